@@ -1,0 +1,1 @@
+int tk7_placeholder() { return 0; }
