@@ -1,15 +1,14 @@
 #include "skin/ColorAssignments.h"
 
+#include "link/SysExFraming.h"
 #include "skin/OrnUtilities.h"
 
 namespace
 {
+// The file's check bytes follow the rule of the SysEx checksum.
 juce::uint8 CheckByte (const juce::uint8* bytes, size_t count)
 {
-    juce::uint8 x = 0;
-    for (size_t i = 0; i < count; ++i)
-        x ^= bytes[i];
-    return (juce::uint8) (x & 0x7F);
+    return ComputeSysExChecksum (bytes, count);
 }
 
 /** Reads little-endian fields from [pos, end) and never past end. */

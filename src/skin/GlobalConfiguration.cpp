@@ -154,6 +154,7 @@ void GlobalConfiguration::Load()
     if (properties == nullptr)
         return;
 
+    m_loaded = true;
     m_settingsFileUnreadable = properties->getFile().existsAsFile() && ! properties->isValidFile();
 
     ReadKeys (*properties, m_textKeys);
@@ -173,7 +174,7 @@ void GlobalConfiguration::Load()
 void GlobalConfiguration::Save()
 {
     auto* properties = getUserSettings();
-    if (properties == nullptr)
+    if (properties == nullptr || ! m_loaded)
         return;
 
     KeepUnreadableSettingsFile();
@@ -261,15 +262,8 @@ void GlobalConfiguration::KeepUnreadableSettingsFile()
 
 // ---- key descriptions -----------------------------------------------------------
 
-GlobalConfiguration::SettingKey GlobalConfiguration::TextKey (const char* key, juce::String& field,
-                                                              bool saveOnlyWhenNotEmpty)
-{
-    SettingKey k { key, &field };
-    k.saveOnlyWhenNotEmpty = saveOnlyWhenNotEmpty;
-    return k;
-}
-
-GlobalConfiguration::SettingKey GlobalConfiguration::IntKey (const char* key, int& field, std::optional<int> defaultValue)
+template <typename T>
+GlobalConfiguration::SettingKey GlobalConfiguration::MakeKey (const char* key, T& field, std::optional<T> defaultValue)
 {
     SettingKey k { key, &field };
     if (defaultValue)
@@ -277,10 +271,23 @@ GlobalConfiguration::SettingKey GlobalConfiguration::IntKey (const char* key, in
     return k;
 }
 
+GlobalConfiguration::SettingKey GlobalConfiguration::TextKey (const char* key, juce::String& field,
+                                                              bool saveOnlyWhenNotEmpty)
+{
+    auto k = MakeKey<juce::String> (key, field, std::nullopt);
+    k.saveOnlyWhenNotEmpty = saveOnlyWhenNotEmpty;
+    return k;
+}
+
+GlobalConfiguration::SettingKey GlobalConfiguration::IntKey (const char* key, int& field, std::optional<int> defaultValue)
+{
+    return MakeKey (key, field, defaultValue);
+}
+
 GlobalConfiguration::SettingKey GlobalConfiguration::IntKey (const char* key, int& field, int defaultValue,
                                                              int minimum, int maximum, int outOfRange)
 {
-    auto k = IntKey (key, field, std::optional<int> (defaultValue));
+    auto k = MakeKey (key, field, std::optional<int> (defaultValue));
     k.hasRange = true;
     k.minimum = minimum;
     k.maximum = maximum;
@@ -299,19 +306,13 @@ GlobalConfiguration::SettingKey GlobalConfiguration::ClampedIntKey (const char* 
 
 GlobalConfiguration::SettingKey GlobalConfiguration::BoolKey (const char* key, bool& field, std::optional<bool> defaultValue)
 {
-    SettingKey k { key, &field };
-    if (defaultValue)
-        k.defaultValue = *defaultValue;
-    return k;
+    return MakeKey (key, field, defaultValue);
 }
 
 GlobalConfiguration::SettingKey GlobalConfiguration::RealKey (const char* key, double& field,
                                                               std::optional<double> defaultValue)
 {
-    SettingKey k { key, &field };
-    if (defaultValue)
-        k.defaultValue = *defaultValue;
-    return k;
+    return MakeKey (key, field, defaultValue);
 }
 
 void GlobalConfiguration::ReadKeys (const juce::PropertySet& properties, const SettingKeys& keys)

@@ -27,8 +27,13 @@ public:
     /** Sets every key from its field and writes the colour-assignments file.
         The properties file reaches the disk 3000 ms after the last change, or
         at once through saveIfNeeded(), and at the latest when the store is
-        destroyed. Subclasses write their own keys, then call this. */
+        destroyed. Subclasses write their own keys, then call this.
+        Nothing is saved before Load has run: a start-up that stopped early
+        must not write defaults over the user's files (subclasses check
+        HasLoaded() before writing their keys). */
     virtual void Save();
+
+    bool HasLoaded() const noexcept { return m_loaded; }
 
     /** The colour-assignments file: beside the properties file. */
     juce::File GetColorAssignmentsFile();
@@ -121,6 +126,9 @@ protected:
     virtual void ShowWarning (const juce::String& title, const juce::String& message);
 
 private:
+    template <typename T>
+    static SettingKey MakeKey (const char* key, T& field, std::optional<T> defaultValue);
+
     void EnsureTemplatesFolder();
     void LoadColorAssignments();
     void SaveColorAssignments();
@@ -131,6 +139,7 @@ private:
 
     // A file that could not be read is kept until there is something to write
     // over it, and then moved aside rather than lost.
+    bool m_loaded = false;
     bool m_settingsFileUnreadable = false;
     bool m_colorFileUnreadable = false;
     juce::MemoryBlock m_colorDataAtLoad;

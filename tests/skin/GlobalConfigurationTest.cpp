@@ -162,6 +162,7 @@ TEST_F (GlobalConfigurationTest, StoredValuesAreReadByTheFrameworkRulesAndRanges
 TEST_F (GlobalConfigurationTest, RoundTripThroughTheFile)
 {
     {
+        // A value other than its default in every field.
         TestConfiguration config;
         config.Load();
         config.m_mainWindowState = "main 1 2 3";
@@ -175,65 +176,62 @@ TEST_F (GlobalConfigurationTest, RoundTripThroughTheFile)
         config.m_snapshotsFolder = "/data/snapshots/";
         config.m_effectDefinitionsFolder = "/data/defs/";
         config.m_blockLibraryFolder = "/data/blocks/";
+        config.m_templatesFolder = Home().getChildFile ("templates").getFullPathName();
         config.m_midiInPort = "In A";
         config.m_midiOutPort = "Out B";
         config.m_mouseScrolling = 2;
         config.m_knobTracking = 2;
-        config.m_promptManagerResync = false;
-        config.m_allowMoreThanOne = true;
-        config.m_browserCabClearList = false;
+        for (auto* flag : { &config.m_promptManagerLoad, &config.m_promptManagerWaitTime, &config.m_promptManagerResync,
+                            &config.m_showTooltips, &config.m_allowMoreThanOne, &config.m_searchNumberAndName,
+                            &config.m_checkForUpdate, &config.m_autoPauseOnResync, &config.m_browserRecurseDirectories,
+                            &config.m_browserPresetClearList, &config.m_browserCabClearList, &config.m_presetsPrompt })
+            *flag = ! *flag;
         config.m_browserScratchpad = 4;
         config.m_browserSplitterPreset = 0.125;
+        config.m_browserSplitterCab = 0.5;
+        config.m_browserSplitterNam = 0.75;
         config.m_irProcessingMode = 2;
         config.m_irOutputFormat = 1;
         config.m_wavImportFormat = 1;
         config.m_editorVersion = 5;
-        config.m_presetsPrompt = true;
         config.m_presetsVersionMajor = 3;
         config.m_presetsVersionMinor = 14;
         config.Save();
         ASSERT_TRUE (config.getUserSettings()->saveIfNeeded());
     }
 
-    auto stored = StoredSettings();
+    const auto stored = StoredSettings();
+    EXPECT_EQ (stored.size(), 39);
     EXPECT_EQ (stored["EDITOR_VERSION"], "67346");
     EXPECT_EQ (stored["LANGUAGE"], "1");
     EXPECT_EQ (stored["ALLOW_MORE_THAN_ONE"], "1");
     EXPECT_EQ (stored["PROMPT_MANAGER_RESYNC"], "0");
-    // The framework writes doubles with 15 significant digits.
-    EXPECT_EQ (stored["BROWSER_SPLITTER_CAB"], "0.300000011920929");
     EXPECT_EQ (stored["MIDI_IN"], "In A");
 
+    // What a second store loads, it writes back unchanged: every key was read.
     TestConfiguration config;
     config.Load();
-    EXPECT_EQ (config.m_mainWindowState, "main 1 2 3");
-    EXPECT_EQ (config.m_exchangeWindowState, "exchange");
-    EXPECT_EQ (config.m_namDownloadWindowState, "download");
-    EXPECT_EQ (config.m_namCaptureWindowState, "capture");
-    EXPECT_EQ (config.m_namDownloadGuidance, "guidance");
-    EXPECT_EQ (config.m_lastImportFolder, "/data/import");
-    EXPECT_EQ (config.m_lastFileFolder, "/data/files/");
-    EXPECT_EQ (config.m_lastSysExFolder, "/data/sysex");
-    EXPECT_EQ (config.m_snapshotsFolder, "/data/snapshots/");
-    EXPECT_EQ (config.m_effectDefinitionsFolder, "/data/defs/");
-    EXPECT_EQ (config.m_blockLibraryFolder, "/data/blocks/");
-    EXPECT_EQ (config.m_midiInPort, "In A");
-    EXPECT_EQ (config.m_midiOutPort, "Out B");
-    EXPECT_EQ (config.m_mouseScrolling, 2);
-    EXPECT_EQ (config.m_knobTracking, 2);
-    EXPECT_FALSE (config.m_promptManagerResync);
-    EXPECT_TRUE (config.m_allowMoreThanOne);
-    EXPECT_FALSE (config.m_browserCabClearList);
-    EXPECT_EQ (config.m_browserScratchpad, 4);
-    EXPECT_EQ (config.m_browserSplitterPreset, 0.125);
-    EXPECT_DOUBLE_EQ (config.m_browserSplitterCab, (double) 0.3f);
-    EXPECT_EQ (config.m_irProcessingMode, 2);
-    EXPECT_EQ (config.m_irOutputFormat, 1);
-    EXPECT_EQ (config.m_wavImportFormat, 1);
     EXPECT_EQ (config.m_editorVersion, GlobalConfiguration::editorVersion);
-    EXPECT_TRUE (config.m_presetsPrompt);
-    EXPECT_EQ (config.m_presetsVersionMajor, 3);
-    EXPECT_EQ (config.m_presetsVersionMinor, 14);
+    EXPECT_EQ (config.m_mouseScrolling, 2);
+    EXPECT_EQ (config.m_browserSplitterNam, 0.75);
+    EXPECT_FALSE (config.m_showTooltips);
+    config.Save();
+    ASSERT_TRUE (config.getUserSettings()->saveIfNeeded());
+    EXPECT_EQ (StoredSettings(), stored);
+}
+
+TEST_F (GlobalConfigurationTest, SplittersAreStoredAsDoubles)
+{
+    {
+        TestConfiguration config;
+        config.Load();
+        config.Save();
+    }
+    // The framework writes doubles with 15 significant digits.
+    EXPECT_EQ (StoredSettings()["BROWSER_SPLITTER_CAB"], "0.300000011920929");
+    TestConfiguration config;
+    config.Load();
+    EXPECT_DOUBLE_EQ (config.m_browserSplitterCab, (double) 0.3f);
 }
 
 TEST_F (GlobalConfigurationTest, EmptyNamWindowTextsLeaveTheFileValues)
@@ -369,6 +367,22 @@ TEST_F (GlobalConfigurationTest, UnreadableFilesGiveDefaultsAndAreKeptUntilAReal
     EXPECT_EQ (config.m_colorAssignments.FindColorIndex (0, "Lead"), 3);
 }
 
+TEST_F (GlobalConfigurationTest, NothingIsSavedBeforeLoading)
+{
+    WriteSettings ({ { "MOUSE_SCROLLING", "2" } });
+    const auto colors = tk7test::bytes ({ 1, 0, 0, 0, 0, 0, 1 });
+    ASSERT_TRUE (ColorFile().replaceWithData (colors.data(), colors.size()));
+    const auto settingsBytes = FileBytes (SettingsFile());
+    {
+        // A start-up that stopped before the settings were loaded still shuts down.
+        TestConfiguration config;
+        config.m_colorAssignments.AddName (0, "Lead", 3);
+        config.Save();
+    }
+    EXPECT_EQ (FileBytes (SettingsFile()), settingsBytes);
+    EXPECT_EQ (FileBytes (ColorFile()), juce::MemoryBlock (colors.data(), colors.size()));
+}
+
 namespace
 {
 /** A device family's store: its own keys, read before and written before the base's. */
@@ -391,7 +405,7 @@ public:
 
     void Save() override
     {
-        if (auto* properties = getUserSettings())
+        if (auto* properties = getUserSettings(); properties != nullptr && HasLoaded())
             WriteKeys (*properties, m_familyKeys);
         GlobalConfiguration::Save();
     }
