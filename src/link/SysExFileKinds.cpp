@@ -103,7 +103,7 @@ int ClassifySysExFile (const void* bytes, size_t length)
         if (m[4] != model)
             return SysExFileUnknown;
 
-        lastMessageWhole = m[size - 1] == kSysExEnd;
+        lastMessageWhole = std::memchr (m + 1, kSysExEnd, (size_t) size - 1) != nullptr;
 
         bool stop = false;
         switch (m[5])
@@ -139,7 +139,7 @@ int ClassifySysExFile (const void* bytes, size_t length)
             break;
     }
 
-    // A file cut off inside its last message is not one the unit could take.
+    // A file cut off inside its last message (no F7 in it) is not one the unit could take.
     if (! lastMessageWhole)
         return SysExFileUnknown;
 

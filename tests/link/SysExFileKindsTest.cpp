@@ -109,8 +109,11 @@ TEST (SysExFileKinds, FilesThatAreNotWholeOrNotOneModelsAreUnknown)
     leadingGarbage.append (onePreset.getData(), onePreset.getSize());
     EXPECT_EQ (ClassifySysExFile (leadingGarbage.getData(), leadingGarbage.getSize()), SysExFileUnknown);
 
-    // Cut inside the trailer: the last message has no end.
+    // Cut inside the trailer: the last message has no end. Bytes after the last end do no harm.
     EXPECT_EQ (ClassifySysExFile (onePreset.getData(), onePreset.getSize() - 3), SysExFileUnknown);
+    juce::MemoryBlock trailingNewline (onePreset);
+    trailingNewline.append ("\n", 1);
+    EXPECT_EQ (ClassifySysExFile (trailingNewline.getData(), trailingNewline.getSize()), SysExFilePreset);
 
     // A dump of another model inside the file, or a single foreign message.
     auto mixed = FileBuilder().preset().forModel (0x10).preset().bytes;
