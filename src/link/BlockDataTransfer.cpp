@@ -34,11 +34,8 @@ bool parseHeader (const juce::uint8* data, int size, BLOCK_DATA_HEADER& header)
 
 bool parsePayload (const juce::uint8* data, int size, juce::Array<uint32_t>& words, bool append)
 {
-    if (! hasFunction (data, size, BlockDataPayloadFunction))
-        return false;
-
-    const int n = (int) ReadSeptets (data, size, 6, 2);
-    if (! wordsFit (size, n, septetsPerWord16))
+    const int n = announcedWordCount (data, size, BlockDataPayloadFunction, septetsPerWord16);
+    if (n < 0)
         return false;
 
     if (! append)
@@ -110,17 +107,12 @@ bool ParseBlockDataPayload (const juce::MidiMessage& message, juce::Array<uint32
 
 bool ParseBlockDataReplies (const DeviceMessage* request, BLOCK_DUMP& dump)
 {
-    BlockAssembler assembler (dump);
-    return readCompletedReplies (request, { BlockDataRequestFunction },
-                                 [&] (const juce::uint8* data, int size) { return assembler.add (data, size); })
-        && assembler.isWhole();
+    return assembleReplies (request, { BlockDataRequestFunction }, BlockAssembler (dump));
 }
 
 bool ParseBlockDataStream (const void* bytes, size_t size, BLOCK_DUMP& dump)
 {
-    BlockAssembler assembler (dump);
-    return readStreamMessages (bytes, size, [&] (const juce::uint8* data, int n) { return assembler.add (data, n); })
-        && assembler.isWhole();
+    return assembleStream (bytes, size, BlockAssembler (dump));
 }
 
 bool BuildBlockDataHeader (juce::MidiMessage* message, const BLOCK_DATA_HEADER* header, int modelId)

@@ -8,8 +8,6 @@ using namespace transferwords;
 namespace
 {
 constexpr int acknowledgeFunction = 0x64;
-constexpr int dataCountOffset = 6;
-constexpr int dataCountSeptets = 2;
 constexpr int trailerChecksumOffset = 6;
 
 /** Models 6, 7 and 8 send the cab number high septet first. */
@@ -50,31 +48,10 @@ bool parseHiResHeader (const juce::uint8* data, int size, int& bank, int& slot, 
     return true;
 }
 
-/** Reads the words of a 0x7B or 0x5B message, appending them or replacing the block's content. */
-bool parseWords32 (const juce::uint8* data, int size, int function, int& wordCount, juce::MemoryBlock* words,
+bool parseWords32 (const juce::uint8* data, int size, int function, int& wordCount, juce::MemoryBlock& words,
                    bool append)
 {
-    if (! hasFunction (data, size, function))
-        return false;
-
-    const int n = (int) ReadSeptets (data, size, dataCountOffset, dataCountSeptets);
-    if (! wordsFit (size, n, septetsPerWord32))
-        return false;
-
-    wordCount = n;
-    if (words == nullptr)
-        return true;
-
-    const size_t start = append ? words->getSize() : 0;
-    words->setSize (start + 4 * (size_t) n);
-    auto* out = static_cast<juce::uint8*> (words->getData()) + start;
-    for (int j = 0; j < n; ++j)
-    {
-        const auto w = ReadSeptets (data, size, firstWordOffset + septetsPerWord32 * j, septetsPerWord32);
-        for (int b = 0; b < 4; ++b)
-            out[4 * j + b] = (juce::uint8) ((w >> (8 * b)) & 0xFF);
-    }
-    return true;
+    return readDataWords (data, size, function, septetsPerWord32, 4, wordCount, words, append);
 }
 
 /** The functions of one of the two cab forms. */
@@ -118,7 +95,7 @@ public:
         if (function == form.data)
         {
             int n = 0;
-            return ! haveTrailer && parseWords32 (data, size, form.data, n, &cab.data, true);
+            return ! haveTrailer && parseWords32 (data, size, form.data, n, cab.data, true);
         }
 
         if (function == form.trailer)
@@ -149,10 +126,7 @@ private:
 
 bool parseCabReplies (const DeviceMessage* request, int requestFunction, const CabForm& form, CAB_DUMP& cab)
 {
-    CabAssembler assembler (form, cab);
-    return readCompletedReplies (request, { requestFunction, IrTransferRequestFunction },
-                                 [&] (const juce::uint8* data, int size) { return assembler.add (data, size); })
-        && assembler.isWhole();
+    return assembleReplies (request, { requestFunction, IrTransferRequestFunction }, CabAssembler (form, cab));
 }
 
 /** Payload of the 0x1A and 0x1C requests: bank one septet, slot two septets low first. */
@@ -204,7 +178,7 @@ bool ParseCabHeader (const juce::MidiMessage& message, int& cabNumber, int& size
 
 bool ParseCabData (const juce::MidiMessage& message, int& wordCount, juce::MemoryBlock& words)
 {
-    return parseWords32 (message.getRawData(), message.getRawDataSize(), CabDataFunction, wordCount, &words, false);
+    return parseWords32 (message.getRawData(), message.getRawDataSize(), CabDataFunction, wordCount, words, false);
 }
 
 bool ParseCabDumpReplies (const DeviceMessage* request, CAB_DUMP& cab)
@@ -225,7 +199,7 @@ bool ParseHiResCabHeader (const juce::MidiMessage& message, int& bank, int& slot
 bool ParseHiResCabData (const juce::MidiMessage& message, juce::MemoryBlock& words)
 {
     int n = 0;
-    return parseWords32 (message.getRawData(), message.getRawDataSize(), HiResCabDataFunction, n, &words, false);
+    return parseWords32 (message.getRawData(), message.getRawDataSize(), HiResCabDataFunction, n, words, false);
 }
 
 bool ParseHiResCabReplies (const DeviceMessage* request, CAB_DUMP& cab)

@@ -14,7 +14,6 @@ constexpr int headerSlotOffset = 7;
 constexpr int headerWordCountOffset = 8;
 int headerWordCountSeptets (int modelId) noexcept { return IsNewerFamilyModel (modelId) ? 3 : 2; }
 
-constexpr int dataCountOffset = 6;
 constexpr int dataCountSeptets = 2;
 constexpr int trailerChecksumOffset = 6;
 constexpr int trailerChecksumSeptets = 3;
@@ -30,29 +29,9 @@ bool parseHeader (const juce::uint8* data, int size, PRESET_HEADER& header)
     return true;
 }
 
-bool parseData (const juce::uint8* data, int size, int& wordCount, juce::MemoryBlock* words, bool append)
+bool parseData (const juce::uint8* data, int size, int& wordCount, juce::MemoryBlock& words, bool append)
 {
-    if (! hasFunction (data, size, PresetDataFunction))
-        return false;
-
-    const int n = (int) ReadSeptets (data, size, dataCountOffset, dataCountSeptets);
-    if (! wordsFit (size, n, septetsPerWord16))
-        return false;
-
-    wordCount = n;
-    if (words == nullptr)
-        return true;
-
-    const size_t start = append ? words->getSize() : 0;
-    words->setSize (start + 2 * (size_t) n);
-    auto* out = static_cast<juce::uint8*> (words->getData()) + start;
-    for (int j = 0; j < n; ++j)
-    {
-        const auto w = ReadSeptets (data, size, firstWordOffset + septetsPerWord16 * j, septetsPerWord16);
-        out[2 * j] = (juce::uint8) (w & 0xFF);
-        out[2 * j + 1] = (juce::uint8) ((w >> 8) & 0xFF);
-    }
-    return true;
+    return readDataWords (data, size, PresetDataFunction, septetsPerWord16, 2, wordCount, words, append);
 }
 
 bool parseTrailer (const juce::uint8* data, int size, uint32_t& checksum)
@@ -91,7 +70,7 @@ public:
             case PresetDataFunction:
             {
                 int n = 0;
-                return ! haveTrailer && parseData (data, size, n, &dump.data, true);
+                return ! haveTrailer && parseData (data, size, n, dump.data, true);
             }
             case PresetTrailerFunction:
                 haveTrailer = parseTrailer (data, size, checksum);
@@ -147,7 +126,7 @@ bool ParsePresetHeader (const juce::MidiMessage& message, PRESET_HEADER& header)
 
 bool ParsePresetData (const juce::MidiMessage& message, int& wordCount, juce::MemoryBlock& words)
 {
-    return parseData (message.getRawData(), message.getRawDataSize(), wordCount, &words, false);
+    return parseData (message.getRawData(), message.getRawDataSize(), wordCount, words, false);
 }
 
 bool ParseBlockDataEnd (const juce::MidiMessage& message, uint32_t& checksum)
@@ -157,17 +136,12 @@ bool ParseBlockDataEnd (const juce::MidiMessage& message, uint32_t& checksum)
 
 bool ParsePresetDumpReplies (const DeviceMessage* request, PRESET_DUMP& dump)
 {
-    PresetDumpAssembler assembler (dump);
-    return readCompletedReplies (request, { PresetDumpRequestFunction },
-                                 [&] (const juce::uint8* data, int size) { return assembler.add (data, size); })
-        && assembler.isWhole();
+    return assembleReplies (request, { PresetDumpRequestFunction }, PresetDumpAssembler (dump));
 }
 
 bool ParsePresetDumpStream (const void* bytes, size_t size, PRESET_DUMP& dump)
 {
-    PresetDumpAssembler assembler (dump);
-    return readStreamMessages (bytes, size, [&] (const juce::uint8* data, int n) { return assembler.add (data, n); })
-        && assembler.isWhole();
+    return assembleStream (bytes, size, PresetDumpAssembler (dump));
 }
 
 bool BuildPresetContainer (juce::MidiMessage* message, const PRESET_HEADER* header, int modelId)

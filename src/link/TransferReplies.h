@@ -63,4 +63,21 @@ bool readStreamMessages (const void* bytes, size_t size, Reader&& reader)
     }
     return true;
 }
+/** Feeds the replies of a completed request to an assembler (add a message's bytes, answer false
+    to refuse; isWhole once every message is in) and tells whether they made one whole transfer. */
+template <typename Assembler>
+bool assembleReplies (const DeviceMessage* request, std::initializer_list<int> requestFunctions, Assembler&& assembler)
+{
+    return readCompletedReplies (request, requestFunctions,
+                                 [&] (const juce::uint8* data, int size) { return assembler.add (data, size); })
+        && assembler.isWhole();
+}
+
+/** The same for the messages of a byte stream. */
+template <typename Assembler>
+bool assembleStream (const void* bytes, size_t size, Assembler&& assembler)
+{
+    return readStreamMessages (bytes, size, [&] (const juce::uint8* data, int n) { return assembler.add (data, n); })
+        && assembler.isWhole();
+}
 } // namespace transferwords

@@ -40,6 +40,39 @@ inline bool wordsFit (int messageSize, int count, int septetsPerWord) noexcept
     return count >= 0 && (juce::int64) firstWordOffset + (juce::int64) count * septetsPerWord + 2 <= messageSize;
 }
 
+/** The word count a data message (0x78, 0x7B, 0x5B, 0x75) announces at offset 6, or -1 for a
+    message of another function or one too short for the words it announces. */
+inline int announcedWordCount (const juce::uint8* data, int size, int function, int septetsPerWord) noexcept
+{
+    if (! hasFunction (data, size, function))
+        return -1;
+    const int n = (int) ReadSeptets (data, size, 6, 2);
+    return wordsFit (size, n, septetsPerWord) ? n : -1;
+}
+
+/** Reads the words of a data message into `words` as little-endian values of `bytesPerWord` bytes,
+    appended or replacing the block's content. False, touching nothing, when the message is of another
+    function or too short for the words it announces. */
+inline bool readDataWords (const juce::uint8* data, int size, int function, int septetsPerWord, int bytesPerWord,
+                           int& wordCount, juce::MemoryBlock& words, bool append)
+{
+    const int n = announcedWordCount (data, size, function, septetsPerWord);
+    if (n < 0)
+        return false;
+
+    wordCount = n;
+    const size_t start = append ? words.getSize() : 0;
+    words.setSize (start + (size_t) bytesPerWord * (size_t) n);
+    auto* out = static_cast<juce::uint8*> (words.getData()) + start;
+    for (int j = 0; j < n; ++j)
+    {
+        const auto w = ReadSeptets (data, size, firstWordOffset + septetsPerWord * j, septetsPerWord);
+        for (int b = 0; b < bytesPerWord; ++b)
+            *out++ = (juce::uint8) ((w >> (8 * b)) & 0xFF);
+    }
+    return true;
+}
+
 /** XOR of the little-endian 16-bit words of a block (a trailing odd byte is ignored). */
 inline uint32_t xorWords16 (const void* bytes, size_t size) noexcept
 {
