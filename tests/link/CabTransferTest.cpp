@@ -107,7 +107,7 @@ TEST (CabTransfer, RoundTripsAsTheUnitSendsIt)
         CAB_DUMP cab;
         ASSERT_TRUE (parse (c.form, answered (c.form, messages, c.model).get(), cab));
         EXPECT_EQ (cab.number, c.form == Form::standard ? (c.model == 3 ? 300 & 0x7F : 300) : 1);
-        EXPECT_EQ (bytesOf (cab.data), bytesOf (words));
+        EXPECT_EQ (toBytes (cab.data), toBytes (words));
     }
 }
 
@@ -121,13 +121,13 @@ TEST (CabTransfer, WordsAndHeaders)
     juce::MemoryBlock words;
     ASSERT_TRUE (ParseCabData (messages[1], count, words));
     EXPECT_EQ (count, 1);
-    EXPECT_EQ (bytesOf (words), bytesOf (makeWords32 (1)));
+    EXPECT_EQ (toBytes (words), toBytes (makeWords32 (1)));
     EXPECT_FALSE (ParseCabData (sysex (0x7B, { 0x02, 0x00, 1, 2, 3, 4, 5 }, 0x11), count, words)) << "2 words announced, 1 sent";
     EXPECT_EQ (count, 1);
 
     juce::MemoryBlock hiRes ("stale", 5);
     ASSERT_TRUE (ParseHiResCabData (sysex (0x5B, { 0x01, 0x00, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F }, 0x11), hiRes));
-    EXPECT_EQ (bytesOf (hiRes), bytesOf (makeWords32 (1)));
+    EXPECT_EQ (toBytes (hiRes), toBytes (makeWords32 (1)));
 
     struct HeaderCase
     {
@@ -170,7 +170,7 @@ TEST (CabTransfer, AcknowledgementsAmongTheRepliesAreSkipped)
 
     CAB_DUMP cab;
     ASSERT_TRUE (ParseCabDumpReplies (answered (Form::standard, messages).get(), cab));
-    EXPECT_EQ (bytesOf (cab.data), bytesOf (words));
+    EXPECT_EQ (toBytes (cab.data), toBytes (words));
 }
 
 TEST (CabTransfer, RefusesBrokenCabsWithoutHandingBackEarlierData)
@@ -208,7 +208,7 @@ TEST (CabTransfer, RefusesBrokenCabsWithoutHandingBackEarlierData)
             CAB_DUMP cab;
             cab.data = earlier;
             EXPECT_FALSE (parse (form, answered (form, c.replies).get(), cab));
-            EXPECT_NE (bytesOf (cab.data), bytesOf (earlier));
+            EXPECT_NE (toBytes (cab.data), toBytes (earlier));
         }
 
         // Fewer replies than expected: the set is not whole.

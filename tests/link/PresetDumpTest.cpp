@@ -112,11 +112,11 @@ TEST (PresetDump, RoundTripsAsTheUnitSendsIt)
         EXPECT_EQ (dump.bank, 2);
         EXPECT_EQ (dump.slot, 99);
         EXPECT_EQ (dump.wordCount, c.words);
-        EXPECT_EQ (bytesOf (dump.data), bytesOf (data));
+        EXPECT_EQ (toBytes (dump.data), toBytes (data));
 
         PRESET_DUMP fromFile;
         ASSERT_TRUE (ParsePresetDumpStream (stream.getData(), stream.getSize(), fromFile));
-        EXPECT_EQ (bytesOf (fromFile.data), bytesOf (data));
+        EXPECT_EQ (toBytes (fromFile.data), toBytes (data));
     }
 }
 
@@ -192,13 +192,13 @@ TEST (PresetDump, RefusesBrokenDumpsWithoutHandingBackEarlierData)
         dump.wordCount = 300;
         dump.data = earlier; // what an earlier transfer left
         EXPECT_FALSE (ParsePresetDumpReplies (answeredRequest (c.replies).get(), dump));
-        EXPECT_NE (bytesOf (dump.data), bytesOf (earlier));
+        EXPECT_NE (toBytes (dump.data), toBytes (earlier));
 
         PRESET_DUMP fromStream;
         fromStream.data = earlier;
         const auto bytes = streamOf (c.replies);
         EXPECT_FALSE (ParsePresetDumpStream (bytes.getData(), bytes.getSize(), fromStream));
-        EXPECT_NE (bytesOf (fromStream.data), bytesOf (earlier));
+        EXPECT_NE (toBytes (fromStream.data), toBytes (earlier));
     }
 }
 

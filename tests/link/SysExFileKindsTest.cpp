@@ -144,9 +144,9 @@ TEST (SysExFileKinds, ReadsAPresetWithCabsFileIntoItsParts)
     EXPECT_EQ (flags[0], 0x05);
     EXPECT_EQ (flags[1], 0x22);
     ASSERT_EQ (parts.size(), 3);
-    EXPECT_EQ (bytesOf (*parts[0]), bytesOf (presetPart));
-    EXPECT_EQ (bytesOf (*parts[1]), bytesOf (cab1));
-    EXPECT_EQ (bytesOf (*parts[2]), bytesOf (cab2));
+    EXPECT_EQ (toBytes (*parts[0]), toBytes (presetPart));
+    EXPECT_EQ (toBytes (*parts[1]), toBytes (cab1));
+    EXPECT_EQ (toBytes (*parts[2]), toBytes (cab2));
     EXPECT_EQ (ClassifySysExFile (file.getData(), file.getSize()), SysExFilePresetWithCabs);
 
     // Messages of another model are not part of it: a model-3 reader finds none.

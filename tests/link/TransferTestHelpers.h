@@ -2,6 +2,7 @@
 // Small helpers of the transfer tests: synthetic word blocks and message views.
 #include "link/DeviceMessage.h"
 #include "link/SysExFraming.h"
+#include "LinkTestHelpers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
@@ -10,6 +11,9 @@
 
 namespace transfertest
 {
+/** A block's bytes, for comparisons (the framework's own compare passes null for empty blocks). */
+using linktest::toBytes;
+
 /** `count` little-endian words of `bytesPerWord` bytes, varied, with the first word all ones. */
 inline juce::MemoryBlock makeWords (int count, int bytesPerWord, uint32_t seed = 1)
 {
@@ -28,13 +32,6 @@ inline juce::MemoryBlock makeWords (int count, int bytesPerWord, uint32_t seed =
 
 inline juce::MemoryBlock makeWords16 (int count, uint32_t seed = 1) { return makeWords (count, 2, seed); }
 inline juce::MemoryBlock makeWords32 (int count, uint32_t seed = 1) { return makeWords (count, 4, seed); }
-
-/** A block's bytes, for comparisons (the framework's own compare passes null for empty blocks). */
-inline std::vector<uint8_t> bytesOf (const juce::MemoryBlock& b)
-{
-    auto* p = static_cast<const uint8_t*> (b.getData());
-    return b.getSize() == 0 ? std::vector<uint8_t>() : std::vector<uint8_t> (p, p + b.getSize());
-}
 
 /** The payload bytes of a message (between the function byte and the checksum). */
 inline std::vector<uint8_t> payloadOf (const juce::MidiMessage& m)
