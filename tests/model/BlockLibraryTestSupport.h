@@ -89,13 +89,23 @@ inline juce::Uuid HeaderUuid()
 inline void WriteBytes (const juce::File& file, const juce::MemoryBlock& data)
 {
     file.getParentDirectory().createDirectory();
-    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+    if (data.getSize() == 0)
+        ASSERT_TRUE (file.deleteFile() && file.create());  // replaceWithData deletes for no data
+    else
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
 }
 
 inline juce::MemoryBlock Block (std::initializer_list<int> list)
 {
     auto v = bytes (list);
     return juce::MemoryBlock (v.data(), v.size());
+}
+
+/** Byte equality that also holds for empty blocks (the framework's
+    comparison hands null to memcmp for them). */
+inline bool SameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || a == b);
 }
 
 /** A library over a temporary folder, with the default compatibility rows
