@@ -144,12 +144,17 @@ public:
         return false;
     }
 
+    /** A u32 size and that many bytes; null when either does not fit. */
+    const uint8_t* TakeSized (uint32_t& size)
+    {
+        size = 0;
+        return Read (size) ? Take (size) : nullptr;
+    }
+
     bool ReadText (juce::String& text)
     {
         uint32_t length = 0;
-        if (! Read (length))
-            return false;
-        auto* p = Take (length);
+        auto* p = TakeSized (length);
         if (p == nullptr)
             return false;
 
@@ -171,9 +176,7 @@ public:
     bool ReadBlock (juce::MemoryBlock& block)
     {
         uint32_t size = 0;
-        if (! Read (size))
-            return false;
-        auto* p = Take (size);
+        auto* p = TakeSized (size);
         if (p == nullptr)
             return false;
         block = juce::MemoryBlock (p, size);
