@@ -31,3 +31,7 @@ target_include_directories(tk7_juce INTERFACE $<TARGET_PROPERTY:tk7_juce,INCLUDE
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TK7_CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_CURL)
+
+# The distribution's JUCE decodes images with the system's libpng and libjpeg.
+pkg_check_modules(TK7_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_IMAGE_LIBS)

@@ -2,6 +2,7 @@
 
 #include "link/CommPortThread.h"
 #include "link/LoopbackPort.h"
+#include "link/PlatformMidi.h"
 
 void ORNMidiInputCallback::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
@@ -11,6 +12,7 @@ void ORNMidiInputCallback::handleIncomingMidiMessage (juce::MidiInput*, const ju
 
 DevicePorts::DevicePorts()
 {
+    QuietPlatformMidiErrors();
     inputCallback.ports = this;
 }
 
