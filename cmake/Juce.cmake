@@ -32,6 +32,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TK7_CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_CURL)
 
-# The distribution's JUCE decodes images with the system's libpng and libjpeg.
-pkg_check_modules(TK7_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
-target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_IMAGE_LIBS)
+# Debian's JUCE decodes PNG and JPEG with the system libraries.
+pkg_check_modules(TK7_IMG REQUIRED IMPORTED_TARGET libpng libjpeg)
+target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_IMG)
