@@ -1,0 +1,261 @@
+// The transport and the simulated unit end to end over a pseudo-terminal.
+#include "TransportFixture.h"
+
+using namespace tk7test;
+using tk7sim::Bytes;
+
+namespace
+{
+std::unique_ptr<DeviceMessage> GenericRequest (uint32_t subFunction, uint32_t effect = 0, uint32_t parameter = 0,
+                                               uint32_t value = 0, int timeoutMs = 3000)
+{
+    tk7sim::Generic g;
+    g.subFunction = subFunction;
+    g.effect = effect;
+    g.parameter = parameter;
+    g.value = value;
+    const auto bytes = g.Encode (0x11);
+    auto m = std::make_unique<DeviceMessage> (timeoutMs);
+    m->m_request = juce::MidiMessage (bytes.data(), (int) bytes.size());
+    return m;
+}
+
+/** A correctly framed message of another maker. */
+Bytes ForeignMessage (uint8_t model, uint8_t function, Bytes payload)
+{
+    auto m = tk7sim::Frame (model, function, payload);
+    m[2] = 0x20;
+    m[3] = 0x33;
+    uint8_t x = 0;
+    for (size_t i = 0; i + 2 < m.size(); ++i)
+        x ^= m[i];
+    m[m.size() - 2] = x & 0x7F;
+    return m;
+}
+
+tk7sim::Generic DecodeReply (const DeviceMessage& m, unsigned index = 0)
+{
+    const auto r = ReplyBytes (m, index);
+    tk7sim::Generic g;
+    EXPECT_TRUE (tk7sim::Generic::Decode (r.data(), r.size(), g));
+    return g;
+}
+} // namespace
+
+TEST_F (PtyTransportTest, ReadsDiscoveryIdentityAndSystemInformation)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.firmwareMajor = 5;
+        s.firmwareMinor = 4;
+        s.systemInfo = { 1, 2, 16, 4, 1024 };
+    });
+
+    auto discovery = MakeRequest (0x00, {}, 0x7F);
+    ASSERT_EQ (Exchange (*discovery), MESSAGE_COMPLETE);
+    EXPECT_EQ (ReplyBytes (*discovery, 0), bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x64, 0x00, 0x00, 0x70, 0xF7 }));
+
+    auto identity = MakeRequest (0x08);
+    ASSERT_EQ (Exchange (*identity), MESSAGE_COMPLETE);
+    const auto id = ReplyBytes (*identity, 0);
+    ASSERT_EQ (id.size(), 44u);
+    EXPECT_EQ (id[6], 5);
+    EXPECT_EQ (id[7], 4);
+    EXPECT_EQ (juce::String ((const char*) id.data() + 10, 18), "TK7 Simulated Unit");
+
+    auto info = MakeRequest (0x47);
+    ASSERT_EQ (Exchange (*info), MESSAGE_COMPLETE);
+    const auto si = ReplyBytes (*info, 0);
+    ASSERT_EQ (si.size(), 18u);
+    EXPECT_EQ (ReadSeptets (si.data(), (int) si.size(), 10, 2), 16u);
+    EXPECT_EQ (ReadSeptets (si.data(), (int) si.size(), 14, 2), 1024u);
+}
+
+TEST_F (PtyTransportTest, AnswersGenericRequestsInTheirOrder)
+{
+    auto rename = GenericRequest (42, 0, 0, 5);
+    auto scene = GenericRequest (36, 0, 1, 3);
+    auto current = GenericRequest (37);
+    transport->SendMessage (rename.get());
+    transport->SendMessage (scene.get());
+    transport->SendMessage (current.get());
+    ASSERT_EQ (WaitForEnd (*current), MESSAGE_COMPLETE);
+    ASSERT_EQ (WaitForEnd (*rename), MESSAGE_COMPLETE);
+    ASSERT_EQ (WaitForEnd (*scene), MESSAGE_COMPLETE);
+
+    const auto name = DecodeReply (*rename);
+    EXPECT_EQ (name.subFunction, 42u);
+    EXPECT_EQ (name.value, 5u);
+    EXPECT_EQ (std::string (name.data.begin(), name.data.end()).substr (0, 8), "Preset 6");
+    EXPECT_EQ (DecodeReply (*scene).extra, 0u); // status: done
+    EXPECT_EQ (DecodeReply (*current).value, 3u);
+}
+
+TEST_F (PtyTransportTest, ADroppedReplyTimesOutAfterTheSilenceLimit)
+{
+    endpoint->DropNextReplies (1);
+    auto lost = MakeRequest (0x08); // the usual 3000 ms
+    auto next = MakeRequest (0x47);
+    const auto start = juce::Time::getMillisecondCounter();
+    transport->SendMessage (lost.get());
+    transport->SendMessage (next.get());
+
+    EXPECT_EQ (WaitForEnd (*lost), MESSAGE_TIMED_OUT);
+    const auto elapsed = juce::Time::getMillisecondCounter() - start;
+    EXPECT_GE (elapsed, 3000u);
+    EXPECT_LT (elapsed, 4500u);
+    EXPECT_EQ (lost->GetReplyCount(), 0);
+    // The queue goes on with the next request.
+    EXPECT_EQ (WaitForEnd (*next), MESSAGE_COMPLETE);
+}
+
+TEST_F (PtyTransportTest, FaultyRepliesNeverCompleteARequestTwice)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> inject;
+        int state;
+        int replies;
+    };
+    const Case cases[] = {
+        { "corrupt checksum", [&] { endpoint->CorruptNextReplies (1); }, MESSAGE_TIMED_OUT, 0 },
+        { "split over reads", [&] { endpoint->SplitReplies (3, 2); }, MESSAGE_COMPLETE, 1 },
+        { "duplicated", [&] { endpoint->DuplicateNextReplies (1); }, MESSAGE_COMPLETE, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        c.inject();
+        auto request = MakeRequest (0x08, {}, 0x11, 400);
+        EXPECT_EQ (Exchange (*request), c.state) << c.what;
+        EXPECT_EQ (request->GetReplyCount(), c.replies) << c.what;
+        if (c.replies == 1)
+        {
+            EXPECT_EQ (ReplyBytes (*request, 0).size(), 44u) << c.what;
+        }
+
+        // A leftover copy must not be taken by the next request of the kind.
+        juce::Thread::sleep (30);
+        auto after = MakeRequest (0x47, {}, 0x11, 400);
+        EXPECT_EQ (Exchange (*after), MESSAGE_COMPLETE) << c.what;
+        EXPECT_EQ (ReplyBytes (*after, 0).size(), 18u) << c.what;
+        endpoint->SplitReplies (0, 0);
+    }
+}
+
+TEST_F (PtyTransportTest, MessagesThatDoNotAnswerTheRequestAreDropped)
+{
+    endpoint->SetReplyDelay (300);
+    auto request = GenericRequest (26, 1, 1334);
+    transport->SendMessage (request.get());
+    juce::Thread::sleep (50);
+
+    tk7sim::Generic other;
+    other.subFunction = 27;
+    other.effect = 1;
+    other.parameter = 1334;
+    tk7sim::Generic same = other;
+    same.subFunction = 26;
+    auto sameBody = same.Encode (0x11);
+    const Bytes sameFields (sameBody.begin() + 6, sameBody.end() - 2);
+    const Bytes strays[] = {
+        other.Encode (0x11),                                   // another sub-function
+        same.Encode (0x12),                                    // another model
+        ForeignMessage (0x11, 0x01, sameFields),               // another maker
+        ForeignMessage (0x05, 0x01, sameFields),
+        tk7sim::Frame (0x11, 0x54, { 0x00, 0x00, 0x00 }),      // transfer headers of other requests
+        tk7sim::Frame (0x11, 0x77, { 0x00, 0x00, 0x10, 0x27, 0x00 }),
+    };
+    for (const auto& s : strays)
+        endpoint->SendUnsolicited (s);
+
+    ASSERT_EQ (WaitForEnd (*request), MESSAGE_COMPLETE);
+    ASSERT_EQ (request->GetReplyCount(), 1);
+    const auto reply = DecodeReply (*request);
+    EXPECT_EQ (reply.subFunction, 26u);
+    EXPECT_EQ (std::string (reply.data.begin(), reply.data.end()).substr (0, 18), "TK7 Simulated Unit");
+    EXPECT_EQ (request->GetExpectedReplies(), 1);
+}
+
+TEST_F (PtyTransportTest, PausingFreesTheSerialPortAndResumingReopensIt)
+{
+    transport->SetCommPaused (true);
+    EXPECT_TRUE (transport->IsCommPaused());
+    EXPECT_FALSE (transport->GetPorts().IsInputAlive()); // the device is free for others
+    EXPECT_TRUE (transport->IsConnected());               // the interface keeps the connection
+    juce::String name;
+    transport->GetInputPortName (true, name);
+    EXPECT_EQ (name, linkPath);
+
+    auto dropped = MakeRequest (0x08);
+    auto kept = MakeRequest (0x08, {}, 0x11, 200);
+    kept->SetCancellable (false);
+    transport->SendMessage (dropped.get());
+    transport->SendMessage (kept.get());
+    EXPECT_EQ (WaitForEnd (*dropped), MESSAGE_DROPPED);
+    EXPECT_EQ (WaitForEnd (*kept), MESSAGE_TIMED_OUT); // goes to no port while paused
+
+    transport->SetCommPaused (false);
+    EXPECT_FALSE (transport->IsCommPaused());
+    EXPECT_TRUE (transport->GetPorts().IsInputAlive());
+    auto after = MakeRequest (0x08);
+    EXPECT_EQ (Exchange (*after), MESSAGE_COMPLETE);
+}
+
+TEST_F (PtyTransportTest, ResumingWhenThePortIsGoneStopsEverything)
+{
+    transport->SetCommPaused (true);
+    endpoint->Unplug();
+    transport->RefreshDeviceLists (true, false);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    transport->SetCommPaused (false); // the port cannot be reopened
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 4000u); // stopped, not killed after 5 s
+    EXPECT_FALSE (transport->IsCommPaused());
+    EXPECT_FALSE (transport->IsConnected());
+    EXPECT_FALSE (transport->isThreadRunning());
+}
+
+TEST_F (PtyTransportTest, StoppingEndsEveryQueuedRequest)
+{
+    endpoint->SetReplyDelay (1000);
+    std::vector<std::unique_ptr<DeviceMessage>> requests;
+    for (int i = 0; i < 4; ++i)
+    {
+        requests.push_back (MakeRequest (0x08));
+        transport->SendMessage (requests.back().get());
+    }
+    juce::Thread::sleep (50); // the first is in flight
+    transport->Stop();
+    for (auto& r : requests)
+        EXPECT_EQ (r->GetState(), MESSAGE_DROPPED);
+    EXPECT_FALSE (transport->IsConnected());
+}
+
+TEST_F (PtyTransportTest, APortThatVanishesAndComesBackIsReopenedByName)
+{
+    endpoint->Unplug();
+    transport->RefreshDeviceLists (true, false);
+    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 3000));
+    auto whileGone = MakeRequest (0x08);
+    EXPECT_EQ (Exchange (*whileGone), MESSAGE_TIMED_OUT); // not sent: state 2 at once
+
+    ASSERT_TRUE (endpoint->PlugIn());
+    transport->RefreshDeviceLists (true, false);
+    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 4000));
+    auto back = MakeRequest (0x08);
+    EXPECT_EQ (Exchange (*back), MESSAGE_COMPLETE);
+}
+
+TEST_F (PtyTransportTest, ASerialThreadThatDiedIsReopenedThoughThePortStaysListed)
+{
+    // Unplugged and back before any list refresh: the port never left the
+    // list, but the serial thread ended on the error.
+    endpoint->Unplug();
+    ASSERT_TRUE (Eventually ([&] { return ! transport->GetPorts().IsInputAlive(); }));
+    ASSERT_TRUE (endpoint->PlugIn());
+    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 3000)); // the watch sees the dead thread
+    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 3000));   // and reopens the port
+    EXPECT_TRUE (transport->GetPorts().IsInputAlive());
+    auto back = MakeRequest (0x08);
+    EXPECT_EQ (Exchange (*back), MESSAGE_COMPLETE);
+}
