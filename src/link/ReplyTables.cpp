@@ -1,5 +1,6 @@
 #include "link/ReplyTables.h"
 
+#include "link/DeviceIdentity.h"
 #include "link/SysExFraming.h"
 
 namespace
@@ -12,7 +13,14 @@ bool AnnouncedTransferSize (const juce::MidiMessage&, int&) { return false; }
 bool AnnouncedTransfer67Size (const juce::MidiMessage&, int&) { return false; }
 bool AnnouncedBlockWords (const juce::MidiMessage&, int&) { return false; }
 bool PresetWithCabsFlags (const juce::MidiMessage&, juce::uint8&) { return false; }
-bool AcknowledgedFunction (const juce::MidiMessage&, int&) { return false; }
+bool AcknowledgedFunction (const juce::MidiMessage& m, int& function)
+{
+    juce::uint8 functionAndResult[2] {};
+    if (! AcknowledgeMatches (m, functionAndResult))
+        return false;
+    function = functionAndResult[0];
+    return true;
+}
 int OnePresetDumpReplies (int) { return -1; }
 
 int CeilDiv (int a, int b) { return (a + b - 1) / b; }

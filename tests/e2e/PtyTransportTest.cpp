@@ -1,23 +1,36 @@
 // The transport and the simulated unit end to end over a pseudo-terminal.
 #include "TransportFixture.h"
 
+#include "link/DeviceIdentity.h"
+#include "link/GenericRequest.h"
+
 using namespace tk7test;
 using tk7sim::Bytes;
 
 namespace
 {
-std::unique_ptr<DeviceMessage> GenericRequest (uint32_t subFunction, uint32_t effect = 0, uint32_t parameter = 0,
+/** A generic request built by the editor's codec. */
+std::unique_ptr<DeviceMessage> GenericRequest (uint32_t subFunction, uint32_t effect = 0, int32_t parameter = 0,
                                                uint32_t value = 0, int timeoutMs = 3000)
 {
-    tk7sim::Generic g;
-    g.subFunction = subFunction;
-    g.effect = effect;
-    g.parameter = parameter;
-    g.value = value;
-    const auto bytes = g.Encode (0x11);
+    GENERIC_REQUEST record {};
+    GenericRequestCodec codec (&record, 0x11);
+    record.request.subFunction = subFunction;
+    record.request.effectId = effect;
+    record.request.paramId = parameter;
+    record.request.value = value;
     auto m = std::make_unique<DeviceMessage> (timeoutMs);
-    m->m_request = juce::MidiMessage (bytes.data(), (int) bytes.size());
+    codec.BuildGenericRequest (m->m_request);
     return m;
+}
+
+GENERIC_REQUEST::REPLY_HALF ParseReply (const DeviceMessage& m, unsigned index = 0)
+{
+    GENERIC_REQUEST::REPLY_HALF reply {};
+    juce::MidiMessage r;
+    EXPECT_TRUE (m.GetReply (r, index));
+    ParseGenericReply (r, reply);
+    return reply;
 }
 
 /** A correctly framed message of another maker. */
@@ -33,13 +46,6 @@ Bytes ForeignMessage (uint8_t model, uint8_t function, Bytes payload)
     return m;
 }
 
-tk7sim::Generic DecodeReply (const DeviceMessage& m, unsigned index = 0)
-{
-    const auto r = ReplyBytes (m, index);
-    tk7sim::Generic g;
-    EXPECT_TRUE (tk7sim::Generic::Decode (r.data(), r.size(), g));
-    return g;
-}
 } // namespace
 
 TEST_F (PtyTransportTest, ReadsDiscoveryIdentityAndSystemInformation)
@@ -54,20 +60,26 @@ TEST_F (PtyTransportTest, ReadsDiscoveryIdentityAndSystemInformation)
     ASSERT_EQ (Exchange (*discovery), MESSAGE_COMPLETE);
     EXPECT_EQ (ReplyBytes (*discovery, 0), bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x64, 0x00, 0x00, 0x70, 0xF7 }));
 
-    auto identity = MakeRequest (0x08);
+    auto identity = std::make_unique<DeviceMessage>();
+    BuildDeviceInfoRequest (identity->m_request, 0x11);
     ASSERT_EQ (Exchange (*identity), MESSAGE_COMPLETE);
-    const auto id = ReplyBytes (*identity, 0);
-    ASSERT_EQ (id.size(), 44u);
-    EXPECT_EQ (id[6], 5);
-    EXPECT_EQ (id[7], 4);
-    EXPECT_EQ (juce::String ((const char*) id.data() + 10, 18), "TK7 Simulated Unit");
+    juce::MidiMessage reply;
+    ASSERT_TRUE (identity->GetReply (reply, 0));
+    DEVICE_INFO info;
+    ASSERT_TRUE (ParseDeviceInfo (reply, info));
+    EXPECT_EQ (info.modelId, 0x11);
+    EXPECT_FLOAT_EQ (info.version, 5.04f);
+    EXPECT_EQ (info.GetDeviceName(), "TK7 Simulated Unit");
 
-    auto info = MakeRequest (0x47);
-    ASSERT_EQ (Exchange (*info), MESSAGE_COMPLETE);
-    const auto si = ReplyBytes (*info, 0);
-    ASSERT_EQ (si.size(), 18u);
-    EXPECT_EQ (ReadSeptets (si.data(), (int) si.size(), 10, 2), 16u);
-    EXPECT_EQ (ReadSeptets (si.data(), (int) si.size(), 14, 2), 1024u);
+    auto system = std::make_unique<DeviceMessage>();
+    BuildSystemInfoRequest (system->m_request, 0x11);
+    ASSERT_EQ (Exchange (*system), MESSAGE_COMPLETE);
+    ASSERT_TRUE (system->GetReply (reply, 0));
+    SYSTEM_INFO values;
+    juce::uint8 ack[2] {};
+    ASSERT_TRUE (ParseAcknowledgeEx (reply, values, ack));
+    EXPECT_EQ (values.values[2], 16);
+    EXPECT_EQ (values.values[4], 1024);
 }
 
 TEST_F (PtyTransportTest, AnswersGenericRequestsInTheirOrder)
@@ -82,12 +94,17 @@ TEST_F (PtyTransportTest, AnswersGenericRequestsInTheirOrder)
     ASSERT_EQ (WaitForEnd (*rename), MESSAGE_COMPLETE);
     ASSERT_EQ (WaitForEnd (*scene), MESSAGE_COMPLETE);
 
-    const auto name = DecodeReply (*rename);
-    EXPECT_EQ (name.subFunction, 42u);
-    EXPECT_EQ (name.value, 5u);
-    EXPECT_EQ (std::string (name.data.begin(), name.data.end()).substr (0, 8), "Preset 6");
-    EXPECT_EQ (DecodeReply (*scene).extra, 0u); // status: done
-    EXPECT_EQ (DecodeReply (*current).value, 3u);
+    GENERIC_REQUEST record {};
+    GenericRequestCodec codec (&record, 0x11);
+    juce::MidiMessage reply;
+    ASSERT_TRUE (rename->GetReply (reply, 0));
+    juce::String name;
+    juce::uint32 number = 0;
+    EXPECT_EQ (ParseGenericNameReply (codec, reply, name, number), 0u);
+    EXPECT_EQ (name, "Preset 6");
+    EXPECT_EQ (number, 5u);
+    EXPECT_EQ (ParseReply (*scene).status, 0u);
+    EXPECT_EQ (ParseReply (*current).value, 3u);
 }
 
 TEST_F (PtyTransportTest, ADroppedReplyTimesOutAfterTheSilenceLimit)
@@ -170,9 +187,17 @@ TEST_F (PtyTransportTest, MessagesThatDoNotAnswerTheRequestAreDropped)
 
     ASSERT_EQ (WaitForEnd (*request), MESSAGE_COMPLETE);
     ASSERT_EQ (request->GetReplyCount(), 1);
-    const auto reply = DecodeReply (*request);
-    EXPECT_EQ (reply.subFunction, 26u);
-    EXPECT_EQ (std::string (reply.data.begin(), reply.data.end()).substr (0, 18), "TK7 Simulated Unit");
+    EXPECT_EQ (ParseReply (*request).subFunction, 26u);
+    GENERIC_REQUEST record {};
+    GenericRequestCodec codec (&record, 0x11);
+    juce::MidiMessage reply;
+    ASSERT_TRUE (request->GetReply (reply, 0));
+    juce::uint32 effect = 0, parameter = 0;
+    float value = -1;
+    juce::String text;
+    EXPECT_EQ (ParseGenericFloatReply (codec, reply, effect, parameter, value, text), 0u);
+    EXPECT_EQ (text, "TK7 Simulated Unit");
+    EXPECT_EQ (parameter, 1334u);
     EXPECT_EQ (request->GetExpectedReplies(), 1);
 }
 
