@@ -4,6 +4,7 @@
 #include "link/MidiProcessing.h"
 #include "link/SysExFraming.h"
 #include "sim/PtyUnit.h"
+#include "sim/Waiting.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,32 +14,8 @@
 
 namespace tk7test
 {
-/** Waits as a requester does; gives up after `limitMs` (a hung request is a
-    failure, not a hang of the test run). */
-inline int WaitForEnd (DeviceMessage& m, int limitMs = 15000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    for (;;)
-    {
-        const int s = m.GetState();
-        if (s != MESSAGE_PENDING || (int) (juce::Time::getMillisecondCounter() - end) > 0)
-            return s;
-        m.WaitForChange (20);
-    }
-}
-
-template <typename Condition>
-bool Eventually (Condition c, int limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! c())
-    {
-        if ((int) (juce::Time::getMillisecondCounter() - end) > 0)
-            return false;
-        juce::Thread::sleep (5);
-    }
-    return true;
-}
+using tk7sim::Eventually;
+using tk7sim::WaitForEnd;
 
 inline std::unique_ptr<DeviceMessage> MakeRequest (int function, std::vector<uint8_t> payload = {},
                                                    int model = 0x11, int timeoutMs = 3000, int expected = 1)
