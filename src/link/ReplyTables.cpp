@@ -1,18 +1,68 @@
 #include "link/ReplyTables.h"
 
+#include "link/BlockDataTransfer.h"
+#include "link/CabTransfer.h"
 #include "link/DeviceIdentity.h"
+#include "link/PresetDump.h"
+#include "link/SysExFileKinds.h"
 #include "link/SysExFraming.h"
 
 namespace
 {
-// Header readers of the transfers (their own codecs do the reading).
-bool AnnouncedPresetWords (const juce::MidiMessage&, int&) { return false; }
-bool AnnouncedCabSize (const juce::MidiMessage&, int&) { return false; }
-bool AnnouncedHiResCabSize (const juce::MidiMessage&, int&) { return false; }
-bool AnnouncedTransferSize (const juce::MidiMessage&, int&) { return false; }
-bool AnnouncedTransfer67Size (const juce::MidiMessage&, int&) { return false; }
-bool AnnouncedBlockWords (const juce::MidiMessage&, int&) { return false; }
-bool PresetWithCabsFlags (const juce::MidiMessage&, juce::uint8&) { return false; }
+// The transfer headers' own readers, reduced to the number each announces.
+bool AnnouncedPresetWords (const juce::MidiMessage& m, int& words)
+{
+    PRESET_HEADER h;
+    if (! ParsePresetHeader (m, h))
+        return false;
+    words = h.wordCount;
+    return true;
+}
+
+bool AnnouncedCabSize (const juce::MidiMessage& m, int& size)
+{
+    int number = 0;
+    return ParseCabHeader (m, number, size);
+}
+
+bool AnnouncedHiResCabSize (const juce::MidiMessage& m, int& size)
+{
+    int bank = 0, slot = 0;
+    return ParseHiResCabHeader (m, bank, slot, size);
+}
+
+bool AnnouncedTransferSize (const juce::MidiMessage& m, int& size)
+{
+    return ParseTransferSize (m, size);
+}
+
+bool AnnouncedTransfer67Size (const juce::MidiMessage& m, int& size)
+{
+    TRANSFER_HEADER h;
+    if (! ParseTransferHeader67 (m, h))
+        return false;
+    size = h.size;
+    return true;
+}
+
+bool AnnouncedBlockWords (const juce::MidiMessage& m, int& words)
+{
+    BLOCK_DATA_HEADER h;
+    if (! ParseBlockDataHeader (m, h))
+        return false;
+    words = h.wordCount;
+    return true;
+}
+
+bool PresetWithCabsFlags (const juce::MidiMessage& m, juce::uint8& flags)
+{
+    uint8_t flagsAndValue[2] {};
+    if (! ParsePresetWithCabsFlags (m, flagsAndValue))
+        return false;
+    flags = flagsAndValue[0];
+    return true;
+}
+
 bool AcknowledgedFunction (const juce::MidiMessage& m, int& function)
 {
     juce::uint8 functionAndResult[2] {};
@@ -21,7 +71,6 @@ bool AcknowledgedFunction (const juce::MidiMessage& m, int& function)
     function = functionAndResult[0];
     return true;
 }
-int OnePresetDumpReplies (int) { return -1; }
 
 int CeilDiv (int a, int b) { return (a + b - 1) / b; }
 
@@ -164,8 +213,8 @@ bool MatchOlder (DeviceMessage& request, int r, const juce::MidiMessage& reply)
             {
                 // Counted for the model the request went to.
                 const int model = request.m_request.getRawDataSize() > 4 ? request.m_request.getRawData()[4] : 0;
-                const int preset = OnePresetDumpReplies (model);
-                const int cab = model >= 0x10 && model <= 0x12 ? 10 : 66;
+                const int preset = GetPresetDumpReplyCount (model);
+                const int cab = GetCabDumpReplyCount (model);
                 int count = 1 + preset;
                 for (int bit = 0; bit < 4; ++bit)
                     if ((flags & (1 << bit)) != 0)

@@ -89,6 +89,18 @@ TEST (ReplyMatching, MatchesRepliesOfTheRequestInFlightOnly)
         { "older, count from 0x32", Message (0x05, 0x2B), 1,
           { { Message (0x05, 0x32, { 0, 3, 0 }), true }, { Message (0x05, 0x33), true } }, 5, MESSAGE_PENDING },
         { "older, short 0x32", Message (0x05, 0x12), 1, { { Message (0x05, 0x32), true } }, 2, MESSAGE_PENDING },
+        // Headers announce how many replies the transfer has in all.
+        { "preset of 5000 words", Message (0x11, 0x03, { 0, 5, 1 }), 10,
+          { { Message (0x11, 0x77, { 0, 5, 8, 39, 0 }), true }, { Message (0x11, 0x78), true } }, 7, MESSAGE_PENDING },
+        { "block of 300 words", Message (0x11, 0x1F, { 1, 0 }), 3, { { Message (0x11, 0x74, { 1, 0, 44, 2 }), true } }, 4, MESSAGE_PENDING },
+        { "cab of 2048 words", Message (0x11, 0x19, { 2, 0 }), 10, { { Message (0x11, 0x7A, { 2, 0, 0, 16 }), true } }, 10, MESSAGE_PENDING },
+        { "cab header to another function", Message (0x11, 0x03, { 0, 5, 1 }), 10, { { Message (0x11, 0x7A, { 2, 0, 0, 1 }), false } }, 10, MESSAGE_PENDING },
+        { "high-resolution cab", Message (0x11, 0x1A, { 1, 0, 0 }), 3, { { Message (0x11, 0x5A, { 1, 0, 0, 104, 7, 0 }), true } }, 6, MESSAGE_PENDING },
+        { "transfer size", Message (0x11, 0x43), 3, { { Message (0x11, 0x51, { 56, 23, 0 }), true } }, 5, MESSAGE_PENDING },
+        { "IR transfer size", Message (0x11, 0x40), 3, { { Message (0x11, 0x67, { 0, 88, 4 }), true } }, 5, MESSAGE_PENDING },
+        { "older block of 128 words", Message (0x05, 0x1F, { 1, 0 }), 3, { { Message (0x05, 0x74, { 1, 0, 0, 1, 0 }), true } }, 5, MESSAGE_PENDING },
+        { "older transfer size", Message (0x05, 0x43), 3, { { Message (0x05, 0x61, { 0, 5, 0 }), true } }, 12, MESSAGE_PENDING },
+        { "older preset with two cabs", Message (0x05, 0x46, { 0x7F, 0x7F }), 3, { { Message (0x05, 0x46, { 3, 0 }), true } }, 167, MESSAGE_PENDING },
         { "older, acknowledged block read", Message (0x05, 0x1F, { 1, 0 }), 3, { { Message (0x05, 0x64, { 0x1F, 0 }), true } }, 1, MESSAGE_COMPLETE },
     };
 
