@@ -1,5 +1,8 @@
 #include "sim/SimulatedUnit.h"
 
+#include "link/BlockDataTransfer.h"
+#include "link/PresetDump.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +25,33 @@ void PutInt32 (Bytes& b, size_t offset, int32_t v)
     std::memcpy (b.data() + offset, &v, 4); // the unit's records are little-endian
 }
 
+/** Cuts a stream of whole messages at each F7. */
+std::vector<Bytes> SplitMessages (const juce::MemoryBlock& stream)
+{
+    std::vector<Bytes> out;
+    const auto* d = static_cast<const uint8_t*> (stream.getData());
+    Bytes current;
+    for (size_t i = 0; i < stream.getSize(); ++i)
+    {
+        current.push_back (d[i]);
+        if (d[i] == 0xF7)
+        {
+            out.push_back (std::move (current));
+            current.clear();
+        }
+    }
+    return out;
+}
+
+uint32_t Mix (uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
 std::string TextFrom (const Bytes& data, size_t max)
 {
     std::string s;
@@ -32,6 +62,30 @@ std::string TextFrom (const Bytes& data, size_t max)
     return s;
 }
 } // namespace
+
+std::vector<uint16_t> SyntheticPreset (int preset)
+{
+    std::vector<uint16_t> words (6000 + (size_t) (preset % 7) * 100);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (uint16_t) Mix ((uint32_t) (preset * 65536 + (int) i));
+    return words;
+}
+
+std::vector<uint32_t> SyntheticCab (int cab)
+{
+    std::vector<uint32_t> words (2048);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = Mix ((uint32_t) (cab * 4096 + (int) i) ^ 0xCAB0CAB0u);
+    return words;
+}
+
+std::vector<uint16_t> SyntheticBlock (int block)
+{
+    std::vector<uint16_t> words (64 + (size_t) (block % 5) * 80);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (uint16_t) Mix ((uint32_t) (block * 1024 + (int) i) ^ 0xB10Cu);
+    return words;
+}
 
 SimulatedUnit::SimulatedUnit()
 {
@@ -97,9 +151,92 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
     }
 }
 
-std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t, const uint8_t*, size_t)
+std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* m, size_t n)
 {
-    return {};
+    switch (function)
+    {
+        case 0x03: return AnswerPresetDump (m, n);
+        case 0x19: return AnswerCabDump (m, n);
+        case 0x1F: return AnswerBlockRead (m, n);
+        default: return {};
+    }
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
+{
+    if (n < 11)
+        return {};
+    // Preset n: n / 128, n % 128, 1; the edited preset: 7F 00.
+    const int preset = m[6] == 0x7F ? state.currentPreset : m[6] * 128 + m[7];
+    if (preset < 0 || preset >= (int) state.presetNames.size() || (m[6] != 0x7F && m[8] != 1))
+        return {};
+    auto& words = state.presetData[preset];
+    if (words.empty())
+        words = SyntheticPreset (preset);
+
+    juce::MemoryBlock data (words.size() * 2);
+    auto* bytes = static_cast<uint8_t*> (data.getData());
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        bytes[2 * i] = (uint8_t) (words[i] & 0xFF);
+        bytes[2 * i + 1] = (uint8_t) (words[i] >> 8);
+    }
+    juce::MemoryBlock stream;
+    if (! BuildPresetDumpStream (stream, preset / 128, preset % 128, data, state.model))
+        return {};
+    return SplitMessages (stream);
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
+{
+    if (n < 10)
+        return {};
+    const int cab = (int) GetSeptets (m, n, 6, 2);
+    auto& words = state.cabData[cab];
+    if (words.empty())
+        words = SyntheticCab (cab);
+
+    // Header (number, size in words), data messages of up to 256 words of
+    // five septets, trailer with the XOR of all words.
+    std::vector<Bytes> replies;
+    Bytes header;
+    PutSeptets (header, (uint32_t) cab, 2);
+    PutSeptets (header, (uint32_t) words.size(), 2);
+    replies.push_back (Frame (state.model, 0x7A, header));
+    uint32_t x = 0;
+    for (size_t first = 0; first < words.size(); first += 256)
+    {
+        const size_t count = std::min<size_t> (256, words.size() - first);
+        Bytes p;
+        PutSeptets (p, (uint32_t) count, 2);
+        for (size_t i = first; i < first + count; ++i)
+        {
+            PutSeptets (p, words[i], 5);
+            x ^= words[i];
+        }
+        replies.push_back (Frame (state.model, 0x7B, p));
+    }
+    Bytes trailer;
+    PutSeptets (trailer, x, 5);
+    replies.push_back (Frame (state.model, 0x7C, trailer));
+    return replies;
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
+{
+    if (n < 10)
+        return {};
+    const int block = (int) GetSeptets (m, n, 6, 2);
+    auto& words = state.blockData[block];
+    if (words.empty())
+        words = SyntheticBlock (block);
+    juce::Array<uint32_t> list;
+    for (auto w : words)
+        list.add (w);
+    juce::MemoryBlock stream;
+    if (! BuildBlockDataStream (stream, block, list, state.model))
+        return {};
+    return SplitMessages (stream);
 }
 
 bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)

@@ -27,7 +27,17 @@ struct UnitState
     std::array<std::string, 8> sceneNames;
     std::map<std::pair<uint32_t, uint32_t>, float> parameters; // (effect, parameter) -> value
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
+
+    // Transfers. Entries not set are made up on first use (see below).
+    std::map<int, std::vector<uint16_t>> presetData; // by preset number
+    std::map<int, std::vector<uint32_t>> cabData;    // by cab number (bank * 1024 + slot)
+    std::map<int, std::vector<uint16_t>> blockData;  // by block id
 };
+
+/** Made-up contents, the same for the same number every time. */
+std::vector<uint16_t> SyntheticPreset (int preset);
+std::vector<uint32_t> SyntheticCab (int cab);
+std::vector<uint16_t> SyntheticBlock (int block);
 
 class SimulatedUnit
 {
@@ -59,6 +69,11 @@ protected:
     virtual bool AnswerGeneric (const Generic& request, Generic& reply);
     /** Any other function; the state is locked. */
     virtual std::vector<Bytes> AnswerOther (uint8_t function, const uint8_t* message, size_t size);
+
+    // Dumps of the transfers (0x03 preset, 0x19 cab, 0x1F block).
+    std::vector<Bytes> AnswerPresetDump (const uint8_t* message, size_t size);
+    std::vector<Bytes> AnswerCabDump (const uint8_t* message, size_t size);
+    std::vector<Bytes> AnswerBlockRead (const uint8_t* message, size_t size);
 
     UnitState state;
     mutable std::recursive_mutex lock;

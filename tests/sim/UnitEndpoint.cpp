@@ -29,10 +29,11 @@ void UnitEndpoint::SetReplyDelay (int ms)
     delayMs = ms;
 }
 
-void UnitEndpoint::DropNextReplies (int count)
+void UnitEndpoint::DropNextReplies (int count, int after)
 {
     std::lock_guard<std::mutex> g (faultLock);
     drop = count;
+    dropAfter = after;
 }
 
 void UnitEndpoint::CorruptNextReplies (int count)
@@ -64,7 +65,9 @@ void UnitEndpoint::Emit (Bytes reply)
     int delay;
     {
         std::lock_guard<std::mutex> g (faultLock);
-        if (drop > 0)
+        if (drop > 0 && dropAfter > 0)
+            --dropAfter;
+        else if (drop > 0)
         {
             --drop;
             return;

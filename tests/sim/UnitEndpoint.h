@@ -24,7 +24,8 @@ public:
 
     // Faults, each for the next replies the unit sends
     void SetReplyDelay (int ms);
-    void DropNextReplies (int count);
+    /** Drops `count` replies after letting `after` more go through. */
+    void DropNextReplies (int count, int after = 0);
     void CorruptNextReplies (int count);
     void DuplicateNextReplies (int count);
 
@@ -48,7 +49,7 @@ private:
 
     std::mutex faultLock;
     int delayMs = 0;
-    int drop = 0, corrupt = 0, duplicate = 0;
+    int drop = 0, dropAfter = 0, corrupt = 0, duplicate = 0;
 
     struct Pending
     {
