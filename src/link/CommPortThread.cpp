@@ -25,8 +25,11 @@ CommPortThread::~CommPortThread()
 
 void CommPortThread::QueueOutput (const juce::MidiMessage& message)
 {
-    const juce::ScopedLock sl (outputLock);
-    outputQueue.addEvent (message, 0);
+    {
+        const juce::ScopedLock sl (outputLock);
+        outputQueue.addEvent (message, 0);
+    }
+    notify(); // written now rather than after the rest of the poll interval
 }
 
 void CommPortThread::run()
@@ -56,7 +59,7 @@ void CommPortThread::run()
             }
             if (! threadShouldExit())
                 WriteQueuedOutput();
-            juce::Thread::sleep (1);
+            wait (1);
         }
     }
     catch (...)
