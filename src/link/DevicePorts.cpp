@@ -121,53 +121,50 @@ bool DevicePorts::OpenSharedPort (const PORT_SELECTION& entry)
     return true;
 }
 
-bool DevicePorts::OpenInput (int index)
+bool DevicePorts::OpenEntry (bool input, int index)
 {
-    const juce::ScopedLock ll (inputListLock);
+    const juce::ScopedLock ll (input ? inputListLock : outputListLock);
     const juce::ScopedLock pl (portsLock);
-    if (index < 0 || index >= inputList.size())
+    const auto& list = input ? inputList : outputList;
+    if (index < 0 || index >= list.size())
         return false;
-    const auto entry = inputList[index];
+    const auto entry = list[index];
 
     if (entry.type == PORT_SELECTION::serialPort || entry.type == PORT_SELECTION::loopbackPort)
         return OpenSharedPort (entry);
-
     if (entry.type != PORT_SELECTION::midiPort)
         return false;
 
-    CloseInput();
-    auto input = juce::MidiInput::openDevice (entry.hardwareId, &inputCallback);
-    if (input == nullptr)
-        return false;
-    midiInput = std::move (input);
-    midiInput->start();
-    const juce::ScopedLock sl (currentInputLock);
-    currentInput = entry;
+    if (input)
+    {
+        CloseInput();
+        auto port = juce::MidiInput::openDevice (entry.hardwareId, &inputCallback);
+        if (port == nullptr)
+            return false;
+        midiInput = std::move (port);
+        midiInput->start();
+    }
+    else
+    {
+        CloseOutput();
+        auto port = juce::MidiOutput::openDevice (entry.hardwareId);
+        if (port == nullptr)
+            return false;
+        midiOutput = std::move (port);
+    }
+    const juce::ScopedLock sl (input ? currentInputLock : currentOutputLock);
+    (input ? currentInput : currentOutput) = entry;
     return true;
+}
+
+bool DevicePorts::OpenInput (int index)
+{
+    return OpenEntry (true, index);
 }
 
 bool DevicePorts::OpenOutput (int index)
 {
-    const juce::ScopedLock ll (outputListLock);
-    const juce::ScopedLock pl (portsLock);
-    if (index < 0 || index >= outputList.size())
-        return false;
-    const auto entry = outputList[index];
-
-    if (entry.type == PORT_SELECTION::serialPort || entry.type == PORT_SELECTION::loopbackPort)
-        return OpenSharedPort (entry);
-
-    if (entry.type != PORT_SELECTION::midiPort)
-        return false;
-
-    CloseOutput();
-    auto output = juce::MidiOutput::openDevice (entry.hardwareId);
-    if (output == nullptr)
-        return false;
-    midiOutput = std::move (output);
-    const juce::ScopedLock sl (currentOutputLock);
-    currentOutput = entry;
-    return true;
+    return OpenEntry (false, index);
 }
 
 bool DevicePorts::OpenInputByName (const juce::String& name, bool ignoreCase)

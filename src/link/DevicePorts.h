@@ -94,6 +94,7 @@ public:
     bool TakeOutputActivity() { return outputActivity.exchange (false); }
 
 private:
+    bool OpenEntry (bool input, int index);
     bool OpenSharedPort (const PORT_SELECTION& entry);
     bool SharedPortIs (const PORT_SELECTION& entry) const;
     void CloseSharedPort();

@@ -583,30 +583,31 @@ bool MidiProcessing::IsOutputOpen() const
     return IsPausedOnSerial() || outputOpen;
 }
 
-void MidiProcessing::GetInputPortName (bool byName, juce::String& out) const
+void MidiProcessing::GetPortName (bool input, bool byName, juce::String& out) const
 {
     {
+        // While paused on a serial port the interface keeps showing it.
         const juce::ScopedLock pl (pauseLock);
         if (paused && pausedPortType == PORT_SELECTION::serialPort)
         {
-            out = pausedSerialInput;
+            out = input ? pausedSerialInput : pausedSerialOutput;
             return;
         }
     }
-    ports.GetCurrentInputName (byName, out);
+    if (input)
+        ports.GetCurrentInputName (byName, out);
+    else
+        ports.GetCurrentOutputName (byName, out);
+}
+
+void MidiProcessing::GetInputPortName (bool byName, juce::String& out) const
+{
+    GetPortName (true, byName, out);
 }
 
 void MidiProcessing::GetOutputPortName (bool byName, juce::String& out) const
 {
-    {
-        const juce::ScopedLock pl (pauseLock);
-        if (paused && pausedPortType == PORT_SELECTION::serialPort)
-        {
-            out = pausedSerialOutput;
-            return;
-        }
-    }
-    ports.GetCurrentOutputName (byName, out);
+    GetPortName (false, byName, out);
 }
 
 bool MidiProcessing::GetPortHardwareId (bool input, juce::String& out) const

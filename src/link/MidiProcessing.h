@@ -103,6 +103,7 @@ private:
     void TriggerSender();
 
     bool IsPausedOnSerial() const;
+    void GetPortName (bool input, bool byName, juce::String& out) const;
     void PauseLocked();
     void LeavePausedStateLocked();
     void CancelQueuedLocked();

@@ -33,19 +33,6 @@ GENERIC_REQUEST::REPLY_HALF ParseReply (const DeviceMessage& m, unsigned index =
     return reply;
 }
 
-/** A correctly framed message of another maker. */
-Bytes ForeignMessage (uint8_t model, uint8_t function, Bytes payload)
-{
-    auto m = tk7sim::Frame (model, function, payload);
-    m[2] = 0x20;
-    m[3] = 0x33;
-    uint8_t x = 0;
-    for (size_t i = 0; i + 2 < m.size(); ++i)
-        x ^= m[i];
-    m[m.size() - 2] = x & 0x7F;
-    return m;
-}
-
 } // namespace
 
 TEST_F (PtyTransportTest, ReadsDiscoveryIdentityAndSystemInformation)
@@ -177,8 +164,8 @@ TEST_F (PtyTransportTest, MessagesThatDoNotAnswerTheRequestAreDropped)
     const Bytes strays[] = {
         other.Encode (0x11),                                   // another sub-function
         same.Encode (0x12),                                    // another model
-        ForeignMessage (0x11, 0x01, sameFields),               // another maker
-        ForeignMessage (0x05, 0x01, sameFields),
+        tk7sim::ForeignFrame ({ 0x00, 0x20, 0x33 }, 0x11, 0x01, sameFields), // another maker
+        tk7sim::ForeignFrame ({ 0x00, 0x20, 0x33 }, 0x05, 0x01, sameFields),
         tk7sim::Frame (0x11, 0x54, { 0x00, 0x00, 0x00 }),      // transfer headers of other requests
         tk7sim::Frame (0x11, 0x77, { 0x00, 0x00, 0x10, 0x27, 0x00 }),
     };

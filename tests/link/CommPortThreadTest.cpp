@@ -3,6 +3,7 @@
 #include "link/CommPortThread.h"
 #include "link/DevicePorts.h"
 #include "sim/PseudoTerminal.h"
+#include "sim/Waiting.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,6 @@ std::vector<Bytes> TakeAll (DevicePorts& ports)
     return out;
 }
 
-template <typename Condition>
-bool WaitUntil (Condition c, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! c())
-    {
-        if ((int) (juce::Time::getMillisecondCounter() - end) > 0)
-            return false;
-        juce::Thread::sleep (1);
-    }
-    return true;
-}
 } // namespace
 
 TEST (CommPortThread, AssemblesMessagesFromStatusByteToEnd)
@@ -77,7 +66,7 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
     DevicePorts ports;
     CommPortThread thread (&ports, pty.GetSlavePath(), 9600);
     thread.startThread();
-    ASSERT_TRUE (WaitUntil ([&] { return thread.HasOpenPort(); }));
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return thread.HasOpenPort(); }));
 
     // Unit to editor, in three pieces.
     const auto msg = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x10, 0x64, 0x00, 0x00, 0x71, 0xF7 });
@@ -87,7 +76,7 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
         juce::Thread::sleep (5);
     }
     std::vector<Bytes> got;
-    ASSERT_TRUE (WaitUntil ([&] {
+    ASSERT_TRUE (tk7sim::Eventually ([&] {
         auto more = TakeAll (ports);
         got.insert (got.end(), more.begin(), more.end());
         return ! got.empty();
@@ -101,7 +90,7 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
     const auto out = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 });
     thread.QueueOutput (juce::MidiMessage (out.data(), (int) out.size()));
     Bytes received;
-    ASSERT_TRUE (WaitUntil ([&] {
+    ASSERT_TRUE (tk7sim::Eventually ([&] {
         uint8_t b[64];
         const int n = pty.Read (b, sizeof (b), 10);
         if (n > 0)
@@ -111,7 +100,7 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
     EXPECT_EQ (received, out);
 
     pty.Close();
-    EXPECT_TRUE (WaitUntil ([&] { return ! thread.isThreadRunning(); }));
+    EXPECT_TRUE (tk7sim::Eventually ([&] { return ! thread.isThreadRunning(); }));
     EXPECT_FALSE (thread.HasOpenPort());
 }
 
@@ -120,6 +109,6 @@ TEST (CommPortThread, EndsQuietlyWhenTheDeviceCannotBeOpened)
     DevicePorts ports;
     CommPortThread thread (&ports, "/dev/tk7-no-such-device", 9600);
     thread.startThread();
-    EXPECT_TRUE (WaitUntil ([&] { return ! thread.isThreadRunning(); }));
+    EXPECT_TRUE (tk7sim::Eventually ([&] { return ! thread.isThreadRunning(); }));
     EXPECT_FALSE (thread.HasOpenPort());
 }

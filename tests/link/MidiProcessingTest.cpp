@@ -38,6 +38,19 @@ protected:
     }
 };
 
+/** A path listed as an extra serial port while the object lives. */
+struct ExtraSerialPort
+{
+    tk7test::TempFolder temp;
+    juce::File file = temp.dir.getChildFile ("ttyTK7");
+    ExtraSerialPort()
+    {
+        file.create();
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", file.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ExtraSerialPort() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
+};
+
 struct LoopbackSetup
 {
     tk7sim::SimulatedUnit unit;
@@ -165,11 +178,8 @@ TEST (MidiProcessing, ConnectingFailsWholeWhenOneSideIsMissing)
 
 TEST (MidiProcessing, ListsMidiBeforeSerialPortsAndCachesTheMidiDevices)
 {
-    tk7test::TempFolder temp;
-    const auto serial = temp.dir.getChildFile ("ttyTK7");
-    serial.create();
-    ::setenv ("TK7_EXTRA_SERIAL_PORTS", serial.getFullPathName().toRawUTF8(), 1);
-
+    ExtraSerialPort extra;
+    const auto& serial = extra.file;
     FakeMidiTransport t;
     t.inputs = { { "TK7", "TK7", "12345", 0 } };
     t.outputs = { { "TK7", "TK7", "12346", 0 } };
@@ -197,15 +207,12 @@ TEST (MidiProcessing, ListsMidiBeforeSerialPortsAndCachesTheMidiDevices)
     t.RefreshDeviceLists (false, true);
     t.GetInputDevices (in);
     EXPECT_TRUE (in.isEmpty());
-    ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
 }
 
 TEST (MidiProcessing, TheTimerScansSerialPortsOnlyWhenAsked)
 {
-    tk7test::TempFolder temp;
-    const auto serial = temp.dir.getChildFile ("ttyTK7");
-    serial.create();
-    ::setenv ("TK7_EXTRA_SERIAL_PORTS", serial.getFullPathName().toRawUTF8(), 1);
+    ExtraSerialPort extra;
+    const auto& serial = extra.file;
     FakeMidiTransport t;
     t.stopTimer(); // the test drives it
     auto listed = [&] {
@@ -231,7 +238,6 @@ TEST (MidiProcessing, TheTimerScansSerialPortsOnlyWhenAsked)
     t.SetSerialScanning (false);
     t.timerCallback();
     EXPECT_EQ (listed(), 0);
-    ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
 }
 
 TEST (MidiProcessing, ANewMidiDeviceIsNoticedWithoutANotification)

@@ -2,6 +2,7 @@
 // its reply count.
 #include "link/MidiProcessing.h"
 #include "link/SysExFraming.h"
+#include "sim/SimWire.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,9 @@ Bytes Message (int model, int function, Bytes payload = {})
     return { m.getRawData(), m.getRawData() + m.getRawDataSize() };
 }
 
-/** Another maker's message with a checksum that holds by our rule. */
 Bytes Foreign (int model, int function)
 {
-    Bytes m { 0xF0, 0x00, 0x20, 0x33, (uint8_t) model, (uint8_t) function };
-    uint8_t x = 0;
-    for (auto b : m)
-        x ^= b;
-    m.push_back (x & 0x7F);
-    m.push_back (0xF7);
-    return m;
+    return tk7sim::ForeignFrame ({ 0x00, 0x20, 0x33 }, (uint8_t) model, (uint8_t) function);
 }
 
 Bytes Generic (int model, int subFunction)

@@ -6,7 +6,12 @@ namespace tk7sim
 {
 Bytes Frame (uint8_t model, uint8_t function, const Bytes& payload)
 {
-    Bytes m { 0xF0, 0x00, 0x01, 0x74, model, function };
+    return ForeignFrame ({ 0x00, 0x01, 0x74 }, model, function, payload);
+}
+
+Bytes ForeignFrame (const uint8_t (&maker)[3], uint8_t model, uint8_t function, const Bytes& payload)
+{
+    Bytes m { 0xF0, maker[0], maker[1], maker[2], model, function };
     m.insert (m.end(), payload.begin(), payload.end());
     uint8_t x = 0;
     for (auto b : m)

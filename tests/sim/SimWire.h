@@ -16,6 +16,9 @@ constexpr uint8_t anyModel = 0x7F;
 
 /** F0 00 01 74 model function payload checksum F7. */
 Bytes Frame (uint8_t model, uint8_t function, const Bytes& payload);
+/** The same envelope with another maker's three id bytes (other gear on a
+    shared port); the checksum holds by our rule. */
+Bytes ForeignFrame (const uint8_t (&maker)[3], uint8_t model, uint8_t function, const Bytes& payload = {});
 /** True when the message is framed as ours and its checksum holds. */
 bool IsValidFrame (const uint8_t* m, size_t n);
 
