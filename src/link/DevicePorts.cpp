@@ -229,21 +229,19 @@ bool DevicePorts::CloseOutput()
 //==============================================================================
 bool DevicePorts::GetCurrentInputName (bool byName, juce::String& out) const
 {
-    const juce::ScopedLock pl (portsLock);
-    const juce::ScopedLock sl (currentInputLock);
-    if (midiInput == nullptr && ! HasSharedPort())
+    PORT_SELECTION p;
+    if (! GetCurrentInput (p))
         return false;
-    out = byName ? currentInput.name : currentInput.description;
+    out = byName ? p.name : p.description;
     return true;
 }
 
 bool DevicePorts::GetCurrentOutputName (bool byName, juce::String& out) const
 {
-    const juce::ScopedLock pl (portsLock);
-    const juce::ScopedLock sl (currentOutputLock);
-    if (midiOutput == nullptr && ! HasSharedPort())
+    PORT_SELECTION p;
+    if (! GetCurrentOutput (p))
         return false;
-    out = byName ? currentOutput.name : currentOutput.description;
+    out = byName ? p.name : p.description;
     return true;
 }
 
