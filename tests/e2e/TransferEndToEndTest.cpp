@@ -59,3 +59,35 @@ TEST_F (PtyTransportTest, ADumpMissingAMessageTimesOutWithWhatCame)
     PRESET_DUMP dump;
     EXPECT_FALSE (ParsePresetDumpReplies (&preset, dump));
 }
+
+TEST_F (PtyTransportTest, EveryMessageOfAWrittenStreamIsAcknowledged)
+{
+    juce::MemoryBlock stream;
+    juce::Array<uint32_t> words;
+    for (uint32_t i = 0; i < 300; ++i)
+        words.add (i);
+    ASSERT_TRUE (BuildBlockDataStream (stream, 201, words, 0x11));
+
+    for (const uint8_t result : { (uint8_t) 0, (uint8_t) 26 })
+    {
+        unit.WithState ([&] (tk7sim::UnitState& s) { s.streamResult = result; });
+        SysExStream messages;
+        messages.Load (stream.getData(), stream.getSize(), 0x11);
+        juce::MemoryBlock one;
+        int sent = 0;
+        while (messages.ReadNext (one))
+        {
+            DeviceMessage m;
+            m.m_request = juce::MidiMessage (one.getData(), (int) one.getSize());
+            ASSERT_EQ (Exchange (m), MESSAGE_COMPLETE) << sent;
+            const auto ack = ReplyBytes (m, 0);
+            ASSERT_GE (ack.size(), 9u);
+            EXPECT_EQ (ack[5], 0x64);
+            EXPECT_EQ (ack[6], static_cast<const uint8_t*> (one.getData())[5]);
+            EXPECT_EQ (ack[7], result);
+            one.reset();
+            ++sent;
+        }
+        EXPECT_EQ (sent, 4); // header, two data messages, end
+    }
+}

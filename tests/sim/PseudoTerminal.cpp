@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,7 +46,10 @@ bool PseudoTerminal::OpenPair()
 
     if (linkPath.isNotEmpty())
     {
-        ::unlink (linkPath.toRawUTF8());
+        // Only a link of ours is replaced, never a file that happens to sit there.
+        struct stat st {};
+        if (::lstat (linkPath.toRawUTF8(), &st) == 0 && S_ISLNK (st.st_mode))
+            ::unlink (linkPath.toRawUTF8());
         if (::symlink (name, linkPath.toRawUTF8()) != 0)
         {
             Close();
@@ -57,7 +61,8 @@ bool PseudoTerminal::OpenPair()
 
 void PseudoTerminal::Close()
 {
-    if (linkPath.isNotEmpty())
+    struct stat st {};
+    if (linkPath.isNotEmpty() && master >= 0 && ::lstat (linkPath.toRawUTF8(), &st) == 0 && S_ISLNK (st.st_mode))
         ::unlink (linkPath.toRawUTF8());
     if (slaveKeepAlive >= 0)
         ::close (slaveKeepAlive);

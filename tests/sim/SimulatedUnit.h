@@ -32,6 +32,10 @@ struct UnitState
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
     std::map<int, std::vector<uint32_t>> cabData;    // by cab number (bank * 1024 + slot)
     std::map<int, std::vector<uint16_t>> blockData;  // by block id
+
+    /** The result code with which every message of a stream the editor
+        writes (preset, block, cab) is acknowledged; 0 = accepted. */
+    uint8_t streamResult = 0;
 };
 
 /** Made-up contents, the same for the same number every time. */
