@@ -160,7 +160,10 @@ void BuildSysEx (juce::MidiMessage& message, int functionId, const juce::uint8* 
     buffer[total - 2] = ComputeSysExChecksum (buffer, total - 2);
     buffer[total - 1] = kSysExEnd;
 
-    message = juce::MidiMessage (buffer, (int) total);
+    // Copy-assign: the framework's move assignment of MidiMessage drops the
+    // target's heap storage without freeing it.
+    const juce::MidiMessage built (buffer, (int) total);
+    message = built;
 }
 
 //==============================================================================
