@@ -1,0 +1,104 @@
+#pragma once
+// Fakes around the device manager: a transport that only records what it is
+// handed, the application's wait cursor and alert, and a progress bar.
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/DeviceMessage.h"
+
+#include <memory>
+#include <vector>
+
+struct FakeTransport : DeviceTransport
+{
+    void SendMessage (DeviceMessage* message) override
+    {
+        message->SetQueued (true);
+        sent.push_back (message);
+    }
+
+    /** Like a transport whose thread is not running: the request is dropped. */
+    bool TryRemoveMessage (DeviceMessage* message) override
+    {
+        message->SetState (MESSAGE_DROPPED);
+        message->SetQueued (false);
+        return true;
+    }
+
+    bool IsCommPaused() override { return paused; }
+    SysExMultiMsgTimer* GetMultiMsgTimer() override { return nullptr; }
+
+    std::vector<DeviceMessage*> sent;
+    bool paused = false;
+};
+
+struct FakeHost : OperationHost
+{
+    void SetWaitCursor (bool waiting) override { cursorCalls.push_back (waiting); }
+    void ShowCommunicationTimeout (const juce::String& operation, const juce::String& step) override
+    {
+        alerts.add (operation + " / " + step);
+    }
+
+    std::vector<bool> cursorCalls;
+    juce::StringArray alerts;
+};
+
+struct FakeProgress : OperationProgressDisplay
+{
+    void SetProgressValue (double v) override { value = v; }
+    void SetDisplayText (const juce::String& t) override { text = t; }
+    void SetShown (bool s) override { shown = s; ++shownCalls; }
+
+    double value = 0.0;
+    juce::String text;
+    bool shown = true;
+    int shownCalls = 0;
+};
+
+/** Remembers every event code the device manager delivers. */
+struct EventRecorder : juce::ChangeListener
+{
+    explicit EventRecorder (OstraDeviceManager& m) : dm (m) { dm.addChangeListener (this); }
+    ~EventRecorder() override { dm.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        uint8_t a = 0, b = 0;
+        codes.push_back (dm.GetEvent (&a, &b));
+        flags.push_back (a << 8 | b);
+    }
+
+    OstraDeviceManager& dm;
+    std::vector<int32_t> codes;
+    std::vector<int> flags;
+};
+
+/** A device manager of the edited model on a fake transport. */
+struct DeviceManagerFixture
+{
+    explicit DeviceManagerFixture (bool withTransport = true)
+    {
+        OstraDeviceContext context;
+        context.transport = withTransport ? &transport : nullptr;
+        context.configuration = &config;
+        dm = std::make_unique<TK7DeviceManager> (context);
+        dm->SetOperationHost (&host);
+        dm->SetProgressDisplay (&progress);
+    }
+
+    /** Pretends the unit answered its identity and system information. */
+    void Identify (uint32_t major, uint32_t minor, uint8_t modelId = 17, bool ready = true)
+    {
+        dm->identified = ready;
+        dm->sysInfoValid = ready;
+        dm->deviceInfo.firmwareMajor = major;
+        dm->deviceInfo.firmwareMinor = minor;
+        dm->deviceInfo.modelId = modelId;
+    }
+
+    FakeTransport transport;
+    FakeHost host;
+    FakeProgress progress;
+    TK7GlobalConfiguration config;
+    std::unique_ptr<TK7DeviceManager> dm;
+};
