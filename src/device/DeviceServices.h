@@ -47,12 +47,11 @@ public:
     virtual void SetShown (bool shown) = 0;
 };
 
-/** What the application shell does for the operation queue: the wait cursor
-    of its look-and-feel and the communication time-out alert. */
+/** The wait cursor of the application's look-and-feel, shown while an
+    operation that asks for it runs. */
 class OperationHost
 {
 public:
     virtual ~OperationHost() = default;
     virtual void SetWaitCursor (bool waiting) = 0;
-    virtual void ShowCommunicationTimeout (const juce::String& operationName, const juce::String& stepName) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "device/OperationTable.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "app/DialogService.h"
 #include "link/DeviceMessage.h"
 #include "model/EffectManager.h"
 
@@ -231,14 +232,49 @@ void OstraDeviceManager::EndOperationDisplay (const PresetStateMachine& machine)
         host->SetWaitCursor (false);
 }
 
-void OstraDeviceManager::CancelOperation (PresetStateMachine& machine)
+void OstraDeviceManager::CancelOperation (int queueIndex)
 {
+    auto& machine = *operationQueue.getUnchecked (queueIndex);
     machine.Finish (OPERATION_CANCELLED);
-    operationQueue.removeFirstMatchingValue (&machine);
+    operationQueue.remove (queueIndex);
     if (machine.countsBusy)
         LowerPendingSends();
     EndOperationDisplay (machine);
     PostEvent (DEVICE_EVENT_OPERATION_ABORTED, 0, 0);
+}
+
+namespace
+{
+/** Whether the executor has run an operation's first step. */
+bool HasBegun (const PresetStateMachine& machine)
+{
+    return machine.currentStep >= machine.steps.size() || machine.GetCurrentStepId() != STEP_BEGIN_COMMUNICATIONS;
+}
+} // namespace
+
+juce::String OstraDeviceManager::FormatTimeoutMessage (const juce::String& operationName, int32_t endStep)
+{
+    auto stepName = LookupIdString (OperationStepNames, endStep);
+    if (stepName.isEmpty())
+        stepName = juce::String (endStep) + " <no user-readable text>";
+
+    return juce::String ("Communication time-out:") + "\n\n"
+           + "Unable to complete the following communication request: "
+           + (operationName.isNotEmpty() ? operationName : juce::String ("<no user-readable name>"))
+           + " : " + stepName + "\n\n"
+           + "Please check the selected ports in the Settings / Preferences dialog and try again.";
+}
+
+bool OstraDeviceManager::StopWorkerOf (std::unique_ptr<juce::Thread>& worker)
+{
+    if (worker->isThreadRunning())
+    {
+        worker->signalThreadShouldExit();
+        if (! worker->waitForThreadToExit (3000))
+            return false;
+    }
+    worker.reset();
+    return true;
 }
 
 void OstraDeviceManager::ProcessOperationQueue (bool isConnected)
@@ -250,75 +286,70 @@ void OstraDeviceManager::ProcessOperationQueue (bool isConnected)
     }
     const bool paused = transport != nullptr && transport->IsCommPaused();
 
-    if (! isConnected)
+    if (isConnected)
     {
-        for (int i = operationQueue.size(); --i >= 0;)
+        auto* head = operationQueue.getFirst();
+        if (head == nullptr)
+            return;
+
+        // While paused only an operation already under way goes on; otherwise
+        // each event is delivered before the next step may post another.
+        const bool mayRun = paused ? HasBegun (*head) : ! undelivered;
+        if (! mayRun || ! operationStepRunner)
+            return;
+
+        operationStepRunner (*head);
+        if (head->active)
+            return;
+
+        if (head->countsBusy)
+            LowerPendingSends();
+        operationQueue.remove (0);
+
+        if (head == &opQueryDeviceVersion && reidentify)
         {
-            auto* machine = operationQueue[i];
-            if (machine == nullptr || ! machine->active)
-                continue;
-
-            if (machine->currentStep <= 0)
-            {
-                CancelOperation (*machine);
-                continue;
-            }
-
-            // A started operation may have a worker running for it: ask it to
-            // stop and give it a moment; one that keeps running is looked at
-            // again on the next tick.
-            bool threadLeft = false;
-            for (auto* owned : { &jobThread, &bundleThread })
-            {
-                if (*owned == nullptr)
-                    continue;
-                if ((*owned)->isThreadRunning())
-                {
-                    (*owned)->signalThreadShouldExit();
-                    (*owned)->waitForThreadToExit (3000);
-                }
-                // An ended worker of a cancelled operation goes with it, so that
-                // no later job step takes its results for its own.
-                if ((*owned)->isThreadRunning())
-                    threadLeft = true;
-                else
-                    owned->reset();
-            }
-            if (threadLeft)
-                continue;
-
-            if (currentRequest != nullptr && operationStepRunner)
-                operationStepRunner (*machine); // winds the request down; ends with result 3
-            else
-                CancelOperation (*machine);
+            reidentify = false;
+            PushOperation (&opQueryDeviceVersion);
+            ResetDeviceState();
         }
-    }
-    else if (auto* head = operationQueue.getFirst())
-    {
-        const bool mayRun = paused ? head->currentStep > 0 : ! undelivered;
-        if (mayRun && operationStepRunner)
-            operationStepRunner (*head);
-    }
-
-    auto* head = operationQueue.getFirst();
-    if (head == nullptr || head->active)
+        else if (head->result == OPERATION_FAILED && head->reportFailure)
+        {
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+                                                 FormatTimeoutMessage (head->name, head->endStep));
+            PostEvent (DEVICE_EVENT_OPERATION_ABORTED, 0, 0);
+        }
         return;
-
-    operationQueue.remove (0);
-    if (head->countsBusy)
-        LowerPendingSends();
-
-    if (head == &opQueryDeviceVersion && reidentify)
-    {
-        reidentify = false;
-        PushOperation (&opQueryDeviceVersion);
-        ResetDeviceState();
     }
-    else if (head->result == OPERATION_FAILED && head->reportFailure)
+
+    for (int i = operationQueue.size(); --i >= 0;)
     {
-        if (host != nullptr)
-            host->ShowCommunicationTimeout (head->name, LookupIdString (OperationStepNames, head->endStep));
-        PostEvent (DEVICE_EVENT_OPERATION_ABORTED, 0, 0);
+        auto* machine = operationQueue[i];
+        if (machine == nullptr || ! machine->active)
+            continue;
+
+        if (HasBegun (*machine))
+        {
+            // A worker still running for it is stopped first; one that will not
+            // stop keeps the operation queued until the next tick.
+            if (jobThread != nullptr)
+            {
+                if (! StopWorkerOf (jobThread))
+                    continue;
+            }
+            else if (bundleThread != nullptr)
+            {
+                if (! StopWorkerOf (bundleThread))
+                    continue;
+            }
+            else if (currentRequest != nullptr)
+            {
+                // Its request must finish first; the executor then ends it.
+                if (operationStepRunner)
+                    operationStepRunner (*machine);
+                continue;
+            }
+        }
+        CancelOperation (i);
     }
 }
 

@@ -109,11 +109,14 @@ public:
         delivered and calls every change listener at once. True when it did. */
     bool DeliverEvent();
 
-    /** The main window's handling of the queue on one tick: cancels what is
-        queued while the connection is down, otherwise runs one step of the
-        head; removes an ended head, restarts the identification when asked
-        to, and reports a failed operation. */
+    /** The main window's handling of the queue on one tick. Connected: runs one
+        step of the head, removes it once it has ended, restarts the
+        identification when asked to and reports a failure. Not connected:
+        cancels every active operation, winding down one that is under way. */
     void ProcessOperationQueue (bool connected);
+
+    /** The text of the communication time-out alert. */
+    static juce::String FormatTimeoutMessage (const juce::String& operationName, int32_t endStep);
 
     /** Forgets the identified unit. */
     void ResetDeviceState();
@@ -299,10 +302,12 @@ protected:
     void BuildOperationTable();
 
 private:
-    void CancelOperation (PresetStateMachine& machine);
+    void CancelOperation (int queueIndex);
     void LowerPendingSends();
     void EndOperationDisplay (const PresetStateMachine& machine);
     void DrainOutstandingRequests();
+    /** Stops a worker (waiting up to 3000 ms) and deletes it; false when it keeps running. */
+    static bool StopWorkerOf (std::unique_ptr<juce::Thread>& worker);
     bool ReleaseRequest (DeviceMessage* request);
     juce::String GetRecentPresetName (int32_t preset) const;
 

@@ -4,6 +4,7 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceMessage.h"
+#include "support/RecordingDialogs.h"
 
 #include <memory>
 #include <vector>
@@ -34,13 +35,7 @@ struct FakeTransport : DeviceTransport
 struct FakeHost : OperationHost
 {
     void SetWaitCursor (bool waiting) override { cursorCalls.push_back (waiting); }
-    void ShowCommunicationTimeout (const juce::String& operation, const juce::String& step) override
-    {
-        alerts.add (operation + " / " + step);
-    }
-
     std::vector<bool> cursorCalls;
-    juce::StringArray alerts;
 };
 
 struct FakeProgress : OperationProgressDisplay
@@ -96,6 +91,7 @@ struct DeviceManagerFixture
         dm->deviceInfo.modelId = modelId;
     }
 
+    tk7test::RecordingDialogs dialogs;
     FakeTransport transport;
     FakeHost host;
     FakeProgress progress;

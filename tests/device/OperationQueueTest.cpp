@@ -6,8 +6,8 @@
 namespace
 {
 /** Stands in for the step executor: the begin and complete steps post their
-    codes as the executor does, every other step moves on, and a step listed in
-    `failOn` ends the operation as failed. */
+    codes as the executor does, every other step moves on, and the step named
+    by `endOn` ends the operation with `endResult`. */
 struct LocalStepper
 {
     explicit LocalStepper (OstraDeviceManager& m) : dm (m)
@@ -21,9 +21,9 @@ struct LocalStepper
         if (! m.active)
             return;
         const auto step = m.GetCurrentStepId();
-        if (step == failOn)
+        if (step == endOn)
         {
-            m.Finish (OPERATION_FAILED);
+            m.Finish (endResult);
             return;
         }
         if (step == STEP_BEGIN_COMMUNICATIONS && m.startCode != 0)
@@ -39,7 +39,8 @@ struct LocalStepper
     }
 
     OstraDeviceManager& dm;
-    int failOn = -1;
+    int endOn = -1;
+    int32_t endResult = OPERATION_FAILED;
     int calls = 0;
 };
 
@@ -157,7 +158,7 @@ TEST (OperationQueue, FailureIsReportedOnlyWhenTheOperationAsksForIt)
         DeviceManagerFixture f;
         LocalStepper stepper (*f.dm);
         EventRecorder events (*f.dm);
-        stepper.failOn = STEP_EFFECT_BYPASS_ALL_SCENES;
+        stepper.endOn = STEP_EFFECT_BYPASS_ALL_SCENES;
         auto& m = f.dm->opBypassAllScenes;
         m.reportFailure = report;
         f.dm->PushOperation (&m);
@@ -169,15 +170,31 @@ TEST (OperationQueue, FailureIsReportedOnlyWhenTheOperationAsksForIt)
         EXPECT_EQ (m.endStep, STEP_EFFECT_BYPASS_ALL_SCENES);
         if (report)
         {
-            EXPECT_EQ (f.host.alerts, juce::StringArray ("Set bypass in all scenes / effect_bypass_all_scenes"));
+            ASSERT_EQ (f.dialogs.alerts.size(), 1u);
+            EXPECT_EQ (f.dialogs.alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+            EXPECT_EQ (f.dialogs.alerts[0].title, "TK7-Raze");
+            EXPECT_EQ (f.dialogs.alerts[0].message,
+                       "Communication time-out:\n\nUnable to complete the following communication request: "
+                       "Set bypass in all scenes : effect_bypass_all_scenes\n\n"
+                       "Please check the selected ports in the Settings / Preferences dialog and try again.");
             EXPECT_EQ (events.codes, (std::vector<int32_t> { 63, DEVICE_EVENT_OPERATION_ABORTED }));
         }
         else
         {
-            EXPECT_TRUE (f.host.alerts.isEmpty());
+            EXPECT_TRUE (f.dialogs.alerts.empty());
             EXPECT_EQ (events.codes, (std::vector<int32_t> { 63 }));
         }
     }
+}
+
+TEST (OperationQueue, TimeoutTextNamesWhatIsMissing)
+{
+    const auto text = OstraDeviceManager::FormatTimeoutMessage ({}, STEP_SCENE_SWAP);
+    EXPECT_TRUE (text.contains ("request: <no user-readable name> : 25 <no user-readable text>\n\n")) << text;
+
+    // Ended past its last step or on step 1 of a machine: "complete communications".
+    EXPECT_TRUE (OstraDeviceManager::FormatTimeoutMessage ("Save Preset", 1)
+                     .contains ("request: Save Preset : complete communications\n\n"));
 }
 
 TEST (OperationQueue, AnUndeliveredEventHoldsTheHeadUnlessPausedPastItsFirstStep)
@@ -224,32 +241,49 @@ TEST (OperationQueue, SecondPostBeforeDeliveryReplacesTheFirst)
 
 TEST (OperationQueue, LostConnectionWindsDownAStartedOperation)
 {
-    // A request still outstanding: the executor gets one more step to end it.
+    // A request still outstanding: the executor gets one more step to end it;
+    // the ended operation leaves the queue once the head runs again.
     {
         DeviceManagerFixture f;
         LocalStepper stepper (*f.dm);
-        f.dm->PushOperation (&f.dm->opSetTempo);
-        f.dm->opSetTempo.currentStep = 1;
+        EventRecorder events (*f.dm);
+        auto& m = f.dm->opSetTempo;
+        f.dm->PushOperation (&m);
+        m.currentStep = 1;
         f.dm->currentRequest = f.dm->SendRequest (sysInfoRequest(), REQUEST_KEEP, 3000);
-        stepper.failOn = STEP_SET_TEMPO; // the stand-in ends it at once
+        stepper.endOn = STEP_SET_TEMPO;
+        stepper.endResult = OPERATION_NOT_CONNECTED;
+
         tick (*f.dm, false);
         EXPECT_EQ (stepper.calls, 1);
-        EXPECT_EQ (f.dm->opSetTempo.result, OPERATION_FAILED);
+        EXPECT_EQ (m.result, OPERATION_NOT_CONNECTED);
+        EXPECT_EQ (f.dm->operationQueue.size(), 1);
+        tick (*f.dm, false); // an ended entry is left alone
+        EXPECT_EQ (stepper.calls, 1);
+        EXPECT_EQ (f.config.m_pendingSends, 1);
+
+        tick (*f.dm, true);
         EXPECT_TRUE (f.dm->operationQueue.isEmpty());
+        EXPECT_EQ (f.config.m_pendingSends, 0);
+        EXPECT_TRUE (events.codes.empty());
+        EXPECT_TRUE (f.dialogs.alerts.empty());
     }
-    // A worker running for it: stopped, dropped, and the operation cancelled.
+    // A worker running for it: stopped, deleted, and the operation cancelled.
     {
         DeviceManagerFixture f;
         LocalStepper stepper (*f.dm);
-        f.dm->PushOperation (&f.dm->opRefreshPresetNames);
-        f.dm->opRefreshPresetNames.currentStep = 1;
+        auto& m = f.dm->opRefreshPresetNames;
+        f.dm->PushOperation (&m);
+        m.currentStep = 1;
         f.dm->jobThread = std::make_unique<SleepyThread>();
         f.dm->jobThread->startThread();
+        f.dm->currentRequest = f.dm->SendRequest (sysInfoRequest(), REQUEST_KEEP, 3000);
         tick (*f.dm, false);
         EXPECT_EQ (stepper.calls, 0);
         EXPECT_EQ (f.dm->jobThread, nullptr);
-        EXPECT_EQ (f.dm->opRefreshPresetNames.result, OPERATION_CANCELLED);
-        EXPECT_EQ (f.dm->opRefreshPresetNames.endStep, STEP_GET_PATCH_NAMES);
+        EXPECT_EQ (m.result, OPERATION_CANCELLED);
+        EXPECT_EQ (m.endStep, STEP_GET_PATCH_NAMES);
+        EXPECT_TRUE (f.dm->operationQueue.isEmpty());
     }
 }
 
