@@ -1,5 +1,7 @@
 #include "skin/GlobalConfiguration.h"
 
+#include "app/DialogService.h"
+
 #include "skin/OrnUtilities.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -206,7 +208,7 @@ void GlobalConfiguration::EnsureTemplatesFolder()
 
 void GlobalConfiguration::ShowWarning (const juce::String& title, const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 
 void GlobalConfiguration::LoadColorAssignments()
