@@ -1,5 +1,6 @@
 #include "skin/WidgetProperties.h"
 
+#include "model/ORNEffectParam.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 
@@ -128,6 +129,25 @@ void ReadWidgetProperties (const SkinManager* skin, const juce::XmlElement* elem
     p.dropShadowRadius = A::Int (e, "dropshadowRadius", 0);
 
     p.valid = true;
+}
+
+void ApplyAccessibilityLabel (juce::Component* component, const juce::XmlElement* element, const juce::String& label)
+{
+    // The reader has applied the skin's own label.
+    if (element != nullptr && element->getStringAttribute ("accessibilityLabel").isNotEmpty())
+        return;
+
+    if (component == nullptr)
+        return;
+
+    if (auto* binding = dynamic_cast<ORNEffectParam*> (component))
+    {
+        binding->SetDisplayName (label); // rebuilds the title when the label changes
+        return;
+    }
+
+    component->getProperties().set ("accessibilityLabel", label);
+    component->setTitle (label);
 }
 
 void DrawDashedRectangle (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour colour, float thickness)

@@ -1,6 +1,7 @@
 #include "skin/WidgetProperties.h"
 
 #include "SkinFixtures.h"
+#include "model/ORNEffectParam.h"
 #include "skin/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,41 @@ TEST (WidgetProperties, ACopyOutlivesItsOriginal)
     EXPECT_EQ (copy.backgroundImage.getPixelAt (0, 0), juce::Colours::teal);
     EXPECT_EQ (copy.font.getTypefacePtr()->getName(), "DejaVu Sans");
     EXPECT_GT (copy.font.getStringWidthFloat ("ABC"), 0.0f);
+}
+
+struct BoundWidget : juce::Component, ORNEffectParam_Impl
+{
+    void ParamNameChanged() override {}
+};
+
+TEST (WidgetProperties, AccessibilityLabelOnlyWhereTheSkinGivesNone)
+{
+    auto noLabel = widget ("accessibilityLabel=\"\"");
+    auto skinLabel = widget ("accessibilityLabel=\"From skin\"");
+
+    juce::Component plain;
+    ApplyAccessibilityLabel (&plain, skinLabel.get(), "Volume");
+    EXPECT_EQ (plain.getTitle(), "");
+    EXPECT_FALSE (plain.getProperties().contains ("accessibilityLabel"));
+
+    for (auto* element : { (const juce::XmlElement*) nullptr, (const juce::XmlElement*) noLabel.get() })
+    {
+        juce::Component c;
+        ApplyAccessibilityLabel (&c, element, "Volume");
+        EXPECT_EQ (c.getTitle(), "Volume");
+        EXPECT_EQ (c.getProperties()["accessibilityLabel"].toString(), "Volume");
+    }
+
+    // A bound widget takes the text as its display name, which leads its title.
+    BoundWidget bound;
+    bound.SetParamName ("Gain");
+    bound.m_valueText = "3 dB";
+    ApplyAccessibilityLabel (&bound, noLabel.get(), "Input gain");
+    EXPECT_EQ (bound.m_displayLabel, "Input gain");
+    EXPECT_EQ (bound.getTitle(), "Input gain: 3 dB");
+    EXPECT_FALSE (bound.getProperties().contains ("accessibilityLabel"));
+
+    ApplyAccessibilityLabel (nullptr, noLabel.get(), "nothing to label");
 }
 
 TEST (WidgetProperties, DashedRectangleAlternatesDashesAndGaps)
