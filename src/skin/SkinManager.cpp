@@ -322,9 +322,9 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
 
         if (imageFormat != nullptr)
         {
-            auto image = imageFormat == &png    ? DecodePngImage (data)
+            auto image = imageFormat == &png ? DecodePngImage (data)
                          : imageFormat == &jpeg ? DecodeJpegImage (data)
-                                                : imageFormat->decodeImage (content);
+                                                : DecodeGifImage (data);
 
             if (image.isValid())
             {

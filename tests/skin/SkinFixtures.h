@@ -45,6 +45,25 @@ inline juce::MemoryBlock jpegOf (juce::Colour colour)
     return out.getMemoryBlock();
 }
 
+/** A 2 × 2 GIF of red, green, blue and white (LZW codes clear, 0, 1, 2, 3, end). */
+inline juce::MemoryBlock fourColourGif (bool transparentBlue = false)
+{
+    juce::MemoryOutputStream out;
+    const unsigned char header[] = { 'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x81, 0, 0,
+                                     255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255 };
+    out.write (header, sizeof (header));
+
+    if (transparentBlue)
+    {
+        const unsigned char control[] = { 0x21, 0xf9, 4, 1, 0, 0, 2, 0 };
+        out.write (control, sizeof (control));
+    }
+
+    const unsigned char frame[] = { 0x2c, 0, 0, 0, 0, 2, 0, 2, 0, 0, 2, 3, 0x44, 0x34, 0x05, 0, 0x3b };
+    out.write (frame, sizeof (frame));
+    return out.getMemoryBlock();
+}
+
 inline juce::MemoryBlock svgBlock (const juce::String& body = "<rect x=\"0\" y=\"0\" width=\"10\" height=\"5\" fill=\"#ff0000\"/>")
 {
     return textBlock ("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"5\" viewBox=\"0 0 10 5\">" + body

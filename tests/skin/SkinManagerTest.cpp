@@ -115,6 +115,7 @@ TEST (SkinManager, EntriesAreSortedByContentAndKeptByExactName)
     Archive archive;
     archive.add ("t1/Blocks/Amp.PNG", skintest::pngOf (juce::Colours::red))
         .add ("t1/photo.bin", skintest::jpegOf (juce::Colours::white))
+        .add ("t1/anim.dat", skintest::fourColourGif())
         .add ("t1/picture.svg", skintest::pngOf (juce::Colours::blue)) // a PNG, whatever its name says
         .add ("t1/logo.SVG", skintest::svgBlock())
         .add ("t1/broken.svg", skintest::textBlock ("this is no drawing"))
@@ -132,10 +133,11 @@ TEST (SkinManager, EntriesAreSortedByContentAndKeptByExactName)
     EXPECT_EQ (skin.GetImage ("t1/blocks/amp.png"), missing);
     EXPECT_TRUE (skin.GetImage ("t1/photo.bin").isValid());
     EXPECT_NE (skin.GetImage ("t1/photo.bin"), missing);
+    EXPECT_EQ (skin.GetImage ("t1/anim.dat").getPixelAt (1, 1), juce::Colours::white);
     EXPECT_EQ (skin.GetImage ("t1/picture.svg").getPixelAt (0, 0), juce::Colours::blue);
     for (auto damaged : { "t1/bad.png", "t1/cut.png", "t1/cut.jpg" })
         EXPECT_EQ (skin.GetImage (damaged), missing) << damaged;
-    EXPECT_EQ (skin.GetImageCount(), 3);
+    EXPECT_EQ (skin.GetImageCount(), 4);
 
     EXPECT_EQ (skin.GetDrawableNames(), juce::StringArray ({ "t1/logo.SVG", "t1/broken.svg" }));
     EXPECT_FALSE (skin.GetDrawableNames().contains ("t1/picture.svg"));
