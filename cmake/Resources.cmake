@@ -48,6 +48,18 @@ function(tk7_add_resource_archive folder archive)
 
   file(GLOB_RECURSE authored CONFIGURE_DEPENDS "${source}/*")
 
+  # A removed file leaves no newer input behind; the list of the folder's files
+  # (rewritten only when it changes) makes the archive follow removals too.
+  set(listing_file "${work}/authored.list")
+  string(REPLACE ";" "\n" listing "${authored}")
+  set(previous_listing "")
+  if(EXISTS "${listing_file}")
+    file(READ "${listing_file}" previous_listing)
+  endif()
+  if(NOT previous_listing STREQUAL listing)
+    file(WRITE "${listing_file}" "${listing}")
+  endif()
+
   add_custom_command(
     OUTPUT "${work}/fonts.stamp"
     COMMAND ${TK7_RUN_TOOL} $<TARGET_FILE:tk7_font_maker>
@@ -60,7 +72,7 @@ function(tk7_add_resource_archive folder archive)
     OUTPUT "${work}/images.stamp"
     COMMAND ${TK7_RUN_TOOL} $<TARGET_FILE:tk7_image_maker>
             "${source}/__components.xml" "${source}" "${TK7_DEJAVU_DIR}" "${work}/images" "${work}/images.stamp"
-    DEPENDS tk7_image_maker ${authored}
+    DEPENDS tk7_image_maker ${authored} "${listing_file}"
     COMMENT "Drawing the pictures of ${archive}"
     VERBATIM)
 
@@ -68,7 +80,7 @@ function(tk7_add_resource_archive folder archive)
     OUTPUT "${out}"
     COMMAND ${TK7_RUN_TOOL} $<TARGET_FILE:tk7_archive_packer>
             "${out}" "${source}" "${work}/fonts" "${work}/images"
-    DEPENDS tk7_archive_packer ${authored} "${work}/fonts.stamp" "${work}/images.stamp"
+    DEPENDS tk7_archive_packer ${authored} "${listing_file}" "${work}/fonts.stamp" "${work}/images.stamp"
     COMMENT "Packing ${archive}"
     VERBATIM)
 
