@@ -129,26 +129,42 @@ void ImageDepot::ReadMouseCursors (const SkinManager& skin, const juce::XmlEleme
             if (name != cursorNames[kind])
                 continue;
 
-            const auto image = imageAttribute (skin, *cursor, "image");
-            const int x = SkinAttributes::Int (*cursor, "hotSpotX");
-            const int y = SkinAttributes::Int (*cursor, "hotSpotY");
-
-            // A cursor needs a picture; without one the platform's arrow stands in.
-            SetCursor ((CursorKind) kind, image.isValid() ? std::make_unique<juce::MouseCursor> (image, x, y)
-                                                          : std::make_unique<juce::MouseCursor> (juce::MouseCursor::NormalCursor));
+            SetCursor ((CursorKind) kind, imageAttribute (skin, *cursor, "image"),
+                       { SkinAttributes::Int (*cursor, "hotSpotX"), SkinAttributes::Int (*cursor, "hotSpotY") });
         }
     }
 }
 
-const juce::MouseCursor* ImageDepot::GetCursor (CursorKind kind) const
+const ImageDepot::CursorSource* ImageDepot::GetCursorSource (CursorKind kind) const
 {
-    return juce::isPositiveAndBelow ((int) kind, (int) numCursorKinds) ? m_cursors[kind].get() : nullptr;
+    if (! juce::isPositiveAndBelow ((int) kind, (int) numCursorKinds) || m_cursors[kind] == nullptr)
+        return nullptr;
+
+    return &m_cursors[kind]->source;
 }
 
-void ImageDepot::SetCursor (CursorKind kind, std::unique_ptr<juce::MouseCursor> cursor)
+const juce::MouseCursor* ImageDepot::GetCursor (CursorKind kind) const
+{
+    if (! juce::isPositiveAndBelow ((int) kind, (int) numCursorKinds) || m_cursors[kind] == nullptr)
+        return nullptr;
+
+    auto& cursor = *m_cursors[kind];
+
+    if (cursor.made == nullptr)
+    {
+        // A cursor needs a picture; without one the platform's arrow stands in.
+        const auto& source = cursor.source;
+        cursor.made = source.image.isValid()
+                          ? std::make_unique<juce::MouseCursor> (source.image, source.hotSpot.x, source.hotSpot.y)
+                          : std::make_unique<juce::MouseCursor> (juce::MouseCursor::NormalCursor);
+    }
+    return cursor.made.get();
+}
+
+void ImageDepot::SetCursor (CursorKind kind, const juce::Image& image, juce::Point<int> hotSpot)
 {
     if (juce::isPositiveAndBelow ((int) kind, (int) numCursorKinds))
-        m_cursors[kind] = std::move (cursor);
+        m_cursors[kind] = std::make_unique<Cursor> (Cursor { { image, hotSpot }, nullptr });
 }
 
 juce::String ImageDepot::GetCursorName (CursorKind kind)

@@ -72,9 +72,23 @@ public:
         ("hotSpotX", "hotSpotY"); other names are ignored. */
     void ReadMouseCursors (const SkinManager& skin, const juce::XmlElement& mouseCursors);
 
-    /** The cursor of the kind; none until the skin has given one. */
+    /** What a cursor is made from. */
+    struct CursorSource
+    {
+        juce::Image image; // a null image gives the platform's arrow
+        juce::Point<int> hotSpot;
+    };
+
+    /** The cursor of the kind; none until the skin has given one. The platform
+        cursor is made when it is first asked for, so that filling the depot
+        needs no display. */
     const juce::MouseCursor* GetCursor (CursorKind kind) const;
-    void SetCursor (CursorKind kind, std::unique_ptr<juce::MouseCursor> cursor);
+
+    /** What the cursor of the kind is made from; none until the skin has given one. */
+    const CursorSource* GetCursorSource (CursorKind kind) const;
+
+    /** Replaces the cursor of the kind. */
+    void SetCursor (CursorKind kind, const juce::Image& image, juce::Point<int> hotSpot);
 
     /** The cursor's name in the skin, or empty for an unknown text. */
     static juce::String GetCursorName (CursorKind kind);
@@ -83,7 +97,13 @@ public:
     juce::OwnedArray<BLOCK_IMAGES> m_blockImages;
 
 private:
-    std::unique_ptr<juce::MouseCursor> m_cursors[numCursorKinds];
+    struct Cursor
+    {
+        CursorSource source;
+        std::unique_ptr<juce::MouseCursor> made; // created on first use
+    };
+
+    std::unique_ptr<Cursor> m_cursors[numCursorKinds];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageDepot)
 };

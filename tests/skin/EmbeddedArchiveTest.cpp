@@ -222,13 +222,13 @@ TEST (EmbeddedArchives, TheDepotHasADistinctGraphicForEveryBlockType)
 TEST (EmbeddedArchives, TheDepotHasAllFourDragCursors)
 {
     EditorDepot d;
-    const juce::MouseCursor arrow (juce::MouseCursor::NormalCursor);
 
     for (int kind = 0; kind < ImageDepot::numCursorKinds; ++kind)
     {
-        auto* cursor = d.depot.GetCursor ((ImageDepot::CursorKind) kind);
-        ASSERT_NE (cursor, nullptr) << ImageDepot::GetCursorName ((ImageDepot::CursorKind) kind);
-        EXPECT_NE (*cursor, arrow) << "made from its picture";
+        auto* source = d.depot.GetCursorSource ((ImageDepot::CursorKind) kind);
+        ASSERT_NE (source, nullptr) << ImageDepot::GetCursorName ((ImageDepot::CursorKind) kind);
+        EXPECT_TRUE (source->image.isValid());
+        EXPECT_NE (source->image, d.skin.GetImage (SkinManager::missingImageName));
     }
 }
 } // namespace

@@ -102,37 +102,45 @@ TEST (ImageDepot, BlockIconsReadTheirPicturesAndOverlays)
 TEST (ImageDepot, CursorsAreReplacedByName)
 {
     skintest::Archive archive;
-    archive.add ("d2/cursor.png", skintest::pngOf (juce::Colours::white, 16, 16));
+    archive.add ("d2/cursor.png", skintest::pngOf (juce::Colours::white, 16, 16))
+        .add ("d2/other.png", skintest::pngOf (juce::Colours::black, 12, 12));
     SkinManager skin;
     ASSERT_EQ (skin.LoadArchive (archive.zip()), "");
 
     TK7ImageDepot depot;
 
     for (int kind = 0; kind < ImageDepot::numCursorKinds; ++kind)
+    {
+        EXPECT_EQ (depot.GetCursorSource ((ImageDepot::CursorKind) kind), nullptr);
         EXPECT_EQ (depot.GetCursor ((ImageDepot::CursorKind) kind), nullptr);
+    }
 
     auto cursors = juce::parseXML ("<MouseCursors>"
                                    "<Cursor name=\"Move\" image=\"d2/cursor.png\" hotSpotX=\"3\" hotSpotY=\"4\"/>"
                                    "<Cursor name=\"Copy\" image=\"d2/cursor.png\"/>"
                                    "<Cursor name=\"Swap\" image=\"\"/>"
-                                   "<Cursor name=\"Drag\" image=\"d2/cursor.png\"/></MouseCursors>");
+                                   "<Cursor name=\"Drag\" image=\"d2/other.png\"/></MouseCursors>");
     depot.ReadMouseCursors (skin, *cursors);
 
-    const juce::MouseCursor arrow (juce::MouseCursor::NormalCursor);
-    ASSERT_NE (depot.GetCursor (ImageDepot::Move), nullptr);
-    ASSERT_NE (depot.GetCursor (ImageDepot::Copy), nullptr);
-    EXPECT_NE (*depot.GetCursor (ImageDepot::Move), arrow);
-    EXPECT_NE (*depot.GetCursor (ImageDepot::Move), *depot.GetCursor (ImageDepot::Copy));
-    ASSERT_NE (depot.GetCursor (ImageDepot::Swap), nullptr);
-    EXPECT_EQ (*depot.GetCursor (ImageDepot::Swap), arrow); // no picture: the arrow stands in
-    EXPECT_EQ (depot.GetCursor (ImageDepot::NotAllowed), nullptr);
+    auto* move = depot.GetCursorSource (ImageDepot::Move);
+    ASSERT_NE (move, nullptr);
+    EXPECT_EQ (move->image, skin.GetImage ("d2/cursor.png"));
+    EXPECT_EQ (move->hotSpot, juce::Point<int> (3, 4));
+    ASSERT_NE (depot.GetCursorSource (ImageDepot::Copy), nullptr);
+    EXPECT_EQ (depot.GetCursorSource (ImageDepot::Copy)->hotSpot, juce::Point<int>());
+    ASSERT_NE (depot.GetCursorSource (ImageDepot::Swap), nullptr);
+    EXPECT_FALSE (depot.GetCursorSource (ImageDepot::Swap)->image.isValid()); // an empty name gives no picture
+    EXPECT_EQ (depot.GetCursorSource (ImageDepot::NotAllowed), nullptr);      // "Drag" is no cursor of the depot
 
-    const juce::MouseCursor before = *depot.GetCursor (ImageDepot::Move);
-    auto again = juce::parseXML ("<MouseCursors><Cursor name=\"Move\" image=\"d2/cursor.png\"/></MouseCursors>");
+    auto again = juce::parseXML ("<MouseCursors><Cursor name=\"Move\" image=\"d2/other.png\"/></MouseCursors>");
     depot.ReadMouseCursors (skin, *again);
-    EXPECT_NE (*depot.GetCursor (ImageDepot::Move), before);
-    EXPECT_EQ (depot.GetCursor (ImageDepot::NotAllowed), nullptr);
+    EXPECT_EQ (depot.GetCursorSource (ImageDepot::Move)->image, skin.GetImage ("d2/other.png"));
+    EXPECT_EQ (depot.GetCursorSource (ImageDepot::Move)->hotSpot, juce::Point<int>());
+    EXPECT_NE (depot.GetCursorSource (ImageDepot::Copy), nullptr);
 
+    // Without a picture the platform's arrow stands in (a standard cursor needs no display).
+    ASSERT_NE (depot.GetCursor (ImageDepot::Swap), nullptr);
+    EXPECT_EQ (*depot.GetCursor (ImageDepot::Swap), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     EXPECT_EQ (ImageDepot::GetCursorName (ImageDepot::NotAllowed), "NotAllowed");
 }
 } // namespace
