@@ -22,14 +22,15 @@ void ForgetImages()
     juce::ImageCache::releaseUnusedImages();
 }
 
-void BM_SkinStartUp (benchmark::State& state)
+/** One start-up of a skin from an embedded archive per iteration. */
+void RunSkinStartUp (benchmark::State& state, std::unique_ptr<juce::ZipFile> (*openArchive)())
 {
     EnsureFramework();
 
     for (auto _ : state)
     {
         {
-            auto archive = ResourceArchive::OpenEditorArchive();
+            auto archive = openArchive();
             TK7SkinManager skin;
             auto error = ResourceArchive::LoadSkin (&skin, *archive);
 
@@ -46,7 +47,18 @@ void BM_SkinStartUp (benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_SkinStartUp (benchmark::State& state)
+{
+    RunSkinStartUp (state, &ResourceArchive::OpenEditorArchive);
+}
 BENCHMARK (BM_SkinStartUp)->Unit (benchmark::kMillisecond);
+
+void BM_ToolSkinStartUp (benchmark::State& state)
+{
+    RunSkinStartUp (state, &ResourceArchive::OpenToolArchive);
+}
+BENCHMARK (BM_ToolSkinStartUp)->Unit (benchmark::kMillisecond);
 
 void BM_SkinXmlOnly (benchmark::State& state)
 {
@@ -62,24 +74,6 @@ void BM_SkinXmlOnly (benchmark::State& state)
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) xml.getSize());
 }
 BENCHMARK (BM_SkinXmlOnly)->Unit (benchmark::kMicrosecond);
-
-void BM_ToolSkinStartUp (benchmark::State& state)
-{
-    EnsureFramework();
-
-    for (auto _ : state)
-    {
-        {
-            auto archive = ResourceArchive::OpenToolArchive();
-            SkinManager skin;
-            benchmark::DoNotOptimize (ResourceArchive::LoadSkin (&skin, *archive));
-            state.PauseTiming();
-        }
-        ForgetImages();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK (BM_ToolSkinStartUp)->Unit (benchmark::kMillisecond);
 
 void BM_FillImageDepot (benchmark::State& state)
 {
