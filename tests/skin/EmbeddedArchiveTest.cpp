@@ -38,7 +38,8 @@ void collectColourAttributes (const juce::XmlElement& element, std::vector<std::
     {
         const auto name = element.getAttributeName (i);
 
-        if (name.containsIgnoreCase ("color") || name == "accent")
+        if (name.containsIgnoreCase ("color") || name.endsWith ("Badge")
+            || juce::StringArray { "accent", "ink", "paper", "neutral", "ground" }.contains (name))
             out.emplace_back (element.getTagName() + "/" + name, element.getAttributeValue (i));
     }
 

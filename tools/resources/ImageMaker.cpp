@@ -20,9 +20,36 @@ constexpr int cellWidth = 66, cellHeight = 49; // a block cell at design size
 constexpr int menuIconSize = 20;
 constexpr int cursorSize = 32;
 
-const juce::Colour neutral (0xff3d3d3d);
-const juce::Colour ink (0xff0c0c0c);
-const juce::Colour paper (0xfff2f2f2);
+/** The colours of the generated pictures. The skin gives them as attributes
+    of its BlockIcons and MouseCursors elements (from its palette entities);
+    these defaults only stand in for a skin that gives none. */
+struct Palette
+{
+    juce::Colour ink { 0xff0c0c0c };        // dark marks on light ground
+    juce::Colour paper { 0xfff2f2f2 };      // light marks on dark ground
+    juce::Colour neutral { 0xff3d3d3d };    // families without a colour, bypassed blocks
+    juce::Colour ground { 0xff1c1d20 };     // what the block tints blend into
+    juce::Colour moveBadge { 0xffc6c6c6 };
+    juce::Colour copyBadge { 0xff4caf50 };
+    juce::Colour swapBadge { 0xff00ccff };
+    juce::Colour disallowBadge { 0xffe53935 };
+
+    Palette withColoursOf (const juce::XmlElement& e) const
+    {
+        auto p = *this;
+        const std::pair<const char*, juce::Colour*> fields[] = {
+            { "ink", &p.ink }, { "paper", &p.paper }, { "neutral", &p.neutral }, { "ground", &p.ground },
+            { "moveBadge", &p.moveBadge }, { "copyBadge", &p.copyBadge }, { "swapBadge", &p.swapBadge },
+            { "disallowBadge", &p.disallowBadge },
+        };
+
+        for (auto& [name, colour] : fields)
+            if (e.getStringAttribute (name).isNotEmpty())
+                *colour = juce::Colour::fromString (e.getStringAttribute (name));
+
+        return p;
+    }
+};
 
 struct Painter
 {
@@ -65,13 +92,13 @@ juce::Image newPicture (int width, int height)
 
 /** Block background: a soft vertical gradient tinted with the family's accent
     and a thin accent line along the top. */
-juce::Image drawBackground (juce::Colour accent)
+juce::Image drawBackground (const Palette& palette, juce::Colour accent)
 {
     auto image = newPicture (cellWidth, cellHeight);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (pictureScale));
 
-    const auto base = juce::Colour (0xff1c1d20);
+    const auto base = palette.ground;
     const juce::Rectangle<float> area (0.0f, 0.0f, (float) cellWidth, (float) cellHeight);
     g.setGradientFill (juce::ColourGradient::vertical (base.interpolatedWith (accent, 0.42f), 0.0f,
                                                        base.interpolatedWith (accent, 0.14f), (float) cellHeight));
@@ -82,7 +109,7 @@ juce::Image drawBackground (juce::Colour accent)
 }
 
 /** Menu icon: a rounded tile in the accent with the block's label. */
-juce::Image drawMenuIcon (const Painter& painter, const juce::String& label, juce::Colour accent)
+juce::Image drawMenuIcon (const Painter& painter, const Palette& palette, const juce::String& label, juce::Colour accent)
 {
     auto image = newPicture (menuIconSize, menuIconSize);
     juce::Graphics g (image);
@@ -95,12 +122,12 @@ juce::Image drawMenuIcon (const Painter& painter, const juce::String& label, juc
     if (label.isEmpty())
     {
         // The shunt is a plain wire through the tile.
-        g.setColour (ink);
+        g.setColour (palette.ink);
         g.fillRect (2.0f, size * 0.5f - 1.0f, size - 4.0f, 2.0f);
     }
     else
     {
-        g.setColour (ink);
+        g.setColour (palette.ink);
         g.fillPath (painter.textPath (label, label.length() > 3 ? 6.5f : 8.0f, size * 0.5f, size * 0.5f, size - 3.0f));
     }
     return image;
@@ -159,7 +186,7 @@ juce::String hexColour (juce::Colour c)
     needed to show it) in the lower half, where the cell leaves room, and a
     short accent bar above it. The transparent frame keeps the drawable's bounds
     at the full cell. */
-juce::String drawIconSvg (const Painter& painter, const juce::String& label, juce::Colour accent)
+juce::String drawIconSvg (const Painter& painter, const Palette& palette, const juce::String& label, juce::Colour accent)
 {
     const auto w = (float) cellWidth, h = (float) cellHeight;
     juce::String svg;
@@ -179,7 +206,7 @@ juce::String drawIconSvg (const Painter& painter, const juce::String& label, juc
         svg << "  <rect x=\"" << svgNumber (w * 0.5f - 9.0f) << "\" y=\"26\" width=\"18\" height=\"1.5\" rx=\"0.75\" fill=\""
             << hexColour (accent.brighter (0.5f)) << "\"/>\n";
         const auto text = painter.textPath (label, label.length() > 3 ? 11.0f : 13.0f, w * 0.5f, h * 0.5f + 12.5f, w - 10.0f);
-        svg << "  <path d=\"" << svgPathData (text) << "\" fill=\"" << hexColour (paper) << "\"/>\n";
+        svg << "  <path d=\"" << svgPathData (text) << "\" fill=\"" << hexColour (palette.paper) << "\"/>\n";
     }
 
     svg << "</svg>\n";
@@ -188,7 +215,7 @@ juce::String drawIconSvg (const Painter& painter, const juce::String& label, juc
 
 /** Drag cursors: an arrow pointer with its tip at the hot spot (0, 0) and a
     badge that tells the kind of drop. */
-juce::Image drawCursor (const juce::String& kind)
+juce::Image drawCursor (const Palette& palette, const juce::String& kind)
 {
     juce::Image image (juce::Image::ARGB, cursorSize, cursorSize, true);
     juce::Graphics g (image);
@@ -202,9 +229,9 @@ juce::Image drawCursor (const juce::String& kind)
     arrow.lineTo (8.0f, 12.0f);
     arrow.lineTo (13.5f, 12.0f);
     arrow.closeSubPath();
-    g.setColour (paper);
+    g.setColour (palette.paper);
     g.fillPath (arrow);
-    g.setColour (ink);
+    g.setColour (palette.ink);
     g.strokePath (arrow, juce::PathStrokeType (1.2f));
 
     const juce::Rectangle<float> badge (17.0f, 17.0f, 14.0f, 14.0f);
@@ -212,9 +239,9 @@ juce::Image drawCursor (const juce::String& kind)
 
     if (kind == "Move")
     {
-        g.setColour (juce::Colour (0xffc6c6c6));
+        g.setColour (palette.moveBadge);
         g.fillEllipse (badge);
-        g.setColour (ink);
+        g.setColour (palette.ink);
         juce::Path cross;
         cross.addArrow ({ centre, centre.translated (5.5f, 0.0f) }, 1.3f, 3.5f, 2.5f);
         cross.addArrow ({ centre, centre.translated (-5.5f, 0.0f) }, 1.3f, 3.5f, 2.5f);
@@ -224,17 +251,17 @@ juce::Image drawCursor (const juce::String& kind)
     }
     else if (kind == "Copy")
     {
-        g.setColour (juce::Colour (0xff4caf50));
+        g.setColour (palette.copyBadge);
         g.fillEllipse (badge);
-        g.setColour (paper);
+        g.setColour (palette.paper);
         g.fillRect (juce::Rectangle<float> (8.0f, 2.0f).withCentre (centre));
         g.fillRect (juce::Rectangle<float> (2.0f, 8.0f).withCentre (centre));
     }
     else if (kind == "Swap")
     {
-        g.setColour (juce::Colour (0xff00ccff));
+        g.setColour (palette.swapBadge);
         g.fillEllipse (badge);
-        g.setColour (ink);
+        g.setColour (palette.ink);
         juce::Path swap;
         swap.addArrow ({ centre.translated (-5.0f, -2.5f), centre.translated (5.5f, -2.5f) }, 1.3f, 3.5f, 2.5f);
         swap.addArrow ({ centre.translated (5.0f, 2.5f), centre.translated (-5.5f, 2.5f) }, 1.3f, 3.5f, 2.5f);
@@ -242,14 +269,15 @@ juce::Image drawCursor (const juce::String& kind)
     }
     else
     {
-        g.setColour (juce::Colour (0xffe53935));
+        g.setColour (palette.disallowBadge);
         g.drawEllipse (badge.reduced (1.0f), 2.2f);
         g.drawLine ({ badge.reduced (3.5f).getTopRight(), badge.reduced (3.5f).getBottomLeft() }, 2.2f);
     }
     return image;
 }
 
-/** Shown wherever a picture is asked for by a name the archive lacks. */
+/** Shown wherever a picture is asked for by a name the archive lacks: loud on
+    purpose, so that a missing picture is noticed, and so outside the palette. */
 juce::Image drawMissingImage()
 {
     auto image = newPicture (32, 32);
@@ -266,7 +294,7 @@ juce::Image drawMissingImage()
             g.fillRect ((float) x * cell, (float) y * cell, cell, cell);
         }
 
-    g.setColour (paper);
+    g.setColour (juce::Colours::white);
     g.drawLine (4.0f, 4.0f, 28.0f, 28.0f, 2.5f);
     g.drawLine (28.0f, 4.0f, 4.0f, 28.0f, 2.5f);
     return image;
@@ -360,34 +388,34 @@ private:
     juce::String error;
 };
 
-juce::Colour accentOf (const juce::XmlElement& e)
-{
-    auto text = e.getStringAttribute ("accent");
-    return text.isEmpty() ? neutral : juce::Colour::fromString (text);
-}
-
 void makeBlockPictures (Maker& maker, const juce::XmlElement& blockIcons)
 {
+    const auto palette = Palette().withColoursOf (blockIcons);
+
     for (auto* icon : blockIcons.getChildWithTagNameIterator ("BlockIcon"))
     {
         const auto label = icon->getStringAttribute ("label");
-        const auto accent = accentOf (*icon);
+        const auto accentText = icon->getStringAttribute ("accent");
+        const auto accent = accentText.isEmpty() ? palette.neutral : juce::Colour::fromString (accentText);
         const auto& painter = maker.getPainter();
 
-        maker.make (icon->getStringAttribute ("iconMenu"), [&] { return drawMenuIcon (painter, label, accent); });
-        maker.make (icon->getStringAttribute ("bgNormal"), [&] { return drawBackground (label.isEmpty() ? neutral : accent); });
-        maker.make (icon->getStringAttribute ("bgBypasssed"), [&] { return drawBackground (neutral); });
-        maker.makeText (icon->getStringAttribute ("svgNormal"), [&] { return drawIconSvg (painter, label, accent); });
+        maker.make (icon->getStringAttribute ("iconMenu"), [&] { return drawMenuIcon (painter, palette, label, accent); });
+        maker.make (icon->getStringAttribute ("bgNormal"),
+                    [&] { return drawBackground (palette, label.isEmpty() ? palette.neutral : accent); });
+        maker.make (icon->getStringAttribute ("bgBypasssed"), [&] { return drawBackground (palette, palette.neutral); });
+        maker.makeText (icon->getStringAttribute ("svgNormal"), [&] { return drawIconSvg (painter, palette, label, accent); });
         maker.requireAuthored (icon->getStringAttribute ("svgBypassed"));
     }
 }
 
 void makeCursors (Maker& maker, const juce::XmlElement& cursors)
 {
+    const auto palette = Palette().withColoursOf (cursors);
+
     for (auto* cursor : cursors.getChildWithTagNameIterator ("Cursor"))
     {
         const auto kind = cursor->getStringAttribute ("name");
-        maker.make (cursor->getStringAttribute ("image"), [&] { return drawCursor (kind); });
+        maker.make (cursor->getStringAttribute ("image"), [&] { return drawCursor (palette, kind); });
     }
 }
 
