@@ -209,10 +209,7 @@ bool PresetTranslator::Convert (uint8_t targetModel)
             if (m_sourceModel == 6 || m_sourceModel == 7)
             {
                 if (m_source.getSize() != (size_t) kUnpackedPresetSize)
-                {
-                    SetError (TranslatorErrorSize, TranslatorPhaseConversion);
-                    return false;
-                }
+                    return Fail (TranslatorErrorSize, TranslatorPhaseConversion);
                 // The two halves of the longer form sit at 0 and 4096.
                 m_target.setSize ((size_t) kModel3PresetSize);
                 m_target.copyFrom (bytesOf (m_source), 0, (size_t) kModel3HalfSize);
@@ -220,15 +217,13 @@ bool PresetTranslator::Convert (uint8_t targetModel)
                 m_targetModel = targetModel;
                 return true;
             }
-            SetError (TranslatorErrorModel, TranslatorPhaseConversion);
-            return false;
+            return Fail (TranslatorErrorModel, TranslatorPhaseConversion);
 
         case 5:
         case 10:
             if (m_sourceModel == 5 || m_sourceModel == 10)
                 return CopySource (targetModel);
-            SetError (TranslatorErrorModel, TranslatorPhaseConversion);
-            return false;
+            return Fail (TranslatorErrorModel, TranslatorPhaseConversion);
 
         case 6:
             return UnpackPreset (false);
@@ -238,8 +233,7 @@ bool PresetTranslator::Convert (uint8_t targetModel)
         case 8:
             if (m_sourceModel == 8)
                 return CopySource (targetModel);
-            SetError (TranslatorErrorModel, TranslatorPhaseConversion);
-            return false;
+            return Fail (TranslatorErrorModel, TranslatorPhaseConversion);
 
         default:
             return false;
@@ -254,16 +248,10 @@ bool PresetTranslator::UnpackPreset (bool toModel7)
         return CopySource (targetModel);
 
     if (m_sourceModel != 3)
-    {
-        SetError (TranslatorErrorModel, TranslatorPhaseConversion);
-        return false;
-    }
+        return Fail (TranslatorErrorModel, TranslatorPhaseConversion);
 
     if (m_source.getSize() != (size_t) kModel3PresetSize)
-    {
-        SetError (TranslatorErrorSize, TranslatorPhaseConversion);
-        return false;
-    }
+        return Fail (TranslatorErrorSize, TranslatorPhaseConversion);
 
     const int packedLength = readWord (m_source, 2);
     juce::MemoryBlock target ((size_t) kUnpackedPresetSize, true);
@@ -275,8 +263,8 @@ bool PresetTranslator::UnpackPreset (bool toModel7)
     }
     else
     {
-        // Packed: the stream decodes to the whole longer form, which a copy of the
-        // source's second half (the packed stream's own bytes) would overwrite.
+        // Packed: the decoded stream is the whole longer form already; the source's
+        // second half holds packed bytes, not a half to copy.
         if (! UnpackModel3Stream (packedLength))
             return false;
         target.copyFrom (m_unpacked.getData(), 0, juce::jmin (m_unpacked.getSize(), (size_t) kUnpackedPresetSize));
@@ -291,10 +279,7 @@ bool PresetTranslator::UnpackModel3Stream (int packedLength)
 {
     const int wordCount = (packedLength + 1) / 2;
     if (wordCount > kModel3PackedMaxWords)
-    {
-        SetError (TranslatorErrorTooLarge, TranslatorPhaseConversion);
-        return false;
-    }
+        return Fail (TranslatorErrorTooLarge, TranslatorPhaseConversion);
 
     // Each stream word gives its low byte first, then its high byte.
     m_streamBytes.assign ((size_t) (2 * wordCount), 0);
@@ -308,23 +293,18 @@ bool PresetTranslator::UnpackModel3Stream (int packedLength)
     HuffmanWordBitReader reader (m_streamBytes.data(), m_streamBytes.size());
     int nextNode = 0;
     const HUFFMAN_NODE* root = ReadHuffmanNodeWords (m_nodes, reader, nextNode);
+    if (root == nullptr)
+        return Fail (TranslatorErrorCorruptStream, TranslatorPhaseConversion);
 
-    m_unpacked.setSize ((size_t) kUnpackedPresetSize, true);
+    m_unpacked.setSize ((size_t) kUnpackedPresetSize);
     auto* out = static_cast<uint8_t*> (m_unpacked.getData());
     std::memcpy (out, m_source.getData(), (size_t) kModel3PackedHeaderSize);
-    for (int i = 0; root != nullptr && i < kModel3PackedSymbolCount; ++i)
+    for (int i = 0; i < kModel3PackedSymbolCount; ++i)
     {
         int symbol = 0;
         if (! DecodeHuffmanSymbol (root, reader, symbol))
-            root = nullptr;
-        else
-            out[kModel3PackedHeaderSize + i] = (uint8_t) symbol;
-    }
-
-    if (root == nullptr)
-    {
-        SetError (TranslatorErrorCorruptStream, TranslatorPhaseConversion);
-        return false;
+            return Fail (TranslatorErrorCorruptStream, TranslatorPhaseConversion);
+        out[kModel3PackedHeaderSize + i] = (uint8_t) symbol;
     }
     return true;
 }
@@ -354,8 +334,7 @@ bool PresetTranslator::InitTarget (uint8_t model)
             return true;
 
         default:
-            SetError (TranslatorErrorModel, TranslatorPhaseMessage);
-            return false;
+            return Fail (TranslatorErrorModel, TranslatorPhaseMessage);
     }
 }
 
@@ -411,18 +390,12 @@ bool PresetTranslator::LoadSysex (const juce::MemoryBlock& data, uint8_t modelId
     m_sourceModel = modelId;
 
     if (data.getSize() == 0)
-    {
-        SetError (TranslatorErrorMissing, TranslatorPhaseMessage);
-        return false;
-    }
+        return Fail (TranslatorErrorMissing, TranslatorPhaseMessage);
 
     m_stream.Load (data.getData(), data.getSize(), modelId);
     const int messageCount = m_stream.GetMessageCount();
     if (messageCount == 0)
-    {
-        SetError (TranslatorErrorMissing, TranslatorPhaseMessage);
-        return false;
-    }
+        return Fail (TranslatorErrorMissing, TranslatorPhaseMessage);
 
     bool haveHeader = false;
     bool haveEnd = false;
@@ -430,25 +403,16 @@ bool PresetTranslator::LoadSysex (const juce::MemoryBlock& data, uint8_t modelId
     {
         juce::MemoryBlock message;
         if (! m_stream.ReadNext (message))
-        {
-            SetError (TranslatorErrorMissing, TranslatorPhaseMessage);
-            return false;
-        }
+            return Fail (TranslatorErrorMissing, TranslatorPhaseMessage);
         if (! ReadDumpMessage (message, modelId, haveHeader, haveEnd))
             return false;
     }
 
     // A dump cut off before its end message has not had its words checked.
     if (! haveEnd)
-    {
-        SetError (TranslatorErrorMissing, TranslatorPhaseEnd);
-        return false;
-    }
+        return Fail (TranslatorErrorMissing, TranslatorPhaseEnd);
     if (m_source.getSize() == 0)
-    {
-        SetError (TranslatorErrorModel, TranslatorPhaseMessage);
-        return false;
-    }
+        return Fail (TranslatorErrorModel, TranslatorPhaseMessage);
     return true;
 }
 
@@ -458,20 +422,11 @@ bool PresetTranslator::ReadDumpMessage (const juce::MemoryBlock& block, uint8_t 
     const auto* bytes = bytesOf (block);
     const int size = (int) block.getSize();
     if (size < kSysExHeaderSize || bytes[size - 1] != kSysExEnd)
-    {
-        SetError (TranslatorErrorMessage, TranslatorPhaseMessage);
-        return false;
-    }
+        return Fail (TranslatorErrorMessage, TranslatorPhaseMessage);
     if (! SysExChecksumMatches (bytes, size))
-    {
-        SetError (TranslatorErrorChecksum, TranslatorPhaseMessage);
-        return false;
-    }
+        return Fail (TranslatorErrorChecksum, TranslatorPhaseMessage);
     if (bytes[4] != modelId)
-    {
-        SetError (TranslatorErrorModel, TranslatorPhaseMessage);
-        return false;
-    }
+        return Fail (TranslatorErrorModel, TranslatorPhaseMessage);
 
     const juce::MidiMessage message (bytes, size);
     switch (bytes[5])
@@ -479,15 +434,9 @@ bool PresetTranslator::ReadDumpMessage (const juce::MemoryBlock& block, uint8_t 
         case PresetHeaderFunction:
         {
             if (haveHeader)
-            {
-                SetError (TranslatorErrorMessage, TranslatorPhaseHeader);
-                return false;
-            }
+                return Fail (TranslatorErrorMessage, TranslatorPhaseHeader);
             if (! ParsePresetHeader (message, m_header))
-            {
-                SetError (TranslatorErrorParse, TranslatorPhaseHeader);
-                return false;
-            }
+                return Fail (TranslatorErrorParse, TranslatorPhaseHeader);
             haveHeader = true;
             m_location = (int32_t) m_header.bank * 128 + (int32_t) m_header.slot;
             m_wordCount = m_header.wordCount;
@@ -497,16 +446,10 @@ bool PresetTranslator::ReadDumpMessage (const juce::MemoryBlock& block, uint8_t 
         case PresetDataFunction:
         {
             if (haveEnd)
-            {
-                SetError (TranslatorErrorMessage, TranslatorPhaseData);
-                return false;
-            }
+                return Fail (TranslatorErrorMessage, TranslatorPhaseData);
             int count = 0;
             if (! ParsePresetData (message, count, m_chunk.words))
-            {
-                SetError (TranslatorErrorParse, TranslatorPhaseData);
-                return false;
-            }
+                return Fail (TranslatorErrorParse, TranslatorPhaseData);
             m_chunk.wordCount = count;
             m_source.append (m_chunk.words.getData(), m_chunk.words.getSize());
             ++m_dataMessageCount;
@@ -516,34 +459,21 @@ bool PresetTranslator::ReadDumpMessage (const juce::MemoryBlock& block, uint8_t 
         case PresetTrailerFunction:
         {
             if (haveEnd)
-            {
-                SetError (TranslatorErrorMessage, TranslatorPhaseEnd);
-                return false;
-            }
+                return Fail (TranslatorErrorMessage, TranslatorPhaseEnd);
             uint32_t checksum = 0;
             if (! ParseBlockDataEnd (message, checksum))
-            {
-                SetError (TranslatorErrorParse, TranslatorPhaseEnd);
-                return false;
-            }
+                return Fail (TranslatorErrorParse, TranslatorPhaseEnd);
             haveEnd = true;
             m_checksum = (int32_t) checksum;
             if (m_source.getSize() != 2 * (size_t) m_wordCount)
-            {
-                SetError (TranslatorErrorWordCount, TranslatorPhaseConversion);
-                return false;
-            }
+                return Fail (TranslatorErrorWordCount, TranslatorPhaseConversion);
             if (transferwords::xorWords16 (m_source.getData(), m_source.getSize()) != checksum)
-            {
-                SetError (TranslatorErrorChecksum, TranslatorPhaseConversion);
-                return false;
-            }
+                return Fail (TranslatorErrorChecksum, TranslatorPhaseConversion);
             return true;
         }
 
         default:
-            SetError (TranslatorErrorMessage, TranslatorPhaseMessage);
-            return false;
+            return Fail (TranslatorErrorMessage, TranslatorPhaseMessage);
     }
 }
 
@@ -561,10 +491,7 @@ bool PresetTranslator::BuildSysex (juce::MemoryBlock& out)
     // Built for the target model directly: the process-wide model byte stays as it is.
     juce::MemoryBlock dump;
     if (! BuildPresetDumpStream (dump, m_header.bank, m_header.slot, m_target, m_targetModel))
-    {
-        SetError (TranslatorErrorParse, TranslatorPhaseHeader);
-        return false;
-    }
+        return Fail (TranslatorErrorParse, TranslatorPhaseHeader);
     out.append (dump.getData(), dump.getSize());
     return true;
 }

@@ -290,6 +290,13 @@ protected:
         m_errorPhase = phase;
     }
 
+    /** Sets the error pair and answers false. */
+    bool Fail (int32_t code, int32_t phase) noexcept
+    {
+        SetError (code, phase);
+        return false;
+    }
+
     /** m_target := a copy of m_source, marked as `targetModel`. */
     bool CopySource (uint8_t targetModel);
 

@@ -149,17 +149,25 @@ Bytes packModel3 (const Bytes& form, int announced = -1)
 // 0 | 1 01000001 | 0 | 1 00000000 | 1 11111111 | 0 11 10 0, padded with zeros.
 const Bytes kFixtureStream = { 0x50, 0x50, 0x0F, 0xFB, 0x80 };
 const Bytes kFixtureSymbols = { 0x41, 0xFF, 0x00, 0x41 };
+
+/** The fixture's tree, read with the routine under test. */
+struct FixtureTree
+{
+    std::vector<HUFFMAN_NODE> pool = std::vector<HUFFMAN_NODE> ((size_t) kHuffmanMaxNodes);
+    HuffmanBitReader reader { kFixtureStream.data(), kFixtureStream.size() };
+    int next = 0;
+    const HUFFMAN_NODE* root = PresetTranslator::ReadHuffmanNode (pool, reader, next);
+};
 } // namespace
 
 //==============================================================================
 TEST (PresetTranslatorHuffman, HandMadeTreeReadsDecodesAndWritesBack)
 {
-    std::vector<HUFFMAN_NODE> pool ((size_t) kHuffmanMaxNodes);
-    HuffmanBitReader reader (kFixtureStream.data(), kFixtureStream.size());
-    int next = 0;
-    const HUFFMAN_NODE* root = PresetTranslator::ReadHuffmanNode (pool, reader, next);
+    FixtureTree tree;
+    auto& reader = tree.reader;
+    const HUFFMAN_NODE* root = tree.root;
     ASSERT_NE (root, nullptr);
-    EXPECT_EQ (next, 5);
+    EXPECT_EQ (tree.next, 5);
     EXPECT_EQ (reader.GetBitPosition(), 29u);
     ASSERT_NE (root->left, nullptr);
     EXPECT_EQ (root->symbol, -1);
@@ -198,8 +206,8 @@ TEST (PresetTranslatorHuffman, HandMadeTreeReadsDecodesAndWritesBack)
     // The same stream held one byte value per word reads the same tree.
     std::vector<uint32_t> words (kFixtureStream.begin(), kFixtureStream.end());
     HuffmanWordBitReader wordReader (words.data(), words.size());
-    next = 0;
-    const HUFFMAN_NODE* wordRoot = PresetTranslator::ReadHuffmanNodeWords (pool, wordReader, next);
+    int next = 0;
+    const HUFFMAN_NODE* wordRoot = PresetTranslator::ReadHuffmanNodeWords (tree.pool, wordReader, next);
     ASSERT_NE (wordRoot, nullptr);
     EXPECT_EQ (wordReader.GetBitPosition(), 29u);
     int symbol = -1;
@@ -295,10 +303,8 @@ TEST (PresetTranslatorHuffman, BrokenStreamsFailInsideTheirBytes)
 
 TEST (PresetTranslatorHuffman, WriterStopsAtItsEnd)
 {
-    std::vector<HUFFMAN_NODE> pool ((size_t) kHuffmanMaxNodes);
-    HuffmanBitReader reader (kFixtureStream.data(), kFixtureStream.size());
-    int next = 0;
-    const auto* root = PresetTranslator::ReadHuffmanNode (pool, reader, next);
+    const FixtureTree tree;
+    const auto* root = tree.root;
     ASSERT_NE (root, nullptr);
 
     // 29 bits of tree do not fit in 3 bytes.
