@@ -722,13 +722,13 @@ TEST (PresetTranslatorSysex, BadDumpsAreRefused)
     const Bytes data = noise (130, 0xFF, 40);
     const Bytes good = dumpOf (data, model);
     // The good dump's messages: header, two data messages, end.
-    juce::OwnedArray<juce::MemoryBlock> pieces;
-    SysExSplitMessages (good.data(), good.size(), kSelectAnyFunction, model, pieces);
-    ASSERT_EQ (pieces.size(), 4);
-    const Bytes header = toBytes (*pieces[0]);
-    const Bytes data1 = toBytes (*pieces[1]);
-    const Bytes data2 = toBytes (*pieces[2]);
-    const Bytes end = toBytes (*pieces[3]);
+    juce::OwnedArray<juce::MemoryBlock> messages;
+    SysExSplitMessages (good.data(), good.size(), kSelectAnyFunction, model, messages);
+    ASSERT_EQ (messages.size(), 4);
+    const Bytes header = toBytes (*messages[0]);
+    const Bytes data1 = toBytes (*messages[1]);
+    const Bytes data2 = toBytes (*messages[2]);
+    const Bytes end = toBytes (*messages[3]);
 
     auto withChecksumFixed = [] (Bytes message) {
         message[message.size() - 2] = ComputeSysExChecksum (message.data(), message.size() - 2);
