@@ -4,32 +4,17 @@
 // can be built and tested on its own.
 #include <juce_core/juce_core.h>
 
+class MidiProcessing;
 class BlockLibraryManager;
 class EffectManager;
 class OstraGlobalConfiguration;
 class PresetTranslatorOstra;
-class DeviceMessage;
-class SysExMultiMsgTimer;
-
-/** The sending side of the device transport, as the device manager uses it. */
-class DeviceTransport
-{
-public:
-    virtual ~DeviceTransport() = default;
-    /** Queues a request; the caller keeps ownership. */
-    virtual void SendMessage (DeviceMessage* message) = 0;
-    /** Takes a request back while the transport's thread is not running. */
-    virtual bool TryRemoveMessage (DeviceMessage* message) = 0;
-    virtual bool IsCommPaused() = 0;
-    /** The transport's multi-message sender, or null. */
-    virtual SysExMultiMsgTimer* GetMultiMsgTimer() = 0;
-};
 
 /** The process-wide objects the device manager copies at construction; a null
     pointer stands for an object that does not exist. */
 struct OstraDeviceContext
 {
-    DeviceTransport* transport = nullptr;
+    MidiProcessing* transport = nullptr;
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;

@@ -4,6 +4,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "app/DialogService.h"
 #include "link/DeviceMessage.h"
+#include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 
 OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
@@ -17,8 +18,6 @@ OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
     effectManager = context.effectManager;
     configuration = context.configuration;
     presetTranslator = context.presetTranslator;
-    if (transport != nullptr)
-        multiMsgTimer = transport->GetMultiMsgTimer();
 
     {
         const juce::ScopedLock sl (blockLock);

@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 
+class DeviceMessage;
+class SysExMultiMsgTimer;
+
 /** Codes of the device manager's event slot that are not operation codes. */
 enum DEVICE_EVENT : int32_t
 {
@@ -150,7 +153,7 @@ public:
     std::function<void (PresetStateMachine&)> operationStepRunner;
 
     // ---- fields ----------------------------------------------------------------
-    DeviceTransport* transport = nullptr;
+    MidiProcessing* transport = nullptr;
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
@@ -221,6 +224,8 @@ public:
     uint32_t lastStatusIntake = 0;
     bool tickInProgress = false;
 
+    /** The transport's multi-message sender, for the progress of stream sends;
+        none until the transport carries one. */
     SysExMultiMsgTimer* multiMsgTimer = nullptr;
 
     std::unique_ptr<juce::Thread> pollingThread;

@@ -1,36 +1,15 @@
 #pragma once
-// Fakes around the device manager: a transport that only records what it is
-// handed, the application's wait cursor and alert, and a progress bar.
+// What the device manager runs against in tests: a transport whose thread is
+// never started (it queues what it is handed and gives it back on request),
+// the application's wait cursor, a progress bar and a listener.
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceMessage.h"
+#include "link/MidiProcessing.h"
 #include "support/RecordingDialogs.h"
 
 #include <memory>
 #include <vector>
-
-struct FakeTransport : DeviceTransport
-{
-    void SendMessage (DeviceMessage* message) override
-    {
-        message->SetQueued (true);
-        sent.push_back (message);
-    }
-
-    /** Like a transport whose thread is not running: the request is dropped. */
-    bool TryRemoveMessage (DeviceMessage* message) override
-    {
-        message->SetState (MESSAGE_DROPPED);
-        message->SetQueued (false);
-        return true;
-    }
-
-    bool IsCommPaused() override { return paused; }
-    SysExMultiMsgTimer* GetMultiMsgTimer() override { return nullptr; }
-
-    std::vector<DeviceMessage*> sent;
-    bool paused = false;
-};
 
 struct FakeHost : OperationHost
 {
@@ -68,7 +47,13 @@ struct EventRecorder : juce::ChangeListener
     std::vector<int> flags;
 };
 
-/** A device manager of the edited model on a fake transport. */
+/** Every request the device manager has sent and the reply pump not yet taken. */
+inline std::vector<DeviceMessage*> sentRequests (const OstraDeviceManager& dm)
+{
+    return { dm.outstandingRequests.begin(), dm.outstandingRequests.end() };
+}
+
+/** A device manager of the edited model on a transport that is not running. */
 struct DeviceManagerFixture
 {
     explicit DeviceManagerFixture (bool withTransport = true)
@@ -92,7 +77,7 @@ struct DeviceManagerFixture
     }
 
     tk7test::RecordingDialogs dialogs;
-    FakeTransport transport;
+    MidiProcessing transport;
     FakeHost host;
     FakeProgress progress;
     TK7GlobalConfiguration config;

@@ -52,7 +52,7 @@ struct ManagerWithEffects
         dm = std::make_unique<TK7DeviceManager> (context);
     }
 
-    FakeTransport transport;
+    MidiProcessing transport;
     TK7GlobalConfiguration config;
     EffectsWithNamList effects;
     std::unique_ptr<TK7DeviceManager> dm;
@@ -172,13 +172,12 @@ TEST (DeviceState, DestructionReleasesOutstandingRequests)
     const uint8_t body[] = { 0x00, 0x01, 0x74, 0x11, 0x47 };
     const auto message = juce::MidiMessage::createSysExMessage (body, (int) sizeof (body));
     auto* finished = f.dm->SendRequest (message, 0, 3000);
-    finished->SetQueued (false);
-    finished->SetState (MESSAGE_COMPLETE);
+    ASSERT_TRUE (f.transport.TryRemoveMessage (finished)); // the transport is done with it
     f.dm->SendRequest (message, 0, 3000);
     f.dm->currentRequest = f.dm->SendRequest (message, REQUEST_KEEP, 3000);
     f.dm->outstandingRequests.push_back (nullptr);
+    EXPECT_EQ (finished->GetState(), MESSAGE_DROPPED);
     f.dm.reset();
-    EXPECT_EQ (f.transport.sent.size(), 3u);
 }
 
 TEST (DeviceState, ConstructionStartsFromNothing)

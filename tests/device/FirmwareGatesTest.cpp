@@ -203,8 +203,10 @@ TEST (FirmwareGates, BlockCommandFollowsTheFirmware)
         DeviceManagerFixture f;
         f.Identify (c.major, c.minor);
         f.dm->SendBlockCommand (37);
-        ASSERT_EQ (f.transport.sent.size(), 1u) << c.major << "." << c.minor;
-        auto* request = f.transport.sent[0];
+        const auto sent = sentRequests (*f.dm);
+        ASSERT_EQ (sent.size(), 1u) << c.major << "." << c.minor;
+        auto* request = sent[0];
+        EXPECT_TRUE (request->IsQueued());
         const auto half = decode (request);
         EXPECT_EQ (half.subFunction, c.subFunction) << c.major << "." << c.minor;
         EXPECT_EQ (half.effectId, 37u);
@@ -214,7 +216,6 @@ TEST (FirmwareGates, BlockCommandFollowsTheFirmware)
         EXPECT_EQ (request->m_request.getRawData()[4], 16); // the codec's model byte
         EXPECT_EQ (request->m_ownerFlags, 0);
         EXPECT_EQ (request->GetTimeout(), 3000u);
-        EXPECT_EQ (f.dm->outstandingRequests.size(), 1u);
     }
 
     // Nothing is sent for the global block, before the unit is ready or without a transport.
@@ -223,7 +224,7 @@ TEST (FirmwareGates, BlockCommandFollowsTheFirmware)
     f.dm->SendBlockCommand (1);
     f.Identify (5, 4, 17, false);
     f.dm->SendBlockCommand (37);
-    EXPECT_TRUE (f.transport.sent.empty());
+    EXPECT_TRUE (sentRequests (*f.dm).empty());
     DeviceManagerFixture none (false);
     none.Identify (5, 4);
     none.dm->SendBlockCommand (37);
@@ -239,11 +240,12 @@ TEST (FirmwareGates, SoftResetNeedsFirmwareTen)
         f.dm->SoftResetCurrentChannel (42);
         if (major < 10)
         {
-            EXPECT_TRUE (f.transport.sent.empty());
+            EXPECT_TRUE (sentRequests (*f.dm).empty());
             continue;
         }
-        ASSERT_EQ (f.transport.sent.size(), 1u);
-        const auto half = decode (f.transport.sent[0]);
+        const auto sent = sentRequests (*f.dm);
+        ASSERT_EQ (sent.size(), 1u);
+        const auto half = decode (sent[0]);
         EXPECT_EQ (half.subFunction, 165u);
         EXPECT_EQ (half.effectId, 42u);
         EXPECT_EQ (half.paramId, 16301u);

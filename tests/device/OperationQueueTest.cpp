@@ -210,7 +210,7 @@ TEST (OperationQueue, AnUndeliveredEventHoldsTheHeadUnlessPausedPastItsFirstStep
     {
         DeviceManagerFixture f;
         LocalStepper stepper (*f.dm);
-        f.transport.paused = c.paused;
+        f.transport.SetCommPaused (c.paused);
         f.dm->PushOperation (&f.dm->opSetTempo);
         f.dm->opSetTempo.currentStep = c.index;
         f.dm->PostEvent (9, 1, 0);
@@ -221,7 +221,7 @@ TEST (OperationQueue, AnUndeliveredEventHoldsTheHeadUnlessPausedPastItsFirstStep
     // Paused with nothing waiting: a head on its first step still waits.
     DeviceManagerFixture f;
     LocalStepper stepper (*f.dm);
-    f.transport.paused = true;
+    f.transport.SetCommPaused (true);
     f.dm->PushOperation (&f.dm->opSetTempo);
     f.dm->ProcessOperationQueue (true);
     EXPECT_EQ (stepper.calls, 0);
@@ -321,8 +321,7 @@ TEST (OperationQueue, SendRequestKeepsWhatItSends)
     ASSERT_NE (r, nullptr);
     ASSERT_EQ (f.dm->outstandingRequests.size(), 1u);
     EXPECT_EQ (f.dm->outstandingRequests.front(), r);
-    ASSERT_EQ (f.transport.sent.size(), 1u);
-    EXPECT_EQ (f.transport.sent[0], r);
+    EXPECT_TRUE (r->IsQueued());
     EXPECT_EQ (r->m_ownerFlags, REQUEST_ALERT_ON_TIMEOUT);
     EXPECT_EQ (r->GetTimeout(), 1234u);
     EXPECT_EQ (r->m_request.getRawDataSize(), 7);
