@@ -19,6 +19,27 @@ struct Store
     TK7GlobalConfiguration config;
 };
 
+/** Turns every family switch away from its default. */
+void flipSwitches (OstraGlobalConfiguration& c)
+{
+    c.m_exportStripGlobals = c.m_snapshotStripGlobals = c.m_promptEdited = c.m_defaultAmpIdeal = true;
+    c.m_defaultAllBanks = c.m_promptPbLayoutChange = c.m_promptManagerSave = c.m_refreshScratchpads = false;
+    c.m_readPresetsAtStartup = c.m_readCabsAtStartup = true;
+}
+
+/** Whether every family switch is away from its default (or, with false, at it). */
+bool switchesFlipped (const OstraGlobalConfiguration& c, bool flipped)
+{
+    const bool on = c.m_exportStripGlobals && c.m_snapshotStripGlobals && c.m_promptEdited && c.m_defaultAmpIdeal
+                    && c.m_readPresetsAtStartup && c.m_readCabsAtStartup;
+    const bool off = ! (c.m_exportStripGlobals || c.m_snapshotStripGlobals || c.m_promptEdited || c.m_defaultAmpIdeal
+                        || c.m_readPresetsAtStartup || c.m_readCabsAtStartup);
+    const bool defaultsOn = c.m_defaultAllBanks && c.m_promptPbLayoutChange && c.m_promptManagerSave && c.m_refreshScratchpads;
+    const bool defaultsOff = ! (c.m_defaultAllBanks || c.m_promptPbLayoutChange || c.m_promptManagerSave
+                                || c.m_refreshScratchpads);
+    return flipped ? on && defaultsOff : off && defaultsOn;
+}
+
 std::vector<int32_t> timings (const OstraGlobalConfiguration& c)
 {
     return { c.m_timings.begin(), c.m_timings.end() };
@@ -70,10 +91,7 @@ TEST (FamilySettings, AbsentKeysLoadTheirDefaults)
 {
     Store s;
     auto& c = s.config;
-    // Values that differ from the defaults, so that loading has to replace them.
-    c.m_exportStripGlobals = c.m_snapshotStripGlobals = c.m_promptEdited = c.m_defaultAmpIdeal = true;
-    c.m_defaultAllBanks = c.m_promptPbLayoutChange = c.m_promptManagerSave = c.m_refreshScratchpads = false;
-    c.m_readPresetsAtStartup = c.m_readCabsAtStartup = true;
+    flipSwitches (c); // so that loading has to put the defaults back
     c.m_recentPresets = "4,";
     c.m_presetPickerSort = true;         // keeps its current value
     c.m_levelingWindowState = "kept";    // keeps its current value
@@ -81,9 +99,7 @@ TEST (FamilySettings, AbsentKeysLoadTheirDefaults)
 
     c.Load();
 
-    EXPECT_FALSE (c.m_exportStripGlobals || c.m_snapshotStripGlobals || c.m_promptEdited || c.m_defaultAmpIdeal);
-    EXPECT_TRUE (c.m_defaultAllBanks && c.m_promptPbLayoutChange && c.m_promptManagerSave && c.m_refreshScratchpads);
-    EXPECT_FALSE (c.m_readPresetsAtStartup || c.m_readCabsAtStartup);
+    EXPECT_TRUE (switchesFlipped (c, false));
     EXPECT_EQ (c.m_pbDevice, 0); // a fresh store reads 0, not the constructed 12
     EXPECT_EQ (c.m_recentPresets, "");
     EXPECT_TRUE (c.m_presetPickerSort);
@@ -96,9 +112,7 @@ TEST (FamilySettings, SaveThenLoadRestoresEveryKey)
 {
     Store s;
     auto& c = s.config;
-    c.m_exportStripGlobals = c.m_snapshotStripGlobals = c.m_promptEdited = c.m_defaultAmpIdeal = true;
-    c.m_defaultAllBanks = c.m_promptPbLayoutChange = c.m_promptManagerSave = c.m_refreshScratchpads = false;
-    c.m_readPresetsAtStartup = c.m_readCabsAtStartup = true;
+    flipSwitches (c);
     c.m_pbDevice = 5;
     c.m_refreshRate = 2;
     c.m_levelingWindowState = "leveling";
@@ -118,11 +132,8 @@ TEST (FamilySettings, SaveThenLoadRestoresEveryKey)
 
     TK7GlobalConfiguration reloaded;
     reloaded.Load();
-    EXPECT_TRUE (reloaded.m_exportStripGlobals && reloaded.m_snapshotStripGlobals && reloaded.m_promptEdited
-                 && reloaded.m_defaultAmpIdeal && reloaded.m_readPresetsAtStartup && reloaded.m_readCabsAtStartup
-                 && reloaded.m_presetPickerSort && reloaded.m_presetPickerPbBanks);
-    EXPECT_FALSE (reloaded.m_defaultAllBanks || reloaded.m_promptPbLayoutChange || reloaded.m_promptManagerSave
-                  || reloaded.m_refreshScratchpads);
+    EXPECT_TRUE (switchesFlipped (reloaded, true));
+    EXPECT_TRUE (reloaded.m_presetPickerSort && reloaded.m_presetPickerPbBanks);
     EXPECT_EQ (reloaded.m_pbDevice, 5);
     EXPECT_EQ (reloaded.m_refreshRate, 2);
     EXPECT_EQ (reloaded.m_timings[OstraGlobalConfiguration::statusIntakePeriod], 200);
