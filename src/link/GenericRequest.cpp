@@ -245,23 +245,27 @@ struct NameBytes
     juce::uint8 bytes[kGenericNameLength] {};
 };
 
-GENERIC_REQUEST::REPLY_HALF* ParseIntoCodec (GenericRequestCodec& codec, const juce::MidiMessage& reply)
+/** Parses into the codec's reply half; the half when its status is 0, else
+    null with `status` set (1 when the codec has no record). */
+const GENERIC_REQUEST::REPLY_HALF* ParseSuccessfulReply (GenericRequestCodec& codec, const juce::MidiMessage& reply,
+                                                         juce::uint32& status)
 {
+    status = 1;
     if (codec.m_record == nullptr)
         return nullptr;
     ParseGenericReply (reply, codec.m_record->reply);
-    return &codec.m_record->reply;
+    status = codec.m_record->reply.status;
+    return status == 0 ? &codec.m_record->reply : nullptr;
 }
 } // namespace
 
 juce::uint32 ParseGenericBlockReply (GenericRequestCodec& codec, const juce::MidiMessage& reply,
                                      juce::uint32& value, juce::String& name)
 {
-    auto* half = ParseIntoCodec (codec, reply);
+    juce::uint32 status;
+    auto* half = ParseSuccessfulReply (codec, reply, status);
     if (half == nullptr)
-        return 1;
-    if (half->status != 0)
-        return half->status;
+        return status;
 
     value = half->value;
     NameBytes bytes (*half);
@@ -272,11 +276,10 @@ juce::uint32 ParseGenericBlockReply (GenericRequestCodec& codec, const juce::Mid
 juce::uint32 GenericRequestCodec::ParseParamInfoReply (const juce::MidiMessage& reply, juce::uint32& a,
                                                        juce::uint32& b, juce::String& name)
 {
-    auto* half = ParseIntoCodec (*this, reply);
+    juce::uint32 status;
+    auto* half = ParseSuccessfulReply (*this, reply, status);
     if (half == nullptr)
-        return 1;
-    if (half->status != 0)
-        return half->status;
+        return status;
 
     a = half->effectId;
     b = half->paramId;
@@ -288,11 +291,10 @@ juce::uint32 GenericRequestCodec::ParseParamInfoReply (const juce::MidiMessage& 
 juce::uint32 ParseGenericFloatReply (GenericRequestCodec& codec, const juce::MidiMessage& reply,
                                      juce::uint32& a, juce::uint32& b, float& value, juce::String& name)
 {
-    auto* half = ParseIntoCodec (codec, reply);
+    juce::uint32 status;
+    auto* half = ParseSuccessfulReply (codec, reply, status);
     if (half == nullptr)
-        return 1;
-    if (half->status != 0)
-        return half->status;
+        return status;
 
     a = half->effectId;
     b = half->paramId;
@@ -305,11 +307,10 @@ juce::uint32 ParseGenericFloatReply (GenericRequestCodec& codec, const juce::Mid
 juce::uint32 ParseGenericNameReply (GenericRequestCodec& codec, const juce::MidiMessage& reply,
                                     juce::String& name, juce::uint32& value)
 {
-    auto* half = ParseIntoCodec (codec, reply);
+    juce::uint32 status;
+    auto* half = ParseSuccessfulReply (codec, reply, status);
     if (half == nullptr)
-        return 1;
-    if (half->status != 0)
-        return half->status;
+        return status;
 
     NameBytes bytes (*half);
     if (bytes.StartsHigh())

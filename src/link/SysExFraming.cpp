@@ -211,7 +211,19 @@ int Pack8To7 (const juce::uint8* bytes, int byteCount, juce::uint8* septets) noe
 
     int in = 0, out = 0;
 
-    // Seven bytes are 56 bits, exactly eight septets.
+    // Seven bytes are 56 bits, exactly eight septets. Where eight bytes can be
+    // read, one big-endian word load gives the 56 bits, and the eight septets
+    // go out as one word store.
+    for (; in + 8 <= byteCount; in += 7, out += 8)
+    {
+        const auto bits = juce::ByteOrder::swapIfLittleEndian (LoadWord (bytes + in)) >> 8;
+        juce::uint64 group = 0;
+        for (int j = 0; j < 8; ++j)
+            group |= ((bits >> (49 - 7 * j)) & 0x7F) << (8 * j);
+        group = juce::ByteOrder::swapIfBigEndian (group);
+        std::memcpy (septets + out, &group, sizeof (group));
+    }
+
     for (; in + 7 <= byteCount; in += 7, out += 8)
     {
         juce::uint64 bits = 0;

@@ -35,6 +35,7 @@ TEST (DeviceIdentity, ParsesEachIdentityLayout)
 {
     const auto tk7 = frame (0x11, 0x08, concat ({ bytes ({ 5, 4, 0x21, 0x22 }), nameBytes() })); // 44 bytes
     const auto neo = frame (0x10, 0x08, concat ({ bytes ({ 3, 2, 11, 12, 13, 14, 15 }), nameBytes() })); // 47 bytes
+    const auto tk7Long = frame (0x11, 0x08, concat ({ bytes ({ 5, 4, 0x21, 0x22 }), nameBytes(), Bytes (60, 0x41) }));
     const auto old = frame (0x03, 0x08, bytes ({ 10, 11, 21, 22, 24, 25 }));
     const auto oldShort = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x03, 0x08, 0x0A, 0x0B });
     const auto otherFunction = frame (0x11, 0x09, bytes ({ 5, 4, 0, 0 }));
@@ -55,6 +56,7 @@ TEST (DeviceIdentity, ParsesEachIdentityLayout)
     const std::vector<juce::uint32> untouched { 91, 92, 93, 94, 95 };
     const Case cases[] = {
         { "0x11 with name", &tk7, 44, true, 0x11, 5.04f, { 91, 92, 93, 0x21, 0x22 }, true },
+        { "0x11 over-long", &tk7Long, tk7Long.size(), true, 0x11, 5.04f, { 91, 92, 93, 0x21, 0x22 }, true },
         { "0x11 without name", &tk7, 42, true, 0x11, 5.04f, { 91, 92, 93, 0x21, 0x22 }, false },
         { "0x11 too short", &tk7, 9, false, 0x11, 0.0f, untouched, false },
         { "0x10 with name", &neo, 47, true, 0x10, 3.02f, { 11, 12, 13, 14, 15 }, true },
