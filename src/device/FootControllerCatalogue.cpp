@@ -27,9 +27,10 @@ bool FootControllerCatalogue::GetLabelText (PB_CATALOGUE_EDITION edition, int32_
         || ! juce::isPositiveAndBelow (index, kPbMaxValueFields))
         return false;
 
-    if (auto* labels = kFootControllerLabels[edition][category][function])
-        if (auto* text = labels[index])
-            label = Latin1ToString (text, (int) std::strlen (text));
+    if (auto* labels = kFootControllerLabels[edition][category])
+        if (auto* fields = labels->functions[function])
+            if (auto* text = fields[index])
+                label = Latin1ToString (text, (int) std::strlen (text));
 
     return true;
 }

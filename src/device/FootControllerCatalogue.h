@@ -71,9 +71,15 @@ constexpr int kPbMaxValueFields = 6;        ///< value fields 0 to 5 (label tabl
 /** Category records per edition; null for the categories an edition lacks. */
 extern const PB_FUNCTION_CATEGORY* const kFootControllerCategories[PB_EDITION_COUNT][kPbCategoryCount];
 
-/** Label table per edition: for category c and function f, null or six labels
-    (null past the function's labelled fields). Latin-1. */
-extern const char* const* const kFootControllerLabels[PB_EDITION_COUNT][kPbCategoryCount][kPbMaxFunctions];
+/** The labels of one category's value fields: per function null or six
+    labels, null past the function's labelled fields. Latin-1. */
+struct PB_CATEGORY_LABELS
+{
+    const char* const* functions[kPbMaxFunctions];
+};
+
+/** Label table per edition; null for a category without labels. */
+extern const PB_CATEGORY_LABELS* const kFootControllerLabels[PB_EDITION_COUNT][kPbCategoryCount];
 
 struct FootControllerCatalogue
 {

@@ -388,6 +388,21 @@ const char* const kLabels26[6] = { "Primary Section", "Secondary Section", nullp
 const char* const kLabels27[6] = { "Preset", nullptr, nullptr, nullptr, nullptr, nullptr }; // 2/1 (edition A)
 const char* const kLabels28[6] = { "Effect", "Channel Select", "Smart Bypass", "2nd Press = Prev. Channel", nullptr, nullptr }; // 4/1 (edition A)
 
+const PB_CATEGORY_LABELS kCategoryLabels0 = { { kLabels0, kLabels1, kLabels2, nullptr, nullptr, nullptr } }; // category 1, edition C
+const PB_CATEGORY_LABELS kCategoryLabels1 = { { kLabels3, kLabels3, kLabels4, kLabels4, kLabels5, nullptr } }; // category 2, edition C
+const PB_CATEGORY_LABELS kCategoryLabels2 = { { kLabels6, kLabels7, kLabels5, nullptr, nullptr, nullptr } }; // category 3, edition C
+const PB_CATEGORY_LABELS kCategoryLabels3 = { { kLabels8, kLabels9, kLabels10, kLabels11, nullptr, nullptr } }; // category 4, edition C
+const PB_CATEGORY_LABELS kCategoryLabels4 = { { nullptr, nullptr, kLabels12, kLabels13, kLabels14, nullptr } }; // category 5, edition C
+const PB_CATEGORY_LABELS kCategoryLabels5 = { { kLabels15, kLabels16, kLabels17, nullptr, nullptr, nullptr } }; // category 6, edition C
+const PB_CATEGORY_LABELS kCategoryLabels6 = { { kLabels18, kLabels18, nullptr, nullptr, nullptr, nullptr } }; // category 7, edition C
+const PB_CATEGORY_LABELS kCategoryLabels7 = { { kLabels19, nullptr, nullptr, nullptr, nullptr, nullptr } }; // category 9, edition C
+const PB_CATEGORY_LABELS kCategoryLabels8 = { { kLabels16, kLabels5, nullptr, nullptr, nullptr, nullptr } }; // category 10, edition C
+const PB_CATEGORY_LABELS kCategoryLabels9 = { { kLabels20, kLabels21, kLabels22, nullptr, nullptr, nullptr } }; // category 11, edition C
+const PB_CATEGORY_LABELS kCategoryLabels10 = { { kLabels23, kLabels24, kLabels5, nullptr, nullptr, nullptr } }; // category 12, edition C
+const PB_CATEGORY_LABELS kCategoryLabels11 = { { kLabels25, kLabels26, kLabels5, nullptr, nullptr, nullptr } }; // category 13, edition C
+const PB_CATEGORY_LABELS kCategoryLabels12 = { { kLabels3, kLabels27, kLabels4, kLabels4, kLabels5, nullptr } }; // category 2, edition A
+const PB_CATEGORY_LABELS kCategoryLabels13 = { { kLabels8, kLabels28, kLabels10, kLabels11, nullptr, nullptr } }; // category 4, edition A
+
 } // namespace
 
 const PB_FUNCTION_CATEGORY* const kFootControllerCategories[PB_EDITION_COUNT][kPbCategoryCount] =
@@ -406,55 +421,23 @@ const PB_FUNCTION_CATEGORY* const kFootControllerCategories[PB_EDITION_COUNT][kP
     }, // edition C
 };
 
-const char* const* const kFootControllerLabels[PB_EDITION_COUNT][kPbCategoryCount][kPbMaxFunctions] =
+const PB_CATEGORY_LABELS* const kFootControllerLabels[PB_EDITION_COUNT][kPbCategoryCount] =
 {
-    { // edition A
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 0
-        { kLabels0, kLabels1, kLabels2, nullptr, nullptr, nullptr }, // category 1
-        { kLabels3, kLabels27, kLabels4, kLabels4, kLabels5, nullptr }, // category 2
-        { kLabels6, kLabels7, kLabels5, nullptr, nullptr, nullptr }, // category 3
-        { kLabels8, kLabels28, kLabels10, kLabels11, nullptr, nullptr }, // category 4
-        { nullptr, nullptr, kLabels12, kLabels13, kLabels14, nullptr }, // category 5
-        { kLabels15, kLabels16, kLabels17, nullptr, nullptr, nullptr }, // category 6
-        { kLabels18, kLabels18, nullptr, nullptr, nullptr, nullptr }, // category 7
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 8
-        { kLabels19, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 9
-        { kLabels16, kLabels5, nullptr, nullptr, nullptr, nullptr }, // category 10
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 11
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 12
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 13
-    },
-    { // edition B
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 0
-        { kLabels0, kLabels1, kLabels2, nullptr, nullptr, nullptr }, // category 1
-        { kLabels3, kLabels3, kLabels4, kLabels4, kLabels5, nullptr }, // category 2
-        { kLabels6, kLabels7, kLabels5, nullptr, nullptr, nullptr }, // category 3
-        { kLabels8, kLabels9, kLabels10, kLabels11, nullptr, nullptr }, // category 4
-        { nullptr, nullptr, kLabels12, kLabels13, kLabels14, nullptr }, // category 5
-        { kLabels15, kLabels16, kLabels17, nullptr, nullptr, nullptr }, // category 6
-        { kLabels18, kLabels18, nullptr, nullptr, nullptr, nullptr }, // category 7
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 8
-        { kLabels19, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 9
-        { kLabels16, kLabels5, nullptr, nullptr, nullptr, nullptr }, // category 10
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 11
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 12
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 13
-    },
-    { // edition C
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 0
-        { kLabels0, kLabels1, kLabels2, nullptr, nullptr, nullptr }, // category 1
-        { kLabels3, kLabels3, kLabels4, kLabels4, kLabels5, nullptr }, // category 2
-        { kLabels6, kLabels7, kLabels5, nullptr, nullptr, nullptr }, // category 3
-        { kLabels8, kLabels9, kLabels10, kLabels11, nullptr, nullptr }, // category 4
-        { nullptr, nullptr, kLabels12, kLabels13, kLabels14, nullptr }, // category 5
-        { kLabels15, kLabels16, kLabels17, nullptr, nullptr, nullptr }, // category 6
-        { kLabels18, kLabels18, nullptr, nullptr, nullptr, nullptr }, // category 7
-        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 8
-        { kLabels19, nullptr, nullptr, nullptr, nullptr, nullptr }, // category 9
-        { kLabels16, kLabels5, nullptr, nullptr, nullptr, nullptr }, // category 10
-        { kLabels20, kLabels21, kLabels22, nullptr, nullptr, nullptr }, // category 11
-        { kLabels23, kLabels24, kLabels5, nullptr, nullptr, nullptr }, // category 12
-        { kLabels25, kLabels26, kLabels5, nullptr, nullptr, nullptr }, // category 13
-    },
+    {
+        nullptr, &kCategoryLabels0, &kCategoryLabels12, &kCategoryLabels2, &kCategoryLabels13,
+        &kCategoryLabels4, &kCategoryLabels5, &kCategoryLabels6, nullptr, &kCategoryLabels7, &kCategoryLabels8,
+        nullptr, nullptr, nullptr
+    }, // edition A
+    {
+        nullptr, &kCategoryLabels0, &kCategoryLabels1, &kCategoryLabels2, &kCategoryLabels3, &kCategoryLabels4,
+        &kCategoryLabels5, &kCategoryLabels6, nullptr, &kCategoryLabels7, &kCategoryLabels8, nullptr, nullptr,
+        nullptr
+    }, // edition B
+    {
+        nullptr, &kCategoryLabels0, &kCategoryLabels1, &kCategoryLabels2, &kCategoryLabels3, &kCategoryLabels4,
+        &kCategoryLabels5, &kCategoryLabels6, nullptr, &kCategoryLabels7, &kCategoryLabels8, &kCategoryLabels9,
+        &kCategoryLabels10, &kCategoryLabels11
+    }, // edition C
 };
+
 // clang-format on
