@@ -95,6 +95,16 @@ bool OstraDeviceManager::CheckLayoutViewLinks (juce::String& message)
     return false;
 }
 
+bool OstraDeviceManager::GetLabelText (int32_t, int32_t, int32_t, juce::String&)
+{
+    return false;
+}
+
+const PB_FUNCTION_CATEGORY* OstraDeviceManager::GetRecordTable (int32_t)
+{
+    return nullptr;
+}
+
 bool OstraDeviceManager::CheckSceneManager (juce::String& message)
 {
     message = "Scene Manager is not supported.";
@@ -499,6 +509,18 @@ bool TK7DeviceManager::GetFootControllerParamId (int16_t& paramId)
 
 bool TK7DeviceManager::CheckLayoutViewLinks (juce::String&) { return true; }
 bool TK7DeviceManager::CheckPresetBundle (juce::String&) { return true; }
+
+bool TK7DeviceManager::GetLabelText (int32_t category, int32_t function, int32_t index, juce::String& label)
+{
+    return FootControllerCatalogue::GetLabelText (IsDeviceReady(), deviceInfo.firmwareMajor, deviceInfo.firmwareMinor,
+                                                  category, function, index, label);
+}
+
+const PB_FUNCTION_CATEGORY* TK7DeviceManager::GetRecordTable (int32_t category)
+{
+    return FootControllerCatalogue::GetRecordTable (IsDeviceReady(), deviceInfo.firmwareMajor,
+                                                    deviceInfo.firmwareMinor, category);
+}
 
 bool TK7DeviceManager::CheckSceneManager (juce::String& message)
 {

@@ -6,6 +6,8 @@
 // model's answers are in TK7DeviceManager.
 #include "device/DeviceRecords.h"
 #include "device/DeviceServices.h"
+#include "device/FootControllerCatalogue.h"
+#include "device/FootControllerRecords.h"
 #include "device/MostRecentPresetList.h"
 #include "device/OrnStateMachine.h"
 #include "device/PresetBundle.h"
@@ -65,6 +67,10 @@ public:
     virtual bool GetSpecialParamIds (int16_t& firstEffectId, int16_t& firstParamId,
                                      int16_t& secondEffectId, int16_t& secondParamId);
     virtual bool CheckLayoutViewLinks (juce::String& message);
+    /** The label beside a value field of a foot-controller function. */
+    virtual bool GetLabelText (int32_t category, int32_t function, int32_t index, juce::String& label);
+    /** The foot-controller functions of a switch category, or null. */
+    virtual const PB_FUNCTION_CATEGORY* GetRecordTable (int32_t category);
     virtual bool CheckSceneManager (juce::String& message);
     virtual bool CheckSceneSwap (juce::String& message);
     virtual bool CheckPerformView (juce::String& message);
@@ -216,6 +222,8 @@ public:
     BLOCK_DATA channelClipboard;
     juce::OwnedArray<BLOCK_DATA> copiedBlocks;
     BLOCK_DATA pasteBuffer;
+    PB_SWITCH_LIST switchClipboard;
+    PB_LAYOUT_LIST layoutClipboard;
 
     int32_t insertErrorStatus = 0;
     bool insertAvailable = false;
@@ -346,6 +354,8 @@ public:
     bool GetSpecialParamIds (int16_t& firstEffectId, int16_t& firstParamId,
                              int16_t& secondEffectId, int16_t& secondParamId) override;
     bool CheckLayoutViewLinks (juce::String& message) override;
+    bool GetLabelText (int32_t category, int32_t function, int32_t index, juce::String& label) override;
+    const PB_FUNCTION_CATEGORY* GetRecordTable (int32_t category) override;
     bool CheckSceneManager (juce::String& message) override;
     bool CheckSceneSwap (juce::String& message) override;
     bool CheckPerformView (juce::String& message) override;

@@ -252,3 +252,29 @@ TEST (FirmwareGates, SoftResetNeedsFirmwareTen)
         EXPECT_EQ (half.value, 0u);
     }
 }
+
+TEST (FirmwareGates, FootControllerCatalogueFollowsTheUnit)
+{
+    struct Case { uint32_t major; uint32_t minor; bool ready; bool songCategory; };
+    const Case cases[] = {
+        { 5, 4, true, true },   // setlist and song categories from 5.04 on
+        { 5, 3, true, false },
+        { 0x45, 4, true, true },
+        { 12, 0, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        DeviceManagerFixture f;
+        f.Identify (c.major, c.minor, 17, c.ready);
+        EXPECT_EQ (f.dm->GetRecordTable (11) != nullptr, c.songCategory) << c.major << "." << c.minor;
+        EXPECT_EQ (f.dm->GetRecordTable (0) != nullptr, c.ready);
+        juce::String label = "x";
+        EXPECT_EQ (f.dm->GetLabelText (0, 0, 0, label), c.ready);
+    }
+
+    BaseDeviceManager family;
+    juce::String label = "kept";
+    EXPECT_FALSE (family.GetLabelText (0, 0, 0, label));
+    EXPECT_EQ (label, "kept");
+    EXPECT_EQ (family.GetRecordTable (0), nullptr);
+}
