@@ -1,0 +1,202 @@
+#include "link/DeviceMessage.h"
+
+DeviceMessage::DeviceMessage (int timeoutMs)
+    : m_timeout ((juce::uint32) juce::jmax (0, timeoutMs))
+{
+}
+
+DeviceMessage::~DeviceMessage() = default;
+
+//==============================================================================
+void DeviceMessage::SetState (int state)
+{
+    const juce::ScopedLock sl (m_stateLock);
+    m_state = state;
+    m_waitEvent.signal();
+}
+
+void DeviceMessage::SetQueued (bool queued)
+{
+    const juce::ScopedLock sl (m_queuedLock);
+    m_queued = queued;
+    m_waitEvent.signal();
+}
+
+int DeviceMessage::GetState() const
+{
+    if (IsQueued())
+        return MESSAGE_PENDING;
+    return GetRawState();
+}
+
+int DeviceMessage::GetRawState() const
+{
+    const juce::ScopedLock sl (m_stateLock);
+    return m_state;
+}
+
+bool DeviceMessage::IsQueued() const
+{
+    const juce::ScopedLock sl (m_queuedLock);
+    return m_queued;
+}
+
+//==============================================================================
+void DeviceMessage::AddReply (const juce::MidiMessage& reply)
+{
+    const juce::ScopedLock rl (m_replyLock);
+
+    {
+        // A complete message takes no further replies, so a unit that sends
+        // more than it announced cannot overflow a request.
+        const juce::ScopedLock sl (m_stateLock);
+        if (m_state == MESSAGE_COMPLETE)
+            return;
+    }
+
+    m_replies.add (reply);
+
+    int expected;
+    {
+        const juce::ScopedLock cl (m_countLock);
+        expected = m_expectedReplies;
+    }
+
+    if (expected > 0 && m_replies.size() >= expected)
+    {
+        const juce::ScopedLock sl (m_stateLock);
+        m_state = MESSAGE_COMPLETE;
+        m_waitEvent.signal();
+    }
+    else
+    {
+        const juce::ScopedLock tl (m_timingLock);
+        m_lastActivity = juce::Time::getMillisecondCounter();
+    }
+}
+
+bool DeviceMessage::GetReply (juce::MidiMessage& reply, unsigned int index) const
+{
+    const juce::ScopedLock rl (m_replyLock);
+    if (index >= (unsigned int) m_replies.size())
+        return false;
+    reply = m_replies.getReference ((int) index);
+    return true;
+}
+
+void DeviceMessage::GetAllReplies (juce::MemoryBlock& block) const
+{
+    for (int i = 0;; ++i)
+    {
+        const juce::ScopedLock rl (m_replyLock);
+        if (i >= m_replies.size())
+            return;
+        auto& reply = m_replies.getReference (i);
+        block.append (reply.getRawData(), (size_t) reply.getRawDataSize());
+    }
+}
+
+int DeviceMessage::GetReplyCount() const
+{
+    const juce::ScopedLock rl (m_replyLock);
+    return m_replies.size();
+}
+
+//==============================================================================
+int DeviceMessage::GetExpectedReplies() const
+{
+    const juce::ScopedLock cl (m_countLock);
+    return m_expectedReplies;
+}
+
+void DeviceMessage::SetExpectedReplies (int count)
+{
+    const juce::ScopedLock rl (m_replyLock);
+    {
+        const juce::ScopedLock cl (m_countLock);
+        m_expectedReplies = count;
+    }
+
+    if (count > 0 && m_replies.size() >= count)
+    {
+        const juce::ScopedLock sl (m_stateLock);
+        if (m_state == MESSAGE_PENDING)
+        {
+            m_state = MESSAGE_COMPLETE;
+            m_waitEvent.signal();
+        }
+    }
+}
+
+juce::uint32 DeviceMessage::GetTimeout() const
+{
+    const juce::ScopedLock tl (m_timingLock);
+    return m_timeout;
+}
+
+void DeviceMessage::SetTimeout (juce::uint32 timeoutMs)
+{
+    const juce::ScopedLock tl (m_timingLock);
+    m_timeout = timeoutMs;
+}
+
+juce::uint32 DeviceMessage::GetLastActivity() const
+{
+    const juce::ScopedLock tl (m_timingLock);
+    return m_lastActivity;
+}
+
+void DeviceMessage::MarkSent (juce::uint32 now)
+{
+    const juce::ScopedLock tl (m_timingLock);
+    m_lastActivity = now;
+    m_sent = true;
+}
+
+bool DeviceMessage::WasSent() const
+{
+    const juce::ScopedLock tl (m_timingLock);
+    return m_sent;
+}
+
+bool DeviceMessage::CheckTimeout (juce::uint32 now)
+{
+    const juce::ScopedLock tl (m_timingLock);
+    if (! m_sent || (juce::uint32) (now - m_lastActivity) <= m_timeout)
+        return false;
+
+    const juce::ScopedLock sl (m_stateLock);
+    if (m_state != MESSAGE_PENDING)
+        return false;
+
+    m_state = MESSAGE_TIMED_OUT;
+    m_waitEvent.signal();
+    return true;
+}
+
+//==============================================================================
+bool DeviceMessage::IsCancellable() const
+{
+    const juce::ScopedLock cl (m_cancelLock);
+    return m_cancellable;
+}
+
+void DeviceMessage::SetCancellable (bool cancellable)
+{
+    const juce::ScopedLock cl (m_cancelLock);
+    m_cancellable = cancellable;
+}
+
+bool DeviceMessage::IsCancelled() const
+{
+    const juce::ScopedLock cl (m_cancelLock);
+    return m_cancelled;
+}
+
+bool DeviceMessage::RequestCancel()
+{
+    const juce::ScopedLock cl (m_cancelLock);
+    if (m_cancellable)
+        m_cancelled = true;
+    return m_cancelled;
+}

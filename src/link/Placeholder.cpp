@@ -1,1 +1,0 @@
-int tk7_placeholder() { return 0; }

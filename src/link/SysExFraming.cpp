@@ -1,0 +1,392 @@
+#include "link/SysExFraming.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+std::atomic<juce::uint8> CurrentModelId { 3 };
+
+namespace
+{
+inline juce::uint64 LoadWord (const juce::uint8* p) noexcept
+{
+    juce::uint64 word;
+    std::memcpy (&word, p, sizeof (word));
+    return word;
+}
+
+/** Failure table of the Knuth-Morris-Pratt search: fail[i] is the length of the
+    longest proper prefix of pattern[0..i] that is also its suffix. */
+void BuildFailureTable (const juce::uint8* pattern, size_t length, size_t* fail) noexcept
+{
+    fail[0] = 0;
+    size_t k = 0;
+    for (size_t i = 1; i < length; ++i)
+    {
+        while (k > 0 && pattern[i] != pattern[k])
+            k = fail[k - 1];
+        if (pattern[i] == pattern[k])
+            ++k;
+        fail[i] = k;
+    }
+}
+
+constexpr size_t kNotFound = std::numeric_limits<size_t>::max();
+
+/** Knuth-Morris-Pratt over [data, data + size). While no prefix of the pattern is
+    matched, the search jumps to the next occurrence of the pattern's first byte
+    with memchr, which is what the automaton would do one byte at a time. */
+size_t KmpSearch (const juce::uint8* data, size_t size, const juce::uint8* pattern, size_t length,
+                  const size_t* fail) noexcept
+{
+    size_t k = 0;
+    size_t i = 0;
+    while (i < size)
+    {
+        if (k == 0)
+        {
+            auto* next = static_cast<const juce::uint8*> (std::memchr (data + i, pattern[0], size - i));
+            if (next == nullptr)
+                return kNotFound;
+            i = (size_t) (next - data) + 1;
+            k = 1;
+        }
+        else
+        {
+            auto c = data[i];
+            while (k > 0 && c != pattern[k])
+                k = fail[k - 1];
+            if (c == pattern[k])
+                ++k;
+            ++i;
+        }
+
+        if (k == length)
+            return i - length;
+    }
+    return kNotFound;
+}
+
+/** A search for one pattern, with its failure table made once. */
+struct PatternSearch
+{
+    PatternSearch (const juce::uint8* p, size_t n) : pattern (p), length (n), fail (n)
+    {
+        BuildFailureTable (pattern, length, fail.data());
+    }
+
+    size_t Find (const juce::uint8* data, size_t size) const noexcept
+    {
+        return KmpSearch (data, size, pattern, length, fail.data());
+    }
+
+    const juce::uint8* pattern;
+    size_t length;
+    std::vector<size_t> fail;
+};
+
+size_t MakeFamilyHeader (juce::uint8* header, int model, int function)
+{
+    header[0] = kSysExStart;
+    std::memcpy (header + 1, kManufacturerId, 3);
+    size_t length = 4;
+    if (model >= 0)
+        header[length++] = (juce::uint8) model;
+    if (function >= 0)
+        header[length++] = (juce::uint8) function;
+    return length;
+}
+} // namespace
+
+//==============================================================================
+juce::uint8 ComputeSysExChecksum (const juce::uint8* data, size_t length) noexcept
+{
+    if (data == nullptr)
+        return 0;
+
+    // XOR eight bytes at a time, then fold the word down to one byte.
+    juce::uint64 wide = 0;
+    size_t i = 0;
+    for (; i + 32 <= length; i += 32)
+        wide ^= LoadWord (data + i) ^ LoadWord (data + i + 8) ^ LoadWord (data + i + 16) ^ LoadWord (data + i + 24);
+    for (; i + 8 <= length; i += 8)
+        wide ^= LoadWord (data + i);
+
+    wide ^= wide >> 32;
+    wide ^= wide >> 16;
+    wide ^= wide >> 8;
+    auto sum = (juce::uint8) wide;
+
+    for (; i < length; ++i)
+        sum ^= data[i];
+
+    return (juce::uint8) (sum & 0x7F);
+}
+
+bool SysExChecksumMatches (const juce::uint8* data, int size) noexcept
+{
+    if (data == nullptr || size < 2)
+        return false;
+    return ComputeSysExChecksum (data, (size_t) size - 2) == data[size - 2];
+}
+
+bool SysExChecksumMatches (const juce::MidiMessage& message) noexcept
+{
+    return SysExChecksumMatches (message.getRawData(), message.getRawDataSize());
+}
+
+void BuildSysEx (juce::MidiMessage& message, int functionId, const juce::uint8* payload,
+                 int payloadLength, int modelId)
+{
+    if (payload == nullptr || payloadLength < 0)
+        payloadLength = 0;
+
+    const size_t total = (size_t) payloadLength + kSysExFrameSize;
+
+    // Typical messages fit on the stack; the message keeps its own copy.
+    juce::uint8 local[2048];
+    juce::HeapBlock<juce::uint8> heap;
+    juce::uint8* buffer = local;
+    if (total > sizeof (local))
+    {
+        heap.malloc (total);
+        buffer = heap.get();
+    }
+
+    MakeFamilyHeader (buffer, modelId & 0xFF, functionId & 0xFF);
+    if (payloadLength > 0)
+        std::memcpy (buffer + kSysExHeaderSize, payload, (size_t) payloadLength);
+
+    buffer[total - 2] = ComputeSysExChecksum (buffer, total - 2);
+    buffer[total - 1] = kSysExEnd;
+
+    message = juce::MidiMessage (buffer, (int) total);
+}
+
+//==============================================================================
+juce::uint32 ReadSeptets (const juce::uint8* data, int size, int offset, int count) noexcept
+{
+    if (data == nullptr || count <= 0 || offset < 0 || offset > size - count)
+        return 0;
+
+    juce::uint32 value = 0;
+    for (int i = 0; i < count && i < 5; ++i)
+        value |= (juce::uint32) (data[offset + i] & 0x7F) << (7 * i);
+    return value;
+}
+
+juce::uint32 ReadSeptets (const juce::MidiMessage* message, int offset, int count) noexcept
+{
+    if (message == nullptr)
+        return 0;
+    return ReadSeptets (message->getRawData(), message->getRawDataSize(), offset, count);
+}
+
+void WriteSeptets (juce::uint8* destination, juce::uint32 value, int count) noexcept
+{
+    if (destination == nullptr)
+        return;
+    for (int i = 0; i < count; ++i)
+        destination[i] = i < 5 ? (juce::uint8) ((value >> (7 * i)) & 0x7F) : 0;
+}
+
+int KmpFind (const juce::uint8* data, int dataLength, const juce::uint8* pattern, int patternLength)
+{
+    if (data == nullptr || pattern == nullptr || dataLength <= 0 || patternLength < 1)
+        return -1;
+
+    PatternSearch search (pattern, (size_t) patternLength);
+    auto found = search.Find (data, (size_t) dataLength);
+    return found == kNotFound ? -1 : (int) found;
+}
+
+//==============================================================================
+int Pack8To7 (const juce::uint8* bytes, int byteCount, juce::uint8* septets) noexcept
+{
+    if (bytes == nullptr || septets == nullptr || byteCount <= 0)
+        return 0;
+
+    int in = 0, out = 0;
+
+    // Seven bytes are 56 bits, exactly eight septets.
+    for (; in + 7 <= byteCount; in += 7, out += 8)
+    {
+        juce::uint64 bits = 0;
+        for (int k = 0; k < 7; ++k)
+            bits = (bits << 8) | bytes[in + k];
+        for (int j = 0; j < 8; ++j)
+            septets[out + j] = (juce::uint8) ((bits >> (49 - 7 * j)) & 0x7F);
+    }
+
+    const int rest = byteCount - in;
+    if (rest > 0)
+    {
+        juce::uint64 bits = 0;
+        for (int k = 0; k < 7; ++k)
+            bits = (bits << 8) | (k < rest ? bytes[in + k] : 0);
+        const int restSeptets = GetPackedSize (rest);
+        for (int j = 0; j < restSeptets; ++j)
+            septets[out + j] = (juce::uint8) ((bits >> (49 - 7 * j)) & 0x7F);
+        out += restSeptets;
+    }
+
+    return out;
+}
+
+int Unpack7To8 (const juce::uint8* septets, int septetCount, juce::uint8* bytes) noexcept
+{
+    if (septets == nullptr || bytes == nullptr || septetCount <= 0)
+        return 0;
+
+    const int total = (int) juce::jmin ((juce::int64) septetCount * 7 / 8, (juce::int64) kMaxUnpackedBytes);
+    int in = 0, out = 0;
+
+    for (; out + 7 <= total; in += 8, out += 7)
+    {
+        juce::uint64 bits = 0;
+        for (int j = 0; j < 8; ++j)
+            bits = (bits << 7) | (septets[in + j] & 0x7F);
+        for (int k = 0; k < 7; ++k)
+            bytes[out + k] = (juce::uint8) (bits >> (48 - 8 * k));
+    }
+
+    // The last partial group: only the septets that are present, only whole bytes.
+    if (out < total)
+    {
+        juce::uint64 bits = 0;
+        for (int j = 0; j < 8; ++j)
+            bits = (bits << 7) | (in + j < septetCount ? (septets[in + j] & 0x7F) : 0);
+        for (int k = 0; out < total; ++k)
+            bytes[out++] = (juce::uint8) (bits >> (48 - 8 * k));
+    }
+
+    return total;
+}
+
+//==============================================================================
+bool SysExStream::Load (const void* bytes, size_t size, int modelSelector)
+{
+    // Positions are 32-bit; a stream of 2 GB or more is refused.
+    if (bytes == nullptr || size > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    juce::uint8 header[kSysExHeaderSize];
+    size_t length = modelSelector == kSelectAnySysEx ? 1
+                  : MakeFamilyHeader (header, modelSelector == kSelectAnyModel ? -1 : (modelSelector & 0xFF), -1);
+    header[0] = kSysExStart;
+    m_header.replaceAll (header, length);
+
+    m_data.replaceAll (bytes, size);
+    m_readPosition = 0;
+    m_messageCount = 0;
+
+    auto* data = static_cast<const juce::uint8*> (m_data.getData());
+    size_t offset = 0;
+    while (size > 0 && offset + length < size)
+    {
+        auto* next = static_cast<const juce::uint8*> (std::memchr (data + offset, kSysExStart, size - offset));
+        if (next == nullptr)
+            break;
+        offset = (size_t) (next - data);
+        if (offset + length >= size)
+            break;
+
+        if (std::memcmp (data + offset, header, length) == 0)
+        {
+            ++m_messageCount;
+            offset += length;
+        }
+        else
+        {
+            ++offset;
+        }
+    }
+
+    return true;
+}
+
+bool SysExStream::ReadNext (juce::MemoryBlock& block)
+{
+    const size_t size = m_data.getSize();
+    auto* data = static_cast<const juce::uint8*> (m_data.getData());
+    auto* header = static_cast<const juce::uint8*> (m_header.getData());
+    const size_t length = m_header.getSize();
+
+    if (size == 0 || length == 0 || m_readPosition < 0 || (size_t) m_readPosition >= size)
+        return false;
+
+    auto matchesAt = [&] (size_t at) { return at + length <= size && std::memcmp (data + at, header, length) == 0; };
+
+    // The next header that has at least one byte behind it.
+    size_t start = (size_t) m_readPosition;
+    for (;;)
+    {
+        auto* next = static_cast<const juce::uint8*> (std::memchr (data + start, kSysExStart, size - start));
+        if (next == nullptr)
+            start = size;
+        else
+            start = (size_t) (next - data);
+
+        if (start + length >= size)
+        {
+            m_readPosition = (int) size; // nothing more, and never the same place twice
+            return false;
+        }
+        if (matchesAt (start))
+            break;
+        ++start;
+    }
+
+    // The end: the first F7 followed directly by a complete header, else the last byte.
+    size_t end = size - 1;
+    for (size_t at = start + length; at < size;)
+    {
+        auto* f7 = static_cast<const juce::uint8*> (std::memchr (data + at, kSysExEnd, size - at));
+        if (f7 == nullptr)
+            break;
+        auto position = (size_t) (f7 - data);
+        if (matchesAt (position + 1))
+        {
+            end = position;
+            break;
+        }
+        at = position + 1;
+    }
+
+    block.append (data + start, end - start + 1);
+    m_readPosition = (int) (end + 1);
+    return true;
+}
+
+void SysExSplitMessages (const void* bytes, size_t size, int functionSelector, int modelId,
+                         juce::OwnedArray<juce::MemoryBlock>& pieces)
+{
+    if (bytes == nullptr || size == 0)
+        return;
+
+    juce::uint8 header[kSysExHeaderSize];
+    const size_t length = MakeFamilyHeader (header, modelId & 0xFF,
+                                            functionSelector == kSelectAnyFunction ? -1 : (functionSelector & 0xFF));
+    PatternSearch search (header, length);
+
+    auto* data = static_cast<const juce::uint8*> (bytes);
+    size_t start = 0, position = 0;
+
+    while (position < size)
+    {
+        auto found = search.Find (data + position, size - position);
+        if (found == kNotFound)
+            break;
+
+        const size_t match = position + found;
+        if (start < match)
+        {
+            pieces.add (new juce::MemoryBlock (data + start, match - start));
+            start = match;
+        }
+        position = match + length;
+    }
+
+    if (start < size)
+        pieces.add (new juce::MemoryBlock (data + start, size - start));
+}

@@ -1,0 +1,204 @@
+#include "skin/OrnUtilities.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+juce::String Latin1ToString (const void* bytes, int length)
+{
+    if (bytes == nullptr || length <= 0)
+        return {};
+
+    auto* source = static_cast<const juce::uint8*> (bytes);
+    juce::String result;
+    result.preallocateBytes ((size_t) length * 2);
+
+    for (int i = 0; i < length && source[i] != 0; ++i)
+        result += (juce::juce_wchar) source[i];
+
+    return result;
+}
+
+juce::String LookupIdString (const ID_STRING* table, int id)
+{
+    if (table == nullptr)
+        return {};
+
+    for (auto* row = table; row->id != -1; ++row)
+        if (row->id == id)
+            return row->text != nullptr ? Latin1ToString (row->text, (int) std::strlen (row->text)) : juce::String();
+
+    return {};
+}
+
+int CompareStrings (const void* a, const void* b)
+{
+    // Used as a qsort callback over arrays of juce::String, whose elements are
+    // exactly one pointer wide.
+    static_assert (sizeof (juce::String) == sizeof (void*));
+
+    if (a == nullptr || b == nullptr)
+        return 0;
+
+    return static_cast<const juce::String*> (a)->compareNatural (*static_cast<const juce::String*> (b), false);
+}
+
+bool IsNumericString (const juce::String& text, bool signAllowed, bool pointAllowed)
+{
+    if (text.isEmpty())
+        return false;
+
+    bool seenPoint = false;
+    int index = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++index)
+    {
+        auto c = p.getAndAdvance();
+
+        if (c == '+' || c == '-')
+        {
+            if (! signAllowed || index != 0)
+                return false;
+        }
+        else if (c == '.')
+        {
+            if (! pointAllowed || seenPoint)
+                return false;
+            seenPoint = true;
+        }
+        else if (c < '0' || c > '9')
+        {
+            return false;
+        }
+    }
+
+    return true;
+}
+
+void PadRight (const juce::String& text, juce::uint8* field)
+{
+    if (field == nullptr)
+        return;
+
+    std::memset (field, ' ', (size_t) kPaddedNameLength);
+
+    const auto trimmed = text.trimEnd();
+    auto p = trimmed.getCharPointer();
+    for (int i = 0; i < kPaddedNameLength && ! p.isEmpty(); ++i)
+        field[i] = (juce::uint8) (p.getAndAdvance() & 0x7F);
+}
+
+void ToAsciiSpaces (const juce::uint8* source, int length, juce::uint8* destination)
+{
+    if (source == nullptr || destination == nullptr || length <= 0)
+        return;
+
+    for (int i = 0; i < length; ++i)
+        destination[i] = source[i] >= 0x80 ? (juce::uint8) ' ' : source[i];
+}
+
+juce::String WriteFileData (const juce::File& file, const juce::MemoryBlock& data)
+{
+    auto parent = file.getParentDirectory();
+    if (! parent.isDirectory())
+        parent.createDirectory(); // a failure shows up when the file is opened
+
+    if (file.isDirectory())
+    {
+        // Opening the folder as a file fails; report the system's own text.
+        juce::FileOutputStream probe (file);
+        return probe.getStatus().failed() ? probe.getStatus().getErrorMessage()
+                                          : juce::String ("A folder is in the way of " + file.getFullPathName());
+    }
+
+    // Never write the user's file in place: write a sibling and rename it over
+    // the target, so a failed or short write leaves the old file as it was.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+        if (out.failedToOpen())
+            return out.getStatus().getErrorMessage();
+
+        bool written = data.getSize() == 0 || out.write (data.getData(), data.getSize());
+        out.flush();
+
+        if (out.getStatus().failed())
+            return out.getStatus().getErrorMessage();
+        if (! written)
+            return "Failed to write " + temporary.getFile().getFullPathName();
+    }
+
+    // The buffered stream does not report a short final write (a full disk,
+    // a size limit), so the length on disk is the last word.
+    if (temporary.getFile().getSize() != (juce::int64) data.getSize())
+        return "Failed to write all of " + temporary.getFile().getFullPathName();
+
+    if (! temporary.getFile().replaceFileIn (file))
+        return "Failed to replace " + file.getFullPathName();
+
+    return {};
+}
+
+bool MakeUniqueFileName (const juce::String& folderPath,
+                         const juce::String& baseName,
+                         const juce::String& extension,
+                         bool addTimeStamp,
+                         juce::String& resultPath)
+{
+    if (baseName.isEmpty() && extension.isEmpty())
+        return false;
+
+    auto name = juce::File::createLegalFileName (baseName);
+    if (addTimeStamp)
+        name << juce::Time::getCurrentTime().formatted ("_%Y%m%d_%H%M%S");
+
+    auto folder = juce::File::isAbsolutePath (folderPath) ? juce::File (folderPath)
+                                                           : juce::File::getCurrentWorkingDirectory().getChildFile (folderPath);
+    resultPath = folder.getNonexistentChildFile (name, extension, true).getFullPathName();
+    return true;
+}
+
+void FillNumberList (int start, int count, const juce::String& prefix,
+                     const juce::String& suffix, juce::StringArray& list)
+{
+    if (count < 1)
+        return;
+
+    const int width = (int) std::log10 ((float) count) + 1;
+    list.ensureStorageAllocated (list.size() + count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        // printf's zero padding puts the zeros behind a minus sign, which
+        // counts towards the width.
+        char digits[32];
+        std::snprintf (digits, sizeof (digits), "%0*lld", juce::jlimit (1, 12, width), (long long) start + i);
+        list.add (prefix + juce::String (digits) + suffix);
+    }
+}
+
+void GetExistingFolderOrDocuments (juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).exists())
+        path = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName();
+}
+
+bool TIMED_FLAG::IsActive (juce::uint32 now) noexcept
+{
+    if (! set)
+        return false;
+
+    if ((juce::uint32) (now - setTime) > lifetime)
+    {
+        set = false;
+        return false;
+    }
+
+    return true;
+}
+
+void STRING_PAIR_LIST::Clear()
+{
+    pairs.clear();
+    pairs.shrink_to_fit();
+}
