@@ -31,3 +31,7 @@ target_include_directories(tk7_juce INTERFACE $<TARGET_PROPERTY:tk7_juce,INCLUDE
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TK7_CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_CURL)
+
+# Debian's JUCE decodes PNG and JPEG with the system libraries.
+pkg_check_modules(TK7_IMG REQUIRED IMPORTED_TARGET libpng libjpeg)
+target_link_libraries(tk7_juce PUBLIC PkgConfig::TK7_IMG)

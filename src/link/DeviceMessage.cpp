@@ -1,5 +1,22 @@
 #include "link/DeviceMessage.h"
 
+namespace
+{
+template <typename T>
+T ReadLocked (const juce::CriticalSection& lock, const T& field)
+{
+    const juce::ScopedLock sl (lock);
+    return field;
+}
+
+template <typename T>
+void WriteLocked (const juce::CriticalSection& lock, T& field, T value)
+{
+    const juce::ScopedLock sl (lock);
+    field = value;
+}
+} // namespace
+
 DeviceMessage::DeviceMessage (int timeoutMs)
     : m_timeout ((juce::uint32) juce::jmax (0, timeoutMs))
 {
@@ -31,14 +48,12 @@ int DeviceMessage::GetState() const
 
 int DeviceMessage::GetRawState() const
 {
-    const juce::ScopedLock sl (m_stateLock);
-    return m_state;
+    return ReadLocked (m_stateLock, m_state);
 }
 
 bool DeviceMessage::IsQueued() const
 {
-    const juce::ScopedLock sl (m_queuedLock);
-    return m_queued;
+    return ReadLocked (m_queuedLock, m_queued);
 }
 
 //==============================================================================
@@ -105,8 +120,7 @@ int DeviceMessage::GetReplyCount() const
 //==============================================================================
 int DeviceMessage::GetExpectedReplies() const
 {
-    const juce::ScopedLock cl (m_countLock);
-    return m_expectedReplies;
+    return ReadLocked (m_countLock, m_expectedReplies);
 }
 
 void DeviceMessage::SetExpectedReplies (int count)
@@ -130,20 +144,17 @@ void DeviceMessage::SetExpectedReplies (int count)
 
 juce::uint32 DeviceMessage::GetTimeout() const
 {
-    const juce::ScopedLock tl (m_timingLock);
-    return m_timeout;
+    return ReadLocked (m_timingLock, m_timeout);
 }
 
 void DeviceMessage::SetTimeout (juce::uint32 timeoutMs)
 {
-    const juce::ScopedLock tl (m_timingLock);
-    m_timeout = timeoutMs;
+    WriteLocked (m_timingLock, m_timeout, timeoutMs);
 }
 
 juce::uint32 DeviceMessage::GetLastActivity() const
 {
-    const juce::ScopedLock tl (m_timingLock);
-    return m_lastActivity;
+    return ReadLocked (m_timingLock, m_lastActivity);
 }
 
 void DeviceMessage::MarkSent (juce::uint32 now)
@@ -155,8 +166,7 @@ void DeviceMessage::MarkSent (juce::uint32 now)
 
 bool DeviceMessage::WasSent() const
 {
-    const juce::ScopedLock tl (m_timingLock);
-    return m_sent;
+    return ReadLocked (m_timingLock, m_sent);
 }
 
 bool DeviceMessage::CheckTimeout (juce::uint32 now)
@@ -177,20 +187,17 @@ bool DeviceMessage::CheckTimeout (juce::uint32 now)
 //==============================================================================
 bool DeviceMessage::IsCancellable() const
 {
-    const juce::ScopedLock cl (m_cancelLock);
-    return m_cancellable;
+    return ReadLocked (m_cancelLock, m_cancellable);
 }
 
 void DeviceMessage::SetCancellable (bool cancellable)
 {
-    const juce::ScopedLock cl (m_cancelLock);
-    m_cancellable = cancellable;
+    WriteLocked (m_cancelLock, m_cancellable, cancellable);
 }
 
 bool DeviceMessage::IsCancelled() const
 {
-    const juce::ScopedLock cl (m_cancelLock);
-    return m_cancelled;
+    return ReadLocked (m_cancelLock, m_cancelled);
 }
 
 bool DeviceMessage::RequestCancel()

@@ -160,7 +160,10 @@ void BuildSysEx (juce::MidiMessage& message, int functionId, const juce::uint8* 
     buffer[total - 2] = ComputeSysExChecksum (buffer, total - 2);
     buffer[total - 1] = kSysExEnd;
 
-    message = juce::MidiMessage (buffer, (int) total);
+    // Copy-assign: the framework's move assignment of MidiMessage drops the
+    // target's heap storage without freeing it.
+    const juce::MidiMessage built (buffer, (int) total);
+    message = built;
 }
 
 //==============================================================================
@@ -208,7 +211,19 @@ int Pack8To7 (const juce::uint8* bytes, int byteCount, juce::uint8* septets) noe
 
     int in = 0, out = 0;
 
-    // Seven bytes are 56 bits, exactly eight septets.
+    // Seven bytes are 56 bits, exactly eight septets. Where eight bytes can be
+    // read, one big-endian word load gives the 56 bits, and the eight septets
+    // go out as one word store.
+    for (; in + 8 <= byteCount; in += 7, out += 8)
+    {
+        const auto bits = juce::ByteOrder::swapIfLittleEndian (LoadWord (bytes + in)) >> 8;
+        juce::uint64 group = 0;
+        for (int j = 0; j < 8; ++j)
+            group |= ((bits >> (49 - 7 * j)) & 0x7F) << (8 * j);
+        group = juce::ByteOrder::swapIfBigEndian (group);
+        std::memcpy (septets + out, &group, sizeof (group));
+    }
+
     for (; in + 7 <= byteCount; in += 7, out += 8)
     {
         juce::uint64 bits = 0;

@@ -15,6 +15,10 @@
 //
 // Plain data handling: no threads, no locks, and no function here reads
 // outside the bytes it is given.
+//
+// Beware: in this framework version, move-assigning a juce::MidiMessage
+// (`m = juce::MidiMessage (...)`, std::swap) leaks the storage the target held
+// when it was longer than 8 bytes. Copy-assign from a named message instead.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,0 +1,31 @@
+#include "app/DialogService.h"
+
+#include <atomic>
+
+namespace
+{
+class FrameworkDialogs final : public DialogService
+{
+public:
+    void ShowAlertAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                         const juce::String& message) override
+    {
+        juce::AlertWindow::showMessageBoxAsync (icon, title, message);
+    }
+};
+
+std::atomic<DialogService*> installed { nullptr };
+} // namespace
+
+DialogService& DialogService::Get()
+{
+    if (auto* service = installed.load())
+        return *service;
+    static FrameworkDialogs frameworkDialogs;
+    return frameworkDialogs;
+}
+
+void DialogService::Install (DialogService* service)
+{
+    installed.store (service);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Helpers shared by the preset, cab and block-data transfers. Data words travel
+// as septet groups: 16-bit words as three (bits 0-6, 7-13, 14-15), 32-bit words
+// as five (the fifth carries bits 28-31), low septet first.
+#include "link/SysExFraming.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace transferwords
+{
+constexpr int septetsPerWord16 = 3;
+constexpr int septetsPerWord32 = 5;
+
+/** Offset of the first data word in 0x78, 0x7B, 0x5B and 0x75 messages (after the 2-septet count). */
+constexpr int firstWordOffset = 8;
+
+/** True for a message that starts with F0, is long enough to carry its function byte and carries `function`. */
+inline bool hasFunction (const juce::uint8* data, int size, int function) noexcept
+{
+    return data != nullptr && size >= kSysExHeaderSize && data[0] == kSysExStart && data[5] == (juce::uint8) function;
+}
+
+inline bool hasFunction (const juce::MidiMessage& message, int function) noexcept
+{
+    return hasFunction (message.getRawData(), message.getRawDataSize(), function);
+}
+
+/** The function byte of a message that starts with F0 and carries one, else -1. */
+inline int functionOf (const juce::uint8* data, int size) noexcept
+{
+    return (data != nullptr && size >= kSysExHeaderSize && data[0] == kSysExStart) ? data[5] : -1;
+}
+
+/** True when `count` words of `septetsPerWord` septets from the first word offset end
+    before the message's checksum byte, so a reader never takes a count from the bytes
+    without the words being there. */
+inline bool wordsFit (int messageSize, int count, int septetsPerWord) noexcept
+{
+    return count >= 0 && (juce::int64) firstWordOffset + (juce::int64) count * septetsPerWord + 2 <= messageSize;
+}
+
+/** The word count a data message (0x78, 0x7B, 0x5B, 0x75) announces at offset 6, or -1 for a
+    message of another function or one too short for the words it announces. */
+inline int announcedWordCount (const juce::uint8* data, int size, int function, int septetsPerWord) noexcept
+{
+    if (! hasFunction (data, size, function))
+        return -1;
+    const int n = (int) ReadSeptets (data, size, 6, 2);
+    return wordsFit (size, n, septetsPerWord) ? n : -1;
+}
+
+/** Reads the words of a data message into `words` as little-endian values of `bytesPerWord` bytes,
+    appended or replacing the block's content. False, touching nothing, when the message is of another
+    function or too short for the words it announces. */
+inline bool readDataWords (const juce::uint8* data, int size, int function, int septetsPerWord, int bytesPerWord,
+                           int& wordCount, juce::MemoryBlock& words, bool append)
+{
+    const int n = announcedWordCount (data, size, function, septetsPerWord);
+    if (n < 0)
+        return false;
+
+    wordCount = n;
+    const size_t start = append ? words.getSize() : 0;
+    words.setSize (start + (size_t) bytesPerWord * (size_t) n);
+    auto* out = static_cast<juce::uint8*> (words.getData()) + start;
+    for (int j = 0; j < n; ++j)
+    {
+        const auto w = ReadSeptets (data, size, firstWordOffset + septetsPerWord * j, septetsPerWord);
+        for (int b = 0; b < bytesPerWord; ++b)
+            *out++ = (juce::uint8) ((w >> (8 * b)) & 0xFF);
+    }
+    return true;
+}
+
+/** XOR of the little-endian 16-bit words of a block (a trailing odd byte is ignored). */
+inline uint32_t xorWords16 (const void* bytes, size_t size) noexcept
+{
+    auto* p = static_cast<const uint8_t*> (bytes);
+    uint32_t x = 0;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        x ^= (uint32_t) p[i] | ((uint32_t) p[i + 1] << 8);
+    return x;
+}
+
+/** XOR of the little-endian 32-bit words of a block (bytes short of a whole word are ignored). */
+inline uint32_t xorWords32 (const void* bytes, size_t size) noexcept
+{
+    auto* p = static_cast<const uint8_t*> (bytes);
+    uint32_t x = 0;
+    for (size_t i = 0; i + 3 < size; i += 4)
+        x ^= (uint32_t) p[i] | ((uint32_t) p[i + 1] << 8) | ((uint32_t) p[i + 2] << 16) | ((uint32_t) p[i + 3] << 24);
+    return x;
+}
+
+/** Builds a message from a payload assembled in a block. */
+inline void buildFromBlock (juce::MidiMessage& message, int function, const juce::MemoryBlock& payload, int modelId)
+{
+    BuildSysEx (message, function, static_cast<const juce::uint8*> (payload.getData()), (int) payload.getSize(), modelId);
+}
+
+/** Appends a message's raw bytes to a stream. */
+inline void appendMessage (juce::MemoryBlock& out, const juce::MidiMessage& message)
+{
+    out.append (message.getRawData(), (size_t) message.getRawDataSize());
+}
+
+/** Builds one message with `build` into a fresh MidiMessage and appends it to a stream. */
+template <typename Build>
+void appendBuilt (juce::MemoryBlock& out, Build&& build)
+{
+    juce::MidiMessage message;
+    build (message);
+    appendMessage (out, message);
+}
+} // namespace transferwords

@@ -1,0 +1,188 @@
+#pragma once
+// The parameter binding that every parameter-bound widget carries: which
+// parameter of which block it shows, its name and unit, its modifier state,
+// its range as the control factory set it, refresh pacing, and the reason and
+// detail of the last user interaction. Listeners register on the widget's one
+// change broadcaster (a virtual base) and read the reason when called.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+
+/** One pending request of a control, used to pace requests to the unit. */
+struct REFRESH_TRACKER
+{
+    bool pending = false;
+    uint32_t requestTime = 0;  // millisecond counter when the request was sent
+    int32_t count1 = 0;
+    int32_t count2 = 0;
+    int32_t timeoutMs = 3000;
+    int32_t extra = 0;
+    juce::String text1;
+    juce::String text2;
+};
+
+/** One value name of a list parameter. */
+struct VALUE_NAME
+{
+    int32_t value = 0;
+    juce::String name;
+    void* data = nullptr;
+};
+
+/** Five state values kept for the widgets; this model never writes them. */
+struct WIDGET_STATE
+{
+    bool flagA = false;
+    uint16_t valueA = 0;
+    uint16_t valueB = 1;
+    int32_t valueC = 1;
+    bool flagB = false;
+};
+
+/** Reason codes of ORNEffectParam::NotifyListeners (the contract between widgets and panels). */
+enum NOTIFY_REASON : int32_t
+{
+    kNotifyNone = 0,
+    kNotifyFocus = 1,
+    kNotifyActivated = 2,
+    kNotifyModifierRequest = 3,
+    kNotifyValueChanged = 4,
+    kNotifyStepUp = 5,
+    kNotifyStepUpAlt = 6,
+    kNotifyStepDown = 7,
+    kNotifyStepDownAlt = 8,
+    kNotifyDoubleClick = 9,
+    kNotifyValueTyped = 10,
+    kNotifyAttachedChanged = 11,
+    kNotifyPickerCode4 = 12,
+    kNotifyContextMenu = 13,
+};
+
+class ORNEffectParam : public virtual juce::ChangeBroadcaster
+{
+public:
+    ORNEffectParam() = default;
+    virtual ~ORNEffectParam() = default;
+
+    // Virtual operations; ORNEffectParam_Impl gives the defaults.
+    virtual void GetValueText (juce::String& out) = 0;
+    virtual void RefreshValueText() = 0;
+    virtual bool IsEditingText() = 0;
+    virtual void UpdateAccessibilityTitle() = 0;
+    virtual void SetRawValue (uint16_t value) = 0;
+    virtual uint16_t GetRawValue() = 0;
+    virtual void SetRawValue2 (uint16_t value) = 0;
+    virtual uint16_t GetRawValue2() = 0;
+    virtual float GetFloatValue() = 0;
+    virtual void GetDisplayText (juce::String& out) = 0;
+    /** Shows a value reported by the unit: an integer value, a position 0-127 and
+        the display text; each widget uses the arguments it needs. */
+    virtual void ShowValue (int32_t value, uint16_t position, const juce::String& text) = 0;
+    virtual ORNEffectParam* GetAttachedParam() = 0;
+    virtual juce::Component* GetMainComponent() = 0;
+    virtual bool IsEventSource (const juce::MouseEvent& event) = 0;
+    virtual void ModifierEnabledChanged() = 0;
+    virtual void UnitsChanged() = 0;
+    virtual void RangeChanged() = 0;
+    virtual void ModifierAttachedChanged() = 0;
+    virtual void EditableChanged() = 0;
+    virtual void DisplayOptionChanged() = 0;
+    virtual void ValueChanged() = 0;
+    virtual void ParamNameChanged() = 0;
+    virtual void NotifyListeners (int32_t reason, bool synchronous, int32_t detail) = 0;
+
+    int32_t GetNotifyReason() const;
+    int32_t GetNotifyDetail() const;
+
+    /** Looks the unit text up; UnitsChanged runs only when the text changes. */
+    void SetUnits (uint32_t unitId);
+    void SetParamName (const juce::String& name);
+    juce::String GetParamName() const;
+    void SetDisplayName (const juce::String& label);
+
+    /** The accessible title as UpdateAccessibilityTitle builds it. */
+    juce::String BuildAccessibilityTitle() const;
+
+    REFRESH_TRACKER m_valueRefresh;
+    REFRESH_TRACKER m_secondRefresh;
+    REFRESH_TRACKER m_definitionRefresh;
+    bool m_layoutFlag = false;
+    int16_t m_layoutValue = 0;
+    juce::StringArray m_layoutTexts;
+    juce::Array<int16_t> m_layoutValues;
+    WIDGET_STATE m_widgetState;
+
+protected:
+    int32_t m_notifyReason = 0;
+    int32_t m_notifyDetail = 0;
+    juce::CriticalSection m_lock;  // guards the reason and detail only
+
+public:
+    uint16_t m_effectId = 0;
+    uint16_t m_paramId = 0xFFFF;  // 0xFFFF = not bound
+    uint32_t m_displayType = 0;
+    uint16_t m_altParamId = 0xFFFF;
+    int16_t m_altValue = -1;
+    bool m_hasModifier = false;
+    bool m_modifierEnabled = false;
+    bool m_entryValueSet = false;
+    int16_t m_entryValue = 0;
+    bool m_extraFlag = false;
+    int16_t m_extraValue = 0;
+    uint32_t m_unitId = 0;
+    juce::String m_unitText;
+    bool m_rangeFlag = false;
+    float m_rangeMin = 0.0f;
+    float m_rangeMax = 0.0f;
+    float m_scale = 1.0f;
+    bool m_layoutOption = false;
+    bool m_styleFlag = false;
+    int16_t m_styleValue = 0;
+    juce::Array<uint16_t> m_valueList;
+    float m_sensitivity = 1.0f;
+    float m_fineSensitivity = 0.6f;
+    bool m_displayOptionA = true;
+    bool m_displayOptionB = false;
+    bool m_editable = true;
+    int32_t m_dragMode = 1;
+    bool m_reservedFlag = false;
+    int32_t m_styleNumber = -1;
+    juce::String m_paramName;
+    juce::String m_styleText;
+    juce::Array<VALUE_NAME> m_valueNames;
+    bool m_firstUse = true;
+    juce::String m_displayLabel;
+    juce::String m_valueText;
+    uint16_t m_rawValue = 0;
+    uint16_t m_rawValue2 = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (ORNEffectParam)
+};
+
+/** Default behaviour of the binding; every widget supplies ParamNameChanged. */
+class ORNEffectParam_Impl : public ORNEffectParam
+{
+public:
+    void GetValueText (juce::String& out) override { out.clear(); }
+    void RefreshValueText() override {}
+    bool IsEditingText() override { return false; }
+    void UpdateAccessibilityTitle() override;
+    void SetRawValue (uint16_t value) override { m_rawValue = value; }
+    uint16_t GetRawValue() override { return m_rawValue; }
+    void SetRawValue2 (uint16_t value) override { m_rawValue2 = value; }
+    uint16_t GetRawValue2() override { return m_rawValue2; }
+    float GetFloatValue() override { return 0.0f; }
+    void GetDisplayText (juce::String& out) override { out.clear(); }
+    void ShowValue (int32_t, uint16_t, const juce::String&) override {}
+    ORNEffectParam* GetAttachedParam() override { return nullptr; }
+    juce::Component* GetMainComponent() override { return nullptr; }
+    bool IsEventSource (const juce::MouseEvent& event) override;
+    void ModifierEnabledChanged() override { UpdateAccessibilityTitle(); }
+    void UnitsChanged() override {}
+    void RangeChanged() override {}
+    void ModifierAttachedChanged() override { UpdateAccessibilityTitle(); }
+    void EditableChanged() override {}
+    void DisplayOptionChanged() override {}
+    void ValueChanged() override { UpdateAccessibilityTitle(); }
+    void NotifyListeners (int32_t reason, bool synchronous, int32_t detail) override;
+};

@@ -1,0 +1,95 @@
+#include "skin/LocalizedText.h"
+
+const ID_STRING kLanguageFileNameTable[] =
+{
+    { 1, "english.laxml" },
+    { -1, nullptr }
+};
+
+LocalizedText::LocalizedText (const juce::String& applicationName, const juce::String& fileSuffix)
+{
+    // The file is opened by its path, so of these only the key case rule and
+    // the format take effect.
+    m_options.applicationName = applicationName;
+    m_options.filenameSuffix = fileSuffix;
+    m_options.folderName = juce::String ("Kelvane Audio") + juce::File::getSeparatorString() + applicationName;
+    m_options.osxLibrarySubFolder = "Application Support";
+    m_options.commonToAllUsers = false;
+    m_options.ignoreCaseOfKeyNames = false;
+    m_options.doNotSave = false;
+    m_options.millisecondsBeforeSaving = 3000;
+    m_options.storageFormat = juce::PropertiesFile::storeAsXML;
+}
+
+LocalizedText::~LocalizedText() = default;
+
+void LocalizedText::GetText (int id, juce::String& text) const
+{
+    if (m_keyTable == nullptr || m_textTable == nullptr || m_languageFile == nullptr)
+        return;
+
+    auto key = LookupIdString (m_keyTable, id);
+    auto defaultText = LookupIdString (m_textTable, id);
+    if (key.isEmpty() || defaultText.isEmpty())
+        return;
+
+    text = m_languageFile->getValue (key, defaultText);
+}
+
+juce::String LocalizedText::GetText (int id) const
+{
+    juce::String text;
+    GetText (id, text);
+    return text;
+}
+
+juce::File LocalizedText::GetLanguageFolder() const
+{
+    if (m_languageFolder != juce::File())
+        return m_languageFolder;
+
+    auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    return folder.getFullPathName().isNotEmpty() ? folder : juce::File::getCurrentWorkingDirectory();
+}
+
+void LocalizedText::SetLanguageFolder (const juce::File& folder)
+{
+    m_languageFolder = folder;
+}
+
+void LocalizedText::LoadLanguageFile()
+{
+    auto folder = GetLanguageFolder();
+
+    auto name = LookupIdString (kLanguageFileNameTable, m_language);
+    if (name.isEmpty())
+        name = "default.laxml";
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    // A missing or unreadable file gives an empty set of values: every
+    // message then shows its built-in text.
+    m_languageFile = std::make_unique<juce::PropertiesFile> (folder.getChildFile (name), m_options);
+}
+
+void LocalizedText::SetLanguage (int language)
+{
+    if (language == m_language)
+        return;
+
+    if (m_languageFile != nullptr)
+    {
+        m_languageFile->saveIfNeeded();
+        m_languageFile.reset();
+    }
+
+    m_language = language;
+    LoadLanguageFile();
+}
+
+void LocalizedText::SetTables (const ID_STRING* keyTable, const ID_STRING* textTable)
+{
+    m_keyTable = keyTable;
+    m_textTable = textTable;
+}
