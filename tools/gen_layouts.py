@@ -88,8 +88,12 @@ def read_kinds():
         if not line or line.startswith("#"):
             continue
         t, pid, name, kind, control, label, page = line.split("\t")
+        row = None
+        if "@" in page[1:]:
+            page, row = page.rsplit("@", 1)
         rows.setdefault(int(t), []).append(dict(id=int(pid), name=name, kind=kind, control=control,
-                                                label=label.replace("|", "\n"), page=page))
+                                                label=label.replace("|", "\n"), page=page,
+                                                row=int(row) if row is not None else None))
     return rows
 
 
@@ -130,7 +134,10 @@ def write_file(path, layouts):
 def wrap(label):
     if "\n" in label or len(label) <= 11 or " " not in label:
         return label
-    spaces = [i for i, c in enumerate(label) if c == " "]
+    # Break at a blank, but never between a word and the number that follows it.
+    spaces = [i for i, c in enumerate(label) if c == " " and not label[i + 1:].split(" ")[0].isdigit()]
+    if not spaces:
+        return label
     cut = min(spaces, key=lambda i: abs(i - len(label) / 2))
     return label[:cut] + "\n" + label[cut + 1:]
 
@@ -206,9 +213,14 @@ def topic_of(items):
 def page_element(name, number, layout_name, items, mixer_controls, columns):
     page = ET.Element("Page", {"name": name, "pageNum": str(number), "layout": layout_name})
     params = ET.SubElement(page, "Parameters")
-    per_row = min(columns, (len(items) + ROWS - 1) // ROWS) if items else 0
-    for r in range(ROWS):
-        row_items = items[r * per_row:(r + 1) * per_row]
+    if items and all(item["row"] is not None for item in items):
+        by_row = [[item for item in items if item["row"] == r] for r in range(ROWS)]
+    else:
+        per_row = min(columns, (len(items) + ROWS - 1) // ROWS) if items else 0
+        by_row = [items[r * per_row:(r + 1) * per_row] for r in range(ROWS)]
+    for row_items in by_row:
+        if len(row_items) > columns:
+            raise SystemExit(f"page {name}: {len(row_items)} controls in a row of {columns}")
         if not row_items:
             continue
         row = ET.SubElement(params, "Row")
