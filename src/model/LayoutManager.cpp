@@ -46,27 +46,6 @@ juce::String ReadArchiveEntryText (const juce::ZipFile& archive, const juce::Str
 
     return {};
 }
-
-/** Controlling parameter of an image or a field; the values and texts count only
-    when the parameter is known, as for controls. */
-template <typename Record>
-void ReadControllingParam (const EffectLayoutManager& manager, int32_t type, const juce::XmlElement& element, Record& record)
-{
-    if (! element.hasAttribute ("controllingParamName"))
-        return;
-
-    auto id = manager.LookupParamId (type, element.getStringAttribute ("controllingParamName"));
-    if (id == -1)
-        return;
-
-    record.m_hasControllingParam = true;
-    record.m_controllingParamId = (int16_t) id;
-
-    for (auto value : ReadNumberList (element.getStringAttribute ("controllingParamValue")))
-        record.m_controllingValues.push_back ((int16_t) value);
-
-    record.m_controllingTexts.addTokens (element.getStringAttribute ("controllingParamStrValue"), ",", "");
-}
 } // namespace
 
 LayoutAlertFunction SetLayoutAlertFunction (LayoutAlertFunction function)
@@ -346,12 +325,14 @@ std::unique_ptr<EffectPage> EffectLayoutManager::ParsePage (int32_t type, const 
 
     page->m_layoutId = layoutId;
 
+    auto lookUp = [this, type] (const juce::String& name) { return LookupParamId (type, name); };
+
     for (auto* imageElement : Children (element, "Image"))
     {
         auto image = std::make_unique<EditorImage>();
         image->m_imageName = imageElement->getStringAttribute ("image");
         image->m_placement = ParseRectangleFloat (imageElement->getStringAttribute ("placement"));
-        ReadControllingParam (*this, type, *imageElement, *image);
+        ReadControllingParam (*imageElement, lookUp, *image);
         page->m_images.push_back (std::move (image));
     }
 
@@ -362,7 +343,7 @@ std::unique_ptr<EffectPage> EffectLayoutManager::ParsePage (int32_t type, const 
         field->m_strokeColour = (uint32_t) fieldElement->getStringAttribute ("strokeColor").getHexValue32();
         field->m_strokeWidth = (float) fieldElement->getStringAttribute ("strokeWidth").getDoubleValue();
         field->m_radius = (float) fieldElement->getStringAttribute ("radius").getDoubleValue();
-        ReadControllingParam (*this, type, *fieldElement, *field);
+        ReadControllingParam (*fieldElement, lookUp, *field);
         page->m_fields.push_back (std::move (field));
     }
 

@@ -121,18 +121,7 @@ std::unique_ptr<EditorControl> TK7EffectLayoutManager::CreateEditorControl (int3
     if (e.hasAttribute ("col"))
         control->m_column = ReadInt (text ("col"));
 
-    if (e.hasAttribute ("controllingParamName"))
-    {
-        lookUp (text ("controllingParamName"), control->m_hasControllingParam, control->m_controllingParamId);
-
-        if (control->m_hasControllingParam)
-        {
-            for (auto value : ReadNumberList (text ("controllingParamValue")))
-                control->m_controllingValues.push_back ((int16_t) value);
-
-            control->m_controllingTexts.addTokens (text ("controllingParamStrValue"), ",", "");
-        }
-    }
+    ReadControllingParam (e, [this, &type] (const juce::String& name) { return LookupParamId (type, name); }, *control);
 
     for (auto& name : SplitList (text ("lock"), ","))
     {

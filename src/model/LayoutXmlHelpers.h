@@ -43,6 +43,29 @@ void AppendOnce (std::vector<T>& list, int32_t value)
     list.push_back (v);
 }
 
+/** The controlling parameter of a control, image or field: when "controllingParamName"
+    names a known parameter (lookUp gives its id, -1 when unknown), its flag, its id, the
+    numbers of "controllingParamValue" (repeats kept) and the comma-separated texts of
+    "controllingParamStrValue" (not trimmed). Nothing is read for an unknown parameter. */
+template <typename Record, typename LookUp>
+void ReadControllingParam (const juce::XmlElement& element, LookUp&& lookUp, Record& record)
+{
+    if (! element.hasAttribute ("controllingParamName"))
+        return;
+
+    auto id = lookUp (element.getStringAttribute ("controllingParamName"));
+    if (id == -1)
+        return;
+
+    record.m_hasControllingParam = true;
+    record.m_controllingParamId = (decltype (record.m_controllingParamId)) id;
+
+    for (auto value : ReadNumberList (element.getStringAttribute ("controllingParamValue")))
+        record.m_controllingValues.push_back ((int16_t) value);
+
+    record.m_controllingTexts.addTokens (element.getStringAttribute ("controllingParamStrValue"), ",", "");
+}
+
 /** Reads "version_gtet" and "version_lt" into the record's bounds when present; a
     version text "major,minor" takes the first two numbers of the rectangle parser. */
 void ReadFirmwareBounds (const juce::XmlElement& element, VersionControl& record);
