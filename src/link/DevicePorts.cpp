@@ -1,0 +1,367 @@
+#include "link/DevicePorts.h"
+
+#include "link/CommPortThread.h"
+#include "link/LoopbackPort.h"
+#include "link/PlatformMidi.h"
+
+void ORNMidiInputCallback::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    if (ports != nullptr)
+        ports->ReceiveMessage (message);
+}
+
+DevicePorts::DevicePorts()
+{
+    QuietPlatformMidiErrors();
+    inputCallback.ports = this;
+}
+
+DevicePorts::~DevicePorts()
+{
+    CloseInput();
+    CloseOutput();
+}
+
+//==============================================================================
+namespace
+{
+bool NamesMatch (const juce::String& a, const juce::String& b, bool ignoreCase)
+{
+    return ignoreCase ? a.equalsIgnoreCase (b) : a == b;
+}
+
+template <typename Open>
+bool OpenByName (const juce::Array<PORT_SELECTION>& list, juce::CriticalSection& listLock,
+                 const juce::String& name, bool ignoreCase, Open open)
+{
+    const juce::ScopedLock sl (listLock);
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const auto& e = list.getReference (i);
+        if ((NamesMatch (e.name, name, ignoreCase) || NamesMatch (e.description, name, ignoreCase)) && open (i))
+            return true;
+    }
+    return false;
+}
+
+bool IsListed (const juce::Array<PORT_SELECTION>& list, juce::CriticalSection& listLock, const juce::String& name)
+{
+    const juce::ScopedLock sl (listLock);
+    for (const auto& e : list)
+        if (e.name.equalsIgnoreCase (name))
+            return true;
+    return false;
+}
+} // namespace
+
+bool DevicePorts::HasSharedPort() const
+{
+    return serialThread != nullptr || loopback != nullptr;
+}
+
+bool DevicePorts::SharedPortIs (const PORT_SELECTION& entry) const
+{
+    if (entry.type == PORT_SELECTION::serialPort && serialThread == nullptr)
+        return false;
+    if (entry.type == PORT_SELECTION::loopbackPort && loopback == nullptr)
+        return false;
+    const juce::ScopedLock sl (currentInputLock);
+    return entry.name.equalsIgnoreCase (currentInput.name);
+}
+
+void DevicePorts::CloseSharedPort()
+{
+    if (serialThread != nullptr)
+    {
+        serialThread->stopThread (serialCloseWaitMs);
+        serialThread.reset();
+    }
+    if (loopback != nullptr)
+    {
+        loopback->DetachHost();
+        loopback.reset();
+    }
+}
+
+bool DevicePorts::OpenSharedPort (const PORT_SELECTION& entry)
+{
+    if (SharedPortIs (entry))
+        return true;
+
+    // The shared port becomes both sides: nothing else stays open beside it.
+    CloseSharedPort();
+    if (midiInput != nullptr)
+    {
+        midiInput->stop();
+        midiInput.reset();
+    }
+    midiOutput.reset();
+
+    if (entry.type == PORT_SELECTION::serialPort)
+    {
+        serialThread = std::make_unique<CommPortThread> (this, entry.name, serialBaudRate);
+        serialThread->startThread();
+    }
+    else
+    {
+        loopback = LoopbackPort::Find (entry.name);
+        if (loopback == nullptr)
+            return false;
+        loopback->AttachHost ([this] (const uint8_t* bytes, int size) { ReceiveBytes (bytes, size); });
+    }
+
+    {
+        const juce::ScopedLock sl (currentInputLock);
+        currentInput = entry;
+    }
+    {
+        const juce::ScopedLock sl (currentOutputLock);
+        currentOutput = entry;
+    }
+    return true;
+}
+
+bool DevicePorts::OpenEntry (bool input, int index)
+{
+    const juce::ScopedLock ll (input ? inputListLock : outputListLock);
+    const juce::ScopedLock pl (portsLock);
+    const auto& list = input ? inputList : outputList;
+    if (index < 0 || index >= list.size())
+        return false;
+    const auto entry = list[index];
+
+    if (entry.type == PORT_SELECTION::serialPort || entry.type == PORT_SELECTION::loopbackPort)
+        return OpenSharedPort (entry);
+    if (entry.type != PORT_SELECTION::midiPort)
+        return false;
+
+    if (input)
+    {
+        CloseInput();
+        auto port = juce::MidiInput::openDevice (entry.hardwareId, &inputCallback);
+        if (port == nullptr)
+            return false;
+        midiInput = std::move (port);
+        midiInput->start();
+    }
+    else
+    {
+        CloseOutput();
+        auto port = juce::MidiOutput::openDevice (entry.hardwareId);
+        if (port == nullptr)
+            return false;
+        midiOutput = std::move (port);
+    }
+    const juce::ScopedLock sl (input ? currentInputLock : currentOutputLock);
+    (input ? currentInput : currentOutput) = entry;
+    return true;
+}
+
+bool DevicePorts::OpenInput (int index)
+{
+    return OpenEntry (true, index);
+}
+
+bool DevicePorts::OpenOutput (int index)
+{
+    return OpenEntry (false, index);
+}
+
+bool DevicePorts::OpenInputByName (const juce::String& name, bool ignoreCase)
+{
+    return OpenByName (inputList, inputListLock, name, ignoreCase, [this] (int i) { return OpenInput (i); });
+}
+
+bool DevicePorts::OpenOutputByName (const juce::String& name, bool ignoreCase)
+{
+    return OpenByName (outputList, outputListLock, name, ignoreCase, [this] (int i) { return OpenOutput (i); });
+}
+
+bool DevicePorts::CloseInput()
+{
+    const juce::ScopedLock pl (portsLock);
+    bool closed = false;
+    const bool shared = HasSharedPort();
+    if (midiInput != nullptr)
+    {
+        midiInput->stop();
+        midiInput.reset();
+        closed = true;
+    }
+    if (shared)
+    {
+        CloseSharedPort();
+        closed = true;
+    }
+    {
+        const juce::ScopedLock sl (currentInputLock);
+        currentInput = {};
+    }
+    if (shared)
+    {
+        const juce::ScopedLock sl (currentOutputLock);
+        currentOutput = {};
+    }
+    return closed;
+}
+
+bool DevicePorts::CloseOutput()
+{
+    const juce::ScopedLock pl (portsLock);
+    bool closed = false;
+    if (midiOutput != nullptr)
+    {
+        midiOutput.reset();
+        closed = true;
+    }
+    if (HasSharedPort())
+    {
+        CloseSharedPort();
+        closed = true;
+        const juce::ScopedLock sl (currentInputLock);
+        currentInput = {};
+    }
+    const juce::ScopedLock sl (currentOutputLock);
+    currentOutput = {};
+    return closed;
+}
+
+//==============================================================================
+bool DevicePorts::GetCurrentInputName (bool byName, juce::String& out) const
+{
+    PORT_SELECTION p;
+    if (! GetCurrentInput (p))
+        return false;
+    out = byName ? p.name : p.description;
+    return true;
+}
+
+bool DevicePorts::GetCurrentOutputName (bool byName, juce::String& out) const
+{
+    PORT_SELECTION p;
+    if (! GetCurrentOutput (p))
+        return false;
+    out = byName ? p.name : p.description;
+    return true;
+}
+
+bool DevicePorts::GetCurrentInput (PORT_SELECTION& out) const
+{
+    const juce::ScopedLock pl (portsLock);
+    const juce::ScopedLock sl (currentInputLock);
+    if (midiInput == nullptr && ! HasSharedPort())
+        return false;
+    out = currentInput;
+    return true;
+}
+
+bool DevicePorts::GetCurrentOutput (PORT_SELECTION& out) const
+{
+    const juce::ScopedLock pl (portsLock);
+    const juce::ScopedLock sl (currentOutputLock);
+    if (midiOutput == nullptr && ! HasSharedPort())
+        return false;
+    out = currentOutput;
+    return true;
+}
+
+int DevicePorts::GetCurrentInputType() const
+{
+    PORT_SELECTION p;
+    return GetCurrentInput (p) ? p.type : -1;
+}
+
+bool DevicePorts::IsInputListed (const juce::String& name) const
+{
+    return IsListed (inputList, inputListLock, name);
+}
+
+bool DevicePorts::IsOutputListed (const juce::String& name) const
+{
+    return IsListed (outputList, outputListLock, name);
+}
+
+bool DevicePorts::IsInputAlive() const
+{
+    const juce::ScopedLock pl (portsLock);
+    return midiInput != nullptr
+        || (serialThread != nullptr && serialThread->isThreadRunning())
+        || (loopback != nullptr);
+}
+
+bool DevicePorts::IsOutputAlive() const
+{
+    const juce::ScopedLock pl (portsLock);
+    return midiOutput != nullptr
+        || (serialThread != nullptr && serialThread->isThreadRunning())
+        || (loopback != nullptr);
+}
+
+//==============================================================================
+void DevicePorts::ReceiveMessage (const juce::MidiMessage& message)
+{
+    ReceiveBytes (message.getRawData(), message.getRawDataSize());
+}
+
+void DevicePorts::ReceiveBytes (const uint8_t* bytes, int size)
+{
+    if (bytes == nullptr || size <= 0)
+        return;
+    const juce::ScopedLock sl (receiveLock);
+    receiveBuffer.addEvent (bytes, size, 0);
+    inputActivity = true;
+    if (transportToWake != nullptr)
+        transportToWake->notify();
+}
+
+void DevicePorts::TakeReceived (juce::MidiBuffer& out)
+{
+    const juce::ScopedLock sl (receiveLock);
+    out.swapWith (receiveBuffer);
+    receiveBuffer.clear();
+}
+
+void DevicePorts::SendToOutput (const juce::MidiMessage& message)
+{
+    {
+        const juce::ScopedLock pl (portsLock);
+        if (midiOutput != nullptr)
+            midiOutput->sendMessageNow (message);
+        else if (serialThread != nullptr)
+            serialThread->QueueOutput (message);
+        else if (loopback != nullptr)
+            loopback->SendToDevice (message.getRawData(), message.getRawDataSize());
+    }
+    outputActivity = true;
+}
+
+void DevicePorts::SetTransportToWake (juce::Thread* transport)
+{
+    const juce::ScopedLock sl (receiveLock);
+    transportToWake = transport;
+}
+
+//==============================================================================
+void DevicePorts::SetInputList (const juce::Array<PORT_SELECTION>& list)
+{
+    const juce::ScopedLock sl (inputListLock);
+    inputList = list;
+}
+
+void DevicePorts::SetOutputList (const juce::Array<PORT_SELECTION>& list)
+{
+    const juce::ScopedLock sl (outputListLock);
+    outputList = list;
+}
+
+juce::Array<PORT_SELECTION> DevicePorts::GetInputList() const
+{
+    const juce::ScopedLock sl (inputListLock);
+    return inputList;
+}
+
+juce::Array<PORT_SELECTION> DevicePorts::GetOutputList() const
+{
+    const juce::ScopedLock sl (outputListLock);
+    return outputList;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The open connection to the unit: one input and one output, each a MIDI port
+// of the platform, or one serial port (or in-process loopback) serving both
+// directions; the two port lists; and the buffer that collects what arrives.
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+
+class CommPortThread;
+class DevicePorts;
+class LoopbackPort;
+
+/** One port of the lists. */
+struct PORT_SELECTION
+{
+    enum Type : int32_t { midiPort = 0, serialPort = 1, loopbackPort = 2 };
+
+    juce::String name;        // MIDI: device name; serial: callout path
+    juce::String description; // MIDI: device name; serial: USB description or the path
+    juce::String hardwareId;  // MIDI: device identifier; serial: "USB VID:PID=..." or "n/a"
+    int32_t type = midiPort;
+
+    bool operator== (const PORT_SELECTION& o) const
+    {
+        return name == o.name && description == o.description && hardwareId == o.hardwareId && type == o.type;
+    }
+};
+
+class ORNMidiInputCallback : public juce::MidiInputCallback
+{
+public:
+    ~ORNMidiInputCallback() override = default;
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
+
+    DevicePorts* ports = nullptr;
+};
+
+class DevicePorts
+{
+public:
+    static constexpr int serialCloseWaitMs = 1000;
+
+    DevicePorts();
+    ~DevicePorts();
+
+    bool OpenInput (int index);
+    bool OpenOutput (int index);
+    bool OpenInputByName (const juce::String& name, bool ignoreCase);
+    bool OpenOutputByName (const juce::String& name, bool ignoreCase);
+    bool CloseInput();
+    bool CloseOutput();
+
+    bool GetCurrentInputName (bool byName, juce::String& out) const;
+    bool GetCurrentOutputName (bool byName, juce::String& out) const;
+    bool IsInputListed (const juce::String& name) const;
+    bool IsOutputListed (const juce::String& name) const;
+
+    /** Appends one whole message to the receive buffer and wakes the transport. */
+    void ReceiveMessage (const juce::MidiMessage& message);
+    void ReceiveBytes (const uint8_t* bytes, int size);
+
+    // --- used by the transport -------------------------------------------
+    /** Moves every buffered message into `out`, in arrival order. */
+    void TakeReceived (juce::MidiBuffer& out);
+    /** Writes one message through the open output: the MIDI output at once,
+        or the serial thread's output queue; sets the output activity. */
+    void SendToOutput (const juce::MidiMessage& message);
+    /** An input (output) is open: a MIDI port, a serial thread that still
+        holds its device, or an attached loopback. */
+    bool IsInputAlive() const;
+    bool IsOutputAlive() const;
+    /** The type of the current input when one is open, else -1. */
+    int GetCurrentInputType() const;
+    bool GetCurrentInput (PORT_SELECTION& out) const;
+    bool GetCurrentOutput (PORT_SELECTION& out) const;
+
+    void SetTransportToWake (juce::Thread* transport);
+    void SetSerialBaudRate (int baud) { serialBaudRate = baud; }
+    int GetSerialBaudRate() const noexcept { return serialBaudRate; }
+
+    void SetInputList (const juce::Array<PORT_SELECTION>& list);
+    void SetOutputList (const juce::Array<PORT_SELECTION>& list);
+    juce::Array<PORT_SELECTION> GetInputList() const;
+    juce::Array<PORT_SELECTION> GetOutputList() const;
+    juce::CriticalSection& GetInputListLock() noexcept { return inputListLock; }
+    juce::CriticalSection& GetOutputListLock() noexcept { return outputListLock; }
+
+    /** Reads and clears the activity flags. */
+    bool TakeInputActivity() { return inputActivity.exchange (false); }
+    bool TakeOutputActivity() { return outputActivity.exchange (false); }
+
+private:
+    bool OpenEntry (bool input, int index);
+    bool OpenSharedPort (const PORT_SELECTION& entry);
+    bool SharedPortIs (const PORT_SELECTION& entry) const;
+    void CloseSharedPort();
+    bool HasSharedPort() const;
+
+    std::unique_ptr<juce::MidiInput> midiInput;
+    std::unique_ptr<juce::MidiOutput> midiOutput;
+    std::unique_ptr<CommPortThread> serialThread;
+    std::shared_ptr<LoopbackPort> loopback;
+    mutable juce::CriticalSection portsLock;
+
+    int serialBaudRate = 9600;
+    ORNMidiInputCallback inputCallback;
+
+    juce::MidiBuffer receiveBuffer;
+    juce::CriticalSection receiveLock;
+    juce::Thread* transportToWake = nullptr; // under the receive lock
+
+    std::atomic<bool> inputActivity { false };
+    std::atomic<bool> outputActivity { false };
+
+    PORT_SELECTION currentInput;
+    mutable juce::CriticalSection currentInputLock;
+    PORT_SELECTION currentOutput;
+    mutable juce::CriticalSection currentOutputLock;
+
+    juce::Array<PORT_SELECTION> inputList;
+    mutable juce::CriticalSection inputListLock;
+    juce::Array<PORT_SELECTION> outputList;
+    mutable juce::CriticalSection outputListLock;
+
+    JUCE_DECLARE_NON_COPYABLE (DevicePorts)
+};

@@ -1,0 +1,148 @@
+#pragma once
+// The one device transport of the process. Its thread "MidiProcessing" sends
+// one request at a time from a first-in first-out queue, matches everything
+// that arrives against the request in flight, completes or times out
+// requests and watches the ports. The rest of the class connects to ports,
+// pauses and resumes, and keeps the port lists current.
+//
+// Lock order (outermost first): port state, pause, queue, then the locks of
+// a request. The refresh lock is taken alone or before the port-list locks;
+// the device ports' own order is list, ports, current port.
+#include "link/DeviceMessage.h"
+#include "link/DevicePorts.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+
+/** What the transport needs of the multi-message sender that rides on it:
+    whether it runs, and a nudge (asynchronous, never run on the transport
+    thread) whenever a request ends. */
+class MultiMessageSenderHook
+{
+public:
+    virtual ~MultiMessageSenderHook() = default;
+    virtual bool IsSenderRunning() const = 0;
+    virtual void TriggerSenderUpdate() = 0;
+};
+
+class MidiProcessing : public juce::Thread, public juce::Timer
+{
+public:
+    static constexpr int stopWaitMs = 5000;
+    static constexpr juce::uint32 portWatchIntervalMs = 1000;
+    static constexpr int timerPeriodMs = 100;
+    static constexpr juce::uint32 serialRefreshMs = 2000;
+    static constexpr juce::uint32 fullRefreshMs = 30000;
+    static constexpr juce::uint32 midiDevicePollMs = 2000;
+
+    /** The process's transport, created on first use; none once it has been
+        deleted (and from within its own creation). */
+    static MidiProcessing* getInstance();
+
+    MidiProcessing();
+    ~MidiProcessing() override;
+
+    //==============================================================================
+    // Requests
+    void SendMessage (DeviceMessage* message);
+    void CancelMessages (const juce::Array<DeviceMessage*>& messages);
+    void RequestFlush();
+    bool TryRemoveMessage (DeviceMessage* message);
+    void FlushCancelled();
+
+    /** Step 2 of a pass for one received message: checks it and, when it
+        answers `current`, adds it as a reply (after any reply-count rule of
+        its row). True when it was added. */
+    static bool HandleReceived (DeviceMessage* current, const juce::uint8* data, int size);
+
+    //==============================================================================
+    // Connection
+    bool StartTransport (bool useInput, bool useOutput);
+    bool ConnectByNames (const juce::String& inputName, const juce::String& outputName, bool ignoreCase);
+    bool OpenPortByHardwareId (bool input, const juce::String& hardwareId);
+    void Stop();
+    void Disconnect();
+
+    // Pause
+    void SetCommPaused (bool pause);
+    bool IsCommPaused() const;
+
+    // Queries
+    bool IsConnected() const;
+    bool IsInputOpen() const;
+    bool IsOutputOpen() const;
+    void GetInputPortName (bool byName, juce::String& out) const;
+    void GetOutputPortName (bool byName, juce::String& out) const;
+    bool GetPortHardwareId (bool input, juce::String& out) const;
+    void GetInputDevices (juce::Array<PORT_SELECTION>& out) const;
+    void GetOutputDevices (juce::Array<PORT_SELECTION>& out) const;
+
+    // Port lists
+    void RefreshDeviceLists (bool scanSerial, bool full);
+    void ForceFullRefresh();
+    void SetSerialScanning (bool on);
+    bool IsSerialScanning() const;
+    void timerCallback() override;
+
+    DevicePorts& GetPorts() noexcept { return ports; }
+    void SetMultiMsgSender (MultiMessageSenderHook* sender) { multiMsgSender = sender; }
+
+protected:
+    /** The platform's MIDI devices of one direction (inputs when true). */
+    virtual juce::Array<PORT_SELECTION> ReadPlatformMidiDevices (bool inputs);
+
+private:
+    void run() override;
+    void HandleCurrentRequest (juce::uint32 now);
+    void SendNextRequest (juce::uint32 now);
+    void WatchPorts (juce::uint32 now);
+    int ComputeWait (juce::uint32 now) const;
+    void ExitThread();
+    void EndRequest (DeviceMessage* message, int state);
+    void TriggerSender();
+
+    bool IsPausedOnSerial() const;
+    void GetPortName (bool input, bool byName, juce::String& out) const;
+    void PauseLocked();
+    void LeavePausedStateLocked();
+    void CancelQueuedLocked();
+    void PollPlatformMidiDevices (juce::uint32 now);
+
+    DevicePorts ports;
+
+    // Queue
+    juce::Array<DeviceMessage*> queue;
+    DeviceMessage* current = nullptr;
+    juce::CriticalSection queueLock;
+    bool flushRequest = false;
+    juce::CriticalSection flushLock;
+
+    // Port state
+    std::atomic<bool> usePorts { true };
+    bool inputOpen = false;
+    bool outputOpen = false;
+    mutable juce::CriticalSection portStateLock;
+    juce::String rememberedInput, rememberedOutput;
+    mutable juce::CriticalSection rememberedLock;
+    juce::uint32 lastPortCheck = 0;
+
+    // Pause
+    bool paused = false;
+    int pausedPortType = 0;
+    juce::String pausedSerialInput, pausedSerialOutput;
+    mutable juce::CriticalSection pauseLock;
+
+    // Refresh
+    bool serialScanning = false;
+    bool refreshRequested = false;
+    juce::uint32 lastRefresh = 0;
+    juce::uint32 lastFullRefresh = 0;
+    juce::uint32 lastDevicePoll = 0;
+    juce::Array<PORT_SELECTION> midiInputCache, midiOutputCache;
+    mutable juce::CriticalSection refreshLock;
+
+    std::atomic<MultiMessageSenderHook*> multiMsgSender { nullptr };
+
+    JUCE_DECLARE_NON_COPYABLE (MidiProcessing)
+};

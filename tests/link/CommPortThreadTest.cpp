@@ -1,0 +1,114 @@
+// The serial thread: message assembly from a byte stream, and the device
+// itself on a pseudo-terminal.
+#include "link/CommPortThread.h"
+#include "link/DevicePorts.h"
+#include "sim/PseudoTerminal.h"
+#include "sim/Waiting.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using tk7test::bytes;
+using Bytes = std::vector<uint8_t>;
+
+namespace
+{
+std::vector<Bytes> TakeAll (DevicePorts& ports)
+{
+    juce::MidiBuffer buffer;
+    ports.TakeReceived (buffer);
+    std::vector<Bytes> out;
+    for (const auto meta : buffer)
+        out.emplace_back (meta.data, meta.data + meta.numBytes);
+    return out;
+}
+
+} // namespace
+
+TEST (CommPortThread, AssemblesMessagesFromStatusByteToEnd)
+{
+    Bytes big { 0xF0 };
+    big.insert (big.end(), 4998, 0x11);
+    big.push_back (0xF7);
+    Bytes firstPart (big.begin(), big.begin() + 4096);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Bytes> reads;
+        std::vector<Bytes> delivered;
+    };
+    const Case cases[] = {
+        { "split over three reads", { bytes ({ 0xF0, 0x00, 0x01 }), bytes ({ 0x74, 0x10, 0x64, 0x00 }), bytes ({ 0x00, 0x71, 0xF7 }) },
+          { bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x10, 0x64, 0x00, 0x00, 0x71, 0xF7 }) } },
+        { "two in one read", { bytes ({ 0xF0, 1, 0xF7, 0xF0, 2, 0xF7 }) }, { bytes ({ 0xF0, 1, 0xF7 }), bytes ({ 0xF0, 2, 0xF7 }) } },
+        { "lone end byte", { bytes ({ 0xF0, 1, 0xF7, 0xF7 }) }, { bytes ({ 0xF0, 1, 0xF7 }) } },
+        { "data before any status", { bytes ({ 0x01, 0x02, 0xF0, 3, 0xF7 }) }, { bytes ({ 0xF0, 3, 0xF7 }) } },
+        { "status restarts", { bytes ({ 0xF0, 1, 2, 0xF0, 3, 0xF7 }) }, { bytes ({ 0xF0, 3, 0xF7 }) } },
+        { "overlong keeps its head", { big }, { firstPart } },
+        { "note never delivered", { bytes ({ 0x90, 0x40, 0x7F, 0xF0, 5, 0xF7 }) }, { bytes ({ 0xF0, 5, 0xF7 }) } },
+        { "real-time byte kept", { bytes ({ 0xF0, 1, 0xF8, 2, 0xF7 }) }, { bytes ({ 0xF0, 1, 0xF8, 2, 0xF7 }) } },
+        { "never ended", { bytes ({ 0xF0, 1, 2, 3 }) }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        DevicePorts ports;
+        CommPortThread thread (&ports, "/dev/null", 9600);
+        for (const auto& r : c.reads)
+            thread.AssembleBytes (r.data(), (int) r.size());
+        EXPECT_EQ (TakeAll (ports), c.delivered) << c.what;
+    }
+}
+
+TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
+{
+    tk7sim::PseudoTerminal pty;
+    DevicePorts ports;
+    CommPortThread thread (&ports, pty.GetSlavePath(), 9600);
+    thread.startThread();
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return thread.HasOpenPort(); }));
+
+    // Unit to editor, in three pieces.
+    const auto msg = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x10, 0x64, 0x00, 0x00, 0x71, 0xF7 });
+    for (auto [from, to] : { std::pair { 0, 3 }, std::pair { 3, 7 }, std::pair { 7, 10 } })
+    {
+        ASSERT_TRUE (pty.Write (msg.data() + from, (size_t) (to - from)));
+        juce::Thread::sleep (5);
+    }
+    std::vector<Bytes> got;
+    ASSERT_TRUE (tk7sim::Eventually ([&] {
+        auto more = TakeAll (ports);
+        got.insert (got.end(), more.begin(), more.end());
+        return ! got.empty();
+    }));
+    juce::Thread::sleep (20);
+    auto more = TakeAll (ports);
+    got.insert (got.end(), more.begin(), more.end());
+    EXPECT_EQ (got, std::vector<Bytes> { msg });
+
+    // Editor to unit.
+    const auto out = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 });
+    thread.QueueOutput (juce::MidiMessage (out.data(), (int) out.size()));
+    Bytes received;
+    ASSERT_TRUE (tk7sim::Eventually ([&] {
+        uint8_t b[64];
+        const int n = pty.Read (b, sizeof (b), 10);
+        if (n > 0)
+            received.insert (received.end(), b, b + n);
+        return received.size() >= out.size();
+    }));
+    EXPECT_EQ (received, out);
+
+    pty.Close();
+    EXPECT_TRUE (tk7sim::Eventually ([&] { return ! thread.isThreadRunning(); }));
+    EXPECT_FALSE (thread.HasOpenPort());
+}
+
+TEST (CommPortThread, EndsQuietlyWhenTheDeviceCannotBeOpened)
+{
+    DevicePorts ports;
+    CommPortThread thread (&ports, "/dev/tk7-no-such-device", 9600);
+    thread.startThread();
+    EXPECT_TRUE (tk7sim::Eventually ([&] { return ! thread.isThreadRunning(); }));
+    EXPECT_FALSE (thread.HasOpenPort());
+}

@@ -1,0 +1,124 @@
+// Opening, closing and naming ports, and the receive buffer.
+#include "link/DevicePorts.h"
+#include "link/LoopbackPort.h"
+#include "sim/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+PORT_SELECTION Entry (const juce::String& name, const juce::String& description, int type,
+                      const juce::String& hardwareId = "n/a")
+{
+    return { name, description, hardwareId, type };
+}
+
+void SetBoth (DevicePorts& ports, const juce::Array<PORT_SELECTION>& list)
+{
+    ports.SetInputList (list);
+    ports.SetOutputList (list);
+}
+
+int Buffered (DevicePorts& ports)
+{
+    juce::MidiBuffer b;
+    ports.TakeReceived (b);
+    return b.getNumEvents();
+}
+} // namespace
+
+TEST (DevicePorts, OpensByNameOrDescriptionWithTheRequestedCaseRule)
+{
+    tk7sim::PseudoTerminal a, b;
+    DevicePorts ports;
+    SetBoth (ports, { Entry (a.GetSlavePath(), "Acme Serial", 1), Entry (b.GetSlavePath(), "TK7 Serial", 1) });
+
+    juce::String name;
+    EXPECT_FALSE (ports.OpenInputByName ("tk7 serial", false));
+    EXPECT_FALSE (ports.GetCurrentInputName (true, name));
+
+    EXPECT_TRUE (ports.OpenInputByName ("tk7 serial", true));
+    ASSERT_TRUE (ports.GetCurrentInputName (true, name));
+    EXPECT_EQ (name, b.GetSlavePath());
+    ASSERT_TRUE (ports.GetCurrentInputName (false, name));
+    EXPECT_EQ (name, "TK7 Serial");
+
+    EXPECT_TRUE (ports.IsInputListed (b.GetSlavePath().toUpperCase()));
+    EXPECT_FALSE (ports.IsOutputListed ("/dev/none"));
+    EXPECT_FALSE (ports.OpenOutputByName ("/dev/none", true));
+}
+
+TEST (DevicePorts, OneSerialPortServesBothSidesAndClosesForBoth)
+{
+    tk7sim::PseudoTerminal pty;
+    DevicePorts ports;
+    SetBoth (ports, { Entry (pty.GetSlavePath(), "Unit", 1) });
+
+    ASSERT_TRUE (ports.OpenInput (0));
+    ASSERT_TRUE (ports.OpenOutput (0));
+    juce::String in, out;
+    EXPECT_TRUE (ports.GetCurrentInputName (true, in));
+    EXPECT_TRUE (ports.GetCurrentOutputName (true, out));
+    EXPECT_EQ (in, out);
+    EXPECT_EQ (ports.GetCurrentInputType(), 1);
+
+    EXPECT_TRUE (ports.CloseOutput());
+    EXPECT_FALSE (ports.GetCurrentInputName (true, in));
+    EXPECT_FALSE (ports.GetCurrentOutputName (true, out));
+    EXPECT_FALSE (ports.CloseInput());
+    EXPECT_FALSE (ports.OpenInput (1));
+    EXPECT_FALSE (ports.OpenInput (-1));
+}
+
+TEST (DevicePorts, ADeadSerialThreadIsNotAnOpenPort)
+{
+    DevicePorts ports;
+    SetBoth (ports, { Entry ("/dev/tk7-no-such-device", "Gone", 1) });
+    ASSERT_TRUE (ports.OpenInput (0)); // opening happens in the thread
+    for (int i = 0; i < 1000 && ports.IsInputAlive(); ++i)
+        juce::Thread::sleep (1);
+    EXPECT_FALSE (ports.IsInputAlive());
+    EXPECT_FALSE (ports.IsOutputAlive());
+    juce::String name;
+    EXPECT_TRUE (ports.GetCurrentInputName (true, name)); // still the chosen port
+}
+
+TEST (DevicePorts, AMidiPortThatIsNotThereDoesNotOpen)
+{
+    DevicePorts ports;
+    SetBoth (ports, { Entry ("TK7", "TK7", 0, "128:0") });
+    EXPECT_FALSE (ports.OpenInput (0));
+    EXPECT_FALSE (ports.OpenOutput (0));
+    EXPECT_FALSE (ports.IsInputAlive());
+}
+
+TEST (DevicePorts, BuffersWhatArrivesAndWritesThroughTheLoopback)
+{
+    auto wire = std::make_shared<LoopbackPort> ("tk7-test-wire");
+    LoopbackPort::Register (wire);
+    std::vector<int> sizes;
+    wire->SetDeviceHandler ([&] (const uint8_t*, int size) { sizes.push_back (size); });
+
+    DevicePorts ports;
+    // Nothing registered to wake: still buffered.
+    const uint8_t msg[] = { 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 };
+    ports.ReceiveMessage (juce::MidiMessage (msg, sizeof (msg)));
+    EXPECT_EQ (Buffered (ports), 1);
+    EXPECT_TRUE (ports.TakeInputActivity());
+    EXPECT_FALSE (ports.TakeInputActivity());
+
+    SetBoth (ports, { Entry ("tk7-test-wire", "tk7-test-wire", 2) });
+    ASSERT_TRUE (ports.OpenOutputByName ("tk7-test-wire", false));
+    EXPECT_TRUE (wire->HasHost());
+    ports.SendToOutput (juce::MidiMessage (msg, sizeof (msg)));
+    EXPECT_EQ (sizes, std::vector<int> { 8 });
+    EXPECT_TRUE (ports.TakeOutputActivity());
+
+    wire->DeliverToHost (msg, sizeof (msg));
+    EXPECT_EQ (Buffered (ports), 1);
+
+    EXPECT_TRUE (ports.CloseInput());
+    EXPECT_FALSE (wire->HasHost());
+    LoopbackPort::Unregister ("tk7-test-wire");
+    EXPECT_EQ (LoopbackPort::Find ("tk7-test-wire"), nullptr);
+}

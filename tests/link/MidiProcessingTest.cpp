@@ -1,0 +1,264 @@
+// The transport's lifecycle, queue and port lists, without a serial device:
+// no ports at all, or the simulated unit behind an in-process loopback.
+#include "link/MidiProcessing.h"
+#include "link/SysExFraming.h"
+#include "sim/LoopbackUnit.h"
+#include "sim/Waiting.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using tk7sim::Eventually;
+using tk7sim::WaitForEnd;
+
+namespace
+{
+std::unique_ptr<DeviceMessage> Identity (int timeoutMs = 3000, int expected = 1)
+{
+    auto m = std::make_unique<DeviceMessage> (timeoutMs);
+    BuildSysEx (m->m_request, 0x08, nullptr, 0, 0x11);
+    m->SetExpectedReplies (expected);
+    return m;
+}
+
+/** A platform whose MIDI devices the test sets. */
+class FakeMidiTransport : public MidiProcessing
+{
+public:
+    juce::Array<PORT_SELECTION> inputs, outputs;
+    int reads = 0;
+
+protected:
+    juce::Array<PORT_SELECTION> ReadPlatformMidiDevices (bool in) override
+    {
+        ++reads;
+        return in ? inputs : outputs;
+    }
+};
+
+/** A path listed as an extra serial port while the object lives. */
+struct ExtraSerialPort
+{
+    tk7test::TempFolder temp;
+    juce::File file = temp.dir.getChildFile ("ttyTK7");
+    ExtraSerialPort()
+    {
+        file.create();
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", file.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ExtraSerialPort() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
+};
+
+struct LoopbackSetup
+{
+    tk7sim::SimulatedUnit unit;
+    tk7sim::LoopbackUnit endpoint { unit, "TK7 Loopback" };
+    MidiProcessing transport;
+
+    LoopbackSetup()
+    {
+        transport.RefreshDeviceLists (false, false);
+        connected = transport.ConnectByNames ("TK7 Loopback", "TK7 Loopback", false);
+    }
+    bool connected = false;
+};
+} // namespace
+
+TEST (MidiProcessing, WithoutPortsNothingAnswersButEmptyRequestsComplete)
+{
+    MidiProcessing transport;
+    ASSERT_TRUE (transport.StartTransport (false, false));
+    EXPECT_TRUE (transport.IsConnected());
+
+    auto silent = Identity (100);
+    auto none = Identity (100, kNoReplyExpected);
+    transport.SendMessage (silent.get());
+    transport.SendMessage (none.get());
+    EXPECT_EQ (WaitForEnd (*silent), MESSAGE_TIMED_OUT);
+    EXPECT_EQ (WaitForEnd (*none), MESSAGE_COMPLETE);
+
+    auto queued = Identity (5000);
+    auto waiting = Identity();
+    transport.SendMessage (queued.get());
+    transport.SendMessage (waiting.get());
+    EXPECT_FALSE (transport.TryRemoveMessage (waiting.get())); // the thread runs
+    EXPECT_EQ (waiting->GetState(), MESSAGE_PENDING);
+    transport.Stop();
+    EXPECT_EQ (queued->GetState(), MESSAGE_DROPPED);
+    EXPECT_EQ (waiting->GetState(), MESSAGE_DROPPED);
+    EXPECT_FALSE (transport.IsConnected());
+
+    auto idle = Identity();
+    transport.SendMessage (idle.get()); // stopped: stays queued until removed
+    EXPECT_EQ (idle->GetState(), MESSAGE_PENDING);
+    EXPECT_TRUE (transport.TryRemoveMessage (idle.get()));
+    EXPECT_EQ (idle->GetState(), MESSAGE_DROPPED);
+}
+
+TEST (MidiProcessing, ARequestForAClosedOutputEndsAtOnce)
+{
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    s.transport.Stop();
+    ASSERT_TRUE (s.transport.StartTransport (true, false)); // the input side only
+    EXPECT_FALSE (s.transport.IsOutputOpen());
+    auto m = Identity();
+    s.transport.SendMessage (m.get());
+    EXPECT_EQ (WaitForEnd (*m, 1000), MESSAGE_TIMED_OUT);
+    EXPECT_EQ (s.unit.ReceivedCount (0x08), 0);
+}
+
+TEST (MidiProcessing, CancellingLeavesTheRequestInFlightAlone)
+{
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    s.endpoint.SetReplyDelay (200);
+
+    auto inFlight = Identity();
+    s.transport.SendMessage (inFlight.get());
+    std::vector<std::unique_ptr<DeviceMessage>> queued;
+    juce::Array<DeviceMessage*> all { inFlight.get() };
+    for (int i = 0; i < 3; ++i)
+    {
+        queued.push_back (Identity());
+        s.transport.SendMessage (queued.back().get());
+        all.add (queued.back().get());
+    }
+    ASSERT_TRUE (Eventually ([&] { return s.unit.ReceivedCount (0x08) == 1; }));
+    s.transport.CancelMessages (all);
+    s.transport.RequestFlush();
+
+    for (auto& q : queued)
+        EXPECT_EQ (WaitForEnd (*q), MESSAGE_DROPPED);
+    EXPECT_EQ (WaitForEnd (*inFlight), MESSAGE_COMPLETE);
+    EXPECT_EQ (s.unit.ReceivedCount (0x08), 1);
+}
+
+TEST (MidiProcessing, PausingAConnectionThatStaysOpenStillSendsWhatMustGo)
+{
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    s.transport.SetCommPaused (true);
+    EXPECT_TRUE (s.transport.GetPorts().IsInputAlive()); // not a serial port: kept open
+
+    auto dropped = Identity();
+    auto kept = Identity();
+    kept->SetCancellable (false);
+    s.transport.SendMessage (dropped.get());
+    s.transport.SendMessage (kept.get());
+    EXPECT_EQ (WaitForEnd (*dropped), MESSAGE_DROPPED);
+    EXPECT_EQ (WaitForEnd (*kept), MESSAGE_COMPLETE);
+
+    s.transport.SetCommPaused (false);
+    auto after = Identity();
+    s.transport.SendMessage (after.get());
+    EXPECT_EQ (WaitForEnd (*after), MESSAGE_COMPLETE);
+}
+
+TEST (MidiProcessing, ConnectingFailsWholeWhenOneSideIsMissing)
+{
+    LoopbackSetup s;
+    s.transport.Disconnect();
+    EXPECT_FALSE (s.transport.ConnectByNames ("TK7 Loopback", "No Such Port", false));
+    juce::String name = "unchanged";
+    EXPECT_FALSE (s.transport.GetPorts().GetCurrentInputName (true, name));
+    EXPECT_FALSE (s.transport.isThreadRunning());
+    EXPECT_FALSE (s.transport.IsConnected());
+    EXPECT_FALSE (s.transport.ConnectByNames ("No Such Port", "TK7 Loopback", false));
+    EXPECT_FALSE (s.transport.StartTransport (true, true)); // nothing open
+
+    EXPECT_TRUE (s.transport.OpenPortByHardwareId (true, "LOOPBACK"));
+    ASSERT_TRUE (s.transport.StartTransport (true, true));
+    juce::String id;
+    EXPECT_TRUE (s.transport.GetPortHardwareId (false, id));
+    EXPECT_EQ (id, "loopback");
+}
+
+TEST (MidiProcessing, ListsMidiBeforeSerialPortsAndCachesTheMidiDevices)
+{
+    ExtraSerialPort extra;
+    const auto& serial = extra.file;
+    FakeMidiTransport t;
+    t.inputs = { { "TK7", "TK7", "12345", 0 } };
+    t.outputs = { { "TK7", "TK7", "12346", 0 } };
+    t.RefreshDeviceLists (true, true);
+
+    // The machine's own serial ports may be listed too; ours comes last.
+    juce::Array<PORT_SELECTION> in, out;
+    t.GetInputDevices (in);
+    t.GetOutputDevices (out);
+    ASSERT_GE (in.size(), 2);
+    ASSERT_GE (out.size(), 2);
+    EXPECT_EQ (in[0], (PORT_SELECTION { "TK7", "TK7", "12345", 0 }));
+    EXPECT_EQ (out[0], (PORT_SELECTION { "TK7", "TK7", "12346", 0 }));
+    for (int i = 1; i < in.size(); ++i)
+        EXPECT_EQ (in[i].type, 1);
+    const PORT_SELECTION serialEntry { serial.getFullPathName(), serial.getFullPathName(), "n/a", 1 };
+    EXPECT_EQ (in.getLast(), serialEntry);
+    EXPECT_EQ (out.getLast(), serialEntry);
+
+    // Unplugged: listed until the next full refresh.
+    t.inputs.clear();
+    t.RefreshDeviceLists (true, false);
+    t.GetInputDevices (in);
+    EXPECT_EQ (in[0].name, "TK7");
+    t.RefreshDeviceLists (false, true);
+    t.GetInputDevices (in);
+    EXPECT_TRUE (in.isEmpty());
+}
+
+TEST (MidiProcessing, TheTimerScansSerialPortsOnlyWhenAsked)
+{
+    ExtraSerialPort extra;
+    const auto& serial = extra.file;
+    FakeMidiTransport t;
+    t.stopTimer(); // the test drives it
+    auto listed = [&] {
+        juce::Array<PORT_SELECTION> in;
+        t.GetInputDevices (in);
+        return std::count_if (in.begin(), in.end(), [&] (auto& e) { return e.name == serial.getFullPathName(); });
+    };
+
+    t.timerCallback();
+    EXPECT_EQ (listed(), 0); // scanning is off and nothing was asked
+
+    t.SetSerialScanning (true);
+    t.timerCallback();
+    EXPECT_EQ (listed(), 1);
+
+    serial.deleteFile();
+    t.SetSerialScanning (true); // unchanged: no new refresh
+    t.timerCallback();
+    juce::Thread::sleep (100);
+    t.timerCallback();
+    EXPECT_EQ (listed(), 1);
+
+    t.SetSerialScanning (false);
+    t.timerCallback();
+    EXPECT_EQ (listed(), 0);
+}
+
+TEST (MidiProcessing, ANewMidiDeviceIsNoticedWithoutANotification)
+{
+    FakeMidiTransport t;
+    t.stopTimer();
+    t.timerCallback();
+    t.inputs = { { "TK7", "TK7", "20:0", 0 } };
+    juce::Thread::sleep ((int) MidiProcessing::midiDevicePollMs + 50);
+    t.timerCallback();
+    juce::Array<PORT_SELECTION> in;
+    t.GetInputDevices (in);
+    ASSERT_EQ (in.size(), 1);
+    EXPECT_EQ (in[0].hardwareId, "20:0");
+}
+
+TEST (MidiProcessing, TheProcessTransportIsNotRecreatedAfterItWasDeleted)
+{
+    auto* first = MidiProcessing::getInstance();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (MidiProcessing::getInstance(), first);
+    delete first;
+    EXPECT_EQ (MidiProcessing::getInstance(), nullptr);
+}

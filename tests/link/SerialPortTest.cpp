@@ -1,0 +1,165 @@
+// The serial port class against a pseudo-terminal standing in for the device.
+#include "link/SerialPort.h"
+#include "sim/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <termios.h>
+
+using namespace serial;
+
+namespace
+{
+std::string Slave (const tk7sim::PseudoTerminal& pty) { return pty.GetSlavePath().toStdString(); }
+
+template <typename E, typename F>
+std::string WhatOf (F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const E& e)
+    {
+        return e.what();
+    }
+    catch (...)
+    {
+        return "<other exception>";
+    }
+    return "<no exception>";
+}
+} // namespace
+
+TEST (SerialPort, OpeningAMissingDeviceThrowsTheErrorNumber)
+{
+    try
+    {
+        Serial s ("/dev/tk7-no-such-device", 9600);
+        FAIL() << "no exception";
+    }
+    catch (const IOException& e)
+    {
+        EXPECT_EQ (e.GetErrorNumber(), ENOENT);
+        EXPECT_EQ (std::string (e.what()).rfind ("IO Exception (2): No such file or directory, file ", 0), 0u) << e.what();
+    }
+}
+
+TEST (SerialPort, RefusesImpossibleSettings)
+{
+    tk7sim::PseudoTerminal pty;
+    ASSERT_TRUE (pty.IsOpen());
+
+    struct Case
+    {
+        int dataBits, parity, stopBits;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 9, parityNone, stopBitsOne, "invalid char len" },
+        { 4, parityNone, stopBitsOne, "invalid char len" },
+        { 8, parityMark, stopBitsOne, "OS does not support mark or space parity" },
+        { 8, paritySpace, stopBitsOne, "OS does not support mark or space parity" },
+        { 8, 5, stopBitsOne, "invalid parity" },
+        { 8, parityNone, 0, "invalid stop bit" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = WhatOf<std::invalid_argument> ([&] {
+            Serial s (Slave (pty), 9600, {}, c.dataBits, c.parity, c.stopBits, flowNone);
+        });
+        EXPECT_EQ (text, c.text) << c.dataBits << " " << c.parity << " " << c.stopBits;
+    }
+
+    EXPECT_EQ (WhatOf<std::invalid_argument> ([] { Serial s; s.Open(); }), "Empty port is invalid.");
+    EXPECT_EQ (WhatOf<SerialException> ([&] { Serial s (Slave (pty)); s.Open(); }),
+               "SerialException Serial port already open. failed.");
+}
+
+TEST (SerialPort, SetsStandardRatesByConstantAndOthersByNumber)
+{
+    tk7sim::PseudoTerminal pty;
+    struct Case
+    {
+        uint64_t baud;
+        speed_t expectedCode;
+    };
+    // 0010000 is the kernel's "speed given as a number" code.
+    const Case cases[] = { { 9600, B9600 }, { 230400, B230400 }, { 31250, 0010000 }, { 7200, 0010000 }, { 76800, 0010000 } };
+    for (const auto& c : cases)
+    {
+        Serial s (Slave (pty), c.baud);
+        termios t {};
+        ASSERT_EQ (::tcgetattr (pty.GetMasterDescriptor(), &t), 0);
+        EXPECT_EQ (t.c_cflag & CBAUD, c.expectedCode) << c.baud;
+        EXPECT_EQ (t.c_cflag & CSIZE, (tcflag_t) CS8);
+        EXPECT_EQ (t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    }
+}
+
+TEST (SerialPort, ByteTimeCountsEveryBitOfACharacter)
+{
+    tk7sim::PseudoTerminal pty;
+    EXPECT_EQ (Serial (Slave (pty), 9600).GetByteTime(), 1041660u);
+    EXPECT_EQ (Serial (Slave (pty), 9600, {}, 8, parityNone, stopBitsTwo, flowNone).GetByteTime(), 104166u * 11);
+    EXPECT_EQ (Serial (Slave (pty), 9600, {}, 8, parityNone, stopBitsOnePointFive, flowNone).GetByteTime(),
+               104166u * 12 - 156249u);
+}
+
+TEST (SerialPort, ReadWaitsForTheDeadlineAndReturnsWhatCame)
+{
+    tk7sim::PseudoTerminal pty;
+    Serial s (Slave (pty), 9600, SerialTimeout::Simple (100));
+    uint8_t buffer[16] = {};
+
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (s.Read (buffer, 10), 0u);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 90u);
+
+    const uint8_t four[] = { 0xF0, 1, 2, 0xF7 };
+    ASSERT_TRUE (pty.Write (four, 4));
+    for (int i = 0; i < 100 && s.Available() < 4; ++i)
+        juce::Thread::sleep (1);
+    EXPECT_EQ (s.Available(), 4u);
+    EXPECT_EQ (s.Read (buffer, 4), 4u);
+    EXPECT_EQ (buffer[3], 0xF7);
+}
+
+TEST (SerialPort, WriteWithoutTimeOutStillMakesOneAttempt)
+{
+    tk7sim::PseudoTerminal pty;
+    Serial s (Slave (pty), 9600, SerialTimeout {});
+    const uint8_t bytes[] = { 0xF0, 0x00, 0x01, 0x74, 0xF7 };
+    EXPECT_EQ (s.Write (bytes, sizeof (bytes)), sizeof (bytes));
+    s.Flush();
+
+    uint8_t got[16] = {};
+    EXPECT_EQ (pty.Read (got, sizeof (got), 500), (int) sizeof (bytes));
+    EXPECT_EQ (got[3], 0x74);
+}
+
+TEST (SerialPort, AClosedPortRefusesInputAndOutput)
+{
+    Serial s;
+    EXPECT_FALSE (s.IsOpen());
+    EXPECT_EQ (s.Available(), 0u);
+    uint8_t b[4] = {};
+    EXPECT_EQ (WhatOf<PortNotOpenedException> ([&] { s.Read (b, 4); }), "PortNotOpenedException Serial::read failed.");
+    EXPECT_EQ (WhatOf<PortNotOpenedException> ([&] { s.Write (b, 4); }), "PortNotOpenedException Serial::write failed.");
+    EXPECT_EQ (WhatOf<PortNotOpenedException> ([&] { s.Flush(); }), "PortNotOpenedException Serial::flush failed.");
+    s.Close(); // closing a closed port does nothing
+}
+
+TEST (SerialPort, AVanishedDeviceFailsTheNextAccess)
+{
+    tk7sim::PseudoTerminal pty;
+    Serial s (Slave (pty), 9600, SerialTimeout::Simple (100));
+    pty.Close();
+    uint8_t b[4] = {};
+    EXPECT_ANY_THROW ({
+        s.Available();
+        s.Read (b, 4);
+    });
+}

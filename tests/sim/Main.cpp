@@ -1,0 +1,80 @@
+// tk7_sim_unit: the simulated unit as a program on a pseudo-terminal.
+//
+//   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT]
+//
+// Prints "PORT <path>" once the terminal is ready (the link path when one is
+// given, else the terminal's own path) and runs until it is terminated or the
+// process that started it ends. Point TK7_EXTRA_SERIAL_PORTS at the path so the
+// editor lists it.
+#include "sim/PtyUnit.h"
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal (int) { stopRequested = 1; }
+
+int Usage()
+{
+    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT]\n");
+    return 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::String link, name;
+    int delay = 0, major = -1, minor = -1;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        if (i + 1 >= argc)
+            return Usage();
+        const juce::String value (argv[++i]);
+        if (arg == "--link")
+            link = value;
+        else if (arg == "--delay")
+            delay = value.getIntValue();
+        else if (arg == "--firmware" && value.containsChar ('.'))
+        {
+            major = value.upToFirstOccurrenceOf (".", false, false).getIntValue();
+            minor = value.fromFirstOccurrenceOf (".", false, false).getIntValue();
+        }
+        else if (arg == "--name")
+            name = value;
+        else
+            return Usage();
+    }
+
+    std::signal (SIGTERM, OnSignal);
+    std::signal (SIGINT, OnSignal);
+
+    tk7sim::SimulatedUnit unit;
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        if (major >= 0)
+        {
+            s.firmwareMajor = (uint8_t) major;
+            s.firmwareMinor = (uint8_t) minor;
+        }
+        if (name.isNotEmpty())
+            s.name = name.toStdString();
+    });
+
+    tk7sim::PtyUnit endpoint (unit, link);
+    if (! endpoint.IsOpen())
+    {
+        std::fprintf (stderr, "tk7_sim_unit: cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    endpoint.SetReplyDelay (delay);
+    std::printf ("PORT %s\n", endpoint.GetPortPath().toRawUTF8());
+    std::fflush (stdout);
+
+    const auto parent = ::getppid();
+    while (stopRequested == 0 && ::getppid() == parent)
+        ::usleep (50 * 1000);
+    return 0;
+}

@@ -1,0 +1,360 @@
+#include "sim/SimulatedUnit.h"
+
+#include "link/BlockDataTransfer.h"
+#include "link/PresetDump.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tk7sim
+{
+namespace
+{
+constexpr uint32_t statusOk = 0;
+constexpr uint32_t statusOutOfRange = 2;
+
+std::string ValueText (float v)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), "%.2f", (double) v);
+    return text;
+}
+
+void PutInt32 (Bytes& b, size_t offset, int32_t v)
+{
+    std::memcpy (b.data() + offset, &v, 4); // the unit's records are little-endian
+}
+
+/** Cuts a stream of whole messages at each F7. */
+std::vector<Bytes> SplitMessages (const juce::MemoryBlock& stream)
+{
+    std::vector<Bytes> out;
+    const auto* d = static_cast<const uint8_t*> (stream.getData());
+    Bytes current;
+    for (size_t i = 0; i < stream.getSize(); ++i)
+    {
+        current.push_back (d[i]);
+        if (d[i] == 0xF7)
+        {
+            out.push_back (std::move (current));
+            current.clear();
+        }
+    }
+    return out;
+}
+
+uint32_t Mix (uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
+std::string TextFrom (const Bytes& data, size_t max)
+{
+    std::string s;
+    for (size_t i = 0; i < data.size() && i < max && data[i] != 0; ++i)
+        s += (char) data[i];
+    while (! s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+} // namespace
+
+std::vector<uint16_t> SyntheticPreset (int preset)
+{
+    std::vector<uint16_t> words (6000 + (size_t) (preset % 7) * 100);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (uint16_t) Mix ((uint32_t) (preset * 65536 + (int) i));
+    return words;
+}
+
+std::vector<uint32_t> SyntheticCab (int cab)
+{
+    std::vector<uint32_t> words (2048);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = Mix ((uint32_t) (cab * 4096 + (int) i) ^ 0xCAB0CAB0u);
+    return words;
+}
+
+std::vector<uint16_t> SyntheticBlock (int block)
+{
+    std::vector<uint16_t> words (64 + (size_t) (block % 5) * 80);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = (uint16_t) Mix ((uint32_t) (block * 1024 + (int) i) ^ 0xB10Cu);
+    return words;
+}
+
+SimulatedUnit::SimulatedUnit()
+{
+    for (size_t i = 0; i < state.presetNames.size(); ++i)
+        state.presetNames[i] = "Preset " + std::to_string (i + 1);
+    for (size_t i = 0; i < state.sceneNames.size(); ++i)
+        state.sceneNames[i] = "Scene " + std::to_string (i + 1);
+}
+
+int SimulatedUnit::ReceivedCount (uint8_t function) const
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    auto it = received.find (function);
+    return it == received.end() ? 0 : it->second;
+}
+
+std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
+{
+    if (m == nullptr || ! IsValidFrame (m, n))
+        return {};
+    std::lock_guard<std::recursive_mutex> g (lock);
+    const uint8_t model = m[4];
+    const uint8_t function = m[5];
+    ++received[function];
+
+    if (function == 0x00 && (model == anyModel || model == state.model))
+        return { Frame (state.model, 0x64, { 0x00, 0x00 }) }; // discovery: "function 0 acknowledged"
+    if (model != state.model)
+        return {};
+
+    switch (function)
+    {
+        case 0x08:
+        {
+            Bytes p { (uint8_t) (state.firmwareMajor & 0x7F), (uint8_t) (state.firmwareMinor & 0x7F),
+                      (uint8_t) (state.further4 & 0x7F), (uint8_t) (state.further5 & 0x7F) };
+            for (auto c : TextBlock (state.name, 32))
+                p.push_back (c & 0x7F);
+            return { Frame (state.model, 0x08, p) };
+        }
+        case 0x47:
+        {
+            Bytes p;
+            for (auto v : state.systemInfo)
+                PutSeptets (p, v, 2);
+            return { Frame (state.model, 0x47, p) };
+        }
+        case 0x01:
+        {
+            Generic request;
+            if (! Generic::Decode (m, n, request))
+                return {};
+            Generic reply;
+            reply.subFunction = request.subFunction;
+            reply.effect = request.effect;
+            reply.parameter = request.parameter;
+            if (! AnswerGeneric (request, reply))
+                return {};
+            return { reply.Encode (state.model) };
+        }
+        default:
+            return AnswerOther (function, m, n);
+    }
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* m, size_t n)
+{
+    switch (function)
+    {
+        case 0x03: return AnswerPresetDump (m, n);
+        case 0x19: return AnswerCabDump (m, n);
+        case 0x1F: return AnswerBlockRead (m, n);
+        // Streams the editor writes: every message is acknowledged with its
+        // own function and the result code.
+        case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
+        case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
+            return { Frame (state.model, 0x64, { function, (uint8_t) (state.streamResult & 0x7F) }) };
+        default: return {};
+    }
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
+{
+    if (n < 11)
+        return {};
+    // Preset n: n / 128, n % 128, 1; the edited preset: 7F 00.
+    const int preset = m[6] == 0x7F ? state.currentPreset : m[6] * 128 + m[7];
+    if (preset < 0 || preset >= (int) state.presetNames.size() || (m[6] != 0x7F && m[8] != 1))
+        return {};
+    auto& words = state.presetData[preset];
+    if (words.empty())
+        words = SyntheticPreset (preset);
+
+    juce::MemoryBlock data (words.size() * 2);
+    auto* bytes = static_cast<uint8_t*> (data.getData());
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        bytes[2 * i] = (uint8_t) (words[i] & 0xFF);
+        bytes[2 * i + 1] = (uint8_t) (words[i] >> 8);
+    }
+    juce::MemoryBlock stream;
+    if (! BuildPresetDumpStream (stream, preset / 128, preset % 128, data, state.model))
+        return {};
+    return SplitMessages (stream);
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
+{
+    if (n < 10)
+        return {};
+    const int cab = (int) GetSeptets (m, n, 6, 2);
+    auto& words = state.cabData[cab];
+    if (words.empty())
+        words = SyntheticCab (cab);
+
+    // Header (number, size in words), data messages of up to 256 words of
+    // five septets, trailer with the XOR of all words.
+    std::vector<Bytes> replies;
+    Bytes header;
+    PutSeptets (header, (uint32_t) cab, 2);
+    PutSeptets (header, (uint32_t) words.size(), 2);
+    replies.push_back (Frame (state.model, 0x7A, header));
+    uint32_t x = 0;
+    for (size_t first = 0; first < words.size(); first += 256)
+    {
+        const size_t count = std::min<size_t> (256, words.size() - first);
+        Bytes p;
+        PutSeptets (p, (uint32_t) count, 2);
+        for (size_t i = first; i < first + count; ++i)
+        {
+            PutSeptets (p, words[i], 5);
+            x ^= words[i];
+        }
+        replies.push_back (Frame (state.model, 0x7B, p));
+    }
+    Bytes trailer;
+    PutSeptets (trailer, x, 5);
+    replies.push_back (Frame (state.model, 0x7C, trailer));
+    return replies;
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
+{
+    if (n < 10)
+        return {};
+    const int block = (int) GetSeptets (m, n, 6, 2);
+    auto& words = state.blockData[block];
+    if (words.empty())
+        words = SyntheticBlock (block);
+    juce::Array<uint32_t> list;
+    for (auto w : words)
+        list.add (w);
+    juce::MemoryBlock stream;
+    if (! BuildBlockDataStream (stream, block, list, state.model))
+        return {};
+    return SplitMessages (stream);
+}
+
+bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
+{
+    auto& s = state;
+    const auto key = std::make_pair (q.effect, q.parameter);
+    r.extra = statusOk;
+
+    switch (q.subFunction)
+    {
+        case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 82:
+        {
+            float v = BitsFloat (q.value);
+            if (q.subFunction >= 10 && q.subFunction <= 13)
+                v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);
+            s.parameters[key] = v;
+            s.edited = true;
+            r.value = FloatBits (v);
+            const auto text = ValueText (v);
+            r.data.assign (text.begin(), text.end());
+            return true;
+        }
+        case 18:
+            s.bypass[q.effect] = q.value;
+            return true;
+        case 20:
+            s.bypass[q.effect] = s.bypass[q.effect] == 0 ? 1 : 0;
+            return true;
+        case 22:
+            if (q.value > 3)
+                r.extra = statusOutOfRange;
+            else
+                s.channels[q.effect] = q.value;
+            return true;
+        case 23:
+            r.value = s.channels[q.effect];
+            return true;
+        case 25:
+            r.value = FloatBits (s.parameters[key]);
+            return true;
+        case 26:
+        {
+            const bool unitName = q.effect == 1 && q.parameter == 1334;
+            const float v = s.parameters[key];
+            r.value = FloatBits (v);
+            const auto text = unitName ? s.name : ValueText (v);
+            r.data = TextBlock (text, std::min<size_t> (text.size() + 1, 32));
+            return true;
+        }
+        case 27:
+            r.value = (uint32_t) (int32_t) s.parameters[key];
+            return true;
+        case 36:
+            if (q.value > 7)
+                r.extra = statusOutOfRange;
+            else
+                s.currentScene = (int) q.value;
+            return true;
+        case 37:
+            r.value = (uint32_t) s.currentScene;
+            return true;
+        case 38:
+            if (q.value >= s.presetNames.size())
+                r.extra = statusOutOfRange;
+            else
+                s.edited = false;
+            return true;
+        case 39:
+            if (q.value >= s.presetNames.size())
+                r.extra = statusOutOfRange;
+            else
+            {
+                s.currentPreset = (int) q.value;
+                s.edited = false;
+            }
+            return true;
+        case 40:
+            s.presetNames[(size_t) s.currentPreset] = TextFrom (q.data, 32);
+            return true;
+        case 42:
+            if (q.value >= s.presetNames.size())
+            {
+                r.extra = statusOutOfRange;
+                return true;
+            }
+            r.value = q.value;
+            r.data = TextBlock (s.presetNames[q.value], 32);
+            return true;
+        case 43:
+            if (q.parameter > 7)
+                r.extra = statusOutOfRange;
+            else
+                s.sceneNames[q.parameter] = TextFrom (q.data, 32);
+            return true;
+        case 46:
+        {
+            Bytes status (496, 0);
+            PutInt32 (status, 0, s.currentPreset);
+            PutInt32 (status, 4, s.edited ? 1 : 0);
+            PutInt32 (status, 8, s.currentScene);
+            const auto name = TextBlock (s.presetNames[(size_t) s.currentPreset], 32);
+            std::copy (name.begin(), name.end(), status.begin() + 16);
+            for (size_t i = 0; i < 8; ++i)
+            {
+                const auto scene = TextBlock (s.sceneNames[i], 32);
+                std::copy (scene.begin(), scene.end(), status.begin() + 48 + (long) (32 * i));
+            }
+            r.data = status;
+            return true;
+        }
+        default:
+            r.extra = statusUnsupported;
+            return true;
+    }
+}
+} // namespace tk7sim

@@ -1,0 +1,88 @@
+#pragma once
+// The far end of the SysEx link: a TK7 with a small consistent state that
+// answers what the editor asks. It knows nothing of ports or timing (see
+// UnitEndpoint for those); later subsystems extend its state and answers.
+#include "sim/SimWire.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace tk7sim
+{
+struct UnitState
+{
+    uint8_t model = unitModel;
+    uint8_t firmwareMajor = 12; // bit 0x40 marks a beta build
+    uint8_t firmwareMinor = 0;
+    uint8_t further4 = 0, further5 = 0;
+    std::string name = "TK7 Simulated Unit";
+    std::array<uint16_t, 5> systemInfo { 1, 0, 16, 0, 0 }; // third: user cab slots
+
+    int currentPreset = 0;
+    int currentScene = 0;
+    bool edited = false;
+    std::array<std::string, 512> presetNames;
+    std::array<std::string, 8> sceneNames;
+    std::map<std::pair<uint32_t, uint32_t>, float> parameters; // (effect, parameter) -> value
+    std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
+
+    // Transfers. Entries not set are made up on first use (see below).
+    std::map<int, std::vector<uint16_t>> presetData; // by preset number
+    std::map<int, std::vector<uint32_t>> cabData;    // by cab number (bank * 1024 + slot)
+    std::map<int, std::vector<uint16_t>> blockData;  // by block id
+
+    /** The result code with which every message of a stream the editor
+        writes (preset, block, cab) is acknowledged; 0 = accepted. */
+    uint8_t streamResult = 0;
+};
+
+/** Made-up contents, the same for the same number every time. */
+std::vector<uint16_t> SyntheticPreset (int preset);
+std::vector<uint32_t> SyntheticCab (int cab);
+std::vector<uint16_t> SyntheticBlock (int block);
+
+class SimulatedUnit
+{
+public:
+    /** Sub-function status the unit gives a generic request it does not know. */
+    static constexpr uint32_t statusUnsupported = 1;
+
+    SimulatedUnit();
+    virtual ~SimulatedUnit() = default;
+
+    /** The replies to one whole message from the editor; none when the
+        message is not for this unit, is corrupt or is not answered. */
+    std::vector<Bytes> Answer (const uint8_t* message, size_t size);
+
+    /** Runs `f` with the state locked. */
+    template <typename F>
+    auto WithState (F&& f)
+    {
+        std::lock_guard<std::recursive_mutex> g (lock);
+        return f (state);
+    }
+
+    /** How many messages of a function it has been sent (answered or not). */
+    int ReceivedCount (uint8_t function) const;
+
+protected:
+    /** One generic request. Returns false to leave it unanswered. The state
+        is locked. Subclasses add sub-functions and fall back to this. */
+    virtual bool AnswerGeneric (const Generic& request, Generic& reply);
+    /** Any other function; the state is locked. */
+    virtual std::vector<Bytes> AnswerOther (uint8_t function, const uint8_t* message, size_t size);
+
+    // Dumps of the transfers (0x03 preset, 0x19 cab, 0x1F block).
+    std::vector<Bytes> AnswerPresetDump (const uint8_t* message, size_t size);
+    std::vector<Bytes> AnswerCabDump (const uint8_t* message, size_t size);
+    std::vector<Bytes> AnswerBlockRead (const uint8_t* message, size_t size);
+
+    UnitState state;
+    mutable std::recursive_mutex lock;
+
+private:
+    std::map<uint8_t, int> received;
+};
+} // namespace tk7sim

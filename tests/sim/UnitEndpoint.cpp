@@ -1,0 +1,127 @@
+#include "sim/UnitEndpoint.h"
+
+namespace tk7sim
+{
+UnitEndpoint::UnitEndpoint (SimulatedUnit& u) : unit (u)
+{
+    scheduler = std::thread ([this] { SchedulerLoop(); });
+}
+
+UnitEndpoint::~UnitEndpoint()
+{
+    StopScheduler();
+}
+
+void UnitEndpoint::StopScheduler()
+{
+    {
+        std::lock_guard<std::mutex> g (queueLock);
+        stopping = true;
+    }
+    queueChanged.notify_all();
+    if (scheduler.joinable())
+        scheduler.join();
+}
+
+void UnitEndpoint::SetReplyDelay (int ms)
+{
+    std::lock_guard<std::mutex> g (faultLock);
+    delayMs = ms;
+}
+
+void UnitEndpoint::DropNextReplies (int count, int after)
+{
+    std::lock_guard<std::mutex> g (faultLock);
+    drop = count;
+    dropAfter = after;
+}
+
+void UnitEndpoint::CorruptNextReplies (int count)
+{
+    std::lock_guard<std::mutex> g (faultLock);
+    corrupt = count;
+}
+
+void UnitEndpoint::DuplicateNextReplies (int count)
+{
+    std::lock_guard<std::mutex> g (faultLock);
+    duplicate = count;
+}
+
+void UnitEndpoint::SendUnsolicited (const Bytes& message)
+{
+    WriteMessage (message);
+}
+
+void UnitEndpoint::HandleIncoming (const uint8_t* message, size_t size)
+{
+    for (auto& reply : unit.Answer (message, size))
+        Emit (std::move (reply));
+}
+
+void UnitEndpoint::Emit (Bytes reply)
+{
+    int copies = 1;
+    int delay;
+    {
+        std::lock_guard<std::mutex> g (faultLock);
+        if (drop > 0 && dropAfter > 0)
+            --dropAfter;
+        else if (drop > 0)
+        {
+            --drop;
+            return;
+        }
+        if (corrupt > 0 && reply.size() >= 2)
+        {
+            --corrupt;
+            reply[reply.size() - 2] ^= 0x01; // checksum no longer holds
+        }
+        if (duplicate > 0)
+        {
+            --duplicate;
+            copies = 2;
+        }
+        delay = delayMs;
+    }
+
+    if (delay <= 0)
+    {
+        for (int i = 0; i < copies; ++i)
+            WriteMessage (reply);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g (queueLock);
+        const auto due = juce::Time::getMillisecondCounter() + (juce::uint32) delay;
+        for (int i = 0; i < copies; ++i)
+            pending.push_back ({ due, reply });
+    }
+    queueChanged.notify_all();
+}
+
+void UnitEndpoint::SchedulerLoop()
+{
+    std::unique_lock<std::mutex> g (queueLock);
+    while (! stopping)
+    {
+        if (pending.empty())
+        {
+            queueChanged.wait (g);
+            continue;
+        }
+        const auto now = juce::Time::getMillisecondCounter();
+        const int left = (int) (pending.front().due - now);
+        if (left > 0)
+        {
+            queueChanged.wait_for (g, std::chrono::milliseconds (left));
+            continue;
+        }
+        auto message = std::move (pending.front().message);
+        pending.pop_front();
+        g.unlock();
+        WriteMessage (message);
+        g.lock();
+    }
+}
+} // namespace tk7sim

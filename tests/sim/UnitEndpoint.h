@@ -1,0 +1,65 @@
+#pragma once
+// What stands between the simulated unit and a port: it hands each whole
+// message from the editor to the unit and sends the replies back, with the
+// faults a test asks for (delay, drop, corrupt, duplicate) and messages the
+// unit sends of its own accord.
+#include "sim/SimulatedUnit.h"
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace tk7sim
+{
+class UnitEndpoint
+{
+public:
+    explicit UnitEndpoint (SimulatedUnit& unit);
+    virtual ~UnitEndpoint();
+
+    SimulatedUnit& GetUnit() noexcept { return unit; }
+
+    // Faults, each for the next replies the unit sends
+    void SetReplyDelay (int ms);
+    /** Drops `count` replies after letting `after` more go through. */
+    void DropNextReplies (int count, int after = 0);
+    void CorruptNextReplies (int count);
+    void DuplicateNextReplies (int count);
+
+    /** Sends a message as the unit, now, outside any exchange. */
+    void SendUnsolicited (const Bytes& message);
+
+    /** A whole message from the editor. */
+    void HandleIncoming (const uint8_t* message, size_t size);
+
+protected:
+    /** Writes one whole message toward the editor. */
+    virtual void WriteMessage (const Bytes& message) = 0;
+    /** Subclasses call this first in their destructor. */
+    void StopScheduler();
+
+private:
+    void Emit (Bytes reply);
+    void SchedulerLoop();
+
+    SimulatedUnit& unit;
+
+    std::mutex faultLock;
+    int delayMs = 0;
+    int drop = 0, dropAfter = 0, corrupt = 0, duplicate = 0;
+
+    struct Pending
+    {
+        juce::uint32 due;
+        Bytes message;
+    };
+    std::mutex queueLock;
+    std::condition_variable queueChanged;
+    std::deque<Pending> pending;
+    bool stopping = false;
+    std::thread scheduler;
+};
+} // namespace tk7sim
