@@ -184,3 +184,24 @@ TEST_F (ShippedLayouts, HandPlacedPagesKeepTheirControls)
     EXPECT_NE (EffectLayoutManager::FindVariant (*footController, "Config"), nullptr);
 }
 } // namespace
+
+#include "skin/ResourceArchive.h"
+
+namespace
+{
+TEST (EmbeddedLayouts, TheEditorArchiveCarriesTheLayoutFiles)
+{
+    layouttest::AlertRecorder alerts;
+    auto archive = ResourceArchive::OpenEditorArchive();
+    ASSERT_NE (archive, nullptr);
+
+    TK7EffectLayoutManager manager;
+    LoadStartupLayouts (manager, *archive);
+
+    EXPECT_TRUE (alerts.texts.isEmpty()) << alerts.texts.joinIntoString ("\n");
+    EXPECT_NE (manager.GetEffectLayout (3), nullptr);
+    auto* amp = manager.GetEffectLayout (10);
+    ASSERT_NE (amp, nullptr);
+    EXPECT_EQ (amp->m_variants.size(), 2u);
+}
+} // namespace
