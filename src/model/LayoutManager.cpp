@@ -1,11 +1,10 @@
 #include "model/LayoutManager.h"
 
+#include "app/DialogService.h"
 #include "model/LayoutNameTables.h"
 #include "model/LayoutXmlHelpers.h"
 #include "skin/OrnUtilities.h"
 #include "skin/SkinParsers.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 using namespace LayoutXml;
 
@@ -14,21 +13,10 @@ const char* const kLayoutFileNames[3] = { "__block_layout.xml", "__amp_layout.xm
 //==============================================================================
 namespace
 {
-void ShowAlertAsync (const juce::String& title, const juce::String& text)
-{
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text);
-}
-
-LayoutAlertFunction& AlertSlot()
-{
-    static LayoutAlertFunction slot = ShowAlertAsync;
-    return slot;
-}
-
 void ReportLayoutError (const juce::String& fileName, const juce::String& error)
 {
-    auto& alert = AlertSlot();
-    alert ("TK7-Raze", "There was an error while trying to load the effect layouts: " + fileName + ": " + error);
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+                                         "There was an error while trying to load the effect layouts: " + fileName + ": " + error);
 }
 
 juce::String ReadArchiveEntryText (const juce::ZipFile& archive, const juce::String& fileName)
@@ -47,13 +35,6 @@ juce::String ReadArchiveEntryText (const juce::ZipFile& archive, const juce::Str
     return {};
 }
 } // namespace
-
-LayoutAlertFunction SetLayoutAlertFunction (LayoutAlertFunction function)
-{
-    auto previous = std::move (AlertSlot());
-    AlertSlot() = function ? std::move (function) : LayoutAlertFunction (ShowAlertAsync);
-    return previous;
-}
 
 juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
 {

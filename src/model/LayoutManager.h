@@ -9,7 +9,6 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,20 +27,13 @@ struct LAYOUT_NAME_ID
 
 using LayoutRegistry = std::vector<LAYOUT_NAME_ID>;
 
-/** Receives the loader's warnings (title, text). The default shows an asynchronous
-    warning box; tests install their own to read the texts. */
-using LayoutAlertFunction = std::function<void (const juce::String& title, const juce::String& text)>;
-
-/** Installs the warning receiver and returns the previous one; an empty function
-    restores the default. */
-LayoutAlertFunction SetLayoutAlertFunction (LayoutAlertFunction function);
-
 /** The three layout files, in the order they are loaded at start-up. */
 extern const char* const kLayoutFileNames[3];
 
 /** Reads one layout file from the archive and checks its header. Returns the parsed
     root, or null when the entry is missing or unreadable, the text is not XML (both
-    silently), or a header check fails (with a warning naming the file). */
+    silently), or a header check fails (with a warning naming the file, shown through
+    the dialog service). */
 std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName);
 
 /** The header checks on an already parsed root: empty when it passes, else the error

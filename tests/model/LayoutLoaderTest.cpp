@@ -24,14 +24,15 @@ TEST_P (LayoutHeader, BadHeadersAreReportedAndLoadNothing)
     if (juce::String (GetParam().error).isEmpty())
     {
         EXPECT_NE (root, nullptr);
-        EXPECT_TRUE (alerts.texts.isEmpty());
+        EXPECT_TRUE (alerts.Texts().isEmpty());
         return;
     }
 
     EXPECT_EQ (root, nullptr);
-    ASSERT_EQ (alerts.texts.size(), 1);
-    EXPECT_EQ (alerts.titles[0], "TK7-Raze");
-    EXPECT_EQ (alerts.texts[0], juce::String (kPrefix) + "__block_layout.xml: " + GetParam().error);
+    ASSERT_EQ (alerts.Texts().size(), 1);
+    EXPECT_EQ (alerts.Titles()[0], "TK7-Raze");
+    EXPECT_EQ (alerts.alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (alerts.Texts()[0], juce::String (kPrefix) + "__block_layout.xml: " + GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P (Checks, LayoutHeader, ::testing::Values (
@@ -60,7 +61,7 @@ TEST (LayoutFile, MissingOrMalformedFilesAreSkippedSilently)
     EXPECT_EQ (LoadLayoutXml (*archive, "__block_layout.xml"), nullptr);
     EXPECT_EQ (LoadLayoutXml (*archive, "__amp_layout.xml"), nullptr);   // names match exactly, path included
     EXPECT_NE (LoadLayoutXml (*archive, "sub/__amp_layout.xml"), nullptr);
-    EXPECT_TRUE (alerts.texts.isEmpty());
+    EXPECT_TRUE (alerts.Texts().isEmpty());
 }
 
 TEST (LayoutFile, StartupSkipsABadFileAndKeepsTheOthers)
@@ -80,7 +81,7 @@ TEST (LayoutFile, StartupSkipsABadFileAndKeepsTheOthers)
     EXPECT_EQ (manager.BlockNames().size(), 58u);
     EXPECT_EQ (manager.EffectIdNames().size(), 202u);
     EXPECT_EQ (manager.LayoutNames().size(), 14u);
-    EXPECT_EQ (alerts.texts, juce::StringArray (juce::String (kPrefix) + "__amp_layout.xml: Invalid firmware model."));
+    EXPECT_EQ (alerts.Texts(), juce::StringArray (juce::String (kPrefix) + "__amp_layout.xml: Invalid firmware model."));
 }
 
 //==============================================================================

@@ -1,11 +1,13 @@
 #pragma once
 // Helpers of the layout tests: an in-memory archive of layout files, a recorder
-// of the loader's warnings, and a layout manager with its registries filled.
+// of the alerts shown, and a layout manager with its registries filled.
 #include "model/LayoutManager.h"
 #include "model/LayoutManagerTK7.h"
 #include "model/LayoutNameTables.h"
 #include "model/LayoutXmlHelpers.h"
 #include "model/ParamNameTables.h"
+
+#include "support/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -29,22 +31,24 @@ inline std::unique_ptr<juce::ZipFile> MakeArchive (const std::map<juce::String, 
     return std::make_unique<juce::ZipFile> (new juce::MemoryInputStream (zipped.getMemoryBlock(), true), true);
 }
 
-/** Installs itself as the receiver of the loader's warnings while it lives. */
-struct AlertRecorder
+/** Records the alerts shown while it lives (title and text of each). */
+struct AlertRecorder : tk7test::RecordingDialogs
 {
-    AlertRecorder()
+    juce::StringArray Titles() const
     {
-        previous = SetLayoutAlertFunction ([this] (const juce::String& title, const juce::String& text)
-        {
-            titles.add (title);
-            texts.add (text);
-        });
+        juce::StringArray result;
+        for (auto& alert : alerts)
+            result.add (alert.title);
+        return result;
     }
 
-    ~AlertRecorder() { SetLayoutAlertFunction (std::move (previous)); }
-
-    juce::StringArray titles, texts;
-    LayoutAlertFunction previous;
+    juce::StringArray Texts() const
+    {
+        juce::StringArray result;
+        for (auto& alert : alerts)
+            result.add (alert.message);
+        return result;
+    }
 };
 
 /** A manager with the device's registries, as the application fills them at start-up. */

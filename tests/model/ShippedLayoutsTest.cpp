@@ -1,7 +1,7 @@
 // The three layout files the editor ships, read from the source tree.
 #include "LayoutTestHelpers.h"
 
-#include "../support/TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -62,7 +62,7 @@ protected:
 
 TEST_F (ShippedLayouts, LoadWithoutWarningsAndDropNoControl)
 {
-    EXPECT_TRUE (alerts.texts.isEmpty()) << alerts.texts.joinIntoString ("\n");
+    EXPECT_TRUE (alerts.Texts().isEmpty()) << alerts.Texts().joinIntoString ("\n");
 
     // A control whose type or parameter names do not resolve would be dropped: every
     // control element of the files must have become a record.
@@ -198,7 +198,7 @@ TEST (EmbeddedLayouts, TheEditorArchiveCarriesTheLayoutFiles)
     TK7EffectLayoutManager manager;
     LoadStartupLayouts (manager, *archive);
 
-    EXPECT_TRUE (alerts.texts.isEmpty()) << alerts.texts.joinIntoString ("\n");
+    EXPECT_TRUE (alerts.Texts().isEmpty()) << alerts.Texts().joinIntoString ("\n");
     EXPECT_NE (manager.GetEffectLayout (3), nullptr);
     auto* amp = manager.GetEffectLayout (10);
     ASSERT_NE (amp, nullptr);
