@@ -1,0 +1,380 @@
+#pragma once
+// The application's one model of the connected unit: its identity and
+// firmware, the polled status and block records, and the queue of device
+// operations that the main window's tick runs one step at a time. Whatever
+// differs between models of the family is a virtual operation; the edited
+// model's answers are in TK7DeviceManager.
+#include "device/DeviceRecords.h"
+#include "device/DeviceServices.h"
+#include "device/FootControllerCatalogue.h"
+#include "device/FootControllerRecords.h"
+#include "device/MostRecentPresetList.h"
+#include "device/OrnStateMachine.h"
+#include "device/PresetBundle.h"
+#include "link/DeviceIdentity.h"
+#include "link/GenericRequest.h"
+#include "model/BlockData.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class DeviceMessage;
+class SysExMultiMsgTimer;
+
+/** Codes of the device manager's event slot that are not operation codes. */
+enum DEVICE_EVENT : int32_t
+{
+    DEVICE_EVENT_NONE = 0,
+    DEVICE_EVENT_OPERATION_ABORTED = 1, // cancelled by a lost connection, or a reported failure
+    DEVICE_EVENT_DEVICE_IN_USE = 2      // another application drives the unit
+    // operations post their own odd start and even done codes (3 to 118)
+};
+
+/** Owner flags of requests sent through OstraDeviceManager::SendRequest. */
+enum DEVICE_REQUEST_FLAGS : int32_t
+{
+    REQUEST_KEEP = 1,              // the requester deletes the request itself
+    REQUEST_HANDLED = 2,           // set by the reply pump
+    REQUEST_ALERT_ON_TIMEOUT = 4
+};
+
+class OstraDeviceManager : public juce::ChangeBroadcaster
+{
+public:
+    /** Copies the context; none of the objects it names is owned. */
+    explicit OstraDeviceManager (const OstraDeviceContext& context);
+    ~OstraDeviceManager() override;
+
+    // ---- block commands ----------------------------------------------------
+    /** Sends the request about one block whose answer the reply pump discards. */
+    virtual void SendBlockCommand (uint16_t effectId) = 0;
+    /** Soft-resets the current channel of one block. */
+    virtual void SoftResetCurrentChannel (uint16_t effectId) = 0;
+
+    // ---- firmware tests and feature gates ----------------------------------
+    // A gate answers whether a feature can be used; when it refuses it may put
+    // the reason into `message`. Every test answers false until the unit has
+    // been identified and its system information read.
+    virtual bool SupportsFw107() { return false; }
+    virtual bool QueryCapabilityA() { return false; }
+    virtual bool GetFeatureParam (int16_t& effectId, int16_t& paramId);
+    virtual bool GetSpecialParamIds (int16_t& firstEffectId, int16_t& firstParamId,
+                                     int16_t& secondEffectId, int16_t& secondParamId);
+    virtual bool CheckLayoutViewLinks (juce::String& message);
+    /** The label beside a value field of a foot-controller function. */
+    virtual bool GetLabelText (int32_t category, int32_t function, int32_t index, juce::String& label);
+    /** The foot-controller functions of a switch category, or null. */
+    virtual const PB_FUNCTION_CATEGORY* GetRecordTable (int32_t category);
+    virtual bool CheckSceneManager (juce::String& message);
+    virtual bool CheckSceneSwap (juce::String& message);
+    virtual bool CheckPerformView (juce::String& message);
+    virtual bool SupportsFw303() { return true; }
+    virtual bool SupportsLongformCabs() { return false; }
+    virtual bool QueryCapabilityB() { return false; }
+    virtual bool QueryCapabilityC() { return false; }
+    virtual bool SupportsFw107Alt() { return false; }
+    virtual bool QueryCapabilityD() { return false; }
+    virtual bool CheckPresetBundle (juce::String& message);
+    virtual bool CheckSetlistsSongs (juce::String& message);
+    virtual bool HasExtraEffectIds() { return false; }
+    virtual bool SupportsFw7OnModel17() { return false; }
+    virtual bool SupportsFw601() { return false; }
+    virtual bool SupportsNamModels() { return false; }
+    virtual int32_t GetNamSlotCount() { return 0; }
+    virtual bool QueryCapabilityE() { return false; }
+    virtual bool SupportsFw10() { return false; }
+    virtual bool GetEditorRefreshParam (int16_t& effectId, int16_t& paramId);
+    virtual bool SupportsFw12() { return false; }
+    virtual bool SupportsFw12Alt() { return false; }
+    virtual bool QueryCapabilityF() { return false; }
+    virtual bool GetFootControllerParamId (int16_t& paramId);
+    /** Whether an effect id may be placed, given the 48 grid cell words. */
+    virtual bool IsEffectIdUsable (uint16_t effectId, const uint32_t* cells, int32_t context);
+    virtual bool IsFinepointBank (int bank);
+    virtual void OnNamListChanged() {}
+
+    // ---- operation queue and events ------------------------------------------
+    /** Queues an operation: resets it, marks it active and appends it. A null
+        machine is ignored. */
+    void PushOperation (PresetStateMachine* machine);
+
+    /** Sends one request and keeps it for the reply pump; null, sending
+        nothing, when there is no transport. */
+    DeviceMessage* SendRequest (const juce::MidiMessage& message, int32_t flags, int32_t timeoutMs);
+
+    /** The last posted event code and its two flag bytes. */
+    int32_t GetEvent (uint8_t* flagA = nullptr, uint8_t* flagB = nullptr) const;
+
+    /** Puts a code into the one event slot; an undelivered earlier code is lost. */
+    void PostEvent (int32_t code, uint8_t flagA, uint8_t flagB);
+
+    /** Start of the main window's tick: when an event is waiting, marks it
+        delivered and calls every change listener at once. True when it did. */
+    bool DeliverEvent();
+
+    /** The main window's handling of the queue on one tick. Connected: runs one
+        step of the head, removes it once it has ended, restarts the
+        identification when asked to and reports a failure. Not connected:
+        cancels every active operation, winding down one that is under way. */
+    void ProcessOperationQueue (bool connected);
+
+    /** The text of the communication time-out alert. */
+    static juce::String FormatTimeoutMessage (const juce::String& operationName, int32_t endStep);
+
+    /** Forgets the identified unit. */
+    void ResetDeviceState();
+
+    /** Writes the definitions cache when a parameter definition changed. */
+    void SaveDefinitionsIfChanged();
+
+    /** Fills the recent-presets menu. */
+    void BuildRecentPresetsMenu (juce::PopupMenu& menu);
+
+    /** Asks the polling, job and bundle threads to exit and waits for them. */
+    void StopThreads();
+
+    // ---- state that the tick, the executor and the panels read ------------------
+    /** Identified and system information read: firmware tests may answer. */
+    bool IsDeviceReady() const noexcept { return identified && sysInfoValid; }
+    /** Firmware major with the beta bit cleared. */
+    uint32_t GetFirmwareMajor() const noexcept { return deviceInfo.firmwareMajor & ~0x40u; }
+    uint32_t GetFirmwareMinor() const noexcept { return deviceInfo.firmwareMinor; }
+    /** Major above `major`, or equal with the minor at least `minor`; the beta
+        bit is ignored. Says nothing about readiness. */
+    bool IsFirmwareAtLeast (uint32_t major, uint32_t minor) const noexcept;
+
+    bool IsConnected() const;
+    void SetConnectedFlag (bool isConnected);
+
+    void SetProgressDisplay (OperationProgressDisplay* display) noexcept { progressBar = display; }
+    void SetOperationHost (OperationHost* newHost) noexcept { host = newHost; }
+
+    /** Runs one executor step for a machine; the step executor installs itself here. */
+    std::function<void (PresetStateMachine&)> operationStepRunner;
+
+    // ---- fields ----------------------------------------------------------------
+    MidiProcessing* transport = nullptr;
+    BlockLibraryManager* blockLibraryManager = nullptr;
+    EffectManager* effectManager = nullptr;
+    OstraGlobalConfiguration* configuration = nullptr;
+    PresetTranslatorOstra* presetTranslator = nullptr;
+
+    juce::OwnedArray<IDENTIFICATION_CANDIDATE> identificationCandidates;
+    int32_t candidateIndex = 0;
+    int32_t candidateRetries = 0;
+    bool reidentify = false;
+
+    std::array<uint8_t, 210> effectsAvailable {};
+
+    OperationProgressDisplay* progressBar = nullptr;
+    DeviceMessage* currentRequest = nullptr;
+    std::deque<DeviceMessage*> outstandingRequests;
+
+    std::unique_ptr<GENERIC_REQUEST> genericRecord { std::make_unique<GENERIC_REQUEST>() };
+    GenericRequestCodec codec { genericRecord.get(), 16 };
+
+    juce::String deviceName;
+
+    bool identified = false;
+    DEVICE_INFO deviceInfo {};
+    bool modelKnown = false;
+    uint8_t discoveredModelId = 0;
+    bool sysInfoValid = false;
+    SYSTEM_INFO sysInfo {};
+
+    bool statusValid = false;
+    DEVICE_STATUS status {};
+    juce::CriticalSection statusLock;
+
+    int32_t windowPresetNumber = -1;
+    juce::String windowPresetName;
+
+    bool editorRefresh = false;
+    juce::CriticalSection editorRefreshLock;
+
+    bool initialisationRequested = false;
+
+    NameSlotArray scratchpadCabNames;
+    juce::CriticalSection cabNameLock;
+
+    juce::Array<ORN_NAM::NAM_METADATA> namModels;
+    ORN_NAM::NAM_METADATA pendingNamModel {};
+    bool namModelPending = false;
+    juce::CriticalSection namLock;
+
+    BLOCK_INFO blocks[48] {};
+    BLOCK_INFO fixedBlocks[3] {}; // effect ids 2, 199 and 201
+    juce::CriticalSection blockLock;
+
+    juce::MemoryBlock lastPresetDump;
+    juce::MemoryBlock lastCabDump;
+    std::unique_ptr<PRESET_BUNDLE> bundle;
+    juce::String listingText;
+    MostRecentPresetList recentPresets { 10 };
+
+    BLOCK_DATA blockClipboard;
+    BLOCK_DATA channelClipboard;
+    juce::OwnedArray<BLOCK_DATA> copiedBlocks;
+    BLOCK_DATA pasteBuffer;
+    PB_SWITCH_LIST switchClipboard;
+    PB_LAYOUT_LIST layoutClipboard;
+
+    int32_t insertErrorStatus = 0;
+    bool insertAvailable = false;
+    int32_t insertAvailabilityStatus = 0;
+    juce::Array<uint16_t> notInserted;
+    uint32_t lastStatusIntake = 0;
+    bool tickInProgress = false;
+
+    /** The transport's multi-message sender, for the progress of stream sends;
+        none until the transport carries one. */
+    SysExMultiMsgTimer* multiMsgTimer = nullptr;
+
+    std::unique_ptr<juce::Thread> pollingThread;
+    std::unique_ptr<juce::Thread> jobThread;
+    std::unique_ptr<juce::Thread> bundleThread;
+    juce::CriticalSection presetLock;
+    juce::CriticalSection presetNameLock;
+
+    juce::Array<PresetStateMachine*> operationQueue;
+
+    // The operations, in the order the device manager has always held them.
+    PresetStateMachine opQueryDeviceVersion;
+    PresetStateMachine opInitialization;
+    PresetStateMachine opQueryDeviceName;
+    PresetStateMachine opLibraryLoad;
+    PresetStateMachine opLibraryQuery;
+    PresetStateMachine opLibraryQueryCommand;
+    PresetStateMachine opQueryAllParamDefinitions;
+    PresetStateMachine opQueryParamDefinition;
+    PresetStateMachine opRefreshPresetNames;
+    PresetStateMachine opRefreshCabinetNames;
+    PresetStateMachine opRefreshNamModels;
+    PresetStateMachine opSavePreset;
+    PresetStateMachine opChangePreset;
+    PresetStateMachine opRevertPreset;
+    PresetStateMachine opClearPreset;
+    PresetStateMachine opSetPresetName;
+    PresetStateMachine opChangeScene;
+    PresetStateMachine opSetSceneName;
+    PresetStateMachine opCopyScene;
+    PresetStateMachine opSwapScenes;
+    PresetStateMachine opFileSnapshot;
+    PresetStateMachine opFileExportToSysex;
+    PresetStateMachine opGetPresetData;
+    PresetStateMachine opFileExportToTemplates;
+    PresetStateMachine opImportPresetBundle;
+    PresetStateMachine opExportPresetBundle;
+    PresetStateMachine opPastePreset;
+    PresetStateMachine opImportUserCab;
+    PresetStateMachine opExportUserCab;
+    PresetStateMachine opDeleteBlock;
+    PresetStateMachine opInsertBlock;
+    PresetStateMachine opBypassBlock;
+    PresetStateMachine opBypassAllBlocks;
+    PresetStateMachine opBypassAllScenes;
+    PresetStateMachine opSetChannel;
+    PresetStateMachine opSetChannelAllScenes;
+    PresetStateMachine opCopyChannel;
+    PresetStateMachine opMoveBlock;
+    PresetStateMachine opSwapBlocks;
+    PresetStateMachine opResetBlock;
+    PresetStateMachine opBlockConnect;
+    PresetStateMachine opSetTempo;
+    PresetStateMachine opBlockCopy;
+    PresetStateMachine opBlockPaste;
+    PresetStateMachine opChannelCopy;
+    PresetStateMachine opChannelPaste;
+    PresetStateMachine opChannelCopyToAll;
+    PresetStateMachine opClearLayout;
+    PresetStateMachine opCopyLayout;
+    PresetStateMachine opPasteLayout;
+    PresetStateMachine opClearSwitch;
+    PresetStateMachine opCopySwitch;
+    PresetStateMachine opPasteSwitch;
+    PresetStateMachine opSwapSwitch;
+    PresetStateMachine opClearPresetSwitch;
+    PresetStateMachine opCopyPresetSwitch;
+    PresetStateMachine opPastePresetSwitch;
+    PresetStateMachine opDownload;
+    PresetStateMachine opUnlinkAllGlobalBlocks;
+    PresetStateMachine opBatchSetParameter;
+    PresetStateMachine opUpdateAllPresets;
+    bool updateAllCancel = false;
+    PresetStateMachine opListPresetSceneNames;
+    PresetStateMachine opEffectXmlExport;
+
+protected:
+    /** Fills every operation from the operation table. */
+    void BuildOperationTable();
+
+private:
+    void CancelOperation (int queueIndex);
+    void LowerPendingSends();
+    void EndOperationDisplay (const PresetStateMachine& machine);
+    void DrainOutstandingRequests();
+    /** Stops a worker (waiting up to 3000 ms) and deletes it; false when it keeps running. */
+    static bool StopWorkerOf (std::unique_ptr<juce::Thread>& worker);
+    bool ReleaseRequest (DeviceMessage* request);
+    juce::String GetRecentPresetName (int32_t preset) const;
+
+    // Event slot.
+    bool eventUndelivered = false;
+    int32_t eventCode = 0;
+    uint8_t eventFlagA = 0;
+    uint8_t eventFlagB = 0;
+    juce::CriticalSection eventLock;
+
+    bool connected = false;
+    juce::CriticalSection connectedLock;
+
+    OperationHost* host = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (OstraDeviceManager)
+};
+
+/** The device manager of the edited model. */
+class TK7DeviceManager : public OstraDeviceManager
+{
+public:
+    explicit TK7DeviceManager (const OstraDeviceContext& context);
+    ~TK7DeviceManager() override;
+
+    void SendBlockCommand (uint16_t effectId) override;
+    void SoftResetCurrentChannel (uint16_t effectId) override;
+
+    bool SupportsFw107() override;
+    bool GetFeatureParam (int16_t& effectId, int16_t& paramId) override;
+    bool GetSpecialParamIds (int16_t& firstEffectId, int16_t& firstParamId,
+                             int16_t& secondEffectId, int16_t& secondParamId) override;
+    bool CheckLayoutViewLinks (juce::String& message) override;
+    bool GetLabelText (int32_t category, int32_t function, int32_t index, juce::String& label) override;
+    const PB_FUNCTION_CATEGORY* GetRecordTable (int32_t category) override;
+    bool CheckSceneManager (juce::String& message) override;
+    bool CheckSceneSwap (juce::String& message) override;
+    bool CheckPerformView (juce::String& message) override;
+    bool SupportsFw303() override;
+    bool SupportsFw107Alt() override;
+    bool CheckPresetBundle (juce::String& message) override;
+    bool CheckSetlistsSongs (juce::String& message) override;
+    bool SupportsFw7OnModel17() override;
+    bool SupportsFw601() override;
+    bool SupportsFw10() override;
+    bool GetEditorRefreshParam (int16_t& effectId, int16_t& paramId) override;
+    bool SupportsFw12() override;
+    bool SupportsFw12Alt() override;
+    bool GetFootControllerParamId (int16_t& paramId) override;
+
+private:
+    /** Device ready and firmware at least major.minor. */
+    bool ReadyAndAtLeast (uint32_t major, uint32_t minor) const noexcept;
+    /** The firmware gates: false without a word before the unit is ready. */
+    bool Gate (uint32_t major, uint32_t minor, const char* refusal, juce::String& message) const;
+    void SendBlockRequest (int32_t subFunction, uint16_t effectId, int32_t paramId);
+};

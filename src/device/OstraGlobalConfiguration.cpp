@@ -1,0 +1,73 @@
+#include "device/OstraGlobalConfiguration.h"
+
+OstraGlobalConfiguration::OstraGlobalConfiguration (const juce::String& defaultMidiIn,
+                                                    const juce::String& defaultMidiOut,
+                                                    const juce::String& colorAssignmentsFileName)
+    : GlobalConfiguration (defaultMidiIn, defaultMidiOut, colorAssignmentsFileName)
+{
+    RecomputeTimings();
+}
+
+OstraGlobalConfiguration::~OstraGlobalConfiguration() = default;
+
+GlobalConfiguration::SettingKeys OstraGlobalConfiguration::FamilyKeys()
+{
+    return {
+        BoolKey ("EXPORT_STRIP_GLOBALS", m_exportStripGlobals, false),
+        BoolKey ("SNAPSHOT_STRIP_GLOBALS", m_snapshotStripGlobals, false),
+        BoolKey ("PROMPT_EDITED", m_promptEdited, false),
+        BoolKey ("DEFAULT_ALL_BANKS", m_defaultAllBanks, true),
+        IntKey ("PB_DEVICE", m_pbDevice, 0),
+        BoolKey ("PROMPT_PB_MLM", m_promptPbLayoutChange, true),
+        BoolKey ("PROMPT_MANAGER_SAVE", m_promptManagerSave, true),
+        BoolKey ("DEFAULT_AMP_IDEAL", m_defaultAmpIdeal, false),
+        BoolKey ("REFRESH_SCRATCHPADS", m_refreshScratchpads, true),
+        BoolKey ("READ_PRESETS_AT_STARTUP", m_readPresetsAtStartup, m_readPresetsAtStartupDefault),
+        BoolKey ("READ_CABS_AT_STARTUP", m_readCabsAtStartup, m_readCabsAtStartupDefault),
+        ClampedIntKey ("GLOBAL_REFRESH_RATE", m_refreshRate, 1, 1, 3),
+        TextKey ("LEVELING_WINDOW_STATE", m_levelingWindowState),
+        TextKey ("METERS_WINDOW_STATE", m_metersWindowState),
+        IntKey ("METERS_ENABLED_SECTIONS", m_metersEnabledSections, std::nullopt),
+        TextKey ("PRESET_MRU", m_recentPresets),
+        BoolKey ("PRESET_PICKER_SORT", m_presetPickerSort, std::nullopt),
+        BoolKey ("PRESET_PICKER_PB_BANKS", m_presetPickerPbBanks, std::nullopt),
+        IntKey ("KNOB_CONTRAST", m_knobContrast, 3, 1, 3, 3),
+    };
+}
+
+void OstraGlobalConfiguration::Load()
+{
+    if (auto* settings = getUserSettings())
+    {
+        m_recentPresets.clear(); // an absent key means no recent presets
+        ReadKeys (*settings, FamilyKeys());
+    }
+
+    GlobalConfiguration::Load();
+    RecomputeTimings();
+}
+
+void OstraGlobalConfiguration::Save()
+{
+    if (auto* settings = getUserSettings())
+        WriteKeys (*settings, FamilyKeys());
+
+    GlobalConfiguration::Save();
+}
+
+void OstraGlobalConfiguration::RecomputeTimings()
+{
+    if (m_refreshRate > 3)
+        m_refreshRate = 3;
+    else if (m_refreshRate < 2)
+        m_refreshRate = 1;
+
+    const int32_t r = m_refreshRate;
+    m_timings = { 750, 500, 100 * r, 33 * r, 33 * r, 600 * r, 100 * r, 500 * r };
+}
+
+TK7GlobalConfiguration::TK7GlobalConfiguration() : OstraGlobalConfiguration ("TK7", "TK7", {})
+{
+    m_readPresetsAtStartupDefault = false;
+    m_readCabsAtStartupDefault = false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The device family's layer of the settings store: its own keys, the polling
+// and refresh periods that follow from the refresh-rate setting, and the count
+// of sends waiting to go out.
+#include "skin/GlobalConfiguration.h"
+
+#include <array>
+#include <cstdint>
+
+class OstraGlobalConfiguration : public GlobalConfiguration
+{
+public:
+    /** Which entry of the timing block is which period. */
+    enum Timing
+    {
+        statusPollPeriod = 0, // the polling thread's status period
+        blockPollPeriod,      // the polling thread's block-record period
+        statusIntakePeriod,   // how often the main window takes over the polled results
+        refreshPeriodA,       // panel refresh periods
+        refreshPeriodB,
+        refreshPeriodC,
+        refreshPeriodD,
+        refreshPeriodE,
+        timingCount
+    };
+
+    OstraGlobalConfiguration (const juce::String& defaultMidiIn, const juce::String& defaultMidiOut,
+                              const juce::String& colorAssignmentsFileName);
+    ~OstraGlobalConfiguration() override;
+
+    /** The family's keys, then the base store, then the timing block. */
+    void Load() override;
+    /** The family's keys, then the base store. */
+    void Save() override;
+
+    /** Timing block for the current refresh rate (clamped to 1 to 3 first). */
+    void RecomputeTimings();
+
+    bool m_exportStripGlobals = false;       // EXPORT_STRIP_GLOBALS
+    bool m_snapshotStripGlobals = false;     // SNAPSHOT_STRIP_GLOBALS
+    bool m_promptEdited = false;             // PROMPT_EDITED
+    bool m_defaultAllBanks = true;           // DEFAULT_ALL_BANKS
+    bool m_promptPbLayoutChange = true;      // PROMPT_PB_MLM
+    bool m_promptManagerSave = true;         // PROMPT_MANAGER_SAVE
+    bool m_defaultAmpIdeal = false;          // DEFAULT_AMP_IDEAL
+    bool m_refreshScratchpads = true;        // REFRESH_SCRATCHPADS
+    bool m_readPresetsAtStartup = false;     // READ_PRESETS_AT_STARTUP
+    bool m_readPresetsAtStartupDefault = false;
+    bool m_readCabsAtStartup = false;        // READ_CABS_AT_STARTUP
+    bool m_readCabsAtStartupDefault = false;
+    std::array<int32_t, timingCount> m_timings {};
+    int m_pbDevice = 12;                     // PB_DEVICE
+    int m_refreshRate = 1;                   // GLOBAL_REFRESH_RATE, 1 to 3
+    juce::String m_levelingWindowState;      // LEVELING_WINDOW_STATE
+    juce::String m_metersWindowState;        // METERS_WINDOW_STATE
+    int m_metersEnabledSections = 1;         // METERS_ENABLED_SECTIONS
+    juce::String m_recentPresets;            // PRESET_MRU
+    bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
+    bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
+    int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3
+
+    /** Added to preset numbers wherever they are shown; the control bar keeps it
+        equal to the unit's own offset. Never stored. */
+    uint16_t m_presetNumberOffset = 0;
+
+    /** Queued operations and coalesced edits not yet sent; polling stops while
+        it is above 0. Never stored. */
+    int32_t m_pendingSends = 0;
+
+private:
+    SettingKeys FamilyKeys();
+
+    JUCE_DECLARE_NON_COPYABLE (OstraGlobalConfiguration)
+};
+
+/** The settings store of the edited model. */
+class TK7GlobalConfiguration : public OstraGlobalConfiguration
+{
+public:
+    TK7GlobalConfiguration();
+};

@@ -1,0 +1,476 @@
+// Build-time tool: draws the pictures a skin names and that are not authored
+// by hand: the block backgrounds, menu icons and icon drawables of every
+// BlockIcon, the drag cursors of MouseCursors, and the missing-image picture.
+//
+//   tk7_image_maker <skin xml> <source folder> <font folder> <output folder> <stamp file>
+//
+// A name that already exists in the source folder is left to that file. The
+// skin is the one list of what exists: adding a BlockIcon is all it takes to
+// get its pictures.
+#include "ToolSupport.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <map>
+
+namespace
+{
+constexpr float pictureScale = 2.0f;          // raster pictures are drawn at twice the design size
+constexpr int cellWidth = 66, cellHeight = 49; // a block cell at design size
+constexpr int menuIconSize = 20;
+constexpr int cursorSize = 32;
+
+/** The colours of the generated pictures. The skin gives them as attributes
+    of its BlockIcons and MouseCursors elements (from its palette entities);
+    these defaults only stand in for a skin that gives none. */
+struct Palette
+{
+    juce::Colour ink { 0xff0c0c0c };        // dark marks on light ground
+    juce::Colour paper { 0xfff2f2f2 };      // light marks on dark ground
+    juce::Colour neutral { 0xff3d3d3d };    // families without a colour, bypassed blocks
+    juce::Colour ground { 0xff1c1d20 };     // what the block tints blend into
+    juce::Colour moveBadge { 0xffc6c6c6 };
+    juce::Colour copyBadge { 0xff4caf50 };
+    juce::Colour swapBadge { 0xff00ccff };
+    juce::Colour disallowBadge { 0xffe53935 };
+
+    Palette withColoursOf (const juce::XmlElement& e) const
+    {
+        auto p = *this;
+        const std::pair<const char*, juce::Colour*> fields[] = {
+            { "ink", &p.ink }, { "paper", &p.paper }, { "neutral", &p.neutral }, { "ground", &p.ground },
+            { "moveBadge", &p.moveBadge }, { "copyBadge", &p.copyBadge }, { "swapBadge", &p.swapBadge },
+            { "disallowBadge", &p.disallowBadge },
+        };
+
+        for (auto& [name, colour] : fields)
+            if (e.getStringAttribute (name).isNotEmpty())
+                *colour = juce::Colour::fromString (e.getStringAttribute (name));
+
+        return p;
+    }
+};
+
+struct Painter
+{
+    juce::Typeface::Ptr labelFace;
+
+    juce::Font labelFont (float height) const
+    {
+        juce::Font f (labelFace);
+        f.setHeight (height);
+        return f;
+    }
+
+    /** The outline of a text line, centred on (cx, baseline-relative cy),
+        squeezed horizontally when it would be wider than maxWidth. */
+    juce::Path textPath (const juce::String& text, float height, float cx, float cy, float maxWidth) const
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (labelFont (height), text, 0.0f, 0.0f);
+        juce::Path path;
+        glyphs.createPath (path);
+
+        auto bounds = path.getBounds();
+
+        if (bounds.isEmpty())
+            return {};
+
+        const float squeeze = juce::jmin (1.0f, maxWidth / bounds.getWidth());
+        path.applyTransform (juce::AffineTransform::translation (-bounds.getCentreX(), -bounds.getCentreY())
+                                 .scaled (squeeze, 1.0f)
+                                 .translated (cx, cy));
+        return path;
+    }
+};
+
+juce::Image newPicture (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, juce::roundToInt (width * pictureScale),
+                        juce::roundToInt (height * pictureScale), true);
+}
+
+/** Block background: a soft vertical gradient tinted with the family's accent
+    and a thin accent line along the top. */
+juce::Image drawBackground (const Palette& palette, juce::Colour accent)
+{
+    auto image = newPicture (cellWidth, cellHeight);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+
+    const auto base = palette.ground;
+    const juce::Rectangle<float> area (0.0f, 0.0f, (float) cellWidth, (float) cellHeight);
+    g.setGradientFill (juce::ColourGradient::vertical (base.interpolatedWith (accent, 0.42f), 0.0f,
+                                                       base.interpolatedWith (accent, 0.14f), (float) cellHeight));
+    g.fillRect (area);
+    g.setColour (accent.withAlpha (0.9f));
+    g.fillRect (area.withHeight (2.0f));
+    return image;
+}
+
+/** Menu icon: a rounded tile in the accent with the block's label. */
+juce::Image drawMenuIcon (const Painter& painter, const Palette& palette, const juce::String& label, juce::Colour accent)
+{
+    auto image = newPicture (menuIconSize, menuIconSize);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+
+    const auto size = (float) menuIconSize;
+    g.setColour (accent);
+    g.fillRoundedRectangle (0.5f, 0.5f, size - 1.0f, size - 1.0f, 3.5f);
+
+    if (label.isEmpty())
+    {
+        // The shunt is a plain wire through the tile.
+        g.setColour (palette.ink);
+        g.fillRect (2.0f, size * 0.5f - 1.0f, size - 4.0f, 2.0f);
+    }
+    else
+    {
+        g.setColour (palette.ink);
+        g.fillPath (painter.textPath (label, label.length() > 3 ? 6.5f : 8.0f, size * 0.5f, size * 0.5f, size - 3.0f));
+    }
+    return image;
+}
+
+juce::String svgNumber (float v)
+{
+    auto s = juce::String (v, 2);
+
+    while (s.containsChar ('.') && (s.endsWithChar ('0') || s.endsWithChar ('.')))
+        s = s.dropLastCharacters (1);
+
+    return s == "-0" ? juce::String ("0") : s;
+}
+
+juce::String svgPathData (const juce::Path& path)
+{
+    juce::String d;
+    juce::Path::Iterator it (path);
+
+    while (it.next())
+    {
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                d << "M" << svgNumber (it.x1) << " " << svgNumber (it.y1);
+                break;
+            case juce::Path::Iterator::lineTo:
+                d << "L" << svgNumber (it.x1) << " " << svgNumber (it.y1);
+                break;
+            case juce::Path::Iterator::quadraticTo:
+                d << "Q" << svgNumber (it.x1) << " " << svgNumber (it.y1) << " "
+                  << svgNumber (it.x2) << " " << svgNumber (it.y2);
+                break;
+            case juce::Path::Iterator::cubicTo:
+                d << "C" << svgNumber (it.x1) << " " << svgNumber (it.y1) << " "
+                  << svgNumber (it.x2) << " " << svgNumber (it.y2) << " "
+                  << svgNumber (it.x3) << " " << svgNumber (it.y3);
+                break;
+            case juce::Path::Iterator::closePath:
+                d << "Z";
+                break;
+            default:
+                break;
+        }
+    }
+    return d;
+}
+
+juce::String hexColour (juce::Colour c)
+{
+    return "#" + c.toDisplayString (false).toLowerCase();
+}
+
+/** Icon drawable of a block cell: the label in outlines (so that no font is
+    needed to show it) in the lower half, where the cell leaves room, and a
+    short accent bar above it. The transparent frame keeps the drawable's bounds
+    at the full cell. */
+juce::String drawIconSvg (const Painter& painter, const Palette& palette, const juce::String& label, juce::Colour accent)
+{
+    const auto w = (float) cellWidth, h = (float) cellHeight;
+    juce::String svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << cellWidth << "\" height=\"" << cellHeight
+        << "\" viewBox=\"0 0 " << cellWidth << " " << cellHeight << "\">\n"
+        << "  <rect x=\"0\" y=\"0\" width=\"" << cellWidth << "\" height=\"" << cellHeight
+        << "\" fill=\"none\" stroke=\"none\"/>\n";
+
+    if (label.isEmpty())
+    {
+        svg << "  <path d=\"M6 24.5 H60\" fill=\"none\" stroke=\"" << hexColour (accent.brighter (0.4f))
+            << "\" stroke-width=\"2\" stroke-linecap=\"round\"/>\n";
+    }
+    else
+    {
+        svg << "  <rect x=\"" << svgNumber (w * 0.5f - 9.0f) << "\" y=\"26\" width=\"18\" height=\"1.5\" rx=\"0.75\" fill=\""
+            << hexColour (accent.brighter (0.5f)) << "\"/>\n";
+        const auto text = painter.textPath (label, label.length() > 3 ? 11.0f : 13.0f, w * 0.5f, h * 0.5f + 12.5f, w - 10.0f);
+        svg << "  <path d=\"" << svgPathData (text) << "\" fill=\"" << hexColour (palette.paper) << "\"/>\n";
+    }
+
+    svg << "</svg>\n";
+    return svg;
+}
+
+/** Drag cursors: an arrow pointer with its tip at the hot spot (0, 0) and a
+    badge that tells the kind of drop. */
+juce::Image drawCursor (const Palette& palette, const juce::String& kind)
+{
+    juce::Image image (juce::Image::ARGB, cursorSize, cursorSize, true);
+    juce::Graphics g (image);
+
+    juce::Path arrow;
+    arrow.startNewSubPath (1.0f, 1.0f);
+    arrow.lineTo (1.0f, 17.0f);
+    arrow.lineTo (5.0f, 13.0f);
+    arrow.lineTo (8.0f, 20.0f);
+    arrow.lineTo (11.0f, 19.0f);
+    arrow.lineTo (8.0f, 12.0f);
+    arrow.lineTo (13.5f, 12.0f);
+    arrow.closeSubPath();
+    g.setColour (palette.paper);
+    g.fillPath (arrow);
+    g.setColour (palette.ink);
+    g.strokePath (arrow, juce::PathStrokeType (1.2f));
+
+    const juce::Rectangle<float> badge (17.0f, 17.0f, 14.0f, 14.0f);
+    const auto centre = badge.getCentre();
+
+    if (kind == "Move")
+    {
+        g.setColour (palette.moveBadge);
+        g.fillEllipse (badge);
+        g.setColour (palette.ink);
+        juce::Path cross;
+        cross.addArrow ({ centre, centre.translated (5.5f, 0.0f) }, 1.3f, 3.5f, 2.5f);
+        cross.addArrow ({ centre, centre.translated (-5.5f, 0.0f) }, 1.3f, 3.5f, 2.5f);
+        cross.addArrow ({ centre, centre.translated (0.0f, 5.5f) }, 1.3f, 3.5f, 2.5f);
+        cross.addArrow ({ centre, centre.translated (0.0f, -5.5f) }, 1.3f, 3.5f, 2.5f);
+        g.fillPath (cross);
+    }
+    else if (kind == "Copy")
+    {
+        g.setColour (palette.copyBadge);
+        g.fillEllipse (badge);
+        g.setColour (palette.paper);
+        g.fillRect (juce::Rectangle<float> (8.0f, 2.0f).withCentre (centre));
+        g.fillRect (juce::Rectangle<float> (2.0f, 8.0f).withCentre (centre));
+    }
+    else if (kind == "Swap")
+    {
+        g.setColour (palette.swapBadge);
+        g.fillEllipse (badge);
+        g.setColour (palette.ink);
+        juce::Path swap;
+        swap.addArrow ({ centre.translated (-5.0f, -2.5f), centre.translated (5.5f, -2.5f) }, 1.3f, 3.5f, 2.5f);
+        swap.addArrow ({ centre.translated (5.0f, 2.5f), centre.translated (-5.5f, 2.5f) }, 1.3f, 3.5f, 2.5f);
+        g.fillPath (swap);
+    }
+    else
+    {
+        g.setColour (palette.disallowBadge);
+        g.drawEllipse (badge.reduced (1.0f), 2.2f);
+        g.drawLine ({ badge.reduced (3.5f).getTopRight(), badge.reduced (3.5f).getBottomLeft() }, 2.2f);
+    }
+    return image;
+}
+
+/** Shown wherever a picture is asked for by a name the archive lacks: loud on
+    purpose, so that a missing picture is noticed, and so outside the palette. */
+juce::Image drawMissingImage()
+{
+    auto image = newPicture (32, 32);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+
+    const int cells = 4;
+    const float cell = 32.0f / cells;
+
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x)
+        {
+            g.setColour (((x + y) % 2) == 0 ? juce::Colour (0xffd02fc8) : juce::Colour (0xff262626));
+            g.fillRect ((float) x * cell, (float) y * cell, cell, cell);
+        }
+
+    g.setColour (juce::Colours::white);
+    g.drawLine (4.0f, 4.0f, 28.0f, 28.0f, 2.5f);
+    g.drawLine (28.0f, 4.0f, 4.0f, 28.0f, 2.5f);
+    return image;
+}
+
+class Maker
+{
+public:
+    Maker (juce::File sourceFolder, juce::File outFolder, Painter p)
+        : source (std::move (sourceFolder)), out (std::move (outFolder)), painter (std::move (p))
+    {
+    }
+
+    /** Writes the picture for a name unless it is authored or already made. */
+    bool make (const juce::String& name, const std::function<juce::Image()>& draw)
+    {
+        if (! claim (name))
+            return ok;
+
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat format;
+
+        if (! format.writeImageToStream (draw(), png))
+            return failWith ("cannot encode " + name);
+
+        return store (name, png.getData(), png.getDataSize());
+    }
+
+    bool makeText (const juce::String& name, const std::function<juce::String()>& draw)
+    {
+        if (! claim (name))
+            return ok;
+
+        auto text = draw().toStdString();
+        return store (name, text.data(), text.size());
+    }
+
+    /** A name that the tool cannot draw must be authored. */
+    bool requireAuthored (const juce::String& name)
+    {
+        if (name.isNotEmpty() && ! made.count (name) && ! source.getChildFile (name).existsAsFile())
+            return failWith ("the skin names " + name + ", which is neither in the resources nor drawn by this tool");
+
+        return ok;
+    }
+
+    const Painter& getPainter() const { return painter; }
+    bool succeeded() const { return ok; }
+    const juce::String& getError() const { return error; }
+
+private:
+    bool claim (const juce::String& name)
+    {
+        if (! ok || name.isEmpty() || made.count (name) > 0)
+            return false;
+
+        if (name.contains ("..") || name.startsWithChar ('/'))
+        {
+            failWith ("entry names stay inside the archive: " + name);
+            return false;
+        }
+
+        if (source.getChildFile (name).existsAsFile())
+            return false; // authored by hand
+
+        made[name] = true;
+        return true;
+    }
+
+    bool store (const juce::String& name, const void* data, size_t size)
+    {
+        if (! tk7tools::writeFileAtomically (out.getChildFile (name), data, size))
+            return failWith ("cannot write " + name);
+
+        return true;
+    }
+
+    bool failWith (const juce::String& message)
+    {
+        if (ok)
+            error = message;
+
+        ok = false;
+        return false;
+    }
+
+    juce::File source, out;
+    Painter painter;
+    std::map<juce::String, bool> made;
+    bool ok = true;
+    juce::String error;
+};
+
+void makeBlockPictures (Maker& maker, const juce::XmlElement& blockIcons)
+{
+    const auto palette = Palette().withColoursOf (blockIcons);
+
+    for (auto* icon : blockIcons.getChildWithTagNameIterator ("BlockIcon"))
+    {
+        const auto label = icon->getStringAttribute ("label");
+        const auto accentText = icon->getStringAttribute ("accent");
+        const auto accent = accentText.isEmpty() ? palette.neutral : juce::Colour::fromString (accentText);
+        const auto& painter = maker.getPainter();
+
+        maker.make (icon->getStringAttribute ("iconMenu"), [&] { return drawMenuIcon (painter, palette, label, accent); });
+        maker.make (icon->getStringAttribute ("bgNormal"),
+                    [&] { return drawBackground (palette, label.isEmpty() ? palette.neutral : accent); });
+        maker.make (icon->getStringAttribute ("bgBypasssed"), [&] { return drawBackground (palette, palette.neutral); });
+        maker.makeText (icon->getStringAttribute ("svgNormal"), [&] { return drawIconSvg (painter, palette, label, accent); });
+        maker.requireAuthored (icon->getStringAttribute ("svgBypassed"));
+    }
+}
+
+void makeCursors (Maker& maker, const juce::XmlElement& cursors)
+{
+    const auto palette = Palette().withColoursOf (cursors);
+
+    for (auto* cursor : cursors.getChildWithTagNameIterator ("Cursor"))
+    {
+        const auto kind = cursor->getStringAttribute ("name");
+        maker.make (cursor->getStringAttribute ("image"), [&] { return drawCursor (palette, kind); });
+    }
+}
+
+void walk (Maker& maker, const juce::XmlElement& element)
+{
+    for (auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("BlockIcons"))
+            makeBlockPictures (maker, *child);
+        else if (child->hasTagName ("MouseCursors"))
+            makeCursors (maker, *child);
+        else
+            walk (maker, *child);
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 6)
+        return tk7tools::fail ("usage: tk7_image_maker <skin xml> <source folder> <font folder> <output folder> <stamp>");
+
+    const juce::File skinFile (juce::String::fromUTF8 (argv[1]));
+    const juce::File sourceFolder (juce::String::fromUTF8 (argv[2]));
+    const juce::File fontFolder (juce::String::fromUTF8 (argv[3]));
+    const juce::File outFolder (juce::String::fromUTF8 (argv[4]));
+    const juce::File stamp (juce::String::fromUTF8 (argv[5]));
+
+    auto skin = juce::parseXML (skinFile.loadFileAsString());
+
+    if (skin == nullptr)
+        return tk7tools::fail ("cannot parse " + skinFile.getFullPathName());
+
+    juce::MemoryBlock faceData;
+
+    if (! fontFolder.getChildFile ("DejaVuSans-Bold.ttf").loadFileAsData (faceData))
+        return tk7tools::fail ("cannot read the label face in " + fontFolder.getFullPathName());
+
+    Painter painter { juce::Typeface::createSystemTypefaceFor (faceData.getData(), faceData.getSize()) };
+
+    if (painter.labelFace == nullptr || painter.labelFace->getName().isEmpty())
+        return tk7tools::fail ("the label face cannot be read");
+
+    if (! tk7tools::resetFolder (outFolder))
+        return tk7tools::fail ("cannot prepare " + outFolder.getFullPathName());
+
+    Maker maker (sourceFolder, outFolder, painter);
+    maker.make ("missing_image_release.png", drawMissingImage);
+    walk (maker, *skin);
+
+    if (! maker.succeeded())
+        return tk7tools::fail (maker.getError());
+
+    if (! stamp.replaceWithText (skinFile.getFullPathName()))
+        return tk7tools::fail ("cannot write " + stamp.getFullPathName());
+
+    return 0;
+}
