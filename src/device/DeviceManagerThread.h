@@ -21,6 +21,7 @@
 // Jobs other than 1, 5 and 33 are bodies registered by the code that builds
 // them (RegisterJob); a job without a body ends with JOB_RESULT_NOT_AVAILABLE.
 #include "device/DeviceRecords.h"
+#include "device/FootControllerRecords.h"
 #include "device/ParamSet.h"
 #include "link/BlockDataTransfer.h"
 #include "link/DeviceIdentity.h"
@@ -272,8 +273,11 @@ public:
     juce::StringArray m_presetNames;                    // work list of job 4
     NameSlotArray m_cabinetNames;                       // result of job 5, work list of job 2
     juce::OwnedArray<BLOCK_DATA> m_copiedBlocks;        // result of job 13, input of jobs 14 and 15
+    PB_SWITCH_LIST m_switchList;                        // input and result of the switch jobs
+    PB_LAYOUT_LIST m_layoutList;                        // input and result of the layout jobs
     juce::Array<ORN_NAM::NAM_METADATA> m_namModels;     // result of job 34
     juce::String m_listingText;                         // result of job 32
+    PB_SWITCH m_switchRecord;                           // work record of the switch jobs
 
     juce::Array<int32_t> m_batchPresets;                // inputs of job 31
     int32_t m_batchChannel = -1;                        // -1: every channel
