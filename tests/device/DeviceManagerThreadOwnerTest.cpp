@@ -52,28 +52,23 @@ protected:
 
     DeviceManagerThread* Poller() { return dynamic_cast<DeviceManagerThread*> (manager->pollingThread.get()); }
 
-    /** Ticks the step until it lets the machine go (with a limit). */
-    bool TickUntilReleased (PresetStateMachine& m, const JOB_STEP& step)
+    /** Ticks the step (at least once) until the condition holds, with a limit. */
+    template <typename Condition>
+    bool TickUntil (PresetStateMachine& m, const JOB_STEP& step, Condition c)
     {
         for (int i = 0; i < 500; ++i)
         {
             RunJobStep (*manager, m, step);
-            if (! m.hold)
+            if (c())
                 return true;
             juce::Thread::sleep (10);
         }
         return false;
     }
 
-    template <typename Condition>
-    bool TickUntil (PresetStateMachine& m, const JOB_STEP& step, Condition c)
+    bool TickUntilReleased (PresetStateMachine& m, const JOB_STEP& step)
     {
-        for (int i = 0; i < 500 && ! c(); ++i)
-        {
-            RunJobStep (*manager, m, step);
-            juce::Thread::sleep (10);
-        }
-        return c();
+        return TickUntil (m, step, [&] { return ! m.hold; });
     }
 
     std::unique_ptr<TK7DeviceManager> manager;
@@ -92,10 +87,7 @@ TEST_F (DeviceManagerWorkers, PolledBlocksLandInTheManagersTableByEffectId)
     RestartPollingWorker (*manager);
     ASSERT_NE (Poller(), nullptr);
     EXPECT_EQ (Poller()->getThreadName(), "PollingThread");
-    ASSERT_TRUE (Eventually ([&] {
-        const juce::ScopedLock hl (Poller()->m_handOverLock);
-        return Poller()->m_publishedBlocks.size() == 6;
-    }));
+    ASSERT_TRUE (Eventually ([&] { return Published (*Poller()).ids.size() == 6; }));
 
     auto now = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (IntakePolledResults (*manager, now)); // not connected
@@ -115,10 +107,7 @@ TEST_F (DeviceManagerWorkers, PolledBlocksLandInTheManagersTableByEffectId)
 
     // A block taken off the grid leaves the table at the next intake.
     unit.WithState ([] (tk7sim::UnitState& s) { s.grid[10] = 0; });
-    ASSERT_TRUE (Eventually ([&] {
-        const juce::ScopedLock hl (Poller()->m_handOverLock);
-        return Poller()->m_publishedBlocks.size() == 5;
-    }));
+    ASSERT_TRUE (Eventually ([&] { return Published (*Poller()).ids.size() == 5; }));
     ASSERT_TRUE (IntakePolledResults (*manager, now + 200));
     EXPECT_EQ (manager->blocks[10].effectId, 0);
     EXPECT_EQ (manager->blocks[40].effectId, 46);
