@@ -11,6 +11,7 @@
 #include "device/MostRecentPresetList.h"
 #include "device/OrnStateMachine.h"
 #include "device/PresetBundle.h"
+#include "device/StepActions.h"
 #include "link/DeviceIdentity.h"
 #include "link/GenericRequest.h"
 #include "model/BlockData.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class DeviceManagerThread;
 class DeviceMessage;
 class SysExMultiMsgTimer;
 
@@ -139,6 +141,14 @@ public:
     /** Asks the polling, job and bundle threads to exit and waits for them. */
     void StopThreads();
 
+    // ---- step actions ------------------------------------------------------------
+    /** Takes the first 16 cab names of a name job that has ended; with fewer
+        the list stays as it was. */
+    void CollectCabNames (const DeviceManagerThread& thread);
+    /** Whether a paste of a block that never reached the grid is to be
+        skipped; when it is, the block's library links are removed. */
+    bool ShouldSkipPaste (bool pasteFlag, uint16_t effectId);
+
     // ---- state that the tick, the executor and the panels read ------------------
     /** Identified and system information read: firmware tests may answer. */
     bool IsDeviceReady() const noexcept { return identified && sysInfoValid; }
@@ -231,6 +241,7 @@ public:
     juce::Array<uint16_t> notInserted;
     uint32_t lastStatusIntake = 0;
     bool tickInProgress = false;
+    STEP_ACTION_STATE stepState;
 
     /** The transport's multi-message sender, for the progress of stream sends;
         none until the transport carries one. */

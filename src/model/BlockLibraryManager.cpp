@@ -260,6 +260,14 @@ void BlockLibraryManager::ClearEntryLinks()
     m_links.clear();
 }
 
+void BlockLibraryManager::RemoveEntryLinks (int32_t effectId)
+{
+    const juce::ScopedLock lock (m_lock);
+    for (auto i = m_links.size(); i-- > 0;)
+        if (m_links[i].effectId == effectId)
+            m_links.erase (m_links.begin() + (std::ptrdiff_t) i);
+}
+
 std::vector<LIBRARY_LINK> BlockLibraryManager::GetEntryLinks() const
 {
     const juce::ScopedLock lock (m_lock);

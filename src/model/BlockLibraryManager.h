@@ -132,6 +132,8 @@ public:
         matches an entry, replacing what was recorded for it. */
     void SetEntryLink (int32_t effectId, int32_t channel, int32_t entryNumber);
     void ClearEntryLinks();
+    /** Forgets every link of a grid block, whatever its channel. */
+    void RemoveEntryLinks (int32_t effectId);
     std::vector<LIBRARY_LINK> GetEntryLinks() const;
 
     //==========================================================================
