@@ -51,7 +51,11 @@ struct PRESET_BUNDLE
         presetLocation = other.presetLocation;
         presetName = other.presetName;
         presetFile = other.presetFile;
-        presetData = other.presetData;
+        // Assigning an empty block would copy from a null pointer.
+        if (other.presetData.isEmpty())
+            presetData.reset();
+        else
+            presetData = other.presetData;
         presetSelected = other.presetSelected;
         for (auto* item : other.cabItems)
             cabItems.add (new BUNDLE_CAB_ITEM (*item));

@@ -1,5 +1,6 @@
 #include "device/DeviceManagerTestSupport.h"
 #include "device/DeviceManagerThreadOwner.h"
+#include "device/PresetBundleThreadInterface.h"
 #include "device/StepActions.h"
 #include "model/BlockLibraryManager.h"
 
@@ -424,4 +425,99 @@ TEST (JobSteps, UpdateAllCancelledMovesOnWithoutStartingTheResave)
     EXPECT_FALSE (f.machine.hold);
     EXPECT_EQ (f.dm->jobThread, nullptr);
     EXPECT_EQ (jobs.state.runs, 0);
+}
+
+namespace
+{
+/** A bundle thread that reads or writes nothing: an export gives a bundle
+    named "exported", an import remembers the bundle it was handed. */
+struct FakeBundleThread : juce::Thread, PresetBundleThreadInterface
+{
+    FakeBundleThread() : juce::Thread ("PresetCabBundleThread") {}
+    ~FakeBundleThread() override { stopThread (1000); }
+
+    void StartImport (const PRESET_BUNDLE& source) override
+    {
+        imported = source;
+        startThread();
+    }
+    void StartExport() override
+    {
+        exported.Clear();
+        exported.presetName = "exported";
+        startThread();
+    }
+    void GetProgressText (juce::String& out) const override { out = isThreadRunning() ? "Bundle" : ""; }
+    const PRESET_BUNDLE& GetBundle() const override { return exported; }
+
+    void run() override
+    {
+        while (hold && ! threadShouldExit())
+            wait (2);
+    }
+
+    static inline std::atomic<bool> hold { false };
+    static inline PRESET_BUNDLE imported;
+    PRESET_BUNDLE exported;
+};
+
+std::unique_ptr<juce::Thread> MakeFakeBundleThread (OstraDeviceManager&, const DEVICE_INFO&)
+{
+    return std::make_unique<FakeBundleThread>();
+}
+
+struct BundleMaker
+{
+    explicit BundleMaker (PresetBundleThreadMaker maker) { SetPresetBundleThreadMaker (maker); }
+    ~BundleMaker() { SetPresetBundleThreadMaker (nullptr); }
+};
+} // namespace
+
+TEST (BundleSteps, ExportHoldsUntilTheThreadEndsThenTakesItsBundle)
+{
+    BundleMaker maker (MakeFakeBundleThread);
+    FakeBundleThread::hold = true;
+    JobStepFixture f;
+    f.place (STEP_BUNDLE_EXPORT);
+
+    EXPECT_EQ (f.run(), StepFlow::checkRequest);
+    EXPECT_TRUE (f.machine.hold);
+    EXPECT_EQ (f.machine.progressText, "Bundle");
+
+    FakeBundleThread::hold = false;
+    for (int i = 0; i < 2000 && f.dm->bundleThread != nullptr; ++i)
+    {
+        juce::Thread::sleep (1);
+        f.run();
+    }
+    EXPECT_EQ (f.dm->bundleThread, nullptr);
+    EXPECT_FALSE (f.machine.hold);
+    EXPECT_EQ (f.dm->bundle->presetName, "exported");
+    EXPECT_TRUE (f.machine.active);
+}
+
+TEST (BundleSteps, ImportHandsOverTheDeviceManagersBundle)
+{
+    BundleMaker maker (MakeFakeBundleThread);
+    FakeBundleThread::hold = false;
+    JobStepFixture f;
+    f.dm->bundle->presetName = "to import";
+    f.place (STEP_BUNDLE_IMPORT);
+
+    for (int i = 0; i < 2000 && (i == 0 || f.dm->bundleThread != nullptr); ++i)
+    {
+        f.run();
+        juce::Thread::sleep (1);
+    }
+    EXPECT_EQ (FakeBundleThread::imported.presetName, "to import");
+    EXPECT_EQ (f.dm->bundle->presetName, "to import"); // an import leaves it
+    EXPECT_TRUE (f.machine.active);
+}
+
+TEST (BundleSteps, WithoutABundleThreadTheOperationFails)
+{
+    JobStepFixture f;
+    f.place (STEP_BUNDLE_EXPORT);
+    EXPECT_EQ (f.run(), StepFlow::stay);
+    EXPECT_EQ (f.machine.result, OPERATION_FAILED);
 }
