@@ -298,13 +298,19 @@ DEVICE_JOB_RESULT DeviceManagerThread::Dispatch()
                 return JOB_RESULT_DONE; // nothing to paste, nothing sent
             return RunBody (m_job, arg);
 
+        // The copies fill their list from empty; each body handles one layout
+        // or switch, appending what it read.
         case DEVICE_JOB_LAYOUT_COPY:
+            m_layoutList.Clear();
+            return RunForItems (m_job, arg, kPbLayoutCount);
         case DEVICE_JOB_LAYOUT_CLEAR:
-            return RunForItems (m_job, arg, 9);
+            return RunForItems (m_job, arg, kPbLayoutCount);
 
         case DEVICE_JOB_PRESET_SWITCH_COPY:
+            m_switchList.Clear();
+            return RunForItems (m_job, arg, kPbPresetSwitchCount);
         case DEVICE_JOB_PRESET_SWITCH_CLEAR:
-            return RunForItems (m_job, arg, 24);
+            return RunForItems (m_job, arg, kPbPresetSwitchCount);
 
         case DEVICE_JOB_EFFECT_XML_EXPORT:
             return JOB_RESULT_DONE;

@@ -101,6 +101,7 @@ SimulatedUnit::SimulatedUnit()
         state.presetNames[i] = "Preset " + std::to_string (i + 1);
     for (size_t i = 0; i < state.sceneNames.size(); ++i)
         state.sceneNames[i] = "Scene " + std::to_string (i + 1);
+    state.footController.Reset();
 }
 
 int SimulatedUnit::ReceivedCount (uint8_t function) const
@@ -156,7 +157,12 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
             reply.subFunction = request.subFunction;
             reply.effect = request.effect;
             reply.parameter = request.parameter;
-            if (! AnswerGeneric (request, reply))
+            if (state.logGeneric)
+                state.genericLog.push_back (request);
+            const bool answered = AnswerGeneric (request, reply);
+            if (state.afterGeneric)
+                state.afterGeneric (request);
+            if (! answered)
                 return {};
             return { reply.Encode (state.model) };
         }
@@ -321,6 +327,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         return true;
     }
 
+    if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
+        return fc == FC_ANSWERED;
+
     switch (q.subFunction)
     {
         case 1:
@@ -429,6 +438,13 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.data = status;
             return true;
         }
+        // Global-block link write and read (the numbers of model 0x11).
+        case 114:
+            s.globalBlocks[q.effect] = (int32_t) BitsFloat (q.value);
+            return true;
+        case 115:
+            r.value = (uint32_t) Find (s.globalBlocks, q.effect);
+            return true;
         default:
             r.extra = statusUnsupported;
             return true;

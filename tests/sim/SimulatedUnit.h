@@ -2,9 +2,11 @@
 // The far end of the SysEx link: a TK7 with a small consistent state that
 // answers what the editor asks. It knows nothing of ports or timing (see
 // UnitEndpoint for those); later subsystems extend its state and answers.
+#include "sim/SimFootController.h"
 #include "sim/SimWire.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,6 +51,16 @@ struct UnitState
     int blockInfoLength = 80;
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
+
+    /** The foot-controller blocks 199 and 200, at their reset values. */
+    FootControllerState footController;
+
+    /** When set, every generic request is appended to `genericLog`. */
+    bool logGeneric = false;
+    std::vector<Generic> genericLog;
+    /** Called with every generic request once it has been answered (state
+        locked); a test uses it to act at a chosen point of a job. */
+    std::function<void (const Generic& request)> afterGeneric;
 };
 
 /** Status with which the unit answers a request it was told to fail. */
