@@ -14,7 +14,7 @@ const DEVICE_JOB_ENTRY kDeviceJobTable[] = {
     { DEVICE_JOB_BYPASS_ALL_SCENES, "effect_bypass_all_scenes", "the block's bypass in all eight scenes" },
     { DEVICE_JOB_BYPASS_ALL, "effect_bypass_all", "bypass of every grid block" },
     { DEVICE_JOB_SCENE_COPY, "scene_copy_to", "copy a scene" },
-    { DEVICE_JOB_SCENE_SWAP, "scene_swap", "swap two scenes" },
+    { DEVICE_JOB_SCENE_SWAP, "the swap-scenes step", "swap two scenes" },
     { DEVICE_JOB_BLOCK_LIBRARY_READ, "block_lib_read", "read the block library folder" },
     { DEVICE_JOB_BLOCK_COPY, "block_copy_to_blocklib, block_copy_to_clipboard, channel_copy_to_clipboard", "read the block, or every grid block, into the copied-block list" },
     { DEVICE_JOB_BLOCK_PASTE, "block_paste_from_clipboard", "write the copied blocks" },
@@ -37,7 +37,7 @@ const DEVICE_JOB_ENTRY kDeviceJobTable[] = {
     { DEVICE_JOB_BATCH_SET, "patch_batch_set", "set one parameter in a list of presets" },
     { DEVICE_JOB_PRESET_SCENE_NAMES, "patch_scene_names", "text listing of preset and scene names" },
     { DEVICE_JOB_EFFECT_XML_EXPORT, "effect_xml_exporter", "no work" },
-    { DEVICE_JOB_NAM_NAMES, "nam_refresh", "NAM model names" },
+    { DEVICE_JOB_NAM_NAMES, "the NAM refresh step", "NAM model names" },
     { DEVICE_JOB_RESAVE_ALL, "patch_resave_all", "change to and store every preset" },
     { -1, nullptr, nullptr }
 };

@@ -326,6 +326,10 @@ protected:
     /** Job 1: status and block polling until asked to exit, then clears what it published. */
     void RunPollingJob();
 
+    /** Called by an operation of the subclass that has not been built: the
+        job then ends with JOB_RESULT_NOT_AVAILABLE. */
+    void MarkOperationMissing() noexcept { m_operationMissing = true; }
+
 private:
     void exitSignalSent() override;
 
@@ -341,14 +345,9 @@ private:
     DEVICE_JOB_RESULT RunBody (int32_t job, juce::uint32 argument);
     /** Runs a body for one item, or for each of `count` items when the argument is -1. */
     DEVICE_JOB_RESULT RunForItems (int32_t job, juce::uint32 argument, int count);
+    /** A polling period from the configuration's timing block; 0 without one. */
     juce::uint32 ReadPeriod (int index) const;
 
-protected:
-    /** Called by an operation of the subclass that has not been built: the
-        job then ends with JOB_RESULT_NOT_AVAILABLE. */
-    void MarkOperationMissing() noexcept { m_operationMissing = true; }
-
-private:
     bool m_operationMissing = false;
 
     int32_t m_job = 0;
@@ -374,5 +373,4 @@ public:
     bool NeedsParameter (int32_t effectType, int32_t paramId) override;
     void RefreshNameLists (bool userBank, bool scratchpad) override;
     void ReadCabinetNames (int32_t bank) override;
-
 };

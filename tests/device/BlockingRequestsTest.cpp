@@ -271,7 +271,7 @@ TEST_F (BlockingRequests, StoppingTheThreadTakesBackAQueuedRequest)
 {
     // The unit answers slowly, so a request ahead of the worker's keeps the
     // worker's one waiting in the transport's queue.
-    loopback->SetReplyDelay (2000);
+    loopback->SetReplyDelay (3000);
     auto ahead = std::make_unique<DeviceMessage> (5000);
     thread->m_codec.BuildPresetChange (ahead->m_request, 1);
     transport->SendMessage (ahead.get());
