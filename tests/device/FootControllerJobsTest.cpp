@@ -113,6 +113,13 @@ std::set<FootControllerState::Key> SwitchParams (int32_t layout, int32_t sw)
     return keys;
 }
 
+/** A paste of three listed entries from `target` on, and where they land. */
+struct PasteCase
+{
+    int32_t target;
+    std::vector<int> written;
+};
+
 bool IsWrite (const Generic& g) { return (g.subFunction >= 9 && g.subFunction <= 16) || g.subFunction == 82; }
 
 class FootControllerJobs : public WorkerFixture
@@ -248,12 +255,7 @@ TEST_F (FootControllerJobs, CopyingEveryLayoutLeavesOutOneWhoseNameCannotBeRead)
 
 TEST_F (FootControllerJobs, PastedLayoutsStartAtTheTargetAndStopAfterTheLast)
 {
-    struct Case
-    {
-        int32_t target;
-        std::vector<int> written; // target layouts of the three listed layouts, in order
-    };
-    const Case cases[] = {
+    const PasteCase cases[] = {
         { 7, { 7, 8 } },      // the third has no layout left
         { -1, { 0, 1, 2 } },  // no target chosen: from the first layout
         { 3, { 3, 4, 5 } },
@@ -278,12 +280,7 @@ TEST_F (FootControllerJobs, PastedLayoutsStartAtTheTargetAndStopAfterTheLast)
 
 TEST_F (FootControllerJobs, PresetSwitchPasteStaysOnTheSwitchesItTargets)
 {
-    struct Case
-    {
-        int32_t target;
-        std::vector<int> written;
-    };
-    const Case cases[] = {
+    const PasteCase cases[] = {
         { -1, { 0, 1, 2 } }, // nothing of switch 23 or any other is touched
         { 22, { 22, 23 } },  // the third entry has no switch left
         { 10, { 10, 11, 12 } },
