@@ -8,7 +8,7 @@ class MidiProcessing;
 class BlockLibraryManager;
 class EffectManager;
 class OstraGlobalConfiguration;
-class PresetTranslatorOstra;
+class PresetTranslator;
 
 /** The process-wide objects the device manager copies at construction; a null
     pointer stands for an object that does not exist. */
@@ -18,7 +18,8 @@ struct OstraDeviceContext
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
-    PresetTranslatorOstra* presetTranslator = nullptr;
+    /** The family's preset translator (any translator of the family will do). */
+    PresetTranslator* presetTranslator = nullptr;
 };
 
 /** The progress bar the step executor shows while an operation runs. The main
@@ -39,4 +40,14 @@ class OperationHost
 public:
     virtual ~OperationHost() = default;
     virtual void SetWaitCursor (bool waiting) = 0;
+};
+
+/** How far the transport's multi-message sender has got with its stream: the
+    progress bar of an operation that sends one follows it. */
+class StreamProgressSource
+{
+public:
+    virtual ~StreamProgressSource() = default;
+    /** Messages read from the stream / messages in it; 0.999 once it finished. */
+    virtual double GetStreamProgress() const = 0;
 };
