@@ -36,6 +36,22 @@ struct UnitState
     /** The result code with which every message of a stream the editor
         writes (preset, block, cab) is acknowledged; 0 = accepted. */
     uint8_t streamResult = 0;
+
+    // Faults of the unit itself (the link's faults are UnitEndpoint's).
+    /** By function id: how many of the next requests of it go unanswered. */
+    std::map<uint8_t, int> unanswered;
+    /** How many of the next preset and cab dumps end with a trailer whose
+        checksum does not match their data (every message framed correctly). */
+    int badDumpChecksums = 0;
+    /** How many of the next identity replies carry the major number only. */
+    int truncatedIdentities = 0;
+
+    /** Firmware at least major.minor, the beta bit ignored. */
+    bool FirmwareAtLeast (int major, int minor) const
+    {
+        const int m = firmwareMajor & 0x3F;
+        return m > major || (m == major && firmwareMinor >= minor);
+    }
 };
 
 /** Made-up contents, the same for the same number every time. */
@@ -66,6 +82,8 @@ public:
 
     /** How many messages of a function it has been sent (answered or not). */
     int ReceivedCount (uint8_t function) const;
+    /** Every message it has been sent, in order, as it arrived. */
+    std::vector<Bytes> ReceivedMessages() const;
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -83,6 +101,10 @@ protected:
     mutable std::recursive_mutex lock;
 
 private:
+    /** Counts down the state's unanswered entry of the function; true while it lasts. */
+    bool LeaveUnanswered (uint8_t function);
+
     std::map<uint8_t, int> received;
+    std::vector<Bytes> receivedLog;
 };
 } // namespace tk7sim
