@@ -27,6 +27,7 @@
 
 class DeviceMessage;
 class SysExMultiMsgTimer;
+struct PARAM_VALUE;
 
 /** Codes of the device manager's event slot that are not operation codes. */
 enum DEVICE_EVENT : int32_t
@@ -414,6 +415,11 @@ protected:
 private:
     /** The executor's look at the current step's request, once the action ran. */
     void CheckStepRequest (PresetStateMachine& machine, int32_t step);
+    /** Reads a generic reply's effect and parameter into a value record; false
+        for an error reply. */
+    bool ReadGenericValue (const juce::MidiMessage& reply, PARAM_VALUE& record);
+    /** Stores a value under the channel of the block it belongs to. */
+    void StoreParamValue (const PARAM_VALUE& record);
 
     void CancelOperation (int queueIndex);
     void LowerPendingSends();

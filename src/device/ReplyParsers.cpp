@@ -116,22 +116,34 @@ void OstraDeviceManager::HandleCabDumpReply (DeviceMessage* request)
         request->GetAllReplies (lastCabDump);
 }
 
-void OstraDeviceManager::HandleParamValueReply (const juce::MidiMessage& reply)
+bool OstraDeviceManager::ReadGenericValue (const juce::MidiMessage& reply, PARAM_VALUE& record)
 {
     auto& r = genericRecord->reply;
     ParseGenericReply (reply, r);
     if (r.status != 0)
-        return;
-
-    PARAM_VALUE record;
+        return false;
     record.effectId = (uint16_t) r.effectId;
     record.paramId = (uint16_t) r.paramId;
+    return true;
+}
+
+void OstraDeviceManager::StoreParamValue (const PARAM_VALUE& record)
+{
+    if (effectManager != nullptr)
+        effectManager->SetParamValue (GetReplyChannel (record.effectId), record);
+}
+
+void OstraDeviceManager::HandleParamValueReply (const juce::MidiMessage& reply)
+{
+    PARAM_VALUE record;
+    if (! ReadGenericValue (reply, record))
+        return;
+
+    const auto& r = genericRecord->reply;
     record.SetText (reinterpret_cast<const char*> (r.data), (size_t) juce::jlimit (0, 32, (int) r.dataLength));
     record.displayText = Latin1ToString (record.text, (int) sizeof (record.text));
     record.value = GenericValueToFloat (r.value);
-
-    if (effectManager != nullptr)
-        effectManager->SetParamValue (GetReplyChannel (record.effectId), record);
+    StoreParamValue (record);
 
     if (r.effectId == 1 && r.paramId == 14877)
     {
@@ -146,17 +158,11 @@ void OstraDeviceManager::HandleParamValueReply (const juce::MidiMessage& reply)
 
 void OstraDeviceManager::HandleParamIndexReply (const juce::MidiMessage& reply)
 {
-    auto& r = genericRecord->reply;
-    ParseGenericReply (reply, r);
-    if (r.status != 0)
-        return;
-
     PARAM_VALUE record;
-    record.effectId = (uint16_t) r.effectId;
-    record.paramId = (uint16_t) r.paramId;
-    record.valueIndex = (int32_t) r.value;
-    if (effectManager != nullptr)
-        effectManager->SetParamValue (GetReplyChannel (record.effectId), record);
+    if (! ReadGenericValue (reply, record))
+        return;
+    record.valueIndex = (int32_t) genericRecord->reply.value;
+    StoreParamValue (record);
 }
 
 void OstraDeviceManager::HandleEffectAvailReply (const juce::MidiMessage& reply)

@@ -116,14 +116,14 @@ bool OstraDeviceManager::HandleParamReply (DeviceMessage* request)
             juce::uint32 effectId = 0, paramId = 0;
             float value = 0.0f;
             juce::String text;
-            if (ParseGenericFloatReply (codec, reply, effectId, paramId, value, text) == 0 && effectManager != nullptr)
+            if (ParseGenericFloatReply (codec, reply, effectId, paramId, value, text) == 0)
             {
                 PARAM_VALUE record;
                 record.effectId = (uint16_t) effectId;
                 record.paramId = (uint16_t) paramId;
                 record.displayText = text;
                 record.value = value;
-                effectManager->SetParamValue (GetReplyChannel (record.effectId), record);
+                StoreParamValue (record);
             }
             break;
         }

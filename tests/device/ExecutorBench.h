@@ -6,6 +6,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/DeviceTickHarness.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,12 @@ struct DeviceBench
     void CapTimeouts (juce::uint32 ms)
     {
         harness->afterTick = [this, ms] {
-            for (auto* request : dm->outstandingRequests)
+            // The step's own request may have been answered and taken by the
+            // pump within the tick that sent it; it is still the current one.
+            std::vector<DeviceMessage*> inFlight (dm->outstandingRequests.begin(), dm->outstandingRequests.end());
+            if (dm->currentRequest != nullptr && std::find (inFlight.begin(), inFlight.end(), dm->currentRequest) == inFlight.end())
+                inFlight.push_back (dm->currentRequest);
+            for (auto* request : inFlight)
             {
                 if (request == nullptr || request->GetTimeout() <= ms)
                     continue;

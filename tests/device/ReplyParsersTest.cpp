@@ -6,7 +6,7 @@
 #include "link/PresetDump.h"
 #include "model/EffectManager.h"
 #include "model/PresetTranslator.h"
-#include "sim/SimWire.h"
+#include "ReplyTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +16,6 @@ using tk7sim::Bytes;
 
 namespace
 {
-juce::MidiMessage ToMidi (const Bytes& b)
-{
-    return juce::MidiMessage (b.data(), (int) b.size());
-}
-
-/** A request that has ended with these replies. */
-std::unique_ptr<DeviceMessage> Answered (const Bytes& request, const std::vector<Bytes>& replies)
-{
-    auto m = std::make_unique<DeviceMessage>();
-    m->m_request = ToMidi (request);
-    m->SetExpectedReplies ((int) replies.size());
-    for (const auto& r : replies)
-        m->AddReply (ToMidi (r));
-    return m;
-}
-
-Bytes GenericReply (uint32_t sub, uint32_t effect, uint32_t param, uint32_t value, const Bytes& data = {},
-                    uint32_t status = 0)
-{
-    tk7sim::Generic g;
-    g.subFunction = sub;
-    g.effect = effect;
-    g.parameter = param;
-    g.value = value;
-    g.extra = status;
-    g.data = data;
-    return g.Encode (0x11);
-}
-
 /** "Converts" by taking the source as it is for the target model. */
 struct SiblingTranslator : PresetTranslator
 {
@@ -105,7 +76,7 @@ TEST (ReplyParsers, DiscoveryRecordsTheModelThatAcknowledged)
     for (const auto& c : cases)
     {
         Parsers p;
-        auto request = Answered (tk7sim::Frame (0x7F, 0x00, {}), { c.reply });
+        std::unique_ptr<DeviceMessage> request (EndedRequest (tk7sim::Frame (0x7F, 0x00, {}), { c.reply }));
         p.dm->HandleDiscoveryReply (request.get());
         EXPECT_EQ (p.dm->modelKnown, c.known) << c.what;
         EXPECT_EQ (p.dm->discoveredModelId, c.known ? 0x12 : 0) << c.what;
@@ -118,7 +89,8 @@ TEST (ReplyParsers, AnIdentityIsTakenOnlyWhenItCanBeRead)
     Bytes payload { 0x43, 0x01, 0x00, 0x00 };
     const auto name = tk7sim::TextBlock ("Stage Left", 32);
     payload.insert (payload.end(), name.begin(), name.end());
-    auto good = Answered (tk7sim::Frame (0x11, 0x08, {}), { tk7sim::Frame (0x11, 0x08, payload) });
+    std::unique_ptr<DeviceMessage> good (
+        EndedRequest (tk7sim::Frame (0x11, 0x08, {}), { tk7sim::Frame (0x11, 0x08, payload) }));
     p.dm->HandleIdentityReply (good.get());
     EXPECT_TRUE (p.dm->identified);
     EXPECT_EQ (p.dm->deviceInfo.firmwareMajor, 0x43u);
@@ -127,7 +99,8 @@ TEST (ReplyParsers, AnIdentityIsTakenOnlyWhenItCanBeRead)
     // A reply of another model that is too short leaves everything as it was.
     Parsers q;
     q.dm->deviceInfo.modelId = 0x11;
-    auto bad = Answered (tk7sim::Frame (0x11, 0x08, {}), { tk7sim::Frame (0x10, 0x08, { 1, 2 }) });
+    std::unique_ptr<DeviceMessage> bad (
+        EndedRequest (tk7sim::Frame (0x11, 0x08, {}), { tk7sim::Frame (0x10, 0x08, { 1, 2 }) }));
     q.dm->HandleIdentityReply (bad.get());
     EXPECT_FALSE (q.dm->identified);
     EXPECT_EQ (q.dm->deviceInfo.modelId, 0x11);

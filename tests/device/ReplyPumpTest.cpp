@@ -2,7 +2,7 @@
 // in the order they were sent, each to the handler of its function.
 #include "device/DeviceManagerTestSupport.h"
 #include "model/EffectManager.h"
-#include "sim/SimWire.h"
+#include "ReplyTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,39 +10,6 @@ using tk7sim::Bytes;
 
 namespace
 {
-juce::MidiMessage ToMidi (const Bytes& b)
-{
-    return juce::MidiMessage (b.data(), (int) b.size());
-}
-
-/** A request the test hands to the pump: sent with `flags`, ended in `state`
-    with these replies out of `expected`. */
-DeviceMessage* Ended (const Bytes& request, const std::vector<Bytes>& replies, int flags = 0,
-                      int state = MESSAGE_COMPLETE, int expected = -2)
-{
-    auto* m = new DeviceMessage();
-    m->m_request = ToMidi (request);
-    m->m_ownerFlags = flags;
-    m->SetExpectedReplies (expected == -2 ? (int) replies.size() : expected);
-    for (const auto& r : replies)
-        m->AddReply (ToMidi (r));
-    m->SetState (state);
-    return m;
-}
-
-Bytes Generic (uint32_t sub, uint32_t effect, uint32_t param, uint32_t value, const Bytes& data = {},
-               uint32_t status = 0)
-{
-    tk7sim::Generic g;
-    g.subFunction = sub;
-    g.effect = effect;
-    g.parameter = param;
-    g.value = value;
-    g.extra = status;
-    g.data = data;
-    return g.Encode (0x11);
-}
-
 const Bytes ack = tk7sim::Frame (0x11, 0x64, { 0x00, 0x00 });
 const Bytes sysInfo = tk7sim::Frame (0x11, 0x47, { 1, 0, 2, 0, 16, 0, 4, 0, 0, 8 });
 } // namespace
@@ -52,11 +19,11 @@ TEST (ReplyPump, EachFinishedRequestGoesToTheHandlerOfItsFunction)
     DeviceManagerFixture f (false);
     auto& dm = *f.dm;
     // A request message that is not ours to read counts as function 0.
-    dm.outstandingRequests.push_back (Ended ({ 0x90, 0x40, 0x7F }, { ack }));
-    dm.outstandingRequests.push_back (Ended (tk7sim::Frame (0x11, 0x47, {}), { sysInfo }));
-    dm.outstandingRequests.push_back (Ended (tk7sim::Frame (0x11, 0x08, {}),
+    dm.outstandingRequests.push_back (EndedRequest ({ 0x90, 0x40, 0x7F }, { ack }));
+    dm.outstandingRequests.push_back (EndedRequest (tk7sim::Frame (0x11, 0x47, {}), { sysInfo }));
+    dm.outstandingRequests.push_back (EndedRequest (tk7sim::Frame (0x11, 0x08, {}),
                                              { tk7sim::Frame (0x11, 0x08, { 5, 4, 0, 0 }) }));
-    dm.outstandingRequests.push_back (Ended (tk7sim::Frame (0x11, 0x22, {}), { ack })); // no handler
+    dm.outstandingRequests.push_back (EndedRequest (tk7sim::Frame (0x11, 0x22, {}), { ack })); // no handler
 
     dm.ProcessReplies();
     EXPECT_TRUE (dm.modelKnown);
@@ -78,9 +45,9 @@ TEST (ReplyPump, APendingRequestHoldsBackTheOnesSentAfterIt)
 {
     DeviceManagerFixture f (false);
     auto& dm = *f.dm;
-    auto* first = Ended (tk7sim::Frame (0x11, 0x08, {}), {}, REQUEST_KEEP, MESSAGE_PENDING, 1);
+    auto* first = EndedRequest (tk7sim::Frame (0x11, 0x08, {}), {}, REQUEST_KEEP, MESSAGE_PENDING, 1);
     dm.outstandingRequests.push_back (first);
-    dm.outstandingRequests.push_back (Ended (tk7sim::Frame (0x11, 0x47, {}), { sysInfo }));
+    dm.outstandingRequests.push_back (EndedRequest (tk7sim::Frame (0x11, 0x47, {}), { sysInfo }));
 
     dm.ProcessReplies();
     dm.ProcessReplies();
@@ -103,7 +70,7 @@ TEST (ReplyPump, ATimeOutIsShownOnlyForARequestThatAsksForIt)
     {
         DeviceManagerFixture f (false);
         // A preset dump that stopped after two of its seven messages.
-        auto* dump = Ended (tk7sim::Frame (0x11, 0x03, { 0, 3, 1 }),
+        auto* dump = EndedRequest (tk7sim::Frame (0x11, 0x03, { 0, 3, 1 }),
                             { tk7sim::Frame (0x11, 0x77, { 0, 3, 0, 0x30, 0 }), tk7sim::Frame (0x11, 0x78, { 0, 0 }) },
                             flags, MESSAGE_TIMED_OUT, 7);
         f.dm->outstandingRequests.push_back (dump);
@@ -132,16 +99,16 @@ TEST (ReplyPump, AnUnreadableSystemInformationReplyClearsWhatWasKnown)
 {
     DeviceManagerFixture f (false);
     auto& dm = *f.dm;
-    std::unique_ptr<DeviceMessage> good (Ended (tk7sim::Frame (0x11, 0x47, {}), { sysInfo }));
+    std::unique_ptr<DeviceMessage> good (EndedRequest (tk7sim::Frame (0x11, 0x47, {}), { sysInfo }));
     EXPECT_TRUE (dm.HandleSysInfoReply (good.get()));
     EXPECT_TRUE (dm.sysInfoValid);
 
-    std::unique_ptr<DeviceMessage> refused (Ended (tk7sim::Frame (0x11, 0x47, {}), { ack }));
+    std::unique_ptr<DeviceMessage> refused (EndedRequest (tk7sim::Frame (0x11, 0x47, {}), { ack }));
     EXPECT_FALSE (dm.HandleSysInfoReply (refused.get()));
     EXPECT_FALSE (dm.sysInfoValid);
     EXPECT_EQ (dm.sysInfo.values[2], 0);
 
-    std::unique_ptr<DeviceMessage> silent (Ended (tk7sim::Frame (0x11, 0x47, {}), {}, 0, MESSAGE_COMPLETE, 0));
+    std::unique_ptr<DeviceMessage> silent (EndedRequest (tk7sim::Frame (0x11, 0x47, {}), {}, 0, MESSAGE_COMPLETE, 0));
     EXPECT_FALSE (dm.HandleSysInfoReply (silent.get()));
     EXPECT_FALSE (dm.HandleSysInfoReply (nullptr));
 }
@@ -160,13 +127,13 @@ TEST (ReplyPump, GenericRepliesGoByTheirSubFunction)
     dm.fixedBlocks[1].channel = 1; // effect 199
 
     auto handle = [&] (const Bytes& reply) {
-        std::unique_ptr<DeviceMessage> m (Ended (Generic (0, 0, 0, 0), { reply }));
+        std::unique_ptr<DeviceMessage> m (EndedRequest (GenericReply (0, 0, 0, 0), { reply }));
         return dm.HandleParamReply (m.get());
     };
 
     // Parameter values: under the channel of the block holding the effect.
-    EXPECT_TRUE (handle (Generic (9, 82, 12, tk7sim::FloatBits (0.75f), tk7sim::TextBlock ("75 %", 5))));
-    EXPECT_TRUE (handle (Generic (82, 199, 4, tk7sim::FloatBits (0.25f), tk7sim::TextBlock ("Tap", 4))));
+    EXPECT_TRUE (handle (GenericReply (9, 82, 12, tk7sim::FloatBits (0.75f), tk7sim::TextBlock ("75 %", 5))));
+    EXPECT_TRUE (handle (GenericReply (82, 199, 4, tk7sim::FloatBits (0.25f), tk7sim::TextBlock ("Tap", 4))));
     PARAM_VALUE value;
     ASSERT_TRUE (effects.GetParamValue (82, 12, 3, value));
     EXPECT_FLOAT_EQ (value.value, 0.75f);
@@ -175,21 +142,21 @@ TEST (ReplyPump, GenericRepliesGoByTheirSubFunction)
     EXPECT_EQ (value.displayText, "Tap");
 
     // Insert: the first error status stays.
-    EXPECT_TRUE (handle (Generic (50, 82, 0, 0, {}, 0)));
+    EXPECT_TRUE (handle (GenericReply (50, 82, 0, 0, {}, 0)));
     EXPECT_EQ (dm.insertErrorStatus, 0);
-    EXPECT_TRUE (handle (Generic (50, 82, 0, 0, {}, 6)));
-    EXPECT_TRUE (handle (Generic (50, 82, 0, 0, {}, 9)));
+    EXPECT_TRUE (handle (GenericReply (50, 82, 0, 0, {}, 6)));
+    EXPECT_TRUE (handle (GenericReply (50, 82, 0, 0, {}, 9)));
     EXPECT_EQ (dm.insertErrorStatus, 6);
 
     // A preset change brings the next status intake forward.
     dm.lastStatusIntake = 12345;
-    EXPECT_TRUE (handle (Generic (39, 0, 0, 5)));
+    EXPECT_TRUE (handle (GenericReply (39, 0, 0, 5)));
     EXPECT_EQ (dm.lastStatusIntake, 0u);
 
     // The name read, and a sub-function without a handler.
-    EXPECT_TRUE (handle (Generic (26, 1, 1334, 0, tk7sim::TextBlock ("Rig", 4))));
+    EXPECT_TRUE (handle (GenericReply (26, 1, 1334, 0, tk7sim::TextBlock ("Rig", 4))));
     EXPECT_EQ (dm.deviceName, "Rig");
-    EXPECT_TRUE (handle (Generic (160, 0, 0, 0)));
+    EXPECT_TRUE (handle (GenericReply (160, 0, 0, 0)));
 
     // Not a generic reply at all.
     EXPECT_FALSE (handle (tk7sim::Frame (0x11, 0x47, { 1, 0 })));

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
 using Requests = std::vector<std::string>;
@@ -26,11 +28,14 @@ struct LoopbackDevice
             s.parameters[{ 1, 14877 }] = 1.0f; // the editor-refresh value
         });
         transport.RefreshDeviceLists (false, false);
-        connected = transport.ConnectByNames ("TK7 Executor Loopback", "TK7 Executor Loopback", false);
+        connected = transport.ConnectByNames (portName, portName, false);
     }
 
+    // Named per process: the identification takes the device-in-use lock,
+    // which tests running side by side must not share.
+    const juce::String portName = "TK7 Executor Loopback " + juce::String ((int) ::getpid());
     tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, "TK7 Executor Loopback" };
+    tk7sim::LoopbackUnit endpoint { unit, portName };
     MidiProcessing transport;
     bool connected = false;
     DeviceBench bench { transport };
