@@ -41,13 +41,3 @@ public:
     virtual ~OperationHost() = default;
     virtual void SetWaitCursor (bool waiting) = 0;
 };
-
-/** How far the transport's multi-message sender has got with its stream: the
-    progress bar of an operation that sends one follows it. */
-class StreamProgressSource
-{
-public:
-    virtual ~StreamProgressSource() = default;
-    /** Messages read from the stream / messages in it; 0.999 once it finished. */
-    virtual double GetStreamProgress() const = 0;
-};

@@ -18,6 +18,8 @@ OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
     effectManager = context.effectManager;
     configuration = context.configuration;
     presetTranslator = context.presetTranslator;
+    if (transport != nullptr)
+        multiMsgTimer = &transport->GetMultiMsgSender();
 
     {
         const juce::ScopedLock sl (blockLock);

@@ -172,7 +172,6 @@ public:
 
     void SetProgressDisplay (OperationProgressDisplay* display) noexcept { progressBar = display; }
     void SetOperationHost (OperationHost* newHost) noexcept { host = newHost; }
-    void SetStreamProgressSource (StreamProgressSource* source) noexcept { streamProgress = source; }
 
     /** Runs one executor step for a machine: RunOperationStep, unless a test
         puts a stand-in here. */
@@ -243,8 +242,6 @@ public:
     std::array<uint8_t, 210> effectsAvailable {};
 
     OperationProgressDisplay* progressBar = nullptr;
-    /** How far the multi-message sender has got; none until the sender exists. */
-    StreamProgressSource* streamProgress = nullptr;
     /** Held while this editor drives the unit, so that no other one does. */
     DeviceLockHolder deviceLock;
     DeviceMessage* currentRequest = nullptr;
@@ -307,7 +304,7 @@ public:
     bool tickInProgress = false;
 
     /** The transport's multi-message sender, for the progress of stream sends;
-        none until the transport carries one. */
+        none without a transport. */
     SysExMultiMsgTimer* multiMsgTimer = nullptr;
 
     std::unique_ptr<juce::Thread> pollingThread;

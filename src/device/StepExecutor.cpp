@@ -4,6 +4,7 @@
 
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
+#include "link/SysExMultiMsgTimer.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ void OstraDeviceManager::RunOperationStep (PresetStateMachine* machine)
     {
         double value = 1.0;
         if (! machine->progressComplete)
-            value = streamProgress != nullptr ? streamProgress->GetStreamProgress() : 0.0;
+            value = multiMsgTimer != nullptr ? multiMsgTimer->GetProgress() : 0.0;
         progressBar->SetProgressValue (value);
         progressBar->SetDisplayText (progressText);
         progressBar->SetShown (true);

@@ -6,6 +6,7 @@
 
 #include "device/OperationTable.h"
 #include "link/CabTransfer.h"
+#include "link/SysExMultiMsgTimer.h"
 #include "link/PresetDump.h"
 #include "sim/LoopbackUnit.h"
 
@@ -298,10 +299,6 @@ void LocalTick (OstraDeviceManager& dm)
     dm.ProcessReplies();
 }
 
-struct FixedProgress : StreamProgressSource
-{
-    double GetStreamProgress() const override { return 0.25; }
-};
 } // namespace
 
 TEST (StepExecutor, TheProgressBarWaitsForTheOperationsDelayAndTheCursorFollowsItsFlag)
@@ -319,15 +316,15 @@ TEST (StepExecutor, TheProgressBarWaitsForTheOperationsDelayAndTheCursorFollowsI
         { "ends within its delay", true, true, 125, 0, true, false, 0.0 },
         { "past its delay", true, true, 125, 200, true, true, 1.0 },
         { "no delay", true, true, 0, 5, true, true, 1.0 },
-        { "follows the stream sender", true, true, 125, 200, false, true, 0.25 },
+        { "follows the stream sender, idle", true, true, 125, 200, false, true, 0.0 },
         { "shows neither", false, false, 125, 200, true, false, 0.0 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         DeviceManagerFixture f (false);
-        FixedProgress stream;
-        f.dm->SetStreamProgressSource (&stream);
+        MidiProcessing idle; // its sender has sent nothing yet
+        f.dm->multiMsgTimer = &idle.GetMultiMsgSender();
         auto& op = f.dm->opQueryDeviceName; // its one step sends nothing before the unit is known
         op.showProgress = c.showProgress;
         op.waitCursor = c.waitCursor;

@@ -5,6 +5,7 @@
 #include "sim/SimWire.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,6 +38,33 @@ struct UnitState
         writes (preset, block, cab) is acknowledged; 0 = accepted. */
     uint8_t streamResult = 0;
 
+    /** Stream messages acknowledged with 0 before streamResult applies. */
+    int streamResultAfter = 0;
+    /** After acknowledging this many stream messages the unit falls silent
+        on streams (-1: never). */
+    int streamAckLimit = -1;
+
+    /** Every stream message received, in order, with its arrival time. */
+    struct StreamMessage
+    {
+        Bytes message;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<StreamMessage> streamLog;
+
+    // Polling. The routing grid as the status record carries it: cell =
+    // column * 4 + row, low 16 bits the effect id, high 16 bits the input-row
+    // mask (bit r: input from row r of the previous column).
+    std::array<uint32_t, 48> grid {};
+    float statusLoad = 0.0f;                  // the value at offset 12 of the status, which drifts on a real unit
+    std::map<uint32_t, int32_t> globalBlocks; // by effect id: the linked global block, 0 for none
+    std::map<uint32_t, int32_t> blockFlags;   // by effect id
+    /** Length of the block records sent: 80, 56 (the layout of older
+        firmware) or any other length (the 80-byte record cut or padded). */
+    int blockInfoLength = 80;
+    /** By sub-function: how many of its next requests get a failure status. */
+    std::map<uint32_t, int> failNext;
+
     // Faults of the unit itself (the link's faults are UnitEndpoint's).
     /** By function id: how many of the next requests of it go unanswered. */
     std::map<uint8_t, int> unanswered;
@@ -53,6 +81,12 @@ struct UnitState
         return m > major || (m == major && firmwareMinor >= minor);
     }
 };
+
+/** Status with which the unit answers a request it was told to fail. */
+constexpr uint32_t statusFailed = 3;
+
+/** The unit's record of one block (the reply data of sub-function 1). */
+Bytes BlockRecord (const UnitState& state, uint32_t effectId);
 
 /** Made-up contents, the same for the same number every time. */
 std::vector<uint16_t> SyntheticPreset (int preset);
@@ -84,6 +118,8 @@ public:
     int ReceivedCount (uint8_t function) const;
     /** Every message it has been sent, in order, as it arrived. */
     std::vector<Bytes> ReceivedMessages() const;
+    /** How many generic requests of a sub-function it has been sent. */
+    int ReceivedGenericCount (uint32_t subFunction) const;
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -106,5 +142,6 @@ private:
 
     std::map<uint8_t, int> received;
     std::vector<Bytes> receivedLog;
+    std::map<uint32_t, int> receivedGeneric;
 };
 } // namespace tk7sim

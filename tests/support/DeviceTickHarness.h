@@ -2,9 +2,9 @@
 // The main window's 33 ms tick as far as the device manager is concerned,
 // played by tests until the application shell exists: deliver the waiting
 // event, follow the connection (a new one queues the identification), then
-// the device tick (the operation queue with one executor step, then one step
-// of the reply pump). The polling thread's status intake is not played: no
-// polling thread runs here.
+// the device tick (the operation queue with one executor step, the intake of
+// what the polling thread published, then one step of the reply pump).
+#include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
 #include "link/MidiProcessing.h"
 
@@ -88,13 +88,15 @@ public:
         dm.ResetDeviceState();
     }
 
-    /** The device tick: the queue with one executor step, then the reply pump. */
+    /** The device tick: the queue with one executor step, the polled status,
+        then the reply pump. */
     void ProcessDeviceTick()
     {
         if (dm.tickInProgress)
             return;
         dm.tickInProgress = true;
         dm.ProcessOperationQueue (connected);
+        IntakePolledResults (dm, juce::Time::getMillisecondCounter());
         dm.ProcessReplies();
         dm.tickInProgress = false;
     }
