@@ -1,289 +1,239 @@
-#include "device/StepActions.h"
-
+// What the executor does for each step id while that step is current. The
+// table in FindStepAction is the one place a step's action is listed; a step
+// id without a row ends its operation as failed, so an operation whose steps
+// are not all built can never be reported as done.
 #include "device/OstraDeviceManager.h"
-#include "device/StepActionsInternal.h"
-#include "link/GenericRequest.h"
-#include "model/EffectTypes.h"
 
-namespace
+#include "link/DeviceMessage.h"
+#include "link/MidiProcessing.h"
+
+OstraDeviceManager::StepAction OstraDeviceManager::FindStepAction (int32_t stepId)
 {
-//==============================================================================
-// Local steps and markers
-
-StepFlow Nothing (OstraDeviceManager&, PresetStateMachine&)
-{
-    return StepFlow::checkRequest;
-}
-
-StepFlow BeginCommunications (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (m.startCode != 0)
-        dm.PostEvent ((int32_t) m.startCode, 1, 1);
-    return StepFlow::checkRequest;
-}
-
-StepFlow CompleteCommunications (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (m.doneCode != 0)
-        dm.PostEvent ((int32_t) m.doneCode, 1, 0);
-    m.Finish (OPERATION_DONE);
-    return StepFlow::stay;
-}
-
-StepFlow LoopEnd (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    // Advance then jumps back behind loop_start while the counter is below the limit.
-    if (dm.currentRequest == nullptr)
-        ++m.loopCounter;
-    return StepFlow::checkRequest;
-}
-
-
-StepFlow EffectDeleteRepeat (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (dm.currentRequest == nullptr && ! m.cellList.isEmpty())
+    struct Row
     {
-        m.cellList.remove (0);
-        if (! m.cellList.isEmpty())
-            m.cell = m.cellList.getFirst();
-    }
-    return StepFlow::checkRequest;
-}
+        int32_t stepId;
+        StepAction action;
+    };
+    static const Row rows[] = {
+        { STEP_BEGIN_COMMUNICATIONS, &OstraDeviceManager::StepBeginCommunications },
+        { STEP_COMPLETE_COMMUNICATIONS, &OstraDeviceManager::StepCompleteCommunications },
+        { STEP_LOOP_START, &OstraDeviceManager::StepMarker },
+        { STEP_LOOP_END, &OstraDeviceManager::StepLoopEnd },
+        { STEP_DEVICE_IN_USE_CHECK, &OstraDeviceManager::StepDeviceInUseCheck },
+        { STEP_QUERY_DEVICE_MODEL, &OstraDeviceManager::StepQueryDeviceModel },
+        { STEP_QUERY_DEVICE_VERSION, &OstraDeviceManager::StepQueryDeviceVersion },
+        { STEP_QUERY_DEVICE_NAME, &OstraDeviceManager::StepQueryDeviceName },
+        { STEP_QUERY_SYS_INFO, &OstraDeviceManager::StepQuerySysInfo },
+        { STEP_EFFECTS_POOL, &OstraDeviceManager::StepEffectsPool },
+        { STEP_PATCH_DUMP, &OstraDeviceManager::StepPatchDump },
+        { STEP_CAB_DUMP, &OstraDeviceManager::StepCabDump },
+        { STEP_EFFECT_DELETE_ALL, &OstraDeviceManager::StepMarker },
+        { STEP_QUERY_EDITOR_REFRESH, &OstraDeviceManager::StepQueryEditorRefresh },
+        { STEP_CLEAR_EDITOR_REFRESH, &OstraDeviceManager::StepClearEditorRefresh },
+    };
 
-StepFlow EffectInsertRepeat (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (dm.currentRequest == nullptr && ! m.insertList.isEmpty())
-    {
-        m.insertList.remove (0);
-        if (! m.insertList.isEmpty())
-        {
-            const auto entry = (uint32_t) m.insertList.getFirst();
-            m.cell = (int32_t) (entry & 0xFF);
-            m.effectId = (uint16_t) (entry >> 16);
-        }
-    }
-    return StepFlow::checkRequest;
+    for (const auto& row : rows)
+        if (row.stepId == stepId)
+            return row.action;
+    return nullptr;
 }
 
 //==============================================================================
-// Request steps
-
-/** Builds one message with the device manager's codec and sends it as the
-    current request, unless one is still outstanding. */
-template <typename Build>
-StepFlow Send (OstraDeviceManager& dm, int timeoutMs, Build&& build)
+void OstraDeviceManager::SendStepRequest (const juce::MidiMessage& message, int32_t timeoutMs)
 {
-    if (dm.currentRequest == nullptr)
+    if (currentRequest == nullptr)
+        currentRequest = SendRequest (message, REQUEST_KEEP, timeoutMs);
+}
+
+void OstraDeviceManager::BuildGenericMessage (juce::MidiMessage& message, uint32_t subFunction, uint32_t effectId,
+                                              int32_t paramId, uint32_t value)
+{
+    auto& request = genericRecord->request;
+    request.subFunction = subFunction;
+    request.effectId = effectId;
+    request.paramId = paramId;
+    request.value = value;
+    request.dataLength = 0;
+    codec.BuildGenericRequest (message);
+}
+
+//==============================================================================
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepBeginCommunications (PresetStateMachine& machine)
+{
+    if (machine.startCode != 0)
+        PostEvent ((int32_t) machine.startCode, 1, 1);
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepCompleteCommunications (PresetStateMachine& machine)
+{
+    if (machine.doneCode != 0)
+        PostEvent ((int32_t) machine.doneCode, 1, 0);
+    machine.Finish (OPERATION_DONE);
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepMarker (PresetStateMachine&)
+{
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepLoopEnd (PresetStateMachine& machine)
+{
+    if (currentRequest == nullptr)
+        ++machine.loopCounter; // Advance then jumps back into the loop or leaves it
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepDeviceInUseCheck (PresetStateMachine&)
+{
+    // With a single model to ask for, the unit is known before it answers,
+    // so another editor driving it can be noticed up front.
+    if (identificationCandidates.size() != 1)
+        return StepOutcome::checkRequest;
+
+    juce::String inputName, outputName;
+    if (transport != nullptr)
+    {
+        transport->GetInputPortName (true, inputName);
+        transport->GetOutputPortName (true, outputName);
+    }
+    if (! AcquireDeviceLock (deviceLock, identificationCandidates.getUnchecked (0)->modelId, inputName, outputName,
+                             false))
+        PostEvent (DEVICE_EVENT_DEVICE_IN_USE, 1, 0);
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepQueryDeviceModel (PresetStateMachine&)
+{
+    if (currentRequest == nullptr)
     {
         juce::MidiMessage message;
-        build (dm.codec, message);
-        dm.currentRequest = dm.SendRequest (message, REQUEST_KEEP, timeoutMs);
+        BuildSysEx (message, 0x00, nullptr, 0, kDiscoveryModelId);
+        SendStepRequest (message, 10000);
     }
-    return StepFlow::checkRequest;
+    return StepOutcome::checkRequest;
 }
 
-/** A generic request with an explicit sub-function (sent to every model). */
-StepFlow SendGeneric (OstraDeviceManager& dm, uint32_t subFunction, uint32_t effectId, int32_t paramId,
-                      uint32_t value)
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepQueryDeviceVersion (PresetStateMachine& machine)
 {
-    return Send (dm, 3000, [&] (GenericRequestCodec& codec, juce::MidiMessage& message) {
-        auto& request = dm.genericRecord->request;
-        request.subFunction = subFunction;
-        request.effectId = effectId;
-        request.paramId = paramId;
-        request.value = value;
-        request.dataLength = 0;
-        codec.BuildGenericRequest (message);
-    });
-}
+    if (currentRequest != nullptr)
+        return StepOutcome::checkRequest;
 
-StepFlow PatchSave (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    // Storing a preset takes the unit longer than other requests.
-    return Send (dm, 10000, [&] (auto& codec, auto& msg) { codec.BuildPresetSave (msg, m.intArgument); });
-}
-
-StepFlow PatchChange (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildPresetChange (msg, m.intArgument); });
-}
-
-StepFlow PatchName (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildPresetName (msg, m.textArgument); });
-}
-
-StepFlow SceneChange (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildSceneChange (msg, m.intArgument); });
-}
-
-StepFlow SceneName (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildSceneName (msg, m.intArgument, m.textArgument); });
-}
-
-
-
-StepFlow SetTempo (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return SendGeneric (dm, GENERIC_SET_PARAM, 2, 32, FloatToGenericValue (m.tempo));
-}
-
-StepFlow GridSetPosition (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildGridSetPosition (msg, (juce::uint32) m.cell); });
-}
-
-StepFlow EffectDelete (OstraDeviceManager& dm, PresetStateMachine&)
-{
-    return Send (dm, 3000, [] (auto& codec, auto& msg) { codec.BuildEffectDelete (msg); });
-}
-
-StepFlow EffectAvail (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (dm.currentRequest != nullptr)
-        return StepFlow::checkRequest;
-
-    // Unavailable until the unit says otherwise.
-    dm.insertAvailable = false;
-    dm.insertAvailabilityStatus = 2;
-    const auto type = (juce::uint32) EffectIdToTypeIndex (m.effectId);
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildEffectAvail (msg, type); });
-}
-
-StepFlow EffectInsert (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (dm.insertAvailable)
-        return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildEffectInsert (msg, m.effectId); });
-
-    if (dm.currentRequest == nullptr)
+    uint8_t modelId;
+    if (modelKnown)
     {
-        // The unit has no free block of this type: remember why and which.
-        if (dm.insertErrorStatus == 0)
-            dm.insertErrorStatus = dm.insertAvailabilityStatus;
-        dm.notInserted.addIfNotAlreadyThere (m.effectId);
+        modelId = discoveredModelId;
     }
-    return StepFlow::checkRequest;
-}
-
-StepFlow EffectBypass (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if ((uint32_t) m.intArgument > 1)
-        return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildEffectBypassToggle (msg, m.effectId); });
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) {
-        codec.BuildEffectBypassSet (msg, m.effectId, (juce::uint32) m.intArgument);
-    });
-}
-
-StepFlow EffectSetChannel (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    if (dm.currentRequest != nullptr)
-        return StepFlow::checkRequest;
-
-    auto& state = dm.stepState;
-    if (m.retryCount == 0 || ! state.channelEntryPending)
+    else
     {
-        // A new entry; one whose request timed out is sent again instead, so
-        // that a lost answer cannot silently skip a block's channel.
-        if (m.channelList.isEmpty())
+        // Each candidate model is asked three times before the next one is.
+        if (machine.retryCount != 0)
         {
-            state.channelEntryPending = false;
-            return StepFlow::checkRequest;
+            machine.retryCount = 0;
+            if (++candidateRetries >= 3)
+            {
+                ++candidateIndex;
+                candidateRetries = 0;
+            }
         }
-        state.channelEntry = m.channelList.removeAndReturn (0);
-        state.channelEntryPending = true;
+        if (candidateIndex < 0 || candidateIndex >= identificationCandidates.size())
+        {
+            machine.Finish (OPERATION_FAILED);
+            return StepOutcome::checkRequest;
+        }
+        modelId = identificationCandidates.getUnchecked (candidateIndex)->modelId;
     }
 
-    const auto entry = (uint64_t) state.channelEntry;
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) {
-        codec.BuildEffectSetChannel (msg, (int) (entry & 0xFFFF), (int) (uint32_t) (entry >> 32));
-    });
+    CurrentModelId = modelId;
+    codec.m_modelId = modelId;
+    juce::MidiMessage message;
+    BuildDeviceInfoRequest (message, modelId);
+    SendStepRequest (message, 3000);
+    return StepOutcome::checkRequest;
 }
 
-StepFlow EffectChannelCopy (OstraDeviceManager& dm, PresetStateMachine& m)
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepQueryDeviceName (PresetStateMachine&)
 {
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) {
-        codec.BuildEffectChannelCopy (msg, m.copyEffectId, (int) m.copyFirstValue, (int) m.copySecondValue);
-    });
-}
-
-StepFlow EffectReset (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildEffectReset (msg, m.effectId); });
-}
-
-StepFlow EffectMove (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) { codec.BuildEffectMove (msg, (juce::uint32) m.intArgument); });
-}
-
-StepFlow EffectSwap (OstraDeviceManager& dm, PresetStateMachine& m)
-{
-    const int first = m.cellList.size() > 0 ? (uint8_t) m.cellList[0] : 0;
-    const int second = m.cellList.size() > 1 ? (uint8_t) m.cellList[1] : 0;
-    return Send (dm, 3000, [&] (auto& codec, auto& msg) {
-        codec.BuildEffectSwap (msg, m.effectId, first, second, m.flagArgument ? 1 : 0);
-    });
-}
-
-StepFlow ClearEditorRefresh (OstraDeviceManager& dm, PresetStateMachine&)
-{
-    if (dm.currentRequest != nullptr)
-        return StepFlow::checkRequest;
-
-    int16_t effectId = 0, paramId = 0;
-    if (! dm.GetEditorRefreshParam (effectId, paramId))
-        return StepFlow::checkRequest;
-    return SendGeneric (dm, GENERIC_SET_PARAM, (uint32_t) (uint16_t) effectId, paramId, 0);
-}
-
-//==============================================================================
-struct StepActionTable
-{
-    StepActionTable()
+    if (currentRequest == nullptr && SupportsFw107Alt())
     {
-        actions[STEP_BEGIN_COMMUNICATIONS] = BeginCommunications;
-        actions[STEP_COMPLETE_COMMUNICATIONS] = CompleteCommunications;
-        actions[STEP_LOOP_START] = Nothing;
-        actions[STEP_LOOP_END] = LoopEnd;
-        actions[STEP_PATCH_SAVE] = PatchSave;
-        actions[STEP_PATCH_CHANGE] = PatchChange;
-        actions[STEP_PATCH_NAME] = PatchName;
-        actions[STEP_SCENE_CHANGE] = SceneChange;
-        actions[STEP_SCENE_NAME] = SceneName;
-        actions[STEP_SET_TEMPO] = SetTempo;
-        actions[STEP_GRID_SET_POSITION] = GridSetPosition;
-        actions[STEP_EFFECT_DELETE] = EffectDelete;
-        actions[STEP_EFFECT_DELETE_REPEAT] = EffectDeleteRepeat;
-        actions[STEP_EFFECT_DELETE_ALL] = Nothing;
-        actions[STEP_EFFECT_AVAIL] = EffectAvail;
-        actions[STEP_EFFECT_INSERT] = EffectInsert;
-        actions[STEP_EFFECT_INSERT_REPEAT] = EffectInsertRepeat;
-        actions[STEP_EFFECT_BYPASS] = EffectBypass;
-        actions[STEP_EFFECT_SET_CHANNEL] = EffectSetChannel;
-        actions[STEP_EFFECT_CHANNEL_COPY_TO] = EffectChannelCopy;
-        actions[STEP_EFFECT_RESET] = EffectReset;
-        actions[STEP_EFFECT_MOVE] = EffectMove;
-        actions[STEP_EFFECT_SWAP] = EffectSwap;
-        actions[STEP_CLEAR_EDITOR_REFRESH] = ClearEditorRefresh;
-
-        StepActionsInternal::AddJobSteps (actions);
+        juce::MidiMessage message;
+        BuildGenericMessage (message, codec.GateSubFunction (GENERIC_GET_VALUE_WITH_TEXT), 1, 1334, 0);
+        SendStepRequest (message, 3000);
     }
-
-    StepAction actions[StepActionsInternal::stepCount] {};
-};
-} // namespace
-
-StepAction FindStepAction (int32_t stepId)
-{
-    static const StepActionTable table;
-    return juce::isPositiveAndBelow (stepId, StepActionsInternal::stepCount) ? table.actions[stepId] : nullptr;
+    return StepOutcome::checkRequest;
 }
 
-StepFlow RunStepAction (OstraDeviceManager& dm, PresetStateMachine& machine, int32_t stepId)
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepQuerySysInfo (PresetStateMachine&)
 {
-    if (auto action = FindStepAction (stepId))
-        return action (dm, machine);
-    return StepFlow::checkRequest;
+    if (currentRequest == nullptr)
+    {
+        juce::MidiMessage message;
+        BuildSystemInfoRequest (message, CurrentModelId);
+        SendStepRequest (message, 3000);
+    }
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepEffectsPool (PresetStateMachine&)
+{
+    if (currentRequest == nullptr)
+    {
+        effectsAvailable.fill (0);
+        MarkAllEffectsAvailable();
+    }
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepPatchDump (PresetStateMachine& machine)
+{
+    if (currentRequest != nullptr)
+        return StepOutcome::checkRequest;
+
+    currentRequest = RequestPresetDump (machine.destinationBank, machine.destinationSlot);
+    if (currentRequest == nullptr)
+    {
+        machine.Finish (OPERATION_FAILED); // no dump can come: do not pass the old one off as new
+        return StepOutcome::stay;
+    }
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepCabDump (PresetStateMachine& machine)
+{
+    if (currentRequest != nullptr)
+        return StepOutcome::checkRequest;
+
+    currentRequest = RequestCabDump (machine.intArgument);
+    if (currentRequest == nullptr)
+    {
+        machine.Finish (OPERATION_FAILED);
+        return StepOutcome::stay;
+    }
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepQueryEditorRefresh (PresetStateMachine&)
+{
+    int16_t effectId = 0, paramId = 0;
+    if (currentRequest == nullptr && GetEditorRefreshParam (effectId, paramId))
+    {
+        juce::MidiMessage message;
+        BuildGenericMessage (message, codec.GateSubFunction (GENERIC_GET_VALUE_WITH_TEXT), (uint32_t) effectId,
+                             paramId, 0);
+        SendStepRequest (message, 3000);
+    }
+    return StepOutcome::checkRequest;
+}
+
+OstraDeviceManager::StepOutcome OstraDeviceManager::StepClearEditorRefresh (PresetStateMachine&)
+{
+    int16_t effectId = 0, paramId = 0;
+    if (currentRequest == nullptr && GetEditorRefreshParam (effectId, paramId))
+    {
+        juce::MidiMessage message;
+        BuildGenericMessage (message, GENERIC_SET_PARAM, (uint32_t) effectId, paramId, 0);
+        SendStepRequest (message, 3000);
+    }
+    return StepOutcome::checkRequest;
 }
