@@ -205,6 +205,14 @@ public:
     };
     using StepAction = StepOutcome (OstraDeviceManager::*) (PresetStateMachine&);
 
+    /** The request steps' sending: unless a request of the step is still
+        outstanding, sends the message (kept by the executor) as the current request. */
+    void SendStepRequest (const juce::MidiMessage& message, int32_t timeoutMs);
+    /** Fills the request half of the generic record (the value field included)
+        and builds the message. */
+    void BuildGenericMessage (juce::MidiMessage& message, uint32_t subFunction, uint32_t effectId,
+                              int32_t paramId, uint32_t value);
+
     /** The action of a step id; null for an id whose action this build lacks.
         Ids outside the step vocabulary have no action and need none. */
     static StepAction FindStepAction (int32_t stepId);
@@ -411,14 +419,10 @@ protected:
     StepOutcome StepCabDump (PresetStateMachine& machine);
     StepOutcome StepQueryEditorRefresh (PresetStateMachine& machine);
     StepOutcome StepClearEditorRefresh (PresetStateMachine& machine);
+    /** Every other step with an action: runs the current step's entry of the
+        table in StepActionsInternal.h. */
+    StepOutcome StepFromTable (PresetStateMachine& machine);
 
-    /** The request steps' sending: unless a request of the step is still
-        outstanding, sends the message (kept by the executor) as the current request. */
-    void SendStepRequest (const juce::MidiMessage& message, int32_t timeoutMs);
-    /** Fills the request half of the generic record (the value field included)
-        and builds the message. */
-    void BuildGenericMessage (juce::MidiMessage& message, uint32_t subFunction, uint32_t effectId,
-                              int32_t paramId, uint32_t value);
 
 private:
     /** The executor's look at the current step's request, once the action ran. */

@@ -3,6 +3,7 @@
 // id without a row ends its operation as failed, so an operation whose steps
 // are not all built can never be reported as done.
 #include "device/OstraDeviceManager.h"
+#include "device/StepActionsInternal.h"
 
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
@@ -35,6 +36,8 @@ OstraDeviceManager::StepAction OstraDeviceManager::FindStepAction (int32_t stepI
     for (const auto& row : rows)
         if (row.stepId == stepId)
             return row.action;
+    if (StepActionsInternal::FindAction (stepId) != nullptr)
+        return &OstraDeviceManager::StepFromTable;
     return nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include "device/PresetBundleThreadInterface.h"
 #include "model/BlockLibraryManager.h"
 
+using namespace StepActionsInternal;
+
 namespace
 {
 /** Where a job step takes its job's argument from. */
@@ -287,7 +289,7 @@ StepFlow BundleExport (OstraDeviceManager& dm, PresetStateMachine& m)
 }
 } // namespace
 
-void StepActionsInternal::AddJobSteps (StepAction (&actions)[stepCount])
+void StepActionsInternal::AddJobSteps (Action (&actions)[stepCount])
 {
     for (auto& entry : JobSteps)
         actions[entry.step] = JobStep;

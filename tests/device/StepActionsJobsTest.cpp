@@ -1,7 +1,7 @@
 #include "device/DeviceManagerTestSupport.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/PresetBundleThreadInterface.h"
-#include "device/StepActions.h"
+#include "device/StepActionsTestSupport.h"
 #include "model/BlockLibraryManager.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ struct JobStepFixture : DeviceManagerFixture
         machine.currentStep = 0;
     }
 
-    StepFlow run() { return RunStepAction (*dm, machine, machine.GetCurrentStepId()); }
+    StepFlow run() { return RunTableStep (*dm, machine, machine.GetCurrentStepId()); }
 
     /** Runs the step until its thread has ended and been collected. */
     StepFlow runToEnd()

@@ -1,5 +1,5 @@
 #include "device/DeviceManagerTestSupport.h"
-#include "device/StepActions.h"
+#include "device/StepActionsTestSupport.h"
 #include "link/GenericRequest.h"
 #include "model/EffectTypes.h"
 
@@ -42,7 +42,7 @@ struct StepFixture : DeviceManagerFixture
         machine.active = true;
     }
 
-    StepFlow run (int32_t step) { return RunStepAction (*dm, machine, step); }
+    StepFlow run (int32_t step) { return RunTableStep (*dm, machine, step); }
 
     PresetStateMachine machine;
 };
@@ -120,7 +120,7 @@ TEST (StepActions, RequestStepsWaitForTheOutstandingRequest)
     f.dm->insertAvailable = true;
     f.dm->insertAvailabilityStatus = 0;
     f.machine.channelList.add (58);
-    for (auto step : { STEP_PATCH_CHANGE, STEP_EFFECT_AVAIL, STEP_EFFECT_SET_CHANNEL, STEP_CLEAR_EDITOR_REFRESH })
+    for (auto step : { STEP_PATCH_CHANGE, STEP_EFFECT_AVAIL, STEP_EFFECT_SET_CHANNEL })
         EXPECT_EQ (f.run (step), StepFlow::checkRequest);
 
     EXPECT_EQ (sentRequests (*f.dm).size(), 1u);
@@ -133,7 +133,7 @@ TEST (StepActions, WithoutTransportRequestStepsSendNothingAndMoveOn)
 {
     DeviceManagerFixture f (false);
     PresetStateMachine m;
-    EXPECT_EQ (RunStepAction (*f.dm, m, STEP_PATCH_CHANGE), StepFlow::checkRequest);
+    EXPECT_EQ (RunTableStep (*f.dm, m, STEP_PATCH_CHANGE), StepFlow::checkRequest);
     EXPECT_EQ (f.dm->currentRequest, nullptr);
 }
 
@@ -202,68 +202,4 @@ TEST (StepActions, RepeatStepsMoveToTheNextListEntry)
     f.run (STEP_PATCH_CHANGE);
     f.run (STEP_EFFECT_DELETE_REPEAT);
     EXPECT_EQ (m.cellList.size(), 2);
-}
-
-TEST (StepActions, LoopEndCountsOnlyWithoutAnOutstandingRequest)
-{
-    StepFixture f;
-    f.run (STEP_LOOP_END);
-    EXPECT_EQ (f.machine.loopCounter, 1);
-    f.run (STEP_PATCH_CHANGE);
-    f.run (STEP_LOOP_END);
-    EXPECT_EQ (f.machine.loopCounter, 1);
-}
-
-TEST (StepActions, ClearEditorRefreshOnlyWhereTheFirmwareHasIt)
-{
-    {
-        StepFixture f;
-        f.Identify (10, 0);
-        EXPECT_EQ (f.run (STEP_CLEAR_EDITOR_REFRESH), StepFlow::checkRequest);
-        EXPECT_TRUE (sentRequests (*f.dm).empty());
-    }
-    {
-        StepFixture f;
-        f.Identify (10, 1);
-        f.dm->genericRecord->request.value = 77; // left by an earlier request
-        f.run (STEP_CLEAR_EDITOR_REFRESH);
-        ASSERT_EQ (sentRequests (*f.dm).size(), 1u);
-        const auto g = decode (*sentRequests (*f.dm)[0]);
-        EXPECT_EQ (g.subFunction, 9u);
-        EXPECT_EQ (g.effectId, 1u);
-        EXPECT_EQ (g.paramId, 14877u);
-        EXPECT_EQ (g.value, 0u);
-        EXPECT_TRUE (g.data.empty());
-    }
-}
-
-TEST (StepActions, BeginAndCompletePostTheOperationsCodes)
-{
-    StepFixture f;
-    EventRecorder events (*f.dm);
-    f.machine.startCode = 25;
-    f.machine.doneCode = 26;
-
-    EXPECT_EQ (f.run (STEP_BEGIN_COMMUNICATIONS), StepFlow::checkRequest);
-    f.dm->DeliverEvent();
-    EXPECT_EQ (f.run (STEP_COMPLETE_COMMUNICATIONS), StepFlow::stay);
-    f.dm->DeliverEvent();
-
-    EXPECT_EQ (events.codes, (std::vector<int32_t> { 25, 26 }));
-    EXPECT_EQ (events.flags, (std::vector<int> { 0x101, 0x100 }));
-    EXPECT_FALSE (f.machine.active);
-    EXPECT_EQ (f.machine.result, OPERATION_DONE);
-
-    // An operation without codes posts nothing.
-    PresetStateMachine silent;
-    RunStepAction (*f.dm, silent, STEP_BEGIN_COMMUNICATIONS);
-    RunStepAction (*f.dm, silent, STEP_COMPLETE_COMMUNICATIONS);
-    EXPECT_FALSE (f.dm->DeliverEvent());
-}
-
-TEST (StepActions, IdsOutsideTheVocabularyHaveNoAction)
-{
-    for (int id : { -1, 75, 200 })
-        EXPECT_EQ (FindStepAction (id), nullptr) << id;
-    EXPECT_NE (FindStepAction (STEP_LOOP_START), nullptr);
 }

@@ -356,17 +356,17 @@ TEST (StepExecutor, AStepWithoutAnActionFailsItsOperationAndNeverReportsItDone)
 {
     DeviceManagerFixture f (false);
     EventRecorder events (*f.dm);
-    auto& op = f.dm->opLibraryLoad; // its step starts a worker job, which this build lacks
+    auto& op = f.dm->opRefreshNamModels; // its step is the one this build lacks
     f.dm->PushOperation (&op);
     for (int i = 0; i < 10 && ! f.dm->operationQueue.isEmpty(); ++i)
         LocalTick (*f.dm);
     LocalTick (*f.dm);
 
     EXPECT_EQ (op.result, OPERATION_FAILED);
-    EXPECT_EQ (op.endStep, STEP_BLOCK_LIB_READ);
-    EXPECT_EQ (events.codes, (std::vector<int32_t> { 9, DEVICE_EVENT_OPERATION_ABORTED }));
+    EXPECT_EQ (op.endStep, STEP_NAM_REFRESH);
+    EXPECT_EQ (events.codes, (std::vector<int32_t> { 23, DEVICE_EVENT_OPERATION_ABORTED }));
     ASSERT_EQ (f.dialogs.alerts.size(), 1u);
-    EXPECT_TRUE (f.dialogs.alerts[0].message.contains ("Library Load : block_lib_read"));
+    EXPECT_TRUE (f.dialogs.alerts[0].message.contains ("Refresh NAM Models : 15 <no user-readable text>"));
 }
 
 TEST (StepExecutor, AnInactiveMachineIsLeftUntouched)

@@ -373,6 +373,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
 
     if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
         return fc == FC_ANSWERED;
+    if (AnswerGridEdit (s.grid, s.gridEdits, s.model, q, r, statusOutOfRange))
+        return true;
 
     switch (q.subFunction)
     {

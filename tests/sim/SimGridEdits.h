@@ -1,0 +1,25 @@
+#pragma once
+// The unit's answers to the editing requests of the routing grid: the cell
+// the next insert or delete acts on, inserting, deleting and swapping blocks
+// in the grid, the availability of a block type, and the block commands the
+// unit only acknowledges (reset, move, channel copy).
+#include "sim/SimWire.h"
+
+#include <array>
+#include <set>
+
+namespace tk7sim
+{
+struct GridEditState
+{
+    /** The cell the next insert or delete acts on (sub-function 48). */
+    uint32_t cursor = 0;
+    /** Effect types the unit has no free block of (sub-function 56 answers -1). */
+    std::set<uint32_t> unavailableTypes;
+};
+
+/** Answers a grid-editing request into `reply` (its status in the extra
+    field) and changes the grid as the unit would; false for any other request. */
+bool AnswerGridEdit (std::array<uint32_t, 48>& grid, GridEditState& edits, uint8_t model, const Generic& request,
+                     Generic& reply, uint32_t statusOutOfRange);
+} // namespace tk7sim
