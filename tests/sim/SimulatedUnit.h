@@ -3,6 +3,7 @@
 // answers what the editor asks. It knows nothing of ports or timing (see
 // UnitEndpoint for those); later subsystems extend its state and answers.
 #include "sim/SimWire.h"
+#include "sim/UnitContent.h"
 
 #include <array>
 #include <map>
@@ -49,8 +50,45 @@ struct UnitState
     int blockInfoLength = 80;
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
+
+    // The rest of the current preset: the channel and bypass of every block
+    // in the scenes not selected (the selected scene's are `channels` and
+    // `bypass`), the parameter values of the channels not selected (those of
+    // the selected channels are `parameters`) and the modifiers.
+    std::array<std::map<uint32_t, uint32_t>, 8> sceneChannels, sceneBypass;
+    std::map<std::pair<uint32_t, uint32_t>, std::map<uint32_t, float>> otherChannels; // (effect, channel)
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> modifiers;                     // (effect, parameter) -> modifier id
+    uint32_t gridPosition = 0;                                                       // cell the insert and delete requests work on
+    struct Connection
+    {
+        uint32_t value, from, to;
+    };
+    std::vector<Connection> connections; // the connection requests received, in order
+
+    /** Presets as stored. A store request keeps the current preset's content
+        here and a preset change loads it back; a change to a preset that
+        holds nothing leaves the current content as it is. SeedPresets fills
+        every preset. */
+    std::map<int, PresetContent> storedPresets;
+
+    /** Length of the definitions sent: 32, or 36 (the longer layout). */
+    int definitionLength = 32;
+    /** NAM model slots answered by the NAM name read (the edited model has none). */
+    int namSlots = 0;
 };
 
+/** The current preset's content, and the preset made current from a content
+    (its scene 0 selected). */
+PresetContent TakePresetContent (const UnitState& state);
+void LoadPresetContent (UnitState& state, const PresetContent& content);
+/** Gives every preset its made-up content and loads the current one. */
+void SeedPresets (UnitState& state);
+/** What the unit does when a block changes channel and when the scene changes. */
+void SelectChannel (UnitState& state, uint32_t effect, uint32_t channel);
+void SelectScene (UnitState& state, int scene);
+
+/** Status with which the unit refuses a number outside what it has. */
+constexpr uint32_t statusOutOfRange = 2;
 /** Status with which the unit answers a request it was told to fail. */
 constexpr uint32_t statusFailed = 3;
 
@@ -99,6 +137,11 @@ protected:
     std::vector<Bytes> AnswerPresetDump (const uint8_t* message, size_t size);
     std::vector<Bytes> AnswerCabDump (const uint8_t* message, size_t size);
     std::vector<Bytes> AnswerBlockRead (const uint8_t* message, size_t size);
+    /** A block written by the editor (0x74, 0x75, 0x76): stored once its end arrives. */
+    std::vector<Bytes> AnswerBlockWrite (uint8_t function, const uint8_t* message, size_t size);
+    /** The sub-functions of presets, scenes, blocks, modifiers and definitions
+        (UnitPresets.cpp); false for a sub-function they do not cover. */
+    bool AnswerContent (const Generic& request, Generic& reply);
 
     UnitState state;
     mutable std::recursive_mutex lock;
@@ -106,5 +149,13 @@ protected:
 private:
     std::map<uint8_t, int> received;
     std::map<uint32_t, int> receivedGeneric;
+
+    struct BlockWrite
+    {
+        bool open = false;
+        int block = 0;
+        size_t count = 0;
+        std::vector<uint16_t> words;
+    } blockWrite;
 };
 } // namespace tk7sim
