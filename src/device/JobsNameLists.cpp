@@ -6,7 +6,9 @@
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace jobs
 {
@@ -63,7 +65,7 @@ bool ReadPresetNames (DeviceManagerThread& t, juce::uint32)
         names.add ({});
 
     RetryPacing pacing;
-    bool allRead = true;
+    std::vector<bool> read ((size_t) n, false);
     for (int32_t i = 0; i < n && ! t.threadShouldExit(); ++i)
     {
         t.SetProgressText (juce::String::formatted ("Reading preset name %d of %d...", i + 1, n));
@@ -77,15 +79,13 @@ bool ReadPresetNames (DeviceManagerThread& t, juce::uint32)
                                                 // A late answer for another preset is kept, but only
                                                 // the answer for this one counts as reading it.
                                                 names.set ((int) number, name);
+                                                read[number] = true;
                                                 return number == (juce::uint32) i;
                                             });
         if (result == ASK_STOPPED)
             break;
-        if (result != ASK_READ)
-        {
+        if (result != ASK_READ && ! read[(size_t) i])
             names.set (i, kUnknownName);
-            allRead = false;
-        }
     }
 
     if (t.threadShouldExit() || t.m_effectManager == nullptr)
@@ -98,7 +98,7 @@ bool ReadPresetNames (DeviceManagerThread& t, juce::uint32)
     EmptyStore (manager, 1, kPresetNameParam, false);
     for (auto& name : names)
         manager.AddParamValueName (1, kPresetNameParam, name);
-    return allRead;
+    return std::find (read.begin(), read.end(), false) == read.end();
 }
 
 /** Job 34. */

@@ -73,8 +73,10 @@ struct UnitState
 
     /** Length of the definitions sent: 32, or 36 (the longer layout). */
     int definitionLength = 32;
-    /** NAM model slots answered by the NAM name read (the edited model has none). */
+    /** NAM model slots answered by the NAM name read (the edited model has
+        none), and the names of slots that are not made up. */
     int namSlots = 0;
+    std::map<int, std::string> namNames;
 };
 
 /** The current preset's content, and the preset made current from a content

@@ -224,8 +224,8 @@ PresetContent SyntheticPresetContent (int preset)
         for (auto base : sceneBases)
             c.parameters[{ controllersBlock, base + s }] = (float) (base + s) / 200.0f;
     }
-    // A modifier on parameter 5 of the amp.
-    c.modifiers[{ 58, 5 }] = 3;
+    // A modifier on the amp's drive (parameter 7).
+    c.modifiers[{ 58, 7 }] = 3;
     return c;
 }
 

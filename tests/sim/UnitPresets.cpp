@@ -293,7 +293,14 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             if ((int) q.value >= s.namSlots + 1)
                 r.extra = statusOutOfRange;
             else
+            {
                 r.data = SyntheticNamRecord ((int) q.value);
+                if (auto name = s.namNames.find ((int) q.value); name != s.namNames.end())
+                {
+                    const auto field = TextBlock (name->second, 32);
+                    std::copy (field.begin(), field.end(), r.data.begin());
+                }
+            }
             return true;
 
         default:
