@@ -16,7 +16,7 @@ const DEVICE_JOB_ENTRY kDeviceJobTable[] = {
     { DEVICE_JOB_BYPASS_ALL_SCENES, "effect_bypass_all_scenes", "the block's bypass in all eight scenes" },
     { DEVICE_JOB_BYPASS_ALL, "effect_bypass_all", "bypass of every grid block" },
     { DEVICE_JOB_SCENE_COPY, "scene_copy_to", "copy a scene" },
-    { DEVICE_JOB_SCENE_SWAP, "scene_swap", "swap two scenes" },
+    { DEVICE_JOB_SCENE_SWAP, "the swap-scenes step", "swap two scenes" },
     { DEVICE_JOB_BLOCK_LIBRARY_READ, "block_lib_read", "read the block library folder" },
     { DEVICE_JOB_BLOCK_COPY, "block_copy_to_blocklib, block_copy_to_clipboard, channel_copy_to_clipboard", "read the block, or every grid block, into the copied-block list" },
     { DEVICE_JOB_BLOCK_PASTE, "block_paste_from_clipboard", "write the copied blocks" },
@@ -39,7 +39,7 @@ const DEVICE_JOB_ENTRY kDeviceJobTable[] = {
     { DEVICE_JOB_BATCH_SET, "patch_batch_set", "set one parameter in a list of presets" },
     { DEVICE_JOB_PRESET_SCENE_NAMES, "patch_scene_names", "text listing of preset and scene names" },
     { DEVICE_JOB_EFFECT_XML_EXPORT, "effect_xml_exporter", "no work" },
-    { DEVICE_JOB_NAM_NAMES, "nam_refresh", "NAM model names" },
+    { DEVICE_JOB_NAM_NAMES, "the NAM refresh step", "NAM model names" },
     { DEVICE_JOB_RESAVE_ALL, "patch_resave_all", "change to and store every preset" },
     { -1, nullptr, nullptr }
 };
@@ -300,13 +300,19 @@ DEVICE_JOB_RESULT DeviceManagerThread::Dispatch()
                 return JOB_RESULT_DONE; // nothing to paste, nothing sent
             return RunBody (m_job, arg);
 
+        // The copies fill their list from empty; each body handles one layout
+        // or switch, appending what it read.
         case DEVICE_JOB_LAYOUT_COPY:
+            m_layoutList.Clear();
+            return RunForItems (m_job, arg, kPbLayoutCount);
         case DEVICE_JOB_LAYOUT_CLEAR:
-            return RunForItems (m_job, arg, 9);
+            return RunForItems (m_job, arg, kPbLayoutCount);
 
         case DEVICE_JOB_PRESET_SWITCH_COPY:
+            m_switchList.Clear();
+            return RunForItems (m_job, arg, kPbPresetSwitchCount);
         case DEVICE_JOB_PRESET_SWITCH_CLEAR:
-            return RunForItems (m_job, arg, 24);
+            return RunForItems (m_job, arg, kPbPresetSwitchCount);
 
         case DEVICE_JOB_EFFECT_XML_EXPORT:
             return JOB_RESULT_DONE;

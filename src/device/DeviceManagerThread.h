@@ -21,6 +21,7 @@
 // Jobs other than 1, 5 and 33 are bodies registered by the code that builds
 // them (RegisterJob); a job without a body ends with JOB_RESULT_NOT_AVAILABLE.
 #include "device/DeviceRecords.h"
+#include "device/FootControllerRecords.h"
 #include "device/ParamSet.h"
 #include "link/BlockDataTransfer.h"
 #include "link/DeviceIdentity.h"
@@ -258,6 +259,38 @@ public:
     /** Recreates the record's modifiers on the destination's parameters. */
     bool AssignModifiers (const BLOCK_DATA& record, uint16_t destination);
 
+    // ---- foot-controller work (FootControllerJobs.cpp; on the thread only) ---
+    // L is a layout 0 to 8, S a switch 0 to 11, P a per-preset switch 0 to 23;
+    // anything outside does nothing. Writes go on only while the one before
+    // completed and the thread is not asked to exit.
+    /** Reads layout L's name and switches and appends the layout to the
+        layout list; left out when its name read failed or the exit request
+        cut it short. */
+    void CopyLayout (int32_t layout);
+    /** Writes the layout list from layout `firstTarget` on (0 when outside 0..8), up to layout 8. */
+    void PasteLayout (int32_t firstTarget);
+    void ClearLayout (int32_t layout);
+    /** Reads a tap or hold function; invalid unless every required read succeeded. */
+    void ReadSwitchFunction (int32_t layout, int32_t sw, bool hold, PB_FUNCTION& out);
+    /** Writes a valid function; true when every write completed. */
+    bool WriteSwitchFunction (int32_t layout, int32_t sw, bool hold, const PB_FUNCTION& record);
+    /** The per-preset override of (L, S), sign-extended; -1 when it cannot be read. */
+    int32_t ReadSwitchOverride (int32_t layout, int32_t sw);
+    bool WriteSwitchOverride (int32_t layout, int32_t sw, int32_t value);
+    /** Resets a switch's fields, its override (always) and, when every reset
+        completed, its links; true when every write completed. */
+    bool ClearSwitch (int32_t layout, int32_t sw);
+    void ReadPresetSwitchFunction (int32_t presetSwitch, bool hold, PB_FUNCTION& out);
+    bool WritePresetSwitchFunction (int32_t presetSwitch, bool hold, const PB_FUNCTION& record);
+    /** Writes entry i of the switch list to switch `firstTarget` + i (i when
+        the first target is outside 0..23), up to switch 23. */
+    void PastePresetSwitches (int32_t firstTarget);
+    bool ClearPresetSwitch (int32_t presetSwitch);
+    /** Unlinks every block of the grid from its global block. */
+    bool UnlinkAllGlobalBlocks();
+    /** Whether switch functions carry view links (the device manager's gate). */
+    bool UsesLayoutViewLinks();
+
     //==============================================================================
     // Fields, in the order the device manager's parts know them.
     MidiProcessing* m_transport = nullptr;
@@ -295,8 +328,11 @@ public:
     juce::StringArray m_presetNames;                    // work list of job 4
     NameSlotArray m_cabinetNames;                       // result of job 5, work list of job 2
     juce::OwnedArray<BLOCK_DATA> m_copiedBlocks;        // result of job 13, input of jobs 14 and 15
+    PB_SWITCH_LIST m_switchList;                        // input and result of the switch jobs
+    PB_LAYOUT_LIST m_layoutList;                        // input and result of the layout jobs
     juce::Array<ORN_NAM::NAM_METADATA> m_namModels;     // result of job 34
     juce::String m_listingText;                         // result of job 32
+    PB_SWITCH m_switchRecord;                           // work record of the switch jobs
 
     juce::Array<int32_t> m_batchPresets;                // inputs of job 31
     int32_t m_batchChannel = -1;                        // -1: every channel
@@ -313,6 +349,10 @@ protected:
     /** Job 1: status and block polling until asked to exit, then clears what it published. */
     void RunPollingJob();
 
+    /** Called by an operation of the subclass that has not been built: the
+        job then ends with JOB_RESULT_NOT_AVAILABLE. */
+    void MarkOperationMissing() noexcept { m_operationMissing = true; }
+
 private:
     void exitSignalSent() override;
 
@@ -320,14 +360,9 @@ private:
     DEVICE_JOB_RESULT RunBody (int32_t job, juce::uint32 argument);
     /** Runs a body for one item, or for each of `count` items when the argument is -1. */
     DEVICE_JOB_RESULT RunForItems (int32_t job, juce::uint32 argument, int count);
+    /** A polling period from the configuration's timing block; 0 without one. */
     juce::uint32 ReadPeriod (int index) const;
 
-protected:
-    /** Called by an operation of the subclass that has not been built: the
-        job then ends with JOB_RESULT_NOT_AVAILABLE. */
-    void MarkOperationMissing() noexcept { m_operationMissing = true; }
-
-private:
     bool m_operationMissing = false;
 
     int32_t m_job = 0;
@@ -353,5 +388,4 @@ public:
     bool NeedsParameter (int32_t effectType, int32_t paramId) override;
     void RefreshNameLists (bool userBank, bool scratchpad) override;
     void ReadCabinetNames (int32_t bank) override;
-
 };

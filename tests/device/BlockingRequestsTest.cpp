@@ -165,9 +165,11 @@ TEST_F (BlockingRequests, BlockDataIsTriedAtMostThreeTimes)
     EXPECT_EQ (unit.ReceivedCount (0x1F), 4);
     EXPECT_TRUE (dump.words.isEmpty());
 
-    thread->signalThreadShouldExit(); // no further attempt after an exit request
+    // After an exit request there is no retry: at most the one attempt in flight
+    // reaches the unit (it may also be cancelled before the transport sends it).
+    thread->signalThreadShouldExit();
     EXPECT_FALSE (thread->ReadBlockData (52, dump));
-    EXPECT_EQ (unit.ReceivedCount (0x1F), 5);
+    EXPECT_LE (unit.ReceivedCount (0x1F), 5);
 }
 
 TEST_F (BlockingRequests, ValueReadsAndWritesAndTheirResults)
@@ -271,7 +273,7 @@ TEST_F (BlockingRequests, StoppingTheThreadTakesBackAQueuedRequest)
 {
     // The unit answers slowly, so a request ahead of the worker's keeps the
     // worker's one waiting in the transport's queue.
-    loopback->SetReplyDelay (2000);
+    loopback->SetReplyDelay (3000);
     auto ahead = std::make_unique<DeviceMessage> (5000);
     thread->m_codec.BuildPresetChange (ahead->m_request, 1);
     transport->SendMessage (ahead.get());

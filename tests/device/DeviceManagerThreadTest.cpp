@@ -197,6 +197,17 @@ TEST_F (DeviceManagerThreadFrame, DispatcherPreparesTheCopyAndPasteLists)
     EXPECT_TRUE (thread->m_copiedBlocks[0]->uuid != stale.uuid);
     EXPECT_EQ (TakeArguments(), (std::vector<juce::uint32> { 0, 37 }));
 
+    // The layout and per-preset switch copies start from an empty list.
+    ScopedJob layouts (DEVICE_JOB_LAYOUT_COPY, RecordingBody);
+    ScopedJob switches (DEVICE_JOB_PRESET_SWITCH_COPY, RecordingBody);
+    thread->m_layoutList.Add (PB_LAYOUT());
+    thread->m_switchList.Add (PB_SWITCH());
+    EXPECT_EQ (RunJob (DEVICE_JOB_LAYOUT_COPY, 4), JOB_RESULT_DONE);
+    EXPECT_EQ (RunJob (DEVICE_JOB_PRESET_SWITCH_COPY, 0xFFFFFFFF), JOB_RESULT_DONE);
+    EXPECT_TRUE (thread->m_layoutList.IsEmpty());
+    EXPECT_TRUE (thread->m_switchList.IsEmpty());
+    EXPECT_EQ (TakeArguments().size(), 25u);
+
     // Job 15 with nothing to paste sends nothing and runs no body.
     thread->SetClipboardBlock (nullptr);
     EXPECT_EQ (RunJob (DEVICE_JOB_CHANNEL_PASTE, 0x20025), JOB_RESULT_DONE);

@@ -4,37 +4,12 @@
 
 #include "device/PollingRecords.h"
 
-#include <cstring>
 #include <vector>
 
 using namespace workertest;
 
 namespace
 {
-struct Snapshot
-{
-    bool valid = false;
-    DEVICE_STATUS status {};
-    std::vector<int32_t> ids;
-};
-
-Snapshot Published (DeviceManagerThread& t)
-{
-    Snapshot s;
-    const juce::ScopedLock hl (t.m_handOverLock);
-    s.valid = t.m_publishedStatusValid;
-    s.status = t.m_publishedStatus;
-    for (auto& b : t.m_publishedBlocks)
-        s.ids.push_back (b.effectId);
-    return s;
-}
-
-bool IsZero (const DEVICE_STATUS& s)
-{
-    const DEVICE_STATUS zero {};
-    return std::memcmp (&s, &zero, sizeof (s)) == 0;
-}
-
 /** Three blocks placed out of id order, so that cell order shows. */
 void PlaceThreeBlocks (tk7sim::SimulatedUnit& unit)
 {

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace workertest
 {
@@ -36,6 +38,31 @@ struct ScopedJob
     ~ScopedJob() { DeviceManagerThread::RegisterJob (number, nullptr); }
     int32_t number;
 };
+
+/** What a polling thread has published, copied under its hand-over lock. */
+struct Snapshot
+{
+    bool valid = false;
+    DEVICE_STATUS status {};
+    std::vector<int32_t> ids;
+};
+
+inline Snapshot Published (DeviceManagerThread& t)
+{
+    Snapshot s;
+    const juce::ScopedLock hl (t.m_handOverLock);
+    s.valid = t.m_publishedStatusValid;
+    s.status = t.m_publishedStatus;
+    for (auto& b : t.m_publishedBlocks)
+        s.ids.push_back (b.effectId);
+    return s;
+}
+
+inline bool IsZero (const DEVICE_STATUS& s)
+{
+    const DEVICE_STATUS zero {};
+    return std::memcmp (&s, &zero, sizeof (s)) == 0;
+}
 
 /** Waits (with a limit) for the thread's job to end. */
 inline bool Ends (DeviceManagerThread& t, int limitMs = 10000)
