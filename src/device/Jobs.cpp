@@ -101,6 +101,12 @@ bool WaitedRequest (DeviceManagerThread& t, int subFunction, juce::uint32 effect
     return t.Exchange (t.m_codec.GateSubFunction (subFunction), effectId, paramId, value, data, dataLength, wait);
 }
 
+void OfferJob (int32_t job, DeviceManagerThread::JobFunction body)
+{
+    if (DeviceManagerThread::FindJob (job) == nullptr)
+        DeviceManagerThread::RegisterJob (job, body);
+}
+
 juce::String StatusName (const uint8_t* bytes)
 {
     juce::uint8 field[32];

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
-/** Sets the bodies of jobs 2 to 4, 7 to 19, 31, 32, 34 and 35 in the job
-    table. Every job thread of the edited model calls it when it is made, so a
-    body a test took away is back for the next thread. */
+/** Gives jobs 2 to 4, 7 to 19, 31, 32, 34 and 35 their bodies in the job
+    table, each only where the job has none (a body set by other code, a
+    test's for one, stays). Every job thread of the edited model calls it when
+    it is made. */
 void RegisterStandardDeviceJobs();
 
 /** Presets of a unit of that model: 384 for 0x03, 128 for 0x05 and 0x0A, 768

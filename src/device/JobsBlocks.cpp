@@ -344,13 +344,13 @@ bool SendConnections (DeviceManagerThread& t, juce::uint32)
 
 void RegisterBlockJobs()
 {
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_CHANNEL_ALL_SCENES, ChannelInAllScenes);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BYPASS_ALL_SCENES, BypassInAllScenes);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BYPASS_ALL, BypassAllBlocks);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BLOCK_COPY, CopyBlocks);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BLOCK_PASTE, PasteCopiedBlocks);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_CHANNEL_PASTE, PasteCopiedChannel);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_CHANNEL_COPY_TO_ALL, CopyChannelToAll);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BLOCK_CONNECT, SendConnections);
+    OfferJob (DEVICE_JOB_CHANNEL_ALL_SCENES, ChannelInAllScenes);
+    OfferJob (DEVICE_JOB_BYPASS_ALL_SCENES, BypassInAllScenes);
+    OfferJob (DEVICE_JOB_BYPASS_ALL, BypassAllBlocks);
+    OfferJob (DEVICE_JOB_BLOCK_COPY, CopyBlocks);
+    OfferJob (DEVICE_JOB_BLOCK_PASTE, PasteCopiedBlocks);
+    OfferJob (DEVICE_JOB_CHANNEL_PASTE, PasteCopiedChannel);
+    OfferJob (DEVICE_JOB_CHANNEL_COPY_TO_ALL, CopyChannelToAll);
+    OfferJob (DEVICE_JOB_BLOCK_CONNECT, SendConnections);
 }
 } // namespace jobs

@@ -217,7 +217,7 @@ bool ReadOneDefinition (DeviceManagerThread& t, juce::uint32 argument)
 
 void RegisterDefinitionJobs()
 {
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PARAM_INFO_ALL, ReadAllDefinitions);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PARAM_INFO, ReadOneDefinition);
+    OfferJob (DEVICE_JOB_PARAM_INFO_ALL, ReadAllDefinitions);
+    OfferJob (DEVICE_JOB_PARAM_INFO, ReadOneDefinition);
 }
 } // namespace jobs

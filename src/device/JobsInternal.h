@@ -48,6 +48,9 @@ int32_t PresetNumberOffset (const DeviceManagerThread& t);
     to the first zero, trimmed. */
 juce::String StatusName (const uint8_t* bytes);
 
+/** Sets a job's body unless the job already has one. */
+void OfferJob (int32_t job, DeviceManagerThread::JobFunction body);
+
 void RegisterDefinitionJobs();
 void RegisterNameListJobs();
 void RegisterBlockJobs();

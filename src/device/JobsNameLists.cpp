@@ -177,9 +177,9 @@ bool LoadBlockLibrary (DeviceManagerThread& t, juce::uint32)
 
 void RegisterNameListJobs()
 {
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_NAMES, ReadPresetNames);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BLOCK_LIBRARY_READ, LoadBlockLibrary);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_NAM_NAMES, ReadNamModelNames);
+    OfferJob (DEVICE_JOB_PRESET_NAMES, ReadPresetNames);
+    OfferJob (DEVICE_JOB_BLOCK_LIBRARY_READ, LoadBlockLibrary);
+    OfferJob (DEVICE_JOB_NAM_NAMES, ReadNamModelNames);
 }
 } // namespace jobs
 

@@ -403,12 +403,12 @@ bool ResaveAllPresets (DeviceManagerThread& t, juce::uint32)
 
 void RegisterPresetJobs()
 {
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_SCENE_COPY, CopyScene);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_SCENE_SWAP, SwapScenes);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_REVERT, RevertPreset);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_CLEAR, ClearPreset);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_BATCH_SET, BatchSetParameter);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_SCENE_NAMES, ListPresetSceneNames);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_RESAVE_ALL, ResaveAllPresets);
+    OfferJob (DEVICE_JOB_SCENE_COPY, CopyScene);
+    OfferJob (DEVICE_JOB_SCENE_SWAP, SwapScenes);
+    OfferJob (DEVICE_JOB_PRESET_REVERT, RevertPreset);
+    OfferJob (DEVICE_JOB_PRESET_CLEAR, ClearPreset);
+    OfferJob (DEVICE_JOB_BATCH_SET, BatchSetParameter);
+    OfferJob (DEVICE_JOB_PRESET_SCENE_NAMES, ListPresetSceneNames);
+    OfferJob (DEVICE_JOB_RESAVE_ALL, ResaveAllPresets);
 }
 } // namespace jobs

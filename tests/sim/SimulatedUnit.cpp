@@ -207,11 +207,9 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         case 0x03: return AnswerPresetDump (m, n);
         case 0x19: return AnswerCabDump (m, n);
         case 0x1F: return AnswerBlockRead (m, n);
-        case 0x74: case 0x75: case 0x76:
-            return AnswerBlockWrite (function, m, n);
         // Streams the editor writes: every message is acknowledged with its
-        // own function and the result code.
-        case 0x77: case 0x78: case 0x79:
+        // own function and the result code; a written block is kept.
+        case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
         case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
         {
             state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
@@ -219,6 +217,8 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
             if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
                 return {};
             const uint8_t result = index > state.streamResultAfter ? (uint8_t) (state.streamResult & 0x7F) : 0;
+            if (function >= 0x74 && function <= 0x76)
+                TakeBlockWrite (function, m, n, result == 0);
             return { Frame (state.model, 0x64, { function, result }) };
         }
         default: return {};

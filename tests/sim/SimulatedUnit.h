@@ -184,8 +184,9 @@ protected:
     std::vector<Bytes> AnswerPresetDump (const uint8_t* message, size_t size);
     std::vector<Bytes> AnswerCabDump (const uint8_t* message, size_t size);
     std::vector<Bytes> AnswerBlockRead (const uint8_t* message, size_t size);
-    /** A block written by the editor (0x74, 0x75, 0x76): stored once its end arrives. */
-    std::vector<Bytes> AnswerBlockWrite (uint8_t function, const uint8_t* message, size_t size);
+    /** One message of a block the editor writes (0x74, 0x75, 0x76); the
+        block is stored when its end arrives and every message was accepted. */
+    void TakeBlockWrite (uint8_t function, const uint8_t* message, size_t size, bool accepted);
     /** The sub-functions of presets, scenes, blocks, modifiers and definitions
         (UnitPresets.cpp); false for a sub-function they do not cover. */
     bool AnswerContent (const Generic& request, Generic& reply);
@@ -203,7 +204,7 @@ private:
 
     struct BlockWrite
     {
-        bool open = false;
+        bool open = false, refused = false;
         int block = 0;
         size_t count = 0;
         std::vector<uint16_t> words;

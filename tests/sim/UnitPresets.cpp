@@ -119,7 +119,7 @@ void SeedPresets (UnitState& s)
 }
 
 //==============================================================================
-std::vector<Bytes> SimulatedUnit::AnswerBlockWrite (uint8_t function, const uint8_t* m, size_t n)
+void SimulatedUnit::TakeBlockWrite (uint8_t function, const uint8_t* m, size_t n, bool accepted)
 {
     auto& w = blockWrite;
     if (function == 0x74 && n >= 12)
@@ -135,13 +135,13 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockWrite (uint8_t function, const uint
         for (size_t i = 0; i < count && 8 + 3 * i + 3 <= n - 2; ++i)
             w.words.push_back ((uint16_t) GetSeptets (m, n, 8 + 3 * i, 3));
     }
-    else if (function == 0x76 && w.open)
+    w.refused = w.refused || ! accepted;
+    if (function == 0x76 && w.open)
     {
-        if (state.streamResult == 0 && w.words.size() == w.count)
+        if (! w.refused && w.words.size() == w.count)
             state.blockData[w.block] = w.words;
         w.open = false;
     }
-    return { Frame (state.model, 0x64, { function, (uint8_t) (state.streamResult & 0x7F) }) };
 }
 
 bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
