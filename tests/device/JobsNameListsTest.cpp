@@ -140,3 +140,27 @@ TEST_F (JobsFixture, BlockLibraryIsLoadedFromItsFolder)
     EXPECT_EQ (library.GetEntryCount(), 2);
     EXPECT_NE (library.FindEntry (10, "Lead"), nullptr);
 }
+
+TEST (PresetCount, ByModelFirmwareAndSystemInformationNeverPastTheBound)
+{
+    struct Case
+    {
+        int model, major, minor;
+        uint32_t fifth;
+        int32_t presets;
+    };
+    const Case cases[] = {
+        { 0x03, 1, 0, 0, 384 },    { 0x0A, 1, 0, 0, 128 },     { 0x06, 15, 3, 0, 512 },
+        { 0x07, 15, 4, 0, 768 },   { 0x06, 0x40 | 16, 0, 0, 768 }, // a beta build counts by its number
+        { 0x11, 12, 0, 900, 512 }, { 0x10, 5, 0, 0, 512 },     { 0x10, 5, 0, 640, 640 },
+        { 0x20, 1, 0, 300, 300 },  { 0x20, 1, 0, 60000, kMaxPresetCount }, // a unit's own count is bounded
+    };
+    for (auto& c : cases)
+    {
+        DEVICE_INFO info;
+        info.modelId = (juce::uint8) c.model;
+        info.firmwareMajor = (juce::uint32) c.major;
+        info.firmwareMinor = (juce::uint32) c.minor;
+        EXPECT_EQ (PresetCountOfModel (info, c.fifth), c.presets) << c.model << " " << c.major << "." << c.minor;
+    }
+}

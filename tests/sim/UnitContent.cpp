@@ -172,34 +172,6 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
     return "T" + std::to_string (type) + " P" + std::to_string (param) + " #" + std::to_string (index);
 }
 
-int CabBankSlots (int bank, int userSlots)
-{
-    switch (bank)
-    {
-        case 0: case 1: return 1024;
-        case 2: return std::min (userSlots, 1024);
-        case 3: return 189;
-        case 4: return 16;
-        default: return 0;
-    }
-}
-
-std::string SyntheticCabName (int bank, int slot)
-{
-    static const char* const prefixes[] = { "Factory A ", "Factory B ", "User ", "Legacy ", "Scratch " };
-    if (bank < 0 || bank > 4)
-        return {};
-    // Some user and scratchpad slots are empty, as on a unit in use.
-    if ((bank == 2 || bank == 4) && slot % 3 == 2)
-        return "<EMPTY>";
-    return prefixes[bank] + std::to_string (slot + 1);
-}
-
-uint32_t SyntheticCabFlags (int bank, int slot)
-{
-    return bank == 1 ? 0x10u : (bank == 2 && slot % 2 == 1 ? 0x20u : 0u);
-}
-
 PresetContent SyntheticPresetContent (int preset)
 {
     PresetContent c;

@@ -35,12 +35,6 @@ Bytes DefinitionData (const ParamDescription& description, int length);
 /** Name of value `index` of a list parameter. */
 std::string SyntheticValueName (int32_t type, int32_t param, int index);
 
-/** Cab banks: 0 "Factory 1", 1 "Factory 2", 2 user, 3 legacy, 4 scratchpad. */
-int CabBankSlots (int bank, int userSlots);
-std::string SyntheticCabName (int bank, int slot);
-/** Format flags the unit reports with a cab name: 0 for factory 1, bit 4 for factory 2. */
-uint32_t SyntheticCabFlags (int bank, int slot);
-
 /** The per-scene parameters: controllers block parameters 72 + s, 80 + s,
     88 + s and 96 + s, and output-block parameter 18 + s. */
 constexpr uint32_t controllersBlock = 2;
