@@ -7,6 +7,7 @@
 #include "model/EffectManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,24 @@ int32_t BankOfFlags (const DeviceManagerThread& t, juce::uint32 flags)
 bool NamSupported (OstraDeviceManager&)
 {
     return false; // the edited model's NAM transfer is off
+}
+
+/** Trims a 32-byte name in place, byte for byte; an empty one becomes "<EMPTY>". */
+void TrimName (char (&name)[32])
+{
+    auto* bytes = reinterpret_cast<unsigned char*> (name);
+    size_t end = 0;
+    while (end < sizeof (name) && bytes[end] != 0)
+        ++end;
+    size_t start = 0;
+    while (start < end && std::isspace (bytes[start]))
+        ++start;
+    while (end > start && std::isspace (bytes[end - 1]))
+        --end;
+    std::memmove (name, name + start, end - start);
+    std::memset (name + (end - start), 0, sizeof (name) - (end - start));
+    if (end == start)
+        std::strcpy (name, kEmptyName);
 }
 
 /** Job 4. */
@@ -124,13 +143,7 @@ bool ReadNamModelNames (DeviceManagerThread& t, juce::uint32)
         {
             std::memcpy (&record, reply.data, sizeof (record));
             if (label)
-            {
-                auto name = Latin1ToString (record.texts[0], 32).trim();
-                if (name.isEmpty())
-                    name = kEmptyName;
-                std::memset (record.texts[0], 0, 32);
-                name.copyToUTF8 (record.texts[0], 32);
-            }
+                TrimName (record.texts[0]);
         }
         else if (! completed)
         {

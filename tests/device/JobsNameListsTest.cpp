@@ -92,6 +92,7 @@ TEST_F (JobsFixture, NamModelNamesAndTheirDefaults)
     State ([&] (tk7sim::UnitState& s) {
         s.namSlots = 4;
         s.namNames[2] = "    "; // named with spaces only
+        s.namNames[3] = "  Clean Amp  ";
         unit.silent[{ 166, 0, 0, 1 }] = -1; // slot 1 never answers
     });
 
@@ -101,7 +102,7 @@ TEST_F (JobsFixture, NamModelNamesAndTheirDefaults)
     EXPECT_STREQ (thread->m_namModels[1].texts[0], "<UNKNOWN>");
     EXPECT_TRUE (std::isnan (thread->m_namModels[1].loudness));
     EXPECT_STREQ (thread->m_namModels[2].texts[0], "<EMPTY>");
-    EXPECT_STREQ (thread->m_namModels[3].texts[0], "NAM Model 4");
+    EXPECT_STREQ (thread->m_namModels[3].texts[0], "Clean Amp");
     EXPECT_EQ (Requests (166), 4); // no scratchpad slot on this model
 }
 
