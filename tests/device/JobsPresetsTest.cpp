@@ -214,13 +214,32 @@ TEST_F (PresetJobs, ResaveStoresEveryPresetAndACancelStillGoesBack)
     EXPECT_EQ (State ([] (tk7sim::UnitState& s) { return s.currentPreset; }), 20);
     EXPECT_FALSE (thread->m_statusValid);
 
-    // Cancelled after preset 10: not done, back on the starting preset.
+    // Cancelled after preset 10: not done, back on the starting preset. The
+    // progress shows each preset's number with the configured offset.
+    config.m_presetNumberOffset = 1;
+    loopback->SetReplyDelay (1);
     MakeThread();
     const int saves = Requests (GENERIC_PRESET_SAVE);
     ASSERT_TRUE (thread->StartJob (DEVICE_JOB_RESAVE_ALL, 0));
-    ASSERT_TRUE (Eventually ([&] { return Requests (GENERIC_PRESET_SAVE) - saves >= 11; }));
+    juce::StringArray shown;
+    ASSERT_TRUE (Eventually ([&] {
+        juce::String text;
+        thread->GetProgressText (text);
+        shown.addIfNotAlreadyThere (text);
+        return Requests (GENERIC_PRESET_SAVE) - saves >= 11;
+    }));
     thread->m_cancel = true;
     ASSERT_TRUE (Ends (*thread));
+    int checked = 0;
+    for (auto& text : shown)
+    {
+        if (! text.startsWith ("Saving preset "))
+            continue;
+        const int count = text.fromFirstOccurrenceOf ("(", false, false).getIntValue();
+        EXPECT_EQ (text, juce::String::formatted ("Saving preset %03d (%d of 512)...", count, count));
+        ++checked;
+    }
+    EXPECT_GT (checked, 0);
     EXPECT_EQ (thread->GetJobResult(), JOB_RESULT_FAILED);
     EXPECT_LT (Requests (GENERIC_PRESET_SAVE) - saves, 512);
     EXPECT_EQ (State ([] (tk7sim::UnitState& s) { return s.currentPreset; }), 20);
