@@ -4,6 +4,7 @@
 #include "model/LayoutNameTables.h"
 #include "model/LayoutXmlHelpers.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ResourceArchive.h"
 #include "skin/SkinParsers.h"
 
 using namespace LayoutXml;
@@ -34,20 +35,6 @@ juce::String ReadArchiveEntryText (const juce::ZipFile& archive, const juce::Str
 
     return {};
 }
-
-/** The document element, or none when the text is not well-formed XML. */
-std::unique_ptr<juce::XmlElement> ParseLayoutText (const juce::String& text)
-{
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
-
-    // The parser hands back what it read past some errors (an unknown entity,
-    // for one); such a file is not well formed and loads nothing.
-    if (document.getLastParseError().isNotEmpty())
-        return {};
-
-    return root;
-}
 } // namespace
 
 juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
@@ -72,7 +59,7 @@ juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName)
 {
-    auto root = ParseLayoutText (ReadArchiveEntryText (archive, fileName));
+    auto root = ResourceArchive::ParseXmlText (ReadArchiveEntryText (archive, fileName));
     if (root == nullptr)
         return nullptr;
 
