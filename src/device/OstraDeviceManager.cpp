@@ -18,6 +18,8 @@ OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
     effectManager = context.effectManager;
     configuration = context.configuration;
     presetTranslator = context.presetTranslator;
+    if (transport != nullptr)
+        multiMsgTimer = &transport->GetMultiMsgSender();
 
     {
         const juce::ScopedLock sl (blockLock);
@@ -373,18 +375,7 @@ void OstraDeviceManager::ResetDeviceState()
     candidateIndex = 0;
     candidateRetries = 0;
 
-    {
-        const juce::ScopedLock sl (namLock);
-        namModels.clear();
-        pendingNamModel.Clear();
-        namModelPending = false;
-    }
-
-    // The NAM names live with the parameter definitions, as the value names of
-    // the NAM list parameter.
-    if (effectManager != nullptr)
-        if (auto* namNames = effectManager->FindParamDefinition (206, 0))
-            namNames->ClearValueNames();
+    ClearNamModels();
 
     {
         const juce::ScopedLock sl (statusLock);
