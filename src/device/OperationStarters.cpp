@@ -303,18 +303,9 @@ void OstraDeviceManager::GetGridCells (juce::Array<int32_t>& cells)
 
 bool OstraDeviceManager::FindFreeEffectId (int32_t effectType, uint16_t& id)
 {
-    for (auto* row = kEffectIdMap; row->type != -1; ++row)
-    {
-        if (row->type != effectType || row->id < 0 || row->id >= (int32_t) effectsAvailable.size())
-            continue;
-        const auto candidate = (uint16_t) row->id;
-        if (effectsAvailable[candidate] != 0 && ! (statusValid && IsPlaced (status.cells, candidate)))
-        {
-            id = candidate;
-            return true;
-        }
-    }
-    return false;
+    // Read without the status lock: only the message thread writes the status.
+    const uint32_t* cells = statusValid ? status.cells : nullptr;
+    return FirstFreeEffectId (effectType, cells, id, [] (uint16_t) { return true; });
 }
 
 bool OstraDeviceManager::FindUsableEffectId (int32_t effectType, uint16_t& id, int32_t context)
@@ -325,14 +316,19 @@ bool OstraDeviceManager::FindUsableEffectId (int32_t effectType, uint16_t& id, i
         if (statusValid)
             std::memcpy (cells, status.cells, sizeof (cells));
     }
+    return FirstFreeEffectId (effectType, cells, id,
+                              [&] (uint16_t candidate) { return IsEffectIdUsable (candidate, cells, context); });
+}
 
+bool OstraDeviceManager::FirstFreeEffectId (int32_t effectType, const uint32_t* cells, uint16_t& id,
+                                            const std::function<bool (uint16_t)>& usable) const
+{
     for (auto* row = kEffectIdMap; row->type != -1; ++row)
     {
         if (row->type != effectType || row->id < 0 || row->id >= (int32_t) effectsAvailable.size())
             continue;
         const auto candidate = (uint16_t) row->id;
-        if (effectsAvailable[candidate] != 0 && ! IsPlaced (cells, candidate)
-            && IsEffectIdUsable (candidate, cells, context))
+        if (effectsAvailable[candidate] != 0 && (cells == nullptr || ! IsPlaced (cells, candidate)) && usable (candidate))
         {
             id = candidate;
             return true;

@@ -429,6 +429,10 @@ private:
     static bool StopWorkerOf (std::unique_ptr<juce::Thread>& worker);
     bool ReleaseRequest (DeviceMessage* request);
     juce::String GetRecentPresetName (int32_t preset) const;
+    /** The first available id of a type, in effect-id-table order, that no cell
+        word holds (none placed without cells) and that `usable` accepts. */
+    bool FirstFreeEffectId (int32_t effectType, const uint32_t* cells, uint16_t& id,
+                            const std::function<bool (uint16_t)>& usable) const;
 
     // Event slot.
     bool eventUndelivered = false;

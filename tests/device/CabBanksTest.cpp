@@ -4,6 +4,7 @@
 #include "device/DeviceManagerTestSupport.h"
 #include "model/EffectManager.h"
 #include "support/FakeIrNamConversion.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +295,35 @@ TEST (CabBanks, ImportAndExportQueueTheirOperations)
     ASSERT_TRUE (f.dm->ExportUserCab (CabBankUser, 0));
     EXPECT_FALSE (f.dm->ExportUserCab (CabBankUser, 1)); // the first is still active
     EXPECT_EQ (f.dm->opExportUserCab.intArgument, 2048);
+}
+
+TEST (CabBanks, ExportedCabIsSavedOnlyWhenItIsTheOneAskedFor)
+{
+    CabFixture f;
+    tk7test::TempFolder temp;
+    const auto file = temp.dir.getChildFile ("cabs").getChildFile ("U0006.syx");
+    const auto words = MakeIrBlock ("Exported", 0x80, 300);
+
+    EXPECT_EQ (f.dm->WriteExportedUserCab (file), "The cab has not been read from the unit.");
+
+    ASSERT_TRUE (f.dm->ExportUserCab (CabBankUser, 5));
+    sim::BuildCabDumpStream (f.dm->lastCabDump, 2048 + 5, words, 0x11);
+    EXPECT_EQ (f.dm->WriteExportedUserCab (file), "The cab has not been read from the unit."); // still running
+    f.dm->opExportUserCab.Finish (OPERATION_FAILED);
+    EXPECT_EQ (f.dm->WriteExportedUserCab (file), "The cab has not been read from the unit.");
+    EXPECT_FALSE (file.exists());
+
+    f.dm->opExportUserCab.result = OPERATION_DONE;
+    ASSERT_EQ (f.dm->WriteExportedUserCab (file), "");
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    EXPECT_EQ (written, f.dm->lastCabDump);
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary left
+
+    // A dump left from another slot is not saved under this export's name.
+    f.dm->lastCabDump.reset();
+    sim::BuildCabDumpStream (f.dm->lastCabDump, 2048 + 6, words, 0x11);
+    EXPECT_EQ (f.dm->WriteExportedUserCab (file), "The cab read from the unit is not the one asked for.");
+    ASSERT_TRUE (file.loadFileAsData (written));
+    EXPECT_NE (written, f.dm->lastCabDump); // the earlier file is untouched
 }
