@@ -207,22 +207,30 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         case 0x03: return AnswerPresetDump (m, n);
         case 0x19: return AnswerCabDump (m, n);
         case 0x1F: return AnswerBlockRead (m, n);
+        case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
+            return AnswerCabWrite (function, m, n);
         // Streams the editor writes: every message is acknowledged with its
         // own function and the result code; a written block is kept.
         case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
-        case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
         {
-            state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
-            const int index = (int) state.streamLog.size();
-            if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
+            const int result = StreamResultFor (m, n);
+            if (result < 0)
                 return {};
-            const uint8_t result = index > state.streamResultAfter ? (uint8_t) (state.streamResult & 0x7F) : 0;
             if (function >= 0x74 && function <= 0x76)
                 TakeBlockWrite (function, m, n, result == 0);
-            return { Frame (state.model, 0x64, { function, result }) };
+            return { Frame (state.model, 0x64, { function, (uint8_t) result }) };
         }
         default: return {};
     }
+}
+
+int SimulatedUnit::StreamResultFor (const uint8_t* m, size_t n)
+{
+    state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
+    const int index = (int) state.streamLog.size();
+    if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
+        return -1;
+    return index > state.streamResultAfter ? (state.streamResult & 0x7F) : 0;
 }
 
 std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
@@ -456,6 +464,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                 r.extra = statusOutOfRange;
             else
                 s.sceneNames[q.parameter] = TextFrom (q.data, 32);
+            return true;
+        case 75:
+            AnswerCabName (q, r);
             return true;
         case 46:
         {

@@ -120,6 +120,12 @@ struct UnitState
         const int m = firmwareMajor & 0x3F;
         return m > major || (m == major && firmwareMinor >= minor);
     }
+
+    // Cab slots (cab id = bank * 1024 + slot). A slot that holds data reports
+    // the name and form in the data's 32-byte header; one without data reports
+    // the name set here, else "EMPTY" in a writable bank and "Cab <id>" in
+    // the others.
+    std::map<int, std::string> cabNames;
 };
 
 /** The current preset's content, and the preset made current from a content
@@ -140,6 +146,12 @@ constexpr uint32_t statusFailed = 3;
 /** The unit's record of one block (the reply data of sub-function 1). */
 Bytes BlockRecord (const UnitState& state, uint32_t effectId);
 
+/** Slots of a cab bank (0 to 4); the user bank's count is the unit's third
+    system-information value. 0 for other banks. */
+int CabSlotCount (const UnitState& state, int bank);
+/** User and scratchpad slots take written cabs. */
+bool IsWritableCab (const UnitState& state, int cab);
+
 /** Made-up contents, the same for the same number every time. */
 std::vector<uint16_t> SyntheticPreset (int preset);
 std::vector<uint32_t> SyntheticCab (int cab);
@@ -150,6 +162,10 @@ class SimulatedUnit
 public:
     /** Sub-function status the unit gives a generic request it does not know. */
     static constexpr uint32_t statusUnsupported = 1;
+    /** Acknowledgement results of a cab write to a slot that takes none, and
+        of one whose words do not match its trailer. */
+    static constexpr uint8_t cabWriteRefused = 0x1A;
+    static constexpr uint8_t cabWriteCorrupt = 0x1B;
 
     SimulatedUnit();
     virtual ~SimulatedUnit() = default;
@@ -190,6 +206,14 @@ protected:
     /** The sub-functions of presets, scenes, blocks, modifiers and definitions
         (UnitPresets.cpp); false for a sub-function they do not cover. */
     bool AnswerContent (const Generic& request, Generic& reply);
+    // Cab slots: the cab-name read (sub-function 75) and cabs written to the
+    // unit (0x7A/0x7B/0x7C or the banked 0x5A/0x5B/0x5C), stored once their
+    // trailer checks.
+    /** Logs a stream message the editor writes and gives the result its
+        acknowledgement carries by the state's settings; -1: none is sent. */
+    int StreamResultFor (const uint8_t* message, size_t size);
+    void AnswerCabName (const Generic& request, Generic& reply);
+    std::vector<Bytes> AnswerCabWrite (uint8_t function, const uint8_t* message, size_t size);
 
     UnitState state;
     mutable std::recursive_mutex lock;
@@ -209,5 +233,13 @@ private:
         size_t count = 0;
         std::vector<uint16_t> words;
     } blockWrite;
+    struct CabWrite
+    {
+        bool open = false;
+        bool refused = false;
+        int cab = 0;
+        uint32_t size = 0;
+        std::vector<uint32_t> words;
+    } cabWrite;
 };
 } // namespace tk7sim
