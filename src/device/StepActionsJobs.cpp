@@ -43,6 +43,19 @@ void CollectCabNames (OstraDeviceManager& dm, PresetStateMachine&, DeviceManager
     dm.CollectCabNames (thread);
 }
 
+void CollectNamModels (OstraDeviceManager& dm, PresetStateMachine&, DeviceManagerThread&)
+{
+    dm.CollectNamModels();
+}
+
+bool NamModelsUnsupported (OstraDeviceManager& dm, PresetStateMachine&)
+{
+    if (dm.SupportsNamModels())
+        return false;
+    dm.ClearNamModels();
+    return true;
+}
+
 void BatchInputs (OstraDeviceManager&, PresetStateMachine& m, DeviceManagerThread& thread)
 {
     thread.SetBatchParameters (m.batchPresetList, m.intArgument, m.batchValue);
@@ -133,6 +146,7 @@ const JOB_STEP_ACTION JobSteps[] = {
     { STEP_GET_PATCH_NAMES,              DEVICE_JOB_PRESET_NAMES,           A::zero },
     { STEP_GET_USER_CABINETS,            DEVICE_JOB_CAB_NAMES,              A::jobArgument, nullptr, CollectCabNames },
     { STEP_GET_SCRATCH_CABINETS,         DEVICE_JOB_CAB_NAMES,              A::scratchpad,  nullptr, CollectCabNames },
+    { STEP_NAM_REFRESH,                  DEVICE_JOB_NAM_NAMES,              A::jobArgument, nullptr, CollectNamModels, NamModelsUnsupported },
     { STEP_PATCH_REVERT,                 DEVICE_JOB_PRESET_REVERT,          A::currentPreset },
     { STEP_PATCH_CLEAR,                  DEVICE_JOB_PRESET_CLEAR,           A::zero },
     { STEP_SCENE_COPY_TO,                DEVICE_JOB_SCENE_COPY,             A::jobArgument },

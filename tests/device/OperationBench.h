@@ -6,6 +6,7 @@
 #include "ExecutorBench.h"
 
 #include "device/FootControllerJobs.h"
+#include "device/Jobs.h"
 #include "link/PresetDump.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
@@ -36,6 +37,7 @@ struct OperationBench
     OperationBench()
     {
         RegisterFootControllerJobs();
+        RegisterStandardDeviceJobs();
 
         unit.WithState ([] (tk7sim::UnitState& s) {
             s.firmwareMajor = 12;
@@ -82,6 +84,29 @@ struct OperationBench
     {
         Tick();
         return RunToEnd (dm().opQueryDeviceVersion) && dm().opQueryDeviceVersion.result == OPERATION_DONE;
+    }
+
+    /** As the main window does once the unit is identified: Initialization
+        queued and the polling thread started; true once the polled status
+        has been taken over. */
+    bool StartPolling (int limitMs = 10000)
+    {
+        dm().RestartPollingThread();
+        if (! RunToEnd (dm().opInitialization) || dm().opInitialization.result != OPERATION_DONE)
+            return false;
+        const auto start = juce::Time::getMillisecondCounter();
+        for (;;)
+        {
+            {
+                const juce::ScopedLock sl (dm().statusLock);
+                if (dm().statusValid)
+                    return true;
+            }
+            if ((int) (juce::Time::getMillisecondCounter() - start) > limitMs)
+                return false;
+            Tick();
+            juce::Thread::sleep (5);
+        }
     }
 
     /** What the unit was sent after the first `skip` messages. */

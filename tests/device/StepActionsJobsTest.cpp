@@ -230,13 +230,14 @@ TEST (JobSteps, AJobThatDidNotDoItsWorkFailsTheOperation)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ProbeJobs jobs { DEVICE_JOB_SCENE_COPY };
+        // A job the edited model's threads do not register by themselves.
+        ProbeJobs jobs { DEVICE_JOB_SWITCH_CLEAR };
         if (! c.registered)
-            DeviceManagerThread::RegisterJob (DEVICE_JOB_SCENE_COPY, nullptr);
+            DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_CLEAR, nullptr);
         jobs.state.succeed = c.succeed;
         jobs.state.block = c.stopped;
         JobStepFixture f;
-        f.place (STEP_SCENE_COPY_TO);
+        f.place (STEP_PB_CLEAR_SWITCH);
 
         f.run();
         if (c.stopped)
@@ -247,7 +248,7 @@ TEST (JobSteps, AJobThatDidNotDoItsWorkFailsTheOperation)
         EXPECT_EQ (f.machine.active, c.result == OPERATION_RUNNING);
         EXPECT_EQ (flow, c.result == OPERATION_RUNNING ? StepFlow::checkRequest : StepFlow::stay);
         if (c.result == OPERATION_FAILED)
-            EXPECT_EQ (f.machine.endStep, STEP_SCENE_COPY_TO);
+            EXPECT_EQ (f.machine.endStep, STEP_PB_CLEAR_SWITCH);
     }
 }
 

@@ -352,21 +352,13 @@ TEST (StepExecutor, TheProgressBarWaitsForTheOperationsDelayAndTheCursorFollowsI
     }
 }
 
-TEST (StepExecutor, AStepWithoutAnActionFailsItsOperationAndNeverReportsItDone)
+TEST (StepExecutor, EveryStepOfTheVocabularyHasAnAction)
 {
-    DeviceManagerFixture f (false);
-    EventRecorder events (*f.dm);
-    auto& op = f.dm->opRefreshNamModels; // its step is the one this build lacks
-    f.dm->PushOperation (&op);
-    for (int i = 0; i < 10 && ! f.dm->operationQueue.isEmpty(); ++i)
-        LocalTick (*f.dm);
-    LocalTick (*f.dm);
-
-    EXPECT_EQ (op.result, OPERATION_FAILED);
-    EXPECT_EQ (op.endStep, STEP_NAM_REFRESH);
-    EXPECT_EQ (events.codes, (std::vector<int32_t> { 23, DEVICE_EVENT_OPERATION_ABORTED }));
-    ASSERT_EQ (f.dialogs.alerts.size(), 1u);
-    EXPECT_TRUE (f.dialogs.alerts[0].message.contains ("Refresh NAM Models : 15 <no user-readable text>"));
+    // A step without one would fail its operation; none is left.
+    for (int32_t step = 0; step <= STEP_CLEAR_EDITOR_REFRESH; ++step)
+        EXPECT_NE (OstraDeviceManager::FindStepAction (step), nullptr) << step;
+    for (int32_t step : { -1, STEP_CLEAR_EDITOR_REFRESH + 1, 200 })
+        EXPECT_EQ (OstraDeviceManager::FindStepAction (step), nullptr) << step;
 }
 
 TEST (StepExecutor, AnInactiveMachineIsLeftUntouched)

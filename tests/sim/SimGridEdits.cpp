@@ -31,22 +31,9 @@ bool AnswerGridEdit (std::array<uint32_t, 48>& grid, GridEditState& edits, uint8
 
     switch (q.subFunction)
     {
-        case GENERIC_GRID_SET_POSITION:
-            if (q.value >= kCells)
-                r.extra = statusOutOfRange;
-            else
-                edits.cursor = q.value;
-            return true;
-        case GENERIC_EFFECT_INSERT:
-            grid[edits.cursor] = (grid[edits.cursor] & ~kEffectBits) | (q.effect & kEffectBits);
-            return true;
-        case GENERIC_EFFECT_DELETE:
-            grid[edits.cursor] &= ~kEffectBits;
-            return true;
         case GENERIC_EFFECT_AVAIL:
             r.value = edits.unavailableTypes.count (q.value) != 0 ? (uint32_t) -1 : 0;
             return true;
-        case GENERIC_EFFECT_RESET:
         case GENERIC_EFFECT_MOVE:
         case GENERIC_CHANNEL_COPY:
             return true;

@@ -1,8 +1,7 @@
 #pragma once
-// The unit's answers to the editing requests of the routing grid: the cell
-// the next insert or delete acts on, inserting, deleting and swapping blocks
-// in the grid, the availability of a block type, and the block commands the
-// unit only acknowledges (reset, move, channel copy).
+// The unit's answers to the editing requests of the routing grid that its
+// preset content does not cover: swapping two blocks, the availability of a
+// block type, and the block commands it only acknowledges (move, channel copy).
 #include "sim/SimWire.h"
 
 #include <array>
@@ -12,8 +11,6 @@ namespace tk7sim
 {
 struct GridEditState
 {
-    /** The cell the next insert or delete acts on (sub-function 48). */
-    uint32_t cursor = 0;
     /** Effect types the unit has no free block of (sub-function 56 answers -1). */
     std::set<uint32_t> unavailableTypes;
 };

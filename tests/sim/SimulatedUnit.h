@@ -63,7 +63,7 @@ struct UnitState
     float statusLoad = 0.0f;                  // the value at offset 12 of the status, which drifts on a real unit
     std::map<uint32_t, int32_t> globalBlocks; // by effect id: the linked global block, 0 for none
     std::map<uint32_t, int32_t> blockFlags;   // by effect id
-    GridEditState gridEdits;                  // cursor and block availability of grid edits
+    GridEditState gridEdits;                  // block availability of grid edits
     /** Length of the block records sent: 80, 56 (the layout of older
         firmware) or any other length (the 80-byte record cut or padded). */
     int blockInfoLength = 80;
