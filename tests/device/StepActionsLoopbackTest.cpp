@@ -288,3 +288,21 @@ TEST (StepActionsLoopback, AWorkerReadsTheEndOfItsOwnStreamOnly)
     EXPECT_EQ (later->GetState(), MULTIMSG_FINISHED);
     EXPECT_EQ (worker.GetState(), MULTIMSG_DEVICE_ERROR);
 }
+
+TEST (StepActionsLoopback, RefreshNamModelsOnlyClearsTheListOnThisUnit)
+{
+    Identified d;
+    auto& dm = d.dm();
+    ORN_NAM::NAM_METADATA model;
+    model.Clear();
+    dm.namModels.add (model);
+
+    auto& op = dm.opRefreshNamModels;
+    dm.PushOperation (&op);
+    ASSERT_TRUE (d.RunToEnd (op));
+
+    EXPECT_EQ (op.result, OPERATION_DONE);
+    EXPECT_TRUE (dm.namModels.isEmpty());
+    EXPECT_TRUE (d.Sent().empty());
+    EXPECT_EQ (dm.jobThread, nullptr);
+}
