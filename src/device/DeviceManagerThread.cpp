@@ -1,5 +1,7 @@
 #include "device/DeviceManagerThread.h"
 
+#include "device/FootControllerJobs.h"
+
 #include "device/Jobs.h"
 
 #include <array>
@@ -330,6 +332,7 @@ TK7DeviceManagerThread::TK7DeviceManagerThread (const DeviceThreadContext& conte
     : DeviceManagerThread (context, identity, threadName)
 {
     RegisterStandardDeviceJobs();
+    RegisterFootControllerJobs();
 }
 
 TK7DeviceManagerThread::~TK7DeviceManagerThread()
