@@ -353,7 +353,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             return true;
         }
         default:
-            r.extra = statusUnsupported;
+            if (! AnswerParameterQuery (s.params, q, r))
+                r.extra = statusUnsupported;
             return true;
     }
 }

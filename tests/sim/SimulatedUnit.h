@@ -2,6 +2,7 @@
 // The far end of the SysEx link: a TK7 with a small consistent state that
 // answers what the editor asks. It knows nothing of ports or timing (see
 // UnitEndpoint for those); later subsystems extend its state and answers.
+#include "sim/SimParameters.h"
 #include "sim/SimWire.h"
 
 #include <array>
@@ -27,6 +28,7 @@ struct UnitState
     std::array<std::string, 8> sceneNames;
     std::map<std::pair<uint32_t, uint32_t>, float> parameters; // (effect, parameter) -> value
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
+    ParameterState params;                                     // definitions, names, graphs, ...
 
     // Transfers. Entries not set are made up on first use (see below).
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
