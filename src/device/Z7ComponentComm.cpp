@@ -195,6 +195,11 @@ DeviceMessage* Z7ComponentComm::SendRequestExpecting (const juce::MidiMessage& m
     // Set before the transport can see it: a request that expects nothing
     // completes as soon as it is sent.
     request->SetExpectedReplies (expectedReplies);
+    return Queue (request);
+}
+
+DeviceMessage* Z7ComponentComm::Queue (DeviceMessage* request)
+{
     outstandingRequests.add (request);
     transport->SendMessage (request);
     return request;
@@ -391,6 +396,13 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
     const int subFunction = (raw[6] & 0x7F) | ((raw[7] & 0x7F) << 7);
     auto parse = [&] { ParseGenericReply (reply, half); return half.status == 0; };
     auto valueField = [&] { return (int32_t) half.value; };
+    auto recordOfReply = [&]
+    {
+        PARAM_VALUE record;
+        record.effectId = (uint16_t) half.effectId;
+        record.paramId = (uint16_t) half.paramId;
+        return record;
+    };
 
     switch (subFunction)
     {
@@ -415,9 +427,7 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
         {
             if (! parse())
                 return;
-            PARAM_VALUE record;
-            record.effectId = (uint16_t) half.effectId;
-            record.paramId = (uint16_t) half.paramId;
+            auto record = recordOfReply();
             record.value = GenericValueToFloat (half.value);
             if (subFunction == GENERIC_GET_VALUE_WITH_TEXT)
                 record.displayText = ReadDisplayText (half);
@@ -432,9 +442,7 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
         {
             if (! parse())
                 return;
-            PARAM_VALUE record;
-            record.effectId = (uint16_t) half.effectId;
-            record.paramId = (uint16_t) half.paramId;
+            auto record = recordOfReply();
             record.valueIndex = valueField();
             OnParamIndex (record);
             return;
@@ -623,9 +631,7 @@ DeviceMessage* Z7ComponentComm::RequestBlockData (int blockId)
     auto* request = new DeviceMessage (requestTimeoutMs);
     // Addressed like the mix-in's generic requests, to the model its owner talks to.
     BuildBlockDataRequest (request, blockId & 0x3FFF, codec.m_modelId);
-    outstandingRequests.add (request);
-    transport->SendMessage (request);
-    return request;
+    return Queue (request);
 }
 
 //==============================================================================

@@ -230,6 +230,8 @@ public:
 
 private:
     DeviceMessage* SendRequestExpecting (const juce::MidiMessage& message, int expectedReplies);
+    /** Keeps a new request for the pump and hands it to the transport. */
+    DeviceMessage* Queue (DeviceMessage* request);
     DeviceMessage* SendGeneric (int subFunction, uint16_t effectId, juce::int32 paramId, const juce::uint32* value);
     DeviceMessage* SendWrite (const PARAM_SET& write);
     void SetParameterInSlot (const PARAM_SET& write, int slotIndex, bool coalesce);

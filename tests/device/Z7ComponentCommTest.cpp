@@ -139,15 +139,26 @@ TEST (ComponentComm, TheHeadOfTheListHoldsBackFinishedRequestsAndKeptOnesAreNotF
     delete kept;
 }
 
+namespace
+{
+/** One value request being answered (slowly), `queued` more waiting behind it. */
+bool QueueBehindOneInFlight (ComponentFixture& f, int replyDelayMs, int queued)
+{
+    f.endpoint.SetReplyDelay (replyDelayMs);
+    f.comm->RequestParamValue (58, 10);
+    if (! tk7sim::Eventually ([&] { return f.unit.Requests().size() == 1; }))
+        return false;
+    for (int i = 1; i <= queued; ++i)
+        f.comm->RequestParamValue (58, (uint16_t) (10 + i));
+    return true;
+}
+} // namespace
+
 TEST (ComponentComm, CancelledRequestsAreRemovedSilently)
 {
     ComponentFixture f;
     ASSERT_TRUE (f.connected);
-    f.endpoint.SetReplyDelay (100);
-    f.comm->RequestParamValue (58, 10);
-    ASSERT_TRUE (tk7sim::Eventually ([&] { return f.unit.Requests().size() == 1; }));
-    for (int p = 11; p < 14; ++p)
-        f.comm->RequestParamValue (58, (uint16_t) p);
+    ASSERT_TRUE (QueueBehindOneInFlight (f, 100, 3));
     f.comm->CancelRequests();
     ASSERT_TRUE (f.Settle());
     EXPECT_EQ (f.comm->hooks.size(), 1u); // the one already being answered
@@ -158,11 +169,7 @@ TEST (ComponentComm, DestroyingAnOwnerWithRequestsInFlightLeavesTheTransportSafe
 {
     ComponentFixture f;
     ASSERT_TRUE (f.connected);
-    f.endpoint.SetReplyDelay (300);
-    f.comm->RequestParamValue (58, 10);
-    ASSERT_TRUE (tk7sim::Eventually ([&] { return f.unit.Requests().size() == 1; }));
-    for (int p = 11; p < 16; ++p)
-        f.comm->RequestParamValue (58, (uint16_t) p);
+    ASSERT_TRUE (QueueBehindOneInFlight (f, 300, 5));
 
     f.comm.reset();
     // The queued requests were dropped; the one in flight is answered after
