@@ -2,6 +2,7 @@
 
 #include "link/BlockDataTransfer.h"
 #include "link/PresetDump.h"
+#include "model/EffectTypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,13 @@ uint32_t Mix (uint32_t x)
     return x ^ (x >> 16);
 }
 
+template <typename Key, typename Value>
+int32_t Find (const std::map<Key, Value>& m, Key key)
+{
+    auto it = m.find (key);
+    return it == m.end() ? 0 : (int32_t) it->second;
+}
+
 std::string TextFrom (const Bytes& data, size_t max)
 {
     std::string s;
@@ -98,8 +106,13 @@ SimulatedUnit::SimulatedUnit()
 int SimulatedUnit::ReceivedCount (uint8_t function) const
 {
     std::lock_guard<std::recursive_mutex> g (lock);
-    auto it = received.find (function);
-    return it == received.end() ? 0 : it->second;
+    return Find (received, function);
+}
+
+int SimulatedUnit::ReceivedGenericCount (uint32_t subFunction) const
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    return Find (receivedGeneric, subFunction);
 }
 
 std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
@@ -138,6 +151,7 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
             Generic request;
             if (! Generic::Decode (m, n, request))
                 return {};
+            ++receivedGeneric[request.subFunction];
             Generic reply;
             reply.subFunction = request.subFunction;
             reply.effect = request.effect;
@@ -244,14 +258,74 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
     return SplitMessages (stream);
 }
 
+Bytes BlockRecord (const UnitState& s, uint32_t id)
+{
+    const auto* type = GetEffectTypeInfo (EffectIdToTypeIndex ((uint16_t) id));
+    const int32_t channels = type != nullptr ? std::max (1, type->channels) : 1;
+    const int32_t params = type != nullptr ? type->paramCount : 0;
+    juce::String instance;
+    GetEffectInstanceName ((int32_t) id, instance);
+    const auto label = TextBlock (instance.substring (0, 8).toStdString(), 8);
+    const int32_t channel = Find (s.channels, id);
+    const int32_t bypass = Find (s.bypass, id);
+    const int32_t global = Find (s.globalBlocks, id);
+    const int32_t flag = Find (s.blockFlags, id);
+
+    if (s.blockInfoLength == 56)
+    {
+        Bytes b (56, 0);
+        PutInt32 (b, 0, (int32_t) id);
+        PutInt32 (b, 4, params);
+        for (size_t i = 0; i < 32; ++i)
+            b[8 + i] = (uint8_t) (id + i);
+        std::copy (label.begin(), label.end(), b.begin() + 40);
+        b[48] = 1;
+        b[49] = 2;
+        b[50] = 3;
+        b[51] = (uint8_t) channel;
+        b[52] = (uint8_t) bypass;
+        b[53] = (uint8_t) channels;
+        b[54] = (uint8_t) (int8_t) global;
+        b[55] = (uint8_t) flag;
+        return b;
+    }
+
+    Bytes b (80, 0);
+    PutInt32 (b, 0, (int32_t) id);
+    PutInt32 (b, 4, 1);
+    PutInt32 (b, 8, 2);
+    PutInt32 (b, 12, 3);
+    PutInt32 (b, 16, channel);
+    PutInt32 (b, 20, bypass);
+    PutInt32 (b, 24, channels);
+    PutInt32 (b, 28, params);
+    for (size_t i = 0; i < 32; ++i)
+        b[32 + i] = (uint8_t) (id + i);
+    std::copy (label.begin(), label.end(), b.begin() + 64);
+    PutInt32 (b, 72, global);
+    PutInt32 (b, 76, flag);
+    b.resize ((size_t) std::max (0, s.blockInfoLength), 0);
+    return b;
+}
+
 bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
 {
     auto& s = state;
     const auto key = std::make_pair (q.effect, q.parameter);
     r.extra = statusOk;
 
+    if (auto fail = s.failNext.find (q.subFunction); fail != s.failNext.end() && fail->second > 0)
+    {
+        --fail->second;
+        r.extra = statusFailed;
+        return true;
+    }
+
     switch (q.subFunction)
     {
+        case 1:
+            r.data = BlockRecord (s, q.effect);
+            return true;
         case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 82:
         {
             float v = BitsFloat (q.value);
@@ -349,6 +423,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                 const auto scene = TextBlock (s.sceneNames[i], 32);
                 std::copy (scene.begin(), scene.end(), status.begin() + 48 + (long) (32 * i));
             }
+            PutInt32 (status, 12, (int32_t) FloatBits (s.statusLoad));
+            for (size_t cell = 0; cell < s.grid.size(); ++cell)
+                PutInt32 (status, 304 + 4 * cell, (int32_t) s.grid[cell]);
             r.data = status;
             return true;
         }

@@ -38,7 +38,26 @@ struct UnitState
     /** The result code with which every message of a stream the editor
         writes (preset, block, cab) is acknowledged; 0 = accepted. */
     uint8_t streamResult = 0;
+
+    // Polling. The routing grid as the status record carries it: cell =
+    // column * 4 + row, low 16 bits the effect id, high 16 bits the input-row
+    // mask (bit r: input from row r of the previous column).
+    std::array<uint32_t, 48> grid {};
+    float statusLoad = 0.0f;                  // the value at offset 12 of the status, which drifts on a real unit
+    std::map<uint32_t, int32_t> globalBlocks; // by effect id: the linked global block, 0 for none
+    std::map<uint32_t, int32_t> blockFlags;   // by effect id
+    /** Length of the block records sent: 80, 56 (the layout of older
+        firmware) or any other length (the 80-byte record cut or padded). */
+    int blockInfoLength = 80;
+    /** By sub-function: how many of its next requests get a failure status. */
+    std::map<uint32_t, int> failNext;
 };
+
+/** Status with which the unit answers a request it was told to fail. */
+constexpr uint32_t statusFailed = 3;
+
+/** The unit's record of one block (the reply data of sub-function 1). */
+Bytes BlockRecord (const UnitState& state, uint32_t effectId);
 
 /** Made-up contents, the same for the same number every time. */
 std::vector<uint16_t> SyntheticPreset (int preset);
@@ -68,6 +87,8 @@ public:
 
     /** How many messages of a function it has been sent (answered or not). */
     int ReceivedCount (uint8_t function) const;
+    /** How many generic requests of a sub-function it has been sent. */
+    int ReceivedGenericCount (uint32_t subFunction) const;
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -86,5 +107,6 @@ protected:
 
 private:
     std::map<uint8_t, int> received;
+    std::map<uint32_t, int> receivedGeneric;
 };
 } // namespace tk7sim

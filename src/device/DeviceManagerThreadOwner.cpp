@@ -1,0 +1,139 @@
+#include "device/DeviceManagerThreadOwner.h"
+
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "device/PollingRecords.h"
+
+#include <atomic>
+
+namespace
+{
+constexpr int kPollingStopWaitMs = 4000;
+
+DeviceManagerThread* AsWorker (const std::unique_ptr<juce::Thread>& slot)
+{
+    return dynamic_cast<DeviceManagerThread*> (slot.get());
+}
+} // namespace
+
+DeviceThreadContext MakeDeviceThreadContext (OstraDeviceManager& manager)
+{
+    DeviceThreadContext context;
+    context.transport = manager.transport;
+    context.effectManager = manager.effectManager;
+    context.blockLibraryManager = manager.blockLibraryManager;
+    context.deviceManager = &manager;
+    context.configuration = manager.configuration;
+    return context;
+}
+
+std::unique_ptr<DeviceManagerThread> CreateTK7JobThread (OstraDeviceManager& manager, const juce::String& threadName)
+{
+    return std::make_unique<TK7DeviceManagerThread> (MakeDeviceThreadContext (manager), manager.deviceInfo, threadName);
+}
+
+void RestartPollingWorker (OstraDeviceManager& manager)
+{
+    if (manager.pollingThread != nullptr)
+    {
+        manager.pollingThread->signalThreadShouldExit();
+        manager.pollingThread->waitForThreadToExit (kPollingStopWaitMs);
+    }
+    auto next = CreateTK7JobThread (manager, "PollingThread");
+    manager.pollingThread.reset(); // a poller that outlived the wait is joined here
+    next->StartJob (DEVICE_JOB_POLLING, 0);
+    manager.pollingThread = std::move (next);
+}
+
+bool TakePolledResults (DeviceManagerThread& poller, OstraDeviceManager& manager)
+{
+    bool valid;
+    DEVICE_STATUS status;
+    juce::Array<BLOCK_INFO> records;
+    {
+        const juce::ScopedTryLock hl (poller.m_handOverLock);
+        if (! hl.isLocked())
+            return false;
+        valid = poller.m_publishedStatusValid;
+        status = poller.m_publishedStatus;
+        records = poller.m_publishedBlocks;
+    }
+
+    {
+        const juce::ScopedLock sl (manager.statusLock);
+        manager.statusValid = valid;
+        manager.status = status;
+    }
+    const juce::ScopedLock bl (manager.blockLock);
+    PlacePolledBlocks (status, records.getRawDataPointer(), records.size(), manager.blocks, manager.fixedBlocks);
+    return true;
+}
+
+bool IntakePolledResults (OstraDeviceManager& manager, juce::uint32 now)
+{
+    if (! manager.IsConnected())
+        return false;
+
+    juce::uint32 period = 0;
+    if (manager.configuration != nullptr)
+    {
+        auto& slot = manager.configuration->m_timings[OstraGlobalConfiguration::statusIntakePeriod];
+        period = (juce::uint32) juce::jmax (0, std::atomic_ref<int32_t> (slot).load (std::memory_order_relaxed));
+    }
+    if (now - manager.lastStatusIntake < period)
+        return false;
+    manager.lastStatusIntake = now;
+
+    auto* poller = AsWorker (manager.pollingThread);
+    return poller != nullptr && TakePolledResults (*poller, manager);
+}
+
+void RunJobStep (OstraDeviceManager& manager, PresetStateMachine& machine, const JOB_STEP& step)
+{
+    if (manager.currentRequest != nullptr)
+        return;
+
+    const JOB_OWNER owner { &machine, machine.queuedTime, machine.currentStep };
+    auto& slot = manager.jobThread;
+
+    if (slot != nullptr)
+    {
+        auto* worker = AsWorker (slot);
+        if (worker == nullptr || ! (worker->GetOwner() == owner))
+        {
+            // Left by an operation that ended while its job ran: its results are
+            // not ours, and it must not be taken for our job.
+            slot->signalThreadShouldExit();
+            if (slot->isThreadRunning())
+            {
+                machine.hold = true;
+                return;
+            }
+            slot.reset();
+        }
+    }
+
+    if (slot == nullptr)
+    {
+        auto created = step.create ? step.create() : CreateTK7JobThread (manager, {});
+        if (created == nullptr)
+            return;
+        if (step.handInputs)
+            step.handInputs (*created);
+        created->StartJob (step.job, step.argument, owner);
+        slot = std::move (created);
+    }
+
+    auto* worker = AsWorker (slot);
+    if (worker->isThreadRunning())
+    {
+        worker->GetProgressText (machine.progressText);
+        machine.hold = true;
+        return;
+    }
+
+    machine.hold = false;
+    if (step.takeResults)
+        step.takeResults (*worker);
+    slot.reset();
+}

@@ -1,0 +1,276 @@
+// The blocking request primitives of the worker thread: one request at a
+// time, each waited for in slices of 20 ms so that an exit request is seen
+// while the unit is still answering.
+#include "device/DeviceManagerThread.h"
+
+#include "device/PollingRecords.h"
+#include "link/DeviceMessage.h"
+#include "link/MidiProcessing.h"
+#include "skin/OrnUtilities.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int kWaitSliceMs = 20;
+constexpr int kSenderLookMs = 1;
+
+enum SENDER_STATE
+{
+    SENDER_RUNNING = 1,
+    SENDER_RESTARTING = 2,
+    SENDER_FINISHED = 4
+};
+
+bool SenderBusy (int state) noexcept { return state == SENDER_RUNNING || state == SENDER_RESTARTING; }
+} // namespace
+
+int DeviceManagerThread::WaitForReply (DeviceMessage* message)
+{
+    if (message == nullptr || m_transport == nullptr)
+        return 0;
+
+    for (;;)
+    {
+        const int state = message->GetState();
+        if (state == MESSAGE_COMPLETE || state == MESSAGE_DROPPED)
+            return state;
+        if (state == MESSAGE_TIMED_OUT)
+        {
+            // Without a connection every further request would time out too:
+            // the job ends at its next check.
+            if (! m_transport->IsConnected())
+                signalThreadShouldExit();
+            return state;
+        }
+
+        message->WaitForChange (kWaitSliceMs);
+
+        if (threadShouldExit() && state == MESSAGE_PENDING)
+        {
+            if (m_transport->TryRemoveMessage (message))
+                return MESSAGE_DROPPED;
+            // A request still in the queue is dropped by the flush; the one being
+            // answered ends by completion or time-out.
+            message->RequestCancel();
+            m_transport->RequestFlush();
+            message->WaitForChange (kWaitSliceMs);
+        }
+    }
+}
+
+bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId,
+                                    juce::uint32 value, const juce::uint8* data, int dataLength, int& wait)
+{
+    wait = 0;
+    auto& request = m_genericRecord->request;
+    request.subFunction = subFunction;
+    request.effectId = effectId;
+    request.paramId = paramId;
+    request.value = value;
+    request.extra = 0;
+    request.dataLength = data != nullptr ? juce::jlimit (0, kGenericMaxDataLength, dataLength) : 0;
+    if (request.dataLength > 0)
+        std::memcpy (request.data, data, (size_t) request.dataLength);
+
+    if (m_transport == nullptr)
+        return false;
+
+    auto message = std::make_unique<DeviceMessage> (m_requestTimeoutMs);
+    m_codec.BuildGenericRequest (message->m_request);
+    m_transport->SendMessage (message.get());
+    wait = WaitForReply (message.get());
+    if (wait != MESSAGE_COMPLETE)
+        return false;
+
+    juce::MidiMessage reply;
+    if (! message->GetReply (reply, 0))
+    {
+        m_genericRecord->reply.status = 1;
+        return false;
+    }
+    ParseGenericReply (reply, m_genericRecord->reply);
+    return true;
+}
+
+bool DeviceManagerThread::ExchangeOk (int subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value,
+                                      const juce::uint8* data, int dataLength)
+{
+    int wait;
+    return Exchange (m_codec.GateSubFunction (subFunction), effectId, paramId, value, data, dataLength, wait)
+           && m_genericRecord->reply.status == 0;
+}
+
+//==============================================================================
+bool DeviceManagerThread::RequestStatus (bool force)
+{
+    const juce::ScopedLock sl (m_statusLock);
+    if (force)
+        m_statusValid = false;
+    else if (m_statusValid)
+        return true;
+
+    std::memset (&m_status, 0, sizeof (m_status));
+    const auto& reply = m_genericRecord->reply;
+    if (ExchangeOk (GENERIC_GET_STATUS, 0, 0) && reply.dataLength == kDeviceStatusSize)
+    {
+        std::memcpy (&m_status, reply.data, sizeof (m_status));
+        m_statusValid = true;
+    }
+    return m_statusValid;
+}
+
+bool DeviceManagerThread::ChangePreset (int32_t preset)
+{
+    return ExchangeOk (GENERIC_PRESET_CHANGE, 0, 0, (juce::uint32) preset);
+}
+
+bool DeviceManagerThread::StorePreset (int32_t preset)
+{
+    return ExchangeOk (GENERIC_PRESET_SAVE, 0, 0, (juce::uint32) preset);
+}
+
+bool DeviceManagerThread::GetBlockInfo (uint16_t effectId, BLOCK_INFO& out)
+{
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        if (threadShouldExit())
+            return false;
+        if (ExchangeOk (GENERIC_GET_BLOCK_INFO, effectId, 0))
+        {
+            const auto& reply = m_genericRecord->reply;
+            ReadBlockInfoData (reply.data, reply.dataLength, out);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeviceManagerThread::ReadBlockChannel (uint16_t effectId, int32_t& channel)
+{
+    if (! ExchangeOk (GENERIC_GET_BLOCK_VALUE, effectId, 0))
+        return false;
+    channel = (int32_t) m_genericRecord->reply.value;
+    return true;
+}
+
+bool DeviceManagerThread::SetChannel (uint16_t effectId, int32_t channel)
+{
+    return ExchangeOk (GENERIC_SET_CHANNEL, effectId, 0, (juce::uint32) channel);
+}
+
+bool DeviceManagerThread::GetParamIndex (uint16_t effectId, uint16_t paramId, int32_t& value)
+{
+    if (! ExchangeOk (GENERIC_GET_VALUE_INDEX, effectId, paramId))
+        return false;
+    value = (int32_t) m_genericRecord->reply.value;
+    return true;
+}
+
+bool DeviceManagerThread::GetParamValue (uint16_t effectId, uint16_t paramId, float& value, juce::String& text)
+{
+    if (! ExchangeOk (GENERIC_GET_VALUE_WITH_TEXT, effectId, paramId))
+        return false;
+
+    const auto& reply = m_genericRecord->reply;
+    value = GenericValueToFloat (reply.value);
+
+    juce::uint8 buffer[kGenericNameLength] {};
+    const int length = juce::jlimit (0, kGenericNameLength, reply.dataLength);
+    std::memcpy (buffer, reply.data, (size_t) length);
+    buffer[kGenericNameLength - 1] = 0;
+    ToAsciiSpaces (buffer, kGenericNameLength, buffer);
+    text = Latin1ToString (buffer, kGenericNameLength);
+    return true;
+}
+
+bool DeviceManagerThread::ReadModifierId (uint16_t effectId, uint16_t paramId, int32_t& modifierId)
+{
+    modifierId = 0;
+    if (! ExchangeOk (GENERIC_GET_MODIFIER, effectId, paramId))
+        return false;
+    modifierId = (int32_t) m_genericRecord->reply.value;
+    return true;
+}
+
+bool DeviceManagerThread::SendParamAndWait (uint16_t effectId, uint16_t paramId, int32_t subFunction, float value)
+{
+    int wait;
+    return Exchange ((juce::uint32) subFunction, effectId, paramId, FloatToGenericValue (value), nullptr, 0, wait);
+}
+
+void DeviceManagerThread::SetSceneName (int32_t scene, const juce::String& name)
+{
+    juce::uint8 field[kPaddedNameLength];
+    PadRight (name, field);
+    ExchangeOk (GENERIC_SET_SCENE_NAME, 0, scene, 0, field, kPaddedNameLength);
+}
+
+bool DeviceManagerThread::ReadBlockData (uint16_t blockId, BLOCK_DUMP& dump, juce::MemoryBlock* raw)
+{
+    for (int attempt = 1;; ++attempt)
+    {
+        dump.words.clearQuick();
+        std::memset (dump.flagValues, 0, sizeof (dump.flagValues));
+        dump.blockId = blockId;
+        if (m_transport == nullptr)
+            return false;
+
+        bool ok = false;
+        {
+            auto message = std::make_unique<DeviceMessage> (m_requestTimeoutMs);
+            BuildBlockDataRequest (message.get(), blockId, m_modelId);
+            m_transport->SendMessage (message.get());
+            if (WaitForReply (message.get()) == MESSAGE_COMPLETE && ParseBlockDataReplies (message.get(), dump))
+            {
+                ok = true;
+                if (raw != nullptr)
+                    message->GetAllReplies (*raw);
+            }
+        }
+        if (ok)
+            return true;
+        if (attempt == 3 || threadShouldExit())
+            return false;
+    }
+}
+
+bool DeviceManagerThread::SendSysexStream (const juce::MemoryBlock& bytes)
+{
+    if (m_transport == nullptr || m_streamSender == nullptr)
+        return false;
+
+    while (SenderBusy (m_streamSender->GetState()) && ! threadShouldExit())
+        wait (kSenderLookMs);
+    if (threadShouldExit())
+        return false;
+
+    m_streamSender->LoadStream (bytes.getData(), bytes.getSize(), m_modelId);
+    m_streamSender->Start (kSenderLookMs);
+    if (threadShouldExit())
+        return false;
+
+    for (;;)
+    {
+        const int state = m_streamSender->GetState();
+        if (state >= 3 && state <= 7)
+            return state == SENDER_FINISHED;
+        if (threadShouldExit())
+            return false; // the sender goes on by itself
+        wait (kSenderLookMs);
+    }
+}
+
+void DeviceManagerThread::GetPlacedOutputIds (juce::Array<int32_t>& ids)
+{
+    const juce::ScopedLock sl (m_statusLock);
+    ids.clearQuick();
+    if (! m_statusValid)
+        return;
+    for (int cell = 0; cell < kGridCellCount; ++cell)
+    {
+        const int id = GetCellEffectId (m_status, cell);
+        if (id >= 42 && id <= 45)
+            ids.addIfNotAlreadyThere (id);
+    }
+}

@@ -1,0 +1,133 @@
+// Job 1: the unit's status every status period, the records of the placed
+// blocks and of the three fixed blocks every block period or at once after a
+// status change, both published under the hand-over lock for the main window.
+#include "device/DeviceManagerThread.h"
+
+#include "device/OstraGlobalConfiguration.h"
+#include "device/PollingRecords.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+constexpr juce::uint32 kLongestSleepMs = 20;
+
+juce::uint32 Now() { return juce::Time::getMillisecondCounter(); }
+} // namespace
+
+juce::uint32 DeviceManagerThread::ReadPeriod (int index) const
+{
+    if (m_configuration == nullptr)
+        return 0;
+    // The main window rewrites the timing block on its own thread.
+    auto& slot = m_configuration->m_timings[(size_t) index];
+    const auto period = std::atomic_ref<int32_t> (slot).load (std::memory_order_relaxed);
+    return period > 0 ? (juce::uint32) period : 0;
+}
+
+void DeviceManagerThread::RunPollingJob()
+{
+    bool firstPass = true;
+
+    for (;;)
+    {
+        bool statusPaused, blockPaused;
+        {
+            const juce::ScopedLock hl (m_handOverLock);
+            if (threadShouldExit())
+            {
+                // A consumer must never take stale data from a stopped poller.
+                m_publishedStatusValid = false;
+                std::memset (&m_publishedStatus, 0, sizeof (m_publishedStatus));
+                m_publishedBlocks.clearQuick();
+                return;
+            }
+            statusPaused = m_statusPollingPaused;
+            blockPaused = m_blockPollingPaused;
+        }
+        const auto now = Now();
+        const auto statusPeriod = ReadPeriod (OstraGlobalConfiguration::statusPollPeriod);
+        const auto blockPeriod = ReadPeriod (OstraGlobalConfiguration::blockPollPeriod);
+
+        bool publish = firstPass; // the first pass publishes a defined status in any case
+        if (! statusPaused && statusPeriod != 0 && now - m_lastStatusRequest > statusPeriod)
+        {
+            RequestStatus (true);
+            m_lastStatusRequest = now;
+            publish = true;
+        }
+        firstPass = false;
+
+        bool changed = false;
+        if (publish)
+        {
+            const juce::ScopedLock hl (m_handOverLock);
+            const juce::ScopedLock sl (m_statusLock);
+            changed = StatusDiffers (m_status, m_publishedStatus);
+            m_publishedStatus = m_status;
+            m_publishedStatusValid = m_statusValid;
+        }
+
+        if (! blockPaused && blockPeriod != 0 && (changed || now - m_lastBlockRead > blockPeriod))
+        {
+            SetProgressText ({});
+            {
+                const juce::ScopedLock bl (m_blockLock);
+                m_blocks.clearQuick();
+                if (! threadShouldExit())
+                {
+                    const juce::ScopedLock sl (m_statusLock);
+                    for (int cell = 0; cell < kGridCellCount; ++cell)
+                    {
+                        if (const auto id = GetCellEffectId (m_status, cell); id != 0)
+                        {
+                            BLOCK_INFO record {};
+                            GetBlockInfo (id, record); // a failed read leaves a zero record, which the consumer drops
+                            m_blocks.add (record);
+                        }
+                        if (threadShouldExit())
+                            break;
+                    }
+                }
+                for (auto id : kFixedPolledEffectIds)
+                {
+                    if (threadShouldExit())
+                        break;
+                    BLOCK_INFO record {};
+                    GetBlockInfo (id, record);
+                    m_blocks.add (record);
+                }
+            }
+            m_lastBlockRead = now;
+
+            const juce::ScopedLock hl (m_handOverLock);
+            const juce::ScopedLock bl (m_blockLock);
+            m_publishedBlocks = m_blocks;
+        }
+
+        if (threadShouldExit())
+            continue;
+
+        // Sleep until the next request is due, at most 20 ms so that an exit
+        // request or a changed period is seen soon.
+        const auto later = Now();
+        juce::uint32 sleep = kLongestSleepMs;
+        if (! statusPaused && statusPeriod != 0)
+        {
+            const auto elapsed = later - m_lastStatusRequest;
+            if (statusPeriod < elapsed)
+                sleep = 1;
+            else if (statusPeriod - elapsed < kLongestSleepMs - 1)
+                sleep = statusPeriod - elapsed + 1;
+        }
+        if (! blockPaused && blockPeriod != 0)
+        {
+            const auto elapsed = later - m_lastBlockRead;
+            sleep = juce::jmin (sleep, blockPeriod < elapsed ? 1u : blockPeriod - elapsed + 1);
+        }
+        if (sleep < 2)
+            sleep = 1;
+        wait ((int) sleep);
+    }
+}
