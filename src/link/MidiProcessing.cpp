@@ -5,6 +5,7 @@
 #include "link/ReplyTables.h"
 #include "link/SerialPortList.h"
 #include "link/SysExFraming.h"
+#include "link/SysExMultiMsgTimer.h"
 
 namespace
 {
@@ -39,6 +40,8 @@ MidiProcessing* MidiProcessing::getInstance()
 
 MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing")
 {
+    multiMsgTimer = std::make_unique<SysExMultiMsgTimer> (*this, true);
+    SetMultiMsgSender (multiMsgTimer.get());
     ports.SetTransportToWake (this);
     RefreshDeviceLists (false, true);
     lastDevicePoll = Now();
@@ -55,6 +58,9 @@ MidiProcessing::~MidiProcessing()
         inputOpen = outputOpen = false;
     }
     usePorts = true;
+    // The thread has let go of every request: the sender may delete its own.
+    SetMultiMsgSender (nullptr);
+    multiMsgTimer.reset();
     const juce::ScopedLock sl (InstanceLock());
     if (instance.load() == this)
     {

@@ -14,6 +14,9 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <memory>
+
+class SysExMultiMsgTimer;
 
 /** What the transport needs of the multi-message sender that rides on it:
     whether it runs, and a nudge (asynchronous, never run on the transport
@@ -88,6 +91,10 @@ public:
     DevicePorts& GetPorts() noexcept { return ports; }
     void SetMultiMsgSender (MultiMessageSenderHook* sender) { multiMsgSender = sender; }
 
+    /** The transport's own multi-message sender (fast mode on), which it
+        nudges whenever a request ends. */
+    SysExMultiMsgTimer& GetMultiMsgSender() noexcept { return *multiMsgTimer; }
+
 protected:
     /** The platform's MIDI devices of one direction (inputs when true). */
     virtual juce::Array<PORT_SELECTION> ReadPlatformMidiDevices (bool inputs);
@@ -143,6 +150,7 @@ private:
     mutable juce::CriticalSection refreshLock;
 
     std::atomic<MultiMessageSenderHook*> multiMsgSender { nullptr };
+    std::unique_ptr<SysExMultiMsgTimer> multiMsgTimer;
 
     JUCE_DECLARE_NON_COPYABLE (MidiProcessing)
 };

@@ -143,6 +143,8 @@ public:
     /** The number of headers found when the data was loaded (headers never
         overlap; one whose last byte is the last byte of the data is not counted). */
     int GetMessageCount() const noexcept { return m_messageCount; }
+    /** Back to the first message, so the loaded stream can be read again. */
+    void Rewind() noexcept { m_readPosition = 0; }
     int GetReadPosition() const noexcept { return m_readPosition; }
     const juce::MemoryBlock& GetHeaderPattern() const noexcept { return m_header; }
 

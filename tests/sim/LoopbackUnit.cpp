@@ -16,6 +16,11 @@ LoopbackUnit::~LoopbackUnit()
     LoopbackPort::Unregister (wire->GetName());
 }
 
+void LoopbackUnit::Unplug()
+{
+    LoopbackPort::Unregister (wire->GetName());
+}
+
 void LoopbackUnit::WriteMessage (const Bytes& message)
 {
     wire->DeliverToHost (message.data(), (int) message.size());

@@ -17,6 +17,10 @@ public:
 
     const juce::String& GetPortName() const { return wire->GetName(); }
 
+    /** The port leaves the registry (it is gone from the next port lists);
+        a host still attached keeps its end of the wire. */
+    void Unplug();
+
 protected:
     void WriteMessage (const Bytes& message) override;
 

@@ -176,7 +176,14 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         // own function and the result code.
         case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
         case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
-            return { Frame (state.model, 0x64, { function, (uint8_t) (state.streamResult & 0x7F) }) };
+        {
+            state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
+            const int index = (int) state.streamLog.size();
+            if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
+                return {};
+            const uint8_t result = index > state.streamResultAfter ? (uint8_t) (state.streamResult & 0x7F) : 0;
+            return { Frame (state.model, 0x64, { function, result }) };
+        }
         default: return {};
     }
 }

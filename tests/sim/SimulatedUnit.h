@@ -6,6 +6,7 @@
 #include "sim/SimWire.h"
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +39,19 @@ struct UnitState
     /** The result code with which every message of a stream the editor
         writes (preset, block, cab) is acknowledged; 0 = accepted. */
     uint8_t streamResult = 0;
+    /** Stream messages acknowledged with 0 before streamResult applies. */
+    int streamResultAfter = 0;
+    /** After acknowledging this many stream messages the unit falls silent
+        on streams (-1: never). */
+    int streamAckLimit = -1;
+
+    /** Every stream message received, in order, with its arrival time. */
+    struct StreamMessage
+    {
+        Bytes message;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<StreamMessage> streamLog;
 
     // Polling. The routing grid as the status record carries it: cell =
     // column * 4 + row, low 16 bits the effect id, high 16 bits the input-row

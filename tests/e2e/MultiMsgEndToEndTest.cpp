@@ -1,0 +1,59 @@
+// A preset stream written to the simulated unit through the serial path, one
+// acknowledged message at a time.
+#include "TransportFixture.h"
+
+#include "link/PresetDump.h"
+#include "link/SysExMultiMsgTimer.h"
+#include "support/MessageLoop.h"
+
+using namespace tk7test;
+
+namespace
+{
+juce::MemoryBlock PresetPasteStream (int preset)
+{
+    const auto words = tk7sim::SyntheticPreset (preset);
+    juce::MemoryBlock data (words.data(), words.size() * sizeof (words[0])); // little-endian host
+    juce::MemoryBlock stream;
+    EXPECT_TRUE (BuildPresetDumpStream (stream, preset / 128, preset % 128, data, 0x11));
+    return stream;
+}
+
+std::vector<std::vector<uint8_t>> Messages (const juce::MemoryBlock& stream)
+{
+    SysExStream reader;
+    reader.Load (stream.getData(), stream.getSize(), 0x11);
+    std::vector<std::vector<uint8_t>> all;
+    for (juce::MemoryBlock m; reader.ReadNext (m); m.reset())
+        all.emplace_back ((const uint8_t*) m.getData(), (const uint8_t*) m.getData() + m.getSize());
+    return all;
+}
+
+std::vector<std::vector<uint8_t>> Received (tk7sim::SimulatedUnit& unit)
+{
+    return unit.WithState ([] (auto& s)
+    {
+        std::vector<std::vector<uint8_t>> log;
+        for (auto& e : s.streamLog)
+            log.push_back (e.message);
+        return log;
+    });
+}
+} // namespace
+
+TEST_F (PtyTransportTest, APresetStreamIsWrittenMessageByMessage)
+{
+    const auto stream = PresetPasteStream (300);
+    const auto messages = Messages (stream);
+    ASSERT_GE (messages.size(), 3u);
+
+    auto& sender = transport->GetMultiMsgSender();
+    auto mine = sender.TryLoadAndStart (stream.getData(), stream.getSize(), 0x11, 1);
+    ASSERT_NE (mine, nullptr);
+    RunMessageLoopUntil ([&] { return mine->HasEnded(); });
+
+    EXPECT_EQ (mine->GetState(), MULTIMSG_FINISHED);
+    EXPECT_EQ (mine->GetSentCount(), (int) messages.size());
+    EXPECT_DOUBLE_EQ (sender.GetProgress(), 0.999);
+    EXPECT_EQ (Received (unit), messages);
+}
