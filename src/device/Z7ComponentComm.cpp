@@ -16,28 +16,41 @@ namespace
 {
 // Requests the transport still held when their mix-in went away. They are freed
 // by a later sweep once the transport has let go of them, never while it may
-// still touch them.
-juce::CriticalSection orphanLock;
-juce::Array<DeviceMessage*> orphans;
-
-void SweepOrphans()
+// still touch them; the last sweep runs when the process ends.
+struct OrphanedRequests
 {
-    const juce::ScopedLock sl (orphanLock);
-    for (int i = orphans.size(); --i >= 0;)
+    ~OrphanedRequests() { Sweep(); }
+
+    void Adopt (DeviceMessage* request)
     {
-        auto* request = orphans.getUnchecked (i);
-        if (request->GetState() != MESSAGE_PENDING)
+        const juce::ScopedLock sl (lock);
+        requests.add (request);
+    }
+
+    void Sweep()
+    {
+        const juce::ScopedLock sl (lock);
+        for (int i = requests.size(); --i >= 0;)
         {
-            orphans.remove (i);
-            delete request;
+            auto* request = requests.getUnchecked (i);
+            if (request->GetState() != MESSAGE_PENDING)
+            {
+                requests.remove (i);
+                delete request;
+            }
         }
     }
-}
 
-void AdoptOrphan (DeviceMessage* request)
+    juce::CriticalSection lock;
+    juce::Array<DeviceMessage*> requests;
+};
+
+/** Made on first use, after the first request, so it is gone before the
+    framework counts what was left undeleted. */
+OrphanedRequests& Orphans()
 {
-    const juce::ScopedLock sl (orphanLock);
-    orphans.add (request);
+    static OrphanedRequests orphans;
+    return orphans;
 }
 
 /** The function byte of a built request, 0 when it has none. */
@@ -168,9 +181,9 @@ Z7ComponentComm::~Z7ComponentComm()
 
     for (auto* request : outstandingRequests)
         if ((request->m_ownerFlags & COMPONENT_REQUEST_KEEP) == 0)
-            AdoptOrphan (request);
+            Orphans().Adopt (request);
     outstandingRequests.clear();
-    SweepOrphans();
+    Orphans().Sweep();
 }
 
 void Z7ComponentComm::SetClock (std::function<juce::uint32()> newClock)
