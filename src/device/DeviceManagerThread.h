@@ -236,6 +236,38 @@ public:
     /** The output blocks (effect ids 42 to 45) placed in the working status's grid, each once. */
     void GetPlacedOutputIds (juce::Array<int32_t>& ids);
 
+    // ---- foot-controller work (FootControllerJobs.cpp; on the thread only) ---
+    // L is a layout 0 to 8, S a switch 0 to 11, P a per-preset switch 0 to 23;
+    // anything outside does nothing. Writes go on only while the one before
+    // completed and the thread is not asked to exit.
+    /** Reads layout L's name and switches and appends the layout to the
+        layout list; left out when its name read failed or the exit request
+        cut it short. */
+    void CopyLayout (int32_t layout);
+    /** Writes the layout list from layout `firstTarget` on (0 when outside 0..8), up to layout 8. */
+    void PasteLayout (int32_t firstTarget);
+    void ClearLayout (int32_t layout);
+    /** Reads a tap or hold function; invalid unless every required read succeeded. */
+    void ReadSwitchFunction (int32_t layout, int32_t sw, bool hold, PB_FUNCTION& out);
+    /** Writes a valid function; true when every write completed. */
+    bool WriteSwitchFunction (int32_t layout, int32_t sw, bool hold, const PB_FUNCTION& record);
+    /** The per-preset override of (L, S), sign-extended; -1 when it cannot be read. */
+    int32_t ReadSwitchOverride (int32_t layout, int32_t sw);
+    bool WriteSwitchOverride (int32_t layout, int32_t sw, int32_t value);
+    /** Resets a switch's fields, its override (always) and, when every reset
+        completed, its links; true when every write completed. */
+    bool ClearSwitch (int32_t layout, int32_t sw);
+    void ReadPresetSwitchFunction (int32_t presetSwitch, bool hold, PB_FUNCTION& out);
+    bool WritePresetSwitchFunction (int32_t presetSwitch, bool hold, const PB_FUNCTION& record);
+    /** Writes entry i of the switch list to switch `firstTarget` + i (i when
+        the first target is outside 0..23), up to switch 23. */
+    void PastePresetSwitches (int32_t firstTarget);
+    bool ClearPresetSwitch (int32_t presetSwitch);
+    /** Unlinks every block of the grid from its global block. */
+    bool UnlinkAllGlobalBlocks();
+    /** Whether switch functions carry view links (the device manager's gate). */
+    bool UsesLayoutViewLinks();
+
     //==============================================================================
     // Fields, in the order the device manager's parts know them.
     MidiProcessing* m_transport = nullptr;

@@ -8,7 +8,7 @@ class MidiProcessing;
 class BlockLibraryManager;
 class EffectManager;
 class OstraGlobalConfiguration;
-class PresetTranslatorOstra;
+class PresetTranslator;
 
 /** The process-wide objects the device manager copies at construction; a null
     pointer stands for an object that does not exist. */
@@ -18,7 +18,8 @@ struct OstraDeviceContext
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
-    PresetTranslatorOstra* presetTranslator = nullptr;
+    /** The family's preset translator (any translator of the family will do). */
+    PresetTranslator* presetTranslator = nullptr;
 };
 
 /** The progress bar the step executor shows while an operation runs. The main

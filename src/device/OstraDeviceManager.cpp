@@ -18,6 +18,8 @@ OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
     effectManager = context.effectManager;
     configuration = context.configuration;
     presetTranslator = context.presetTranslator;
+    if (transport != nullptr)
+        multiMsgTimer = &transport->GetMultiMsgSender();
 
     {
         const juce::ScopedLock sl (blockLock);
@@ -26,6 +28,7 @@ OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
     }
 
     BuildOperationTable();
+    operationStepRunner = [this] (PresetStateMachine& machine) { RunOperationStep (&machine); };
 }
 
 OstraDeviceManager::~OstraDeviceManager()
@@ -544,15 +547,8 @@ bool TK7DeviceManager::CheckSetlistsSongs (juce::String& message)
 
 void TK7DeviceManager::SendBlockRequest (int32_t subFunction, uint16_t effectId, int32_t paramId)
 {
-    auto& request = genericRecord->request;
-    request.subFunction = (uint32_t) subFunction;
-    request.effectId = effectId;
-    request.paramId = paramId;
-    request.value = 0;
-    request.dataLength = 0;
-
     juce::MidiMessage message;
-    codec.BuildGenericRequest (message);
+    BuildGenericMessage (message, (uint32_t) subFunction, effectId, paramId, 0);
     SendRequest (message, 0, 3000);
 }
 

@@ -12,6 +12,7 @@
 #include "device/OrnStateMachine.h"
 #include "device/PresetBundle.h"
 #include "link/DeviceIdentity.h"
+#include "link/DeviceLock.h"
 #include "link/GenericRequest.h"
 #include "model/BlockData.h"
 
@@ -26,6 +27,7 @@
 
 class DeviceMessage;
 class SysExMultiMsgTimer;
+struct PARAM_VALUE;
 
 /** Codes of the device manager's event slot that are not operation codes. */
 enum DEVICE_EVENT : int32_t
@@ -99,6 +101,22 @@ public:
     virtual bool IsFinepointBank (int bank);
     virtual void OnNamListChanged() {}
 
+    // ---- reply pump ----------------------------------------------------------------
+    /** Takes the oldest outstanding request once it has ended, hands its reply
+        to the handler of its function and lets go of it; one request per call. */
+    virtual void ProcessReplies();
+    /** The default effects pool: marks the effect ids every unit of the model offers. */
+    virtual void MarkAllEffectsAvailable();
+    /** Stores the system information of a finished function-0x47 request; false,
+        clearing it, when the reply cannot be read. */
+    virtual bool HandleSysInfoReply (DeviceMessage* request);
+    /** Hands a finished generic request to the handler of its sub-function;
+        false when it holds no usable generic reply. */
+    virtual bool HandleParamReply (DeviceMessage* request);
+
+    /** The text a request time-out is reported with. */
+    static juce::String FormatRequestTimeout (int functionId, int received, int expected);
+
     // ---- operation queue and events ------------------------------------------
     /** Queues an operation: resets it, marks it active and appends it. A null
         machine is ignored. */
@@ -155,15 +173,66 @@ public:
     void SetProgressDisplay (OperationProgressDisplay* display) noexcept { progressBar = display; }
     void SetOperationHost (OperationHost* newHost) noexcept { host = newHost; }
 
-    /** Runs one executor step for a machine; the step executor installs itself here. */
+    /** Runs one executor step for a machine: RunOperationStep, unless a test
+        puts a stand-in here. */
     std::function<void (PresetStateMachine&)> operationStepRunner;
+
+    // ---- step executor ---------------------------------------------------------------
+    /** Advances an operation by at most one step: keeps the progress bar and the
+        wait cursor current, ends it when the unit is gone, runs the current
+        step's action and then looks at the step's request: a finished one moves
+        it on, a timed-out one is tried again, and the third time-out fails the
+        operation or skips the step, as the step's must-succeed flag says. */
+    void RunOperationStep (PresetStateMachine* machine);
+
+    /** What a step action tells the executor to do next. */
+    enum class StepOutcome
+    {
+        checkRequest, // look at the step's request (the usual case)
+        stay,         // end this call; the step runs again next time
+        advance,      // move on without looking at the request
+        notBuilt      // this build has no action for the step
+    };
+    using StepAction = StepOutcome (OstraDeviceManager::*) (PresetStateMachine&);
+
+    /** The action of a step id; null for an id whose action this build lacks.
+        Ids outside the step vocabulary have no action and need none. */
+    static StepAction FindStepAction (int32_t stepId);
+
+    // ---- reply parsers and preset data ---------------------------------------------
+    void HandleDiscoveryReply (DeviceMessage* request);
+    void HandleIdentityReply (DeviceMessage* request);
+    /** Keeps a preset dump that passes its checks; one that fails leaves no dump. */
+    void HandlePresetDumpReply (DeviceMessage* request);
+    /** Keeps a cab dump that passes its checks; one that fails leaves no dump. */
+    void HandleCabDumpReply (DeviceMessage* request);
+    void HandleParamValueReply (const juce::MidiMessage& reply);
+    void HandleParamIndexReply (const juce::MidiMessage& reply);
+    void HandleEffectAvailReply (const juce::MidiMessage& reply);
+
+    /** Asks for one preset dump (bank 127, slot 127: the edited preset); the
+        previous dump is dropped. None without a transport. */
+    DeviceMessage* RequestPresetDump (uint16_t bank, uint16_t slot);
+    /** Asks for one cab dump; the previous dump is dropped. None without a transport. */
+    DeviceMessage* RequestCabDump (int32_t cabId);
+
+    /** Takes a preset dump of this model as it is and converts one of a sibling
+        model; false, leaving the data as it was, for anything else. */
+    bool AcceptForeignPreset (juce::MemoryBlock& data);
+    /** Points the header of a preset dump at another bank and slot; false,
+        leaving the data as it was, when it has no readable header first. */
+    bool RetargetPresetDump (uint16_t bank, uint16_t slot, juce::MemoryBlock& data);
+
+    /** The channel under which a value of the effect id is stored: the channel
+        of the block that holds it, 0 when none does or the status is not known. */
+    int32_t GetReplyChannel (uint16_t effectId);
 
     // ---- fields ----------------------------------------------------------------
     MidiProcessing* transport = nullptr;
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
-    PresetTranslatorOstra* presetTranslator = nullptr;
+    PresetTranslator* presetTranslator = nullptr;
 
     juce::OwnedArray<IDENTIFICATION_CANDIDATE> identificationCandidates;
     int32_t candidateIndex = 0;
@@ -173,6 +242,8 @@ public:
     std::array<uint8_t, 210> effectsAvailable {};
 
     OperationProgressDisplay* progressBar = nullptr;
+    /** Held while this editor drives the unit, so that no other one does. */
+    DeviceLockHolder deviceLock;
     DeviceMessage* currentRequest = nullptr;
     std::deque<DeviceMessage*> outstandingRequests;
 
@@ -233,7 +304,7 @@ public:
     bool tickInProgress = false;
 
     /** The transport's multi-message sender, for the progress of stream sends;
-        none until the transport carries one. */
+        none without a transport. */
     SysExMultiMsgTimer* multiMsgTimer = nullptr;
 
     std::unique_ptr<juce::Thread> pollingThread;
@@ -314,7 +385,39 @@ protected:
     /** Fills every operation from the operation table. */
     void BuildOperationTable();
 
+    // ---- step actions (FindStepAction lists which exist) --------------------------
+    StepOutcome StepBeginCommunications (PresetStateMachine& machine);
+    StepOutcome StepCompleteCommunications (PresetStateMachine& machine);
+    StepOutcome StepMarker (PresetStateMachine& machine);
+    StepOutcome StepLoopEnd (PresetStateMachine& machine);
+    StepOutcome StepDeviceInUseCheck (PresetStateMachine& machine);
+    StepOutcome StepQueryDeviceModel (PresetStateMachine& machine);
+    StepOutcome StepQueryDeviceVersion (PresetStateMachine& machine);
+    StepOutcome StepQueryDeviceName (PresetStateMachine& machine);
+    StepOutcome StepQuerySysInfo (PresetStateMachine& machine);
+    StepOutcome StepEffectsPool (PresetStateMachine& machine);
+    StepOutcome StepPatchDump (PresetStateMachine& machine);
+    StepOutcome StepCabDump (PresetStateMachine& machine);
+    StepOutcome StepQueryEditorRefresh (PresetStateMachine& machine);
+    StepOutcome StepClearEditorRefresh (PresetStateMachine& machine);
+
+    /** The request steps' sending: unless a request of the step is still
+        outstanding, sends the message (kept by the executor) as the current request. */
+    void SendStepRequest (const juce::MidiMessage& message, int32_t timeoutMs);
+    /** Fills the request half of the generic record (the value field included)
+        and builds the message. */
+    void BuildGenericMessage (juce::MidiMessage& message, uint32_t subFunction, uint32_t effectId,
+                              int32_t paramId, uint32_t value);
+
 private:
+    /** The executor's look at the current step's request, once the action ran. */
+    void CheckStepRequest (PresetStateMachine& machine, int32_t step);
+    /** Reads a generic reply's effect and parameter into a value record; false
+        for an error reply. */
+    bool ReadGenericValue (const juce::MidiMessage& reply, PARAM_VALUE& record);
+    /** Stores a value under the channel of the block it belongs to. */
+    void StoreParamValue (const PARAM_VALUE& record);
+
     void CancelOperation (int queueIndex);
     void LowerPendingSends();
     void EndOperationDisplay (const PresetStateMachine& machine);
@@ -378,3 +481,8 @@ private:
     bool Gate (uint32_t major, uint32_t minor, const char* refusal, juce::String& message) const;
     void SendBlockRequest (int32_t subFunction, uint16_t effectId, int32_t paramId);
 };
+
+/** A name of blanks (or none) becomes "<EMPTY>", zero-padded; a name with any
+    visible character is left exactly as it is. */
+void NormalizeBlankName (uint8_t (&name)[32]);
+void NormalizeBlankName (char (&name)[32]);

@@ -101,6 +101,7 @@ SimulatedUnit::SimulatedUnit()
         state.presetNames[i] = "Preset " + std::to_string (i + 1);
     for (size_t i = 0; i < state.sceneNames.size(); ++i)
         state.sceneNames[i] = "Scene " + std::to_string (i + 1);
+    state.footController.Reset();
 }
 
 int SimulatedUnit::ReceivedCount (uint8_t function) const
@@ -115,14 +116,34 @@ int SimulatedUnit::ReceivedGenericCount (uint32_t subFunction) const
     return Find (receivedGeneric, subFunction);
 }
 
+std::vector<Bytes> SimulatedUnit::ReceivedMessages() const
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    return receivedLog;
+}
+
+bool SimulatedUnit::LeaveUnanswered (uint8_t function)
+{
+    auto it = state.unanswered.find (function);
+    if (it == state.unanswered.end() || it->second <= 0)
+        return false;
+    --it->second;
+    return true;
+}
+
 std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
 {
-    if (m == nullptr || ! IsValidFrame (m, n))
+    if (m == nullptr)
         return {};
     std::lock_guard<std::recursive_mutex> g (lock);
+    receivedLog.emplace_back (m, m + n);
+    if (! IsValidFrame (m, n))
+        return {};
     const uint8_t model = m[4];
     const uint8_t function = m[5];
     ++received[function];
+    if ((model == anyModel || model == state.model) && LeaveUnanswered (function))
+        return {};
 
     if (function == 0x00 && (model == anyModel || model == state.model))
         return { Frame (state.model, 0x64, { 0x00, 0x00 }) }; // discovery: "function 0 acknowledged"
@@ -133,6 +154,11 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
     {
         case 0x08:
         {
+            if (state.truncatedIdentities > 0)
+            {
+                --state.truncatedIdentities;
+                return { Frame (state.model, 0x08, { (uint8_t) (state.firmwareMajor & 0x7F) }) };
+            }
             Bytes p { (uint8_t) (state.firmwareMajor & 0x7F), (uint8_t) (state.firmwareMinor & 0x7F),
                       (uint8_t) (state.further4 & 0x7F), (uint8_t) (state.further5 & 0x7F) };
             for (auto c : TextBlock (state.name, 32))
@@ -156,7 +182,12 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
             reply.subFunction = request.subFunction;
             reply.effect = request.effect;
             reply.parameter = request.parameter;
-            if (! AnswerGeneric (request, reply))
+            if (state.logGeneric)
+                state.genericLog.push_back (request);
+            const bool answered = AnswerGeneric (request, reply);
+            if (state.afterGeneric)
+                state.afterGeneric (request);
+            if (! answered)
                 return {};
             return { reply.Encode (state.model) };
         }
@@ -210,7 +241,14 @@ std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
     juce::MemoryBlock stream;
     if (! BuildPresetDumpStream (stream, preset / 128, preset % 128, data, state.model))
         return {};
-    return SplitMessages (stream);
+    auto replies = SplitMessages (stream);
+    if (state.badDumpChecksums > 0 && ! replies.empty())
+    {
+        --state.badDumpChecksums;
+        auto& trailer = replies.back(); // 0x79: the data's XOR in three septets
+        trailer = Frame (state.model, 0x79, { (uint8_t) (trailer[6] ^ 0x01), trailer[7], trailer[8] });
+    }
+    return replies;
 }
 
 std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
@@ -241,6 +279,11 @@ std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
             x ^= words[i];
         }
         replies.push_back (Frame (state.model, 0x7B, p));
+    }
+    if (state.badDumpChecksums > 0)
+    {
+        --state.badDumpChecksums;
+        x ^= 1;
     }
     Bytes trailer;
     PutSeptets (trailer, x, 5);
@@ -328,6 +371,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         return true;
     }
 
+    if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
+        return fc == FC_ANSWERED;
+
     switch (q.subFunction)
     {
         case 1:
@@ -366,6 +412,13 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         case 26:
         {
             const bool unitName = q.effect == 1 && q.parameter == 1334;
+            // The unit's name can be read from 1.07 on, the editor-refresh
+            // value from 10.01 on; older firmware does not know them.
+            if ((unitName && ! s.FirmwareAtLeast (1, 7)) || (q.effect == 1 && q.parameter == 14877 && ! s.FirmwareAtLeast (10, 1)))
+            {
+                r.extra = statusUnsupported;
+                return true;
+            }
             const float v = s.parameters[key];
             r.value = FloatBits (v);
             const auto text = unitName ? s.name : ValueText (v);
@@ -436,6 +489,13 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.data = status;
             return true;
         }
+        // Global-block link write and read (the numbers of model 0x11).
+        case 114:
+            s.globalBlocks[q.effect] = (int32_t) BitsFloat (q.value);
+            return true;
+        case 115:
+            r.value = (uint32_t) Find (s.globalBlocks, q.effect);
+            return true;
         default:
             if (! AnswerParameterQuery (s.params, q, r))
                 r.extra = statusUnsupported;

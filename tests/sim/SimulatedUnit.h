@@ -2,11 +2,13 @@
 // The far end of the SysEx link: a TK7 with a small consistent state that
 // answers what the editor asks. It knows nothing of ports or timing (see
 // UnitEndpoint for those); later subsystems extend its state and answers.
+#include "sim/SimFootController.h"
 #include "sim/SimParameters.h"
 #include "sim/SimWire.h"
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +41,7 @@ struct UnitState
     /** The result code with which every message of a stream the editor
         writes (preset, block, cab) is acknowledged; 0 = accepted. */
     uint8_t streamResult = 0;
+
     /** Stream messages acknowledged with 0 before streamResult applies. */
     int streamResultAfter = 0;
     /** After acknowledging this many stream messages the unit falls silent
@@ -65,6 +68,32 @@ struct UnitState
     int blockInfoLength = 80;
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
+
+    /** The foot-controller blocks 199 and 200, at their reset values. */
+    FootControllerState footController;
+
+    /** When set, every generic request is appended to `genericLog`. */
+    bool logGeneric = false;
+    std::vector<Generic> genericLog;
+    /** Called with every generic request once it has been answered (state
+        locked); a test uses it to act at a chosen point of a job. */
+    std::function<void (const Generic& request)> afterGeneric;
+
+    // Faults of the unit itself (the link's faults are UnitEndpoint's).
+    /** By function id: how many of the next requests of it go unanswered. */
+    std::map<uint8_t, int> unanswered;
+    /** How many of the next preset and cab dumps end with a trailer whose
+        checksum does not match their data (every message framed correctly). */
+    int badDumpChecksums = 0;
+    /** How many of the next identity replies carry the major number only. */
+    int truncatedIdentities = 0;
+
+    /** Firmware at least major.minor, the beta bit ignored. */
+    bool FirmwareAtLeast (int major, int minor) const
+    {
+        const int m = firmwareMajor & 0x3F;
+        return m > major || (m == major && firmwareMinor >= minor);
+    }
 };
 
 /** Status with which the unit answers a request it was told to fail. */
@@ -101,6 +130,8 @@ public:
 
     /** How many messages of a function it has been sent (answered or not). */
     int ReceivedCount (uint8_t function) const;
+    /** Every message it has been sent, in order, as it arrived. */
+    std::vector<Bytes> ReceivedMessages() const;
     /** How many generic requests of a sub-function it has been sent. */
     int ReceivedGenericCount (uint32_t subFunction) const;
 
@@ -120,7 +151,11 @@ protected:
     mutable std::recursive_mutex lock;
 
 private:
+    /** Counts down the state's unanswered entry of the function; true while it lasts. */
+    bool LeaveUnanswered (uint8_t function);
+
     std::map<uint8_t, int> received;
+    std::vector<Bytes> receivedLog;
     std::map<uint32_t, int> receivedGeneric;
 };
 } // namespace tk7sim

@@ -1,0 +1,51 @@
+#pragma once
+// The unit's foot-controller blocks: every parameter of effect 199 (the nine
+// layouts) and effect 200 (the per-preset switches and the overrides) that
+// holds a switch or layout field, with the value the unit keeps for it.
+#include "sim/SimWire.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace tk7sim
+{
+struct FootControllerState
+{
+    using Key = std::pair<uint32_t, uint32_t>; // (effect id, parameter id)
+
+    /** Every mapped parameter; the unit keeps 16-bit values. */
+    std::map<Key, int16_t> values;
+    /** Parameters whose every request (read or write) the unit answers with a failure status. */
+    std::set<Key> failing;
+    /** Parameters whose writes the unit takes in silence: no reply, so the
+        writer's request times out. */
+    std::set<Key> unansweredWrites;
+
+    /** Every mapped parameter back to the value the clear jobs leave (0, -1 for the overrides). */
+    void Reset();
+
+    bool Has (uint32_t effectId, uint32_t paramId) const { return values.count ({ effectId, paramId }) != 0; }
+    /** The value; 0 for a parameter that is not mapped. */
+    int32_t Get (uint32_t effectId, uint32_t paramId) const;
+    /** Sets a mapped parameter (kept to 16 bits); a parameter that is not mapped is left out. */
+    void Set (uint32_t effectId, uint32_t paramId, int32_t value);
+    /** The text a group of character parameters holds: up to the first 0. */
+    std::string TextAt (uint32_t effectId, uint32_t paramId) const;
+};
+
+enum FOOT_CONTROLLER_ANSWER
+{
+    FC_NOT_MINE,    // not a request of the foot-controller blocks
+    FC_ANSWERED,    // `reply` holds the answer
+    FC_UNANSWERED   // the unit sends nothing
+};
+
+/** Answers reads (26, 27) and writes (9 to 16, 82) of effect 199 or 200.
+    A request for a parameter that is not mapped, or one marked failing, gets
+    `failStatus`; a write with sub-function 15 puts the parameter back to its
+    reset value, any other write stores the value. An integer read answers the
+    16-bit pattern, as the unit does. */
+FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const Generic& request, Generic& reply,
+                                             uint32_t failStatus);
+} // namespace tk7sim
