@@ -97,8 +97,11 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
     f.comm->RequestModelFunction (58, 7, 2);
     ASSERT_TRUE (f.Settle());
     EXPECT_TRUE (f.comm->hooks.empty());
-    EXPECT_EQ (f.unit.Requests().back().subFunction, 114u);
-    EXPECT_EQ (f.unit.WithState ([] (auto& s) { return s.params.links[58]; }), 7u);
+    const auto link = f.unit.Requests().back();
+    EXPECT_EQ (link.subFunction, 114u);
+    EXPECT_EQ (link.effect, 58u);
+    EXPECT_EQ (link.parameter, 2u);
+    EXPECT_EQ (link.value, 7u);
 }
 
 TEST (ComponentReplies, EachRepliedSubFunctionGoesToItsHook)

@@ -141,15 +141,6 @@ bool AnswerParameterQuery (ParameterState& s, const Generic& q, Generic& r)
             r.value = it != table.end() ? it->second : 0;
             return true;
         }
-        case 114:
-            s.links[q.effect] = q.value;
-            return true;
-        case 115:
-        {
-            auto it = s.links.find (q.effect);
-            r.value = it != s.links.end() ? it->second : 0;
-            return true;
-        }
         case 131:
         {
             auto it = s.watched.find (q.effect);

@@ -1,7 +1,7 @@
 #pragma once
 // What the simulated unit knows about its parameters beyond their values:
 // definitions, value names, graphs, modifiers, cab names, per-scene channels
-// and bypass states, global-block links and watched values.
+// and bypass states, and watched values.
 #include "sim/SimWire.h"
 
 #include <map>
@@ -27,8 +27,6 @@ struct ParameterState
     std::map<uint32_t, std::pair<std::string, uint32_t>> cabNames;
     /** Per scene (0 to 7): channel and bypass state by effect id. */
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> sceneChannels, sceneBypass;
-    /** Global-block links by effect id. */
-    std::map<uint32_t, uint32_t> links;
     /** Change counters the unit reports for watched ids. */
     std::map<uint32_t, uint32_t> watched;
     /** The status the panel request (81) is answered with. */
