@@ -169,6 +169,11 @@ public:
 
     virtual bool SetParamDefinition (uint16_t effectId, uint16_t paramId, const juce::MemoryBlock& data) = 0;
     virtual PARAM_DEFINITION* FindParamDefinition (uint16_t effectId, uint16_t paramId);
+    /** The one-line label of a modifier block (effect ids 3 to 34): its two-digit number,
+        its source ("Not Used" without one) and, when it drives a parameter, the target
+        block's name with the parameter's display name: "01 : source : Amp (Gain)".
+        Always true (defined with the layouts). */
+    virtual bool GetModifierLabel (uint16_t modifierId, EffectLayoutManager* layouts, juce::String& out);
     virtual bool QueryFeature() = 0;
     virtual bool ExportModifiersCsv (const juce::String& filePath) = 0;
 

@@ -80,28 +80,28 @@ void EffectManager::GetParamDisplayName (uint16_t effectId, uint16_t paramId, bo
     }
 }
 
-bool GetModifierLabel (EffectManager& effects, uint16_t modifierId, EffectLayoutManager* layouts, juce::String& out)
+bool EffectManager::GetModifierLabel (uint16_t modifierId, EffectLayoutManager* layouts, juce::String& out)
 {
     auto label = juce::String::formatted ("%0.2d", (int) modifierId - 2);
     juce::String source ("Not Used"), effectName, paramName;
 
     PARAM_VALUE sourceValue;
-    if (effects.GetParamValue (modifierId, 0, 0, sourceValue) && sourceValue.valueIndex != 0)
+    if (GetParamValue (modifierId, 0, 0, sourceValue) && sourceValue.valueIndex != 0)
     {
         juce::String name;
-        if (auto* definition = effects.FindParamDefinition (modifierId, 0))
+        if (auto* definition = FindParamDefinition (modifierId, 0))
             if (definition->GetValueName (sourceValue.valueIndex, name))
                 source = name;
 
         PARAM_VALUE target;
-        if (effects.GetParamValue (modifierId, 8, 0, target))
+        if (GetParamValue (modifierId, 8, 0, target))
         {
             auto targetEffect = target.valueIndex;
             GetEffectInstanceName (targetEffect, effectName);
 
             PARAM_VALUE targetParam;
-            if (effects.GetParamValue (modifierId, 9, 0, targetParam))
-                effects.GetParamDisplayName ((uint16_t) targetEffect, (uint16_t) targetParam.valueIndex, false, layouts, paramName);
+            if (GetParamValue (modifierId, 9, 0, targetParam))
+                GetParamDisplayName ((uint16_t) targetEffect, (uint16_t) targetParam.valueIndex, false, layouts, paramName);
         }
     }
 

@@ -4,6 +4,7 @@
 #include "model/LayoutNameTables.h"
 #include "model/LayoutXmlHelpers.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ResourceArchive.h"
 #include "skin/SkinParsers.h"
 
 using namespace LayoutXml;
@@ -58,7 +59,7 @@ juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName)
 {
-    auto root = juce::parseXML (ReadArchiveEntryText (archive, fileName));
+    auto root = ResourceArchive::ParseXmlText (ReadArchiveEntryText (archive, fileName));
     if (root == nullptr)
         return nullptr;
 

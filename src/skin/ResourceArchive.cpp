@@ -45,6 +45,17 @@ bool ReadStreamBounded (juce::InputStream& in, juce::MemoryBlock& data, size_t l
     }
 }
 
+std::unique_ptr<juce::XmlElement> ParseXmlText (const juce::String& text)
+{
+    juce::XmlDocument document (text);
+    auto root = document.getDocumentElement();
+
+    if (document.getLastParseError().isNotEmpty())
+        return {};
+
+    return root;
+}
+
 juce::MemoryBlock ReadEntry (juce::ZipFile& archive, const juce::String& entryName)
 {
     juce::MemoryBlock data;

@@ -210,22 +210,6 @@ juce::String utf8Text (const juce::MemoryBlock& block)
     return juce::String::fromUTF8 (bytes, (int) size);
 }
 
-/** The document element, or none when the text is not a well-formed document.
-    Parsed from text, the document has no input source, so a DOCTYPE cannot
-    make the parser read any file. */
-std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
-{
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
-
-    // The parser hands back what it read up to some errors (an element cut
-    // off at the end, an unknown entity); such a skin is not a skin.
-    if (document.getLastParseError().isNotEmpty())
-        return {};
-
-    return root;
-}
-
 juce::String readTextFile (const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -276,7 +260,7 @@ juce::String SkinManager::LoadFromXmlText (const juce::MemoryBlock& xmlText)
     m_skinRoot.reset();
     m_expectedEngineVersion = 2.0;
 
-    auto result = AdoptSkinRoot (parseXml (utf8Text (xmlText)));
+    auto result = AdoptSkinRoot (ResourceArchive::ParseXmlText (utf8Text (xmlText)));
     m_loaded = result.isEmpty();
     return result;
 }
@@ -410,7 +394,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
 {
     // Checked against the engine version expected at this moment; the loaded
     // flag stays as it is.
-    auto result = AdoptSkinRoot (parseXml (readTextFile (file)));
+    auto result = AdoptSkinRoot (ResourceArchive::ParseXmlText (readTextFile (file)));
 
     if (result.isNotEmpty())
         return juce::Result::fail (result);

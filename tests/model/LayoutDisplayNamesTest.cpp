@@ -115,30 +115,30 @@ TEST_F (DisplayNames, WithoutLayoutsNothingChanges)
 TEST_F (DisplayNames, ModifierLabels)
 {
     juce::String out;
-    EXPECT_TRUE (GetModifierLabel (effects, 3, layouts.get(), out));
+    EXPECT_TRUE (effects.GetModifierLabel (3, layouts.get(), out));
     EXPECT_EQ (out, "01 : Not Used");
 
     effects.AddParamValueName (3, 0, "None");
     effects.AddParamValueName (3, 0, "Expression 1");
     effects.AddParamValueName (3, 0, "LFO 1 A");
     StoreValue (3, 0, 2);
-    EXPECT_TRUE (GetModifierLabel (effects, 3, layouts.get(), out));
+    EXPECT_TRUE (effects.GetModifierLabel (3, layouts.get(), out));
     EXPECT_EQ (out, "01 : LFO 1 A");   // no target stored
 
     StoreValue (3, 8, 58);
     StoreValue (3, 9, 7);
-    GetModifierLabel (effects, 3, layouts.get(), out);
+    effects.GetModifierLabel (3, layouts.get(), out);
     EXPECT_EQ (out, "01 : LFO 1 A : Amp (Gain)");
 
     StoreValue (12, 0, 5);   // modifier 10: a source index without a name
     StoreValue (12, 8, 70);
     StoreValue (12, 9, 99);
-    GetModifierLabel (effects, 12, layouts.get(), out);
+    effects.GetModifierLabel (12, layouts.get(), out);
     EXPECT_EQ (out, "10 : Not Used : Delay 1");
 
     StoreValue (34, 0, 0);   // index 0 means no source, whatever else is stored
     StoreValue (34, 8, 58);
-    GetModifierLabel (effects, 34, nullptr, out);
+    effects.GetModifierLabel (34, nullptr, out);
     EXPECT_EQ (out, "32 : Not Used");
 }
 } // namespace

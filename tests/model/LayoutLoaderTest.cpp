@@ -56,9 +56,13 @@ TEST (LayoutFile, MissingOrMalformedFilesAreSkippedSilently)
 {
     AlertRecorder alerts;
     auto archive = MakeArchive ({ { "__block_layout.xml", "<CONFIG name=\"TK7-Raze\" version=\"1\"><Device" },
-                                  { "sub/__amp_layout.xml", LayoutFile ("") } });
+                                  { "sub/__amp_layout.xml", LayoutFile ("") },
+                                  { "entity.xml", "<CONFIG name=\"TK7-Raze\" version=\"1\"><EffectLayouts>&bogus;</EffectLayouts></CONFIG>" },
+                                  { "unclosed.xml", "<CONFIG name=\"TK7-Raze\" version=\"1\"><EffectLayouts><EditorControls name=\"Amp\"></CONFIG>" } });
 
     EXPECT_EQ (LoadLayoutXml (*archive, "__block_layout.xml"), nullptr);
+    EXPECT_EQ (LoadLayoutXml (*archive, "entity.xml"), nullptr);
+    EXPECT_EQ (LoadLayoutXml (*archive, "unclosed.xml"), nullptr);
     EXPECT_EQ (LoadLayoutXml (*archive, "__amp_layout.xml"), nullptr);   // names match exactly, path included
     EXPECT_NE (LoadLayoutXml (*archive, "sub/__amp_layout.xml"), nullptr);
     EXPECT_TRUE (alerts.Texts().isEmpty());
