@@ -12,6 +12,12 @@ public:
     {
         juce::AlertWindow::showMessageBoxAsync (icon, title, message);
     }
+
+    bool AskOkCancel (juce::MessageBoxIconType icon, const juce::String& title,
+                      const juce::String& message) override
+    {
+        return juce::AlertWindow::showOkCancelBox (icon, title, message, {}, {}, nullptr, nullptr);
+    }
 };
 
 std::atomic<DialogService*> installed { nullptr };

@@ -1,7 +1,7 @@
 #pragma once
-// Every alert of the application goes through this one service, so that the
-// texts can be checked and no test ever blocks on a window. The default shows
-// the framework's asynchronous alert box; a test installs its own recorder.
+// Every alert and question of the application goes through this one service,
+// so that the texts can be checked and no test ever blocks on a window. The
+// default shows the framework's boxes; a test installs its own recorder.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class DialogService
@@ -12,6 +12,10 @@ public:
     /** Shows an alert with one button (the framework's default) and returns at once. */
     virtual void ShowAlertAsync (juce::MessageBoxIconType icon, const juce::String& title,
                                  const juce::String& message) = 0;
+
+    /** Asks an OK/Cancel question and waits for the answer; true for OK. */
+    virtual bool AskOkCancel (juce::MessageBoxIconType icon, const juce::String& title,
+                              const juce::String& message) = 0;
 
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();

@@ -1,5 +1,7 @@
 #include "device/DeviceManagerThread.h"
 
+#include "device/Jobs.h"
+
 #include <array>
 #include <mutex>
 
@@ -327,6 +329,7 @@ TK7DeviceManagerThread::TK7DeviceManagerThread (const DeviceThreadContext& conte
                                                 const juce::String& threadName)
     : DeviceManagerThread (context, identity, threadName)
 {
+    RegisterStandardDeviceJobs();
 }
 
 TK7DeviceManagerThread::~TK7DeviceManagerThread()
@@ -374,14 +377,4 @@ bool TK7DeviceManagerThread::NeedsParameter (int32_t effectType, int32_t paramId
     }
 }
 
-// The cab-name reads come with the name-list jobs; until then job 5 says so
-// in its result and reads nothing.
-void TK7DeviceManagerThread::RefreshNameLists (bool, bool)
-{
-    MarkOperationMissing();
-}
-
-void TK7DeviceManagerThread::ReadCabinetNames (int32_t)
-{
-    MarkOperationMissing();
-}
+// RefreshNameLists and ReadCabinetNames are with the name-list jobs (JobsNameLists.cpp).

@@ -236,6 +236,29 @@ public:
     /** The output blocks (effect ids 42 to 45) placed in the working status's grid, each once. */
     void GetPlacedOutputIds (juce::Array<int32_t>& ids);
 
+    /** The standard exchange: fills the request half, sends, waits and parses
+        the reply into the reply half. True when the message completed; `wait`
+        gets WaitForReply's result and `reply`, when given, the reply itself. */
+    bool Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value,
+                   const juce::uint8* data, int dataLength, int& wait, juce::MidiMessage* reply = nullptr);
+    /** Exchange with a gated sub-function; true on a complete reply with status 0. */
+    bool ExchangeOk (int subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value = 0,
+                     const juce::uint8* data = nullptr, int dataLength = 0);
+
+    // ---- block copy and paste (JobsBlocks.cpp) ---------------------------------
+    /** Reads a block (shunts: nothing) into the record: its type and id, its
+        dump as the one channel-data block and the dump of every modifier on a
+        parameter that takes one. False when a part could not be read. */
+    bool CopyBlock (BLOCK_DATA& record, uint16_t effectId);
+    /** Appends a copy of every block of the grid, then of blocks 2 and 201, to the copied-block list. */
+    bool CopyAllBlocks();
+    /** Writes every copied block onto the destination block, with its modifiers. */
+    bool PasteBlocks (uint16_t destination);
+    /** Writes the record's channel into one channel of the destination (-1: into every channel). */
+    bool PasteChannel (const BLOCK_DATA& record, uint16_t destination, int32_t channel);
+    /** Recreates the record's modifiers on the destination's parameters. */
+    bool AssignModifiers (const BLOCK_DATA& record, uint16_t destination);
+
     // ---- foot-controller work (FootControllerJobs.cpp; on the thread only) ---
     // L is a layout 0 to 8, S a switch 0 to 11, P a per-preset switch 0 to 23;
     // anything outside does nothing. Writes go on only while the one before
@@ -333,14 +356,6 @@ protected:
 private:
     void exitSignalSent() override;
 
-    /** The standard exchange: fills the request half, sends, waits and parses
-        the reply into the reply half. True when the message completed; `wait`
-        gets WaitForReply's result. */
-    bool Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value,
-                   const juce::uint8* data, int dataLength, int& wait);
-    /** Exchange with a gated sub-function; true on a complete reply with status 0. */
-    bool ExchangeOk (int subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value = 0,
-                     const juce::uint8* data = nullptr, int dataLength = 0);
     /** Runs a registered body; the exit request turns its outcome into STOPPED. */
     DEVICE_JOB_RESULT RunBody (int32_t job, juce::uint32 argument);
     /** Runs a body for one item, or for each of `count` items when the argument is -1. */

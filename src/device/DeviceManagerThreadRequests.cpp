@@ -60,7 +60,8 @@ int DeviceManagerThread::WaitForReply (DeviceMessage* message)
 }
 
 bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId,
-                                    juce::uint32 value, const juce::uint8* data, int dataLength, int& wait)
+                                    juce::uint32 value, const juce::uint8* data, int dataLength, int& wait,
+                                    juce::MidiMessage* replyOut)
 {
     wait = 0;
     auto& request = m_genericRecord->request;
@@ -90,6 +91,8 @@ bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effec
         return false;
     }
     ParseGenericReply (reply, m_genericRecord->reply);
+    if (replyOut != nullptr)
+        *replyOut = reply;
     return true;
 }
 

@@ -376,18 +376,7 @@ void OstraDeviceManager::ResetDeviceState()
     candidateIndex = 0;
     candidateRetries = 0;
 
-    {
-        const juce::ScopedLock sl (namLock);
-        namModels.clear();
-        pendingNamModel.Clear();
-        namModelPending = false;
-    }
-
-    // The NAM names live with the parameter definitions, as the value names of
-    // the NAM list parameter.
-    if (effectManager != nullptr)
-        if (auto* namNames = effectManager->FindParamDefinition (206, 0))
-            namNames->ClearValueNames();
+    ClearNamModels();
 
     {
         const juce::ScopedLock sl (statusLock);

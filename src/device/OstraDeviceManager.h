@@ -9,6 +9,7 @@
 #include "device/FootControllerCatalogue.h"
 #include "device/FootControllerRecords.h"
 #include "device/MostRecentPresetList.h"
+#include "device/NamDevice.h"
 #include "device/OrnStateMachine.h"
 #include "device/PresetBundle.h"
 #include "link/DeviceIdentity.h"
@@ -27,6 +28,8 @@
 
 class DeviceMessage;
 class SysExMultiMsgTimer;
+struct NAM_MODEL;
+struct PARAM_DEFINITION;
 struct PARAM_VALUE;
 
 /** Codes of the device manager's event slot that are not operation codes. */
@@ -46,7 +49,7 @@ enum DEVICE_REQUEST_FLAGS : int32_t
     REQUEST_ALERT_ON_TIMEOUT = 4
 };
 
-class OstraDeviceManager : public juce::ChangeBroadcaster
+class OstraDeviceManager : public juce::ChangeBroadcaster, public ORN_NAM::NamDevice
 {
 public:
     /** Copies the context; none of the objects it names is owned. */
@@ -98,8 +101,66 @@ public:
     virtual bool GetFootControllerParamId (int16_t& paramId);
     /** Whether an effect id may be placed, given the 48 grid cell words. */
     virtual bool IsEffectIdUsable (uint16_t effectId, const uint32_t* cells, int32_t context);
+
+    // ---- cab banks -------------------------------------------------------------
+    // Banks 0 "Factory 1", 1 "Factory 2", 2 "User", 3 "Legacy", 4 "Scratchpad";
+    // the bank model is the edited model's (TK7DeviceManager).
+    /** Whether the user bank's name list is known. */
+    virtual bool HasUserCabList() = 0;
+    /** Name and format of one slot ("<EMPTY>" and 255 where nothing is known);
+        false for a bank that does not exist. */
+    virtual bool GetCabName (int32_t bank, int32_t slot, juce::String& name, int32_t& format) = 0;
+    /** Appends the names, formats and cab ids of a bank's slots; returns the count. */
+    virtual int32_t GetBankItems (int32_t bank, juce::StringArray& names, juce::Array<int32_t>& formats,
+                                  juce::Array<int32_t>& ids) = 0;
+    virtual bool GetBankName (int32_t bank, bool shortName, juce::String& out) = 0;
+    virtual bool IsWritableCabBank (int32_t bank) = 0;
+    virtual bool IsUserCabBank (int32_t bank) = 0;
+    virtual bool IsScratchpadBank (int32_t bank) = 0;
     virtual bool IsFinepointBank (int bank);
+    /** Appends the writable banks asked for. */
+    virtual void AddCabBanks (bool user, bool unused, bool scratchpad, juce::Array<int32_t>& banks) = 0;
+    virtual void SetCabName (int32_t bank, int32_t slot, const juce::String& name, int32_t format) = 0;
+    /** The first empty slot of a writable bank from `firstSlot` on; -1 when none. */
+    virtual int32_t FindEmptyCabSlot (int32_t bank, int32_t firstSlot) = 0;
+    /** The cab format of a slot's flags as the unit reports them. */
+    virtual int32_t BankFromFlags (int32_t flags) = 0;
+    /** The SysEx that stores a device IR block in a slot; with updateName the
+        slot's cached name and format follow. */
+    virtual bool WriteUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block, bool updateName,
+                               juce::MemoryBlock& out) = 0;
+
+    // ---- NAM models and the download operation ---------------------------------
+    bool IsDeviceConnected() override;
+    uint8_t GetModelId() override;
+    bool GetNamModel (int32_t index, ORN_NAM::NAM_METADATA& out) override;
+    void CopyNamModels (juce::Array<ORN_NAM::NAM_METADATA>& out) override;
+    bool QueueSysexDownload (const juce::MemoryBlock& data) override;
+    bool IsDownloadActive() override;
+    double GetDownloadProgress() override;
+    void SetNamOption (bool on) override;
+    bool SendNamModel (const NAM_MODEL& model) override;
+    bool SendNamFile (const juce::File& file, int32_t& status) override;
+    bool SendNamSysex (const juce::MemoryBlock& data) override;
+    /** Replaces one entry of the list (its name normalised); false outside the list. */
+    virtual bool ReplaceNamModel (int32_t index, const ORN_NAM::NAM_METADATA& entry);
+    bool SetPendingNamModel (const ORN_NAM::NAM_METADATA& entry) override;
     virtual void OnNamListChanged() {}
+    bool QueueRefreshNamModels() override;
+
+    // ---- user cab transfer -------------------------------------------------------
+    /** Queues Import User Cab with the SysEx that stores the block in the slot. */
+    virtual bool QueueImportUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block);
+    /** Queues Export User Cab, which reads the slot's cab into the last cab dump. */
+    virtual bool ExportUserCab (int32_t bank, int32_t slot) = 0;
+    /** Writes the last cab dump into a .syx file (temporary file, then rename);
+        the error text, empty on success. */
+    juce::String WriteExportedUserCab (const juce::File& file) const;
+
+    /** Empties the NAM list, the pending entry and the NAM names. */
+    void ClearNamModels();
+    /** Takes the NAM list of a refresh job that has ended. */
+    void CollectNamModels();
 
     // ---- reply pump ----------------------------------------------------------------
     /** Takes the oldest outstanding request once it has ended, hands its reply
@@ -156,6 +217,51 @@ public:
 
     /** Asks the polling, job and bundle threads to exit and waits for them. */
     void StopThreads();
+
+    // ---- operation starters --------------------------------------------------------
+    // Each queues its operation with the call's arguments; while the operation
+    // is active a call does nothing (and a starter with a result returns false).
+    /** With ask set and an edited preset, asks first when the settings say so. */
+    void ChangePreset (int32_t preset, bool ask);
+    /** Reverts to the stored state of the status's current preset. */
+    void RevertPreset();
+    void SetPresetName (const juce::String& name);
+    /** Stores the current preset as `preset` and names that entry of the preset-name list. */
+    void SavePreset (int32_t preset);
+    /** Sends a preset dump to a location (Paste Preset); false when the data is empty. */
+    bool ImportPreset (uint8_t bank, uint8_t slot, const juce::MemoryBlock& data);
+    void SetSceneName (int32_t scene, const juce::String& name);
+    /** Nothing for effect id 0 and shunts. */
+    void SetBlockChannel (uint16_t effectId, int32_t channel, bool allScenes);
+    bool InsertBlock (int32_t cell, uint16_t effectId);
+    /** Entries effect id << 16 | cell; an empty list queues nothing and succeeds. */
+    bool InsertBlocks (const juce::Array<int32_t>& entries);
+    void SwapBlocks (int32_t effectId, int32_t firstCell, int32_t secondCell, bool flag);
+    /** Pastes `block`, or the block clipboard when it is null; nothing for id 0 and shunts. */
+    void PasteBlock (uint16_t effectId, const BLOCK_DATA* block, bool flag);
+    /** Pastes `block`, or the channel clipboard when it is null; nothing for id 0 and shunts. */
+    void PasteChannel (uint16_t effectId, int32_t channel, const BLOCK_DATA* block, bool flag);
+    /** Queues Initialization (unless active) and starts a new polling thread. */
+    void RestartPollingThread();
+
+    // ---- device state ----------------------------------------------------------------
+    /** The record of a block by effect id: all zero for 0, the fixed record for 2,
+        199 and 201, else the grid record of the first cell holding the id. */
+    bool GetBlockInfo (uint16_t effectId, BLOCK_INFO& out);
+    /** The current channel of a block; false without a valid status or when the id is not placed. */
+    bool GetBlockChannel (uint16_t effectId, int32_t& channel);
+    /** The 48 grid cell words; the list is left as it is without a valid status. */
+    void GetGridCells (juce::Array<int32_t>& cells);
+    /** The first available effect id of a type that is not on the grid. */
+    bool FindFreeEffectId (int32_t effectType, uint16_t& id);
+    /** As FindFreeEffectId, also asking IsEffectIdUsable. */
+    bool FindUsableEffectId (int32_t effectType, uint16_t& id, int32_t context);
+    /** Appends the cells a cell takes input from and the cells it feeds. */
+    void GetCellConnections (int32_t cell, juce::Array<int32_t>& inputs, juce::Array<int32_t>& outputs);
+    /** The preset names; withCurrent puts in the edited current preset's name. */
+    void GetPresetNames (juce::StringArray& names, bool withCurrent);
+    /** Appends copies of the blocks the last block-copy job read. */
+    void GetCopiedBlocks (juce::OwnedArray<BLOCK_DATA>& out);
 
     // ---- state that the tick, the executor and the panels read ------------------
     /** Identified and system information read: firmware tests may answer. */
@@ -426,6 +532,10 @@ private:
     static bool StopWorkerOf (std::unique_ptr<juce::Thread>& worker);
     bool ReleaseRequest (DeviceMessage* request);
     juce::String GetRecentPresetName (int32_t preset) const;
+    /** The first available id of a type, in effect-id-table order, that no cell
+        word holds (none placed without cells) and that `usable` accepts. */
+    bool FirstFreeEffectId (int32_t effectType, const uint32_t* cells, uint16_t& id,
+                            const std::function<bool (uint16_t)>& usable) const;
 
     // Event slot.
     bool eventUndelivered = false;
@@ -474,7 +584,25 @@ public:
     bool SupportsFw12Alt() override;
     bool GetFootControllerParamId (int16_t& paramId) override;
 
+    bool HasUserCabList() override;
+    bool GetCabName (int32_t bank, int32_t slot, juce::String& name, int32_t& format) override;
+    int32_t GetBankItems (int32_t bank, juce::StringArray& names, juce::Array<int32_t>& formats,
+                          juce::Array<int32_t>& ids) override;
+    bool GetBankName (int32_t bank, bool shortName, juce::String& out) override;
+    bool IsWritableCabBank (int32_t bank) override;
+    bool IsUserCabBank (int32_t bank) override;
+    bool IsScratchpadBank (int32_t bank) override;
+    void AddCabBanks (bool user, bool unused, bool scratchpad, juce::Array<int32_t>& banks) override;
+    void SetCabName (int32_t bank, int32_t slot, const juce::String& name, int32_t format) override;
+    int32_t FindEmptyCabSlot (int32_t bank, int32_t firstSlot) override;
+    int32_t BankFromFlags (int32_t flags) override;
+    bool WriteUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block, bool updateName,
+                       juce::MemoryBlock& out) override;
+    bool ExportUserCab (int32_t bank, int32_t slot) override;
+
 private:
+    /** The cab-list definition that holds the names of banks 0 to 3; null for other banks. */
+    PARAM_DEFINITION* FindCabList (int32_t bank);
     /** Device ready and firmware at least major.minor. */
     bool ReadyAndAtLeast (uint32_t major, uint32_t minor) const noexcept;
     /** The firmware gates: false without a word before the unit is ready. */

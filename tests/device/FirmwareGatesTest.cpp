@@ -16,6 +16,21 @@ struct BaseDeviceManager : OstraDeviceManager
     BaseDeviceManager() : OstraDeviceManager (OstraDeviceContext {}) {}
     void SendBlockCommand (uint16_t) override {}
     void SoftResetCurrentChannel (uint16_t) override {}
+
+    // The cab bank model belongs to each model; the family has none.
+    bool HasUserCabList() override { return false; }
+    bool GetCabName (int32_t, int32_t, juce::String&, int32_t&) override { return false; }
+    int32_t GetBankItems (int32_t, juce::StringArray&, juce::Array<int32_t>&, juce::Array<int32_t>&) override { return 0; }
+    bool GetBankName (int32_t, bool, juce::String&) override { return false; }
+    bool IsWritableCabBank (int32_t) override { return false; }
+    bool IsUserCabBank (int32_t) override { return false; }
+    bool IsScratchpadBank (int32_t) override { return false; }
+    void AddCabBanks (bool, bool, bool, juce::Array<int32_t>&) override {}
+    void SetCabName (int32_t, int32_t, const juce::String&, int32_t) override {}
+    int32_t FindEmptyCabSlot (int32_t, int32_t) override { return -1; }
+    int32_t BankFromFlags (int32_t) override { return 255; }
+    bool WriteUserCab (int32_t, int32_t, const juce::MemoryBlock&, bool, juce::MemoryBlock&) override { return false; }
+    bool ExportUserCab (int32_t, int32_t) override { return false; }
 };
 
 /** A generic request as the unit would read it. */

@@ -12,7 +12,6 @@ namespace tk7sim
 namespace
 {
 constexpr uint32_t statusOk = 0;
-constexpr uint32_t statusOutOfRange = 2;
 
 std::string ValueText (float v)
 {
@@ -89,7 +88,12 @@ std::vector<uint32_t> SyntheticCab (int cab)
 
 std::vector<uint16_t> SyntheticBlock (int block)
 {
-    std::vector<uint16_t> words (64 + (size_t) (block % 5) * 80);
+    // A block of the effect-id map holds every parameter of every channel:
+    // channel k is words k * p to k * p + p - 1.
+    size_t size = 64 + (size_t) (block % 5) * 80;
+    if (const auto* type = GetEffectTypeInfo (FindEffectIdType (block)); type != nullptr && type->paramCount > 0)
+        size = (size_t) std::max (1, type->channels) * (size_t) type->paramCount;
+    std::vector<uint16_t> words (size);
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = (uint16_t) Mix ((uint32_t) (block * 1024 + (int) i) ^ 0xB10Cu);
     return words;
@@ -203,20 +207,30 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         case 0x03: return AnswerPresetDump (m, n);
         case 0x19: return AnswerCabDump (m, n);
         case 0x1F: return AnswerBlockRead (m, n);
-        // Streams the editor writes: every message is acknowledged with its
-        // own function and the result code.
-        case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
         case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
+            return AnswerCabWrite (function, m, n);
+        // Streams the editor writes: every message is acknowledged with its
+        // own function and the result code; a written block is kept.
+        case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
         {
-            state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
-            const int index = (int) state.streamLog.size();
-            if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
+            const int result = StreamResultFor (m, n);
+            if (result < 0)
                 return {};
-            const uint8_t result = index > state.streamResultAfter ? (uint8_t) (state.streamResult & 0x7F) : 0;
-            return { Frame (state.model, 0x64, { function, result }) };
+            if (function >= 0x74 && function <= 0x76)
+                TakeBlockWrite (function, m, n, result == 0);
+            return { Frame (state.model, 0x64, { function, (uint8_t) result }) };
         }
         default: return {};
     }
+}
+
+int SimulatedUnit::StreamResultFor (const uint8_t* m, size_t n)
+{
+    state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
+    const int index = (int) state.streamLog.size();
+    if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
+        return -1;
+    return index > state.streamResultAfter ? (state.streamResult & 0x7F) : 0;
 }
 
 std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
@@ -298,7 +312,13 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
     const int block = (int) GetSeptets (m, n, 6, 2);
     auto& words = state.blockData[block];
     if (words.empty())
+    {
         words = SyntheticBlock (block);
+        // A modifier's word 8 is the block it acts on.
+        for (auto& [target, modifier] : state.modifiers)
+            if ((int) modifier == block && words.size() > 8)
+                words[8] = (uint16_t) target.first;
+    }
     juce::Array<uint32_t> list;
     for (auto w : words)
         list.add (w);
@@ -370,6 +390,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         r.extra = statusFailed;
         return true;
     }
+    if (AnswerContent (q, r))
+        return true;
 
     if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
         return fc == FC_ANSWERED;
@@ -397,12 +419,6 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         case 20:
             s.bypass[q.effect] = s.bypass[q.effect] == 0 ? 1 : 0;
             return true;
-        case 22:
-            if (q.value > 3)
-                r.extra = statusOutOfRange;
-            else
-                s.channels[q.effect] = q.value;
-            return true;
         case 23:
             r.value = s.channels[q.effect];
             return true;
@@ -428,29 +444,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         case 27:
             r.value = (uint32_t) (int32_t) s.parameters[key];
             return true;
-        case 36:
-            if (q.value > 7)
-                r.extra = statusOutOfRange;
-            else
-                s.currentScene = (int) q.value;
-            return true;
         case 37:
             r.value = (uint32_t) s.currentScene;
-            return true;
-        case 38:
-            if (q.value >= s.presetNames.size())
-                r.extra = statusOutOfRange;
-            else
-                s.edited = false;
-            return true;
-        case 39:
-            if (q.value >= s.presetNames.size())
-                r.extra = statusOutOfRange;
-            else
-            {
-                s.currentPreset = (int) q.value;
-                s.edited = false;
-            }
             return true;
         case 40:
             s.presetNames[(size_t) s.currentPreset] = TextFrom (q.data, 32);
@@ -469,6 +464,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                 r.extra = statusOutOfRange;
             else
                 s.sceneNames[q.parameter] = TextFrom (q.data, 32);
+            return true;
+        case 75:
+            AnswerCabName (q, r);
             return true;
         case 46:
         {

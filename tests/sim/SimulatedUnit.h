@@ -5,6 +5,7 @@
 #include "sim/SimFootController.h"
 #include "sim/SimParameters.h"
 #include "sim/SimWire.h"
+#include "sim/UnitContent.h"
 
 #include <array>
 #include <chrono>
@@ -69,6 +70,33 @@ struct UnitState
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
 
+    // The rest of the current preset: the channel and bypass of every block
+    // in the scenes not selected (the selected scene's are `channels` and
+    // `bypass`), the parameter values of the channels not selected (those of
+    // the selected channels are `parameters`) and the modifiers.
+    std::array<std::map<uint32_t, uint32_t>, 8> sceneChannels, sceneBypass;
+    std::map<std::pair<uint32_t, uint32_t>, std::map<uint32_t, float>> otherChannels; // (effect, channel)
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> modifiers;                     // (effect, parameter) -> modifier id
+    uint32_t gridPosition = 0;                                                       // cell the insert and delete requests work on
+    struct Connection
+    {
+        uint32_t value, from, to;
+    };
+    std::vector<Connection> connections; // the connection requests received, in order
+
+    /** Presets as stored. A store request keeps the current preset's content
+        here and a preset change loads it back; a change to a preset that
+        holds nothing leaves the current content as it is. SeedPresets fills
+        every preset. */
+    std::map<int, PresetContent> storedPresets;
+
+    /** Length of the definitions sent: 32, or 36 (the longer layout). */
+    int definitionLength = 32;
+    /** NAM model slots answered by the NAM name read (the edited model has
+        none), and the names of slots that are not made up. */
+    int namSlots = 0;
+    std::map<int, std::string> namNames;
+
     /** The foot-controller blocks 199 and 200, at their reset values. */
     FootControllerState footController;
 
@@ -94,13 +122,37 @@ struct UnitState
         const int m = firmwareMajor & 0x3F;
         return m > major || (m == major && firmwareMinor >= minor);
     }
+
+    // Cab slots (cab id = bank * 1024 + slot). A slot that holds data reports
+    // the name and form in the data's 32-byte header; one without data reports
+    // the name set here, else "EMPTY" in a writable bank and "Cab <id>" in
+    // the others.
+    std::map<int, std::string> cabNames;
 };
 
+/** The current preset's content, and the preset made current from a content
+    (its scene 0 selected). */
+PresetContent TakePresetContent (const UnitState& state);
+void LoadPresetContent (UnitState& state, const PresetContent& content);
+/** Gives every preset its made-up content and loads the current one. */
+void SeedPresets (UnitState& state);
+/** What the unit does when a block changes channel and when the scene changes. */
+void SelectChannel (UnitState& state, uint32_t effect, uint32_t channel);
+void SelectScene (UnitState& state, int scene);
+
+/** Status with which the unit refuses a number outside what it has. */
+constexpr uint32_t statusOutOfRange = 2;
 /** Status with which the unit answers a request it was told to fail. */
 constexpr uint32_t statusFailed = 3;
 
 /** The unit's record of one block (the reply data of sub-function 1). */
 Bytes BlockRecord (const UnitState& state, uint32_t effectId);
+
+/** Slots of a cab bank (0 to 4); the user bank's count is the unit's third
+    system-information value. 0 for other banks. */
+int CabSlotCount (const UnitState& state, int bank);
+/** User and scratchpad slots take written cabs. */
+bool IsWritableCab (const UnitState& state, int cab);
 
 /** Made-up contents, the same for the same number every time. */
 std::vector<uint16_t> SyntheticPreset (int preset);
@@ -112,6 +164,10 @@ class SimulatedUnit
 public:
     /** Sub-function status the unit gives a generic request it does not know. */
     static constexpr uint32_t statusUnsupported = 1;
+    /** Acknowledgement results of a cab write to a slot that takes none, and
+        of one whose words do not match its trailer. */
+    static constexpr uint8_t cabWriteRefused = 0x1A;
+    static constexpr uint8_t cabWriteCorrupt = 0x1B;
 
     SimulatedUnit();
     virtual ~SimulatedUnit() = default;
@@ -146,6 +202,20 @@ protected:
     std::vector<Bytes> AnswerPresetDump (const uint8_t* message, size_t size);
     std::vector<Bytes> AnswerCabDump (const uint8_t* message, size_t size);
     std::vector<Bytes> AnswerBlockRead (const uint8_t* message, size_t size);
+    /** One message of a block the editor writes (0x74, 0x75, 0x76); the
+        block is stored when its end arrives and every message was accepted. */
+    void TakeBlockWrite (uint8_t function, const uint8_t* message, size_t size, bool accepted);
+    /** The sub-functions of presets, scenes, blocks, modifiers and definitions
+        (UnitPresets.cpp); false for a sub-function they do not cover. */
+    bool AnswerContent (const Generic& request, Generic& reply);
+    // Cab slots: the cab-name read (sub-function 75) and cabs written to the
+    // unit (0x7A/0x7B/0x7C or the banked 0x5A/0x5B/0x5C), stored once their
+    // trailer checks.
+    /** Logs a stream message the editor writes and gives the result its
+        acknowledgement carries by the state's settings; -1: none is sent. */
+    int StreamResultFor (const uint8_t* message, size_t size);
+    void AnswerCabName (const Generic& request, Generic& reply);
+    std::vector<Bytes> AnswerCabWrite (uint8_t function, const uint8_t* message, size_t size);
 
     UnitState state;
     mutable std::recursive_mutex lock;
@@ -157,5 +227,21 @@ private:
     std::map<uint8_t, int> received;
     std::vector<Bytes> receivedLog;
     std::map<uint32_t, int> receivedGeneric;
+
+    struct BlockWrite
+    {
+        bool open = false, refused = false;
+        int block = 0;
+        size_t count = 0;
+        std::vector<uint16_t> words;
+    } blockWrite;
+    struct CabWrite
+    {
+        bool open = false;
+        bool refused = false;
+        int cab = 0;
+        uint32_t size = 0;
+        std::vector<uint32_t> words;
+    } cabWrite;
 };
 } // namespace tk7sim

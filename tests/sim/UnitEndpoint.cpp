@@ -1,5 +1,7 @@
 #include "sim/UnitEndpoint.h"
 
+#include <algorithm>
+
 namespace tk7sim
 {
 UnitEndpoint::UnitEndpoint (SimulatedUnit& u) : unit (u)
@@ -48,6 +50,12 @@ void UnitEndpoint::DuplicateNextReplies (int count)
     duplicate = count;
 }
 
+void UnitEndpoint::DelayNextReplies (const std::vector<int>& next)
+{
+    std::lock_guard<std::mutex> g (faultLock);
+    delays.assign (next.begin(), next.end());
+}
+
 void UnitEndpoint::SendUnsolicited (const Bytes& message)
 {
     WriteMessage (message);
@@ -83,6 +91,11 @@ void UnitEndpoint::Emit (Bytes reply)
             copies = 2;
         }
         delay = delayMs;
+        if (! delays.empty())
+        {
+            delay = delays.front();
+            delays.pop_front();
+        }
     }
 
     if (delay <= 0)
@@ -92,10 +105,13 @@ void UnitEndpoint::Emit (Bytes reply)
         return;
     }
     {
+        // Kept in order of due time, so a short delay overtakes a long one.
         std::lock_guard<std::mutex> g (queueLock);
         const auto due = juce::Time::getMillisecondCounter() + (juce::uint32) delay;
+        auto at = std::find_if (pending.begin(), pending.end(),
+                                [due] (const Pending& p) { return (int) (p.due - due) > 0; });
         for (int i = 0; i < copies; ++i)
-            pending.push_back ({ due, reply });
+            at = std::next (pending.insert (at, { due, reply }));
     }
     queueChanged.notify_all();
 }

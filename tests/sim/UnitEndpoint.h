@@ -28,6 +28,10 @@ public:
     void DropNextReplies (int count, int after = 0);
     void CorruptNextReplies (int count);
     void DuplicateNextReplies (int count);
+    /** Holds back each of the next replies by its own time (ms), one entry
+        per reply; a reply held past the editor's time-out arrives late, and
+        replies without a delay overtake it. */
+    void DelayNextReplies (const std::vector<int>& delays);
 
     /** Sends a message as the unit, now, outside any exchange. */
     void SendUnsolicited (const Bytes& message);
@@ -50,6 +54,7 @@ private:
     std::mutex faultLock;
     int delayMs = 0;
     int drop = 0, dropAfter = 0, corrupt = 0, duplicate = 0;
+    std::deque<int> delays;
 
     struct Pending
     {

@@ -1,8 +1,10 @@
 #pragma once
-// A dialog service for tests: records every alert instead of showing it.
-// Installed for the lifetime of the object.
+// A dialog service for tests: records every alert and question instead of
+// showing it, and answers questions from a script (OK once the script is used
+// up). Installed for the lifetime of the object.
 #include "app/DialogService.h"
 
+#include <deque>
 #include <vector>
 
 namespace tk7test
@@ -25,6 +27,19 @@ struct RecordingDialogs : DialogService
         alerts.push_back ({ icon, title, message });
     }
 
+    bool AskOkCancel (juce::MessageBoxIconType icon, const juce::String& title,
+                      const juce::String& message) override
+    {
+        questions.push_back ({ icon, title, message });
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
     std::vector<Alert> alerts;
+    std::vector<Alert> questions;
+    std::deque<bool> answers; // true = OK
 };
 } // namespace tk7test

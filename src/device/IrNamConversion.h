@@ -1,0 +1,66 @@
+#pragma once
+// What the device manager needs of the impulse-response and NAM conversion:
+// the SysEx that stores a device IR block or a NAM model in the unit, and the
+// name in an IR block's header. The conversion code installs its
+// implementation at start-up; until one is installed every builder refuses,
+// so nothing half-made is ever sent.
+#include "device/DeviceRecords.h"
+#include "link/DeviceIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+/** A whole NAM model as read from a .nam file: its head and its weights. */
+struct NAM_MODEL
+{
+    ORN_NAM::NAM_METADATA metadata {};
+    juce::Array<float> weights;
+};
+
+/** Byte 31 of a device IR block's 32-byte header: the IR's form. */
+enum IR_FORMAT_BYTE : uint8_t
+{
+    IrFormatNormal = 0x80,
+    IrFormatHighResolution = 0xA0,
+    IrFormatFullLength = 0xB0
+};
+
+class IrNamConversion
+{
+public:
+    virtual ~IrNamConversion() = default;
+
+    /** The IR block as 0x5A (bank, slot, word count), 0x5B (up to 256 words of five
+        septets) and 0x5C (XOR of all words) messages; false when the data is missing. */
+    virtual bool BuildBankedIrSysex (const void* data, size_t size, uint8_t modelId, int32_t bank, int32_t slot,
+                                     juce::MemoryBlock& out) = 0;
+
+    /** The IR block as 0x7A, 0x7B and 0x7C messages for a destination (2 a user
+        slot, 1 a scratchpad slot); false when the data is missing or the model has
+        no such form. */
+    virtual bool BuildIrSysex (const void* data, size_t size, int32_t destination, uint16_t slot,
+                               const DEVICE_INFO& device, const SYSTEM_INFO& systemInfo, juce::MemoryBlock& out) = 0;
+
+    /** The name in the block's 32-byte header (31 characters, Latin-1, trimmed); empty
+        when its first character is not printable or the block is shorter than the header. */
+    virtual void GetIrHeaderName (const void* data, size_t size, juce::String& out) = 0;
+
+    /** The model packed into the unit's block: a 0x54 header (bank, slot), 128 data
+        messages 0x55 and a 0x56 end message, one memory block each. */
+    virtual void BuildNamSysex (const NAM_MODEL& model, int32_t bank, int32_t slot, uint8_t modelId,
+                                juce::OwnedArray<juce::MemoryBlock>& out) = 0;
+
+    /** Reads a .nam file and appends its SysEx for the bank; `status` tells why it failed. */
+    virtual bool ConvertNamFileToSysex (const juce::File& file, int32_t bank, uint8_t modelId,
+                                        juce::MemoryBlock& out, int32_t& status) = 0;
+
+    /** A copy of a NAM SysEx stream with a new header for the bank and slot. */
+    virtual bool RetargetNamSysex (const void* data, size_t size, int32_t bank, int32_t slot, uint8_t modelId,
+                                   juce::MemoryBlock& out) = 0;
+
+    /** The installed conversion, or one that refuses everything. */
+    static IrNamConversion& Get();
+    /** Installs a conversion (not owned); null restores the refusing one. */
+    static void Install (IrNamConversion* conversion);
+};

@@ -1,0 +1,214 @@
+#include "sim/UnitContent.h"
+
+#include "model/EffectTypes.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace tk7sim
+{
+namespace
+{
+uint32_t Hash (uint32_t a, uint32_t b)
+{
+    uint32_t x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u);
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
+enum class Kind
+{
+    unlisted,
+    continuous,
+    list,
+    toggle,
+    meter,
+    other // editor-side controls, arrays, texts: described as plain numbers
+};
+
+/** The parameter kinds of tools/param_kinds.tsv by (table type, parameter id). */
+using KindTable = std::map<std::pair<int32_t, int32_t>, Kind>;
+
+juce::File FindKindsFile()
+{
+    // The unit runs from a build folder inside the source tree: the file is
+    // found by walking up from the program, or from the tree the test
+    // environment names. Without it every parameter gets a made-up kind.
+    const juce::String relative ("tools/param_kinds.tsv");
+    auto env = juce::SystemStats::getEnvironmentVariable ("TK7_SOURCE_DIR", {});
+    if (env.isNotEmpty() && juce::File::isAbsolutePath (env) && juce::File (env).getChildFile (relative).existsAsFile())
+        return juce::File (env).getChildFile (relative);
+    auto dir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    for (int up = 0; up < 6 && dir.exists(); ++up, dir = dir.getParentDirectory())
+        if (dir.getChildFile (relative).existsAsFile())
+            return dir.getChildFile (relative);
+    return {};
+}
+
+const KindTable& Kinds()
+{
+    static KindTable table;
+    static std::once_flag once;
+    std::call_once (once, [] {
+        juce::StringArray lines;
+        if (auto file = FindKindsFile(); file != juce::File())
+            file.readLines (lines);
+        for (auto& line : lines)
+        {
+            if (line.startsWithChar ('#') || line.trim().isEmpty())
+                continue;
+            juce::StringArray cells;
+            cells.addTokens (line, "\t", {});
+            if (cells.size() < 4)
+                continue;
+            const auto kind = cells[3].trim();
+            Kind k = Kind::other;
+            if (kind == "continuous")
+                k = Kind::continuous;
+            else if (kind == "list")
+                k = Kind::list;
+            else if (kind == "toggle")
+                k = Kind::toggle;
+            else if (kind == "meter")
+                k = Kind::meter;
+            table[{ cells[0].getIntValue(), cells[1].getIntValue() }] = k;
+        }
+    });
+    return table;
+}
+
+/** Inputs and outputs share one table each. */
+int32_t TableType (int32_t type)
+{
+    if (type >= 41 && type <= 45)
+        return 41;
+    if (type >= 46 && type <= 49)
+        return 46;
+    return type;
+}
+
+void PutUint32 (Bytes& b, size_t offset, uint32_t v)
+{
+    std::memcpy (b.data() + offset, &v, 4);
+}
+
+void PutFloat (Bytes& b, size_t offset, float v)
+{
+    PutUint32 (b, offset, FloatBits (v));
+}
+} // namespace
+
+bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
+{
+    const auto* info = GetEffectTypeInfo (type);
+    if (info == nullptr || param < 0 || param >= info->paramCount)
+        return false;
+
+    auto kind = Kind::unlisted;
+    const auto& kinds = Kinds();
+    if (auto it = kinds.find ({ TableType (type), param }); it != kinds.end())
+        kind = it->second;
+
+    const auto h = Hash ((uint32_t) type, (uint32_t) param);
+    if (kind == Kind::unlisted)
+        kind = h % 5 == 0 ? Kind::list : Kind::continuous;
+
+    out = {};
+    switch (kind)
+    {
+        case Kind::list:
+        {
+            // Every list kind occurs, kind 2 among them (read by the full
+            // definitions job only).
+            static constexpr uint32_t listKinds[] = { 1, 2, 10, 11, 12 };
+            out.displayKind = listKinds[(h >> 8) % 5];
+            out.minimum = 0.0f;
+            out.maximum = (float) (1 + (h >> 12) % 7); // 2 to 8 values
+            if (type == 3 && param == 17)
+                out.maximum = 4.0f; // a modifier's channel: off and A to D
+            out.hasNames = true;
+            break;
+        }
+        case Kind::toggle:
+            out.displayKind = 13;
+            out.maximum = 1.0f;
+            break;
+        case Kind::continuous:
+            out.displayKind = 3;
+            out.maximum = 10.0f;
+            out.displayScale = 0.1f;
+            out.takesModifier = true;
+            break;
+        case Kind::meter:
+        case Kind::other:
+        case Kind::unlisted:
+            out.displayKind = 0;
+            break;
+    }
+    return true;
+}
+
+Bytes DefinitionData (const ParamDescription& d, int length)
+{
+    Bytes b (length == 36 ? 36 : 32, 0);
+    const size_t shift = b.size() == 36 ? 4 : 0;
+    PutUint32 (b, 4, d.displayKind << 4);
+    PutFloat (b, 8, d.minimum);
+    PutFloat (b, 12, d.maximum);
+    PutFloat (b, 16 + shift, d.displayScale);
+    PutFloat (b, 20 + shift, 0.0f);
+    PutUint32 (b, 24 + shift, d.hasNames ? 1u : 0u);
+    PutUint32 (b, 28 + shift, d.takesModifier ? 1u : 0u);
+    return b;
+}
+
+std::string SyntheticValueName (int32_t type, int32_t param, int index)
+{
+    return "T" + std::to_string (type) + " P" + std::to_string (param) + " #" + std::to_string (index);
+}
+
+PresetContent SyntheticPresetContent (int preset)
+{
+    PresetContent c;
+    for (size_t i = 0; i < c.sceneNames.size(); ++i)
+        c.sceneNames[i] = preset % 3 == 2 ? std::string() : "Scene " + std::to_string (i + 1);
+
+    // Row 0 of columns 0 to 7, then output 1 at the last column; every block
+    // after the first takes its input from row 0.
+    const uint32_t row0[] = { 37, (uint32_t) (46 + preset % 2), 58, 62, 1024, 70, 66 };
+    for (size_t column = 0; column < std::size (row0); ++column)
+        c.grid[column * 4] = row0[column] | (column == 0 ? 0u : 0x10000u);
+    c.grid[11 * 4] = 42u | 0x10000u;
+
+    for (auto id : row0)
+        if (id < 1024)
+            c.channels[id] = (uint32_t) (preset % 2);
+
+    // Scene levels of the output and the controllers' scene values.
+    for (uint32_t s = 0; s < 8; ++s)
+    {
+        c.parameters[{ 42, outputSceneBase + s }] = 0.5f + 0.01f * (float) s;
+        for (auto base : sceneBases)
+            c.parameters[{ controllersBlock, base + s }] = (float) (base + s) / 200.0f;
+    }
+    // A modifier on the amp's drive (parameter 7).
+    c.modifiers[{ 58, 7 }] = 3;
+    return c;
+}
+
+Bytes SyntheticNamRecord (int slot)
+{
+    Bytes b (272, 0);
+    const auto name = "NAM Model " + std::to_string (slot + 1);
+    std::copy (name.begin(), name.end(), b.begin());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (size_t i = 0; i < 4; ++i)
+        PutFloat (b, 256 + 4 * i, nan);
+    return b;
+}
+} // namespace tk7sim

@@ -1,0 +1,69 @@
+#pragma once
+// What the simulated unit has stored, made up the same way every time: the
+// description of every parameter of every effect type (ranges, display kinds
+// and value names shaped by the parameter kinds the layout tool keeps in
+// tools/param_kinds.tsv), the cab banks, the NAM models and the contents of
+// presets that have not been written yet.
+#include "sim/SimWire.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tk7sim
+{
+/** How the unit describes one parameter (the fields of its definition). */
+struct ParamDescription
+{
+    uint32_t displayKind = 0; // bits 4-7 of the flags
+    float minimum = 0.0f;
+    float maximum = 1.0f;
+    float displayScale = 1.0f;
+    bool hasNames = false;
+    bool takesModifier = false;
+};
+
+/** Parameter `param` of effect type `type`; false when the type has no such
+    parameter (the type's count in the effect-type table bounds it). */
+bool DescribeParam (int32_t type, int32_t param, ParamDescription& out);
+
+/** The data of a definition reply: 32 bytes, or 36 in the longer layout. */
+Bytes DefinitionData (const ParamDescription& description, int length);
+
+/** Name of value `index` of a list parameter. */
+std::string SyntheticValueName (int32_t type, int32_t param, int index);
+
+/** The per-scene parameters: controllers block parameters 72 + s, 80 + s,
+    88 + s and 96 + s, and output-block parameter 18 + s. */
+constexpr uint32_t controllersBlock = 2;
+constexpr uint32_t sceneBases[4] = { 72, 80, 88, 96 };
+constexpr uint32_t outputSceneBase = 18;
+
+/** Everything the unit keeps per preset besides its name. The current
+    preset's copy lives in UnitState's own fields while it is loaded. */
+struct PresetContent
+{
+    std::array<std::string, 8> sceneNames;
+    std::array<uint32_t, 48> grid {};
+    std::map<std::pair<uint32_t, uint32_t>, float> parameters;
+    std::map<uint32_t, uint32_t> channels, bypass;
+    int scene = 0;
+    /** Scene s's channel and bypass of each block (the current scene's are in channels and bypass). */
+    std::array<std::map<uint32_t, uint32_t>, 8> sceneChannels, sceneBypass;
+    /** Parameter values of the channels that are not selected: (effect, channel) -> parameter -> value. */
+    std::map<std::pair<uint32_t, uint32_t>, std::map<uint32_t, float>> otherChannels;
+    std::map<int, std::vector<uint16_t>> blockData;
+    /** Modifier attached to (effect, parameter). */
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> modifiers;
+};
+
+/** A preset as the unit holds it before anything was written to it: input,
+    compressor, amp, cab, a shunt, delay, reverb and output along row 0, the
+    scene names of every third preset left empty. */
+PresetContent SyntheticPresetContent (int preset);
+
+/** A NAM model record of 272 bytes: the name in the first 32. */
+Bytes SyntheticNamRecord (int slot);
+} // namespace tk7sim

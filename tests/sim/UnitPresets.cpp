@@ -1,0 +1,310 @@
+// The simulated unit's presets, scenes, channels, grid, modifiers and
+// parameter descriptions: what the preset, scene and block jobs change and
+// the definition jobs read.
+#include "sim/SimulatedUnit.h"
+
+#include "model/EffectTypes.h"
+
+#include <algorithm>
+
+namespace tk7sim
+{
+namespace
+{
+constexpr uint32_t firstModifierId = 3, lastModifierId = 34;
+
+struct SceneTable
+{
+    std::map<uint32_t, uint32_t> channels, bypass;
+};
+
+SceneTable TableOf (const UnitState& s, int scene)
+{
+    if (scene == s.currentScene)
+        return { s.channels, s.bypass };
+    return { s.sceneChannels[(size_t) scene], s.sceneBypass[(size_t) scene] };
+}
+
+void AssignTable (UnitState& s, int scene, const SceneTable& table)
+{
+    if (scene != s.currentScene)
+    {
+        s.sceneChannels[(size_t) scene] = table.channels;
+        s.sceneBypass[(size_t) scene] = table.bypass;
+        return;
+    }
+    for (auto& [effect, channel] : table.channels)
+        SelectChannel (s, effect, channel);
+    for (auto& [effect, bypass] : table.bypass)
+        s.bypass[effect] = bypass;
+}
+} // namespace
+
+//==============================================================================
+void SelectChannel (UnitState& s, uint32_t effect, uint32_t channel)
+{
+    const uint32_t old = s.channels.count (effect) != 0 ? s.channels[effect] : 0;
+    s.channels[effect] = channel;
+    if (old == channel)
+        return;
+
+    auto& kept = s.otherChannels[{ effect, old }];
+    kept.clear();
+    for (auto it = s.parameters.lower_bound ({ effect, 0 }); it != s.parameters.end() && it->first.first == effect;)
+    {
+        kept[it->first.second] = it->second;
+        it = s.parameters.erase (it);
+    }
+    if (auto back = s.otherChannels.find ({ effect, channel }); back != s.otherChannels.end())
+    {
+        for (auto& [param, value] : back->second)
+            s.parameters[{ effect, param }] = value;
+        s.otherChannels.erase (back);
+    }
+}
+
+void SelectScene (UnitState& s, int scene)
+{
+    if (scene == s.currentScene)
+        return;
+    const auto table = TableOf (s, scene);
+    s.sceneChannels[(size_t) s.currentScene] = s.channels;
+    s.sceneBypass[(size_t) s.currentScene] = s.bypass;
+    s.currentScene = scene;
+    for (auto& [effect, channel] : table.channels)
+        SelectChannel (s, effect, channel);
+    for (auto& [effect, bypass] : table.bypass)
+        s.bypass[effect] = bypass;
+}
+
+PresetContent TakePresetContent (const UnitState& s)
+{
+    PresetContent c;
+    c.sceneNames = s.sceneNames;
+    c.grid = s.grid;
+    c.parameters = s.parameters;
+    c.channels = s.channels;
+    c.bypass = s.bypass;
+    c.scene = s.currentScene;
+    c.sceneChannels = s.sceneChannels;
+    c.sceneBypass = s.sceneBypass;
+    c.otherChannels = s.otherChannels;
+    c.blockData = s.blockData;
+    c.modifiers = s.modifiers;
+    return c;
+}
+
+void LoadPresetContent (UnitState& s, const PresetContent& c)
+{
+    s.sceneNames = c.sceneNames;
+    s.grid = c.grid;
+    s.parameters = c.parameters;
+    s.channels = c.channels;
+    s.bypass = c.bypass;
+    s.currentScene = c.scene;
+    s.sceneChannels = c.sceneChannels;
+    s.sceneBypass = c.sceneBypass;
+    s.otherChannels = c.otherChannels;
+    s.blockData = c.blockData;
+    s.modifiers = c.modifiers;
+    SelectScene (s, 0); // a preset starts in its first scene
+}
+
+void SeedPresets (UnitState& s)
+{
+    for (int p = 0; p < (int) s.presetNames.size(); ++p)
+        s.storedPresets[p] = SyntheticPresetContent (p);
+    LoadPresetContent (s, s.storedPresets[s.currentPreset]);
+    s.edited = false;
+}
+
+//==============================================================================
+void SimulatedUnit::TakeBlockWrite (uint8_t function, const uint8_t* m, size_t n, bool accepted)
+{
+    auto& w = blockWrite;
+    if (function == 0x74 && n >= 12)
+    {
+        w = {};
+        w.open = true;
+        w.block = (int) GetSeptets (m, n, 6, 2);
+        w.count = GetSeptets (m, n, 8, 2);
+    }
+    else if (function == 0x75 && w.open && n >= 10)
+    {
+        const size_t count = GetSeptets (m, n, 6, 2);
+        for (size_t i = 0; i < count && 8 + 3 * i + 3 <= n - 2; ++i)
+            w.words.push_back ((uint16_t) GetSeptets (m, n, 8 + 3 * i, 3));
+    }
+    w.refused = w.refused || ! accepted;
+    if (function == 0x76 && w.open)
+    {
+        if (! w.refused && w.words.size() == w.count)
+            state.blockData[w.block] = w.words;
+        w.open = false;
+    }
+}
+
+bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
+{
+    auto& s = state;
+    switch (q.subFunction)
+    {
+        case 22: // block channel
+            if (q.value > 3)
+                r.extra = statusOutOfRange;
+            else
+                SelectChannel (s, q.effect, q.value);
+            return true;
+        case 36: // scene
+            if (q.value > 7)
+                r.extra = statusOutOfRange;
+            else
+                SelectScene (s, (int) q.value);
+            return true;
+        case 38: // store
+            if (q.value >= s.presetNames.size())
+                r.extra = statusOutOfRange;
+            else
+            {
+                s.storedPresets[(int) q.value] = TakePresetContent (s);
+                s.edited = false;
+            }
+            return true;
+        case 39: // change preset
+            if (q.value >= s.presetNames.size())
+                r.extra = statusOutOfRange;
+            else
+            {
+                s.currentPreset = (int) q.value;
+                if (auto stored = s.storedPresets.find (s.currentPreset); stored != s.storedPresets.end())
+                    LoadPresetContent (s, stored->second);
+                s.edited = false;
+            }
+            return true;
+
+        case 28: // definition
+        case 31: // value name
+        {
+            ParamDescription d;
+            if (! DescribeParam (FindEffectIdType ((int32_t) q.effect), (int32_t) q.parameter, d))
+            {
+                r.extra = statusOutOfRange;
+                return true;
+            }
+            if (q.subFunction == 28)
+            {
+                r.data = DefinitionData (d, s.definitionLength);
+                return true;
+            }
+            const auto index = (int32_t) q.value;
+            if (! d.hasNames || index < (int32_t) d.minimum || index > (int32_t) d.maximum)
+            {
+                r.extra = statusOutOfRange;
+                return true;
+            }
+            r.value = q.value;
+            const auto name = SyntheticValueName (FindEffectIdType ((int32_t) q.effect), (int32_t) q.parameter, index);
+            r.data = TextBlock (name, std::min<size_t> (name.size() + 1, 32));
+            return true;
+        }
+
+        case 48: // grid position
+            if (q.value >= s.grid.size())
+                r.extra = statusOutOfRange;
+            else
+                s.gridPosition = q.value;
+            return true;
+        case 50: // insert a block at the position
+            s.grid[s.gridPosition] = q.effect;
+            s.edited = true;
+            return true;
+        case 51: // delete the block at the position
+            s.grid[s.gridPosition] = 0;
+            s.edited = true;
+            return true;
+        case 52: // reset a block's current channel
+            for (auto it = s.parameters.lower_bound ({ q.effect, 0 }); it != s.parameters.end() && it->first.first == q.effect;)
+                it = s.parameters.erase (it);
+            s.edited = true;
+            return true;
+        case 53: // connect two cells
+        {
+            const uint32_t from = q.data.size() > 0 ? q.data[0] : 0xFF;
+            const uint32_t to = q.data.size() > 1 ? q.data[1] : 0xFF;
+            s.connections.push_back ({ q.value, from, to });
+            if (from < 48 && to < 48)
+            {
+                const uint32_t bit = 1u << (16 + from % 4);
+                s.grid[to] = q.value != 0 ? (s.grid[to] | bit) : (s.grid[to] & ~bit);
+            }
+            return true;
+        }
+
+        case 57: // modifier of a parameter
+        {
+            auto it = s.modifiers.find ({ q.effect, q.parameter });
+            r.value = it != s.modifiers.end() ? it->second : 0;
+            return true;
+        }
+        case 58: // attach a modifier
+        {
+            auto& modifier = s.modifiers[{ q.effect, q.parameter }];
+            for (uint32_t id = firstModifierId; modifier == 0 && id <= lastModifierId; ++id)
+            {
+                const bool used = std::any_of (s.modifiers.begin(), s.modifiers.end(),
+                                               [id] (auto& entry) { return entry.second == id; });
+                if (! used)
+                    modifier = id;
+            }
+            if (modifier == 0)
+            {
+                s.modifiers.erase ({ q.effect, q.parameter });
+                r.extra = statusOutOfRange;
+                return true;
+            }
+            auto words = SyntheticBlock ((int) modifier);
+            words[8] = (uint16_t) q.effect;
+            s.blockData[(int) modifier] = words;
+            r.value = modifier;
+            return true;
+        }
+        case 59: // remove a modifier (effect id = the modifier)
+            for (auto it = s.modifiers.begin(); it != s.modifiers.end();)
+                it = it->second == q.effect ? s.modifiers.erase (it) : std::next (it);
+            return true;
+
+        case 79:  // copy scene: data = destination, source
+        case 156: // swap scenes: data = scene B, scene A
+        {
+            if (q.data.size() < 2 || q.data[0] > 7 || q.data[1] > 7)
+            {
+                r.extra = statusOutOfRange;
+                return true;
+            }
+            const int first = q.data[0], second = q.data[1];
+            const auto a = TableOf (s, first), b = TableOf (s, second);
+            AssignTable (s, first, b);
+            if (q.subFunction == 156)
+                AssignTable (s, second, a);
+            return true;
+        }
+
+        case 166: // NAM model name
+            if ((int) q.value >= s.namSlots + 1)
+                r.extra = statusOutOfRange;
+            else
+            {
+                r.data = SyntheticNamRecord ((int) q.value);
+                if (auto name = s.namNames.find ((int) q.value); name != s.namNames.end())
+                {
+                    const auto field = TextBlock (name->second, 32);
+                    std::copy (field.begin(), field.end(), r.data.begin());
+                }
+            }
+            return true;
+
+        default:
+            return false;
+    }
+}
+} // namespace tk7sim
