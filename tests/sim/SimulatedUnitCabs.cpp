@@ -6,7 +6,6 @@ namespace tk7sim
 {
 namespace
 {
-constexpr uint32_t statusOutOfRange = 2;
 constexpr size_t headerBytes = 32;
 
 /** The header of stored words: bytes 0-30 the name, byte 31 the form. */
