@@ -93,15 +93,6 @@ bool SameParameter (const PARAM_SET& a, const PARAM_SET& b)
 }
 
 constexpr PARAM_SET noWrite { 0, 0xFFFF, 0, 0.0f };
-
-// TEMPORARY until the device-state accessors land: reads the block's channel
-// when the device manager offers GetBlockChannel.
-template <typename Manager>
-void ReadBlockChannel (Manager* manager, uint16_t effectId, int32_t& channel)
-{
-    if constexpr (requires { manager->GetBlockChannel (effectId, channel); })
-        manager->GetBlockChannel (effectId, channel);
-}
 } // namespace
 
 //==============================================================================
@@ -335,7 +326,7 @@ void Z7ComponentComm::SetParameter (const PARAM_SET& write, bool coalesce, juce:
 
     int32_t channel = 0;
     if (deviceManager != nullptr)
-        ReadBlockChannel (deviceManager, write.effectId, channel);
+        deviceManager->GetBlockChannel (write.effectId, channel);
     PARAM_VALUE current;
     const PARAM_DEFINITION* definition = nullptr;
     if (effectManager != nullptr)

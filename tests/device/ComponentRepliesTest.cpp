@@ -33,20 +33,34 @@ tk7sim::Generic Reply (uint32_t sub, uint32_t effect, uint32_t param, uint32_t v
         r.data = tk7sim::TextBlock (text, text.size() + 1);
     return r;
 }
+/** A per-scene request (effect id, data: the scene) as a panel sends it. */
+DeviceMessage* SendSceneRead (Z7ComponentComm& c, int subFunction, uint16_t effectId, uint8_t scene)
+{
+    auto& q = c.genericRecord->request;
+    q.subFunction = (juce::uint32) subFunction;
+    q.effectId = effectId;
+    q.paramId = 0;
+    q.dataLength = 1;
+    q.data[0] = scene;
+    juce::MidiMessage m;
+    c.codec.BuildGenericRequest (m);
+    return c.SendRequest (m);
+}
 } // namespace
 
 TEST (ComponentReplies, TypedRequestsReachTheirHooks)
 {
     ComponentFixture f;
     ASSERT_TRUE (f.connected);
-    f.unit.Edit ([] (tk7sim::UnitState& s)
+    f.EditUnit ([] (tk7sim::UnitState& s)
     {
         s.parameters[{ 58, 10 }] = 0.25f;
         s.parameters[{ 58, 12 }] = 4.0f;
-        s.params.definitions[{ 58, 11 }] = tk7sim::DefinitionRecord (11, 1 << 4, 0.0f, 10.0f);
-        s.params.graphInfo[{ 66, 3 }] = 17;
-        s.params.modifiers[{ 58, 10 }] = 5;
-        s.params.watched[58] = 0;
+        s.panels.graphInfo[{ 66, 3 }] = 17;
+        s.modifiers[{ 58, 10 }] = 5;
+        s.blockData[3] = std::vector<uint16_t> (300, 0x1234);
+        s.blockData[3][5] = 0x0ABC;
+        s.sceneChannels[3][58] = 2;
     });
 
     struct Case { const char* name; std::function<DeviceMessage* (Z7ComponentComm&)> send; uint32_t sub; const char* hook; };
@@ -61,7 +75,9 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
         { "graph information", [] (auto& c) { return c.RequestFunction34 (66, 3); }, 34, "OnGraphInfo 66 3 17" },
         { "graph curve", [] (auto& c) { return c.RequestGraphCurve (66, 2); }, 35, "OnGraphCurve 66 2 128" },
         { "modifier", [] (auto& c) { return c.RequestFunction57 (58, 10); }, 57, "OnModifierId 58 10 5" },
-        { "block data", [] (auto& c) { return c.RequestBlockData (3); }, 0, "OnBlockData 3 304 words" },
+        { "block data", [] (auto& c) { return c.RequestBlockData (3); }, 0, "OnBlockData 3 300 words" },
+        { "a per-scene read its panel builds", [] (auto& c) { return SendSceneRead (c, GENERIC_GET_SCENE_CHANNEL, 58, 3); },
+          88, "OnSceneChannel 58 2" },
     };
     for (auto& c : cases)
     {
@@ -74,22 +90,24 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
         EXPECT_EQ (f.comm->hooks[0], c.hook);
         if (c.sub != 0)
         {
-            EXPECT_EQ (f.unit.Requests().back().subFunction, c.sub);
+            EXPECT_EQ (f.Requests().back().subFunction, c.sub);
         }
     }
 
-    // The definition was stored, the curve copied, the block's words handed over.
+    // The definition was stored as the unit described it, the curve copied,
+    // the block's words handed over.
+    tk7sim::ParamDescription described;
+    ASSERT_TRUE (tk7sim::DescribeParam (10, 11, described));
     auto* definition = f.effects.FindParamDefinition (58, 11);
     ASSERT_NE (definition, nullptr);
-    EXPECT_EQ (definition->GetDisplayKind(), 1);
-    EXPECT_FLOAT_EQ (definition->maximum, 10.0f);
+    EXPECT_EQ (definition->GetDisplayKind(), (int) described.displayKind);
+    EXPECT_FLOAT_EQ (definition->maximum, described.maximum);
     const auto curve = tk7sim::GraphCurve (66, 2);
     ASSERT_EQ (f.comm->curve.size(), 128u);
     EXPECT_EQ (std::memcmp (f.comm->curve.data(), curve.data(), 512), 0);
     EXPECT_EQ (f.comm->lastGraphParamId, 2u);
-    const auto words = tk7sim::SyntheticBlock (3);
-    ASSERT_EQ ((size_t) f.comm->blockWords.size(), words.size());
-    EXPECT_EQ (f.comm->blockWords[5], words[5]);
+    ASSERT_EQ (f.comm->blockWords.size(), 300);
+    EXPECT_EQ (f.comm->blockWords[5], 0x0ABCu);
     EXPECT_GT (f.comm->rawSize, 0u);
 
     // The link write goes out with this model's number and reaches no hook.
@@ -97,7 +115,7 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
     f.comm->RequestModelFunction (58, 7, 2);
     ASSERT_TRUE (f.Settle());
     EXPECT_TRUE (f.comm->hooks.empty());
-    const auto link = f.unit.Requests().back();
+    const auto link = f.Requests().back();
     EXPECT_EQ (link.subFunction, 114u);
     EXPECT_EQ (link.effect, 58u);
     EXPECT_EQ (link.parameter, 2u);
@@ -201,11 +219,11 @@ TEST (ComponentReplies, WatchedValuesAreAskedOnlyWhenTheUnitCountsAndAgainAfterT
     f.AddDeviceManager (true, 12, 0);
     f.comm->watchCounter.Add (58);
     f.comm->watchCounter.Add (59);
-    f.unit.Edit ([] (tk7sim::UnitState& s) { s.params.watched[58] = 7; });
+    f.EditUnit ([] (tk7sim::UnitState& s) { s.panels.watched[58] = 7; });
 
     f.comm->RefreshWatchedParams();
     ASSERT_TRUE (f.Settle());
-    auto asked = f.unit.Requests (131);
+    auto asked = f.Requests (131);
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_EQ (asked[0].effect, 58u);
     EXPECT_EQ (asked[1].parameter, 0u);
@@ -221,7 +239,7 @@ TEST (ComponentReplies, WatchedValuesAreAskedOnlyWhenTheUnitCountsAndAgainAfterT
     f.endpoint.DropNextReplies (1);
     f.comm->watchCounter.entries.removeLast();
     f.comm->RefreshWatchedParams();
-    ASSERT_TRUE (tk7sim::Eventually ([&] { return f.unit.Requests (131).size() == 3; }));
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return f.Requests (131).size() == 3; }));
     f.now += 3000;
     f.comm->RefreshWatchedParams();
     EXPECT_EQ (f.comm->outstandingRequests.size(), 1);
@@ -287,7 +305,7 @@ TEST (ComponentReplies, NamesTravelAsFiveParametersOfTwoCharacters)
         ASSERT_TRUE (f.connected);
         f.comm->SetNameParams (199, 40, c.text);
         ASSERT_TRUE (f.Settle());
-        const auto writes = f.unit.Requests (GENERIC_SET_PARAM);
+        const auto writes = f.Requests (GENERIC_SET_PARAM);
         ASSERT_EQ (writes.size(), 5u);
         for (size_t i = 0; i < 5; ++i)
         {
@@ -320,7 +338,7 @@ TEST (ComponentReplies, APerformanceSlotIsWrittenInItsOrder)
     for (int j = 0; j < 16; ++j)
         expected.emplace_back (190 + 32 + j, (float) group.secondText[j]);
     expected.emplace_back (2, 9.0f);
-    const auto writes = f.unit.Requests (GENERIC_SET_PARAM);
+    const auto writes = f.Requests (GENERIC_SET_PARAM);
     EXPECT_EQ (Written (writes), expected);
     for (auto& w : writes)
         EXPECT_EQ (w.effect, 201u);
@@ -334,7 +352,7 @@ TEST (ComponentReplies, APerformanceSlotIsWrittenInItsOrder)
     group.slotIndex = 10;
     f.comm->SendParamGroup (group);
     ASSERT_TRUE (f.Settle());
-    const auto global = f.unit.Requests (GENERIC_SET_PARAM);
+    const auto global = f.Requests (GENERIC_SET_PARAM);
     const std::vector<std::pair<uint32_t, float>> expectedGlobal {
         { 8295, 0 }, { 8305, 58 }, { 8315, 130 }, { 8325, 65 }, { 8326, 0 }, { 8485, 0 }, { 8295, 9 }
     };

@@ -7,6 +7,7 @@
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 #include "sim/LoopbackUnit.h"
+#include "sim/UnitContent.h"
 #include "sim/Waiting.h"
 #include "support/RecordingDialogs.h"
 
@@ -17,41 +18,6 @@
 
 namespace tk7test
 {
-/** The unit, remembering every generic request it is sent. */
-struct RecordingUnit : tk7sim::SimulatedUnit
-{
-    std::vector<tk7sim::Generic> Requests()
-    {
-        return WithState ([this] (tk7sim::UnitState&) { return generic; });
-    }
-
-    /** The requests of one sub-function, in arrival order. */
-    std::vector<tk7sim::Generic> Requests (uint32_t subFunction)
-    {
-        std::vector<tk7sim::Generic> out;
-        for (auto& q : Requests())
-            if (q.subFunction == subFunction)
-                out.push_back (q);
-        return out;
-    }
-
-    template <typename F>
-    void Edit (F&& f)
-    {
-        WithState ([&] (tk7sim::UnitState& s) { f (s); return 0; });
-    }
-
-protected:
-    bool AnswerGeneric (const tk7sim::Generic& q, tk7sim::Generic& r) override
-    {
-        generic.push_back (q);
-        return SimulatedUnit::AnswerGeneric (q, r);
-    }
-
-private:
-    std::vector<tk7sim::Generic> generic;
-};
-
 /** Every hook call as one line of text. */
 struct RecordingComponent : Z7ComponentComm
 {
@@ -132,6 +98,7 @@ struct ComponentFixture
 {
     explicit ComponentFixture (bool withTransport = true)
     {
+        unit.WithState ([] (tk7sim::UnitState& s) { return s.logGeneric = true; });
         transport.RefreshDeviceLists (false, false);
         connected = transport.ConnectByNames ("TK7 Component", "TK7 Component", false);
         context.transport = withTransport ? &transport : nullptr;
@@ -182,15 +149,42 @@ struct ComponentFixture
         return comm->outstandingRequests.isEmpty();
     }
 
-    /** A definition of the edited model's effect manager from the unit's record. */
+    /** Every generic request the unit has been sent, in arrival order. */
+    std::vector<tk7sim::Generic> Requests()
+    {
+        return unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog; });
+    }
+
+    /** The requests of one sub-function. */
+    std::vector<tk7sim::Generic> Requests (uint32_t subFunction)
+    {
+        std::vector<tk7sim::Generic> out;
+        for (auto& q : Requests())
+            if (q.subFunction == subFunction)
+                out.push_back (q);
+        return out;
+    }
+
+    template <typename F>
+    void EditUnit (F&& f)
+    {
+        unit.WithState ([&] (tk7sim::UnitState& s) { f (s); return 0; });
+    }
+
+    /** A definition in the effect manager, as the unit's 32-byte record gives it. */
     void Define (uint16_t effectId, uint16_t paramId, uint32_t kind, float minimum, float maximum)
     {
-        const auto record = tk7sim::DefinitionRecord (paramId, kind << 4, minimum, maximum);
-        ASSERT_TRUE (effects.SetParamDefinition (effectId, paramId, juce::MemoryBlock (record.data(), record.size())));
+        tk7sim::ParamDescription d;
+        d.displayKind = kind;
+        d.minimum = minimum;
+        d.maximum = maximum;
+        const auto data = tk7sim::DefinitionData (d, 32);
+        const juce::MemoryBlock record (data.data(), data.size());
+        ASSERT_TRUE (effects.SetParamDefinition (effectId, paramId, record));
     }
 
     RecordingDialogs dialogs;
-    RecordingUnit unit;
+    tk7sim::SimulatedUnit unit;
     tk7sim::LoopbackUnit endpoint { unit, "TK7 Component" };
     MidiProcessing transport;
     bool connected = false;

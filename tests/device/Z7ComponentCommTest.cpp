@@ -28,7 +28,7 @@ TEST (ComponentComm, TenCoalescedEditsSendTheFirstAndTheLast)
     EXPECT_FLOAT_EQ (f.comm->slots[0].pending.value, 1.0f);
 
     ASSERT_TRUE (f.Settle());
-    const auto writes = f.unit.Requests (GENERIC_SET_PARAM);
+    const auto writes = f.Requests (GENERIC_SET_PARAM);
     ASSERT_EQ (writes.size(), 2u);
     EXPECT_FLOAT_EQ (BitsFloat (writes[0].value), 0.1f);
     EXPECT_FLOAT_EQ (BitsFloat (writes[1].value), 1.0f);
@@ -61,7 +61,7 @@ TEST (ComponentComm, OnlyEditsOfTheTrackedParameterCoalesce)
     std::vector<std::pair<uint32_t, float>> expected { { 10, 0.1f }, { 10, 0.2f }, { 11, 0.3f }, { 10, 0.4f },
                                                        { 5, 0.6f },  { 10, 0.5f }, { 5, 0.7f } };
     std::vector<std::pair<uint32_t, float>> sent;
-    for (auto& q : f.unit.Requests())
+    for (auto& q : f.Requests())
         sent.emplace_back (q.parameter, BitsFloat (q.value));
     EXPECT_EQ (sent, expected);
     EXPECT_EQ (f.config.m_pendingSends, 2);
@@ -79,7 +79,7 @@ TEST (ComponentComm, WithoutATransportNothingIsSentOrKept)
     EXPECT_EQ (f.comm->slots[0].outstanding, nullptr);
     EXPECT_EQ (f.config.m_pendingSends, 0);
     f.comm->ProcessReplies();
-    EXPECT_TRUE (f.unit.Requests().empty());
+    EXPECT_TRUE (f.Requests().empty());
 }
 
 TEST (ComponentComm, ATimedOutRequestAlertsOnlyWhenAskedAndFreesItsSlot)
@@ -112,7 +112,7 @@ TEST (ComponentComm, ATimedOutRequestAlertsOnlyWhenAskedAndFreesItsSlot)
         ASSERT_EQ (f.comm->outstandingRequests.size(), 1);
         EXPECT_EQ (f.comm->slots[0].outstanding, f.comm->outstandingRequests.getFirst());
         ASSERT_TRUE (f.Settle());
-        EXPECT_EQ (Written (f.unit.Requests (GENERIC_SET_PARAM)).back(), std::make_pair (10u, 0.9f));
+        EXPECT_EQ (Written (f.Requests (GENERIC_SET_PARAM)).back(), std::make_pair (10u, 0.9f));
     }
 }
 
@@ -146,7 +146,7 @@ bool QueueBehindOneInFlight (ComponentFixture& f, int replyDelayMs, int queued)
 {
     f.endpoint.SetReplyDelay (replyDelayMs);
     f.comm->RequestParamValue (58, 10);
-    if (! tk7sim::Eventually ([&] { return f.unit.Requests().size() == 1; }))
+    if (! tk7sim::Eventually ([&] { return f.Requests().size() == 1; }))
         return false;
     for (int i = 1; i <= queued; ++i)
         f.comm->RequestParamValue (58, (uint16_t) (10 + i));
@@ -162,7 +162,7 @@ TEST (ComponentComm, CancelledRequestsAreRemovedSilently)
     f.comm->CancelRequests();
     ASSERT_TRUE (f.Settle());
     EXPECT_EQ (f.comm->hooks.size(), 1u); // the one already being answered
-    EXPECT_EQ (f.unit.Requests().size(), 1u);
+    EXPECT_EQ (f.Requests().size(), 1u);
 }
 
 TEST (ComponentComm, DestroyingAnOwnerWithRequestsInFlightLeavesTheTransportSafe)
@@ -177,7 +177,7 @@ TEST (ComponentComm, DestroyingAnOwnerWithRequestsInFlightLeavesTheTransportSafe
     f.Recreate();
     f.comm->RequestParamValue (58, 20);
     ASSERT_TRUE (f.Settle());
-    EXPECT_EQ (f.unit.Requests().size(), 2u);
+    EXPECT_EQ (f.Requests().size(), 2u);
 }
 
 //==============================================================================
@@ -248,7 +248,7 @@ TEST (ComponentComm, UndoSendsThePreviousValueOrIndex)
         ASSERT_TRUE (um.undo());
         ASSERT_TRUE (f.Settle());
 
-        const auto sent = f.unit.Requests();
+        const auto sent = f.Requests();
         ASSERT_EQ (sent.size(), 2u);
         EXPECT_EQ (sent[0].subFunction, (uint32_t) c.editSub);
         EXPECT_FLOAT_EQ (BitsFloat (sent[0].value), 0.75f);
@@ -257,4 +257,30 @@ TEST (ComponentComm, UndoSendsThePreviousValueOrIndex)
         EXPECT_EQ (sent[1].parameter, 10u);
         EXPECT_FLOAT_EQ (BitsFloat (sent[1].value), c.undoValue);
     }
+}
+
+TEST (ComponentComm, UndoTakesTheValueOfTheBlocksCurrentChannel)
+{
+    ComponentFixture f;
+    ASSERT_TRUE (f.connected);
+    f.AddDeviceManager (true);
+    f.deviceManager->statusValid = true;
+    f.deviceManager->blocks[5].effectId = 58;
+    f.deviceManager->blocks[5].channel = 2;
+    for (int channel : { 0, 2 })
+    {
+        PARAM_VALUE old;
+        old.effectId = 58;
+        old.paramId = 10;
+        old.value = channel == 2 ? 0.4f : 0.1f;
+        f.effects.SetParamValue (channel, old);
+    }
+
+    juce::UndoManager um;
+    f.comm->SetParameter (Write (58, 10, 0.75f), false, &um);
+    ASSERT_TRUE (um.undo());
+    ASSERT_TRUE (f.Settle());
+    const auto sent = f.Requests (GENERIC_SET_PARAM_RAW);
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_FLOAT_EQ (BitsFloat (sent[0].value), 0.4f);
 }

@@ -495,7 +495,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.value = (uint32_t) Find (s.globalBlocks, q.effect);
             return true;
         default:
-            if (! AnswerParameterQuery (s.params, q, r))
+            if (! AnswerPanelQuery (q, r))
                 r.extra = statusUnsupported;
             return true;
     }
