@@ -1,6 +1,7 @@
 // The component's typed requests and reply hooks, the value index it derives
 // from reported values, the watched-value refresh and the grouped writes.
 #include "device/ComponentTestSupport.h"
+#include "device/ReplyTestHelpers.h"
 
 #include <functional>
 
@@ -12,27 +13,18 @@ using tk7test::Written;
 namespace
 {
 /** A request whose only reply is a generic message built by the unit's own codec. */
-std::unique_ptr<DeviceMessage> Answered (const tk7sim::Generic& reply)
+/** A request that has ended with this one reply (its own bytes do not matter here). */
+std::unique_ptr<DeviceMessage> Answered (const tk7sim::Bytes& reply)
 {
-    auto request = std::make_unique<DeviceMessage>();
-    const auto bytes = reply.Encode (0x11);
-    request->AddReply (juce::MidiMessage (bytes.data(), (int) bytes.size()));
-    return request;
+    return std::unique_ptr<DeviceMessage> (EndedRequest (reply, { reply }));
 }
 
-tk7sim::Generic Reply (uint32_t sub, uint32_t effect, uint32_t param, uint32_t value, const std::string& text = {},
-                       uint32_t status = 0)
+/** Reply data carrying a text and its ending zero. */
+tk7sim::Bytes Text (const std::string& text)
 {
-    tk7sim::Generic r;
-    r.subFunction = sub;
-    r.effect = effect;
-    r.parameter = param;
-    r.value = value;
-    r.extra = status;
-    if (! text.empty())
-        r.data = tk7sim::TextBlock (text, text.size() + 1);
-    return r;
+    return tk7sim::TextBlock (text, text.size() + 1);
 }
+
 /** A per-scene request (effect id, data: the scene) as a panel sends it. */
 DeviceMessage* SendSceneRead (Z7ComponentComm& c, int subFunction, uint16_t effectId, uint8_t scene)
 {
@@ -125,23 +117,22 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
 TEST (ComponentReplies, EachRepliedSubFunctionGoesToItsHook)
 {
     ComponentFixture f (false);
-    struct Case { const char* name; tk7sim::Generic reply; const char* hook; };
-    auto withData = [] (tk7sim::Generic r, tk7sim::Bytes data) { r.data = std::move (data); return r; };
+    struct Case { const char* name; tk7sim::Bytes reply; const char* hook; };
     const Case cases[] {
-        { "value name", Reply (31, 58, 4, 2, "Bright"), "OnValueName 58 4 0 Bright" },
-        { "value name with an error", Reply (31, 58, 4, 2, "Bright", 2), "OnValueName 0 0 0 " },
-        { "cab name", Reply (75, 0, 0, 16, "Greenback"), "OnCabName Greenback 16" },
-        { "panel status, even a failure", Reply (81, 0, 0, 0, {}, 5), "OnRequestStatus 5" },
-        { "scene channel", Reply (88, 58, 0, 2), "OnSceneChannel 58 2" },
-        { "scene bypass", Reply (90, 58, 0, 1), "OnSceneBypass 58 1" },
-        { "global-block link", Reply (115, 58, 0, 3), "OnGlobalBlockLink 58 3" },
-        { "attached modifier", Reply (58, 58, 10, 6), "OnModifierId 58 10 6" },
-        { "write echo", Reply (82, 58, 10, FloatBits (0.5f), "5.0"), "OnParamValue 58 10 value=0.500 index=0 text=5.0" },
-        { "value text, high bytes as spaces", withData (Reply (26, 58, 10, FloatBits (0.5f)), tk7sim::TextBlock ("5\x81" "0", 4)),
+        { "value name", GenericReply (31, 58, 4, 2, Text ("Bright")), "OnValueName 58 4 0 Bright" },
+        { "value name with an error", GenericReply (31, 58, 4, 2, Text ("Bright"), 2), "OnValueName 0 0 0 " },
+        { "cab name", GenericReply (75, 0, 0, 16, Text ("Greenback")), "OnCabName Greenback 16" },
+        { "panel status, even a failure", GenericReply (81, 0, 0, 0, {}, 5), "OnRequestStatus 5" },
+        { "scene channel", GenericReply (88, 58, 0, 2), "OnSceneChannel 58 2" },
+        { "scene bypass", GenericReply (90, 58, 0, 1), "OnSceneBypass 58 1" },
+        { "global-block link", GenericReply (115, 58, 0, 3), "OnGlobalBlockLink 58 3" },
+        { "attached modifier", GenericReply (58, 58, 10, 6), "OnModifierId 58 10 6" },
+        { "write echo", GenericReply (82, 58, 10, FloatBits (0.5f), Text ("5.0")), "OnParamValue 58 10 value=0.500 index=0 text=5.0" },
+        { "value text, high bytes as spaces", GenericReply (26, 58, 10, FloatBits (0.5f), tk7sim::TextBlock ("5\x81" "0", 4)),
           "OnParamValue 58 10 value=0.500 index=0 text=5 0" },
-        { "a failure status", Reply (26, 58, 10, FloatBits (0.5f), "5.0", 2), nullptr },
-        { "parse only", Reply (89, 58, 0, 1), nullptr },
-        { "unknown", Reply (200, 58, 0, 1), nullptr },
+        { "a failure status", GenericReply (26, 58, 10, FloatBits (0.5f), Text ("5.0"), 2), nullptr },
+        { "parse only", GenericReply (89, 58, 0, 1), nullptr },
+        { "unknown", GenericReply (200, 58, 0, 1), nullptr },
     };
     for (auto& c : cases)
     {
@@ -178,21 +169,21 @@ TEST (ComponentReplies, TheValueIndexFollowsTheDisplayKind)
     f.Define (58, 130, 1, 0.0f, 100.0f); // the amplifier's type
     f.Define (1, 1320, 1, 0.0f, 10.0f);  // a global parameter that travels in hundredths
 
-    struct Case { const char* name; uint8_t model; tk7sim::Generic reply; float value; int32_t index; };
+    struct Case { const char* name; uint8_t model; tk7sim::Bytes reply; float value; int32_t index; };
     const Case cases[] {
-        { "list 0..10 at 0.25 rounds away from zero", 0x11, Reply (9, 58, 20, FloatBits (0.25f), "2"), 0.25f, 3 },
-        { "list -10..0 at 0.25", 0x11, Reply (9, 58, 21, FloatBits (0.25f), "x"), 0.25f, -8 },
-        { "on/off at 0.49", 0x11, Reply (9, 58, 22, FloatBits (0.49f), "Off"), 0.49f, 0 },
-        { "on/off at 0.5", 0x11, Reply (12, 58, 22, FloatBits (0.5f), "On"), 0.5f, 1 },
-        { "on/off read with its text", 0x11, Reply (26, 58, 22, FloatBits (0.5f), "On"), 0.5f, 0 },
-        { "kind 14 with its text", 0x11, Reply (26, 58, 23, FloatBits (0.5f), "4"), 0.5f, 4 },
-        { "kind 14 from a write", 0x11, Reply (9, 58, 23, FloatBits (0.5f), "4"), 0.5f, 0 },
-        { "no definition", 0x11, Reply (9, 58, 99, FloatBits (0.7f), "7"), 0.7f, 0 },
-        { "amplifier type on this model", 0x11, Reply (26, 58, 130, FloatBits (7.9f), "7"), 7.9f, 7 },
-        { "amplifier type on another model", 0x12, Reply (26, 58, 130, FloatBits (0.079f), "8"), 0.079f, 8 },
-        { "hundredths in the text", 0x11, Reply (9, 1, 1320, FloatBits (0.3f), "250"), 2.5f, 3 },
-        { "hundredths, read without text", 0x11, Reply (25, 1, 1320, FloatBits (0.3f)), 0.3f, 3 },
-        { "a non-finite report", 0x11, Reply (9, 58, 20, 0x7FC00000u, "?"), std::numeric_limits<float>::quiet_NaN(), 0 },
+        { "list 0..10 at 0.25 rounds away from zero", 0x11, GenericReply (9, 58, 20, FloatBits (0.25f), Text ("2")), 0.25f, 3 },
+        { "list -10..0 at 0.25", 0x11, GenericReply (9, 58, 21, FloatBits (0.25f), Text ("x")), 0.25f, -8 },
+        { "on/off at 0.49", 0x11, GenericReply (9, 58, 22, FloatBits (0.49f), Text ("Off")), 0.49f, 0 },
+        { "on/off at 0.5", 0x11, GenericReply (12, 58, 22, FloatBits (0.5f), Text ("On")), 0.5f, 1 },
+        { "on/off read with its text", 0x11, GenericReply (26, 58, 22, FloatBits (0.5f), Text ("On")), 0.5f, 0 },
+        { "kind 14 with its text", 0x11, GenericReply (26, 58, 23, FloatBits (0.5f), Text ("4")), 0.5f, 4 },
+        { "kind 14 from a write", 0x11, GenericReply (9, 58, 23, FloatBits (0.5f), Text ("4")), 0.5f, 0 },
+        { "no definition", 0x11, GenericReply (9, 58, 99, FloatBits (0.7f), Text ("7")), 0.7f, 0 },
+        { "amplifier type on this model", 0x11, GenericReply (26, 58, 130, FloatBits (7.9f), Text ("7")), 7.9f, 7 },
+        { "amplifier type on another model", 0x12, GenericReply (26, 58, 130, FloatBits (0.079f), Text ("8")), 0.079f, 8 },
+        { "hundredths in the text", 0x11, GenericReply (9, 1, 1320, FloatBits (0.3f), Text ("250")), 2.5f, 3 },
+        { "hundredths, read without text", 0x11, GenericReply (25, 1, 1320, FloatBits (0.3f)), 0.3f, 3 },
+        { "a non-finite report", 0x11, GenericReply (9, 58, 20, 0x7FC00000u, Text ("?")), std::numeric_limits<float>::quiet_NaN(), 0 },
     };
     for (auto& c : cases)
     {
