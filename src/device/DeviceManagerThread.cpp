@@ -1,6 +1,8 @@
 #include "device/DeviceManagerThread.h"
 
 #include "device/FootControllerJobs.h"
+#include "device/MultiMsgStreamSender.h"
+#include "link/MidiProcessing.h"
 
 #include "device/Jobs.h"
 
@@ -112,6 +114,11 @@ DeviceManagerThread::DeviceManagerThread (const DeviceThreadContext& context, co
       m_deviceInfo (identity),
       m_modelId (identity.modelId)
 {
+    if (m_streamSender == nullptr && m_transport != nullptr)
+    {
+        m_ownStreamSender = std::make_unique<MultiMsgStreamSender> (m_transport->GetMultiMsgSender());
+        m_streamSender = m_ownStreamSender.get();
+    }
     addListener (this);
 }
 
