@@ -1,5 +1,9 @@
 #include "device/DeviceManagerThread.h"
 
+#include "device/FootControllerJobs.h"
+#include "device/MultiMsgStreamSender.h"
+#include "link/MidiProcessing.h"
+
 #include "device/Jobs.h"
 
 #include <array>
@@ -110,6 +114,11 @@ DeviceManagerThread::DeviceManagerThread (const DeviceThreadContext& context, co
       m_deviceInfo (identity),
       m_modelId (identity.modelId)
 {
+    if (m_streamSender == nullptr && m_transport != nullptr)
+    {
+        m_ownStreamSender = std::make_unique<MultiMsgStreamSender> (m_transport->GetMultiMsgSender());
+        m_streamSender = m_ownStreamSender.get();
+    }
     addListener (this);
 }
 
@@ -330,6 +339,7 @@ TK7DeviceManagerThread::TK7DeviceManagerThread (const DeviceThreadContext& conte
     : DeviceManagerThread (context, identity, threadName)
 {
     RegisterStandardDeviceJobs();
+    RegisterFootControllerJobs();
 }
 
 TK7DeviceManagerThread::~TK7DeviceManagerThread()

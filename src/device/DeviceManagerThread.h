@@ -295,6 +295,8 @@ public:
     // Fields, in the order the device manager's parts know them.
     MidiProcessing* m_transport = nullptr;
     StreamSenderControl* m_streamSender = nullptr;
+    /** This thread's own way to the transport's sender, when the context names none. */
+    std::unique_ptr<StreamSenderControl> m_ownStreamSender;
     EffectManager* m_effectManager = nullptr;
     BlockLibraryManager* m_blockLibraryManager = nullptr;
     OstraDeviceManager* m_deviceManager = nullptr;

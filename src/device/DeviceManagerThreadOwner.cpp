@@ -1,6 +1,5 @@
 #include "device/DeviceManagerThreadOwner.h"
 
-#include "device/MultiMsgStreamSender.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "device/PollingRecords.h"
@@ -21,9 +20,6 @@ DeviceThreadContext MakeDeviceThreadContext (OstraDeviceManager& manager)
 {
     DeviceThreadContext context;
     context.transport = manager.transport;
-    if (manager.transport != nullptr && manager.workerStreamSender == nullptr)
-        manager.workerStreamSender = std::make_shared<MultiMsgStreamSender> (manager.transport->GetMultiMsgSender());
-    context.streamSender = manager.workerStreamSender.get();
     context.effectManager = manager.effectManager;
     context.blockLibraryManager = manager.blockLibraryManager;
     context.deviceManager = &manager;

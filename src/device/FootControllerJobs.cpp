@@ -1,5 +1,7 @@
 #include "device/FootControllerJobs.h"
 
+#include "device/JobsInternal.h"
+
 #include "device/FootControllerMap.h"
 #include "device/OstraDeviceManager.h"
 #include "link/GenericRequest.h"
@@ -259,17 +261,17 @@ bool UnlinkJob (DeviceManagerThread& t, juce::uint32)
 
 void RegisterFootControllerJobs()
 {
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_COPY, CopySwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_PASTE, PasteSwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_CLEAR, ClearSwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_SWAP, SwapSwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_LAYOUT_COPY, CopyLayoutJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_LAYOUT_PASTE, PasteLayoutJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_LAYOUT_CLEAR, ClearLayoutJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_SWITCH_COPY, CopyPresetSwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_SWITCH_PASTE, PastePresetSwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_PRESET_SWITCH_CLEAR, ClearPresetSwitchJob);
-    DeviceManagerThread::RegisterJob (DEVICE_JOB_GLOBAL_UNLINK_ALL, UnlinkJob);
+    jobs::OfferJob (DEVICE_JOB_SWITCH_COPY, CopySwitchJob);
+    jobs::OfferJob (DEVICE_JOB_SWITCH_PASTE, PasteSwitchJob);
+    jobs::OfferJob (DEVICE_JOB_SWITCH_CLEAR, ClearSwitchJob);
+    jobs::OfferJob (DEVICE_JOB_SWITCH_SWAP, SwapSwitchJob);
+    jobs::OfferJob (DEVICE_JOB_LAYOUT_COPY, CopyLayoutJob);
+    jobs::OfferJob (DEVICE_JOB_LAYOUT_PASTE, PasteLayoutJob);
+    jobs::OfferJob (DEVICE_JOB_LAYOUT_CLEAR, ClearLayoutJob);
+    jobs::OfferJob (DEVICE_JOB_PRESET_SWITCH_COPY, CopyPresetSwitchJob);
+    jobs::OfferJob (DEVICE_JOB_PRESET_SWITCH_PASTE, PastePresetSwitchJob);
+    jobs::OfferJob (DEVICE_JOB_PRESET_SWITCH_CLEAR, ClearPresetSwitchJob);
+    jobs::OfferJob (DEVICE_JOB_GLOBAL_UNLINK_ALL, UnlinkJob);
 }
 
 //==============================================================================

@@ -12,7 +12,9 @@
 // its partner only once its own content has reached the other switch.
 #include "device/DeviceManagerThread.h"
 
-/** Sets the bodies of jobs 20 to 30 for every job thread of the process. */
+/** Gives jobs 20 to 30 their bodies for every job thread of the process, each
+    only where the job has none. Every job thread of the edited model calls it
+    when it is made. */
 void RegisterFootControllerJobs();
 
 /** Modes of job 23 (the low byte of its argument). */

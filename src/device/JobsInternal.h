@@ -1,5 +1,5 @@
 #pragma once
-// What the job bodies of Jobs*.cpp share; not for use outside them.
+// What the job bodies of the worker thread share.
 #include "device/Jobs.h"
 #include "skin/OrnUtilities.h"
 

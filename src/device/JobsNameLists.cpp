@@ -39,21 +39,10 @@ void EmptyStore (EffectManager& manager, uint16_t effectId, uint16_t paramId, bo
     }
 }
 
-/** The bank a cab's format flags name: 0 for none, 1 for bit 4 or 5, else 255;
-    255 while the unit is not identified. */
+/** The bank a cab's format flags name, by the device manager's cab model; 255 without one. */
 int32_t BankOfFlags (const DeviceManagerThread& t, juce::uint32 flags)
 {
-    if (t.m_deviceManager == nullptr || ! t.m_deviceManager->IsDeviceReady())
-        return 255;
-    if ((flags & 0x30) != 0)
-        return 1;
-    return flags == 0 ? 0 : 255;
-}
-
-/** Whether the unit has a NAM scratchpad slot besides its model slots. */
-bool NamSupported (OstraDeviceManager&)
-{
-    return false; // the edited model's NAM transfer is off
+    return t.m_deviceManager != nullptr ? t.m_deviceManager->BankFromFlags ((int32_t) flags) : 255;
 }
 
 /** Trims a 32-byte name in place, byte for byte; an empty one becomes "<EMPTY>". */
@@ -162,7 +151,7 @@ bool ReadNamModelNames (DeviceManagerThread& t, juce::uint32)
         readSlot (slot, true);
     }
 
-    if (! t.threadShouldExit() && dm != nullptr && NamSupported (*dm))
+    if (! t.threadShouldExit() && dm != nullptr && dm->IsNamSupported())
     {
         t.SetProgressText ("Reading NAM Scratchpad name...");
         readSlot (count, false);

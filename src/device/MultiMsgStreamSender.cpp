@@ -2,27 +2,37 @@
 
 int MultiMsgStreamSender::GetState()
 {
-    const juce::ScopedLock sl (lock);
-    if (! started)
-        return sender.GetState();
-    return stream != nullptr ? stream->GetState() : MULTIMSG_STOPPED;
+    if (startFailed)
+        return MULTIMSG_TIMED_OUT;
+    return stream != nullptr ? stream->GetState() : sender.GetState();
 }
 
-void MultiMsgStreamSender::LoadStream (const void* bytes, size_t size, juce::uint8 model)
+void MultiMsgStreamSender::LoadStream (const void* bytes, size_t size, juce::uint8 modelId)
 {
-    const juce::ScopedLock sl (lock);
-    if (bytes == nullptr || size == 0)
-        loaded.reset();
-    else
-        loaded.replaceAll (bytes, size);
-    modelId = model;
+    pending.replaceAll (bytes, size);
+    pendingModel = modelId;
     stream.reset();
-    started = false;
+    startFailed = false;
 }
 
 void MultiMsgStreamSender::Start (int intervalMs)
 {
-    const juce::ScopedLock sl (lock);
-    stream = sender.TryLoadAndStart (loaded.getData(), loaded.getSize(), modelId, intervalMs);
-    started = true;
+    stream.reset();
+    startFailed = false;
+    if (pending.isEmpty())
+    {
+        startFailed = true;
+        return;
+    }
+    // Another thread's stream may have begun since the caller saw the sender idle.
+    const auto begin = juce::Time::getMillisecondCounter();
+    while ((stream = sender.TryLoadAndStart (pending.getData(), pending.getSize(), pendingModel, intervalMs)) == nullptr)
+    {
+        if (juce::Time::getMillisecondCounter() - begin >= (juce::uint32) kStartWaitMs)
+        {
+            startFailed = true;
+            return;
+        }
+        juce::Thread::sleep (1);
+    }
 }

@@ -1,30 +1,30 @@
 #pragma once
-// The transport's multi-message sender as the worker threads use it: a
-// stream loaded and then started. Each start takes the sender in one call
-// and keeps the record of its own stream, so a worker always reads the end
-// of the stream it started, never that of one another caller started
-// meanwhile.
+// The worker threads' way to the transport's multi-message sender. Each job
+// thread has its own, so the stream it waits on is always the one it started,
+// even while other threads send streams of their own.
 #include "device/DeviceManagerThread.h"
 #include "link/SysExMultiMsgTimer.h"
 
 class MultiMsgStreamSender : public StreamSenderControl
 {
 public:
-    explicit MultiMsgStreamSender (SysExMultiMsgTimer& sender) : sender (sender) {}
+    explicit MultiMsgStreamSender (SysExMultiMsgTimer& s) : sender (s) {}
 
-    /** The state of the stream this object started; before a start, the sender's. */
+    /** The state of the stream this object started; before one, the sender's. */
     int GetState() override;
-    /** Keeps a copy of the stream for the next start. */
+    /** Keeps a copy of the stream; nothing is sent before Start. */
     void LoadStream (const void* bytes, size_t size, juce::uint8 modelId) override;
-    /** Starts the loaded stream; when another stream holds the sender, this
-        one counts as stopped (state 3) without being sent. */
+    /** Loads and starts the kept stream in one step. When another caller's
+        stream holds the sender for longer than the start wait, the stream
+        reads as timed out. */
     void Start (int intervalMs) override;
+
+    static constexpr int kStartWaitMs = 5000;
 
 private:
     SysExMultiMsgTimer& sender;
-    juce::CriticalSection lock;
-    juce::MemoryBlock loaded;
-    juce::uint8 modelId = 0;
+    juce::MemoryBlock pending;
+    int pendingModel = 0;
     MultiMsgStreamHandle stream;
-    bool started = false;
+    bool startFailed = false;
 };

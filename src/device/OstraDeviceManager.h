@@ -28,7 +28,6 @@
 #include <memory>
 
 class DeviceManagerThread;
-class StreamSenderControl;
 class DeviceMessage;
 class SysExMultiMsgTimer;
 struct NAM_MODEL;
@@ -432,9 +431,6 @@ public:
     /** The transport's multi-message sender, for the progress of stream sends;
         none without a transport. */
     SysExMultiMsgTimer* multiMsgTimer = nullptr;
-    /** The sender as the worker threads stream through it; made with their
-        first context. */
-    std::shared_ptr<StreamSenderControl> workerStreamSender;
 
     std::unique_ptr<juce::Thread> pollingThread;
     std::unique_ptr<juce::Thread> jobThread;

@@ -86,6 +86,9 @@ public:
     bool m_presetsPrompt = true;               // PRESETS_PROMPT
     int m_presetsVersionMajor = 0;             // PRESETS_VERSION_MAJOR
     int m_presetsVersionMinor = 0;             // PRESETS_VERSION_MINOR
+    /** The unit's MIDI channel (1 to 16; 0 counts as 1): control changes the
+        editor sends go out on it. Never stored. */
+    uint8_t m_midiChannel = 1;
     juce::String m_defaultMidiIn;
     juce::String m_defaultMidiOut;
     juce::String m_colorAssignmentsFileName;

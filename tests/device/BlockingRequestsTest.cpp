@@ -4,9 +4,13 @@
 // thread; the worker thread object only lends its codec, status and exit flag.
 #include "WorkerTestSupport.h"
 
+#include "link/BlockDataTransfer.h"
 #include "link/DeviceMessage.h"
+#include "support/MessageLoop.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace workertest;
 
@@ -371,8 +375,39 @@ TEST_F (BlockingRequests, StreamsWaitForTheSenderAndReportItsEndState)
         }
     }
 
-    DeviceThreadContext withoutSender;
-    withoutSender.transport = transport.get();
-    TK7DeviceManagerThread t (withoutSender, UnitIdentity(), {});
+    DeviceThreadContext nothing;
+    TK7DeviceManagerThread t (nothing, UnitIdentity(), {});
     EXPECT_FALSE (t.SendSysexStream (juce::MemoryBlock (10)));
+}
+
+TEST_F (BlockingRequests, AThreadWithoutASenderOfItsOwnStreamsThroughTheTransports)
+{
+    juce::Array<uint32_t> words;
+    for (uint32_t i = 0; i < 300; ++i)
+        words.add (i);
+    juce::MemoryBlock stream;
+    ASSERT_TRUE (BuildBlockDataStream (stream, 52, words, tk7sim::unitModel));
+
+    DeviceThreadContext context;
+    context.transport = transport.get();
+    for (const bool refuse : { false, true })
+    {
+        SCOPED_TRACE (refuse);
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            s.streamLog.clear();
+            s.streamResult = refuse ? 26 : 0;
+            s.streamResultAfter = 1;
+        });
+        TK7DeviceManagerThread t (context, UnitIdentity(), {});
+        // The sender steps on the message thread, so the stream is sent from
+        // another thread while this one runs the message loop.
+        std::atomic<int> result { -1 };
+        std::thread worker ([&] { result = t.SendSysexStream (stream) ? 1 : 0; });
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return result.load() >= 0; }));
+        worker.join();
+        EXPECT_EQ (result.load(), refuse ? 0 : 1);
+        const auto received = unit.WithState ([] (tk7sim::UnitState& s) { return s.streamLog.size(); });
+        // Header, 256 words, 44 words and the end; a refusal stops the stream.
+        EXPECT_EQ (received, refuse ? 2u : 4u);
+    }
 }

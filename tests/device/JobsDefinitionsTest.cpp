@@ -97,11 +97,17 @@ TEST_F (JobsFixture, FullDefinitionsReadThenTheSameFromTheCacheWithoutTheUnit)
     }
 
     // Cab banks 0, 1 and 3 are listed as names and formats of the first cab block.
-    for (auto [param, slots] : { std::pair { 0xFFF0, 1024 }, { 0xFFF1, 1024 }, { 0xFFF2, 189 } })
+    struct Bank
     {
-        ASSERT_TRUE (effects.CopyParamDefinition (62, (uint16_t) param, s));
-        EXPECT_EQ (s.valueNames.size(), slots);
-        EXPECT_EQ (s.integers.size(), slots);
+        int param, slots, firstCab;
+    };
+    for (auto bank : { Bank { 0xFFF0, 1024, 0 }, Bank { 0xFFF1, 1024, 1024 }, Bank { 0xFFF2, 189, 3072 } })
+    {
+        ASSERT_TRUE (effects.CopyParamDefinition (62, (uint16_t) bank.param, s));
+        EXPECT_EQ (s.valueNames.size(), bank.slots);
+        EXPECT_EQ (s.integers.size(), bank.slots);
+        EXPECT_EQ (s.valueNames[5], "Cab " + juce::String (bank.firstCab + 5));
+        EXPECT_EQ (s.integers[5], 0); // a plain IR's format
     }
 
     // Written to the cache, the read comes back whole with no word to the unit.

@@ -80,6 +80,54 @@ TEST_F (JobsFixture, APresetNameNeverAnsweredIsUnknownAndAStoppedReadChangesNoth
     EXPECT_EQ (PresetNameStore (effects), names);
 }
 
+TEST_F (JobsFixture, CabNamesOfTheUserBankAndTheScratchpad)
+{
+    State ([&] (tk7sim::UnitState& s) {
+        s.logGeneric = true;
+        s.cabNames[2048 + 1] = "Room Mic";
+        unit.silent[{ GENERIC_GET_CAB_NAME, 0, 0, 4096 + 3 }] = -1; // one scratchpad slot never answers
+    });
+
+    // Both lists: the user bank goes into its store, the scratchpad stays in the thread.
+    ASSERT_EQ (Run (DEVICE_JOB_CAB_NAMES, 0xFFFFFFFF), JOB_RESULT_DONE);
+    PARAM_DEFINITION_SNAPSHOT user;
+    ASSERT_TRUE (effects.CopyParamDefinition (62, 0xFFF3, user));
+    ASSERT_EQ (user.valueNames.size(), 16); // the unit's third system value
+    EXPECT_EQ (user.valueNames[1], "Room Mic");
+    EXPECT_EQ (user.valueNames[0], "EMPTY");
+    EXPECT_EQ (user.integers, juce::Array<int32_t> (std::vector<int32_t> (16, 0).data(), 16));
+
+    const auto& scratch = thread->m_cabinetNames.slots;
+    ASSERT_EQ (scratch.size(), 16);
+    EXPECT_EQ (scratch[0].name, "EMPTY");
+    EXPECT_EQ (scratch[0].value, 0);
+    EXPECT_EQ (scratch[3].name, "<UNKNOWN>");
+    EXPECT_EQ (scratch[3].value, 255);
+    const auto asked = State ([] (tk7sim::UnitState& s) {
+        std::vector<uint32_t> values;
+        for (auto& q : s.genericLog)
+            if (q.subFunction == GENERIC_GET_CAB_NAME && q.value >= 4096)
+                values.push_back (q.value);
+        return values;
+    });
+    ASSERT_EQ (asked.size(), 16u); // one request a slot, answered or not
+    EXPECT_EQ (asked.front(), 4096u);
+    EXPECT_EQ (asked.back(), 4111u);
+
+    // A bank the unit reports no slots for reads nothing; an unknown unit gives no bank.
+    dm->sysInfo.values[2] = 0;
+    dm->identified = false;
+    MakeThread();
+    const int before = Requests (GENERIC_GET_CAB_NAME);
+    ASSERT_EQ (Run (DEVICE_JOB_CAB_NAMES, 2), JOB_RESULT_DONE);
+    EXPECT_EQ (Requests (GENERIC_GET_CAB_NAME), before);
+    MakeThread();
+    ASSERT_EQ (Run (DEVICE_JOB_CAB_NAMES, 3), JOB_RESULT_DONE);
+    ASSERT_EQ (thread->m_cabinetNames.slots.size(), 189);
+    EXPECT_EQ (thread->m_cabinetNames.slots[5].name, "Cab 3077");
+    EXPECT_EQ (thread->m_cabinetNames.slots[5].value, 255);
+}
+
 TEST_F (JobsFixture, NamModelNamesAndTheirDefaults)
 {
     struct NamUnit : TK7DeviceManager

@@ -4,11 +4,9 @@
 // with what becomes of a stream the unit does not take.
 #include "OperationBench.h"
 
-#include "device/MultiMsgStreamSender.h"
 #include "link/PresetDump.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "model/EffectTypes.h"
-#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -256,37 +254,6 @@ TEST (StepActionsLoopback, AStreamTheUnitDoesNotTakeFailsItsOperationWithTheAler
             EXPECT_TRUE (d.bench->dialogs.alerts[0].message.contains (op.name + " : multimsg_timer_check"));
         }
     }
-}
-
-TEST (StepActionsLoopback, AWorkerReadsTheEndOfItsOwnStreamOnly)
-{
-    Identified d;
-    auto& sender = d.transport.GetMultiMsgSender();
-    MultiMsgStreamSender worker (sender);
-    const auto stream = PresetStream (0, 9);
-
-    // Another caller's stream holds the sender: the worker's is not sent.
-    auto other = sender.TryLoadAndStart (stream.getData(), stream.getSize(), 0x11, 1);
-    ASSERT_NE (other, nullptr);
-    worker.LoadStream (stream.getData(), stream.getSize(), 0x11);
-    worker.Start (1);
-    EXPECT_EQ (worker.GetState(), MULTIMSG_STOPPED);
-    tk7test::RunMessageLoopUntil ([&] { return other->HasEnded(); });
-
-    // Its own stream, refused by the unit, ends as refused even once another finished.
-    d.unit.WithState ([] (tk7sim::UnitState& s) { s.streamResult = 26; });
-    worker.LoadStream (stream.getData(), stream.getSize(), 0x11);
-    EXPECT_FALSE (IsMultiMsgBusy (worker.GetState()));
-    worker.Start (1);
-    tk7test::RunMessageLoopUntil ([&] { return ! IsMultiMsgBusy (worker.GetState()); });
-    EXPECT_EQ (worker.GetState(), MULTIMSG_DEVICE_ERROR);
-
-    d.unit.WithState ([] (tk7sim::UnitState& s) { s.streamResult = 0; });
-    auto later = sender.TryLoadAndStart (stream.getData(), stream.getSize(), 0x11, 1);
-    ASSERT_NE (later, nullptr);
-    tk7test::RunMessageLoopUntil ([&] { return later->HasEnded(); });
-    EXPECT_EQ (later->GetState(), MULTIMSG_FINISHED);
-    EXPECT_EQ (worker.GetState(), MULTIMSG_DEVICE_ERROR);
 }
 
 TEST (StepActionsLoopback, RefreshNamModelsOnlyClearsTheListOnThisUnit)

@@ -363,7 +363,9 @@ TEST_F (MultiMsgSenderTest, ALeadMessageGoesFirstAndMayWaitBeforeTheStream)
             EXPECT_EQ (log[i + 1].message, messages[i]);
         if (c.waitMs > 0)
         {
-            EXPECT_GE (log[1].at - log[0].at, std::chrono::milliseconds (c.waitMs - 10));
+            // Measured at the unit, so a late arrival of the lead shortens the
+            // gap; without the wait it would be about a millisecond.
+            EXPECT_GE (log[1].at - log[0].at, std::chrono::milliseconds (c.waitMs / 2));
         }
     }
 

@@ -497,7 +497,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.value = (uint32_t) Find (s.globalBlocks, q.effect);
             return true;
         default:
-            r.extra = statusUnsupported;
+            if (! AnswerPanelQuery (q, r))
+                r.extra = statusUnsupported;
             return true;
     }
 }

@@ -4,6 +4,7 @@
 // UnitEndpoint for those); later subsystems extend its state and answers.
 #include "sim/SimFootController.h"
 #include "sim/SimGridEdits.h"
+#include "sim/UnitPanels.h"
 #include "sim/SimWire.h"
 #include "sim/UnitContent.h"
 
@@ -32,6 +33,7 @@ struct UnitState
     std::array<std::string, 8> sceneNames;
     std::map<std::pair<uint32_t, uint32_t>, float> parameters; // (effect, parameter) -> value
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
+    PanelState panels;                                         // graphs, watched values, panel status
 
     // Transfers. Entries not set are made up on first use (see below).
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
@@ -208,6 +210,9 @@ protected:
     /** The sub-functions of presets, scenes, blocks, modifiers and definitions
         (UnitPresets.cpp); false for a sub-function they do not cover. */
     bool AnswerContent (const Generic& request, Generic& reply);
+    /** Graphs, the panel request, per-scene channels and bypass states and
+        watched values (UnitPanels.cpp); false for other sub-functions. */
+    bool AnswerPanelQuery (const Generic& request, Generic& reply);
     // Cab slots: the cab-name read (sub-function 75) and cabs written to the
     // unit (0x7A/0x7B/0x7C or the banked 0x5A/0x5B/0x5C), stored once their
     // trailer checks.
