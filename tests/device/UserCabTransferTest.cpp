@@ -1,0 +1,227 @@
+// User cabs and downloads against the simulated unit on a loopback port, the
+// device manager run by the main window's tick: a cab exported to a file and
+// imported back, a download the unit refuses, and free slots found from the
+// names the unit reports.
+#include "device/CabBanks.h"
+#include "device/ExecutorBench.h"
+#include "link/CabTransfer.h"
+#include "link/GenericRequest.h"
+#include "model/EffectManager.h"
+#include "sim/LoopbackUnit.h"
+#include "sim/Waiting.h"
+#include "support/FakeIrNamConversion.h"
+#include "support/MessageLoop.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+std::vector<uint32_t> WordsOf (const juce::MemoryBlock& block)
+{
+    std::vector<uint32_t> words (block.getSize() / 4);
+    std::memcpy (words.data(), block.getData(), words.size() * 4); // little-endian host
+    return words;
+}
+
+/** The IR block in a cab .syx file, as the file import reads it: the words of
+    its data messages in order. */
+juce::MemoryBlock ReadCabFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes, block;
+    EXPECT_TRUE (file.loadFileAsData (bytes));
+    SysExStream stream;
+    stream.Load (bytes.getData(), bytes.getSize(), kSelectAnyModel);
+    juce::MemoryBlock raw;
+    while (stream.ReadNext (raw))
+    {
+        int count = 0;
+        juce::MemoryBlock words;
+        if (ParseCabData (juce::MidiMessage (raw.getData(), (int) raw.getSize()), count, words))
+            block.append (words.getData(), words.getSize());
+        raw.reset();
+    }
+    return block;
+}
+
+struct CabDevice
+{
+    CabDevice()
+    {
+        transport.RefreshDeviceLists (false, false);
+        connected = transport.ConnectByNames (portName, portName, false);
+        bench = std::make_unique<DeviceBench> (transport);
+        bench->dm->effectManager = &effects;
+    }
+
+    ~CabDevice() { bench.reset(); } // before the effect manager it points to
+
+    TK7DeviceManager& dm() { return *bench->dm; }
+
+    /** Ticks, with the message loop running for the stream sender, until the
+        operation has left the queue. */
+    bool Run (PresetStateMachine& op)
+    {
+        const bool ended = tk7test::RunMessageLoopUntil ([&] {
+            bench->harness->Tick();
+            return ! op.active && ! dm().operationQueue.contains (&op);
+        }, 20000);
+        bench->harness->Tick(); // the done event reaches the listeners
+        return ended;
+    }
+
+    /** The unit's names of a bank's slots, read as the name job reads them
+        (sub-function 75 for bank * 1024 + slot) into the bank's store. */
+    void ReadBankNames (int bank, int slots)
+    {
+        GENERIC_REQUEST record;
+        GenericRequestCodec codec { &record, 0x11 };
+        if (bank == CabBankScratchpad)
+            dm().scratchpadCabNames.slots.clearQuick();
+        for (int slot = 0; slot < slots; ++slot)
+        {
+            record.request.subFunction = GENERIC_GET_CAB_NAME;
+            record.request.value = (juce::uint32) CabIdOf (bank, slot);
+            record.request.dataLength = 0;
+            DeviceMessage request (3000);
+            codec.BuildGenericRequest (request.m_request);
+            transport.SendMessage (&request);
+            ASSERT_EQ (tk7sim::WaitForEnd (request), MESSAGE_COMPLETE);
+            juce::MidiMessage reply;
+            ASSERT_TRUE (request.GetReply (reply, 0));
+            juce::String name;
+            juce::uint32 flags = 0;
+            ASSERT_EQ (ParseGenericNameReply (codec, reply, name, flags), 0u);
+            if (bank == CabBankScratchpad)
+                dm().scratchpadCabNames.slots.add ({ name, dm().BankFromFlags ((int32_t) flags) });
+            else
+            {
+                effects.AddParamValueName (62, 0xFFF3, name);
+                effects.AddCabinetParamValue (0xFFF3, dm().BankFromFlags ((int32_t) flags));
+            }
+        }
+    }
+
+    // Named per process: the identification takes the device-in-use lock,
+    // which tests running side by side must not share.
+    const juce::String portName = "TK7 Cab Loopback " + juce::String ((int) ::getpid());
+    tk7sim::SimulatedUnit unit;
+    tk7sim::LoopbackUnit endpoint { unit, portName };
+    MidiProcessing transport;
+    bool connected = false;
+    TK7EffectManager effects;
+    tk7test::FakeIrNamConversion conversion;
+    std::unique_ptr<DeviceBench> bench;
+};
+} // namespace
+
+TEST (UserCabTransfer, ACabExportedAndImportedBackIsByteIdentical)
+{
+    CabDevice d;
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.bench->Identify());
+    tk7test::TempFolder temp;
+
+    for (const auto& [bank, slot] : { std::pair { (int) CabBankUser, 6 }, std::pair { (int) CabBankScratchpad, 2 } })
+    {
+        SCOPED_TRACE (bank);
+        const int cab = CabIdOf (bank, slot);
+        const auto stored = WordsOf (tk7test::MakeIrBlock ("Room " + juce::String (cab), 0x80, 2048, (uint32_t) cab));
+        d.unit.WithState ([&] (tk7sim::UnitState& s) { s.cabData[cab] = stored; return 0; });
+        d.ReadBankNames (bank, 16);
+
+        const auto first = temp.dir.getChildFile ("first.syx"), second = temp.dir.getChildFile ("second.syx");
+        ASSERT_TRUE (d.dm().ExportUserCab (bank, slot));
+        ASSERT_TRUE (d.Run (d.dm().opExportUserCab));
+        ASSERT_EQ (d.dm().opExportUserCab.result, OPERATION_DONE);
+        ASSERT_EQ (d.dm().WriteExportedUserCab (first), "");
+
+        // The slot is overwritten on the unit, then the exported file goes back in.
+        d.unit.WithState ([&] (tk7sim::UnitState& s) { s.cabData[cab] = { 1, 2, 3 }; return 0; });
+        ASSERT_TRUE (d.dm().QueueImportUserCab (bank, slot, ReadCabFile (first)));
+        ASSERT_TRUE (d.Run (d.dm().opImportUserCab));
+        EXPECT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
+        EXPECT_EQ (d.unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[cab]; }), stored);
+
+        ASSERT_TRUE (d.dm().ExportUserCab (bank, slot));
+        ASSERT_TRUE (d.Run (d.dm().opExportUserCab));
+        ASSERT_EQ (d.dm().WriteExportedUserCab (second), "");
+        juce::MemoryBlock a, b;
+        ASSERT_TRUE (first.loadFileAsData (a) && second.loadFileAsData (b));
+        EXPECT_EQ (a, b);
+
+        // What the editor now shows for the slot is what the unit reports.
+        juce::String shown;
+        int32_t format = -1;
+        ASSERT_TRUE (d.dm().GetCabName (bank, slot, shown, format));
+        EXPECT_EQ (shown, "Room " + juce::String (cab));
+        EXPECT_EQ (format, 0);
+    }
+}
+
+TEST (UserCabTransfer, ARefusedStreamFailsItsOperationAndStoresNothing)
+{
+    CabDevice d;
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.bench->Identify());
+    const auto before = d.unit.WithState ([] (tk7sim::UnitState& s) { return s.cabData; });
+
+    // A download the unit refuses from its second message on.
+    juce::MemoryBlock stream;
+    sim::BuildCabDumpStream (stream, CabIdOf (CabBankScratchpad, 2), tk7test::MakeIrBlock ("Refused", 0x80), 0x11);
+    d.unit.WithState ([] (tk7sim::UnitState& s) { s.streamResult = 26; s.streamResultAfter = 1; return 0; });
+    ASSERT_TRUE (d.dm().QueueSysexDownload (stream));
+    ASSERT_TRUE (d.Run (d.dm().opDownload));
+    EXPECT_EQ (d.dm().opDownload.result, OPERATION_FAILED);
+    EXPECT_FALSE (d.dm().IsDownloadActive());
+
+    // An import into a slot the unit does not have is refused by the unit itself.
+    d.unit.WithState ([] (tk7sim::UnitState& s) { s.streamResult = 0; s.streamLog.clear(); return 0; });
+    ASSERT_TRUE (d.dm().QueueImportUserCab (CabBankUser, 200, tk7test::MakeIrBlock ("Too far", 0x80)));
+    ASSERT_TRUE (d.Run (d.dm().opImportUserCab));
+    EXPECT_EQ (d.dm().opImportUserCab.result, OPERATION_FAILED);
+
+    EXPECT_EQ (d.unit.WithState ([] (tk7sim::UnitState& s) { return s.cabData; }), before);
+}
+
+TEST (UserCabTransfer, FreeSlotsComeFromTheNamesTheUnitReports)
+{
+    CabDevice d;
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.bench->Identify());
+    d.unit.WithState ([] (tk7sim::UnitState& s) {
+        for (int slot = 0; slot < 16; ++slot)
+            if (slot != 3 && slot != 12)
+                s.cabNames[CabIdOf (CabBankUser, slot)] = "User " + std::to_string (slot);
+        for (int slot = 0; slot < 16; ++slot)
+            s.cabNames[CabIdOf (CabBankScratchpad, slot)] = "Scratch " + std::to_string (slot);
+        return 0;
+    });
+    d.ReadBankNames (CabBankUser, 16);
+    d.ReadBankNames (CabBankScratchpad, 16);
+
+    EXPECT_EQ (d.dm().FindEmptyCabSlot (CabBankUser, 0), 3);
+    EXPECT_EQ (d.dm().FindEmptyCabSlot (CabBankScratchpad, 0), -1);
+
+    // A cab imported into the free slot takes it, on the unit and in the names.
+    ASSERT_TRUE (d.dm().QueueImportUserCab (CabBankUser, 3, tk7test::MakeIrBlock ("Filled", 0xA0)));
+    ASSERT_TRUE (d.Run (d.dm().opImportUserCab));
+    ASSERT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
+    EXPECT_EQ (d.dm().FindEmptyCabSlot (CabBankUser, 0), 12);
+
+    juce::StringArray names;
+    juce::Array<int32_t> formats, ids;
+    d.dm().GetBankItems (CabBankUser, names, formats, ids);
+    const auto cached = std::make_pair (names[3], formats[3]);
+    d.effects.FindParamDefinition (62, 0xFFF3)->ClearValueNames();
+    d.effects.FindParamDefinition (62, 0xFFF3)->ClearIntegers();
+    d.ReadBankNames (CabBankUser, 16);
+    names.clearQuick();
+    formats.clearQuick();
+    d.dm().GetBankItems (CabBankUser, names, formats, ids);
+    EXPECT_EQ (std::make_pair (names[3], formats[3]), cached);
+    EXPECT_EQ (names[3], "Filled");
+    EXPECT_EQ (formats[3], 1);
+}
