@@ -3,19 +3,11 @@
 // imported back, a download the unit refuses, and free slots found from the
 // names the unit reports.
 #include "device/CabBanks.h"
-#include "device/ExecutorBench.h"
+#include "device/OperationBench.h"
 #include "link/CabTransfer.h"
-#include "link/GenericRequest.h"
-#include "model/EffectManager.h"
-#include "sim/LoopbackUnit.h"
-#include "sim/Waiting.h"
 #include "support/FakeIrNamConversion.h"
-#include "support/MessageLoop.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace
 {
@@ -46,74 +38,19 @@ juce::MemoryBlock ReadCabFile (const juce::File& file)
     return block;
 }
 
-struct CabDevice
+/** The loopback bench with a stand-in for the IR conversion. */
+struct CabDevice : OperationBench
 {
-    CabDevice()
+    /** Reads the user and scratchpad names from the unit, as the commands do. */
+    bool RefreshCabNames()
     {
-        transport.RefreshDeviceLists (false, false);
-        connected = transport.ConnectByNames (portName, portName, false);
-        bench = std::make_unique<DeviceBench> (transport);
-        bench->dm->effectManager = &effects;
+        auto& op = dm().opRefreshCabinetNames;
+        dm().PushOperation (&op);
+        op.jobArgument = -1; // the user bank and the scratchpad
+        return RunToEnd (op) && op.result == OPERATION_DONE;
     }
 
-    ~CabDevice() { bench.reset(); } // before the effect manager it points to
-
-    TK7DeviceManager& dm() { return *bench->dm; }
-
-    /** Ticks, with the message loop running for the stream sender, until the
-        operation has left the queue. */
-    bool Run (PresetStateMachine& op)
-    {
-        const bool ended = tk7test::RunMessageLoopUntil ([&] {
-            bench->harness->Tick();
-            return ! op.active && ! dm().operationQueue.contains (&op);
-        }, 20000);
-        bench->harness->Tick(); // the done event reaches the listeners
-        return ended;
-    }
-
-    /** The unit's names of a bank's slots, read as the name job reads them
-        (sub-function 75 for bank * 1024 + slot) into the bank's store. */
-    void ReadBankNames (int bank, int slots)
-    {
-        GENERIC_REQUEST record;
-        GenericRequestCodec codec { &record, 0x11 };
-        if (bank == CabBankScratchpad)
-            dm().scratchpadCabNames.slots.clearQuick();
-        for (int slot = 0; slot < slots; ++slot)
-        {
-            record.request.subFunction = GENERIC_GET_CAB_NAME;
-            record.request.value = (juce::uint32) CabIdOf (bank, slot);
-            record.request.dataLength = 0;
-            DeviceMessage request (3000);
-            codec.BuildGenericRequest (request.m_request);
-            transport.SendMessage (&request);
-            ASSERT_EQ (tk7sim::WaitForEnd (request), MESSAGE_COMPLETE);
-            juce::MidiMessage reply;
-            ASSERT_TRUE (request.GetReply (reply, 0));
-            juce::String name;
-            juce::uint32 flags = 0;
-            ASSERT_EQ (ParseGenericNameReply (codec, reply, name, flags), 0u);
-            if (bank == CabBankScratchpad)
-                dm().scratchpadCabNames.slots.add ({ name, dm().BankFromFlags ((int32_t) flags) });
-            else
-            {
-                effects.AddParamValueName (62, 0xFFF3, name);
-                effects.AddCabinetParamValue (0xFFF3, dm().BankFromFlags ((int32_t) flags));
-            }
-        }
-    }
-
-    // Named per process: the identification takes the device-in-use lock,
-    // which tests running side by side must not share.
-    const juce::String portName = "TK7 Cab Loopback " + juce::String ((int) ::getpid());
-    tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, portName };
-    MidiProcessing transport;
-    bool connected = false;
-    TK7EffectManager effects;
     tk7test::FakeIrNamConversion conversion;
-    std::unique_ptr<DeviceBench> bench;
 };
 } // namespace
 
@@ -121,7 +58,7 @@ TEST (UserCabTransfer, ACabExportedAndImportedBackIsByteIdentical)
 {
     CabDevice d;
     ASSERT_TRUE (d.connected);
-    ASSERT_TRUE (d.bench->Identify());
+    ASSERT_TRUE (d.Identify());
     tk7test::TempFolder temp;
 
     for (const auto& [bank, slot] : { std::pair { (int) CabBankUser, 6 }, std::pair { (int) CabBankScratchpad, 2 } })
@@ -130,23 +67,23 @@ TEST (UserCabTransfer, ACabExportedAndImportedBackIsByteIdentical)
         const int cab = CabIdOf (bank, slot);
         const auto stored = WordsOf (tk7test::MakeIrBlock ("Room " + juce::String (cab), 0x80, 2048, (uint32_t) cab));
         d.unit.WithState ([&] (tk7sim::UnitState& s) { s.cabData[cab] = stored; return 0; });
-        d.ReadBankNames (bank, 16);
+        ASSERT_TRUE (d.RefreshCabNames());
 
         const auto first = temp.dir.getChildFile ("first.syx"), second = temp.dir.getChildFile ("second.syx");
         ASSERT_TRUE (d.dm().ExportUserCab (bank, slot));
-        ASSERT_TRUE (d.Run (d.dm().opExportUserCab));
+        ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
         ASSERT_EQ (d.dm().opExportUserCab.result, OPERATION_DONE);
         ASSERT_EQ (d.dm().WriteExportedUserCab (first), "");
 
         // The slot is overwritten on the unit, then the exported file goes back in.
         d.unit.WithState ([&] (tk7sim::UnitState& s) { s.cabData[cab] = { 1, 2, 3 }; return 0; });
         ASSERT_TRUE (d.dm().QueueImportUserCab (bank, slot, ReadCabFile (first)));
-        ASSERT_TRUE (d.Run (d.dm().opImportUserCab));
+        ASSERT_TRUE (d.RunToEnd (d.dm().opImportUserCab));
         EXPECT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
         EXPECT_EQ (d.unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[cab]; }), stored);
 
         ASSERT_TRUE (d.dm().ExportUserCab (bank, slot));
-        ASSERT_TRUE (d.Run (d.dm().opExportUserCab));
+        ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
         ASSERT_EQ (d.dm().WriteExportedUserCab (second), "");
         juce::MemoryBlock a, b;
         ASSERT_TRUE (first.loadFileAsData (a) && second.loadFileAsData (b));
@@ -165,7 +102,7 @@ TEST (UserCabTransfer, ARefusedStreamFailsItsOperationAndStoresNothing)
 {
     CabDevice d;
     ASSERT_TRUE (d.connected);
-    ASSERT_TRUE (d.bench->Identify());
+    ASSERT_TRUE (d.Identify());
     const auto before = d.unit.WithState ([] (tk7sim::UnitState& s) { return s.cabData; });
 
     // A download the unit refuses from its second message on.
@@ -173,14 +110,14 @@ TEST (UserCabTransfer, ARefusedStreamFailsItsOperationAndStoresNothing)
     sim::BuildCabDumpStream (stream, CabIdOf (CabBankScratchpad, 2), tk7test::MakeIrBlock ("Refused", 0x80), 0x11);
     d.unit.WithState ([] (tk7sim::UnitState& s) { s.streamResult = 26; s.streamResultAfter = 1; return 0; });
     ASSERT_TRUE (d.dm().QueueSysexDownload (stream));
-    ASSERT_TRUE (d.Run (d.dm().opDownload));
+    ASSERT_TRUE (d.RunToEnd (d.dm().opDownload));
     EXPECT_EQ (d.dm().opDownload.result, OPERATION_FAILED);
     EXPECT_FALSE (d.dm().IsDownloadActive());
 
     // An import into a slot the unit does not have is refused by the unit itself.
     d.unit.WithState ([] (tk7sim::UnitState& s) { s.streamResult = 0; s.streamLog.clear(); return 0; });
     ASSERT_TRUE (d.dm().QueueImportUserCab (CabBankUser, 200, tk7test::MakeIrBlock ("Too far", 0x80)));
-    ASSERT_TRUE (d.Run (d.dm().opImportUserCab));
+    ASSERT_TRUE (d.RunToEnd (d.dm().opImportUserCab));
     EXPECT_EQ (d.dm().opImportUserCab.result, OPERATION_FAILED);
 
     EXPECT_EQ (d.unit.WithState ([] (tk7sim::UnitState& s) { return s.cabData; }), before);
@@ -190,7 +127,7 @@ TEST (UserCabTransfer, FreeSlotsComeFromTheNamesTheUnitReports)
 {
     CabDevice d;
     ASSERT_TRUE (d.connected);
-    ASSERT_TRUE (d.bench->Identify());
+    ASSERT_TRUE (d.Identify());
     d.unit.WithState ([] (tk7sim::UnitState& s) {
         for (int slot = 0; slot < 16; ++slot)
             if (slot != 3 && slot != 12)
@@ -199,15 +136,14 @@ TEST (UserCabTransfer, FreeSlotsComeFromTheNamesTheUnitReports)
             s.cabNames[CabIdOf (CabBankScratchpad, slot)] = "Scratch " + std::to_string (slot);
         return 0;
     });
-    d.ReadBankNames (CabBankUser, 16);
-    d.ReadBankNames (CabBankScratchpad, 16);
+    ASSERT_TRUE (d.RefreshCabNames());
 
     EXPECT_EQ (d.dm().FindEmptyCabSlot (CabBankUser, 0), 3);
     EXPECT_EQ (d.dm().FindEmptyCabSlot (CabBankScratchpad, 0), -1);
 
     // A cab imported into the free slot takes it, on the unit and in the names.
     ASSERT_TRUE (d.dm().QueueImportUserCab (CabBankUser, 3, tk7test::MakeIrBlock ("Filled", 0xA0)));
-    ASSERT_TRUE (d.Run (d.dm().opImportUserCab));
+    ASSERT_TRUE (d.RunToEnd (d.dm().opImportUserCab));
     ASSERT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
     EXPECT_EQ (d.dm().FindEmptyCabSlot (CabBankUser, 0), 12);
 
@@ -215,9 +151,7 @@ TEST (UserCabTransfer, FreeSlotsComeFromTheNamesTheUnitReports)
     juce::Array<int32_t> formats, ids;
     d.dm().GetBankItems (CabBankUser, names, formats, ids);
     const auto cached = std::make_pair (names[3], formats[3]);
-    d.effects.FindParamDefinition (62, 0xFFF3)->ClearValueNames();
-    d.effects.FindParamDefinition (62, 0xFFF3)->ClearIntegers();
-    d.ReadBankNames (CabBankUser, 16);
+    ASSERT_TRUE (d.RefreshCabNames());
     names.clearQuick();
     formats.clearQuick();
     d.dm().GetBankItems (CabBankUser, names, formats, ids);
