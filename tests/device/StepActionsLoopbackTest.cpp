@@ -3,8 +3,12 @@
 // paste check that follows it, the cancelled resave, and the stream steps
 // with what becomes of a stream the unit does not take.
 #include "OperationBench.h"
+#include "support/FakeIrNamConversion.h"
+#include "support/TestSupport.h"
 
+#include "link/CabTransfer.h"
 #include "link/PresetDump.h"
+#include "link/SysExFraming.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "model/EffectTypes.h"
 
@@ -221,6 +225,7 @@ TEST (StepActionsLoopback, AStreamTheUnitDoesNotTakeFailsItsOperationWithTheAler
         { "paste refused", &OstraDeviceManager::opPastePreset, refuse, OPERATION_FAILED },
         { "cab refused", &OstraDeviceManager::opImportUserCab, refuse, OPERATION_FAILED },
         { "download accepted", &OstraDeviceManager::opDownload, accept, OPERATION_DONE },
+        { "download refused", &OstraDeviceManager::opDownload, refuse, OPERATION_FAILED },
         { "download unanswered", &OstraDeviceManager::opDownload, silent, OPERATION_FAILED },
     };
 
@@ -272,4 +277,59 @@ TEST (StepActionsLoopback, RefreshNamModelsOnlyClearsTheListOnThisUnit)
     EXPECT_TRUE (dm.namModels.isEmpty());
     EXPECT_TRUE (d.Sent().empty());
     EXPECT_EQ (dm.jobThread, nullptr);
+}
+
+namespace
+{
+/** The IR block a cab dump file carries: its data words in order. */
+juce::MemoryBlock IrBlockOfCabFile (const juce::MemoryBlock& file)
+{
+    juce::MemoryBlock block, message;
+    SysExStream stream;
+    stream.Load (file.getData(), file.getSize(), kSelectAnyModel);
+    while (stream.ReadNext (message))
+    {
+        int count = 0;
+        juce::MemoryBlock words;
+        if (ParseCabData (juce::MidiMessage (message.getData(), (int) message.getSize()), count, words))
+            block.append (words.getData(), words.getSize());
+        message.reset();
+    }
+    return block;
+}
+} // namespace
+
+TEST (StepActionsLoopback, AUserCabExportedAndImportedBackIsByteIdentical)
+{
+    // The IR forms are the conversion code's; its stand-in builds them here.
+    tk7test::FakeIrNamConversion conversion;
+    Identified d;
+    auto& dm = d.dm();
+    tk7test::TempFolder temp;
+
+    const auto importCab = [&] (const juce::MemoryBlock& block) {
+        ASSERT_TRUE (dm.QueueImportUserCab (CabBankUser, 5, block));
+        ASSERT_TRUE (d.RunToEnd (dm.opImportUserCab));
+        ASSERT_EQ (dm.opImportUserCab.result, OPERATION_DONE);
+    };
+    const auto exportCab = [&] (const juce::String& name) {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (dm.ExportUserCab (CabBankUser, 5));
+        EXPECT_TRUE (d.RunToEnd (dm.opExportUserCab));
+        const auto file = temp.dir.getChildFile (name);
+        EXPECT_EQ (dm.WriteExportedUserCab (file), "");
+        EXPECT_TRUE (file.loadFileAsData (bytes));
+        return bytes;
+    };
+
+    const auto original = tk7test::MakeIrBlock ("Round Trip", 0x80, 600);
+    importCab (original);
+    const auto first = exportCab ("first.syx");
+    const auto carried = IrBlockOfCabFile (first);
+    EXPECT_EQ (carried, original);
+
+    importCab (carried);
+    const auto second = exportCab ("second.syx");
+    EXPECT_GT (second.getSize(), original.getSize());
+    EXPECT_EQ (second, first);
 }
