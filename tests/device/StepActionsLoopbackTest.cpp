@@ -279,26 +279,6 @@ TEST (StepActionsLoopback, RefreshNamModelsOnlyClearsTheListOnThisUnit)
     EXPECT_EQ (dm.jobThread, nullptr);
 }
 
-namespace
-{
-/** The IR block a cab dump file carries: its data words in order. */
-juce::MemoryBlock IrBlockOfCabFile (const juce::MemoryBlock& file)
-{
-    juce::MemoryBlock block, message;
-    SysExStream stream;
-    stream.Load (file.getData(), file.getSize(), kSelectAnyModel);
-    while (stream.ReadNext (message))
-    {
-        int count = 0;
-        juce::MemoryBlock words;
-        if (ParseCabData (juce::MidiMessage (message.getData(), (int) message.getSize()), count, words))
-            block.append (words.getData(), words.getSize());
-        message.reset();
-    }
-    return block;
-}
-} // namespace
-
 TEST (StepActionsLoopback, AUserCabExportedAndImportedBackIsByteIdentical)
 {
     // The IR forms are the conversion code's; its stand-in builds them here.
@@ -325,7 +305,7 @@ TEST (StepActionsLoopback, AUserCabExportedAndImportedBackIsByteIdentical)
     const auto original = tk7test::MakeIrBlock ("Round Trip", 0x80, 600);
     importCab (original);
     const auto first = exportCab ("first.syx");
-    const auto carried = IrBlockOfCabFile (first);
+    const auto carried = tk7test::IrBlockOfCabFile (first);
     EXPECT_EQ (carried, original);
 
     importCab (carried);

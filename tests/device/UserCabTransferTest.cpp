@@ -4,7 +4,6 @@
 // names the unit reports.
 #include "device/CabBanks.h"
 #include "device/OperationBench.h"
-#include "link/CabTransfer.h"
 #include "support/FakeIrNamConversion.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +15,6 @@ std::vector<uint32_t> WordsOf (const juce::MemoryBlock& block)
     std::vector<uint32_t> words (block.getSize() / 4);
     std::memcpy (words.data(), block.getData(), words.size() * 4); // little-endian host
     return words;
-}
-
-/** The IR block in a cab .syx file, as the file import reads it: the words of
-    its data messages in order. */
-juce::MemoryBlock ReadCabFile (const juce::File& file)
-{
-    juce::MemoryBlock bytes, block;
-    EXPECT_TRUE (file.loadFileAsData (bytes));
-    SysExStream stream;
-    stream.Load (bytes.getData(), bytes.getSize(), kSelectAnyModel);
-    juce::MemoryBlock raw;
-    while (stream.ReadNext (raw))
-    {
-        int count = 0;
-        juce::MemoryBlock words;
-        if (ParseCabData (juce::MidiMessage (raw.getData(), (int) raw.getSize()), count, words))
-            block.append (words.getData(), words.getSize());
-        raw.reset();
-    }
-    return block;
 }
 
 /** The loopback bench with a stand-in for the IR conversion. */
@@ -70,6 +49,7 @@ TEST (UserCabTransfer, ACabExportedAndImportedBackIsByteIdentical)
         ASSERT_TRUE (d.RefreshCabNames());
 
         const auto first = temp.dir.getChildFile ("first.syx"), second = temp.dir.getChildFile ("second.syx");
+        juce::MemoryBlock exported, again;
         ASSERT_TRUE (d.dm().ExportUserCab (bank, slot));
         ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
         ASSERT_EQ (d.dm().opExportUserCab.result, OPERATION_DONE);
@@ -77,7 +57,8 @@ TEST (UserCabTransfer, ACabExportedAndImportedBackIsByteIdentical)
 
         // The slot is overwritten on the unit, then the exported file goes back in.
         d.unit.WithState ([&] (tk7sim::UnitState& s) { s.cabData[cab] = { 1, 2, 3 }; return 0; });
-        ASSERT_TRUE (d.dm().QueueImportUserCab (bank, slot, ReadCabFile (first)));
+        ASSERT_TRUE (first.loadFileAsData (exported));
+        ASSERT_TRUE (d.dm().QueueImportUserCab (bank, slot, tk7test::IrBlockOfCabFile (exported)));
         ASSERT_TRUE (d.RunToEnd (d.dm().opImportUserCab));
         EXPECT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
         EXPECT_EQ (d.unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[cab]; }), stored);
@@ -85,9 +66,8 @@ TEST (UserCabTransfer, ACabExportedAndImportedBackIsByteIdentical)
         ASSERT_TRUE (d.dm().ExportUserCab (bank, slot));
         ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
         ASSERT_EQ (d.dm().WriteExportedUserCab (second), "");
-        juce::MemoryBlock a, b;
-        ASSERT_TRUE (first.loadFileAsData (a) && second.loadFileAsData (b));
-        EXPECT_EQ (a, b);
+        ASSERT_TRUE (second.loadFileAsData (again));
+        EXPECT_EQ (again, exported);
 
         // What the editor now shows for the slot is what the unit reports.
         juce::String shown;

@@ -5,6 +5,8 @@
 // conversion does, and records every call. Installed for its lifetime.
 #include "device/CabBanks.h"
 #include "device/IrNamConversion.h"
+#include "link/CabTransfer.h"
+#include "link/SysExFraming.h"
 #include "sim/DumpBuilders.h"
 
 #include <vector>
@@ -91,6 +93,24 @@ inline juce::MemoryBlock MakeIrBlock (const juce::String& name, uint8_t form, si
         bytes[i] = (uint8_t) ((i * 31u + seed * 97u) >> 1);
     name.copyToUTF8 (reinterpret_cast<char*> (bytes), 32);
     bytes[31] = form;
+    return block;
+}
+
+/** The IR block a cab dump file carries, as the file import reads it: the
+    words of its data messages in order. */
+inline juce::MemoryBlock IrBlockOfCabFile (const juce::MemoryBlock& file)
+{
+    juce::MemoryBlock block, message;
+    SysExStream stream;
+    stream.Load (file.getData(), file.getSize(), kSelectAnyModel);
+    while (stream.ReadNext (message))
+    {
+        int count = 0;
+        juce::MemoryBlock words;
+        if (ParseCabData (juce::MidiMessage (message.getData(), (int) message.getSize()), count, words))
+            block.append (words.getData(), words.getSize());
+        message.reset();
+    }
     return block;
 }
 } // namespace tk7test
