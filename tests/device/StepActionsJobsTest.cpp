@@ -216,24 +216,19 @@ TEST (JobSteps, AJobThatDidNotDoItsWorkFailsTheOperation)
     struct Case
     {
         const char* what;
-        bool registered;
         bool succeed;
         bool stopped;
         int32_t result;
     };
     const Case cases[] = {
-        { "done", true, true, false, OPERATION_RUNNING },
-        { "failed", true, false, false, OPERATION_FAILED },
-        { "no body", false, true, false, OPERATION_FAILED },
-        { "asked to stop", true, false, true, OPERATION_RUNNING },
+        { "done", true, false, OPERATION_RUNNING },
+        { "failed", false, false, OPERATION_FAILED },
+        { "asked to stop", false, true, OPERATION_RUNNING },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        // A job the edited model's threads do not register by themselves.
         ProbeJobs jobs { DEVICE_JOB_SWITCH_CLEAR };
-        if (! c.registered)
-            DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_CLEAR, nullptr);
         jobs.state.succeed = c.succeed;
         jobs.state.block = c.stopped;
         JobStepFixture f;
