@@ -338,8 +338,12 @@ TK7DeviceManagerThread::TK7DeviceManagerThread (const DeviceThreadContext& conte
                                                 const juce::String& threadName)
     : DeviceManagerThread (context, identity, threadName)
 {
-    RegisterStandardDeviceJobs();
-    RegisterFootControllerJobs();
+    // Once per process: a body replaced or removed later (a test's) stays so.
+    static std::once_flag registered;
+    std::call_once (registered, [] {
+        RegisterStandardDeviceJobs();
+        RegisterFootControllerJobs();
+    });
 }
 
 TK7DeviceManagerThread::~TK7DeviceManagerThread()

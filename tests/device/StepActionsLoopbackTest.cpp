@@ -221,6 +221,7 @@ TEST (StepActionsLoopback, AStreamTheUnitDoesNotTakeFailsItsOperationWithTheAler
         { "paste refused", &OstraDeviceManager::opPastePreset, refuse, OPERATION_FAILED },
         { "cab refused", &OstraDeviceManager::opImportUserCab, refuse, OPERATION_FAILED },
         { "download accepted", &OstraDeviceManager::opDownload, accept, OPERATION_DONE },
+        { "download refused", &OstraDeviceManager::opDownload, refuse, OPERATION_FAILED },
         { "download unanswered", &OstraDeviceManager::opDownload, silent, OPERATION_FAILED },
     };
 
