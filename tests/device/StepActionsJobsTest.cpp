@@ -1,5 +1,7 @@
 #include "device/DeviceManagerTestSupport.h"
 #include "device/DeviceManagerThreadOwner.h"
+#include "device/FootControllerJobs.h"
+#include "device/Jobs.h"
 #include "device/PresetBundleThreadInterface.h"
 #include "device/StepActionsTestSupport.h"
 #include "model/BlockLibraryManager.h"
@@ -65,6 +67,9 @@ struct ProbeJobs
 {
     explicit ProbeJobs (std::initializer_list<int32_t> jobs)
     {
+        // The real bodies first, so that they are what comes back afterwards.
+        RegisterStandardDeviceJobs();
+        RegisterFootControllerJobs();
         probe = &state;
         for (auto job : jobs)
         {
