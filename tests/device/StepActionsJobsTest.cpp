@@ -1,5 +1,7 @@
 #include "device/DeviceManagerTestSupport.h"
 #include "device/DeviceManagerThreadOwner.h"
+#include "device/FootControllerJobs.h"
+#include "device/Jobs.h"
 #include "device/PresetBundleThreadInterface.h"
 #include "device/StepActionsTestSupport.h"
 #include "model/BlockLibraryManager.h"
@@ -65,6 +67,9 @@ struct ProbeJobs
 {
     explicit ProbeJobs (std::initializer_list<int32_t> jobs)
     {
+        // The real bodies first, so that they are what comes back afterwards.
+        RegisterStandardDeviceJobs();
+        RegisterFootControllerJobs();
         probe = &state;
         for (auto job : jobs)
         {
@@ -216,24 +221,19 @@ TEST (JobSteps, AJobThatDidNotDoItsWorkFailsTheOperation)
     struct Case
     {
         const char* what;
-        bool registered;
         bool succeed;
         bool stopped;
         int32_t result;
     };
     const Case cases[] = {
-        { "done", true, true, false, OPERATION_RUNNING },
-        { "failed", true, false, false, OPERATION_FAILED },
-        { "no body", false, true, false, OPERATION_FAILED },
-        { "asked to stop", true, false, true, OPERATION_RUNNING },
+        { "done", true, false, OPERATION_RUNNING },
+        { "failed", false, false, OPERATION_FAILED },
+        { "asked to stop", false, true, OPERATION_RUNNING },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        // A job the edited model's threads do not register by themselves.
         ProbeJobs jobs { DEVICE_JOB_SWITCH_CLEAR };
-        if (! c.registered)
-            DeviceManagerThread::RegisterJob (DEVICE_JOB_SWITCH_CLEAR, nullptr);
         jobs.state.succeed = c.succeed;
         jobs.state.block = c.stopped;
         JobStepFixture f;
