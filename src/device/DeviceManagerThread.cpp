@@ -338,12 +338,8 @@ TK7DeviceManagerThread::TK7DeviceManagerThread (const DeviceThreadContext& conte
                                                 const juce::String& threadName)
     : DeviceManagerThread (context, identity, threadName)
 {
-    // Once per process: a body replaced or removed later (a test's) stays so.
-    static std::once_flag registered;
-    std::call_once (registered, [] {
-        RegisterStandardDeviceJobs();
-        RegisterFootControllerJobs();
-    });
+    RegisterStandardDeviceJobs();
+    RegisterFootControllerJobs();
 }
 
 TK7DeviceManagerThread::~TK7DeviceManagerThread()
