@@ -4,7 +4,7 @@
 // operation is still active drops the call rather than queueing it twice.
 #include "device/OstraDeviceManager.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/EffectManager.h"

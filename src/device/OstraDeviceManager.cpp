@@ -2,7 +2,7 @@
 
 #include "device/OperationTable.h"
 #include "device/OstraGlobalConfiguration.h"
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"

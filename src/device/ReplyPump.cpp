@@ -3,7 +3,7 @@
 // the handler of its function.
 #include "device/OstraDeviceManager.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "link/DeviceMessage.h"
 #include "model/EffectManager.h"
 

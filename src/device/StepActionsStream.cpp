@@ -3,7 +3,7 @@
 // stream to end.
 #include "device/StepActionsInternal.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "device/OstraDeviceManager.h"
 #include "link/MidiProcessing.h"
 #include "link/SysExMultiMsgTimer.h"

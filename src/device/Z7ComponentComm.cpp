@@ -1,6 +1,6 @@
 #include "device/Z7ComponentComm.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceMessage.h"

@@ -1,6 +1,6 @@
 #include "link/DeviceLock.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

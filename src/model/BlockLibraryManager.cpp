@@ -1,6 +1,6 @@
 #include "model/BlockLibraryManager.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "model/BlockLibraryFile.h"
 #include "model/EffectTypes.h"
 #include "skin/OrnUtilities.h"

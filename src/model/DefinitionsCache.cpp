@@ -2,7 +2,7 @@
 // little-endian, no padding. Version 1 has no identity block and no attribute
 // word or integer list per parameter; 2 adds the attribute word, 3 the
 // integer list, 4 the identity block in the header.
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "model/EffectManager.h"
 #include "skin/OrnUtilities.h"
 

@@ -1,6 +1,6 @@
 #include "model/LayoutManager.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 #include "model/LayoutNameTables.h"
 #include "model/LayoutXmlHelpers.h"
 #include "skin/OrnUtilities.h"

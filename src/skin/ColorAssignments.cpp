@@ -1,14 +1,17 @@
 #include "skin/ColorAssignments.h"
 
-#include "link/SysExFraming.h"
 #include "skin/OrnUtilities.h"
 
 namespace
 {
-// The file's check bytes follow the rule of the SysEx checksum.
+// The file's check bytes follow the rule of the SysEx checksum: the XOR of
+// the bytes, kept to seven bits.
 juce::uint8 CheckByte (const juce::uint8* bytes, size_t count)
 {
-    return ComputeSysExChecksum (bytes, count);
+    juce::uint8 sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum ^= bytes[i];
+    return (juce::uint8) (sum & 0x7F);
 }
 
 /** Reads little-endian fields from [pos, end) and never past end. */

@@ -1,6 +1,6 @@
 #include "skin/GlobalConfiguration.h"
 
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 
 #include "skin/OrnUtilities.h"
 

@@ -2,7 +2,7 @@
 // A dialog service for tests: records every alert and question instead of
 // showing it, and answers questions from a script (OK once the script is used
 // up). Installed for the lifetime of the object.
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 
 #include <deque>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/DialogService.h"
+#include "skin/DialogService.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "skin/WidgetProperties.h"
+#include "widgets/WidgetProperties.h"
 
-#include "SkinFixtures.h"
+#include "skin/SkinFixtures.h"
 #include "model/ORNEffectParam.h"
 #include "skin/SkinManager.h"
 

@@ -1,4 +1,4 @@
-#include "skin/WidgetProperties.h"
+#include "widgets/WidgetProperties.h"
 
 #include "model/ORNEffectParam.h"
 #include "skin/SkinManager.h"
