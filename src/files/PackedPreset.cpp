@@ -3,6 +3,7 @@
 #include "model/PresetTranslator.h"
 
 #include <array>
+#include <queue>
 #include <cstring>
 
 namespace packedpreset
@@ -28,6 +29,8 @@ namespace
 struct CrcTable
 {
     std::array<uint16_t, 256> t {};
+    // s[k][b]: the CRC of byte b followed by k zero bytes, for four bytes a step.
+    std::array<std::array<uint16_t, 256>, 4> s {};
     CrcTable()
     {
         for (int i = 0; i < 256; ++i)
@@ -36,6 +39,15 @@ struct CrcTable
             for (int b = 0; b < 8; ++b)
                 c = (uint16_t) ((c & 0x8000) != 0 ? (c << 1) ^ 0x1021 : c << 1);
             t[(size_t) i] = c;
+        }
+        for (int i = 0; i < 256; ++i)
+        {
+            s[0][(size_t) i] = t[(size_t) i];
+            for (size_t k = 1; k < 4; ++k)
+            {
+                const uint16_t prev = s[k - 1][(size_t) i];
+                s[k][(size_t) i] = (uint16_t) ((prev << 8) ^ t[(size_t) (prev >> 8)]);
+            }
         }
     }
 };
@@ -54,10 +66,18 @@ inline uint16_t crcByte (uint16_t crc, uint8_t byte, const std::array<uint16_t, 
 
 uint16_t Crc16 (uint16_t initial, std::span<const uint8_t> bytes) noexcept
 {
-    const auto& t = crcTable().t;
+    const auto& table = crcTable();
     uint16_t crc = initial;
-    for (auto b : bytes)
-        crc = crcByte (crc, b, t);
+    size_t i = 0;
+    const size_t n = bytes.size();
+    for (; i + 4 <= n; i += 4)
+    {
+        // Four bytes at once: the register's two bytes meet the first two.
+        const uint8_t b0 = (uint8_t) ((crc >> 8) ^ bytes[i]), b1 = (uint8_t) (crc ^ bytes[i + 1]);
+        crc = (uint16_t) (table.s[3][b0] ^ table.s[2][b1] ^ table.s[1][bytes[i + 2]] ^ table.s[0][bytes[i + 3]]);
+    }
+    for (; i < n; ++i)
+        crc = crcByte (crc, bytes[i], table.t);
     return crc;
 }
 
@@ -65,15 +85,9 @@ uint16_t Checksum (std::span<const uint8_t> block, size_t size) noexcept
 {
     if (block.size() < size || size < kChecksumOffset + 2)
         return 0;
-    const auto& t = crcTable().t;
-    uint16_t crc = ReadU16 (block, kMagicOffset);
-    for (size_t i = 0; i < kChecksumOffset; ++i)
-        crc = crcByte (crc, block[i], t);
-    crc = crcByte (crc, 0, t);
-    crc = crcByte (crc, 0, t);
-    for (size_t i = kChecksumOffset + 2; i < size; ++i)
-        crc = crcByte (crc, block[i], t);
-    return crc;
+    const uint8_t head[6] = { block[0], block[1], block[2], block[3], 0, 0 };
+    const uint16_t crc = Crc16 (ReadU16 (block, kMagicOffset), head);
+    return Crc16 (crc, block.subspan (kChecksumOffset + 2, size - kChecksumOffset - 2));
 }
 
 bool ChecksumHolds (std::span<const uint8_t> block, size_t presetSize) noexcept
@@ -112,23 +126,6 @@ void fillFast (std::array<FastEntry, 1u << kFastBits>& table, const HUFFMAN_NODE
     fillFast (table, node->right, (prefix << 1) | 1u, depth + 1);
 }
 
-/** The next 32 bits from bit `position` of `data`, zeros past its end. */
-inline uint32_t peek32 (const uint8_t* data, size_t size, size_t position) noexcept
-{
-    const size_t byte = position / 8;
-    uint64_t window = 0;
-    if (byte + 5 <= size)
-    {
-        window = ((uint64_t) data[byte] << 32) | ((uint64_t) data[byte + 1] << 24) | ((uint64_t) data[byte + 2] << 16)
-               | ((uint64_t) data[byte + 3] << 8) | (uint64_t) data[byte + 4];
-    }
-    else
-    {
-        for (size_t i = 0; i < 5; ++i)
-            window = (window << 8) | (byte + i < size ? data[byte + i] : 0u);
-    }
-    return (uint32_t) (window >> (8 - position % 8));
-}
 } // namespace
 
 PackResult Unpack (std::span<const uint8_t> block, std::vector<uint8_t>& out)
@@ -167,18 +164,42 @@ PackResult Unpack (std::span<const uint8_t> block, std::vector<uint8_t>& out)
     std::array<FastEntry, 1u << kFastBits> fast {};
     fillFast (fast, root, 0, 0);
 
+    // A 64-bit window of the stream, topped up a byte at a time (zeros past
+    // its end; `position` tells whether a code used any of those).
+    size_t nextByte = position / 8;
+    uint64_t window = 0;
+    int have = 0;
+    auto refill = [&] {
+        while (have <= 56)
+        {
+            const uint64_t byte = nextByte < packedLength ? packed[nextByte] : 0u;
+            ++nextByte;
+            window |= byte << (56 - have);
+            have += 8;
+        }
+    };
+    refill();
+    const int skip = (int) (position % 8);
+    window <<= skip;
+    have -= skip;
+
     out.resize (unpackedLength);
     for (size_t i = 0; i < unpackedLength; ++i)
     {
-        const uint32_t window = peek32 (packed, packedLength, position);
-        const auto& entry = fast[window >> (32 - kFastBits)];
+        refill();
+        const auto& entry = fast[(size_t) (window >> (64 - kFastBits))];
         const HUFFMAN_NODE* node = entry.node;
+        window <<= entry.bits;
+        have -= entry.bits;
         position += entry.bits;
+        // Longer codes: a bit at a time (a tree read from a file may be deep).
         while (node != nullptr && node->symbol < 0)
         {
-            if (position >= bitCount)
-                return out.clear(), PackResult::corrupt;
-            const int bit = (packed[position / 8] >> (7 - position % 8)) & 1;
+            if (have <= 0)
+                refill();
+            const int bit = (int) (window >> 63);
+            window <<= 1;
+            --have;
             ++position;
             node = bit == 0 ? node->left : node->right;
         }
@@ -226,33 +247,30 @@ PackResult Pack (std::span<const uint8_t> data, std::span<uint8_t> block)
             nodes.push_back (n);
         }
 
-    // Not yet joined, in creation order.
-    std::vector<int> open;
-    open.reserve (nodes.size());
+    // Not yet joined, ordered so that the top is the node of lowest count and,
+    // among equal counts, the one made last.
+    auto later = [&nodes] (int a, int b) {
+        const auto ca = nodes[(size_t) a].count, cb = nodes[(size_t) b].count;
+        return ca != cb ? ca > cb : a < b;
+    };
+    std::priority_queue<int, std::vector<int>, decltype (later)> open (later);
     for (int i = 0; i < (int) nodes.size(); ++i)
-        open.push_back (i);
+        open.push (i);
 
     const size_t leafCount = nodes.size();
-    auto takeLastLowest = [&]() {
-        size_t best = 0;
-        for (size_t k = 1; k < open.size(); ++k)
-            if (nodes[(size_t) open[k]].count <= nodes[(size_t) open[best]].count)
-                best = k;
-        const int index = open[best];
-        open.erase (open.begin() + (std::ptrdiff_t) best);
-        return index;
-    };
     for (size_t j = 0; j + 1 < leafCount; ++j)
     {
-        const int smallest = takeLastLowest();
-        const int second = takeLastLowest();
+        const int smallest = open.top();
+        open.pop();
+        const int second = open.top();
+        open.pop();
         Node joined;
         joined.count = nodes[(size_t) smallest].count + nodes[(size_t) second].count;
         // The reserve above holds every node, so these addresses stay put.
         joined.tree.left = &nodes[(size_t) smallest].tree;
         joined.tree.right = &nodes[(size_t) second].tree;
         nodes.push_back (joined);
-        open.push_back ((int) nodes.size() - 1);
+        open.push ((int) nodes.size() - 1);
     }
     const HUFFMAN_NODE* root = &nodes.back().tree;
 

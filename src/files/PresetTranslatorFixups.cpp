@@ -450,12 +450,20 @@ void PresetTranslatorOstra::TranslateBlockParams (int T, int S, uint16_t VT, uin
                                                   int32_t P, const uint16_t* src, uint16_t* dst, int32_t n,
                                                   const EFFECT_ID_LIST* grid, TRANSLATION_NOTES* notes)
 {
+    TranslateBlockParams (T, S, VT, VS, effectId, P, src, dst, n, grid, notes, nullptr);
+}
+
+void PresetTranslatorOstra::TranslateBlockParams (int T, int S, uint16_t VT, uint16_t VS, uint16_t effectId,
+                                                  int32_t P, const uint16_t* src, uint16_t* dst, int32_t n,
+                                                  const EFFECT_ID_LIST* grid, TRANSLATION_NOTES* notes,
+                                                  const int32_t* indexMap)
+{
     if (src == nullptr || dst == nullptr || P < 0 || n < 0)
         return;
     const int32_t type = family::EffectIdToTypeIndexWide (effectId);
     for (int32_t i = 0; i < P; ++i)
     {
-        const auto t = MapParamIndex (T, S, VT, VS, type, i);
+        const auto t = indexMap != nullptr ? indexMap[i] : MapParamIndex (T, S, VT, VS, type, i);
         if (t >= 0 && t < n)
             dst[t] = src[i];
     }

@@ -63,6 +63,11 @@ juce::File PresetTranslatorOstra::GetLogFile() const
 
 void PresetTranslatorOstra::WriteLog (const juce::String& line)
 {
+    if (m_collectLog)
+    {
+        m_pendingLog.add (line);
+        return;
+    }
     if (m_log == nullptr)
     {
         const auto file = GetLogFile();
@@ -72,6 +77,16 @@ void PresetTranslatorOstra::WriteLog (const juce::String& line)
         m_log = std::make_unique<juce::FileLogger> (file, juce::String(), 128 * 1024);
     }
     m_log->logMessage (line);
+}
+
+void PresetTranslatorOstra::FlushLog()
+{
+    m_collectLog = false;
+    if (m_pendingLog.isEmpty())
+        return;
+    const auto text = m_pendingLog.joinIntoString (juce::newLine);
+    m_pendingLog.clear();
+    WriteLog (text);
 }
 
 //==============================================================================
@@ -165,6 +180,13 @@ void PresetTranslatorOstra::ResetTranslation()
 
 bool PresetTranslatorOstra::TranslatePreset (uint8_t sourceModel, uint8_t targetModel)
 {
+    m_collectLog = true;
+    const struct Flush
+    {
+        PresetTranslatorOstra& t;
+        ~Flush() { t.FlushLog(); }
+    } flush { *this };
+
     const auto& cs = family::GetModelConstants (sourceModel);
     const auto& ct = family::GetModelConstants (targetModel);
     ResetTranslation();
@@ -403,8 +425,6 @@ bool PresetTranslatorOstra::TranslateRecords (int sourceModel, int targetModel, 
         const int32_t id = record.effectId;
         const int32_t type = family::EffectIdToTypeIndexWide (record.effectId);
         const int32_t P = record.paramCount, C = record.channelCount;
-        const int32_t count = GetTargetParamCount (targetModel, sourceModel, m_targetVersion, m_sourceVersion, type, P);
-
         bool emit = false;
         if (id > 0 && id < ct.fixedBlockLimit)
             emit = true;
@@ -415,6 +435,8 @@ bool PresetTranslatorOstra::TranslateRecords (int sourceModel, int targetModel, 
         if (! emit)
             continue;
 
+        const int32_t count = MapBlockIndices (targetModel, sourceModel, m_targetVersion, m_sourceVersion, type, P,
+                                               m_indexMap);
         const size_t words = (size_t) kRecordHeaderWords + (size_t) count * (size_t) C;
         m_scratch.assign (words, 0);
         for (size_t w = 0; w <= 20; ++w)
@@ -430,7 +452,7 @@ bool PresetTranslatorOstra::TranslateRecords (int sourceModel, int targetModel, 
                 values[(size_t) j] = record.Value (data, k, j);
             TranslateBlockParams (targetModel, sourceModel, m_targetVersion, m_sourceVersion, (uint16_t) id, P,
                                   values.data(), m_scratch.data() + kRecordHeaderWords + (size_t) k * (size_t) count,
-                                  count, &m_grid, &notes);
+                                  count, &m_grid, &notes, m_indexMap.data());
         }
         if (notes.approximated)
             approximated.add (family::GetEffectInstanceNameWide (id));
@@ -564,6 +586,20 @@ bool PresetTranslatorOstra::UsesPlaceholderMap (int targetModel, int sourceModel
         return false;
     const auto* table = type >= 0 && type <= 60 ? family::FindParamTable (type) : nullptr;
     return table != nullptr && (table->IsPlaceholder (t) || table->IsPlaceholder (s));
+}
+
+int32_t PresetTranslatorOstra::MapBlockIndices (int targetModel, int sourceModel, uint16_t targetVersion,
+                                                uint16_t sourceVersion, int32_t type, int32_t paramCount,
+                                                std::vector<int32_t>& out)
+{
+    out.resize ((size_t) std::max (0, paramCount));
+    int32_t largest = -1;
+    for (int32_t j = 0; j < paramCount; ++j)
+    {
+        out[(size_t) j] = MapParamIndex (targetModel, sourceModel, targetVersion, sourceVersion, type, j);
+        largest = std::max (largest, out[(size_t) j]);
+    }
+    return largest + 1;
 }
 
 int32_t PresetTranslatorOstra::GetTargetParamCount (int targetModel, int sourceModel, uint16_t targetVersion,

@@ -115,6 +115,19 @@ public:
                                       uint16_t* targetValues, int32_t targetCapacity, const EFFECT_ID_LIST* grid,
                                       TRANSLATION_NOTES* notes = nullptr);
 
+    /** The same with the index move given: `indexMap[i]` is MapParamIndex of
+        source index i (as MapBlockIndices gives), so that the channels of one
+        block share one look-up. */
+    static void TranslateBlockParams (int targetModel, int sourceModel, uint16_t targetVersion, uint16_t sourceVersion,
+                                      uint16_t effectId, int32_t paramCount, const uint16_t* sourceValues,
+                                      uint16_t* targetValues, int32_t targetCapacity, const EFFECT_ID_LIST* grid,
+                                      TRANSLATION_NOTES* notes, const int32_t* indexMap);
+
+    /** MapParamIndex of every source index 0 to P - 1 into `out`; answers the
+        target parameter count (1 + the largest index, 0 when none maps). */
+    static int32_t MapBlockIndices (int targetModel, int sourceModel, uint16_t targetVersion, uint16_t sourceVersion,
+                                    int32_t effectType, int32_t paramCount, std::vector<int32_t>& out);
+
     /** How a footswitch function value was mapped. */
     enum class PbMapping
     {
@@ -171,6 +184,11 @@ private:
 
     juce::String m_logFolder;
     std::unique_ptr<juce::FileLogger> m_log;
+    // A translation's lines go to the file together: one write instead of one per line.
+    bool m_collectLog = false;
+    juce::StringArray m_pendingLog;
+    void FlushLog();
+    std::vector<int32_t> m_indexMap;
 
     JUCE_DECLARE_NON_COPYABLE (PresetTranslatorOstra)
 };

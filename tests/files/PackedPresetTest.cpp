@@ -210,3 +210,27 @@ TEST (PackedPreset, RecordsAreReadOnlyWhenTheyLieInsideTheData)
     EXPECT_FALSE (ReadRecord (data, 199, record, ended)); // not even a word left
     EXPECT_FALSE (ended);
 }
+
+TEST (PackedPreset, CodesLongerThanTheWriterMakesAreRead)
+{
+    // A chain of 40 inner nodes: symbol k < 40 is k ones and a 0, symbol 40 is 40 ones.
+    auto byteBits = [] (int v) {
+        std::string s;
+        for (int i = 7; i >= 0; --i)
+            s += ((v >> i) & 1) != 0 ? '1' : '0';
+        return s;
+    };
+    std::string bits;
+    for (int k = 0; k < 40; ++k)
+        bits += "0 1" + byteBits (k) + " ";
+    bits += "1" + byteBits (40) + " ";
+    bits += std::string (40, '1') + " 0 " + std::string (39, '1') + "0 " + std::string (40, '1');
+    const auto stream = bitsToBytes (bits);
+    std::vector<uint8_t> block (76 + stream.size(), 0);
+    WriteU16 (block, kUnpackedLengthOffset, 4);
+    WriteU16 (block, kPackedLengthOffset, (uint16_t) stream.size());
+    std::copy (stream.begin(), stream.end(), block.begin() + 76);
+    std::vector<uint8_t> out;
+    ASSERT_EQ (Unpack (block, out), PackResult::ok);
+    EXPECT_EQ (out, (std::vector<uint8_t> { 40, 0, 39, 40 }));
+}
