@@ -55,6 +55,23 @@ uint16_t Checksum (std::span<const uint8_t> block, size_t size) noexcept;
     equals the word at offset 4. */
 bool ChecksumHolds (std::span<const uint8_t> block, size_t presetSize) noexcept;
 
+/** The header of a stored block, read in place (fields past a short block read as 0). */
+struct PACKED_PRESET
+{
+    std::span<const uint8_t> block;
+
+    uint16_t Version() const noexcept { return ReadU16 (block, kVersionOffset); }
+    uint16_t Magic() const noexcept { return ReadU16 (block, kMagicOffset); }
+    uint16_t StoredChecksum() const noexcept { return ReadU16 (block, kChecksumOffset); }
+    uint16_t UnpackedLength() const noexcept { return ReadU16 (block, kUnpackedLengthOffset); }
+    uint16_t PackedLength() const noexcept { return ReadU16 (block, kPackedLengthOffset); }
+    /** The name field (32 bytes, Latin-1, NUL-padded); null for a block too short to hold it. */
+    const uint8_t* NameField() const noexcept
+    {
+        return block.size() >= kNameOffset + kNameSize ? block.data() + kNameOffset : nullptr;
+    }
+};
+
 /** Outcome of unpacking or packing. */
 enum class PackResult
 {

@@ -203,14 +203,15 @@ bool PresetTranslatorOstra::TranslatePreset (uint8_t sourceModel, uint8_t target
     const std::span<const uint8_t> source = bytesOf (m_source);
     if (source.size() < (size_t) cs.presetSize)
         return false;
-    m_sourceVersion = ReadU16 (source, kVersionOffset);
-    m_sourceMagic = ReadU16 (source, kMagicOffset);
-    m_sourceChecksum = ReadU16 (source, kChecksumOffset);
+    const PACKED_PRESET header { source };
+    m_sourceVersion = header.Version();
+    m_sourceMagic = header.Magic();
+    m_sourceChecksum = header.StoredChecksum();
     if (! ChecksumHolds (source, (size_t) cs.presetSize))
         return false;
 
     m_targetVersion = family::ChooseTargetVersion (sourceModel, targetModel, m_sourceVersion);
-    std::memcpy (m_name, source.data() + kNameOffset, kNameSize);
+    std::memcpy (m_name, header.NameField(), kNameSize);
     WriteLog ("Translating " + LookupIdString (family::kFamilyModelNames, sourceModel) + " preset: " + nameOf (m_name));
 
     // The stored length may be anything: the block's own preset size bounds the decoding.
