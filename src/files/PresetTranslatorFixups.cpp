@@ -532,3 +532,17 @@ PresetTranslatorOstra::PbMapping PresetTranslatorOstra::MapPresetPbFunctionKnown
         }
     return PbMapping::unknown;
 }
+
+//==============================================================================
+int32_t PresetTranslatorOstra::MapCompressorGateValue (int t, int s, int32_t v) { return family::MapCompressorGateValue (t, s, v); }
+int32_t PresetTranslatorOstra::MapCompressorValue (int t, int s, int32_t v) { return family::MapCompressorValue (t, s, v); }
+int32_t PresetTranslatorOstra::MapControllersValue (int t, int s, int32_t v) { return family::MapControllersValue (t, s, v); }
+int32_t PresetTranslatorOstra::MapMultiplexerValue (int t, int s, int32_t v) { return family::MapMultiplexerValue (t, s, v); }
+int32_t PresetTranslatorOstra::MapModifierSourceValue (int t, int s, int32_t v) { return family::MapModifierSourceValue (t, s, v); }
+int32_t PresetTranslatorOstra::MapPitchValue (int t, int s, int32_t v) { return family::MapPitchValue (t, s, v); }
+int32_t PresetTranslatorOstra::MapMultiDelayValue (int t, int s, int32_t v) { return family::MapMultiDelayValue (t, s, v); }
+
+void PresetTranslatorOstra::MapDriveValues (int t, int s, int32_t value, int32_t subValue, int32_t& first, int32_t& second)
+{
+    family::MapDriveValues (t, s, value, subValue, first, second);
+}

@@ -146,6 +146,17 @@ public:
     /** The firmware a model's preset version belongs to (major, minor). */
     static void GetFirmwareForPresetVersion (int model, int32_t presetVersion, int32_t& major, int32_t& minor);
 
+    /** The value maps (target model, source model, value) → value or -1; see FamilyTables.h. */
+    static int32_t MapCompressorGateValue (int targetModel, int sourceModel, int32_t value);
+    static int32_t MapCompressorValue (int targetModel, int sourceModel, int32_t value);
+    static int32_t MapControllersValue (int targetModel, int sourceModel, int32_t value);
+    static int32_t MapMultiplexerValue (int targetModel, int sourceModel, int32_t value);
+    static int32_t MapModifierSourceValue (int targetModel, int sourceModel, int32_t value);
+    static int32_t MapPitchValue (int targetModel, int sourceModel, int32_t value);
+    static int32_t MapMultiDelayValue (int targetModel, int sourceModel, int32_t value);
+    static void MapDriveValues (int targetModel, int sourceModel, int32_t value, int32_t subValue, int32_t& first,
+                                int32_t& second);
+
     /** The three rescales of values whose scale changed (Pitch Shifter 57, Gate / Expander 1, Input 3). */
     static uint16_t RescalePitch (uint16_t value) noexcept;
     static uint16_t RescaleGate (uint16_t value) noexcept;

@@ -219,15 +219,28 @@ TEST (PresetTranslatorOstra, TheParameterBudgetRefusesABlockThatDoesNotFitAndTak
                                                   "- Removing Multiband Comp. 1: effect exceeds parameter space.",
                                                   "- Removing Chorus 2: effect exceeds parameter space." }));
 
-    // From model 17 no budget applies: a full grid of costly blocks all stay.
-    auto q = FamilyPreset (17, "No Budget", 327);
-    for (int c = 0; c < 12; ++c)
-        q.grid[At (c, 0, 4)] = Cell (row0[c]);
-    q.grid[At (11, 1, 4)] = Cell (79);
+    // Model 18 counts the budget only for flagship presets: 16384 words from
+    // 4298, Amp 1 costing 611 there. From model 17 a grid of 48 fits whole;
+    // from the flagship the 20th would reach 16518 and it and every later one
+    // go, their cells becoming the 64 shunts and then an empty cell.
+    auto q = FamilyPreset (17, "Amps", 327);
+    std::fill (q.grid.begin(), q.grid.end(), Cell (58, 1));
     Translation u;
     ASSERT_TRUE (u.Run (q, 18));
-    EXPECT_EQ (u.result.grid[At (10, 0, 6)], Cell (154));
-    EXPECT_EQ (u.LogLines(), juce::StringArray ({ "Translating TK7 preset: No Budget" }));
+    for (int c = 0; c < 12; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_EQ (u.result.grid[At (c, r, 6)], Cell (58, 1));
+    EXPECT_EQ (u.LogLines(), juce::StringArray ({ "Translating TK7 preset: Amps" }));
+
+    auto f = FamilyPreset (16, "Amps", 328);
+    std::fill (f.grid.begin(), f.grid.end(), Cell (58, 1));
+    Translation v;
+    ASSERT_TRUE (v.Run (f, 18));
+    for (uint32_t i = 0; i < 84; ++i)
+        EXPECT_EQ (v.result.grid[i], i < 19 ? Cell (58, 1) : (i < 83 ? Cell (1024 + i - 19, 1) : Cell (0, 1))) << i;
+    const auto lines = v.LogLines();
+    ASSERT_EQ (lines.size(), 1 + 65);
+    EXPECT_EQ (lines[1], "- Removing Amp 1: effect exceeds parameter space.");
 }
 
 TEST (PresetTranslatorOstra, BrokenOrUnsuitableSourcesFail)
