@@ -63,3 +63,21 @@ TEST (FamilyTranslatorSetup, TheAdapterNeverWritesPastTheTargetCountAndReportsAp
     auto nowhere = MakeFamilyTranslatorFactory() ({});
     EXPECT_TRUE (nowhere->TranslateBlockParams (17, 16, 327, 328, 58, 142, source.data(), out.data(), 32));
 }
+
+TEST (FamilyTranslatorSetup, ABlockOfTheUnitsOwnOlderFirmwareGetsItsRescale)
+{
+    // Gate / Expander 1 saved on firmware 12.0 (version 323) for a unit on 13.0 (326):
+    // parameter 1 changed its scale in between.
+    auto translator = MakeFamilyTranslatorFactory() ({});
+    const auto from = translator->GetPresetVersion (12, 0, 17), to = translator->GetPresetVersion (13, 0, 17);
+    ASSERT_EQ (from, 323);
+    ASSERT_EQ (to, 326);
+    std::vector<uint16_t> source (19, 0), target (19, 0);
+    source[4] = 1234;
+    translator->TranslateBlockParams (17, 17, to, from, 146, 19, source.data(), target.data(), 19);
+    EXPECT_EQ (target[1], 16384);
+    EXPECT_EQ (target[4], 1234);
+    std::fill (target.begin(), target.end(), 0);
+    translator->TranslateBlockParams (17, 17, to, to, 146, 19, source.data(), target.data(), 19);
+    EXPECT_EQ (target[1], 0); // same version: nothing to rescale
+}
