@@ -3,7 +3,7 @@
 // to the simulated unit over the pseudo-terminal, as with a real unit.
 #include "device/ExecutorBench.h"
 
-#include "../files/FamilyPresetFixtures.h"
+#include "support/FamilyPresets.h"
 #include "device/Jobs.h"
 #include "files/FamilyTranslatorSetup.h"
 #include "link/BlockDataTransfer.h"

@@ -1,6 +1,6 @@
 // The simulated unit's presets: its made-up ones are valid stored blocks of
 // its content, and a preset written to it is kept only when its block holds.
-#include "../files/FamilyPresetFixtures.h"
+#include "support/FamilyPresets.h"
 
 #include "files/PresetTranslatorOstra.h"
 #include "link/SysExFraming.h"

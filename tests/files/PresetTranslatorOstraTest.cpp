@@ -1,6 +1,6 @@
 // The family preset translator on whole presets made by the simulated unit's
 // encoder; its output is read back with the simulated unit's decoder.
-#include "FamilyPresetFixtures.h"
+#include "support/FamilyPresets.h"
 
 #include "files/FamilyTables.h"
 #include "files/PresetTranslatorOstra.h"
