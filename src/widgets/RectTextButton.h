@@ -92,8 +92,6 @@ public:
     RECT_BUTTON_LABEL m_masterLabel;
     juce::DropShadowEffect m_masterShadow;
 
-    float m_alphaEnabled = 1.0f;
-    float m_alphaDisabled = 0.6f;
 
 private:
     RECT_BUTTON_LOOK* LookFor (int state, bool hover);
