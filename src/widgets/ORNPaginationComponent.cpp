@@ -222,7 +222,7 @@ void ORNPaginationComponent::ArrangeButtons()
         {
             const auto label = button->GetParamName();
             const auto measured = label + juce::String::repeatedString (" ", label.length());
-            auto b = button->getBounds().withWidth ((int) std::ceil (button->m_labelFont.getStringWidthFloat (measured)));
+            auto b = button->getBounds().withWidth ((int) std::ceil (button->m_labelFont.withHeight (button->m_labelFontHeight).getStringWidthFloat (measured)));
 
             if (previous != nullptr)
                 b.setX (previous->getRight() + m_pageButtonGap);
