@@ -67,9 +67,11 @@ inline juce::Image WindowButton (const LookPalette& p, const juce::String& kind,
     juce::Graphics g (image);
     const auto area = image.getBounds().toFloat();
     const bool close = kind == "close";
-    DrawGround (g, area, state, close ? p.danger : p.hover, close ? p.danger.darker (0.4f) : p.pressed);
+    // The down picture is also what an inactive window shows (its buttons are
+    // disabled there), so it is a quiet one: a faint ground and a dimmed glyph.
+    DrawGround (g, area, state, close ? p.danger : p.hover, p.pressed.withAlpha (0.45f));
 
-    g.setColour (state == ButtonState::up ? p.ink : p.inkBright);
+    g.setColour (state == ButtonState::up ? p.ink : state == ButtonState::over ? p.inkBright : p.ink.withAlpha (0.55f));
     const auto glyph = area.reduced ((float) size * 0.3f);
     const float stroke = 1.5f;
 
