@@ -141,7 +141,7 @@ TEST (ORNSliderComponent, PressesWheelAndKeysReportCodes)
     auto& thumb = *slider->m_thumb;
     juce::Component& t = thumb;
     const auto centre = thumb.getBounds().getCentre().toFloat();
-    const auto target = centre + juce::Point<float> (0, -30);
+    const auto target = centre + juce::Point<float> (0, 30);
     auto onThumb = [&] (juce::Point<float> inSlider) { return inSlider - thumb.getPosition().toFloat(); };
 
     t.mouseDown (Mouse (thumb, onThumb (centre)));
