@@ -415,6 +415,13 @@ ORNPaintedButton::Look ORNPaintedButton::ChooseLook (bool isOverNow, bool presse
     return set (normal);
 }
 
+juce::Colour ORNPaintedButton::FocusRectColour (juce::Colour c)
+{
+    const float brightness = std::sqrt (0.241f * c.getFloatRed() * c.getFloatRed() + 0.691f * c.getFloatGreen() * c.getFloatGreen()
+                                        + 0.068f * c.getFloatBlue() * c.getFloatBlue());
+    return brightness >= 0.5f ? juce::Colours::black : juce::Colours::white;
+}
+
 void ORNPaintedButton::paintButton (juce::Graphics& g, bool highlighted, bool pressed)
 {
     const auto look = ChooseLook (highlighted, pressed);
@@ -460,10 +467,7 @@ void ORNPaintedButton::paintButton (juce::Graphics& g, bool highlighted, bool pr
 
     if (m_showFocusRect && hasKeyboardFocus (true))
     {
-        const auto c = look.fill.colour1;
-        const float brightness = std::sqrt (0.241f * c.getFloatRed() * c.getFloatRed() + 0.691f * c.getFloatGreen() * c.getFloatGreen()
-                                            + 0.068f * c.getFloatBlue() * c.getFloatBlue());
-        g.setColour (brightness >= 0.5f ? juce::Colours::black : juce::Colours::white);
+        g.setColour (FocusRectColour (look.fill.colour1));
         const juce::Rectangle<float> focus (t + 1.0f, t + 1.0f, juce::jmax (w - 2.0f * t - 2.0f, 0.0f), juce::jmax (h - 2.0f * t - 2.0f, 0.0f));
         if (rounded)
             g.drawRoundedRectangle (focus, m_cornerSize, 0.75f);

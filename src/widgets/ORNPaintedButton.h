@@ -81,6 +81,8 @@ public:
         float opacity = 1.0f;
     };
     Look ChooseLook (bool over, bool pressed) const;
+    /** Black on a fill whose perceived brightness is 0.5 or more, else white. */
+    static juce::Colour FocusRectColour (juce::Colour fill);
 
     // Binding
     uint16_t GetRawValue() override { return m_requestedValue ? 1 : 0; }
