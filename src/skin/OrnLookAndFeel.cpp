@@ -54,6 +54,11 @@ OrnLookAndFeel::OrnLookAndFeel()
     setUsingNativeAlertWindows (true);
 }
 
+OrnLookAndFeel::OrnLookAndFeel (SkinManager& skin) : OrnLookAndFeel()
+{
+    InitializeSkinComponents (&skin);
+}
+
 OrnLookAndFeel::~OrnLookAndFeel()
 {
     ReplaceButton (m_settingsButton, nullptr);

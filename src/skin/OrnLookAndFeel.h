@@ -85,6 +85,8 @@ public:
     static void SetTitlebarButtonFactory (ButtonFactory factory);
 
     OrnLookAndFeel();
+    /** As the application starts: constructed, then the skin's sections read. */
+    explicit OrnLookAndFeel (SkinManager& skin);
     ~OrnLookAndFeel() override;
 
     //==============================================================================

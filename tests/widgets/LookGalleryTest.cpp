@@ -29,14 +29,14 @@ struct EditorLook
         InstallTitlebarButtonFactory();
         archive = ResourceArchive::OpenEditorArchive();
         EXPECT_EQ (ResourceArchive::LoadSkin (&skin, *archive), "");
-        lnf.InitializeSkinComponents (&skin);
-        juce::LookAndFeel::setDefaultLookAndFeel (&lnf);
+        lnf = std::make_unique<OrnLookAndFeel> (skin);
+        juce::LookAndFeel::setDefaultLookAndFeel (lnf.get());
     }
     ~EditorLook() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
     std::unique_ptr<juce::ZipFile> archive;
     SkinManager skin;
-    OrnLookAndFeel lnf;
+    std::unique_ptr<OrnLookAndFeel> lnf;
 };
 
 /** A component that paints with a function (for the look-and-feel's own drawing routines). */
@@ -64,7 +64,7 @@ struct LrMenus : LRMenuBarModel
 TEST (LookGallery, MenusTooltipAlertScrollBarsHeaderFocusAndResizer)
 {
     EditorLook look;
-    auto& lnf = look.lnf;
+    auto& lnf = *look.lnf;
 
     struct Item
     {
@@ -196,7 +196,7 @@ struct TitleWindow : juce::DocumentWindow
 TEST (LookGallery, TitleBars)
 {
     EditorLook look;
-    auto& lnf = look.lnf;
+    auto& lnf = *look.lnf;
     ASSERT_NE (lnf.GetPauseButton(), nullptr);
     ASSERT_NE (lnf.GetSettingsButton(), nullptr);
     ASSERT_NE (lnf.GetNetbookButton(), nullptr);
