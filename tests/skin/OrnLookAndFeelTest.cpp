@@ -246,4 +246,30 @@ TEST (OrnLookAndFeel, TableHeaderColumnKeepsItsDividerWhenTooNarrowForText)
     }
 }
 
+TEST (OrnLookAndFeel, MenuBarsOfTheManagersModelTakeTheirOwnStyle)
+{
+    struct Plain : juce::MenuBarModel
+    {
+        juce::StringArray getMenuBarNames() override { return { "File" }; }
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+        void menuItemSelected (int, int) override {}
+    };
+    struct Manager : LRMenuBarModel
+    {
+        juce::StringArray getMenuBarNames() override { return { "Presets" }; }
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+        void menuItemSelected (int, int) override {}
+    };
+
+    LookSkin s ("<MenuBarSkin fontSize=\"13\" font=\"lf/face.stf\"/><LR-MenuBarSkin fontSize=\"17\" font=\"lf/face.stf\"/>");
+    OrnLookAndFeel lnf (s.skin);
+    Plain plain;
+    Manager manager;
+    juce::MenuBarComponent plainBar (&plain), managerBar (&manager), noModel;
+    EXPECT_FLOAT_EQ (lnf.getMenuBarFont (plainBar, 0, "File").getHeight(), 13.0f);
+    EXPECT_FLOAT_EQ (lnf.getMenuBarFont (managerBar, 0, "Presets").getHeight(), 17.0f);
+    EXPECT_FLOAT_EQ (lnf.getMenuBarFont (noModel, 0, "").getHeight(), 13.0f);
+    plainBar.setModel (nullptr);
+    managerBar.setModel (nullptr);
+}
 } // namespace

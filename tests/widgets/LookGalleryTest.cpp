@@ -5,6 +5,7 @@
 #include "skin/SkinManager.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
+#include "widgets/ORNCheckBox.h"
 #include "widgets/ORNGraphDisplay.h"
 #include "widgets/ORNLedComponent.h"
 #include "widgets/ORNMeter.h"
@@ -166,9 +167,17 @@ TEST (LookGallery, MenusTooltipAlertScrollBarsHeaderFocusAndResizer)
         lnf.drawCornerResizer (g, 13, 13, false, false);
     });
 
-    tk7test::SaveGallery ({ &menu, &bars, &tooltip, &alert, &scrollers, &header, &focus, &resizer },
+    // A widget of the library's first half that the look-and-feel draws a part of.
+    auto checkElement = juce::parseXML ("<Widget bounds=\"0,0,160,24\" text=\"Show meters\" font=\"_fdn_regular.stf\" "
+                                        "fontSize=\"13\" fontColor=\"ffc6c6c6\" tickColor=\"ffffbc00\" buttonColor=\"ff191919\"/>");
+    auto checked = ORNCheckBox::CreateFromSkin (&look.skin, checkElement.get());
+    auto unchecked = ORNCheckBox::CreateFromSkin (&look.skin, checkElement.get());
+    checked->setToggleState (true, juce::dontSendNotification);
+
+    tk7test::SaveGallery ({ &menu, &bars, &tooltip, &alert, &scrollers, &header, &focus, &resizer, checked.get(),
+                            unchecked.get() },
                           { "popup menu", "menu bars", "tooltip", "alert", "scroll bars", "sorted header",
-                            "focus outline", "corner resizer" },
+                            "focus outline", "corner resizer", "check box on", "check box off" },
                           "look-gallery", 4);
     tk7test::SaveScreenshot (menu, "look-popup-menu", 2.0f);
     tk7test::SaveScreenshot (bars, "look-menu-bars", 2.0f);
