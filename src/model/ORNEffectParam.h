@@ -67,6 +67,8 @@ public:
     // Virtual operations; ORNEffectParam_Impl gives the defaults.
     virtual void GetValueText (juce::String& out) = 0;
     virtual void RefreshValueText() = 0;
+    /** Closes an open inline editor without committing what it holds. */
+    virtual void CancelEdit() = 0;
     virtual bool IsEditingText() = 0;
     virtual void UpdateAccessibilityTitle() = 0;
     virtual void SetRawValue (uint16_t value) = 0;
@@ -156,6 +158,27 @@ public:
     uint16_t m_rawValue = 0;
     uint16_t m_rawValue2 = 0;
 
+    // What the widgets read of the binding beyond the model's own fields.
+    juce::String m_disabledText;        // shown instead of the value while disabled
+    bool m_modifierCodeEnabled = true;  // a pop-up-menu press may ask for the modifier menu
+    bool m_wheelEnabled = true;
+    bool m_wheelReversed = false;
+    int32_t m_stepMode = 1;             // 1 or 2: which step codes plain and alternate keys send
+    // Key combinations as Shift, Command, Option; one matches when all three equal the current keys.
+    bool m_altStepShift = false, m_altStepCommand = true, m_altStepAlt = false;
+    bool m_swapDragShift = false, m_swapDragCommand = false, m_swapDragAlt = true;
+    bool m_notifyClickShift = false, m_notifyClickCommand = false, m_notifyClickAlt = false;
+    bool m_holdPosition = false;        // values from the unit do not move the control while set
+    int64_t m_lastWheelTime = 0;
+    float m_alphaEnabled = 1.0f;
+    float m_alphaDisabled = 0.6f;
+
+    /** Whether the current Shift, Command and Option states equal the three flags. */
+    static bool KeysMatch (const juce::ModifierKeys& mods, bool shift, bool command, bool alt)
+    {
+        return mods.isShiftDown() == shift && mods.isCommandDown() == command && mods.isAltDown() == alt;
+    }
+
     JUCE_DECLARE_NON_COPYABLE (ORNEffectParam)
 };
 
@@ -165,6 +188,7 @@ class ORNEffectParam_Impl : public ORNEffectParam
 public:
     void GetValueText (juce::String& out) override { out.clear(); }
     void RefreshValueText() override {}
+    void CancelEdit() override {}
     bool IsEditingText() override { return false; }
     void UpdateAccessibilityTitle() override;
     void SetRawValue (uint16_t value) override { m_rawValue = value; }

@@ -18,6 +18,12 @@ public:
     {
         return juce::AlertWindow::showOkCancelBox (icon, title, message, {}, {}, nullptr, nullptr);
     }
+
+    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        auto shown = menu; // running a menu changes it
+        return shown.showMenu (options);
+    }
 };
 
 std::atomic<DialogService*> installed { nullptr };

@@ -17,6 +17,10 @@ public:
     virtual bool AskOkCancel (juce::MessageBoxIconType icon, const juce::String& title,
                               const juce::String& message) = 0;
 
+    /** Runs a pop-up menu modally and returns the chosen item's id, 0 when it
+        was dismissed. */
+    virtual int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
+
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();
     /** Installs a replacement (not owned); null restores the default. */

@@ -5,6 +5,7 @@
 #include "skin/DialogService.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tk7test
@@ -37,6 +38,37 @@ struct RecordingDialogs : DialogService
         answers.pop_front();
         return answer;
     }
+
+    /** What a shown menu held: each item's text, id and tick, in order. */
+    struct MenuItem
+    {
+        juce::String text;
+        int id;
+        bool ticked;
+    };
+
+    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    {
+        std::vector<MenuItem> items;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.push_back ({ item.text, item.itemID, item.isTicked });
+        }
+        menus.push_back (std::move (items));
+        if (onMenu)
+            onMenu();
+
+        if (menuAnswers.empty())
+            return 0;
+        auto answer = menuAnswers.front();
+        menuAnswers.pop_front();
+        return answer;
+    }
+
+    std::vector<std::vector<MenuItem>> menus;
+    std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
+    std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
 
     std::vector<Alert> alerts;
     std::vector<Alert> questions;
