@@ -4,10 +4,16 @@
 
 namespace tk7test
 {
-/** Runs `sox -n <format...> <file> <effects...>`; true when the file exists afterwards. */
+/** Runs `sox <format...> -n <format...> <file> <effects...>` (the null input at
+    the output's rate, so sample counts are the file's); true when the file
+    exists afterwards. */
 inline bool MakeSoxWav (const juce::File& file, const juce::StringArray& format, const juce::StringArray& effects)
 {
-    juce::StringArray args { "sox", "-n" };
+    juce::StringArray args { "sox" };
+    for (int i = 0; i + 1 < format.size(); i += 2)
+        if (format[i] == "-r" || format[i] == "-c")
+            args.add (format[i]), args.add (format[i + 1]);
+    args.add ("-n");
     args.addArray (format);
     args.add (file.getFullPathName());
     args.addArray (effects);
