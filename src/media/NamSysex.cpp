@@ -118,11 +118,13 @@ bool ParseNamSysex (const void* data, size_t size, NAM_MODEL& model, uint8_t& ba
     SysExStream stream;
     stream.Load (data, size, size >= 6 ? bytes[4] : 0);
     juce::MemoryBlock message;
-    while (stream.ReadNext (message))
+    for (;;)
     {
+        message.reset(); // ReadNext appends
+        if (! stream.ReadNext (message))
+            break;
         const auto* m = static_cast<const uint8_t*> (message.getData());
         const int n = (int) message.getSize();
-        message.reset();
         if (n < 6 || ! SysExChecksumMatches (m, n))
             return false;
 
