@@ -57,39 +57,137 @@ inline Complex Mul (Complex a, Complex b) noexcept
     return { a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real() };
 }
 
-void Butterfly2 (Complex* out, size_t stride, const FFTFallback::Config& c, int m) noexcept
+// Two doubles as one vector: a complex value, real part first. The GCC and
+// Clang vector extension; loads and stores need only the alignment of a double.
+typedef double V2 __attribute__ ((vector_size (16)));
+typedef double V2u __attribute__ ((vector_size (16), aligned (8)));
+typedef long long V2i __attribute__ ((vector_size (16)));
+
+inline V2 Load (const double* p) noexcept { return *reinterpret_cast<const V2u*> (p); }
+inline void Store (double* p, V2 v) noexcept { *reinterpret_cast<V2u*> (p) = v; }
+inline V2 Swap (V2 v) noexcept
 {
-    const Complex* tw = c.twiddles.data();
-    Complex* out2 = out + m;
-    for (int i = 0; i < m; ++i)
+#if defined(__clang__)
+    return __builtin_shufflevector (v, v, 1, 0);
+#else
+    return __builtin_shuffle (v, V2i { 1, 0 });
+#endif
+}
+/** a * w with w given as {re, re} and {-im, im}: the same products and sums as the scalar form. */
+inline V2 Mul (V2 a, V2 wr, V2 wi) noexcept { return a * wr + Swap (a) * wi; }
+
+void Butterfly2 (double* out, const FFTFallback::Config::Level& level) noexcept
+{
+    const int m = level.length;
+    const double* tw = level.pairs.data();
+    double* out2 = out + 2 * m;
+    for (int i = 0; i < m; ++i, tw += 4)
     {
-        const Complex t = Mul (out2[i], tw[(size_t) i * stride]);
-        out2[i] = out[i] - t;
-        out[i] += t;
+        const V2 t = Mul (Load (out2 + 2 * i), Load (tw), Load (tw + 2));
+        const V2 a = Load (out + 2 * i);
+        Store (out2 + 2 * i, a - t);
+        Store (out + 2 * i, a + t);
     }
 }
 
-void Butterfly4 (Complex* out, size_t stride, const FFTFallback::Config& c, int m) noexcept
+template <bool inverse>
+void Butterfly4 (double* __restrict out, const FFTFallback::Config::Level& level) noexcept
 {
-    const Complex* tw = c.twiddles.data();
-    const bool inverse = c.inverse;
-    for (int i = 0; i < m; ++i)
+    const int m = level.length;
+    const double* __restrict tw = level.pairs.data();
+    double* __restrict o1 = out + 2 * m;
+    double* __restrict o2 = out + 4 * m;
+    double* __restrict o3 = out + 6 * m;
+    // Multiplying by -i (forward) or +i (inverse): swap the parts, then flip one sign.
+    const V2 rotate = inverse ? V2 { -1.0, 1.0 } : V2 { 1.0, -1.0 };
+    for (int i = 0; i < m; ++i, tw += 12)
     {
-        const size_t k = (size_t) i * stride;
-        const Complex s0 = Mul (out[m + i], tw[k]);
-        const Complex s1 = Mul (out[2 * m + i], tw[2 * k]);
-        const Complex s2 = Mul (out[3 * m + i], tw[3 * k]);
-        const Complex s3 = s0 + s2, s4 = s0 - s2;
-        const Complex s5 = out[i] - s1;
-        const Complex d = out[i] + s1;
-        out[2 * m + i] = d - s3;
-        out[i] = d + s3;
-        const Complex a { s5.real() + s4.imag(), s5.imag() - s4.real() };
-        const Complex b { s5.real() - s4.imag(), s5.imag() + s4.real() };
-        out[m + i] = inverse ? b : a;
-        out[3 * m + i] = inverse ? a : b;
+        const V2 s0 = Mul (Load (o1 + 2 * i), Load (tw), Load (tw + 2));
+        const V2 s1 = Mul (Load (o2 + 2 * i), Load (tw + 4), Load (tw + 6));
+        const V2 s2 = Mul (Load (o3 + 2 * i), Load (tw + 8), Load (tw + 10));
+        const V2 x0 = Load (out + 2 * i);
+        const V2 s3 = s0 + s2, s4 = s0 - s2;
+        const V2 s5 = x0 - s1, d = x0 + s1;
+        const V2 r = Swap (s4) * rotate;
+        Store (o2 + 2 * i, d - s3);
+        Store (out + 2 * i, d + s3);
+        Store (o1 + 2 * i, s5 + r);
+        Store (o3 + 2 * i, s5 - r);
     }
 }
+
+/** The leaf copies and the leaves' radix-4 butterflies (length 1: every
+    twiddle is 1) in one pass. */
+template <bool inverse>
+void Leaves4 (const double* __restrict input, const int* permutation, double* __restrict data, int first, int end) noexcept
+{
+    const V2 rotate = inverse ? V2 { -1.0, 1.0 } : V2 { 1.0, -1.0 };
+    for (int b = first; b < end; b += 4)
+    {
+        double* out = data + 2 * b;
+        const V2 x0 = Load (input + 2 * permutation[b]), s0 = Load (input + 2 * permutation[b + 1]);
+        const V2 s1 = Load (input + 2 * permutation[b + 2]), s2 = Load (input + 2 * permutation[b + 3]);
+        const V2 s3 = s0 + s2, s4 = s0 - s2;
+        const V2 s5 = x0 - s1, d = x0 + s1;
+        const V2 r = Swap (s4) * rotate;
+        Store (out + 4, d - s3);
+        Store (out, d + s3);
+        Store (out + 2, s5 + r);
+        Store (out + 6, s5 - r);
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TK7_FFT_AVX 1
+typedef double V4 __attribute__ ((vector_size (32)));
+typedef double V4u __attribute__ ((vector_size (32), aligned (8)));
+typedef long long V4i __attribute__ ((vector_size (32)));
+
+#define TK7_AVX __attribute__ ((target ("avx")))
+TK7_AVX inline V4 Load4 (const double* p) noexcept { return *reinterpret_cast<const V4u*> (p); }
+TK7_AVX inline void Store4 (double* p, V4 v) noexcept { *reinterpret_cast<V4u*> (p) = v; }
+TK7_AVX inline V4 Swap4 (V4 v) noexcept
+{
+#if defined(__clang__)
+    return __builtin_shufflevector (v, v, 1, 0, 3, 2);
+#else
+    return __builtin_shuffle (v, V4i { 1, 0, 3, 2 });
+#endif
+}
+TK7_AVX inline V4 Mul4 (V4 a, V4 wr, V4 wi) noexcept { return a * wr + Swap4 (a) * wi; }
+
+/** Two radix-4 butterflies per step, on processors with AVX. */
+template <bool inverse>
+TK7_AVX void Butterfly4Wide (double* __restrict out, const FFTFallback::Config::Level& level) noexcept
+{
+    const int m = level.length;
+    const double* __restrict tw = level.quads.data();
+    double* __restrict o1 = out + 2 * m;
+    double* __restrict o2 = out + 4 * m;
+    double* __restrict o3 = out + 6 * m;
+    const V4 rotate = inverse ? V4 { -1.0, 1.0, -1.0, 1.0 } : V4 { 1.0, -1.0, 1.0, -1.0 };
+    for (int i = 0; i < m; i += 2, tw += 24)
+    {
+        const V4 s0 = Mul4 (Load4 (o1 + 2 * i), Load4 (tw), Load4 (tw + 4));
+        const V4 s1 = Mul4 (Load4 (o2 + 2 * i), Load4 (tw + 8), Load4 (tw + 12));
+        const V4 s2 = Mul4 (Load4 (o3 + 2 * i), Load4 (tw + 16), Load4 (tw + 20));
+        const V4 x0 = Load4 (out + 2 * i);
+        const V4 s3 = s0 + s2, s4 = s0 - s2;
+        const V4 s5 = x0 - s1, d = x0 + s1;
+        const V4 r = Swap4 (s4) * rotate;
+        Store4 (o2 + 2 * i, d - s3);
+        Store4 (out + 2 * i, d + s3);
+        Store4 (o1 + 2 * i, s5 + r);
+        Store4 (o3 + 2 * i, s5 - r);
+    }
+}
+
+bool HasAvx() noexcept
+{
+    static const bool has = __builtin_cpu_supports ("avx");
+    return has;
+}
+#endif
 
 void ButterflyGeneric (Complex* out, size_t stride, const FFTFallback::Config& c, int m, int p) noexcept
 {
@@ -123,27 +221,16 @@ void ButterflyGeneric (Complex* out, size_t stride, const FFTFallback::Config& c
     }
 }
 
-void Work (Complex* out, const Complex* in, size_t stride, const int (*factor)[2], const FFTFallback::Config& c)
+/** The input index of each output of the leaf copies, as the recursion visits them. */
+void FillPermutation (std::vector<int>& permutation, int outBase, int inBase, int stride, const int (*factor)[2])
 {
     const int p = (*factor)[0], m = (*factor)[1];
-    Complex* const begin = out;
-    Complex* const end = out + (size_t) p * (size_t) m;
-    if (m == 1)
+    for (int j = 0; j < p; ++j)
     {
-        for (; out != end; ++out, in += stride)
-            *out = *in;
-    }
-    else
-    {
-        for (; out != end; out += m, in += stride)
-            Work (out, in, stride * (size_t) p, factor + 1, c);
-    }
-    out = begin;
-    switch (p)
-    {
-        case 2: Butterfly2 (out, stride, c, m); break;
-        case 4: Butterfly4 (out, stride, c, m); break;
-        default: ButterflyGeneric (out, stride, c, m, p); break;
+        if (m == 1)
+            permutation[(size_t) (outBase + j)] = inBase + j * stride;
+        else
+            FillPermutation (permutation, outBase + j * m, inBase + j * stride, stride * p, factor + 1);
     }
 }
 } // namespace
@@ -186,6 +273,32 @@ FFTFallback::Config::Config (int size, bool inverseTransform) : n (size), invers
         f[0] = divisor;
         f[1] = remaining;
     }
+
+    permutation.resize ((size_t) n);
+    FillPermutation (permutation, 0, 0, 1, factors);
+    int stride = 1;
+    for (const auto& f : factors)
+    {
+        Level level { f[0], f[1], stride, {} };
+        const int per = level.radix == 4 ? 3 : level.radix == 2 ? 1 : 0;
+        for (int i = 0; i < level.length; ++i)
+            for (int q = 1; q <= per; ++q)
+                level.twiddles.push_back (twiddles[(size_t) q * (size_t) i * (size_t) stride]);
+        for (const auto& w : level.twiddles)
+            level.pairs.insert (level.pairs.end(), { w.real(), w.real(), -w.imag(), w.imag() });
+        if (level.radix == 4 && level.length % 2 == 0)
+            for (int i = 0; i < level.length; i += 2)
+                for (int q = 0; q < 3; ++q)
+                {
+                    const auto a = level.twiddles[(size_t) (3 * i + q)], b = level.twiddles[(size_t) (3 * i + 3 + q)];
+                    level.quads.insert (level.quads.end(), { a.real(), a.real(), b.real(), b.real() });
+                    level.quads.insert (level.quads.end(), { -a.imag(), a.imag(), -b.imag(), b.imag() });
+                }
+        levels.push_back (std::move (level));
+        stride *= f[0];
+        if (f[1] == 1)
+            break;
+    }
 }
 
 FFTFallback::FFTFallback (int order)
@@ -197,7 +310,79 @@ FFTFallback::FFTFallback (int order)
 
 void FFTFallback::run (const Config& config, const Complex* input, Complex* output)
 {
-    Work (output, input, 1, config.factors, config);
+    const int size = config.n;
+    const int* permutation = config.permutation.data();
+    auto* data = reinterpret_cast<double*> (output);
+    auto level = config.levels.rbegin();
+    if (level != config.levels.rend() && level->radix == 4 && level->length == 1)
+    {
+        const auto* in = reinterpret_cast<const double*> (input);
+        const auto next = level + 1;
+        // With a radix-4 level of length 4 above the leaves, each block of 16
+        // is finished while it is still in the cache.
+        const bool fuse = next != config.levels.rend() && next->radix == 4 && next->length == 4;
+        const int block = fuse ? 16 : size;
+        for (int b = 0; b < size; b += block)
+        {
+            if (config.inverse)
+                Leaves4<true> (in, permutation, data, b, b + block);
+            else
+                Leaves4<false> (in, permutation, data, b, b + block);
+            if (! fuse)
+                continue;
+#if TK7_FFT_AVX
+            if (HasAvx())
+            {
+                if (config.inverse)
+                    Butterfly4Wide<true> (data + 2 * b, *next);
+                else
+                    Butterfly4Wide<false> (data + 2 * b, *next);
+                continue;
+            }
+#endif
+            if (config.inverse)
+                Butterfly4<true> (data + 2 * b, *next);
+            else
+                Butterfly4<false> (data + 2 * b, *next);
+        }
+        level = fuse ? next + 1 : next;
+    }
+    else
+    {
+        for (int k = 0; k < size; ++k)
+            output[k] = input[permutation[k]];
+    }
+
+    // The leaves' butterflies first, the outermost last, as the recursion returns.
+    for (; level != config.levels.rend(); ++level)
+    {
+        const int block = level->radix * level->length;
+#if TK7_FFT_AVX
+        if (level->radix == 4 && ! level->quads.empty() && HasAvx())
+        {
+            for (int b = 0; b < size; b += block)
+                if (config.inverse)
+                    Butterfly4Wide<true> (data + 2 * b, *level);
+                else
+                    Butterfly4Wide<false> (data + 2 * b, *level);
+            continue;
+        }
+#endif
+        for (int b = 0; b < size; b += block)
+        {
+            switch (level->radix)
+            {
+                case 2: Butterfly2 (data + 2 * b, *level); break;
+                case 4:
+                    if (config.inverse)
+                        Butterfly4<true> (data + 2 * b, *level);
+                    else
+                        Butterfly4<false> (data + 2 * b, *level);
+                    break;
+                default: ButterflyGeneric (output + b, (size_t) level->stride, config, level->length, level->radix); break;
+            }
+        }
+    }
 }
 
 void FFTFallback::transform (const double* input, double* output, bool inverse)

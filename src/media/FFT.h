@@ -74,6 +74,24 @@ public:
         /** {radix, remaining length} per stage, {1, 1} after the last. */
         int factors[32][2];
         std::vector<Complex> twiddles;
+
+        // The same decomposition run level by level instead of recursively:
+        // the input index of every output of the leaf copies, and per level
+        // the twiddles its butterflies read, laid out in the order they are
+        // read. Every butterfly computes what the recursion computes.
+        struct Level
+        {
+            int radix, length, stride;
+            std::vector<Complex> twiddles; // radix 2: w(i*s); radix 4: w(i*s), w(2i*s), w(3i*s) per i
+            /** The same twiddles as {re, re} and {-im, im} pairs, so that one
+                complex product is two vector products and a sum. */
+            std::vector<double> pairs;
+            /** Radix 4, two butterflies at a time: for i and i + 1, each
+                twiddle as {re, re, re', re'} and {-im, im, -im', im'}. */
+            std::vector<double> quads;
+        };
+        std::vector<int> permutation;
+        std::vector<Level> levels; // from the outermost down to the leaves
     };
 
     explicit FFTFallback (int order);

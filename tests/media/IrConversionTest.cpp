@@ -210,8 +210,12 @@ TEST (IrConversion, MinimumPhaseKeepsTheMagnitudeAndMovesEnergyForward)
     const auto mb = Magnitudes (b, 2040), ma = Magnitudes (a, 2040);
     const double peak = *std::max_element (mb.begin(), mb.end());
     for (size_t k = 0; k < mb.size(); k += 7)
+    {
         if (mb[k] > 1e-2 * peak)
+        {
             ASSERT_NEAR (ma[k] / mb[k], 1.0, 0.02) << k;
+        }
+    }
 
     // The minimum-phase IR has the most energy up to every point in time.
     double cb = 0, ca = 0;

@@ -84,7 +84,9 @@ TEST (IrSources, WavFilesLoadAt48kHzWhateverTheirFormat)
         const int last = LastAbove (first, 1e-3);
         EXPECT_NEAR (last, c.lastSound, c.lastSound > 0 && c.frames != c.lastSound + 1 ? 40 : 0);
         if (c.channels == 2)
+        {
             EXPECT_EQ (SamplesOf (item.secondSamples).size(), 65536u);
+        }
     }
 
     // A text file and a missing file are not WAV files.
