@@ -301,11 +301,17 @@ FFTFallback::Config::Config (int size, bool inverseTransform) : n (size), invers
     }
 }
 
-FFTFallback::FFTFallback (int order)
+FFTFallback::FFTFallback (int order, bool wideButterflies)
     : forwardConfig (std::make_unique<Config> (1 << order, false)),
       inverseConfig (std::make_unique<Config> (1 << order, true)),
-      n (1 << order)
+      n (1 << order),
+      wide (wideButterflies)
 {
+#if TK7_FFT_AVX
+    wide = wide && HasAvx();
+#else
+    wide = false;
+#endif
 }
 
 void FFTFallback::run (const Config& config, const Complex* input, Complex* output)
@@ -331,7 +337,7 @@ void FFTFallback::run (const Config& config, const Complex* input, Complex* outp
             if (! fuse)
                 continue;
 #if TK7_FFT_AVX
-            if (HasAvx())
+            if (wide)
             {
                 if (config.inverse)
                     Butterfly4Wide<true> (data + 2 * b, *next);
@@ -358,7 +364,7 @@ void FFTFallback::run (const Config& config, const Complex* input, Complex* outp
     {
         const int block = level->radix * level->length;
 #if TK7_FFT_AVX
-        if (level->radix == 4 && ! level->quads.empty() && HasAvx())
+        if (level->radix == 4 && ! level->quads.empty() && wide)
         {
             for (int b = 0; b < size; b += block)
                 if (config.inverse)

@@ -94,7 +94,9 @@ public:
         std::vector<Level> levels; // from the outermost down to the leaves
     };
 
-    explicit FFTFallback (int order);
+    /** `wideButterflies` false keeps to the two-double butterflies even where
+        the processor offers wider ones (the results are the same). */
+    explicit FFTFallback (int order, bool wideButterflies = true);
 
     void transform (const double* input, double* output, bool inverse) override;
     void transformRealForward (double* data, bool onlyNonNegativeFrequencies) override;
@@ -110,5 +112,6 @@ private:
     juce::SpinLock lock;
     std::unique_ptr<Config> forwardConfig, inverseConfig;
     int n;
+    bool wide;
 };
 } // namespace ORN::dsp

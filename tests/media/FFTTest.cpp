@@ -79,18 +79,19 @@ TEST (FFT, PortableFactorsArePowersOfFourWithOneTwoForOddOrders)
 TEST (FFT, ComplexTransformsMatchAPlainDftForwardAndInverse)
 {
     for (int order : { 0, 1, 2, 3, 4, 5, 7, 10 })
-    {
-        SCOPED_TRACE (order);
-        const int n = 1 << order;
-        FFTFallback fft (order);
-        const auto x = Signal (n, (unsigned) order);
-        for (bool inverse : { false, true })
+        for (bool wide : { true, false })
         {
-            std::vector<double> out (x.size());
-            fft.transform (x.data(), out.data(), inverse);
-            EXPECT_LT (MaxDifference (out, NaiveDft (x, inverse), x.size()), 1e-9 * std::max (1, n));
+            SCOPED_TRACE (testing::Message() << order << (wide ? " wide" : " narrow"));
+            const int n = 1 << order;
+            FFTFallback fft (order, wide);
+            const auto x = Signal (n, (unsigned) order);
+            for (bool inverse : { false, true })
+            {
+                std::vector<double> out (x.size());
+                fft.transform (x.data(), out.data(), inverse);
+                EXPECT_LT (MaxDifference (out, NaiveDft (x, inverse), x.size()), 1e-9 * std::max (1, n));
+            }
         }
-    }
 
     // A round trip of the size the IR conversion uses returns the data.
     FFTFallback fft (14);
