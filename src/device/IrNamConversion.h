@@ -58,9 +58,10 @@ public:
     virtual bool BuildBankedIrSysex (const void* data, size_t size, uint8_t modelId, int32_t bank, int32_t slot,
                                      juce::MemoryBlock& out) = 0;
 
-    /** The IR block as 0x7A, 0x7B and 0x7C messages for a destination (2 a user
-        slot, 1 a scratchpad slot); false when the data is missing or the model has
-        no such form. */
+    /** The IR block as 0x7A, 0x7B and 0x7C messages for a destination: 2 a user
+        slot (addressed as 2048 + slot), 1 a slot counted from the unit's first
+        user location (second plus third system-information value), which on this
+        unit is the scratchpad's first cab. False when the data is missing. */
     virtual bool BuildIrSysex (const void* data, size_t size, int32_t destination, uint16_t slot,
                                const DEVICE_INFO& device, const SYSTEM_INFO& systemInfo, juce::MemoryBlock& out) = 0;
 
