@@ -11,11 +11,33 @@
 
 #include <cstdint>
 
-/** A whole NAM model as read from a .nam file: its head and its weights. */
+/** A whole NAM model as read from a .nam file: its head, the weights of its
+    smallest and largest sub-model and its option values. A cleared model has
+    zero texts and digest, NaN numbers and knobs, zero weights and valid 0. */
 struct NAM_MODEL
 {
-    ORN_NAM::NAM_METADATA metadata {};
-    juce::Array<float> weights;
+    static constexpr int smallWeightCount = 1871;
+    static constexpr int largeWeightCount = 12146;
+    static constexpr int knobCount = 10;
+
+    ORN_NAM::NAM_METADATA metadata;
+    float smallWeights[smallWeightCount];
+    float largeWeights[largeWeightCount];
+    /** drive1, drive2, bass, mid, treble, depth, presence, master, bright, sens. */
+    float knobValues[knobCount];
+    int32_t valid;
+
+    NAM_MODEL() noexcept { Clear(); }
+    void Clear() noexcept;
+
+    /** The record as bytes, field after field, little-endian: 272 bytes of
+        metadata (seven 32-byte texts, the 32-byte digest, four floats), the
+        weights, the knobs and the valid flag. What is stored or handed on as a
+        model's raw bytes has exactly this form. */
+    static constexpr size_t serialisedSize = 272 + 4 * (smallWeightCount + largeWeightCount + knobCount) + 4;
+    void Serialise (juce::MemoryBlock& out) const;
+    /** False, leaving the model cleared, unless `size` is serialisedSize. */
+    bool Deserialise (const void* data, size_t size);
 };
 
 /** Byte 31 of a device IR block's 32-byte header: the IR's form. */
@@ -36,9 +58,10 @@ public:
     virtual bool BuildBankedIrSysex (const void* data, size_t size, uint8_t modelId, int32_t bank, int32_t slot,
                                      juce::MemoryBlock& out) = 0;
 
-    /** The IR block as 0x7A, 0x7B and 0x7C messages for a destination (2 a user
-        slot, 1 a scratchpad slot); false when the data is missing or the model has
-        no such form. */
+    /** The IR block as 0x7A, 0x7B and 0x7C messages for a destination: 2 a user
+        slot (addressed as 2048 + slot), 1 a slot counted from the unit's first
+        user location (second plus third system-information value), which on this
+        unit is the scratchpad's first cab. False when the data is missing. */
     virtual bool BuildIrSysex (const void* data, size_t size, int32_t destination, uint16_t slot,
                                const DEVICE_INFO& device, const SYSTEM_INFO& systemInfo, juce::MemoryBlock& out) = 0;
 

@@ -104,6 +104,9 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiIn, con
         TextKey ("EFFECT_DEFS_DIR", m_effectDefinitionsFolder),
         TextKey ("BLOCKS_DEFS_DIR", m_blockLibraryFolder),
         TextKey ("TEMPLATES_DIR", m_templatesFolder),
+        TextKey ("IR_KEY_FLOAT_FORM", m_irKeyFloatForm, true),
+        TextKey ("IR_KEY_RAW_FILE", m_irKeyRawFile, true),
+        TextKey ("IR_KEY_FINEPOINT", m_irKeyFinepoint, true),
     };
 
     // The splitters default to the single-precision 0.3, widened.

@@ -82,6 +82,11 @@ public:
     int m_irProcessingMode = 3;                // IR_PROCESSING_MODE 1..3
     int m_irOutputFormat = 2;                  // IR_OUTPUT_FORMAT 1..2
     int m_wavImportFormat = 3;                 // WAV_IMPORT_FORMAT 1..3
+    // The IR cipher keys as 32 hexadecimal digits; empty: the built-in key.
+    // Saved only when set; never logged or shown.
+    juce::String m_irKeyFloatForm;             // IR_KEY_FLOAT_FORM
+    juce::String m_irKeyRawFile;               // IR_KEY_RAW_FILE
+    juce::String m_irKeyFinepoint;             // IR_KEY_FINEPOINT
     int m_editorVersion = 0;                   // EDITOR_VERSION, always written as editorVersion
     bool m_presetsPrompt = true;               // PRESETS_PROMPT
     int m_presetsVersionMajor = 0;             // PRESETS_VERSION_MAJOR

@@ -4,6 +4,7 @@
 #include "device/DeviceManagerTestSupport.h"
 #include "model/EffectManager.h"
 #include "support/FakeIrNamConversion.h"
+#include "support/InstalledIrNamConversion.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +251,7 @@ TEST (CabBanks, WriteWithoutNameUpdateOrConversionLeavesTheNames)
 
     EXPECT_FALSE (f.dm->WriteUserCab (CabBankScratchpad, 0, block, true, out)); // no conversion installed
     {
-        FakeIrNamConversion conversion;
+        tk7test::InstalledIrNamConversion conversion;
         EXPECT_TRUE (f.dm->WriteUserCab (CabBankScratchpad, 0, block, false, out));
     }
     EXPECT_EQ (CabNameOf (*f.dm, CabBankScratchpad, 0).name, "old");
@@ -259,7 +260,7 @@ TEST (CabBanks, WriteWithoutNameUpdateOrConversionLeavesTheNames)
 TEST (CabBanks, ImportAndExportQueueTheirOperations)
 {
     CabFixture f;
-    FakeIrNamConversion conversion;
+    tk7test::InstalledIrNamConversion conversion;
     f.FillScratchpad ({ "old" });
     const auto block = MakeIrBlock ("Imported", 0x80);
 

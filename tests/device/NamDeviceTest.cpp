@@ -1,14 +1,21 @@
 // The NAM device interface of the device manager: the model list and its
-// pending entry, the NAM option, and the sends that this model refuses.
+// pending entry, the NAM option, the sends that this model refuses, and the
+// sends of a unit that takes NAM models.
 #include "device/DeviceManagerTestSupport.h"
 #include "device/DeviceManagerThread.h"
 #include "model/EffectManager.h"
 #include "skin/OrnUtilities.h"
 #include "support/FakeIrNamConversion.h"
+#include "support/InstalledIrNamConversion.h"
+#include "support/TestSupport.h"
+#include "media/NamModel.h"
+#include "media/NamSysex.h"
+#include "../media/NamTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -193,4 +200,72 @@ TEST (NamDevice, DownloadIsActiveFromQueueingUntilItEnds)
     f.dm->opDownload.Finish (OPERATION_DONE);
     EXPECT_FALSE (f.dm->IsDownloadActive());
     EXPECT_TRUE (f.dm->QueueSysexDownload (stream));
+}
+
+TEST (NamDevice, AUnitThatTakesNamModelsIsSentThemInItsTemporarySlot)
+{
+    // As models 16 and 18 do; the edited model does not.
+    struct NamUnit : TK7DeviceManager
+    {
+        using TK7DeviceManager::TK7DeviceManager;
+        bool IsNamSupported() override { return true; }
+    };
+    DeviceManagerFixture f;
+    OstraDeviceContext context;
+    context.transport = &f.transport;
+    context.configuration = &f.config;
+    f.dm = std::make_unique<NamUnit> (context);
+    f.dm->SetOperationHost (&f.host);
+    f.dm->SetProgressDisplay (&f.progress);
+    f.Identify (12, 0, 16);
+    tk7test::InstalledIrNamConversion conversion;
+    tk7test::TempFolder temp;
+
+    const auto file = temp.dir.getChildFile ("Lead.nam");
+    ASSERT_TRUE (file.replaceWithText (namtest::FullModel()));
+    auto model = std::make_unique<NAM_MODEL>();
+    ASSERT_TRUE (ReadNamModel (file.loadFileAsString(), *model));
+    juce::MemoryBlock expected;
+    model->Serialise (expected);
+    juce::MemoryBlock elsewhere;
+    ASSERT_TRUE (ConvertNamFileToSysex (file, 3, 16, elsewhere));
+
+    int32_t status = -1;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> send;
+    } sends[] = {
+        { "file", [&] { return f.dm->SendNamFile (file, status); } },
+        { "model", [&] { return f.dm->SendNamModel (*model); } },
+        { "stream of another slot", [&] { return f.dm->SendNamSysex (elsewhere); } },
+    };
+    for (const auto& s : sends)
+    {
+        SCOPED_TRACE (s.what);
+        ASSERT_TRUE (s.send());
+        ASSERT_TRUE (f.dm->IsDownloadActive());
+        const auto& data = f.dm->opDownload.data;
+        auto sent = std::make_unique<NAM_MODEL>();
+        uint8_t bank = 0;
+        uint16_t slot = 9;
+        ASSERT_TRUE (ParseNamSysex (data.getData(), data.getSize(), *sent, bank, slot));
+        EXPECT_EQ (bank, 127);
+        EXPECT_EQ (slot, 0);
+        EXPECT_EQ (static_cast<const uint8_t*> (data.getData())[4], 16);
+        juce::MemoryBlock got;
+        sent->Serialise (got);
+        EXPECT_EQ (got, expected);
+        f.dm->opDownload.Finish (OPERATION_DONE);
+        f.dm->operationQueue.clearQuick();
+    }
+    EXPECT_EQ (status, 0);
+
+    // A file of another architecture is refused with its result and nothing is queued.
+    const auto plain = temp.dir.getChildFile ("Plain.nam");
+    ASSERT_TRUE (plain.replaceWithText (
+        namtest::NamText ({ { "1", namtest::Weights (12146, 1) } }, "{\"loudness\": 1, \"gain\": 1}", "\"WaveNet\"")));
+    EXPECT_FALSE (f.dm->SendNamFile (plain, status));
+    EXPECT_EQ (status, 2);
+    EXPECT_FALSE (f.dm->IsDownloadActive());
 }

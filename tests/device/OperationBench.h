@@ -11,6 +11,7 @@
 #include "model/BlockLibraryManager.h"
 #include "model/EffectManager.h"
 #include "sim/LoopbackUnit.h"
+#include "support/InstalledIrNamConversion.h"
 #include "support/TestSupport.h"
 
 #include <unistd.h>
@@ -116,6 +117,7 @@ struct OperationBench
         return { all.begin() + (std::ptrdiff_t) std::min (skip, all.size()), all.end() };
     }
 
+    tk7test::InstalledIrNamConversion irNamConversion;
     // Named per process: the identification takes the device-in-use lock,
     // which test binaries running side by side must not share.
     const juce::String portName = "TK7 Steps Loopback " + juce::String ((int) ::getpid());

@@ -7,6 +7,7 @@
 #include "link/SysExFileKinds.h"
 #include "model/EffectManager.h"
 #include "support/FakeIrNamConversion.h"
+#include "support/InstalledIrNamConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST (OperationStarters, QueueTheirOperationWithTheCallsArguments)
     given.effectId = 46;
     given.modified = true;
     const auto preset = Bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x77, 0xF7 });
-    tk7test::FakeIrNamConversion conversion;
+    tk7test::InstalledIrNamConversion conversion;
     const auto irBlock = tk7test::MakeIrBlock ("Room", 0x80);
 
     const struct

@@ -281,8 +281,7 @@ TEST (StepActionsLoopback, RefreshNamModelsOnlyClearsTheListOnThisUnit)
 
 TEST (StepActionsLoopback, AUserCabExportedAndImportedBackIsByteIdentical)
 {
-    // The IR forms are the conversion code's; its stand-in builds them here.
-    tk7test::FakeIrNamConversion conversion;
+    // The IR forms are the conversion code's, installed by the bench.
     Identified d;
     auto& dm = d.dm();
     tk7test::TempFolder temp;

@@ -4,7 +4,7 @@
 // names the unit reports.
 #include "device/CabBanks.h"
 #include "device/OperationBench.h"
-#include "support/FakeIrNamConversion.h"
+#include "support/FakeIrNamConversion.h" // the test blocks and their reader
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::vector<uint32_t> WordsOf (const juce::MemoryBlock& block)
     return words;
 }
 
-/** The loopback bench with a stand-in for the IR conversion. */
+/** The loopback bench with the application's IR conversion. */
 struct CabDevice : OperationBench
 {
     /** Reads the user and scratchpad names from the unit, as the commands do. */
@@ -28,8 +28,6 @@ struct CabDevice : OperationBench
         op.jobArgument = -1; // the user bank and the scratchpad
         return RunToEnd (op) && op.result == OPERATION_DONE;
     }
-
-    tk7test::FakeIrNamConversion conversion;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "sim/SimPackedPreset.h"
 #include "model/EffectTypes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -107,11 +108,31 @@ std::vector<uint16_t> SyntheticPreset (int preset)
     return words;
 }
 
+void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name)
+{
+    if (words.size() < 8)
+        return;
+    for (size_t i = 0; i < 31; ++i)
+    {
+        const uint32_t c = i < name.size() ? (uint8_t) name[i] : (uint8_t) ' ';
+        const int shift = 8 * (int) (i % 4);
+        words[i / 4] = (words[i / 4] & ~(0xFFu << shift)) | (c << shift);
+    }
+}
+
 std::vector<uint32_t> SyntheticCab (int cab)
 {
-    std::vector<uint32_t> words (2048);
-    for (size_t i = 0; i < words.size(); ++i)
-        words[i] = Mix ((uint32_t) (cab * 4096 + (int) i) ^ 0xCAB0CAB0u);
+    std::vector<uint32_t> words (2048, 0);
+    const int bank = cab / 1024;
+    SetCabHeaderName (words, (bank == 2 || bank == 4) ? std::string ("EMPTY") : "Cab " + std::to_string (cab));
+    words[7] |= 0x80u << 24; // normal form, float samples
+    for (size_t i = 8; i < words.size(); ++i)
+    {
+        const double t = (double) (i - 8);
+        const double noise = (double) (Mix ((uint32_t) (cab * 4096 + (int) i) ^ 0xCAB0CAB0u) & 0xFFFF) / 32768.0 - 1.0;
+        const float sample = (float) ((i == 8 ? 0.9 : 0.6 * noise) * std::exp (-t / (120.0 + cab % 7 * 40.0)));
+        words[i] = FloatBits (sample);
+    }
     return words;
 }
 
@@ -238,6 +259,10 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         case 0x1F: return AnswerBlockRead (m, n);
         case 0x7A: case 0x7B: case 0x7C: case 0x5A: case 0x5B: case 0x5C:
             return AnswerCabWrite (function, m, n);
+        case 0x54: case 0x55: case 0x56:
+            return AnswerNamWrite (function, m, n);
+        case 0x1C:
+            return AnswerNamRead (m, n);
         // Streams the editor writes: every message is acknowledged with its
         // own function and the result code; a written block is kept.
         case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
@@ -349,7 +374,11 @@ std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
     const int cab = (int) GetSeptets (m, n, 6, 2);
     auto& words = state.cabData[cab];
     if (words.empty())
+    {
         words = SyntheticCab (cab);
+        if (auto named = state.cabNames.find (cab); named != state.cabNames.end())
+            SetCabHeaderName (words, named->second);
+    }
 
     // Header (number, size in words), data messages of up to 256 words of
     // five septets, trailer with the XOR of all words.

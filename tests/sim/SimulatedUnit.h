@@ -24,7 +24,9 @@ struct UnitState
     uint8_t firmwareMinor = 0;
     uint8_t further4 = 0, further5 = 0;
     std::string name = "TK7 Simulated Unit";
-    std::array<uint16_t, 5> systemInfo { 1, 0, 16, 0, 0 }; // third: user cab slots
+    // Third: user cab slots. Second plus third: the first scratchpad cab
+    // (4096), from which a classic cab header of the user-slot kind counts.
+    std::array<uint16_t, 5> systemInfo { 1, 4080, 16, 0, 0 };
 
     int currentPreset = 0;
     int currentScene = 0;
@@ -100,6 +102,9 @@ struct UnitState
         none), and the names of slots that are not made up. */
     int namSlots = 0;
     std::map<int, std::string> namNames;
+    /** NAM blocks (16384 words) written to the unit and read back, by (bank,
+        slot); a slot without one reads as an empty block. */
+    std::map<std::pair<int, int>, std::vector<uint32_t>> namBlocks;
 
     /** The foot-controller blocks 199 and 200, at their reset values. */
     FootControllerState footController;
@@ -160,7 +165,13 @@ bool IsWritableCab (const UnitState& state, int cab);
 
 /** Made-up contents, the same for the same number every time. */
 std::vector<uint16_t> SyntheticPreset (int preset);
+/** A cab as a real device IR block: 2048 words, the name (as an unset slot
+    reports it: "EMPTY" in the user and scratchpad banks, "Cab <id>" in the
+    others) space-padded in bytes 0-30, the normal form byte 0x80, and 2040
+    float samples of a decaying noise burst. */
 std::vector<uint32_t> SyntheticCab (int cab);
+/** Writes a name into the header of stored cab words, as the unit keeps it. */
+void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name);
 std::vector<uint16_t> SyntheticBlock (int block);
 
 class SimulatedUnit
@@ -226,6 +237,11 @@ protected:
     int StreamResultFor (const uint8_t* message, size_t size);
     void AnswerCabName (const Generic& request, Generic& reply);
     std::vector<Bytes> AnswerCabWrite (uint8_t function, const uint8_t* message, size_t size);
+    /** NAM streams the editor writes (0x54, 0x55, 0x56): each message is
+        acknowledged; the block is kept when the end's XOR holds. */
+    std::vector<Bytes> AnswerNamWrite (uint8_t function, const uint8_t* message, size_t size);
+    /** The 0x1C read: the slot's block as 0x54, 128 x 0x55 and 0x56. */
+    std::vector<Bytes> AnswerNamRead (const uint8_t* message, size_t size);
 
     UnitState state;
     mutable std::recursive_mutex lock;
@@ -260,5 +276,11 @@ private:
         uint32_t size = 0;
         std::vector<uint32_t> words;
     } cabWrite;
+    struct NamWrite
+    {
+        bool open = false;
+        int bank = 0, slot = 0;
+        std::vector<uint32_t> words;
+    } namWrite;
 };
 } // namespace tk7sim

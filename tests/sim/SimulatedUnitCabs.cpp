@@ -134,4 +134,72 @@ std::vector<Bytes> SimulatedUnit::AnswerCabWrite (uint8_t function, const uint8_
         result = cabWriteRefused;
     return { Frame (state.model, 0x64, { function, (uint8_t) (result & 0x7F) }) };
 }
+
+std::vector<Bytes> SimulatedUnit::AnswerNamWrite (uint8_t function, const uint8_t* m, size_t n)
+{
+    const int acknowledged = StreamResultFor (m, n);
+    if (acknowledged < 0)
+        return {};
+    auto& w = namWrite;
+    auto result = (uint8_t) acknowledged;
+    constexpr size_t blockWords = 16384;
+
+    switch (function)
+    {
+        case 0x54: // bank, slot, 21-bit size
+            w = {};
+            w.open = GetSeptets (m, n, 9, 3) == blockWords;
+            w.bank = (int) GetSeptets (m, n, 6, 1);
+            w.slot = (int) GetSeptets (m, n, 7, 2);
+            break;
+        case 0x55:
+        {
+            const uint32_t count = GetSeptets (m, n, 6, 2);
+            if (! w.open || 8 + 5 * (size_t) count + 2 > n || w.words.size() + count > blockWords)
+            {
+                w.open = false;
+                break;
+            }
+            for (uint32_t i = 0; i < count; ++i)
+                w.words.push_back (GetSeptets (m, n, 8 + 5 * (size_t) i, 5));
+            break;
+        }
+        default: // 0x56: XOR of all words
+            if (! w.open || w.words.size() != blockWords || XorOf (w.words) != GetSeptets (m, n, 6, 5))
+                result = result != 0 ? result : cabWriteCorrupt;
+            else if (result == 0)
+                state.namBlocks[{ w.bank, w.slot }] = w.words;
+            w.open = false;
+            break;
+    }
+    return { Frame (state.model, 0x64, { function, (uint8_t) (result & 0x7F) }) };
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerNamRead (const uint8_t* m, size_t n)
+{
+    if (n < 11)
+        return {};
+    const int bank = (int) GetSeptets (m, n, 6, 1), slot = (int) GetSeptets (m, n, 7, 2);
+    std::vector<uint32_t> words (16384, 0);
+    if (auto stored = state.namBlocks.find ({ bank, slot }); stored != state.namBlocks.end())
+        words = stored->second;
+
+    std::vector<Bytes> replies;
+    Bytes header { (uint8_t) (bank & 0x7F) };
+    PutSeptets (header, (uint32_t) slot, 2);
+    PutSeptets (header, (uint32_t) words.size(), 3);
+    replies.push_back (Frame (state.model, 0x54, header));
+    for (size_t first = 0; first < words.size(); first += 128)
+    {
+        Bytes p;
+        PutSeptets (p, 128, 2);
+        for (size_t i = first; i < first + 128; ++i)
+            PutSeptets (p, words[i], 5);
+        replies.push_back (Frame (state.model, 0x55, p));
+    }
+    Bytes end;
+    PutSeptets (end, XorOf (words), 5);
+    replies.push_back (Frame (state.model, 0x56, end));
+    return replies;
+}
 } // namespace tk7sim

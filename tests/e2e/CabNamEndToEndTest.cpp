@@ -1,0 +1,201 @@
+// IRs and NAM models end to end over the serial path (a pseudo-terminal):
+// a sox-made WAV converted to the normal and the Finepoint form, imported
+// into a user and a scratchpad slot, named by Refresh Cabinet Names and read
+// back byte for byte; a .nam file sent by the download operation and read
+// back equal.
+#include "device/ExecutorBench.h"
+#include "device/FootControllerJobs.h"
+#include "device/Jobs.h"
+#include "device/CabBanks.h"
+#include "link/CabTransfer.h"
+#include "media/IrConverter.h"
+#include "media/IrSysex.h"
+#include "media/NamModel.h"
+#include "media/NamSysex.h"
+#include "model/EffectManager.h"
+#include "sim/PtyUnit.h"
+#include "sim/Waiting.h"
+#include "support/InstalledIrNamConversion.h"
+#include "support/SoxFiles.h"
+#include "support/TestSupport.h"
+#include "../media/NamTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** The device manager, ticked as the main window ticks it, on the serial path to the unit. */
+struct PtyBench
+{
+    PtyBench()
+    {
+        RegisterFootControllerJobs();
+        RegisterStandardDeviceJobs();
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", linkPath.toRawUTF8(), 1);
+        unit.WithState ([] (tk7sim::UnitState& s) { s.firmwareMajor = 12; });
+        endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
+        transport.RefreshDeviceLists (true, false);
+        connected = transport.ConnectByNames (linkPath, linkPath, false);
+        bench = std::make_unique<DeviceBench> (transport);
+        bench->dm->effectManager = &effects;
+    }
+
+    ~PtyBench()
+    {
+        bench.reset();
+        endpoint.reset();
+        ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
+    }
+
+    OstraDeviceManager& dm() { return *bench->dm; }
+
+    void Tick()
+    {
+        bench->harness->Tick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    bool RunToEnd (PresetStateMachine& machine, int limitMs = 60000)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        while (machine.active || dm().operationQueue.contains (&machine))
+        {
+            if ((int) (juce::Time::getMillisecondCounter() - start) > limitMs)
+                return false;
+            Tick();
+        }
+        Tick();
+        return true;
+    }
+
+    bool Identify()
+    {
+        Tick();
+        return RunToEnd (dm().opQueryDeviceVersion) && dm().opQueryDeviceVersion.result == OPERATION_DONE;
+    }
+
+    bool RefreshCabNames()
+    {
+        auto& op = dm().opRefreshCabinetNames;
+        dm().PushOperation (&op);
+        op.jobArgument = -1; // the user bank and the scratchpad
+        return RunToEnd (op) && op.result == OPERATION_DONE;
+    }
+
+    tk7test::TempFolder temp;
+    juce::String linkPath = temp.dir.getChildFile ("tk7-unit").getFullPathName();
+    tk7test::InstalledIrNamConversion conversion;
+    tk7sim::SimulatedUnit unit;
+    std::unique_ptr<tk7sim::PtyUnit> endpoint;
+    MidiProcessing transport;
+    bool connected = false;
+    TK7EffectManager effects;
+    std::unique_ptr<DeviceBench> bench;
+};
+} // namespace
+
+TEST (CabNamEndToEnd, ASoxWavBecomesNormalAndFinepointCabsOnTheUnit)
+{
+    PtyBench d;
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.Identify());
+
+    const auto wav = d.temp.dir.getChildFile ("Studio Room.wav");
+    ASSERT_TRUE (tk7test::MakeSoxWav (wav, { "-r", "44100", "-b", "24", "-c", "1" },
+                                      { "synth", "12000s", "pinknoise", "fade", "q", "0", "12000s", "11000s", "vol", "0.6" }));
+    IrConverter converter;
+    IR_ITEM item;
+    converter.LoadWavFile (wav, &item);
+    ASSERT_EQ (item.status, 1);
+    item.sourceKind = IrSourceWavFile;
+    item.channelChoice = 1;
+    juce::MemoryBlock normal, finepoint;
+    ASSERT_TRUE (converter.ConvertIr (&item, IrProcessMinimumPhase, IrOutputNormal, normal));
+    ASSERT_TRUE (converter.ConvertIr (&item, IrProcessAutoTrim, IrOutputFinepoint, finepoint));
+
+    const struct
+    {
+        int bank, slot;
+        const juce::MemoryBlock& block;
+        int32_t format;
+    } cases[] = { { CabBankUser, 4, normal, 0 }, { CabBankScratchpad, 2, finepoint, 1 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.bank);
+        ASSERT_TRUE (d.dm().QueueImportUserCab (c.bank, c.slot, c.block));
+        ASSERT_TRUE (d.RunToEnd (d.dm().opImportUserCab));
+        ASSERT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
+
+        // The unit stored the block where the header addressed it.
+        const auto stored = d.unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[CabIdOf (c.bank, c.slot)]; });
+        ASSERT_EQ (stored.size() * 4, c.block.getSize());
+        EXPECT_EQ (std::memcmp (stored.data(), c.block.getData(), c.block.getSize()), 0);
+
+        ASSERT_TRUE (d.RefreshCabNames());
+        juce::String name;
+        int32_t format = -1;
+        ASSERT_TRUE (d.dm().GetCabName (c.bank, c.slot, name, format));
+        EXPECT_EQ (name, "Studio Room");
+        EXPECT_EQ (format, c.format);
+
+        ASSERT_TRUE (d.dm().ExportUserCab (c.bank, c.slot));
+        ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
+        const auto file = d.temp.dir.getChildFile ("exported.syx");
+        ASSERT_EQ (d.dm().WriteExportedUserCab (file), "");
+        juce::MemoryBlock exported, joined;
+        ASSERT_TRUE (file.loadFileAsData (exported));
+        ASSERT_TRUE (ParseIrSysex (exported.getData(), exported.getSize(), joined));
+        EXPECT_EQ (joined, c.block);
+    }
+}
+
+TEST (CabNamEndToEnd, ANamModelSentByTheDownloadReadsBackEqual)
+{
+    PtyBench d;
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.Identify());
+
+    const auto file = d.temp.dir.getChildFile ("Crunch.nam");
+    ASSERT_TRUE (file.replaceWithText (namtest::FullModel()));
+    auto model = std::make_unique<NAM_MODEL>();
+    ASSERT_TRUE (ReadNamModel (file.loadFileAsString(), *model));
+
+    juce::MemoryBlock stream;
+    int32_t result = -1;
+    ASSERT_TRUE (ConvertNamFileToSysex (file, 3, 0x11, stream, &result));
+    ASSERT_TRUE (d.dm().QueueSysexDownload (stream));
+    ASSERT_TRUE (d.RunToEnd (d.dm().opDownload));
+    ASSERT_EQ (d.dm().opDownload.result, OPERATION_DONE);
+
+    DeviceMessage read (kNamReadTimeoutMs);
+    BuildNamReadRequest (&read, 3, 0, 0x11);
+    d.transport.SendMessage (&read);
+    ASSERT_EQ (tk7sim::WaitForEnd (read), MESSAGE_COMPLETE);
+    juce::MemoryBlock replies;
+    read.GetAllReplies (replies);
+
+    auto back = std::make_unique<NAM_MODEL>();
+    uint8_t bank = 0;
+    uint16_t slot = 9;
+    ASSERT_TRUE (ParseNamSysex (replies.getData(), replies.getSize(), *back, bank, slot));
+    EXPECT_EQ (bank, 3);
+    EXPECT_EQ (slot, 0);
+    EXPECT_EQ (back->valid, 1);
+    juce::MemoryBlock a, b;
+    model->Serialise (a);
+    back->Serialise (b);
+    EXPECT_EQ (a, b);
+
+    // A slot nothing was written to reads as an empty one.
+    DeviceMessage empty (kNamReadTimeoutMs);
+    BuildNamReadRequest (&empty, 3, 1, 0x11);
+    d.transport.SendMessage (&empty);
+    ASSERT_EQ (tk7sim::WaitForEnd (empty), MESSAGE_COMPLETE);
+    replies.reset();
+    empty.GetAllReplies (replies);
+    juce::String name;
+    ASSERT_TRUE (GetNamSysexName (replies.getData(), replies.getSize(), name));
+    EXPECT_EQ (name, "<EMPTY>");
+}
