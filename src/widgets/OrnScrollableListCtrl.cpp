@@ -14,6 +14,12 @@ int CeilDiv (int a, int b)
 {
     return b > 0 ? (a + b - 1) / b : 0;
 }
+// The list area carries a one-pixel translation inside its holder, offset by
+// its position, so the framework takes it for a transformed component and
+// never walks its cells when it works out which children cover their
+// parents: with that walk every repaint of the list would visit every cell.
+// The holder, which the viewport sees, is untransformed.
+constexpr int areaShift = 1;
 } // namespace
 
 //==============================================================================
@@ -66,6 +72,8 @@ struct OrnScrollableListCtrl::ScrollableListArea::ClippedPainter : juce::CachedC
 OrnScrollableListCtrl::ScrollableListArea::ScrollableListArea (OrnScrollableListCtrl& owner) : m_owner (owner)
 {
     setCachedComponentImage (new ClippedPainter (*this));
+    setTransform (juce::AffineTransform::translation ((float) areaShift, 0.0f));
+    setTopLeftPosition (-areaShift, 0);
 }
 
 OrnScrollableListCtrl::ScrollableListArea::~ScrollableListArea()
@@ -122,7 +130,9 @@ OrnScrollableListCtrl::OrnScrollableListCtrl (int x, int y, int width, int heigh
     setBounds (x, y, width, height);
     m_designBounds = { x, y, width, height };
     m_viewport.setBounds (0, 0, width, height);
-    m_viewport.setViewedComponent (&m_listArea, false);
+    m_areaHolder.setInterceptsMouseClicks (false, true);
+    m_areaHolder.addAndMakeVisible (m_listArea);
+    m_viewport.setViewedComponent (&m_areaHolder, false);
     m_listArea.m_paintOver = [this] (juce::Graphics& g) { PaintOverCells (g); };
     addAndMakeVisible (m_viewport);
     m_viewport.setWantsKeyboardFocus (false);
@@ -337,12 +347,19 @@ void OrnScrollableListCtrl::ComputeGrid (int columnWidth, int rowHeight, int ite
         default:
             break;
     }
-    m_listArea.setBounds (0, 0, columnWidth * m_columnCount, rowHeight * m_rowsPerColumn);
+    SetAreaSize (columnWidth * m_columnCount, rowHeight * m_rowsPerColumn);
+    m_areaHolder.setTopLeftPosition (0, 0);
     for (auto* bar : { &m_viewport.getHorizontalScrollBar(), &m_viewport.getVerticalScrollBar() })
     {
         bar->setWantsKeyboardFocus (false);
         bar->setMouseClickGrabsKeyboardFocus (false);
     }
+}
+
+void OrnScrollableListCtrl::SetAreaSize (int width, int height)
+{
+    m_listArea.setBounds (-areaShift, 0, width, height);
+    m_areaHolder.setSize (width, height);
 }
 
 void OrnScrollableListCtrl::PushCellLook (ScrollableListCell& cell)
@@ -525,7 +542,7 @@ void OrnScrollableListCtrl::FitColumnsToContent()
         }
         x += d;
     }
-    m_listArea.setSize (x, m_listArea.getHeight());
+    SetAreaSize (x, m_listArea.getHeight());
     m_listArea.repaint();
 }
 
@@ -727,7 +744,8 @@ void OrnScrollableListCtrl::ScrollCellIntoView (ScrollableListCell* cell)
 {
     if (cell == nullptr || cell->getParentComponent() != &m_listArea)
         return;
-    int ax = m_listArea.getX(), ay = m_listArea.getY();
+    // The area's place inside the viewport (its own position is offset by its translation).
+    int ax = -m_viewport.getViewPositionX(), ay = -m_viewport.getViewPositionY();
     const int vw = m_viewport.getViewWidth(), vh = m_viewport.getViewHeight();
     // One axis; a cell larger than the view shows its top-left.
     auto fit = [] (int& a, int pos, int size, int view)

@@ -298,7 +298,17 @@ private:
     int m_notifyReason = 0;
     juce::CriticalSection m_reasonLock; // recursive, with priority inheritance
     juce::Viewport m_viewport;
+    /** What the viewport views: it holds the list area, which is shifted by a
+        translation inside it (see the implementation). */
+    struct AreaHolder : juce::Component
+    {
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+        {
+            return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::ignored);
+        }
+    } m_areaHolder;
     ScrollableListArea m_listArea { *this };
+    void SetAreaSize (int width, int height);
 
     friend class ScrollableListCell;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrnScrollableListCtrl)

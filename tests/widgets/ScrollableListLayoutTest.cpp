@@ -38,7 +38,7 @@ TEST (ScrollableListLayout, GridByLayoutModePlacesItemsDownEachColumn)
         EXPECT_EQ (list.m_rowsPerColumn, c.rows) << c.what;
         EXPECT_EQ (list.m_columnCount, c.columns) << c.what;
         ASSERT_EQ (list.GetCellCount(), c.rows * c.columns) << c.what;
-        EXPECT_EQ (list.GetListArea().getBounds(), juce::Rectangle<int> (0, 0, 90 * c.columns, 20 * c.rows)) << c.what;
+        EXPECT_EQ (list.GetListArea().getBoundsInParent(), juce::Rectangle<int> (0, 0, 90 * c.columns, 20 * c.rows)) << c.what;
         for (int i = 0; i < list.GetCellCount(); ++i)
         {
             auto* cell = list.GetCell (i);
