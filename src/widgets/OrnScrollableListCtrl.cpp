@@ -777,7 +777,10 @@ void OrnScrollableListCtrl::ScrollCellIntoView (ScrollableListCell* cell)
 void OrnScrollableListCtrl::paint (juce::Graphics& g)
 {
     if (m_fillBackground)
-        g.fillAll (juce::Colour (m_backgroundColour));
+    {
+        g.setColour (juce::Colour (m_backgroundColour));
+        g.fillRect (getLocalBounds());
+    }
     if (! m_cells.empty() || m_emptyText.isEmpty())
         return;
     if (m_highlightWords.isEmpty())

@@ -212,6 +212,7 @@ public:
 
     // Cell look
     juce::uint32 m_hoverColour = 0xFFADD8E6, m_selectionColour = 0xFF00008B, m_overlapColour = 0xFFEE82EE;
+    juce::uint32 m_insertLineColour = 0xFF000000; // the before/after line of a drop; dark skins set their own
     bool m_useUnfocusedSelectionColour = false;
     juce::uint32 m_unfocusedSelectionColour = 0;
     bool m_hasFocus = false;

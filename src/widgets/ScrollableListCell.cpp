@@ -295,7 +295,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
     // Insert line
     if (m_dropHighlight && HasText() && W > 0 && m_insertPosition != 0)
     {
-        g.setColour (juce::Colours::black);
+        g.setColour (list != nullptr ? juce::Colour (list->m_insertLineColour) : juce::Colours::black);
         const float y = m_insertPosition == 1 ? 1.0f : (float) (H - 1);
         g.drawLine (0.0f, y, (float) W, y, 1.0f);
     }
