@@ -484,3 +484,41 @@ TEST (SLCStatusLine, LongMiddleTextIsShortenedSoTheRightTextShowsInFull)
     EXPECT_LT (reddest, 260);
 }
 } // namespace
+
+namespace
+{
+TEST_F (SelectionFixture, IndexesOutsideTheGridAndMissingCellsAreIgnored)
+{
+    list().m_multiSelect = true;
+    Fill (4);
+    ReasonRecorder recorder (list());
+    list().SetItemSelected (4, true, true, true);
+    list().SetItemSelected (-7, true, false, true);
+    list().ScrollCellIntoView (nullptr);
+    list().FocusCell (nullptr);
+    list().ShowDropSpan (nullptr, 3, true);
+    EXPECT_EQ (list().GetCellAt (4, 0), nullptr);
+    EXPECT_EQ (list().GetCellAt (0, 1), nullptr);
+    EXPECT_EQ (list().GetCellAt (-1, 0), nullptr);
+    EXPECT_EQ (list().GetCellAtAreaPoint ({ 5, 5000 }), nullptr);
+    EXPECT_EQ (list().GetCellAtAreaPoint ({ 5, 45 }), list().GetCell (2));
+
+    // A cell whose place lies outside the grid reports nothing.
+    cell (1).m_row = 9;
+    Click (cell (1));
+    cell (1).filesDropped ({ "/tmp/x.tk7p" }, 1, 1);
+    EXPECT_TRUE (recorder.Take().empty());
+    EXPECT_TRUE (SelectedIndexes (list()).empty());
+}
+
+TEST (ScrollableListEditorColours, SetIdValueReplacesEveryPairWithTheIdOrAppends)
+{
+    std::vector<std::pair<int, juce::Colour>> pairs { { 1, juce::Colours::red }, { 2, juce::Colours::green }, { 1, juce::Colours::blue } };
+    OrnScrollableListCtrl::SetIdValue (pairs, 1, juce::Colours::white);
+    OrnScrollableListCtrl::SetIdValue (pairs, 3, juce::Colours::black);
+    const std::vector<std::pair<int, juce::Colour>> expected {
+        { 1, juce::Colours::white }, { 2, juce::Colours::green }, { 1, juce::Colours::white }, { 3, juce::Colours::black }
+    };
+    EXPECT_EQ (pairs, expected);
+}
+} // namespace
