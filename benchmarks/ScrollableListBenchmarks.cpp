@@ -22,8 +22,9 @@ std::vector<SLC_ITEM> MakeItems (int n)
     {
         auto& item = items[(size_t) i];
         item.id = i;
-        item.numberText = juce::String (i + 1).paddedLeft ('0', 3);
-        item.name = "Preset name " + juce::String (i + 1);
+        // Texts of one width at every list size, so that sizes compare like for like.
+        item.numberText = juce::String (i % 1000 + 1).paddedLeft ('0', 4);
+        item.name = "Preset name " + juce::String (i % 90 + 10);
         item.showBadge = i % 3 == 0;
         item.badgeText = "U";
         item.badgeColour = 0xFFFFBC00;

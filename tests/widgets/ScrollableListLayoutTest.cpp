@@ -374,3 +374,32 @@ TEST (ScrollableListLayout, EmptyListTextHighlightsWordsIgnoringTrailingPunctuat
     EXPECT_EQ (countText(), 0);
 }
 } // namespace
+
+namespace
+{
+TEST (ScrollableListLayout, ReorderModeTakesEffectOnlyInOneColumnOrOneRow)
+{
+    struct Case
+    {
+        int mode, count;
+        bool inEffect;
+    };
+    const Case cases[] = { { 1, 1, true }, { 2, 1, true }, { 1, 3, false }, { 2, 4, false }, { 0, 0, false } };
+    for (auto& c : cases)
+    {
+        OrnScrollableListCtrl list (0, 0, 300, 200);
+        list.m_layoutMode = c.mode;
+        list.m_layoutCount = c.count;
+        auto items = MakeItems (6);
+        list.SetItems (Ptrs (items));
+        list.SetReorderMode (true);
+        EXPECT_TRUE (list.m_reorderMode);
+        EXPECT_EQ (list.IsReorderModeInEffect(), c.inEffect) << c.mode << "/" << c.count;
+        // The cells are placed again on the same grid.
+        for (int i = 0; i < list.GetCellCount(); ++i)
+            EXPECT_EQ (list.GetCell (i)->GetIndex(), i);
+        list.SetReorderMode (false);
+        EXPECT_FALSE (list.IsReorderModeInEffect());
+    }
+}
+} // namespace
