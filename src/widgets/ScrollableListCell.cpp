@@ -479,11 +479,16 @@ int ScrollableListCell::InsertZoneFor (int y, int height)
 
 void ScrollableListCell::UpdateInsertZone()
 {
+    UpdateInsertZone (getMouseXYRelative().y);
+}
+
+void ScrollableListCell::UpdateInsertZone (int pointerY)
+{
     int position = 0;
     auto* list = GetList();
     if (list != nullptr && m_item.insertOnMove && DragModeFor (juce::ModifierKeys::currentModifiers) == 1)
         if (list->ChooseDragContainer()->isDragAndDropActive())
-            position = InsertZoneFor (getMouseXYRelative().y, getHeight());
+            position = InsertZoneFor (pointerY, getHeight());
     if (position != m_insertPosition)
     {
         m_insertPosition = position;
@@ -491,16 +496,16 @@ void ScrollableListCell::UpdateInsertZone()
     }
 }
 
-void ScrollableListCell::itemDragEnter (const SourceDetails&)
+void ScrollableListCell::itemDragEnter (const SourceDetails& details)
 {
     SetDropHighlight (true);
-    UpdateInsertZone();
+    UpdateInsertZone (details.localPosition.y);
 }
 
 void ScrollableListCell::itemDragMove (const SourceDetails& details)
 {
     SetDropHighlight (true);
-    UpdateInsertZone();
+    UpdateInsertZone (details.localPosition.y);
     auto* list = GetList();
     if (list == nullptr)
         return;
@@ -513,10 +518,10 @@ void ScrollableListCell::itemDragMove (const SourceDetails& details)
     list->AutoScrollForDrag (this, &position, juce::ModifierKeys::currentModifiers.isCommandDown());
 }
 
-void ScrollableListCell::itemDragExit (const SourceDetails&)
+void ScrollableListCell::itemDragExit (const SourceDetails& details)
 {
     SetDropHighlight (false);
-    UpdateInsertZone();
+    UpdateInsertZone (details.localPosition.y);
     if (auto* list = GetList())
     {
         list->ShowDropSpan (this, 0, false);
@@ -538,7 +543,7 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
     if (self == nullptr)
         return;
     SetDropHighlight (false);
-    UpdateInsertZone();
+    UpdateInsertZone (details.localPosition.y);
 }
 
 //==============================================================================

@@ -72,6 +72,8 @@ public:
     void UpdateEditorLabelStyle();
     /** Insert position from the pointer while a move is over an insert-on-move cell. */
     void UpdateInsertZone();
+    /** The same for a pointer y in this cell known from the drag itself. */
+    void UpdateInsertZone (int pointerY);
     /** Insert position for a pointer y in a cell of the height: 1 in the top third, 2 in the bottom one. */
     static int InsertZoneFor (int y, int height);
     /** Replaces the item's number and name in place; asks for a relayout when they no longer fit. */

@@ -267,34 +267,55 @@ TEST (ScrollableListWindow, DraggingACellOntoAnotherInARealWindowReportsTheDrop)
     list.m_dragEnabled = true;
     list.m_dragDescription = "presets";
     shown.Fill (6);
+    for (int i = 0; i < list.GetCellCount(); ++i)
+        list.GetCell (i)->m_item.insertOnMove = true;
     ReasonRecorder recorder (list);
     auto* peer = list.getPeer();
     ASSERT_NE (peer, nullptr);
 
     auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods)
     {
+        juce::ModifierKeys::currentModifiers = mods; // as the platform layer does before each event
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, 1.0f, 0.0f,
                                 juce::Time::currentTimeMillis());
         Flush();
     };
-    const auto from = list.getLocalPoint (list.GetCell (1), list.GetCell (1)->getLocalBounds().getCentre());
-    const auto to = list.getLocalPoint (list.GetCell (4), list.GetCell (4)->getLocalBounds().getCentre());
-    send (from, {});
-    send (from, leftButton);
-    EXPECT_EQ (SelectedIndexes (list), std::vector<int> { 1 });
-    for (int i = 1; i <= 10; ++i)
-        send (from + (to - from) * i / 10, leftButton);
-    EXPECT_TRUE (list.isDragAndDropActive());
-    EXPECT_TRUE (list.GetCell (4)->m_dropHighlight);
-    recorder.Take();
-    send (to, {});
+    struct Case
+    {
+        const char* what;
+        int keys, yInCell, reason, position;
+    };
+    const Case cases[] = {
+        { "copy onto the middle", 0, 12, OrnScrollableListCtrl::reasonCopyDropped, 0 },
+        { "move onto the top third inserts before", juce::ModifierKeys::commandModifier, 3, OrnScrollableListCtrl::reasonMoveDropped, 1 },
+        { "move onto the bottom third inserts after", juce::ModifierKeys::commandModifier, 21, OrnScrollableListCtrl::reasonMoveDropped, 2 },
+        { "swap", juce::ModifierKeys::shiftModifier, 3, OrnScrollableListCtrl::reasonSwapDropped, 0 },
+    };
+    for (auto& c : cases)
+    {
+        const auto from = list.getLocalPoint (list.GetCell (1), list.GetCell (1)->getLocalBounds().getCentre());
+        const auto to = list.getLocalPoint (list.GetCell (4), juce::Point<int> (40, c.yInCell));
+        const juce::ModifierKeys keys (c.keys), held (c.keys | juce::ModifierKeys::leftButtonModifier);
+        send (from, keys);
+        send (from, held);
+        EXPECT_EQ (SelectedIndexes (list), std::vector<int> { 1 }) << c.what;
+        for (int i = 1; i <= 10; ++i)
+            send (from + (to - from) * i / 10, held);
+        EXPECT_TRUE (list.isDragAndDropActive()) << c.what;
+        EXPECT_TRUE (list.GetCell (4)->m_dropHighlight) << c.what;
+        EXPECT_EQ (list.GetCell (4)->m_insertPosition, c.position) << c.what;
+        recorder.Take();
+        send (to, keys);
 
-    EXPECT_EQ (recorder.Take(), std::vector<int> { OrnScrollableListCtrl::reasonCopyDropped });
-    EXPECT_EQ (list.m_dropIndex, 4);
-    EXPECT_TRUE (list.m_internalDrop);
-    EXPECT_EQ (list.m_draggedIndexes, juce::Array<int> ({ 1 }));
-    EXPECT_FALSE (list.GetCell (4)->m_dropHighlight);
-    EXPECT_FALSE (list.GetCell (1)->m_dragging);
-    tk7test::RunMessageLoopUntil ([&] { return ! list.isDragAndDropActive(); }, 2000);
+        EXPECT_EQ (recorder.Take(), std::vector<int> { c.reason }) << c.what;
+        EXPECT_EQ (list.m_dropIndex, 4) << c.what;
+        EXPECT_EQ (list.m_dropPosition, c.position) << c.what;
+        EXPECT_TRUE (list.m_internalDrop) << c.what;
+        EXPECT_EQ (list.m_draggedIndexes, juce::Array<int> ({ 1 })) << c.what;
+        EXPECT_FALSE (list.GetCell (4)->m_dropHighlight) << c.what;
+        EXPECT_FALSE (list.GetCell (1)->m_dragging) << c.what;
+        tk7test::RunMessageLoopUntil ([&] { return ! list.isDragAndDropActive(); }, 2000);
+    }
+    juce::ModifierKeys::currentModifiers = {};
 }
 } // namespace
