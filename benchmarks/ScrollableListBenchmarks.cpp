@@ -110,6 +110,20 @@ void BM_ScrollableListHitTest (benchmark::State& state)
 }
 BENCHMARK (BM_ScrollableListHitTest)->Arg (100)->Arg (10000)->Unit (benchmark::kMicrosecond);
 
+/** The framework's own routing of a pointer to the component under it; it
+    visits the area's children one by one, so it grows with the list. */
+void BM_ScrollableListFrameworkComponentAt (benchmark::State& state)
+{
+    EnsureFramework();
+    auto items = MakeItems ((int) state.range (0));
+    auto list = MakeList (1);
+    list->setVisible (true);
+    list->SetItems (Ptrs (items));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (list->getComponentAt (100, 100));
+}
+BENCHMARK (BM_ScrollableListFrameworkComponentAt)->Arg (100)->Arg (10000)->Unit (benchmark::kMicrosecond);
+
 /** Rebuilding every cell with SetItems. */
 void BM_ScrollableListSetItems (benchmark::State& state)
 {
