@@ -1,4 +1,4 @@
-// Windows of the list tests live on a bare virtual X server with no window
+// Test windows live on a bare virtual X server with no window
 // manager, where the framework finds some window-manager atoms missing and
 // the server refuses the window. Interning them before the framework
 // connects makes real windows possible; the connection stays open so that
@@ -10,10 +10,12 @@
 namespace
 {
 void* keptDisplay = nullptr; // never closed: see above
+} // namespace
 
-struct InternWindowManagerAtoms
+namespace tk7test
 {
-    InternWindowManagerAtoms()
+void InternWindowManagerAtoms()
+{
     {
         if (std::getenv ("DISPLAY") == nullptr)
             return;
@@ -37,5 +39,5 @@ struct InternWindowManagerAtoms
         if (sync != nullptr)
             sync (display, 0);
     }
-} internWindowManagerAtoms;
-} // namespace
+}
+} // namespace tk7test
