@@ -212,7 +212,8 @@ void MidiProcessing::run()
             WatchPorts (now);
 
         FlushCancelled();
-        wait (ComputeWait (Now()));
+        if (const int w = ComputeWait (Now()); w > 0)
+            wait (w);
     }
     ExitThread();
 }
@@ -333,27 +334,27 @@ void MidiProcessing::WatchPorts (juce::uint32 now)
 
 int MidiProcessing::ComputeWait (juce::uint32 now) const
 {
-    int w;
+    // Everything the thread waits for wakes it: a request queued, bytes
+    // received, a flush, a pause, the exit request. The wait itself therefore
+    // only has to end at the next deadline of its own, the silence limit of
+    // the request in flight or the port watch; 0 means there is work now.
+    int w = idleWaitMs;
     if (auto* cur = current)
     {
         if (cur->GetExpectedReplies() == kNoReplyExpected)
-            w = 1;
-        else
-        {
-            const int state = cur->GetRawState();
-            const auto elapsed = (juce::uint32) (now - cur->GetLastActivity());
-            const auto timeout = cur->GetTimeout();
-            if (state == MESSAGE_COMPLETE || state == MESSAGE_TIMED_OUT || elapsed > timeout)
-                w = 0;
-            else
-                w = (int) juce::jmin<juce::uint32> (timeout - elapsed + 1, 50);
-        }
-        w = juce::jmin (w, 50);
+            return 0;
+        const int state = cur->GetRawState();
+        const auto elapsed = (juce::uint32) (now - cur->GetLastActivity());
+        const auto timeout = cur->GetTimeout();
+        if (state == MESSAGE_COMPLETE || state == MESSAGE_TIMED_OUT || elapsed > timeout)
+            return 0;
+        w = (int) juce::jmin<juce::uint32> (timeout - elapsed + 1, (juce::uint32) idleWaitMs);
     }
     else
     {
         const juce::ScopedLock ql (queueLock);
-        w = queue.isEmpty() ? 50 : 1;
+        if (! queue.isEmpty())
+            return 0;
     }
     if (usePorts)
     {

@@ -38,6 +38,9 @@ public:
     static constexpr juce::uint32 serialRefreshMs = 2000;
     static constexpr juce::uint32 fullRefreshMs = 30000;
     static constexpr juce::uint32 midiDevicePollMs = 2000;
+    /** The longest sleep of the thread with nothing due: a safety net only,
+        as every event it serves wakes it. */
+    static constexpr int idleWaitMs = 1000;
 
     /** The process's transport, created on first use; none once it has been
         deleted (and from within its own creation). */

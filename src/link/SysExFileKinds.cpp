@@ -5,6 +5,7 @@
 #include "link/TransferWords.h"
 
 #include <cstring>
+#include <limits>
 
 using namespace transferwords;
 
@@ -85,25 +86,24 @@ int ClassifySysExFile (const void* bytes, size_t length)
     // Walking the messages of every model of the family (not only the first message's)
     // keeps a message of another model from being taken as part of its neighbour, and
     // lets a file that mixes models be refused: nothing could send it whole.
-    SysExStream stream;
-    stream.Load (bytes, length, kSelectAnyModel);
+    SysExMessageReader reader (bytes, length, kSelectAnyModel);
 
     KindCounts c;
     bool lastMessageWhole = true;
-    juce::MemoryBlock message;
-    while (stream.ReadNext (message))
+    const juce::uint8* m = nullptr;
+    size_t messageSize = 0;
+    while (reader.Next (m, messageSize))
     {
-        auto* m = static_cast<const juce::uint8*> (message.getData());
-        const int size = (int) message.getSize();
+        const int size = (int) juce::jmin (messageSize, (size_t) std::numeric_limits<int>::max());
         if (size < kSysExHeaderSize)
-        {
-            message.reset();
             continue;
-        }
         if (m[4] != model)
             return SysExFileUnknown;
 
-        lastMessageWhole = std::memchr (m + 1, kSysExEnd, (size_t) size - 1) != nullptr;
+        // Only the last message can lack its F7: every other one ends at an F7
+        // by the way messages are cut.
+        lastMessageWhole = m[messageSize - 1] == kSysExEnd
+                        || std::memchr (m + 1, kSysExEnd, messageSize - 1) != nullptr;
 
         bool stop = false;
         switch (m[5])
@@ -123,7 +123,7 @@ int ClassifySysExFile (const void* bytes, size_t length)
             case PresetHeaderFunction:
             {
                 PRESET_HEADER header;
-                if (! ParsePresetHeader (toMidiMessage (message), header))
+                if (! ParsePresetHeader (m, size, header))
                 {
                     stop = true;
                     break;
@@ -134,7 +134,6 @@ int ClassifySysExFile (const void* bytes, size_t length)
             }
             default: break;
         }
-        message.reset();
         if (stop)
             break;
     }
