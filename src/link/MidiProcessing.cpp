@@ -7,6 +7,8 @@
 #include "link/SysExFraming.h"
 #include "link/SysExMultiMsgTimer.h"
 
+#include <thread>
+
 namespace
 {
 juce::CriticalSection& InstanceLock()
@@ -85,6 +87,7 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
         message->SetState (MESSAGE_PENDING);
         queue.add (message);
     }
+    requestPosted = true;
     notify();
 }
 
@@ -202,8 +205,11 @@ void MidiProcessing::run()
             received.clear();
         }
 
+        requestPosted = false;
         auto now = Now();
+        const bool hadRequest = current != nullptr;
         HandleCurrentRequest (now);
+        const bool requestEnded = hadRequest && current == nullptr;
         if (current == nullptr)
             SendNextRequest (now);
 
@@ -213,9 +219,25 @@ void MidiProcessing::run()
 
         FlushCancelled();
         if (const int w = ComputeWait (Now()); w > 0)
+        {
+            if (requestEnded && current == nullptr)
+                SpinForNextRequest();
             wait (w);
+        }
     }
     ExitThread();
+}
+
+void MidiProcessing::SpinForNextRequest()
+{
+    // A requester that runs a series of requests queues the next one within
+    // microseconds of being told of the last; waking this thread from sleep
+    // would cost more than that on a busy or virtual machine. So after a
+    // request ends the thread looks for a short while before it sleeps.
+    const auto start = juce::Time::getHighResolutionTicks();
+    const auto limit = juce::Time::getHighResolutionTicksPerSecond() * nextRequestSpinUs / 1000000;
+    while (! requestPosted.load() && ! threadShouldExit() && juce::Time::getHighResolutionTicks() - start < limit)
+        std::this_thread::yield();
 }
 
 void MidiProcessing::HandleCurrentRequest (juce::uint32 now)
