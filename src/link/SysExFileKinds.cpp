@@ -66,11 +66,6 @@ int decideKind (const KindCounts& c)
         return SysExFileVariobox;
     return SysExFileUnknown;
 }
-
-juce::MidiMessage toMidiMessage (const juce::MemoryBlock& block)
-{
-    return juce::MidiMessage (block.getData(), (int) block.getSize());
-}
 } // namespace
 
 //==============================================================================
@@ -152,14 +147,19 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
     if (modelId < 0 || modelId > 0x7F)
         return false;
 
-    SysExStream stream;
-    stream.Load (file.getData(), file.getSize(), modelId);
+    SysExMessageReader reader (file.getData(), file.getSize(), modelId);
 
-    juce::MemoryBlock raw;
+    const juce::uint8* bytes = nullptr;
+    size_t length = 0;
     bool ok = true;
-    while (ok && stream.ReadNext (raw))
+    while (ok && reader.Next (bytes, length))
     {
-        const auto message = toMidiMessage (raw);
+        if (length > (size_t) std::numeric_limits<int>::max())
+        {
+            ok = false;
+            break;
+        }
+        const juce::MidiMessage message (bytes, (int) length);
         const int function = functionOf (message.getRawData(), message.getRawDataSize());
         juce::MemoryBlock* newest = parts.getLast();
 
@@ -177,7 +177,7 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
                 ok = function == PresetHeaderFunction ? ParsePresetHeader (message, presetHeader)
                                                       : ParseCabHeader (message, number, size);
                 if (ok)
-                    parts.add (new juce::MemoryBlock())->append (raw.getData(), raw.getSize());
+                    parts.add (new juce::MemoryBlock())->append (bytes, length);
                 break;
             }
 
@@ -190,7 +190,7 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
                   && (function == PresetDataFunction ? ParsePresetData (message, count, words)
                                                      : ParseCabData (message, count, words));
                 if (ok)
-                    newest->append (raw.getData(), raw.getSize());
+                    newest->append (bytes, length);
                 break;
             }
 
@@ -198,14 +198,13 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
             case CabTrailerFunction:
                 ok = newest != nullptr;
                 if (ok)
-                    newest->append (raw.getData(), raw.getSize());
+                    newest->append (bytes, length);
                 break;
 
             default:
                 ok = false;
                 break;
         }
-        raw.reset();
     }
 
     if (! ok)
