@@ -38,6 +38,11 @@ public:
     static constexpr juce::uint32 serialRefreshMs = 2000;
     static constexpr juce::uint32 fullRefreshMs = 30000;
     static constexpr juce::uint32 midiDevicePollMs = 2000;
+    /** The longest sleep of the thread with nothing due: a safety net only,
+        as every event it serves wakes it. */
+    static constexpr int idleWaitMs = 1000;
+    /** How long the thread looks for a follow-up request before it sleeps. */
+    static constexpr juce::int64 nextRequestSpinUs = 200;
 
     /** The process's transport, created on first use; none once it has been
         deleted (and from within its own creation). */
@@ -102,6 +107,7 @@ protected:
 private:
     void run() override;
     void HandleCurrentRequest (juce::uint32 now);
+    void SpinForNextRequest();
     void SendNextRequest (juce::uint32 now);
     void WatchPorts (juce::uint32 now);
     int ComputeWait (juce::uint32 now) const;
@@ -120,6 +126,7 @@ private:
 
     // Queue
     juce::Array<DeviceMessage*> queue;
+    std::atomic<bool> requestPosted { false };
     DeviceMessage* current = nullptr;
     juce::CriticalSection queueLock;
     bool flushRequest = false;
