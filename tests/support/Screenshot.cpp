@@ -73,6 +73,7 @@ juce::Image SaveGallery (const juce::Array<juce::Component*>& components, const 
             {
                 juce::Graphics::ScopedSaveState save (g);
                 g.setOrigin (x, y);
+                g.reduceClipRegion (0, 0, c->getWidth(), c->getHeight()); // a fillAll stays in its cell
                 c->paintEntireComponent (g, false);
             }
             g.setColour (juce::Colour (0xFFB8BCC4));
