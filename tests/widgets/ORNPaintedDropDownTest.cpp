@@ -58,6 +58,12 @@ TEST (ORNPaintedDropDown, AChoiceIsReportedButShownOnlyOnceConfirmed)
     EXPECT_EQ (d->m_valueText, "Lead");
     EXPECT_EQ (rec.Reasons().size(), 1u) << "confirming sends nothing";
 
+    // An id the list does not hold clears the selection.
+    d->ShowValue (77, 0, {});
+    EXPECT_EQ (d->m_selectedIndex, -1);
+    EXPECT_EQ (Shown (*d), "");
+    d->ShowValue (12, 0, {});
+
     // A dismissed menu changes nothing.
     d->ShowPopup();
     EXPECT_EQ (rec.Reasons().size(), 1u);
