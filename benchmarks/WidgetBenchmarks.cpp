@@ -1,107 +1,96 @@
-// One effect page's widgets built from skin elements and painted once: 40 knobs
-// with readout, caption and button, 20 drop-downs, 20 painted buttons and 20
-// labels. The page has to be ready within one 33 ms heartbeat.
-#include "support/WidgetGallery.h"
+// Repainting the widgets that follow the unit's reports on every tick: a
+// response graph of four 256-point curves with markers and its readout, a
+// 128-bar analyser graph and sixteen meters, drawn at design size.
+#include "widgets/ORNGraphDisplay.h"
+#include "widgets/ORNMeter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace
 {
-struct Page
-{
-    Page (const SkinManager& skin, const juce::XmlElement& doc)
-    {
-        page.setSize (1200, 720);
-        const auto& knobElement = *tk7test::Child (doc, "knob");
-        const auto& dropElement = *tk7test::Child (doc, "dropdown");
-        const auto& buttonElement = *tk7test::Child (doc, "button");
-        const auto& labelElement = *tk7test::Child (doc, "label");
-
-        for (int i = 0; i < 40; ++i)
-        {
-            auto knob = tk7test::BuildKnob (skin, knobElement, "Knob " + juce::String (i + 1));
-            knob->setTopLeftPosition (10 + (i % 14) * 84, 10 + (i / 14) * 110);
-            knob->ShowValue (0, (uint16_t) (i * 3), juce::String (i * 0.25, 2));
-            page.addAndMakeVisible (*knob);
-            knobs.push_back (std::move (knob));
-        }
-        for (int i = 0; i < 20; ++i)
-        {
-            auto d = tk7test::BuildDropDown (skin, dropElement, "Type " + juce::String (i + 1));
-            d->SetItemTexts ({ "Clean", "Crunch", "Lead", "Bass", "Acoustic" }, i % 5);
-            d->setTopLeftPosition (10 + (i % 9) * 130, 350 + (i / 9) * 50);
-            page.addAndMakeVisible (*d);
-            drops.push_back (std::move (d));
-        }
-        PAINTED_BUTTON_PROPERTIES buttonStyle;
-        ORNPaintedButton::ReadProperties (&skin, &buttonElement, &buttonStyle);
-        WIDGET_PROPERTIES labelStyle;
-        ORNLabelComponent::ReadProperties (&skin, &labelElement, &labelStyle);
-        for (int i = 0; i < 20; ++i)
-        {
-            auto b = ORNPaintedButton::Create (buttonStyle);
-            b->setTopLeftPosition (10 + (i % 10) * 100, 510 + (i / 10) * 34);
-            page.addAndMakeVisible (*b);
-            buttons.push_back (std::move (b));
-
-            auto l = ORNLabelComponent::Create (labelStyle);
-            l->setText ("Label " + juce::String (i + 1), juce::dontSendNotification);
-            l->setTopLeftPosition (10 + (i % 10) * 120, 590 + (i / 10) * 24);
-            page.addAndMakeVisible (*l);
-            labels.push_back (std::move (l));
-        }
-    }
-
-    juce::Component page;
-    std::vector<std::unique_ptr<ORNRotaryKnob>> knobs;
-    std::vector<std::unique_ptr<ORNPaintedDropDown>> drops;
-    std::vector<std::unique_ptr<ORNPaintedButton>> buttons;
-    std::vector<std::unique_ptr<ORNLabelComponent>> labels;
-};
-
 void EnsureFramework()
 {
     static juce::ScopedJuceInitialiser_GUI framework;
 }
 
-void PaintOnce (juce::Component& page)
+void FillCurve (GRAPH_CURVE& curve, int points, float phase)
 {
-    juce::Image image (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
-    juce::Graphics g (image);
-    page.paintEntireComponent (g, false);
+    curve.points.clearQuick();
+    for (int i = 0; i < points; ++i)
+        curve.points.add (0.5f + 0.4f * std::sin ((float) i * 0.05f + phase));
+    curve.pointCount = points;
+    curve.drawnCount = -1;
 }
 
-void BM_EffectPageBuildAndPaint (benchmark::State& state)
+void BM_GraphsAndMetersRepaint (benchmark::State& state)
 {
     EnsureFramework();
-    tk7test::EditorSkin skin;
-    auto doc = skin.Gallery();
-    if (doc == nullptr || skin.loadError.isNotEmpty())
-    {
-        state.SkipWithError ("the editor skin did not load");
-        return;
-    }
-    for (auto _ : state)
-    {
-        Page page (skin.skin, *doc);
-        PaintOnce (page.page);
-    }
-}
-BENCHMARK (BM_EffectPageBuildAndPaint)->Unit (benchmark::kMillisecond);
 
-void BM_EffectPagePaint (benchmark::State& state)
-{
-    EnsureFramework();
-    tk7test::EditorSkin skin;
-    auto doc = skin.Gallery();
-    if (doc == nullptr || skin.loadError.isNotEmpty())
+    ORNGraphDisplay response;
+    response.setSize (400, 160);
+    for (int c = 0; c < 4; ++c)
     {
-        state.SkipWithError ("the editor skin did not load");
-        return;
+        response.EnsureCurveCount (c);
+        FillCurve (*response.m_curves[c], 256, (float) c);
+        response.m_curves[c]->markerShown = true;
+        response.m_curves[c]->markerIndex = 64 * c;
+        response.m_curves[c]->lineWidth = 1.5f;
     }
-    Page page (skin.skin, *doc);
+    response.m_markerColour = juce::Colours::white;
+    response.m_markerFilled = true;
+    response.m_readout = true;
+    response.m_readoutMin = 20.0f;
+    response.m_readoutMax = 20000.0f;
+    response.m_readoutUnit = "Hz";
+    response.m_pointerX = 200;
+    response.m_readoutFont = juce::Font (12.0f);
+
+    ORNGraphDisplay analyser;
+    analyser.setSize (400, 120);
+    analyser.m_barMode = true;
+    analyser.EnsureCurveCount (0);
+    FillCurve (*analyser.m_curves[0], 128, 0.0f);
+
+    juce::OwnedArray<ORNMeter> meters;
+    METER_STYLE style;
+    style.bounds = { 0, 0, 10, 120 };
+    style.fillColourOn = juce::Colour (0xff4caf50);
+    style.fillColourOff = juce::Colour (0xff191919);
+    style.preClipOn = juce::Colour (0xffffbc00);
+    style.clipOn = juce::Colour (0xffe53935);
+    style.preClipAt = 0.7f;
+    style.clipAt = 0.9f;
+    style.type = 2;
+    for (int i = 0; i < 16; ++i)
+        meters.add (ORNMeter::Create (style).release());
+
+    juce::Image canvas (juce::Image::ARGB, 1280, 800, true);
+    float phase = 0.0f;
+
     for (auto _ : state)
-        PaintOnce (page.page);
+    {
+        // The values of one tick, then one repaint of everything that shows them.
+        phase += 0.1f;
+        for (int c = 0; c < 4; ++c)
+            for (int i = 0; i < 256; ++i)
+                response.m_curves[c]->points.set (i, 0.5f + 0.4f * std::sin ((float) i * 0.05f + phase + (float) c));
+        for (int i = 0; i < 16; ++i)
+            meters[i]->SetLevel (0.5f + 0.5f * std::sin (phase + (float) i), -60.0f, 12.0f);
+
+        juce::Graphics g (canvas);
+        response.paintEntireComponent (g, false);
+        g.setOrigin (0, 170);
+        analyser.paintEntireComponent (g, false);
+        for (int i = 0; i < 16; ++i)
+        {
+            juce::Graphics::ScopedSaveState saved (g);
+            g.setOrigin (420 + i * 14, 0);
+            meters[i]->paintEntireComponent (g, false);
+        }
+        benchmark::DoNotOptimize (canvas.getPixelAt (10, 10));
+    }
 }
-BENCHMARK (BM_EffectPagePaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GraphsAndMetersRepaint)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -220,8 +220,9 @@ bool OstraDeviceManager::AcceptForeignPreset (juce::MemoryBlock& data)
         return true;
     if (! IsSiblingModel (target, source))
         return false;
+    // Without a translator the sibling's data would reach the unit as they are.
     if (presetTranslator == nullptr)
-        return true;
+        return false;
 
     if (! presetTranslator->LoadSysex (data, source) || ! presetTranslator->Convert (target))
         return false;

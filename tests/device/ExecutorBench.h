@@ -7,17 +7,22 @@
 #include "support/DeviceTickHarness.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct DeviceBench
 {
-    explicit DeviceBench (MidiProcessing& link) : transport (link)
+    /** `prepare` may add to the context before the device manager is made from it. */
+    explicit DeviceBench (MidiProcessing& link, const std::function<void (OstraDeviceContext&)>& prepare = {})
+        : transport (link)
     {
         OstraDeviceContext context;
         context.transport = &link;
         context.configuration = &config;
+        if (prepare)
+            prepare (context);
         dm = std::make_unique<TK7DeviceManager> (context);
         dm->SetOperationHost (&host);
         dm->SetProgressDisplay (&progress);

@@ -189,7 +189,7 @@ TEST (ReplyParsers, APresetOfASiblingModelIsConvertedAndAnyOtherRefused)
         { "the device's own model", 17, 17, true, true, true, 17 },
         { "a sibling, converted", 17, 18, true, true, true, 17 },
         { "a sibling, conversion fails", 17, 18, true, false, false, 18 },
-        { "a sibling, no translator", 17, 18, false, true, true, 18 },
+        { "a sibling, no translator", 17, 18, false, true, false, 18 },
         { "an older device takes no foreign preset", 8, 18, true, true, false, 18 },
         { "an unrelated model", 17, 6, true, true, false, 6 },
     };

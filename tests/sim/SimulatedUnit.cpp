@@ -2,6 +2,7 @@
 
 #include "link/BlockDataTransfer.h"
 #include "link/PresetDump.h"
+#include "sim/SimPackedPreset.h"
 #include "model/EffectTypes.h"
 
 #include <cstdio>
@@ -72,9 +73,37 @@ std::string TextFrom (const Bytes& data, size_t max)
 
 std::vector<uint16_t> SyntheticPreset (int preset)
 {
-    std::vector<uint16_t> words (6000 + (size_t) (preset % 7) * 100);
+    // The stored block of the preset's made-up content: its grid, and a record
+    // for the controllers and for every block on the grid.
+    const auto content = SyntheticPresetContent (preset);
+    SimPreset p;
+    p.model = 17;
+    p.version = 327;
+    p.name = "Preset " + std::to_string (preset + 1);
+    p.presetWord = Mix ((uint32_t) preset);
+    for (size_t i = 0; i < p.area.size(); ++i)
+        p.area[i] = (uint8_t) Mix ((uint32_t) (preset * 256 + (int) i));
+    p.grid.assign (content.grid.begin(), content.grid.end());
+    std::vector<uint32_t> ids { 2 };
+    for (auto cell : content.grid)
+        if ((cell & 0xFFFF) != 0 && (cell & 0xFFFF) < 1024)
+            ids.push_back (cell & 0xFFFF);
+    for (auto id : ids)
+    {
+        const auto* type = GetEffectTypeInfo (FindEffectIdType ((int32_t) id));
+        SimBlockRecord r;
+        r.effectId = (uint16_t) id;
+        r.header[0] = (uint16_t) (content.channels.count (id) != 0 ? content.channels.at (id) : 0);
+        r.params = type != nullptr ? type->paramCount : 0;
+        r.channels = type != nullptr ? std::max (1, type->channels) : 1;
+        for (int v = 0; v < r.params * r.channels; ++v)
+            r.values.push_back ((uint16_t) (Mix ((uint32_t) (preset * 65536 + (int) id * 1024 + v)) % 65535));
+        p.records.push_back (std::move (r));
+    }
+    const auto block = EncodeSimPreset (p);
+    std::vector<uint16_t> words (block.size() / 2);
     for (size_t i = 0; i < words.size(); ++i)
-        words[i] = (uint16_t) Mix ((uint32_t) (preset * 65536 + (int) i));
+        words[i] = (uint16_t) (block[2 * i] | (block[2 * i + 1] << 8));
     return words;
 }
 
@@ -218,6 +247,8 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
                 return {};
             if (function >= 0x74 && function <= 0x76)
                 TakeBlockWrite (function, m, n, result == 0);
+            else
+                TakePresetWrite (function, m, n, result == 0);
             return { Frame (state.model, 0x64, { function, (uint8_t) result }) };
         }
         default: return {};
@@ -263,6 +294,52 @@ std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
         trailer = Frame (state.model, 0x79, { (uint8_t) (trailer[6] ^ 0x01), trailer[7], trailer[8] });
     }
     return replies;
+}
+
+void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t n, bool accepted)
+{
+    auto& w = presetWrite;
+    const juce::MidiMessage message (m, (int) n);
+    if (function == 0x77)
+    {
+        w = {};
+        PRESET_HEADER header;
+        if (! ParsePresetHeader (message, header))
+            return;
+        w.open = true;
+        w.preset = header.bank == 0x7F ? state.currentPreset : (int) header.bank * 128 + (int) header.slot;
+        w.count = header.wordCount;
+    }
+    else if (function == 0x78 && w.open)
+    {
+        int count = 0;
+        juce::MemoryBlock words;
+        if (! ParsePresetData (message, count, words))
+            w.refused = true;
+        const auto* b = static_cast<const uint8_t*> (words.getData());
+        for (size_t i = 0; i + 1 < words.getSize(); i += 2)
+            w.words.push_back ((uint16_t) (b[i] | (b[i + 1] << 8)));
+    }
+    w.refused = w.refused || ! accepted;
+    if (function == 0x79 && w.open)
+    {
+        w.open = false;
+        if (w.refused || w.words.size() != w.count || w.preset < 0 || w.preset >= (int) state.presetNames.size())
+            return;
+        if (state.model >= 16)
+        {
+            std::vector<uint8_t> block (w.words.size() * 2);
+            for (size_t i = 0; i < w.words.size(); ++i)
+            {
+                block[2 * i] = (uint8_t) w.words[i];
+                block[2 * i + 1] = (uint8_t) (w.words[i] >> 8);
+            }
+            if (block.size() != SimPresetSize (state.model) || ! SimChecksumHolds (block))
+                return;
+        }
+        state.presetData[w.preset] = w.words;
+        state.writtenPresets.push_back (w.preset);
+    }
 }
 
 std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)

@@ -37,6 +37,8 @@ struct UnitState
 
     // Transfers. Entries not set are made up on first use (see below).
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
+    /** Presets the editor wrote and the unit kept, in order (preset numbers). */
+    std::vector<int> writtenPresets;
     std::map<int, std::vector<uint32_t>> cabData;    // by cab number (bank * 1024 + slot)
     std::map<int, std::vector<uint16_t>> blockData;  // by block id
 
@@ -207,6 +209,9 @@ protected:
     /** One message of a block the editor writes (0x74, 0x75, 0x76); the
         block is stored when its end arrives and every message was accepted. */
     void TakeBlockWrite (uint8_t function, const uint8_t* message, size_t size, bool accepted);
+    /** Collects a preset the editor writes; a whole one (of the newer family:
+        whose stored block's checksum holds) is kept as that preset's data. */
+    void TakePresetWrite (uint8_t function, const uint8_t* message, size_t size, bool accepted);
     /** The sub-functions of presets, scenes, blocks, modifiers and definitions
         (UnitPresets.cpp); false for a sub-function they do not cover. */
     bool AnswerContent (const Generic& request, Generic& reply);
@@ -240,6 +245,13 @@ private:
         size_t count = 0;
         std::vector<uint16_t> words;
     } blockWrite;
+    struct PresetWrite
+    {
+        bool open = false, refused = false;
+        int preset = 0;
+        size_t count = 0;
+        std::vector<uint16_t> words;
+    } presetWrite;
     struct CabWrite
     {
         bool open = false;

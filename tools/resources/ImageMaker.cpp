@@ -1,12 +1,14 @@
 // Build-time tool: draws the pictures a skin names and that are not authored
 // by hand: the block backgrounds, menu icons and icon drawables of every
-// BlockIcon, the drag cursors of MouseCursors, and the missing-image picture.
+// BlockIcon, the drag cursors of MouseCursors, the pictures of the title bar
+// and the message dialog, and the missing-image picture.
 //
 //   tk7_image_maker <skin xml> <source folder> <font folder> <output folder> <stamp file>
 //
 // A name that already exists in the source folder is left to that file. The
 // skin is the one list of what exists: adding a BlockIcon is all it takes to
 // get its pictures.
+#include "LookImages.h"
 #include "ToolSupport.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -419,6 +421,70 @@ void makeCursors (Maker& maker, const juce::XmlElement& cursors)
     }
 }
 
+/** The title bar's pictures are drawn at their design size: the title bar
+    places its buttons by the size of their pictures. */
+void makeTitlebarPictures (Maker& maker, const juce::XmlElement& section)
+{
+    using namespace lookimages;
+    const auto palette = LookPalette().withColoursOf (section);
+    const int windowButtonSize = section.getIntAttribute ("buttonSize", 18);
+    const int faceSize = section.getIntAttribute ("faceSize", 20);
+
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = w->getStringAttribute ("name");
+
+        if (name == "connectedIcon")
+        {
+            maker.make (w->getStringAttribute ("iconConnected"), [&] { return ConnectionIcon (palette, true, faceSize); });
+            maker.make (w->getStringAttribute ("iconDisconnected"), [&] { return ConnectionIcon (palette, false, faceSize); });
+            continue;
+        }
+
+        const bool windowButton = name == "closeButton" || name == "maximizeButton" || name == "minimizeButton";
+        const bool face = name == "pauseButton" || name == "settingsButton" || name == "netbookButton";
+
+        if (! windowButton && ! face)
+            continue;
+
+        const auto kind = name.upToFirstOccurrenceOf ("Button", false, false);
+
+        for (const char* attribute : { "upImage", "overImage", "downImage", "upImageOn", "overImageOn", "downImageOn" })
+        {
+            const juce::String a (attribute);
+            const auto state = StateOfAttribute (a);
+            const bool on = a.endsWith ("On");
+            maker.make (w->getStringAttribute (a), [&] {
+                return windowButton ? WindowButton (palette, kind, state, on, windowButtonSize)
+                                    : TitleButtonFace (palette, kind, state, faceSize);
+            });
+        }
+    }
+}
+
+void makeDialogPictures (Maker& maker, const juce::XmlElement& section)
+{
+    using namespace lookimages;
+    const auto palette = LookPalette().withColoursOf (section);
+    const auto face = maker.getPainter().labelFace;
+
+    maker.make (section.getStringAttribute ("imageLogo"), [&] { return DialogLogo (palette, 64); });
+
+    for (const char* kind : { "Question", "Warning", "Stop" })
+    {
+        const juce::String k (kind);
+        maker.make (section.getStringAttribute ("icon" + k), [&] { return DialogIcon (palette, k.toLowerCase(), 48, face); });
+        maker.make (section.getStringAttribute ("icon" + k + "Small"), [&] { return DialogIcon (palette, k.toLowerCase(), 24, face); });
+    }
+
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+        if (w->getStringAttribute ("name") == "okButton")
+        {
+            maker.make (w->getStringAttribute ("imageUp"), [&] { return OkButton (palette, false, 90, 28); });
+            maker.make (w->getStringAttribute ("imageDown"), [&] { return OkButton (palette, true, 90, 28); });
+        }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -427,6 +493,10 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeBlockPictures (maker, *child);
         else if (child->hasTagName ("MouseCursors"))
             makeCursors (maker, *child);
+        else if (child->hasTagName ("TitlebarSkin"))
+            makeTitlebarPictures (maker, *child);
+        else if (child->hasTagName ("GenericDialog"))
+            makeDialogPictures (maker, *child);
         else
             walk (maker, *child);
     }

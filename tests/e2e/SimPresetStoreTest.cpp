@@ -1,0 +1,85 @@
+// The simulated unit's presets: its made-up ones are valid stored blocks of
+// its content, and a preset written to it is kept only when its block holds.
+#include "support/FamilyPresets.h"
+
+#include "files/PresetTranslatorOstra.h"
+#include "link/SysExFraming.h"
+#include "sim/SimulatedUnit.h"
+#include "sim/UnitContent.h"
+
+#include <gtest/gtest.h>
+
+using namespace tk7test;
+
+namespace
+{
+std::vector<uint8_t> BlockOf (const std::vector<uint16_t>& words)
+{
+    std::vector<uint8_t> b;
+    for (auto w : words)
+        b.push_back ((uint8_t) w), b.push_back ((uint8_t) (w >> 8));
+    return b;
+}
+
+/** Sends every message of a preset dump to the unit as the editor's stream. */
+void Write (tk7sim::SimulatedUnit& unit, const std::vector<uint8_t>& block, int slot)
+{
+    const auto stream = DumpOf (block, 17, 0, slot);
+    SysExStream messages;
+    messages.Load (stream.getData(), stream.getSize(), 0x11);
+    juce::MemoryBlock one;
+    while (messages.ReadNext (one))
+    {
+        const auto acks = unit.Answer (static_cast<const uint8_t*> (one.getData()), one.getSize());
+        ASSERT_EQ (acks.size(), 1u);
+        one.reset();
+    }
+}
+} // namespace
+
+TEST (SimulatedPresets, MadeUpPresetsAreValidBlocksOfTheirContent)
+{
+    for (const int preset : { 0, 7, 300 })
+    {
+        SCOPED_TRACE (preset);
+        const auto block = BlockOf (tk7sim::SyntheticPreset (preset));
+        ASSERT_EQ (block.size(), 16384u);
+        EXPECT_TRUE (tk7sim::SimChecksumHolds (block));
+
+        // Read by the product's translator, not only by the unit's own decoder.
+        PresetTranslatorOstra translator ({});
+        ASSERT_TRUE (Load (translator, block, 17));
+        juce::Array<int32_t> cells;
+        ASSERT_TRUE (translator.GetBlockSlots (cells));
+        const auto content = tk7sim::SyntheticPresetContent (preset);
+        ASSERT_EQ (cells.size(), 48);
+        for (int i = 0; i < 48; ++i)
+            EXPECT_EQ ((uint32_t) cells[i], content.grid[(size_t) i]) << i;
+        juce::String name;
+        translator.GetPresetName (name);
+        EXPECT_EQ (name, "Preset " + juce::String (preset + 1));
+    }
+}
+
+TEST (SimulatedPresets, AWrittenPresetIsKeptOnlyWhenItsChecksumHolds)
+{
+    tk7sim::SimulatedUnit unit;
+    auto p = FamilyPreset (17, "Written", 327);
+    p.grid[0] = Cell (58);
+    const auto good = tk7sim::EncodeSimPreset (p);
+    auto bad = good;
+    bad[2000] ^= 0x10;
+
+    Write (unit, bad, 9);
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.presetData.count (9), 0u);
+        EXPECT_TRUE (s.writtenPresets.empty());
+    });
+
+    Write (unit, good, 9);
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        ASSERT_EQ (s.presetData.count (9), 1u);
+        EXPECT_EQ (BlockOf (s.presetData[9]), good);
+        EXPECT_EQ (s.writtenPresets, std::vector<int> { 9 });
+    });
+}
