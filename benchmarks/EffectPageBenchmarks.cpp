@@ -61,7 +61,10 @@ struct Page
 
 void EnsureFramework()
 {
-    static juce::ScopedJuceInitialiser_GUI framework;
+    // Never shut down: the framework's shutdown list is a static that exit may
+    // already have destroyed when a static initialiser would run its shutdown.
+    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (framework);
 }
 
 void PaintOnce (juce::Component& page)
