@@ -32,6 +32,13 @@ struct Gallery
 
     juce::Image Save (const juce::String& name, int columns)
     {
+        // Nothing a widget holds sticks out of it.
+        for (auto* c : components)
+            for (auto* child : c->getChildren())
+                if (child->isVisible())
+                    EXPECT_TRUE (c->getLocalBounds().contains (child->getBounds()))
+                        << name << ": " << captions[components.indexOf (c)] << " child " << child->getBounds().toString();
+
         auto image = SaveGallery (components, captions, name, columns);
         components.clear();
         captions.clear();
