@@ -66,6 +66,15 @@ public:
     /** Queued operations and coalesced edits not yet sent; polling stops while
         it is above 0. Never stored. */
     int32_t m_pendingSends = 0;
+    /** The pair chosen in the device picker, by list position, until the main
+        window has opened it. Never stored. */
+    struct PendingPortChoice
+    {
+        bool pending = false;
+        int inputIndex = -1;
+        int outputIndex = -1;
+    };
+    PendingPortChoice m_pendingPortChoice;
 
 private:
     SettingKeys FamilyKeys();
