@@ -67,6 +67,8 @@ MainAppWindow::~MainAppWindow()
     stopTimer();
     if (m_deviceManager != nullptr)
         m_deviceManager->removeChangeListener (this);
+    if (m_commandTarget != nullptr && m_commandTarget->m_window == this)
+        m_commandTarget->SetShell (nullptr, nullptr);
     m_uiTaskQueue.clear();
     clearContentComponent();
 }

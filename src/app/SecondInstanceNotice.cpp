@@ -2,10 +2,15 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <cstring>
+
 namespace
 {
 constexpr juce::uint32 kMagic = 0x544b3752; // "TK7R"
 constexpr int kConnectTimeoutMs = 300;
+// Every notice starts with this, so that an empty command line still makes a
+// message (the connection drops empty ones).
+constexpr const char* kPrefix = "TK7-Raze:";
 } // namespace
 
 class SecondInstanceNotice::Listener : public juce::InterprocessConnection
@@ -40,8 +45,9 @@ public:
 
     void messageReceived (const juce::MemoryBlock& message) override
     {
-        if (received)
-            received (message.toString());
+        const auto text = message.toString();
+        if (received && text.startsWith (kPrefix))
+            received (text.substring ((int) std::strlen (kPrefix)));
     }
 
     bool listening = false;
@@ -81,6 +87,6 @@ bool SecondInstanceNotice::SendToRunningInstance (const juce::String& commandLin
 
     if (! sender.connectToPipe (GetPipeName(), kConnectTimeoutMs))
         return false;
-    const auto text = commandLine.toStdString();
+    const auto text = (kPrefix + commandLine).toStdString();
     return sender.sendMessage (juce::MemoryBlock (text.data(), text.size()));
 }

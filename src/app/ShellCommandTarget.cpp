@@ -73,6 +73,8 @@ ShellCommandTarget::~ShellCommandTarget()
 
 void ShellCommandTarget::SetShell (MainAppWindow* window, MainContentComponent* content)
 {
+    if (m_content != nullptr && m_content->m_deviceEnumerator != nullptr)
+        m_content->m_deviceEnumerator->removeChangeListener (this);
     m_window = window;
     m_content = content;
     if (content != nullptr && content->m_deviceEnumerator != nullptr)

@@ -41,13 +41,26 @@ OstraApplication* OstraApplication::GetInstance()
 
 bool OstraApplication::moreThanOneInstanceAllowed()
 {
+    if (m_instanceCheckDone)
+        return true;
     if (m_container == nullptr || m_container->m_configuration == nullptr)
         return false;
-    if (m_container->m_configuration->m_allowMoreThanOne)
-        return true;
-    // The framework refuses this copy when another runs; tell that one first.
-    SecondInstanceNotice::SendToRunningInstance (getCommandLineParameters());
-    return false;
+    return m_container->m_configuration->m_allowMoreThanOne;
+}
+
+bool OstraApplication::initialiseApp()
+{
+    if (! m_instanceCheckDone && ! moreThanOneInstanceAllowed())
+    {
+        m_instanceLock = std::make_unique<juce::InterProcessLock> (SecondInstanceNotice::GetPipeName() + "-instance");
+        if (! m_instanceLock->enter (0))
+        {
+            SecondInstanceNotice::SendToRunningInstance (getCommandLineParameters());
+            return false;
+        }
+    }
+    m_instanceCheckDone = true; // the framework's machine-wide rule is not applied on top
+    return juce::JUCEApplicationBase::initialiseApp();
 }
 
 void OstraApplication::anotherInstanceStarted (const juce::String&)

@@ -36,6 +36,11 @@ public:
     const juce::String getApplicationName() override { return "TK7-Raze"; }
     const juce::String getApplicationVersion() override { return "1.07.18"; }
     bool moreThanOneInstanceAllowed() override;
+    /** One copy per user: a lock named after the user's settings folder, and
+        the command line of a refused copy sent to the running one. (The
+        framework's own rule holds one lock for every user of the machine and
+        cannot reach the running copy on this platform.) */
+    bool initialiseApp() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
     virtual juce::PopupMenu* CreateInsertBlockMenu (juce::PopupMenu* menu) = 0;
@@ -48,6 +53,12 @@ public:
     juce::ApplicationCommandManager m_commandManager;
     TK7SingletonContainer* m_container = nullptr;
     std::unique_ptr<juce::TooltipWindow> m_tooltipWindow;
+
+private:
+    std::unique_ptr<juce::InterProcessLock> m_instanceLock;
+    bool m_instanceCheckDone = false;
+
+public:
 
     static constexpr int versionMajor = 1, versionMinor = 7, versionRevision = 18;
 };
