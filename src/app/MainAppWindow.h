@@ -128,6 +128,11 @@ public:
     /** Ends the current interface task (called by whoever carried it out). */
     void EndUiTask (int task);
 
+    /** At each intake of a valid status: the current preset moves to the front
+        of the recent list, and a name reported unchanged by two intakes in a
+        row for an unedited preset corrects the preset-name list. */
+    void PresetNameUpkeep();
+
     /** The version texts of the identification check. */
     static juce::String GetVersionText();
 
@@ -198,7 +203,6 @@ private:
     void RetryPorts (juce::uint32 now);
     void SetPollingPeriods (bool paused, bool firmwareToolOpen);
     void RunUiTasks (bool firmwareToolOpen);
-    void PresetNameUpkeep();
     void ShowAlert (const juce::String& title, const juce::String& message,
                     juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon);
 
