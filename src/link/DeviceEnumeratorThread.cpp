@@ -86,7 +86,13 @@ void DeviceEnumeratorThread::Scan()
             ++visited;
             SetProgress ((double) (passed + j + 1) / (double) total);
             const bool exitRequested = threadShouldExit();
-            if (! Qualifies (outputs.getReference (j), outputFilter))
+            // A serial port is one device in both directions: pairing it with
+            // another port would only reach that same device twice.
+            const auto& in = inputs.getReference (k);
+            const auto& out = outputs.getReference (j);
+            const bool crossedSerial = (in.type == PORT_SELECTION::serialPort || out.type == PORT_SELECTION::serialPort)
+                                       && in.name != out.name;
+            if (crossedSerial || ! Qualifies (out, outputFilter))
             {
                 if (exitRequested)
                     break;
