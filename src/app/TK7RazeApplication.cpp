@@ -240,6 +240,9 @@ void TK7RazeApplication::initialise (const juce::String&)
     // 21. Several units: let the user choose.
     if (content->m_deviceEnumerator != nullptr && c.m_transport != nullptr)
     {
+        // The lists are brought up to date first: the transport's timer has
+        // not yet listed the serial ports, where units are found here.
+        c.m_transport->RefreshDeviceLists (c.m_transport->IsSerialScanning(), false);
         juce::Array<PORT_SELECTION> inputs;
         c.m_transport->GetInputDevices (inputs);
         int units = 0;
