@@ -59,8 +59,9 @@ struct ShellEnvironment
 
 ShellEnvironment& Environment()
 {
-    static ShellEnvironment environment;
-    return environment;
+    // Kept to the end of the process: the framework's statics must not go first.
+    static auto* environment = new ShellEnvironment();
+    return *environment;
 }
 
 void WriteSettings (const juce::String& port)
@@ -232,12 +233,23 @@ void BM_IdleCpuConnected (benchmark::State& state)
         return;
     }
     RunLoopFor (2000); // settle
+    // The application's own loop, which sleeps until something arrives, for
+    // five seconds; it cannot be entered again afterwards, so this is last.
+    struct Stopper : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+    } stopper;
     double share = 0.0;
     for (auto _ : state)
     {
         const double cpu = ProcessCpuSeconds();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        RunLoopFor (5000);
+        stopper.startTimer (5000);
+        juce::MessageManager::getInstance()->runDispatchLoop();
         share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
     }
     state.counters["cpu_percent_of_one_core"] = share * 100.0;
