@@ -126,6 +126,7 @@ void ShellCommandTarget::ShowDevicePicker()
         m_window->m_deviceSearchHold = true;
     const auto inFilter = m_configuration != nullptr ? m_configuration->m_defaultMidiIn : juce::String ("TK7");
     const auto outFilter = m_configuration != nullptr ? m_configuration->m_defaultMidiOut : juce::String ("TK7");
+    m_content->m_deviceEnumerator->m_transport = m_transport;
     m_content->m_deviceEnumerator->Open (inFilter, outFilter, m_transport);
 }
 
