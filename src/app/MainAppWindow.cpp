@@ -28,7 +28,7 @@ bool IsWantedPort (const juce::String& name)
     return name.isNotEmpty() && name != kNoPort;
 }
 
-/** The product page the About box links to. */
+/** The product page the About box links to when the settings name none. */
 constexpr const char* kProductPageUrl = "https://tk7-raze.example.invalid/";
 } // namespace
 
@@ -652,7 +652,9 @@ ABOUT_INFO MainAppWindow::MakeAboutInfo() const
     const int year = localtime_r (&t, &local) != nullptr ? local.tm_year + 1900 : 1900;
     info.copyrightText = juce::String::formatted ("Copyright %d Kelvane Audio. All rights reserved.", year);
     info.updateLinkText = "Visit the product page for updates";
-    info.updateLinkUrl = kProductPageUrl;
+    info.updateLinkUrl = m_configuration != nullptr && m_configuration->m_productPageUrl.isNotEmpty()
+                             ? m_configuration->m_productPageUrl
+                             : juce::String (kProductPageUrl);
     info.invertLogo = true;
     info.logoScale = 1.0f;
     if (m_deviceManager != nullptr)
