@@ -1,0 +1,13 @@
+#pragma once
+// Makes an SVG tree from outside safe to hand to the framework's SVG drawer,
+// which follows links between elements without a depth limit, reads any file
+// an image element names, and decodes embedded pictures with decoders that
+// crash on damaged data.
+#include <juce_core/juce_core.h>
+
+/** False when the picture's links (href to "#id", url(#id)) form a loop: the
+    framework would recurse on it without end. Otherwise true, after every
+    image element that names anything but an embedded picture, or whose
+    embedded picture does not decode, was removed, and every embedded picture
+    left was written afresh as PNG by the framework's own encoder. */
+bool IsDrawableSvg (juce::XmlElement& svg);
