@@ -1,0 +1,83 @@
+#include "skin/SvgCheck.h"
+
+#include "skin/XmlReader.h"
+#include "SkinFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> svg (const juce::String& body)
+{
+    auto result = XmlReader::Read ("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                   "width=\"10\" height=\"10\">" + body + "</svg>");
+    EXPECT_TRUE (result.ok()) << result.error;
+    return std::move (result.root);
+}
+
+juce::String dataLink (const juce::MemoryBlock& picture)
+{
+    return "data:image/png;base64," + juce::Base64::toBase64 (picture.getData(), picture.getSize());
+}
+} // namespace
+
+TEST (SvgCheck, LinksThatLoopRefuseThePicture)
+{
+    const char* looped[] = {
+        "<use id=\"a\" xlink:href=\"#a\"/>",
+        "<use id=\"a\" xlink:href=\"#b\"/><use id=\"b\" xlink:href=\"#a\"/>",
+        "<g id=\"a\"><use xlink:href=\"#b\"/></g><g id=\"b\"><rect width=\"1\" height=\"1\" fill=\"url(#a)\"/></g>",
+        "<clipPath id=\"c\"><rect width=\"1\" height=\"1\" clip-path=\"url( '#c' )\"/></clipPath><rect clip-path=\"url(#c)\"/>",
+    };
+    for (auto* body : looped)
+        EXPECT_FALSE (IsDrawableSvg (*svg (body))) << body;
+
+    const char* fine[] = {
+        "<defs><path id=\"p\" d=\"M0 0 L5 5\"/></defs><use xlink:href=\"#p\"/><use xlink:href=\"#p\"/>",
+        "<linearGradient id=\"g1\"><stop offset=\"0\"/></linearGradient><linearGradient id=\"g2\" xlink:href=\"#g1\"/>"
+        "<rect width=\"4\" height=\"4\" fill=\"url(#g2)\"/>",
+        "<use xlink:href=\"#missing\"/>",
+    };
+    for (auto* body : fine)
+    {
+        auto picture = svg (body);
+        EXPECT_TRUE (IsDrawableSvg (*picture)) << body;
+        EXPECT_NE (juce::Drawable::createFromSVG (*picture), nullptr) << body;
+    }
+}
+
+TEST (SvgCheck, OnlyEmbeddedPicturesThatDecodeStay)
+{
+    auto png = skintest::pngOf (juce::Colours::red, 4, 4);
+    auto damaged = png;
+    damaged.setSize (png.getSize() / 2);   // cut off
+
+    auto picture = svg ("<image id=\"file\" xlink:href=\"/etc/hostname\" width=\"4\" height=\"4\"/>"
+                        "<g><image id=\"cut\" xlink:href=\"" + dataLink (damaged) + "\"/>"
+                        "<image id=\"good\" x=\"1\" xlink:href=\"" + dataLink (png) + "\"/></g>"
+                        "<image id=\"text\" xlink:href=\"data:image/png;base64,bm90IGEgcGljdHVyZQ==\"/>");
+    ASSERT_TRUE (IsDrawableSvg (*picture));
+
+    juce::StringArray left;
+    std::function<void (const juce::XmlElement&)> collect = [&] (const juce::XmlElement& e)
+    {
+        if (e.hasTagName ("image"))
+            left.add (e.getStringAttribute ("id"));
+        for (auto* child : e.getChildIterator())
+            collect (*child);
+    };
+    collect (*picture);
+    EXPECT_EQ (left.joinIntoString (","), "good");
+
+    // What stays is the picture written afresh, and it draws.
+    auto* good = picture->getChildByName ("g")->getChildByName ("image");
+    EXPECT_TRUE (good->getStringAttribute ("xlink:href").startsWith ("data:image/png;base64,"));
+    auto drawable = juce::Drawable::createFromSVG (*picture);
+    ASSERT_NE (drawable, nullptr);
+    juce::Image canvas (juce::Image::ARGB, 10, 10, true);
+    {
+        juce::Graphics g (canvas);
+        drawable->draw (g, 1.0f);
+    }
+    EXPECT_EQ (canvas.getPixelAt (2, 2), juce::Colours::red);
+}
