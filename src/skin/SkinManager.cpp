@@ -195,7 +195,7 @@ juce::Typeface::Ptr readFontFile (const juce::MemoryBlock& data)
     drawn by the framework from the tree. None when either refuses it. */
 juce::Drawable* readSvgDrawable (const juce::MemoryBlock& data)
 {
-    auto svg = XmlReader::ReadIfTagMatches (data, "svg");
+    auto svg = XmlReader::ReadIfTagMatches (data, "svg", true);
 
     if (svg == nullptr || ! IsDrawableSvg (*svg))
         return nullptr;
