@@ -47,7 +47,12 @@ mkdir -p "$BUILD/artifacts"
 for t in "${targets[@]}"; do
   corpus="$BUILD/corpus/$t"
   mkdir -p "$corpus"
-  TK7_FUZZ_WRITE_SEEDS="$ROOT/$corpus" "$BUILD/fuzz_$t" >/dev/null 2>&1
+  if ! TK7_FUZZ_WRITE_SEEDS="$ROOT/$corpus" "$BUILD/fuzz_$t" >"$BUILD/artifacts/$t-seeds.log" 2>&1; then
+    echo "== fuzz_$t: writing its seeds failed"
+    tail -n 30 "$BUILD/artifacts/$t-seeds.log"
+    failed+=("$t")
+    continue
+  fi
   dirs=("$corpus")
   [ -d "tests/fixtures/fuzz/$t" ] && dirs+=("tests/fixtures/fuzz/$t")
   echo "== fuzz_$t: ${SECONDS_PER_TARGET}s"

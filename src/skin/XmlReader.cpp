@@ -2,8 +2,10 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -17,6 +19,19 @@ size_t firstInvalidUtf8 (const unsigned char* p, size_t size)
 
     while (i < size)
     {
+        // Eight ASCII bytes at a time: most of a document is ASCII.
+        if (size - i >= 8)
+        {
+            uint64_t word;
+            std::memcpy (&word, p + i, 8);
+
+            if ((word & 0x8080808080808080ull) == 0)
+            {
+                i += 8;
+                continue;
+            }
+        }
+
         const unsigned char c = p[i];
 
         if (c < 0x80)
@@ -62,13 +77,21 @@ bool isXmlSpace (char c) noexcept
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/** Builds the element tree from expat's events. Children are gathered per
-    open element and attached when it closes, front to back by prepending, so
-    that building stays linear however many children an element has. */
+/** Builds the element tree from expat's events. Children are gathered on one
+    stack and attached when their parent closes, front to back by prepending,
+    so that building stays linear however many children an element has. */
 class TreeBuilder
 {
 public:
     TreeBuilder (XML_Parser p, const XmlReader::Limits& l) : parser (p), limits (l) {}
+
+    ~TreeBuilder()
+    {
+        for (auto* e : children)
+            delete e;
+        for (auto& o : open)
+            delete o.element;
+    }
 
     static void XMLCALL onStart (void* self, const XML_Char* name, const XML_Char** attributes)
     {
@@ -99,7 +122,7 @@ public:
         b.inCdata = false;
 
         if (! b.open.empty())
-            b.open.back().children.emplace_back (juce::XmlElement::createTextElement (fromUtf8 (b.cdata)));
+            b.children.push_back (juce::XmlElement::createTextElement (fromUtf8 (b.cdata)));
     }
 
     static void XMLCALL onDoctype (void* self, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -118,8 +141,8 @@ public:
 private:
     struct OpenElement
     {
-        std::unique_ptr<juce::XmlElement> element;
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        juce::XmlElement* element;
+        size_t firstChild;   // index of its first child on the children stack
     };
 
     static juce::String fromUtf8 (const std::string& s)
@@ -135,15 +158,25 @@ private:
         XML_StopParser (parser, XML_FALSE);
     }
 
-    bool knownName (const char* name)
+    /** The shared name of an element or attribute; a null name once the
+        document has used more different names than the limit allows. */
+    const juce::Identifier* nameOf (const char* name)
     {
-        if (names.size() < limits.maxNames)
+        const std::string_view key (name);
+
+        if (auto found = names.find (key); found != names.end())
+            return &found->second;
+
+        if (names.size() >= limits.maxNames)
         {
-            names.emplace (name);
-            return true;
+            refuse ("the document uses more than " + juce::String ((int) limits.maxNames) + " different names");
+            return nullptr;
         }
 
-        return names.count (name) != 0;
+        juce::Identifier id (juce::String::fromUTF8 (name, (int) key.size()));
+        // The key views the shared text the identifier holds, which lives as long as the entry.
+        const std::string_view stored (id.getCharPointer().getAddress(), key.size());
+        return &names.emplace (stored, std::move (id)).first->second;
     }
 
     void start (const XML_Char* name, const XML_Char** attributes)
@@ -160,10 +193,11 @@ private:
         if (count > limits.maxAttributesPerElement)
             return refuse ("an element has more than " + juce::String (limits.maxAttributesPerElement) + " attributes");
 
-        if (! knownName (name))
-            return refuse ("the document uses more than " + juce::String ((int) limits.maxNames) + " different names");
+        auto* tag = nameOf (name);
+        if (tag == nullptr)
+            return;
 
-        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+        auto element = std::make_unique<juce::XmlElement> (*tag);
 
         for (auto** a = attributes; *a != nullptr; a += 2)
         {
@@ -172,13 +206,14 @@ private:
             if (length > limits.maxTextBytes)
                 return refuse ("an attribute value is longer than " + juce::String ((juce::int64) limits.maxTextBytes) + " bytes");
 
-            if (! knownName (a[0]))
-                return refuse ("the document uses more than " + juce::String ((int) limits.maxNames) + " different names");
+            auto* attribute = nameOf (a[0]);
+            if (attribute == nullptr)
+                return;
 
-            element->setAttribute (juce::Identifier (a[0]), juce::String::fromUTF8 (a[1], (int) length));
+            element->setAttribute (*attribute, juce::String::fromUTF8 (a[1], (int) length));
         }
 
-        open.push_back ({ std::move (element), {} });
+        open.push_back ({ element.release(), children.size() });
     }
 
     void end()
@@ -188,16 +223,19 @@ private:
         if (open.empty())
             return;
 
-        auto finished = std::move (open.back());
+        auto finished = open.back();
         open.pop_back();
 
-        for (auto child = finished.children.rbegin(); child != finished.children.rend(); ++child)
-            finished.element->prependChildElement (child->release());
+        while (children.size() > finished.firstChild)
+        {
+            finished.element->prependChildElement (children.back());
+            children.pop_back();
+        }
 
         if (open.empty())
-            root = std::move (finished.element);
+            root.reset (finished.element);
         else
-            open.back().children.push_back (std::move (finished.element));
+            children.push_back (finished.element);
     }
 
     void text (const XML_Char* data, int length)
@@ -225,7 +263,7 @@ private:
             }
 
         if (! blank && ! open.empty())
-            open.back().children.emplace_back (juce::XmlElement::createTextElement (fromUtf8 (pending)));
+            children.push_back (juce::XmlElement::createTextElement (fromUtf8 (pending)));
 
         pending.clear();
     }
@@ -233,9 +271,10 @@ private:
     XML_Parser parser;
     const XmlReader::Limits& limits;
     std::vector<OpenElement> open;
+    std::vector<juce::XmlElement*> children;   // owned until attached
     std::string pending, cdata;
     bool inCdata = false;
-    std::unordered_set<std::string> names;
+    std::unordered_map<std::string_view, juce::Identifier> names;
 };
 
 struct ParserHandle

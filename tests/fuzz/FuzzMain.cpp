@@ -8,6 +8,7 @@
 #include "skin/ResourceArchive.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -27,7 +28,7 @@ juce::File ScratchFolder()
     static const juce::File folder = []
     {
         auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("tk7-fuzz-" + juce::String (juce::Process::getCurrentProcessId()));
+                     .getChildFile ("tk7-fuzz-" + juce::String ((int) getpid()));
         f.deleteRecursively();
         f.createDirectory();
         return f;
@@ -39,7 +40,9 @@ juce::MemoryBlock ZipOf (const std::vector<std::pair<juce::String, juce::MemoryB
 {
     juce::ZipFile::Builder builder;
     for (auto& [name, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, true), 0, name, juce::Time (2024, 0, 1, 0, 0));
+        builder.addEntry (data.isEmpty() ? new juce::MemoryInputStream (nullptr, 0, false)   // an empty block cannot be copied
+                                         : new juce::MemoryInputStream (data, true),
+                          0, name, juce::Time (2024, 0, 1, 0, 0));
 
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
@@ -58,7 +61,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     // Settings, caches and language files go to a folder of this run.
     setenv ("HOME", tk7fuzz::ScratchFolder().getFullPathName().toRawUTF8(), 1);
 
-    static juce::ScopedJuceInitialiser_GUI framework;
+    // Never torn down: the process ends by exit() from inside libFuzzer, and
+    // the framework's shutdown does not survive the order of exit handlers.
+    new juce::ScopedJuceInitialiser_GUI();
     static QuietDialogs dialogs;
     DialogService::Install (&dialogs);
 
@@ -69,7 +74,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         int n = 0;
         for (auto& seed : tk7fuzz::Seeds())
             folder.getChildFile ("seed-" + juce::String (n++)).replaceWithData (seed.getData(), seed.getSize());
-        std::exit (0);
+        std::_Exit (0);
     }
 
     return 0;

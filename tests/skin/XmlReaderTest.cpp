@@ -116,6 +116,7 @@ TEST (XmlReader, RefusesWhatItDoesNotTakeWithATextPerReason)
         { "<a>&unknown;</a>", "undefined entity" },
         { "<a>&#0;</a>", "reference to invalid character number" },
         { "<a>\xc3</a>", "not valid UTF-8 (at byte 3)" },
+        { "<abcdefghijk>\xe2\x82</abcdefghijk>", "not valid UTF-8 (at byte 13)" },   // cut off
         { "<a>\xc0\xaf</a>", "not valid UTF-8 (at byte 3)" },          // overlong
         { "<a>\xed\xa0\x80</a>", "not valid UTF-8 (at byte 3)" },      // surrogate
         { std::string ("<a>\0</a>", 8), "not well-formed" },
