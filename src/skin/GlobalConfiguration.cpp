@@ -217,6 +217,27 @@ void GlobalConfiguration::OpenSettingsFile()
     if (! file.exists() && aside.existsAsFile())
         aside.moveFileTo (file);
 
+    // The framework opens the common-to-all-users file with the user's and
+    // parses it itself; it lies where only an administrator writes, so it
+    // cannot be set aside. One the reader refuses keeps both closed.
+    auto commonOptions = m_storageOptions;
+    commonOptions.commonToAllUsers = true;
+    const auto common = commonOptions.getDefaultFile();
+
+    if (common != file && common.existsAsFile())
+    {
+        std::vector<std::pair<juce::String, juce::String>> ignored;
+        auto error = XmlReader::ReadPropertiesFile (common, ignored);
+
+        if (error.isNotEmpty())
+        {
+            m_settingsReadError = error;
+            ShowWarning (applicationName, "The shared settings file " + common.getFullPathName() + " could not be read ("
+                                              + error + "). The default settings are used and no settings are saved.");
+            return;
+        }
+    }
+
     std::vector<std::pair<juce::String, juce::String>> values;
     bool unreadable = false;
 

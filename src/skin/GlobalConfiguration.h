@@ -40,8 +40,9 @@ public:
         framework's own parser never sees the file. A file the reader refuses
         gives an empty set (the defaults), is kept as it is until the first
         save moves it aside as ".bak", and the user is told once. None when the
-        framework gives no file, or when a refused file cannot be kept out of
-        the framework's reach. */
+        framework gives no file, or when a refused file (this one, or the
+        framework's common-to-all-users file, which it opens alongside) cannot
+        be kept out of the framework's reach. */
     juce::PropertiesFile* getUserSettings();
     /** The framework's common file, opened after the user's (see above). */
     juce::PropertiesFile* getCommonSettings (bool returnUserPropsIfReadOnly);
