@@ -10,10 +10,10 @@
 
 namespace
 {
-/** The ids an attribute value points at: "#id" as a whole value, and every url(#id) in it. */
-void linkedIds (const juce::String& value, juce::StringArray& ids)
+/** The ids an attribute points at: "#id" as the whole value of a link, and every url(#id) in it. */
+void linkedIds (const juce::String& name, const juce::String& value, juce::StringArray& ids)
 {
-    if (value.startsWithChar ('#'))
+    if ((name == "xlink:href" || name == "href") && value.startsWithChar ('#'))
         ids.add (value.substring (1).trim());
 
     for (int from = value.indexOf ("url("); from >= 0; from = value.indexOf (from + 4, "url("))
@@ -42,7 +42,7 @@ struct LinkGraph
 
         juce::StringArray ids;
         for (int i = 0; i < e.getNumAttributes(); ++i)
-            linkedIds (e.getAttributeValue (i), ids);
+            linkedIds (e.getAttributeName (i), e.getAttributeValue (i), ids);
 
         // A link inside an element counts as a link of every identified
         // element around it: using that element draws the link too.

@@ -37,6 +37,7 @@ TEST (SvgCheck, LinksThatLoopRefuseThePicture)
         "<linearGradient id=\"g1\"><stop offset=\"0\"/></linearGradient><linearGradient id=\"g2\" xlink:href=\"#g1\"/>"
         "<rect width=\"4\" height=\"4\" fill=\"url(#g2)\"/>",
         "<use xlink:href=\"#missing\"/>",
+        "<g id=\"ff0000\"><rect width=\"2\" height=\"2\" fill=\"#ff0000\"/></g>",   // a colour is no link
     };
     for (auto* body : fine)
     {
