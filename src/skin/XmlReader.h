@@ -11,10 +11,13 @@
 // processing instruction or a byte sequence that is not UTF-8 is refused, and
 // so is anything beyond the limits below. Each refusal has its own text.
 //
-// The tree it gives equals the framework parser's for every document that
-// parser reads correctly: text runs that are only white space are dropped,
-// text around a comment is one run, a CDATA section is a text element of its
-// own, nothing after the document element is kept.
+// The tree it gives equals the framework parser's for every well-formed
+// document that parser reads correctly: text runs that are only white space
+// are dropped, text around a comment is one run, a CDATA section is a text
+// element of its own. Where the two differ the reader follows XML: a literal
+// line break or tab inside an attribute value becomes a space (written as a
+// character reference it stays, as the framework's writer writes it), and
+// anything but comments and white space after the document element is refused.
 #include <juce_core/juce_core.h>
 
 #include <memory>

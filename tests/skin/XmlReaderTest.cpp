@@ -92,6 +92,12 @@ TEST (XmlReader, TextRunsCommentsCdataAndReferencesComeOutAsTheFrameworkGivesThe
 
     for (auto* text : documents)
         expectSameTree (textBytes (text), text);
+
+    // Where XML and the framework part: attribute values are normalised, references kept.
+    auto normalised = XmlReader::Read (juce::String ("<a t=\"x\ny\tz\" r=\"x&#10;y&#9;z\"/>"));
+    ASSERT_TRUE (normalised.ok());
+    EXPECT_EQ (normalised.root->getStringAttribute ("t"), "x y z");
+    EXPECT_EQ (normalised.root->getStringAttribute ("r"), "x\ny\tz");
 }
 
 TEST (XmlReader, RefusesWhatItDoesNotTakeWithATextPerReason)
