@@ -253,7 +253,12 @@ void GlobalConfiguration::OpenSettingsFile()
     const bool setAside = file.existsAsFile() && file.moveFileTo (aside);
 
     if (file.existsAsFile() && unreadable)
-        return; // would reach the framework's parser: no settings at all, nothing written
+    {
+        // It would reach the framework's parser: no settings at all, nothing written.
+        ShowWarning (applicationName, "The settings file could not be read (" + m_settingsReadError
+                                          + "). The default settings are used and no settings are saved.");
+        return;
+    }
 
     m_settingsAvailable = true;
     auto* properties = juce::ApplicationProperties::getUserSettings();
