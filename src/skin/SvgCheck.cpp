@@ -2,8 +2,12 @@
 
 #include "skin/SkinImageDecoding.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -30,13 +34,16 @@ struct LinkGraph
     std::map<juce::String, std::vector<const juce::XmlElement*>> elementsById;
     std::map<const juce::XmlElement*, std::set<juce::String>> linksOf;   // element with an id -> ids it reaches
 
-    void collect (const juce::XmlElement& e, std::vector<const juce::XmlElement*>& identifiedAncestors)
+    /** The document element holds every link (chains start there); the
+        framework never finds it as the target of one. */
+    void collect (const juce::XmlElement& e, std::vector<const juce::XmlElement*>& identifiedAncestors, bool isRoot = true)
     {
-        const bool identified = e.hasAttribute ("id");
+        const bool identified = isRoot || e.hasAttribute ("id");
 
         if (identified)
         {
-            elementsById[e.getStringAttribute ("id")].push_back (&e);
+            if (! isRoot)
+                elementsById[e.getStringAttribute ("id")].push_back (&e);
             identifiedAncestors.push_back (&e);
         }
 
@@ -51,10 +58,60 @@ struct LinkGraph
                 linksOf[holder].insert (id);
 
         for (auto* child : e.getChildIterator())
-            collect (*child, identifiedAncestors);
+            collect (*child, identifiedAncestors, false);
 
         if (identified)
             identifiedAncestors.pop_back();
+    }
+
+    /** The most links one after another (the graph has no loop). */
+    int longestChain() const
+    {
+        std::map<const juce::XmlElement*, int> depth;   // links that follow, at most
+        int longest = 0;
+
+        for (auto& [start, unused] : linksOf)
+        {
+            std::vector<std::pair<const juce::XmlElement*, bool>> stack { { start, false } };
+
+            while (! stack.empty())
+            {
+                auto [e, expanded] = stack.back();
+                stack.pop_back();
+
+                if (depth.count (e) != 0)
+                    continue;
+
+                auto targets = targetsOf (e);
+
+                if (! expanded)
+                {
+                    stack.push_back ({ e, true });
+                    for (auto* t : targets)
+                        if (depth.count (t) == 0)
+                            stack.push_back ({ t, false });
+                    continue;
+                }
+
+                int d = 0;
+                for (auto* t : targets)
+                    d = juce::jmax (d, 1 + depth[t]);
+                depth[e] = d;
+                longest = juce::jmax (longest, d);
+            }
+        }
+
+        return longest;
+    }
+
+    std::vector<const juce::XmlElement*> targetsOf (const juce::XmlElement* e) const
+    {
+        std::vector<const juce::XmlElement*> result;
+        if (auto links = linksOf.find (e); links != linksOf.end())
+            for (auto& id : links->second)
+                if (auto targets = elementsById.find (id); targets != elementsById.end())
+                    result.insert (result.end(), targets->second.begin(), targets->second.end());
+        return result;
     }
 
     bool hasLoop() const
@@ -107,6 +164,172 @@ struct LinkGraph
 
         return false;
     }
+};
+
+/** Every number written in a text (SVG lists, units and functions alike);
+    not the digits of a name or of a "#" colour or link. */
+std::vector<double> numbersIn (const juce::String& text)
+{
+    std::vector<double> numbers;
+    auto p = text.getCharPointer();
+    juce::juce_wchar previous = 0;
+
+    while (! p.isEmpty())
+    {
+        auto c = *p;
+        auto next = p + 1;
+
+        if (c == '#' || juce::CharacterFunctions::isLetter (previous) || previous == '_')
+        {
+            // Skip the rest of the word.
+            while (! p.isEmpty() && (juce::CharacterFunctions::isLetterOrDigit (*p) || *p == '#' || *p == '_'))
+                ++p;
+            previous = 0;
+            continue;
+        }
+
+        const bool starts = juce::CharacterFunctions::isDigit (c)
+                            || ((c == '-' || c == '+' || c == '.')
+                                && (juce::CharacterFunctions::isDigit (*next) || (*next == '.' && juce::CharacterFunctions::isDigit (*(next + 1)))));
+
+        if (! starts)
+        {
+            previous = c;
+            ++p;
+            continue;
+        }
+
+        auto before = p;
+        numbers.push_back (juce::CharacterFunctions::readDoubleValue (p));
+
+        if (p == before)
+            ++p;
+
+        previous = '0';
+    }
+
+    return numbers;
+}
+
+double largest (const std::vector<double>& numbers, size_t from = 0)
+{
+    double m = 0;
+    for (size_t i = from; i < numbers.size(); ++i)
+        m = std::isfinite (numbers[i]) ? juce::jmax (m, std::abs (numbers[i])) : std::numeric_limits<double>::infinity();
+    return m;
+}
+
+/** How far an element's own transform and view box can stretch (scale) and
+    move (shift) what it holds. Overestimates; never underestimates. */
+struct Stretch
+{
+    double scale = 1, shift = 0;
+
+    void then (double s, double t) { shift += scale * t; scale *= s; }
+};
+
+Stretch ownStretch (const juce::XmlElement& e)
+{
+    Stretch stretch;
+
+    for (auto& f : juce::StringArray::fromTokens (e.getStringAttribute ("transform"), ")", ""))
+    {
+        auto name = f.upToFirstOccurrenceOf ("(", false, false).trim().toLowerCase();
+        auto n = numbersIn (f.fromFirstOccurrenceOf ("(", false, false));
+        auto at = [&n] (size_t i) { return i < n.size() ? std::abs (n[i]) : 0.0; };
+
+        if (name.endsWith ("matrix"))
+            stretch.then (juce::jmax (at (0) + at (2), at (1) + at (3)), at (4) + at (5));
+        else if (name.endsWith ("translate"))
+            stretch.then (1, at (0) + at (1));
+        else if (name.endsWith ("scale"))
+            stretch.then (juce::jmax (at (0), at (1)), 0);
+        else if (name.endsWith ("rotate"))
+            stretch.then (2, 2 * (at (1) + at (2)));
+        else if (name.endsWith ("skewx") || name.endsWith ("skewy"))
+            stretch.then (1 + std::abs (std::tan (juce::degreesToRadians (n.empty() ? 0.0 : n[0]))), 0);
+        else if (! n.empty())
+            stretch.then (1 + largest (n), largest (n));
+    }
+
+    if (e.hasAttribute ("viewBox"))
+    {
+        auto box = numbersIn (e.getStringAttribute ("viewBox"));
+
+        if (box.size() >= 4 && box[2] > 0 && box[3] > 0)
+        {
+            const double size = std::max ({ 1.0, largest (numbersIn (e.getStringAttribute ("width"))),
+                                            largest (numbersIn (e.getStringAttribute ("height"))), box[2], box[3] });
+            const double k = size / juce::jmin (box[2], box[3]);
+            stretch.then (k, k * (std::abs (box[0]) + std::abs (box[1])));
+        }
+    }
+
+    return stretch;
+}
+
+/** Whether every coordinate the framework's drawer can reach stays far inside
+    the integer range it turns bounds into: the largest number the picture
+    writes (path extents included), carried through the largest stretch along
+    any chain of elements and of use links. */
+class GeometryBound
+{
+public:
+    // Lengths may carry units (up to 96 px each) or be per cent of a box: a
+    // hundredfold margin on top, and the result still far from 2^31.
+    static constexpr double limit = 1.0e5;
+
+    bool holds (const juce::XmlElement& svg, int longestUseChain)
+    {
+        walk (svg, {}, false);
+
+        if (! std::isfinite (largestNumber) || ! std::isfinite (worst.scale) || ! std::isfinite (worst.shift))
+            return false;
+
+        double reach = worst.shift + worst.scale * (1 + largestNumber);
+        for (int i = 0; i < longestUseChain && reach <= limit; ++i)
+            reach = worst.shift + worst.scale * (1 + reach);
+
+        return reach <= limit;
+    }
+
+private:
+    void walk (const juce::XmlElement& e, Stretch around, bool inStyle)
+    {
+        if (e.isTextElement())
+        {
+            // Style sheets set widths and sizes too; other text is only text.
+            if (inStyle)
+                largestNumber = juce::jmax (largestNumber, largest (numbersIn (e.getText())));
+            return;
+        }
+
+        for (int i = 0; i < e.getNumAttributes(); ++i)
+        {
+            const auto name = e.getAttributeName (i);
+
+            if (name == "d")
+            {
+                auto bounds = juce::Drawable::parseSVGPath (e.getAttributeValue (i)).getBounds();
+                largestNumber = juce::jmax (largestNumber, largest (std::vector<double> { bounds.getX(), bounds.getY(), bounds.getRight(), bounds.getBottom() }));
+            }
+            else if (name != "id" && ! name.endsWith ("href") && ! name.startsWith ("xmlns") && name != "transform" && name != "viewBox")
+            {
+                largestNumber = juce::jmax (largestNumber, largest (numbersIn (e.getAttributeValue (i))));
+            }
+        }
+
+        auto own = ownStretch (e);
+        around.then (own.scale, own.shift);
+        worst.scale = juce::jmax (worst.scale, around.scale);
+        worst.shift = juce::jmax (worst.shift, around.shift);
+
+        for (auto* child : e.getChildIterator())
+            walk (*child, around, inStyle || e.hasTagName ("style"));
+    }
+
+    double largestNumber = 0;
+    Stretch worst;
 };
 
 /** The picture of an embedded image link, decoded by the guarded decoders; null when there is none. */
@@ -172,7 +395,7 @@ bool IsDrawableSvg (juce::XmlElement& svg)
     std::vector<const juce::XmlElement*> ancestors;
     graph.collect (svg, ancestors);
 
-    if (graph.hasLoop())
+    if (graph.hasLoop() || ! GeometryBound().holds (svg, graph.longestChain()))
         return false;
 
     cleanImages (svg);

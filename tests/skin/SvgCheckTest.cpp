@@ -47,6 +47,34 @@ TEST (SvgCheck, LinksThatLoopRefuseThePicture)
     }
 }
 
+TEST (SvgCheck, NumbersThatCouldReachTheIntegerRangeRefuseThePicture)
+{
+    const char* huge[] = {
+        "<svg viewBox=\"0 0 66 1e-30\"><rect width=\"5\" height=\"5\"/></svg>",
+        "<rect width=\"1e12\" height=\"5\"/>",
+        "<path d=\"M0 0 l 1e11 0\"/>",
+        "<g transform=\"scale(1e9)\"><rect width=\"5\" height=\"5\"/></g>",
+        "<g transform=\"scale(100)\"><g transform=\"scale(100)\"><g transform=\"scale(100)\"><rect width=\"5\"/></g></g></g>",
+        "<g transform=\"skewX(89.99999)\"><rect width=\"50\" height=\"50\"/></g>",
+        "<g transform=\"translate(1e9 0)\"><rect width=\"5\" height=\"5\"/></g>",
+        "<style>rect { stroke-width: 1e12 }</style><rect width=\"5\" height=\"5\"/>",
+        "<defs><g id=\"a\" transform=\"scale(1000)\"><rect width=\"9\" height=\"9\"/></g>"
+        "<g id=\"b\" transform=\"scale(1000)\"><use xlink:href=\"#a\"/></g></defs><use xlink:href=\"#b\"/>",
+    };
+    for (auto* body : huge)
+        EXPECT_FALSE (IsDrawableSvg (*svg (body))) << body;
+
+    const char* ordinary[] = {
+        "<svg viewBox=\"0 0 66 49\" width=\"66mm\" height=\"49mm\"><rect x=\"24\" width=\"18\" height=\"1.5\" fill=\"#7fb1e5\"/></svg>",
+        "<g transform=\"translate(10,20) rotate(45 5 5) scale(2)\"><circle cx=\"5\" cy=\"5\" r=\"4\" style=\"fill:#1e5e5e;stroke-width:2\"/></g>",
+        "<path class=\"icon1e9\" d=\"M24.19 34.52L24.19 39.48Q26.23 39.48 26.91 38.85Z\"/>",
+        "<defs><g id=\"a\" transform=\"scale(4)\"><rect width=\"9\" height=\"9\"/></g>"
+        "<g id=\"b\" transform=\"scale(4)\"><use xlink:href=\"#a\"/></g></defs><use xlink:href=\"#b\"/>",
+    };
+    for (auto* body : ordinary)
+        EXPECT_TRUE (IsDrawableSvg (*svg (body))) << body;
+}
+
 TEST (SvgCheck, OnlyEmbeddedPicturesThatDecodeStay)
 {
     auto png = skintest::pngOf (juce::Colours::red, 4, 4);
