@@ -286,7 +286,7 @@ public:
         if (! std::isfinite (largestNumber) || ! std::isfinite (worst.scale) || ! std::isfinite (worst.shift))
             return false;
 
-        double reach = worst.shift + worst.scale * (1 + largestNumber);
+        double reach = worst.shift + worst.scale * (1 + largestNumber) * (1 + longestText);
         for (int i = 0; i < longestUseChain && reach <= limit; ++i)
             reach = worst.shift + worst.scale * (1 + reach);
 
@@ -298,9 +298,12 @@ private:
     {
         if (e.isTextElement())
         {
-            // Style sheets set widths and sizes too; other text is only text.
+            // Style sheets set widths and sizes too; other text is drawn,
+            // as wide as its length times its size.
             if (inStyle)
                 largestNumber = juce::jmax (largestNumber, largest (numbersIn (e.getText())));
+            else
+                longestText = juce::jmax (longestText, (double) e.getText().length());
             return;
         }
 
@@ -328,7 +331,7 @@ private:
             walk (*child, around, inStyle || e.hasTagName ("style"));
     }
 
-    double largestNumber = 0;
+    double largestNumber = 0, longestText = 0;
     Stretch worst;
 };
 

@@ -58,6 +58,7 @@ TEST (SvgCheck, NumbersThatCouldReachTheIntegerRangeRefuseThePicture)
         "<g transform=\"skewX(89.99999)\"><rect width=\"50\" height=\"50\"/></g>",
         "<g transform=\"translate(1e9 0)\"><rect width=\"5\" height=\"5\"/></g>",
         "<style>rect { stroke-width: 1e12 }</style><rect width=\"5\" height=\"5\"/>",
+        "<text x=\"0\" y=\"10\" font-size=\"90000\">a text of many characters, much longer than a picture holds</text>",
         "<defs><g id=\"a\" transform=\"scale(1000)\"><rect width=\"9\" height=\"9\"/></g>"
         "<g id=\"b\" transform=\"scale(1000)\"><use xlink:href=\"#a\"/></g></defs><use xlink:href=\"#b\"/>",
     };
@@ -67,6 +68,7 @@ TEST (SvgCheck, NumbersThatCouldReachTheIntegerRangeRefuseThePicture)
     const char* ordinary[] = {
         "<svg viewBox=\"0 0 66 49\" width=\"66mm\" height=\"49mm\"><rect x=\"24\" width=\"18\" height=\"1.5\" fill=\"#7fb1e5\"/></svg>",
         "<g transform=\"translate(10,20) rotate(45 5 5) scale(2)\"><circle cx=\"5\" cy=\"5\" r=\"4\" style=\"fill:#1e5e5e;stroke-width:2\"/></g>",
+        "<text x=\"2\" y=\"8\" font-size=\"8\">Amp</text>",
         "<path class=\"icon1e9\" d=\"M24.19 34.52L24.19 39.48Q26.23 39.48 26.91 38.85Z\"/>",
         "<defs><g id=\"a\" transform=\"scale(4)\"><rect width=\"9\" height=\"9\"/></g>"
         "<g id=\"b\" transform=\"scale(4)\"><use xlink:href=\"#a\"/></g></defs><use xlink:href=\"#b\"/>",
