@@ -335,6 +335,35 @@ private:
     Stretch worst;
 };
 
+/** Path data whose last command is a horizontal or vertical line without its
+    number makes the framework's path reader step past the end of the text;
+    such a command draws nothing, so it is dropped. */
+void cleanPathData (juce::XmlElement& e)
+{
+    if (e.hasAttribute ("d"))
+    {
+        auto d = e.getStringAttribute ("d");
+        auto end = d.length();
+
+        for (;;)
+        {
+            while (end > 0 && (juce::CharacterFunctions::isWhitespace (d[end - 1]) || d[end - 1] == ','))
+                --end;
+
+            if (end > 0 && juce::String ("HhVv").containsChar (d[end - 1]))
+                --end;
+            else
+                break;
+        }
+
+        if (end < d.length())
+            e.setAttribute ("d", d.substring (0, end));
+    }
+
+    for (auto* child : e.getChildIterator())
+        cleanPathData (*child);
+}
+
 /** The picture of an embedded image link, decoded by the guarded decoders; null when there is none. */
 juce::Image embeddedPicture (const juce::String& link)
 {
@@ -394,6 +423,8 @@ void cleanImages (juce::XmlElement& e)
 
 bool IsDrawableSvg (juce::XmlElement& svg)
 {
+    cleanPathData (svg);
+
     LinkGraph graph;
     std::vector<const juce::XmlElement*> ancestors;
     graph.collect (svg, ancestors);

@@ -9,7 +9,9 @@
     framework would recurse on it without end), or when its numbers, carried
     through its transforms, view boxes and links, could reach coordinates near
     the integer range (the framework turns them into integer bounds without a
-    check). Otherwise true, after every
+    check). Otherwise true, after a trailing line command without its number
+    was dropped from path data (the framework's path reader would step past
+    the end of the text), after every
     image element that names anything but an embedded picture, or whose
     embedded picture does not decode, was removed, and every embedded picture
     left was written afresh as PNG by the framework's own encoder. */

@@ -77,6 +77,24 @@ TEST (SvgCheck, NumbersThatCouldReachTheIntegerRangeRefuseThePicture)
         EXPECT_TRUE (IsDrawableSvg (*svg (body))) << body;
 }
 
+TEST (SvgCheck, ALineCommandWithoutItsNumberAtTheEndOfPathDataIsDropped)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "M0 0 L5 5H", "M0 0 L5 5" },
+        { "M0 0 L5 5 v , ", "M0 0 L5 5" },
+        { "M0 0 L5 5 H V", "M0 0 L5 5" },
+        { "M0 0 L5 5 H 2", "M0 0 L5 5 H 2" },
+        { "M0 0 L5 5 Z", "M0 0 L5 5 Z" },
+    };
+    for (auto& [d, kept] : cases)
+    {
+        auto picture = svg (juce::String ("<path d=\"") + d + "\" fill=\"#ff0000\"/>");
+        ASSERT_TRUE (IsDrawableSvg (*picture)) << d;
+        EXPECT_EQ (picture->getChildByName ("path")->getStringAttribute ("d"), kept);
+        EXPECT_NE (juce::Drawable::createFromSVG (*picture), nullptr);
+    }
+}
+
 TEST (SvgCheck, OnlyEmbeddedPicturesThatDecodeStay)
 {
     auto png = skintest::pngOf (juce::Colours::red, 4, 4);
