@@ -18,7 +18,10 @@ BUILD="${TK7_FUZZ_BUILD_DIR:-build/fuzz}"
 if [ -z "${TK7_FUZZ_BUILT:-}" ]; then
   export CCACHE_BASEDIR="$ROOT"
   bash scripts/deps.sh
-  FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
+  # Signed overflow stays recoverable so that tests/fuzz/ubsan-suppressions.txt
+  # can name the framework's known one; every other report still stops the run.
+  FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+  FLAGS+=" -fsanitize-recover=signed-integer-overflow -fno-omit-frame-pointer -g"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
@@ -33,7 +36,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/fuzz/ubsan-suppressions.txt:${UBSAN_OPTIONS:-}"
 
 if [ $# -gt 0 ]; then
   targets=("$@")
