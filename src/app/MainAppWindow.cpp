@@ -366,7 +366,7 @@ void MainAppWindow::SetConnected (bool connected)
             if (auto* lnf = GetOrnLookAndFeel())
             {
                 lnf->SetConnected (connected);
-                repaint (getTitleBarArea());
+                ShowConnectionIcon (*lnf);
             }
             if (! connected && m_content != nullptr)
             {
@@ -617,7 +617,17 @@ void MainAppWindow::AddTitleBarButtons()
         Component::addAndMakeVisible (button);
     }
     m_pauseButton = lnf->GetPauseButton();
+    ShowConnectionIcon (*lnf);
     resized();
+}
+
+void MainAppWindow::ShowConnectionIcon (OrnLookAndFeel& lnf)
+{
+    // Until the control bar shows the connection, the title bar does: the
+    // look draws the window's icon and " Connected!" or " Disconnected!"
+    // beside it. Only the title bar is redrawn.
+    m_titleBarIcon = lnf.IsConnected() ? lnf.GetConnectedIcon() : lnf.GetDisconnectedIcon();
+    setIcon (m_titleBarIcon);
 }
 
 void MainAppWindow::RemoveTitleBarButtons()

@@ -192,6 +192,9 @@ public:
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
 
+    /** The icon the title bar shows beside the connection text. */
+    juce::Image m_titleBarIcon;
+
     /** The button that shows the pause state (the look-and-feel's), if any. */
     juce::Button* m_pauseButton = nullptr;
 
@@ -200,6 +203,7 @@ public:
 private:
     /** The window's look-and-feel when it is the editor's own. */
     OrnLookAndFeel* GetOrnLookAndFeel();
+    void ShowConnectionIcon (OrnLookAndFeel& lnf);
 
     int m_pauseNotice = 0;
     juce::CriticalSection m_pauseNoticeLock;

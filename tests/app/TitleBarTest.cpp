@@ -102,10 +102,14 @@ TEST (MainWindowTitleBar, ButtonsPerformTheirCommandsAndTheConnectionReachesTheL
     lnf.GetSettingsButton()->triggerClick();
     EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return target.m_unhandled.contains (1400); }));
 
+    // The title bar shows the connection with the look's icons.
     EXPECT_FALSE (lnf.IsConnected());
+    EXPECT_EQ (s.window->m_titleBarIcon, lnf.GetDisconnectedIcon());
     s.window->SetConnected (true);
     EXPECT_TRUE (lnf.IsConnected());
+    EXPECT_EQ (s.window->m_titleBarIcon, lnf.GetConnectedIcon());
     s.window->SetConnected (false);
     EXPECT_FALSE (lnf.IsConnected());
+    EXPECT_EQ (s.window->m_titleBarIcon, lnf.GetDisconnectedIcon());
     s.window->m_commandTarget = nullptr;
 }
