@@ -13,6 +13,7 @@
 #include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
+#include "skin/OrnLookAndFeel.h"
 
 #include <cstring>
 #include <ctime>
@@ -65,6 +66,7 @@ MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* 
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
+    RemoveTitleBarButtons();
     if (m_deviceManager != nullptr)
         m_deviceManager->removeChangeListener (this);
     if (m_commandTarget != nullptr && m_commandTarget->m_window == this)
@@ -360,6 +362,12 @@ void MainAppWindow::SetConnected (bool connected)
                 }
             }
             m_connected = connected;
+            // The title bar's connection text: only that strip is redrawn.
+            if (auto* lnf = GetOrnLookAndFeel())
+            {
+                lnf->SetConnected (connected);
+                ShowConnectionIcon (*lnf);
+            }
             if (! connected && m_content != nullptr)
             {
                 m_content->HideAllDialogs (false, false);
@@ -550,14 +558,14 @@ void MainAppWindow::HandleDownloadResult (int result, const juce::File& installe
 //==============================================================================
 void MainAppWindow::buttonClicked (juce::Button* button)
 {
-    if (m_commandTarget == nullptr || button == nullptr)
+    auto* lnf = GetOrnLookAndFeel();
+    if (m_commandTarget == nullptr || button == nullptr || lnf == nullptr)
         return;
-    const auto id = button->getComponentID();
-    if (id == "settingsButton")
+    if (button == lnf->GetSettingsButton())
         m_commandTarget->Perform (1400);
-    else if (id == "netbookButton")
+    else if (button == lnf->GetNetbookButton())
         m_commandTarget->Perform (1402);
-    else if (id == "pauseButton")
+    else if (button == lnf->GetPauseButton())
         m_commandTarget->Perform (1404);
 }
 
@@ -573,15 +581,67 @@ void MainAppWindow::maximiseButtonPressed()
         m_commandTarget->Perform (1401);
 }
 
+OrnLookAndFeel* MainAppWindow::GetOrnLookAndFeel()
+{
+    return dynamic_cast<OrnLookAndFeel*> (&getLookAndFeel());
+}
+
 void MainAppWindow::resized()
 {
+    // The Normal Size button keeps its place from the right edge; the other
+    // two stay where the skin puts them.
+    if (auto* lnf = GetOrnLookAndFeel(); lnf != nullptr && lnf->HasNetbookButtonOffset())
+        if (auto* button = lnf->GetNetbookButton(); button != nullptr && button->getParentComponent() == this)
+        {
+            const auto border = getBorderThickness();
+            const int x = isKioskMode() ? 0 : getWidth() - border.getLeftAndRight();
+            button->setTopLeftPosition (x + lnf->GetNetbookButtonOffset(), button->getY());
+        }
     juce::DocumentWindow::resized();
 }
 
 void MainAppWindow::AddTitleBarButtons()
 {
-    // The look-and-feel's title-bar buttons come with it; the framework's own
-    // buttons serve until then.
+    auto* lnf = GetOrnLookAndFeel();
+    if (lnf == nullptr)
+        return;
+    if (lnf->GetTitlebarHeight() > 0)
+        setTitleBarHeight (lnf->GetTitlebarHeight()); // lays the title bar out and repaints it
+    for (auto* button : { lnf->GetNetbookButton(), lnf->GetSettingsButton(), lnf->GetPauseButton() })
+    {
+        if (button == nullptr)
+            continue;
+        button->removeListener (this); // a listener is added once
+        button->addListener (this);
+        button->setVisible (true);
+        Component::addAndMakeVisible (button);
+    }
+    m_pauseButton = lnf->GetPauseButton();
+    ShowConnectionIcon (*lnf);
+    resized();
+}
+
+void MainAppWindow::ShowConnectionIcon (OrnLookAndFeel& lnf)
+{
+    // Until the control bar shows the connection, the title bar does: the
+    // look draws the window's icon and " Connected!" or " Disconnected!"
+    // beside it. Only the title bar is redrawn.
+    m_titleBarIcon = lnf.IsConnected() ? lnf.GetConnectedIcon() : lnf.GetDisconnectedIcon();
+    setIcon (m_titleBarIcon);
+}
+
+void MainAppWindow::RemoveTitleBarButtons()
+{
+    auto* lnf = GetOrnLookAndFeel();
+    if (lnf == nullptr)
+        return;
+    for (auto* button : { lnf->GetNetbookButton(), lnf->GetSettingsButton(), lnf->GetPauseButton() })
+        if (button != nullptr && button->getParentComponent() == this)
+        {
+            button->removeListener (this);
+            Component::removeChildComponent (button);
+        }
+    m_pauseButton = nullptr;
 }
 
 void MainAppWindow::SetFullScreen()

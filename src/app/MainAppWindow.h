@@ -23,6 +23,7 @@ class SkinManager;
 class TK7SingletonContainer;
 class DeviceEnumerator;
 class PausedCommContent;
+class OrnLookAndFeel;
 
 /** The update checks and the software download, carried out by the updates
     subsystem. Without one, every task ends at once. */
@@ -109,7 +110,11 @@ public:
     /** The window's content and the copies of its panels. */
     void SetContent (MainContentComponent* content);
 
+    /** Shows the look-and-feel's Normal Size, Preferences and Pause buttons
+        in the title bar and listens to them (the look-and-feel keeps them). */
     void AddTitleBarButtons();
+    /** Takes those buttons out of the window again. */
+    void RemoveTitleBarButtons();
     void SetFullScreen();
     void SetNormalSize();
     void ResetMidiPorts();
@@ -187,12 +192,19 @@ public:
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
 
+    /** The icon the title bar shows beside the connection text. */
+    juce::Image m_titleBarIcon;
+
     /** The button that shows the pause state (the look-and-feel's), if any. */
     juce::Button* m_pauseButton = nullptr;
 
     HeartbeatClocks m_clocks;
 
 private:
+    /** The window's look-and-feel when it is the editor's own. */
+    OrnLookAndFeel* GetOrnLookAndFeel();
+    void ShowConnectionIcon (OrnLookAndFeel& lnf);
+
     int m_pauseNotice = 0;
     juce::CriticalSection m_pauseNoticeLock;
     bool m_inTimer = false;

@@ -191,7 +191,7 @@ void MainContentComponent::CreateChildComponents()
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
     addChildComponent (*m_aboutBox, -1);
 
-    m_progressBar = std::make_unique<OperationProgressBar>();
+    m_progressBar = std::make_unique<ORNProgressBar>();
     m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
     m_progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xFF222222));
     m_progressBarArea = { (int) (m_designWidth * 0.125), m_designHeight - 24, (int) (m_designWidth * 0.75), 20 };
@@ -277,7 +277,7 @@ void MainContentComponent::ShowBubbleMessage (const juce::String& text, int disp
     m_bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, m_bubbleBackgroundColour);
     m_bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
     m_bubbleMessage->setAlpha (1.0f);
-    m_bubbleMessage->showAt ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time, true, false);
+    m_bubbleMessage->ShowText ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time, true);
 }
 
 bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)

@@ -8,6 +8,7 @@
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
 #include "device/DeviceServices.h"
+#include "widgets/ORNProgressBar.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -19,25 +20,39 @@ class TK7ImageDepot;
 class LocalizedText;
 class SkinManager;
 
-/** The bar device operations show their progress on. */
-class OperationProgressBar : public juce::ProgressBar, public OperationProgressDisplay
-{
-public:
-    OperationProgressBar() : juce::ProgressBar (m_value) { setPercentageDisplay (false); }
-    void SetProgressValue (double value) override { m_value = value; }
-    void SetDisplayText (const juce::String& text) override { setTextToDisplay (text); }
-    void SetShown (bool shown) override { setVisible (shown); }
-
-private:
-    double m_value = 0.0;
-};
-
-/** The one message bubble, with the wider text the content gives it. */
+/** The one message bubble, with the wider text the content gives it. (The
+    framework's bubble always lays its text out 256 pixels wide, so this one
+    keeps a layout of its own.) */
 class Z7BubbleMessage : public juce::BubbleMessageComponent
 {
 public:
     Z7BubbleMessage() : juce::BubbleMessageComponent (77) {}
+
+    /** Lays the text out with balanced lines no wider than m_maximumTextWidth
+        and shows it pointing at the position, as a transient message. */
+    void ShowText (juce::Rectangle<int> position, const juce::AttributedString& text, int displayMs,
+                   bool removeWhenClicked)
+    {
+        m_layout.createLayoutWithBalancedLineLengths (text, (float) m_maximumTextWidth);
+        showAt (position, text, displayMs, removeWhenClicked, false);
+    }
+
+    void getContentSize (int& w, int& h) override
+    {
+        w = (int) (paddingX + m_layout.getWidth());
+        h = (int) (paddingY + m_layout.getHeight());
+    }
+
+    void paintContent (juce::Graphics& g, int w, int h) override
+    {
+        m_layout.draw (g, { paddingX / 2, paddingY / 2, (float) w - paddingX, (float) h - paddingY });
+    }
+
     int m_maximumTextWidth = 256;
+    juce::TextLayout m_layout;
+
+private:
+    static constexpr float paddingX = 20.0f, paddingY = 14.0f;
 };
 
 class MainContentComponent : public juce::Component, public juce::DragAndDropContainer, public juce::AsyncUpdater
@@ -94,7 +109,7 @@ public:
     juce::Rectangle<int> m_progressBarArea;
     juce::String m_pendingFirmwareFile;
 
-    std::unique_ptr<OperationProgressBar> m_progressBar;
+    std::unique_ptr<ORNProgressBar> m_progressBar;
     std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
     // Panel slots, in creation order of the table that builds them.
     std::unique_ptr<PausedCommContent> m_pausedComm;

@@ -1,6 +1,7 @@
 #pragma once
-// Carries a second copy's command line to the running editor over a per-user
-// pipe, so that the running one can say that another copy tried to start.
+// Carries a second copy's command line to the running editor over a socket in
+// the user's settings folder, so that the running one can say that another
+// copy tried to start. The listener sleeps until a copy connects.
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -19,7 +20,7 @@ public:
     /** The second copy's side: true when a running editor took the command line. */
     static bool SendToRunningInstance (const juce::String& commandLine);
 
-    /** The pipe's name: one per user settings folder. */
+    /** The name of the socket (and of the instance lock): one per user settings folder. */
     static juce::String GetPipeName();
 
 private:

@@ -8,12 +8,14 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
+#include "media/MediaConversion.h"
 #include "model/BlockLibraryTK7.h"
 #include "model/LayoutManagerTK7.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
+#include "widgets/TitlebarButtonFactory.h"
 
 namespace
 {
@@ -92,6 +94,8 @@ TK7RazeApplication::~TK7RazeApplication()
     m_libraryChannelIcon = {};
     m_mainWindow.reset();
     m_tooltipWindow.reset();
+    if (m_singletons.m_deviceManager != nullptr)
+        m_singletons.m_deviceManager->SetOperationHost (nullptr);
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
@@ -127,10 +131,15 @@ void TK7RazeApplication::initialise (const juce::String&)
         return;
     }
 
-    // 6. The look-and-feel reads its skin sections when it exists; the
-    // framework's serves until then, with the about box's embedded faces.
-    SetAboutTypefaces (c.m_skinManager->GetFont ("_s.stf"), c.m_skinManager->GetFont ("_sb.stf"));
+    // 6. The look-and-feel reads its skin sections (its title-bar buttons are
+    // the widget library's drawable buttons) and becomes every window's look;
+    // it also shows the wait cursor while device operations run.
+    InstallTitlebarButtonFactory();
+    m_lookAndFeel.InitializeSkinComponents (c.m_skinManager);
     juce::LookAndFeel::setDefaultLookAndFeel (&m_lookAndFeel);
+    SetAboutTypefaces (c.m_skinManager->GetFont ("_s.stf"), c.m_skinManager->GetFont ("_sb.stf"));
+    if (c.m_deviceManager != nullptr)
+        c.m_deviceManager->SetOperationHost (&m_lookAndFeel);
     // 7. The generic controls are loaded by the control manager, which comes
     // with the parameter controls.
 
@@ -150,6 +159,8 @@ void TK7RazeApplication::initialise (const juce::String&)
         if (c.m_configuration->m_showTooltips && m_tooltipWindow == nullptr)
             m_tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 1250);
     }
+    // The IR and NAM conversion, with the cipher keys the settings give.
+    InstallIrNamConversion (c.m_configuration);
 
     // 10. The message catalogue.
     if (c.m_localizedText != nullptr)
@@ -290,6 +301,8 @@ void TK7RazeApplication::systemRequestedQuit()
     if (content != nullptr)
         content->HideAllDialogs (true, true);
     m_mainWindow->timerCallback();
+    // The title-bar buttons belong to the look-and-feel, which outlives the window.
+    m_mainWindow->RemoveTitleBarButtons();
 
     if (c.m_configuration != nullptr)
     {

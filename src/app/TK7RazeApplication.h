@@ -2,6 +2,7 @@
 // The application object: the root of ownership of the editor and the one
 // place through which every part reaches the process-wide managers.
 #include "app/TK7SingletonContainer.h"
+#include "skin/OrnLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,7 +50,9 @@ public:
     /** The running application when it is the editor's; otherwise none. */
     static OstraApplication* GetInstance();
 
-    juce::LookAndFeel_V4 m_lookAndFeel;
+    /** The default look-and-feel of every window; it also shows the wait
+        cursor while device operations run. */
+    OrnLookAndFeel m_lookAndFeel;
     juce::ApplicationCommandManager m_commandManager;
     TK7SingletonContainer* m_container = nullptr;
     std::unique_ptr<juce::TooltipWindow> m_tooltipWindow;

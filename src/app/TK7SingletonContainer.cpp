@@ -4,6 +4,7 @@
 #include "app/SingletonHolder.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "files/FamilyTranslatorSetup.h"
 #include "link/MidiProcessing.h"
 #include "model/BlockLibraryTK7.h"
 #include "model/EffectManager.h"
@@ -57,17 +58,23 @@ TK7SingletonContainer::TK7SingletonContainer()
         return text;
     });
     m_stringPairList = PairListHolder::GetInstance();
-    // The family's translator of the translator issue takes this row over.
-    m_presetTranslator = new PresetTranslator();
+    // The family translator logs into the documents folder the configuration
+    // holds (its default: the settings are not loaded yet); the block library
+    // gets its per-conversion translators from the same place.
+    OstraDeviceContext context;
+    context.transport = m_transport;
+    context.blockLibraryManager = m_blockLibraryManager;
+    context.effectManager = m_effectManager;
+    context.configuration = m_configuration;
+    {
+        const auto logFolder = m_configuration != nullptr && juce::File::isAbsolutePath (m_configuration->m_libraryRootFolder)
+                                   ? juce::File (m_configuration->m_libraryRootFolder)
+                                   : juce::File();
+        m_presetTranslator = InstallFamilyTranslator (context, m_blockLibraryManager, logFolder).release();
+    }
     m_deviceLockSlot = new DeviceLockHolder();
 
-    m_deviceManager = DeviceHolder::GetInstance ([this] {
-        OstraDeviceContext context;
-        context.transport = m_transport;
-        context.blockLibraryManager = m_blockLibraryManager;
-        context.effectManager = m_effectManager;
-        context.configuration = m_configuration;
-        context.presetTranslator = m_presetTranslator;
+    m_deviceManager = DeviceHolder::GetInstance ([this, &context] {
         auto* manager = new TK7DeviceManager (context);
         manager->deviceLock = m_deviceLockSlot;
         return manager;

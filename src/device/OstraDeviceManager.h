@@ -288,6 +288,7 @@ public:
 
     void SetProgressDisplay (OperationProgressDisplay* display) noexcept { progressBar = display; }
     void SetOperationHost (OperationHost* newHost) noexcept { host = newHost; }
+    OperationHost* GetOperationHost() const noexcept { return host; }
 
     /** Runs one executor step for a machine: RunOperationStep, unless a test
         puts a stand-in here. */

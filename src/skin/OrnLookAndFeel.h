@@ -110,6 +110,10 @@ public:
     juce::Button* GetPauseButton() const noexcept { return m_pauseButton.get(); }
     juce::Button* GetSettingsButton() const noexcept { return m_settingsButton.get(); }
     juce::Button* GetNetbookButton() const noexcept { return m_netbookButton.get(); }
+    /** Where the Normal Size button sits from the title bar's right edge
+        (negative), when the skin says ("offsetX" of "netbookButton"). */
+    bool HasNetbookButtonOffset() const noexcept { return m_hasNetbookButtonOffset; }
+    int GetNetbookButtonOffset() const noexcept { return m_netbookButtonOffset; }
 
     /** Read access for the owners and tests of what the skin gave. */
     const MENU_BAR_SKIN& GetMenuBarSkin (bool lr) const noexcept { return lr ? m_lrMenuBar : m_menuBar; }
@@ -205,6 +209,8 @@ private:
     juce::Font m_tooltipFont;
 
     std::unique_ptr<juce::Button> m_settingsButton, m_netbookButton, m_pauseButton;
+    int m_netbookButtonOffset = 0;
+    bool m_hasNetbookButtonOffset = false;
 
     juce::Colour m_tableHeaderTop, m_tableHeaderBottom;
     juce::Font m_tableHeaderFont;

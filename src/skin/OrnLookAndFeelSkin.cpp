@@ -260,6 +260,8 @@ void OrnLookAndFeel::ReadTitlebarSkin()
             ReplaceButton (m_netbookButton, build (*w, name));
             if (m_netbookButton != nullptr)
                 m_netbookButton->setWantsKeyboardFocus (false);
+            m_hasNetbookButtonOffset = w->hasAttribute ("offsetX");
+            m_netbookButtonOffset = IntOf (*w, "offsetX");
         }
         else if (name == "closeButton")
         {

@@ -60,3 +60,23 @@ TEST (MainContent, HidingDialogsLeavesThePickerUnlessAskedAndCancelsIt)
     EXPECT_FALSE (picker.isVisible());
     EXPECT_EQ (picker.GetResult(), DeviceEnumerator::resultCancelled);
 }
+
+TEST (MainContent, TheBubbleLaysLongTextOutUpToItsOwnWidth)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    auto& bubble = *content.m_bubbleMessage;
+    const juce::String longText ("Communications can only be paused from the TK7-Raze home screen, "
+                                 "so close the open dialog first and then pause again.");
+    content.ShowBubbleMessage (longText, 0);
+    int w = 0, h = 0;
+    bubble.getContentSize (w, h);
+    // Wider than the framework's 256-pixel layout, never past the 640 given.
+    EXPECT_GT (bubble.m_layout.getWidth(), 256.0f);
+    EXPECT_LE (bubble.m_layout.getWidth(), 640.0f);
+    EXPECT_EQ (w, (int) (20.0f + bubble.m_layout.getWidth()));
+    EXPECT_TRUE (bubble.isVisible());
+
+    content.ShowBubbleMessage ("Short.", 0);
+    EXPECT_LT (bubble.m_layout.getWidth(), 256.0f);
+}

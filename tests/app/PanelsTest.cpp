@@ -6,6 +6,7 @@
 #include "skin/DesktopOpener.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
+#include "support/EditorLook.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST (PausedPanel, TheShippedSkinCentresTheBoxAndSetsItsSizes)
     EXPECT_EQ (panel.m_dialogColour, juce::Colour (0x9E808080));
 
     panel.setVisible (true);
+    tk7test::EditorLook look (*skin);
     tk7test::SaveScreenshot (panel, "paused_panel");
 }
 
@@ -204,6 +206,7 @@ TEST (AboutBox, DrawsTheShippedLook)
 {
     auto skin = ShippedSkin();
     ASSERT_NE (skin, nullptr);
+    tk7test::EditorLook look (*skin);
     AboutBoxOverlay box (1280, 932);
     ABOUT_INFO info;
     info.productName = "TK7-Raze";

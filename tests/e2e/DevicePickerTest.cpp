@@ -5,6 +5,7 @@
 #include "sim/PtyUnit.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
+#include "support/EditorLook.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
@@ -88,6 +89,7 @@ TEST_F (DevicePicker, OpeningScansAndConnectHandsOverTheChosenPair)
     auto archive = ResourceArchive::OpenEditorArchive();
     ASSERT_NE (archive, nullptr);
     ASSERT_TRUE (ResourceArchive::LoadSkin (&skin, *archive).isEmpty());
+    tk7test::EditorLook look (skin);
 
     juce::Component host;
     host.setSize (1280, 932);

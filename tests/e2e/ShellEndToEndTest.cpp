@@ -6,6 +6,7 @@
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "files/PresetTranslatorOstra.h"
 #include "link/DeviceLock.h"
 #include "link/MidiProcessing.h"
 #include "sim/PtyUnit.h"
@@ -112,7 +113,22 @@ TEST_F (ShellEndToEnd, ConnectsIdentifiesInitialisesAndFollowsAnUnplugAndReplug)
     EXPECT_EQ (app->m_singletons.m_configuration->m_timings[OstraGlobalConfiguration::statusIntakePeriod], 100);
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 
-    tk7test::SaveScreenshot (*Window().m_content, "main_window");
+    // The editor's own look: the title bar's buttons, the connection text's
+    // flag, the wait cursor; the family translator serves foreign presets.
+    auto& lnf = app->m_lookAndFeel;
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &lnf);
+    EXPECT_EQ (Dm().GetOperationHost(), &lnf);
+    EXPECT_NE (dynamic_cast<PresetTranslatorOstra*> (Dm().presetTranslator), nullptr);
+    EXPECT_TRUE (lnf.IsConnected());
+    EXPECT_EQ (Window().getTitleBarHeight(), lnf.GetTitlebarHeight());
+    for (auto* button : { lnf.GetPauseButton(), lnf.GetSettingsButton(), lnf.GetNetbookButton() })
+    {
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getParentComponent(), &Window());
+    }
+    EXPECT_EQ (Window().m_pauseButton, lnf.GetPauseButton());
+
+    tk7test::SaveScreenshot (Window(), "main_window");
 
     endpoint->Unplug();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 15000));
@@ -123,6 +139,8 @@ TEST_F (ShellEndToEnd, ConnectsIdentifiesInitialisesAndFollowsAnUnplugAndReplug)
 
     app->systemRequestedQuit();
     EXPECT_TRUE (quitRequested);
+    // The look-and-feel keeps its buttons; the window lets them go at quit.
+    EXPECT_EQ (lnf.GetPauseButton()->getParentComponent(), nullptr);
     EXPECT_EQ (app->m_singletons.m_configuration->m_timings[OstraGlobalConfiguration::statusPollPeriod], 0);
 }
 
