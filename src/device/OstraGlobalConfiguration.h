@@ -67,6 +67,10 @@ public:
         it is above 0. Never stored. */
     int32_t m_pendingSends = 0;
 
+    /** The foot controller's bank size as the unit reports it; the control bar
+        keeps it current. Never stored. */
+    int32_t m_pbBankSize = 0;
+
 private:
     SettingKeys FamilyKeys();
 
