@@ -1089,8 +1089,10 @@ void ControlUnitContent::WriteSnapshot()
     if (base.isEmpty())
         base = "unnamed";
 
+    // Without a snapshots folder the name would land in whatever folder the
+    // process runs in: that counts as no name at all.
     juce::String path;
-    if (! MakeUniqueFileName (folder, base, ".syx", true, path))
+    if (! juce::File::isAbsolutePath (folder) || ! MakeUniqueFileName (folder, base, ".syx", true, path))
     {
         ShowWarning ("Unable to generate unique name for snapshot.  Please try again.");
         return;
