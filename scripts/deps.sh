@@ -8,7 +8,7 @@ TK7_PACKAGES=(
   libxinerama-dev libxcursor-dev libxext-dev libcurl4-openssl-dev zlib1g-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev sox
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core python3
 )
 missing=()
 for p in "${TK7_PACKAGES[@]}"; do
