@@ -13,6 +13,7 @@
 #include <memory>
 
 class MainContentComponent;
+class TK7ControlUnitContent;
 class MidiProcessing;
 class ShellCommandTarget;
 class TK7DeviceManager;
@@ -172,6 +173,7 @@ public:
 
     // Panel copies (from the content).
     DeviceEnumerator* m_deviceEnumerator = nullptr;
+    TK7ControlUnitContent* m_controlUnit = nullptr;
     PausedCommContent* m_pausedComm = nullptr;
 
     /** One step of the panel phase: its refresh while connected (gates inside)
@@ -186,6 +188,12 @@ public:
     std::vector<PanelStep> m_panelSteps;
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
+    /** The control bar's connection step. */
+    struct ControlBarConnectionStep
+    {
+        TK7ControlUnitContent* bar;
+        void operator() (bool connected) const;
+    };
 
     /** The button that shows the pause state (the look-and-feel's), if any. */
     juce::Button* m_pauseButton = nullptr;

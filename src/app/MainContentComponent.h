@@ -8,6 +8,7 @@
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
 #include "device/DeviceServices.h"
+#include "grid/ControlUnitContent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -97,6 +98,9 @@ public:
     std::unique_ptr<OperationProgressBar> m_progressBar;
     std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
     // Panel slots, in creation order of the table that builds them.
+    /** What the control bar asks of the shell (commands, panels, pop-ups). */
+    std::unique_ptr<ControlUnitHost> m_controlUnitHost;
+    std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;

@@ -19,6 +19,8 @@
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/WidgetProperties.h"
 
+#include <cstring>
+
 namespace
 {
 const juce::String appTitle { "TK7-Raze" };
@@ -164,7 +166,7 @@ ControlUnitContent::ControlUnitContent (const CONTROL_UNIT_SERVICES& s, const Co
 
 ControlUnitContent::~ControlUnitContent()
 {
-    if (services.host != nullptr && deviceManager != nullptr)
+    if (deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
     CancelRequests();
 }
@@ -185,6 +187,24 @@ void ControlUnitContent::ShowWarning (const juce::String& text)
     DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, appTitle, text);
 }
 
+static juce::Array<juce::Component*> ListGuardedButtons (const ControlUnitContent& bar)
+{
+    const auto& b = bar;
+    juce::Array<juce::Component*> list;
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             b.btnTuner.get(), b.btnTap.get(), b.btnSnapshot.get(), b.btnSave.get(), b.btnControllers.get(),
+             b.btnQuickBuild.get(), b.btnBlockInfo.get(), b.btnSetup.get(), b.btnPerform.get(), b.btnSceneManager.get(),
+             b.btnPbMasking.get(), b.btnFootControl.get(), b.btnPerPresetPb.get(), b.btnSetlists.get(), b.btnCpuInfo.get(),
+             b.btnPresetPicker.get(), b.btnScenePicker.get(), b.btnPresetUp.get(), b.btnPresetDown.get(),
+             b.btnSceneUp.get(), b.btnSceneDown.get() })
+        if (c != nullptr)
+            list.add (c);
+    for (auto& s : b.sceneButtons)
+        if (s != nullptr)
+            list.add (s.get());
+    return list;
+}
+
 //==============================================================================
 void ControlUnitContent::InitializeSkinComponents()
 {
@@ -194,6 +214,7 @@ void ControlUnitContent::InitializeSkinComponents()
             BuildWidget (*e);
 
     TakeTooltipsFromCommands();
+    guardedButtons = ListGuardedButtons (*this);
 
     if (labelSnapshotArrow != nullptr && btnSnapshot != nullptr)
         labelSnapshotArrow->toBehind (btnSnapshot.get());
@@ -503,21 +524,6 @@ void ControlUnitContent::SetControlsEnabled (bool enable)
     controlsEnabled = enable;
 }
 
-juce::Array<juce::Component*> ControlUnitContent::GuardedButtons() const
-{
-    juce::Array<juce::Component*> list;
-    for (juce::Component* c : std::initializer_list<juce::Component*> {
-             btnTuner.get(), btnTap.get(), btnSnapshot.get(), btnSave.get(), btnControllers.get(), btnQuickBuild.get(),
-             btnBlockInfo.get(), btnSetup.get(), btnPerform.get(), btnSceneManager.get(), btnPbMasking.get(),
-             btnFootControl.get(), btnPerPresetPb.get(), btnSetlists.get(), btnCpuInfo.get(), btnPresetPicker.get(),
-             btnScenePicker.get(), btnPresetUp.get(), btnPresetDown.get(), btnSceneUp.get(), btnSceneDown.get() })
-        if (c != nullptr)
-            list.add (c);
-    for (auto& b : sceneButtons)
-        if (b != nullptr)
-            list.add (b.get());
-    return list;
-}
 
 bool ControlUnitContent::IsAnyFieldEditing() const
 {
@@ -533,6 +539,12 @@ void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source
     if (deviceManager != nullptr && source == deviceManager)
     {
         OnDeviceEvent (deviceManager->GetEvent());
+        return;
+    }
+
+    if (source != nullptr && source == pauseNoticeSource)
+    {
+        OnPauseNotice (services.host != nullptr ? services.host->GetPauseNotice() : 0);
         return;
     }
 
@@ -637,6 +649,9 @@ void ControlUnitContent::OnReadout (KorFxReadout* r, int reason)
 {
     if (reason != kNotifyValueTyped || deviceManager == nullptr)
         return;
+    // The field now shows what was typed; the next display update puts the
+    // unit's value back whether or not the status changes.
+    shownNames.offset = -1;
 
     juce::String text;
     r->GetDisplayText (text);
@@ -903,6 +918,28 @@ juce::String ControlUnitContent::GetPresetName() const
 
 void ControlUnitContent::UpdatePresetAndSceneNames()
 {
+    const int32_t offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const int32_t s0 = statusValid ? status.scene : -1;
+    const bool sceneInRange = s0 >= 0 && s0 <= 7;
+    if (shownNames.valid == statusValid && shownNames.offset == offset
+        && (! statusValid
+            || (shownNames.presetNumber == status.presetNumber && shownNames.scene == s0
+                && shownNames.edited == status.presetEdited
+                && std::memcmp (shownNames.presetName, status.presetName, 32) == 0
+                && (! sceneInRange || std::memcmp (shownNames.sceneName, status.sceneNames[s0], 32) == 0))))
+        return; // nothing changed since the last display
+    shownNames.valid = statusValid;
+    shownNames.offset = offset;
+    if (statusValid)
+    {
+        shownNames.presetNumber = status.presetNumber;
+        shownNames.scene = s0;
+        shownNames.edited = status.presetEdited;
+        std::memcpy (shownNames.presetName, status.presetName, 32);
+        if (sceneInRange)
+            std::memcpy (shownNames.sceneName, status.sceneNames[s0], 32);
+    }
+
     juce::String presetName, sceneName;
     int s = -1;
     bool edited = false;
@@ -957,6 +994,13 @@ void ControlUnitContent::UpdatePanelButtons()
 void ControlUnitContent::SetCpuUsage (float percent)
 {
     const float fraction = percent / 100.0f;
+    const bool overloaded = IsCpuOverload();
+    const bool warned = ! std::isnan (fraction) && IsCpuWarning (fraction);
+    const bool samePercent = shownCpu.percent == percent || (std::isnan (percent) && std::isnan (shownCpu.percent));
+    if (shownCpu.valid && samePercent && shownCpu.overload == overloaded && shownCpu.warning == warned)
+        return;
+    shownCpu = { true, percent, overloaded, warned };
+
     auto d = GetCpuDisplay (percent, 2.0f, IsCpuOverload());
     if (! IsCpuOverload())
     {
@@ -975,6 +1019,10 @@ void ControlUnitContent::SetCpuUsage (float percent)
 
 void ControlUnitContent::UpdateAmpInfoLabels()
 {
+    const std::array<int, 2> cells { amps[0].cell, amps[1].cell }, channels { amps[0].channel, amps[1].channel };
+    if (shownAmps.valid && shownAmps.cell == cells && shownAmps.channel == channels && shownAmps.twoAmps == twoAmps)
+        return;
+    shownAmps = { true, cells, channels, twoAmps };
     SetLabelText (labelInfoAmp1.get(), FormatAmpLabel (1, amps[0].cell, amps[0].channel, amps[0].modelName));
     SetLabelText (labelInfoAmp2.get(), twoAmps ? FormatAmpLabel (2, amps[1].cell, amps[1].channel, amps[1].modelName)
                                                : juce::String());
@@ -1032,11 +1080,13 @@ void ControlUnitContent::OnParamValue (const PARAM_VALUE& v)
     if (v.effectId == 58 && v.paramId == 6)
     {
         amps[0].modelName = v.displayText;
+        shownAmps.valid = false;
         record (watchAmp1, v);
     }
     else if (v.effectId == 59 && v.paramId == 6)
     {
         amps[1].modelName = v.displayText;
+        shownAmps.valid = false;
         record (watchAmp2, v);
     }
     else if (v.effectId == 2 && v.paramId == 32)

@@ -147,6 +147,8 @@ public:
     // Services
     CONTROL_UNIT_SERVICES services;
     juce::Component* mainWindow = nullptr;
+    /** The main window's broadcaster of its pause notice; read through the host. */
+    juce::ChangeBroadcaster* pauseNoticeSource = nullptr;
 
     bool connected = false;
     bool controlsEnabled = false;
@@ -200,12 +202,35 @@ public:
     RECT_SHAPE fieldPreset, fieldScene, fieldInfo;
     juce::Rectangle<int> sceneButtonOrigin; // the template's first place
 
-    /** The painted buttons the per-tick editing guard enables and disables. */
-    juce::Array<juce::Component*> GuardedButtons() const;
+    /** The buttons that enabling and the per-tick editing guard switch. */
+    const juce::Array<juce::Component*>& GuardedButtons() const { return guardedButtons; }
     /** Whether one of the five text fields has its editor open. */
     bool IsAnyFieldEditing() const;
 
 protected:
+    // What the display updates showed last, so that an unchanged tick formats
+    // no text and repaints nothing.
+    struct SHOWN_NAMES
+    {
+        bool valid = false;
+        int32_t presetNumber = -1, scene = -1, edited = 0, offset = -1;
+        uint8_t presetName[32] {};
+        uint8_t sceneName[32] {};
+    } shownNames;
+    struct SHOWN_CPU
+    {
+        bool valid = false;
+        float percent = 0.0f;
+        bool overload = false, warning = false;
+    } shownCpu;
+    struct SHOWN_AMPS
+    {
+        bool valid = false;
+        std::array<int, 2> cell {}, channel {};
+        bool twoAmps = false;
+    } shownAmps;
+    juce::Array<juce::Component*> guardedButtons;
+
     void PerformCommand (int commandId);
     void OnPaintedButton (ORNPaintedButton* button, int reason);
     void OnReadout (KorFxReadout* readout, int reason);

@@ -99,6 +99,8 @@ public:
     virtual void ClearCachedMenus() {}
 
     virtual bool IsTunerVisible() { return false; }
+    /** The main window's pause notice (1: communication paused or resumed). */
+    virtual int GetPauseNotice() { return 0; }
     virtual CONTROL_UNIT_PANELS GetPanels() { return {}; }
 
     virtual bool IsAmpInfoPopupVisible() { return false; }

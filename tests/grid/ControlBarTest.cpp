@@ -6,14 +6,6 @@
 
 using bartest::BarFixture;
 
-namespace
-{
-juce::Rectangle<int> Bounds (juce::Component* c)
-{
-    return c != nullptr ? c->getBounds() : juce::Rectangle<int>();
-}
-} // namespace
-
 TEST (ControlBar, EveryWidgetOfTheSkinStandsAtItsPlace)
 {
     BarFixture f;
@@ -593,7 +585,9 @@ TEST (ControlBar, SnapshotsLandWithTheirNamesAndBytes)
     const juce::File first (f.snapshots.Get (1)->second), second (f.snapshots.Get (0)->second);
     EXPECT_TRUE (first.getFileName().matchesWildcard ("MyPreset_????????_??????.syx", false)) << first.getFileName();
     if (second.getFileNameWithoutExtension().startsWith (first.getFileNameWithoutExtension()))
+    {
         EXPECT_TRUE (second.getFileName().endsWith ("(2).syx")) << second.getFileName(); // same second
+    }
     EXPECT_EQ (f.snapshots.Get (0)->first, second.getFileNameWithoutExtension());
     juce::MemoryBlock written;
     ASSERT_TRUE (first.loadFileAsData (written));
