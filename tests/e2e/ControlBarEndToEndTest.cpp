@@ -127,8 +127,9 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.statusValid && bar.controlsEnabled; }, 60000));
     EXPECT_EQ (bar.labelConnectedStatus->getText(), "Connected!");
     EXPECT_EQ (bar.editPresetName->GetShownText(), "First Light");
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.amps[0].modelName.isNotEmpty() && bar.lastTempo == 120; }, 10000));
-    EXPECT_EQ (bar.labelInfoAmp1->getText(), "Amp 1: (A) Ironwood 100");
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return bar.labelInfoAmp1->getText() == "Amp 1: (A) Ironwood 100" && bar.lastTempo == 120; }, 10000))
+        << bar.labelInfoAmp1->getText();
     EXPECT_EQ (bar.labelCpu->getText(), "CPU 42.5%");
 
     // A typed preset number.
@@ -169,8 +170,12 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     EXPECT_EQ (bar.beatPeriod, 400u);
 
     // File Snapshot writes the unit's dump.
-    Dm().PushOperation (&Dm().opFileSnapshot);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return snapshots.getNumberOfChildFiles (juce::File::findFiles) == 1; }, 20000));
+    app->m_singletons.m_configuration->m_snapshotsFolder = snapshots.getFullPathName();
+    Dm().PushOperation (&Dm().opFileSnapshot); // as the Save Snapshot command does: the edited preset
+    Dm().opFileSnapshot.destinationBank = 0x7F;
+    Dm().opFileSnapshot.destinationSlot = 0;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return snapshots.getNumberOfChildFiles (juce::File::findFiles) == 1; }, 20000))
+        << "snapshot operation result " << (int) Dm().opFileSnapshot.result << ", alert " << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
     const auto file = snapshots.findChildFiles (juce::File::findFiles, false)[0];
     EXPECT_TRUE (file.getFileName().startsWith ("Renamed Lead_")) << file.getFileName();
     juce::MemoryBlock written;
