@@ -258,3 +258,65 @@ void BM_IdleCpuConnected (benchmark::State& state)
 }
 BENCHMARK (BM_IdleCpuConnected)->Unit (benchmark::kMillisecond)->Iterations (1);
 } // namespace
+
+//==============================================================================
+// The control bar's refresh on a tick where the unit's status has not changed:
+// every display update runs and finds nothing to do.
+#include "grid/ControlUnitContent.h"
+#include "model/EffectManager.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+#include <cstring>
+
+namespace
+{
+void BM_ControlBarUnchangedStatus (benchmark::State& state)
+{
+    Environment();
+    SkinManager skin;
+    auto zip = ResourceArchive::OpenEditorArchive();
+    ResourceArchive::LoadSkin (&skin, *zip);
+    TK7GlobalConfiguration configuration;
+    TK7EffectManager effects;
+    OstraDeviceContext context;
+    context.configuration = &configuration;
+    context.effectManager = &effects;
+    TK7DeviceManager manager (context);
+    {
+        const juce::ScopedLock sl (manager.statusLock);
+        manager.statusValid = true;
+        manager.status.presetNumber = 41;
+        manager.status.scene = 2;
+        manager.status.cpuLoad = 46.3f;
+        std::strcpy ((char*) manager.status.presetName, "Brown Sugar Crunch");
+        manager.status.cells[5] = 58;
+    }
+    CONTROL_UNIT_SERVICES services;
+    services.skin = &skin;
+    ComponentCommContext comm;
+    comm.configuration = &configuration;
+    comm.effectManager = &effects;
+    comm.deviceManager = &manager;
+    TK7ControlUnitContent bar (services, comm);
+    juce::uint32 now = 100000;
+    bar.SetClock ([&] { return now; });
+    bar.SetControlsEnabled (true);
+    bar.SetConnected (true);
+    for (int i = 0; i < 3; ++i)
+        bar.UpdateFromDevice();
+
+    allocations = 0;
+    int64_t ticks = 0;
+    for (auto _ : state)
+    {
+        now += 1;
+        countAllocations = true;
+        bar.UpdateFromDevice();
+        countAllocations = false;
+        ++ticks;
+    }
+    state.counters["allocations_per_tick"] = ticks > 0 ? (double) allocations.load() / (double) ticks : 0.0;
+}
+} // namespace
+BENCHMARK (BM_ControlBarUnchangedStatus)->Unit (benchmark::kMicrosecond);

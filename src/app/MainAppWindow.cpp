@@ -15,8 +15,10 @@
 #include "skin/LocalizedText.h"
 #include "skin/OrnLookAndFeel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <typeinfo>
 
 namespace
 {
@@ -80,6 +82,33 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     m_content = content;
     m_deviceEnumerator = content != nullptr ? content->m_deviceEnumerator.get() : nullptr;
     m_pausedComm = content != nullptr ? content->m_pausedComm.get() : nullptr;
+    m_controlUnit = content != nullptr ? content->m_controlUnit.get() : nullptr;
+
+    // The control bar leads the connection steps and the panel phase. It
+    // acts on a change only; its reply pump runs by itself while disconnected
+    // (connected, the refresh ends with it).
+    m_connectionSteps.erase (std::remove_if (m_connectionSteps.begin(), m_connectionSteps.end(),
+                                             [] (auto& s) { return s.target_type() == typeid (ControlBarConnectionStep); }),
+                             m_connectionSteps.end());
+    m_panelSteps.erase (std::remove_if (m_panelSteps.begin(), m_panelSteps.end(),
+                                        [] (auto& s) { return s.name == "controlBar"; }),
+                        m_panelSteps.end());
+    if (auto* bar = m_controlUnit)
+    {
+        m_connectionSteps.insert (m_connectionSteps.begin(), ControlBarConnectionStep { bar });
+        m_panelSteps.insert (m_panelSteps.begin(),
+                             PanelStep { "controlBar", [bar] (juce::uint32, int) { bar->UpdateFromDevice(); },
+                                         [this, bar] {
+                                             if (! m_connected)
+                                                 bar->ProcessReplies();
+                                         } });
+    }
+}
+
+void MainAppWindow::ControlBarConnectionStep::operator() (bool connected) const
+{
+    if (bar->connected != connected)
+        bar->SetConnected (connected);
 }
 
 //==============================================================================

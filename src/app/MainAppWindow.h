@@ -13,6 +13,7 @@
 #include <memory>
 
 class MainContentComponent;
+class TK7ControlUnitContent;
 class MidiProcessing;
 class ShellCommandTarget;
 class TK7DeviceManager;
@@ -177,6 +178,7 @@ public:
 
     // Panel copies (from the content).
     DeviceEnumerator* m_deviceEnumerator = nullptr;
+    TK7ControlUnitContent* m_controlUnit = nullptr;
     PausedCommContent* m_pausedComm = nullptr;
 
     /** One step of the panel phase: its refresh while connected (gates inside)
@@ -191,6 +193,12 @@ public:
     std::vector<PanelStep> m_panelSteps;
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
+    /** The control bar's connection step. */
+    struct ControlBarConnectionStep
+    {
+        TK7ControlUnitContent* bar;
+        void operator() (bool connected) const;
+    };
 
     /** The icon the title bar shows beside the connection text. */
     juce::Image m_titleBarIcon;

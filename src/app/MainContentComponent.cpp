@@ -1,9 +1,11 @@
 #include "app/MainContentComponent.h"
 
 #include "app/MainAppWindow.h"
+#include "app/ShellCommandTarget.h"
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "model/EffectManager.h"
 #include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
 #include "skin/SkinManager.h"
@@ -33,6 +35,7 @@ void FocusOffHide (juce::Component& c)
 // controls, songs) take their rows at their place in this order.
 using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
@@ -84,6 +87,56 @@ struct PanelHideStep
 const PanelHideStep kHidePanels[] = {
     { [] (const Content&) -> juce::Component* { return nullptr; }, false, [] (Content&, juce::Component&) {} },
 };
+/** The control bar's view of the shell: commands go to the command target as
+    menu invocations; panels that do not exist yet read as hidden. */
+class ShellControlUnitHost final : public ControlUnitHost
+{
+public:
+    explicit ShellControlUnitHost (Content& c) : content (c) {}
+
+    void PerformCommand (int commandId) override
+    {
+        if (content.m_commandTarget == nullptr)
+            return;
+        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+        info.commandFlags = 0;
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        info.originatingComponent = nullptr;
+        content.m_commandTarget->perform (info);
+    }
+
+    void ImportFile (const juce::String& path, bool rememberFolder) override
+    {
+        if (content.m_commandTarget != nullptr)
+            content.m_commandTarget->ImportFile (path, rememberFolder);
+    }
+
+    juce::String GetCommandText (int commandId) override
+    {
+        if (content.m_commandTarget == nullptr)
+            return {};
+        juce::ApplicationCommandInfo info (commandId);
+        content.m_commandTarget->getCommandInfo (commandId, info);
+        return info.shortName;
+    }
+
+    int GetPauseNotice() override
+    {
+        return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0;
+    }
+
+    bool IsCommandEnabled (int commandId) override
+    {
+        if (content.m_commandTarget == nullptr)
+            return true;
+        juce::ApplicationCommandInfo info (commandId);
+        content.m_commandTarget->getCommandInfo (commandId, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    }
+
+private:
+    Content& content;
+};
 } // namespace
 
 //==============================================================================
@@ -120,9 +173,15 @@ MainContentComponent::~MainContentComponent()
         m_deviceManager->SetProgressDisplay (nullptr);
     cancelPendingUpdate();
     m_firmwareTool.reset();
+    if (m_mainWindow != nullptr && m_mainWindow->m_content == this)
+        m_mainWindow->SetContent (nullptr); // the window's rows point at the panels going now
+    if (m_controlUnit != nullptr && m_mainWindow != nullptr)
+        m_mainWindow->removeChangeListener (m_controlUnit.get());
     m_aboutBox.reset();
     m_deviceEnumerator.reset();
     m_pausedComm.reset();
+    m_controlUnit.reset();
+    m_controlUnitHost.reset();
     m_bubbleMessage.reset();
     m_progressBar.reset();
 }
@@ -178,6 +237,34 @@ void MainContentComponent::CreateChildComponents()
     // The control bar, the editor and the grid are the shown panels; the
     // quick-build palette and the other docked panels and dialogs follow, each
     // at its place, when they exist.
+    {
+        CONTROL_UNIT_SERVICES services;
+        services.skin = m_skinManager;
+        services.texts = m_localizedText;
+        m_controlUnitHost = std::make_unique<ShellControlUnitHost> (*this);
+        services.host = m_controlUnitHost.get();
+        ComponentCommContext comm;
+        comm.configuration = m_configuration;
+        comm.deviceManager = m_deviceManager;
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        {
+            services.snapshots = app->m_container->m_stringPairList;
+            comm.transport = app->m_container->m_transport;
+            comm.effectManager = app->m_container->m_effectManager;
+        }
+        else if (m_mainWindow != nullptr)
+        {
+            comm.transport = m_mainWindow->m_transport;
+        }
+        m_controlUnit = std::make_unique<TK7ControlUnitContent> (services, comm);
+        m_controlUnit->mainWindow = m_mainWindow;
+        if (m_mainWindow != nullptr)
+        {
+            m_controlUnit->pauseNoticeSource = m_mainWindow;
+            m_mainWindow->addChangeListener (m_controlUnit.get());
+        }
+        addAndMakeVisible (*m_controlUnit);
+    }
 
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));

@@ -9,6 +9,7 @@
 #include "app/PausedCommContent.h"
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
+#include "grid/ControlUnitContent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -112,6 +113,9 @@ public:
     std::unique_ptr<ORNProgressBar> m_progressBar;
     std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
     // Panel slots, in creation order of the table that builds them.
+    /** What the control bar asks of the shell (commands, panels, pop-ups). */
+    std::unique_ptr<ControlUnitHost> m_controlUnitHost;
+    std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;

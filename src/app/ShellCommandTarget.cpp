@@ -117,6 +117,13 @@ bool ShellCommandTarget::Perform (int commandId)
     return false;
 }
 
+void ShellCommandTarget::ImportFile (const juce::String& path, bool rememberFolder)
+{
+    if (rememberFolder && m_configuration != nullptr)
+        m_configuration->m_lastImportFolder = juce::File (path).getParentDirectory().getFullPathName();
+    m_unhandledImports.add (path);
+}
+
 void ShellCommandTarget::ShowDevicePicker()
 {
     if (m_content == nullptr || m_content->m_deviceEnumerator == nullptr)

@@ -27,6 +27,13 @@ public:
     /** Performs a command as a menu invocation would; false for one it lacks. */
     bool Perform (int commandId);
 
+    /** A file the user dropped or chose for import. With rememberFolder its
+        folder becomes MRU_DIR_IMPORT. The import dispatcher (preset, bundle,
+        cab and NAM files) is not part of this build: the path waits in
+        m_unhandledImports. */
+    virtual void ImportFile (const juce::String& path, bool rememberFolder);
+    juce::StringArray m_unhandledImports;
+
     /** The picker's result: Connect stores the pair for the window to open. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 

@@ -14,7 +14,7 @@ struct DEVICE_STATUS
     int32_t presetNumber;
     int32_t presetEdited;
     int32_t scene;
-    float unused;
+    float cpuLoad; // the preset's processor load in percent
     uint8_t presetName[32];
     uint8_t sceneNames[8][32];
     uint32_t cells[48]; // low 16 bits effect id, high 16 bits the input-row mask

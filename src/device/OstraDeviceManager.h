@@ -260,6 +260,10 @@ public:
     bool GetBlockInfo (uint16_t effectId, BLOCK_INFO& out);
     /** The current channel of a block; false without a valid status or when the id is not placed. */
     bool GetBlockChannel (uint16_t effectId, int32_t& channel);
+    /** Asks the unit to report every current value of a block; the replies reach
+        the block table through the reply pump. Nothing for effect id 1, before
+        identification, while not connected or without a valid status. */
+    void RequestBlockValues (uint16_t effectId);
     /** The 48 grid cell words; the list is left as it is without a valid status. */
     void GetGridCells (juce::Array<int32_t>& cells);
     /** The first available effect id of a type that is not on the grid. */

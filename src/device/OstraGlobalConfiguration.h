@@ -78,6 +78,10 @@ public:
     };
     PendingPortChoice m_pendingPortChoice;
 
+    /** The foot controller's bank size as the unit reports it; the control bar
+        keeps it current. Never stored. */
+    int32_t m_pbBankSize = 0;
+
 private:
     SettingKeys FamilyKeys();
 

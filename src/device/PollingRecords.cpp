@@ -5,7 +5,7 @@
 
 static_assert (sizeof (DEVICE_STATUS) == kDeviceStatusSize);
 static_assert (sizeof (BLOCK_INFO) == kBlockInfoSize);
-static_assert (offsetof (DEVICE_STATUS, unused) == 12);
+static_assert (offsetof (DEVICE_STATUS, cpuLoad) == 12);
 static_assert (offsetof (DEVICE_STATUS, cells) == 304);
 static_assert (offsetof (BLOCK_INFO, globalBlock) == 72);
 
@@ -29,7 +29,7 @@ uint16_t GetCellInputMask (const DEVICE_STATUS& status, int cell) noexcept
 
 bool StatusDiffers (const DEVICE_STATUS& a, const DEVICE_STATUS& b) noexcept
 {
-    constexpr size_t skipStart = offsetof (DEVICE_STATUS, unused);
+    constexpr size_t skipStart = offsetof (DEVICE_STATUS, cpuLoad);
     constexpr size_t skipEnd = skipStart + sizeof (float);
     const auto* pa = reinterpret_cast<const uint8_t*> (&a);
     const auto* pb = reinterpret_cast<const uint8_t*> (&b);

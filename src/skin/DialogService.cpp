@@ -29,6 +29,16 @@ public:
 std::atomic<DialogService*> installed { nullptr };
 } // namespace
 
+bool DialogService::ChooseFileToSave (const juce::String& title, const juce::File& initial,
+                                      const juce::String& patterns, juce::File& result)
+{
+    juce::FileChooser chooser (title, initial, patterns);
+    if (! chooser.browseForFileToSave (true))
+        return false;
+    result = chooser.getResult();
+    return result != juce::File();
+}
+
 DialogService& DialogService::Get()
 {
     if (auto* service = installed.load())

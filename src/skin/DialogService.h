@@ -21,6 +21,12 @@ public:
         was dismissed. */
     virtual int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
+    /** Asks for a file to save to, starting at `initial`, with the file
+        patterns shown ("*.syx"); the chooser itself asks before an existing
+        file is chosen. False when cancelled. */
+    virtual bool ChooseFileToSave (const juce::String& title, const juce::File& initial,
+                                   const juce::String& patterns, juce::File& result);
+
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();
     /** Installs a replacement (not owned); null restores the default. */

@@ -71,6 +71,12 @@ void ORNMeter::SetLevelInternal (float fraction)
     }
 }
 
+void ORNMeter::SetClipLevel (float clipAt)
+{
+    m_style.clipAt = std::isfinite (clipAt) ? juce::jlimit (0.0f, 1.0f, clipAt) : m_style.clipAt;
+    repaint();
+}
+
 void ORNMeter::SetLevelFraction (float fraction)
 {
     SetLevelInternal (fraction);

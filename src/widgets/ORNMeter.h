@@ -31,6 +31,8 @@ public:
 
     float GetLevel() const noexcept { return m_level; }
     const METER_STYLE& GetStyle() const noexcept { return m_style; }
+    /** Moves the start of the clip zone (a fraction, clamped to 0-1) and repaints. */
+    void SetClipLevel (float clipAt);
 
     void paint (juce::Graphics& g) override;
     void resized() override {}

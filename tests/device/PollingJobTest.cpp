@@ -98,7 +98,7 @@ TEST_F (PollingJob, OnlyARealStatusChangeStartsABlockScanBeforeTheBlockPeriod)
     const int statusRequests = Requests (GENERIC_GET_STATUS);
     ASSERT_TRUE (Eventually ([&] { return Requests (GENERIC_GET_STATUS) >= statusRequests + 3; }));
     EXPECT_EQ (Requests (GENERIC_GET_BLOCK_INFO), 4);
-    EXPECT_FLOAT_EQ (Published (*thread).status.unused, 37.5f); // published all the same
+    EXPECT_FLOAT_EQ (Published (*thread).status.cpuLoad, 37.5f); // published all the same
 
     unit.WithState ([] (tk7sim::UnitState& s) { s.currentScene = 5; });
     ASSERT_TRUE (Eventually ([&] { return Requests (GENERIC_GET_BLOCK_INFO) == 8; }));

@@ -5,6 +5,7 @@
 #include "sim/SimPackedPreset.h"
 #include "model/EffectTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,14 @@ namespace tk7sim
 namespace
 {
 constexpr uint32_t statusOk = 0;
+
+/** Names of the amp models the simulated unit offers (its own, invented). */
+std::string AmpModelName (int index)
+{
+    static const char* const names[] = { "Bluebird Clean", "Copperhead Crunch", "Granite Lead", "Harbor Twin",
+                                         "Ironwood 100", "Juniper Drive", "Kestrel Bass", "Lantern Jazz" };
+    return names[(size_t) std::clamp (index, 0, (int) std::size (names) - 1)];
+}
 
 std::string ValueText (float v)
 {
@@ -545,7 +554,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             }
             const float v = s.parameters[key];
             r.value = FloatBits (v);
-            const auto text = unitName ? s.name : ValueText (v);
+            auto text = unitName ? s.name : ValueText (v);
+            if ((q.effect == 58 || q.effect == 59) && q.parameter == 6)
+                text = AmpModelName ((int) v);
             r.data = TextBlock (text, std::min<size_t> (text.size() + 1, 32));
             return true;
         }

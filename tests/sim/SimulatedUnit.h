@@ -33,7 +33,7 @@ struct UnitState
     bool edited = false;
     std::array<std::string, 512> presetNames;
     std::array<std::string, 8> sceneNames;
-    std::map<std::pair<uint32_t, uint32_t>, float> parameters; // (effect, parameter) -> value
+    std::map<std::pair<uint32_t, uint32_t>, float> parameters { { { 2, 32 }, 120.0f } }; // (effect, parameter) -> value; tempo 120
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
     PanelState panels;                                         // graphs, watched values, panel status
 
@@ -66,7 +66,9 @@ struct UnitState
     // column * 4 + row, low 16 bits the effect id, high 16 bits the input-row
     // mask (bit r: input from row r of the previous column).
     std::array<uint32_t, 48> grid {};
-    float statusLoad = 0.0f;                  // the value at offset 12 of the status, which drifts on a real unit
+    float statusLoad = 0.0f;                  // the preset's processor load in percent (offset 12 of the status)
+    int32_t overload = 0;                     // sub-function 155: non-zero while the load exceeds what the unit can run
+    uint32_t cpuThresholdBits = 0x3F59999A;   // sub-function 160 (firmware 6.01 on): raw float bits, 0.85 by default
     std::map<uint32_t, int32_t> globalBlocks; // by effect id: the linked global block, 0 for none
     std::map<uint32_t, int32_t> blockFlags;   // by effect id
     GridEditState gridEdits;                  // block availability of grid edits

@@ -81,6 +81,15 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
             r.value = it != table.end() ? it->second : 0;
             return true;
         }
+        case 155: // overload state of the current preset
+            r.value = (uint32_t) s.overload;
+            return true;
+        case 160: // the load from which the editor warns, from firmware 6.01 on
+            if (! s.FirmwareAtLeast (6, 1))
+                r.extra = statusUnsupported;
+            else
+                r.value = s.cpuThresholdBits;
+            return true;
         case 131: // watched value
         {
             auto it = p.watched.find (q.effect);

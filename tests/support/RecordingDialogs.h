@@ -70,6 +70,28 @@ struct RecordingDialogs : DialogService
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
 
+    /** Records the save chooser's title and starting file; answers from the
+        script (cancelled once it is used up). */
+    bool ChooseFileToSave (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                           juce::File& result) override
+    {
+        saveChoosers.push_back ({ title, initial, patterns });
+        if (saveAnswers.empty())
+            return false;
+        result = saveAnswers.front();
+        saveAnswers.pop_front();
+        return true;
+    }
+
+    struct SaveChooser
+    {
+        juce::String title;
+        juce::File initial;
+        juce::String patterns;
+    };
+    std::vector<SaveChooser> saveChoosers;
+    std::deque<juce::File> saveAnswers;
+
     std::vector<Alert> alerts;
     std::vector<Alert> questions;
     std::deque<bool> answers; // true = OK

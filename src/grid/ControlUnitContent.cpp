@@ -1,0 +1,1473 @@
+#include "grid/ControlUnitContent.h"
+
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "device/PresetBundle.h"
+#include "link/MidiProcessing.h"
+#include "model/EffectManager.h"
+#include "model/EffectTypes.h"
+#include "skin/DialogService.h"
+#include "skin/LocalizedText.h"
+#include "skin/OrnUtilities.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinParsers.h"
+#include "widgets/KorFxReadout.h"
+#include "widgets/ORNDrawableButton.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNLedComponent.h"
+#include "widgets/ORNMeter.h"
+#include "widgets/ORNPaintedButton.h"
+#include "widgets/WidgetProperties.h"
+
+#include <cstring>
+
+namespace
+{
+const juce::String appTitle { "TK7-Raze" };
+
+/** One item of the bar's menus: a command (text from the command manager when
+    it has one), a separator (id 0) or the start (id -1) and end (id -2) of a submenu. */
+struct MENU_ROW
+{
+    int id;
+    const char* text;
+};
+
+constexpr MENU_ROW sceneMenuRows[] = {
+    { 1109, "Scene 1" }, { 1110, "Scene 2" }, { 1111, "Scene 3" }, { 1112, "Scene 4" },
+    { 1113, "Scene 5" }, { 1114, "Scene 6" }, { 1115, "Scene 7" }, { 1116, "Scene 8" },
+    { 0, "" },
+    { 1611, "Bypass All Blocks" },
+    { 0, "" },
+    { -1, "Copy" },
+    { 2480, "Copy current scene to Scene 1" }, { 2481, "Copy current scene to Scene 2" },
+    { 2482, "Copy current scene to Scene 3" }, { 2483, "Copy current scene to Scene 4" },
+    { 2484, "Copy current scene to Scene 5" }, { 2485, "Copy current scene to Scene 6" },
+    { 2486, "Copy current scene to Scene 7" }, { 2487, "Copy current scene to Scene 8" },
+    { 0, "" },
+    { 2488, "Copy current scene to ALL" }, { 2489, "Copy current scene to END" },
+    { -2, "" },
+    { -1, "Swap" },
+    { 1603, "Swap current scene with Scene 1" }, { 1604, "Swap current scene with Scene 2" },
+    { 1605, "Swap current scene with Scene 3" }, { 1606, "Swap current scene with Scene 4" },
+    { 1607, "Swap current scene with Scene 5" }, { 1608, "Swap current scene with Scene 6" },
+    { 1609, "Swap current scene with Scene 7" }, { 1610, "Swap current scene with Scene 8" },
+    { -2, "" },
+    { 0, "" },
+    { 2407, "Manage" },
+};
+
+constexpr MENU_ROW saveMenuRows[] = {
+    { 1119, "Save to New Preset Number..." },
+    { 1102, "Save All Blocks to Library" },
+};
+
+constexpr MENU_ROW snapshotMenuRows[] = {
+    { 1900, "Show Folder" },
+    { 0, "" },
+    { 1901, "Clear Snapshot List" },
+};
+
+template <size_t N>
+juce::PopupMenu BuildMenu (const MENU_ROW (&rows)[N], ControlUnitHost* host)
+{
+    juce::PopupMenu root, sub;
+    juce::String subName;
+    bool inSub = false;
+    for (const auto& row : rows)
+    {
+        auto& menu = inSub ? sub : root;
+        if (row.id == -1)
+        {
+            inSub = true;
+            sub = {};
+            subName = row.text;
+        }
+        else if (row.id == -2)
+        {
+            root.addSubMenu (subName, sub);
+            inSub = false;
+        }
+        else if (row.id == 0)
+        {
+            menu.addSeparator();
+        }
+        else
+        {
+            juce::String text = host != nullptr ? host->GetCommandText (row.id) : juce::String();
+            if (text.isEmpty())
+                text = row.text;
+            menu.addItem (row.id, text, host == nullptr || host->IsCommandEnabled (row.id));
+        }
+    }
+    return root;
+}
+
+juce::String Latin1 (const uint8_t* bytes, int length)
+{
+    juce::String s;
+    for (int i = 0; i < length && bytes[i] != 0; ++i)
+        s << juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    return s;
+}
+
+template <typename T>
+void SetEnabledIf (const std::unique_ptr<T>& c, bool enabled)
+{
+    if (c != nullptr)
+        c->setEnabled (enabled);
+}
+
+template <typename T>
+void SetVisibleIf (const std::unique_ptr<T>& c, bool visible)
+{
+    if (c != nullptr && c->isVisible() != visible)
+        c->setVisible (visible);
+}
+
+void SetToggle (ORNPaintedButton* b, bool on)
+{
+    if (b != nullptr && b->getToggleState() != on)
+        b->setToggleState (on, juce::dontSendNotification);
+}
+
+void SetLabelText (ORNLabelComponent* l, const juce::String& text)
+{
+    if (l != nullptr && l->getText() != text)
+        l->setText (text, juce::dontSendNotification);
+}
+
+void SetReadout (KorFxReadout* r, const juce::String& text)
+{
+    if (r != nullptr && r->GetShownText() != text)
+        r->SetValueText (text);
+}
+
+void SetLed (ORNLedComponent* led, bool on)
+{
+    if (led != nullptr && led->isEnabled() != on)
+        led->setEnabled (on);
+}
+} // namespace
+
+//==============================================================================
+ControlUnitContent::ControlUnitContent (const CONTROL_UNIT_SERVICES& s, const ComponentCommContext& comm)
+    : Z7ComponentComm (comm), services (s)
+{
+    const std::pair<uint16_t, uint16_t> ids[watchCount] = { { 58, 6 }, { 59, 6 }, { 2, 32 }, { 1, 72 }, { 1, 67 } };
+    for (int i = 0; i < watchCount; ++i)
+    {
+        watched[(size_t) i].effectId = ids[i].first;
+        watched[(size_t) i].paramId = ids[i].second;
+        watched[(size_t) i].tracker.timeoutMs = 3000;
+    }
+    bubble = std::make_unique<juce::BubbleMessageComponent> (500);
+}
+
+ControlUnitContent::~ControlUnitContent()
+{
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    CancelRequests();
+}
+
+juce::String ControlUnitContent::Text (int id, const char* fallback) const
+{
+    if (services.texts != nullptr)
+    {
+        auto t = services.texts->GetText (id);
+        if (t.isNotEmpty())
+            return t;
+    }
+    return fallback;
+}
+
+void ControlUnitContent::ShowWarning (const juce::String& text)
+{
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, appTitle, text);
+}
+
+static juce::Array<juce::Component*> ListGuardedButtons (const ControlUnitContent& bar)
+{
+    const auto& b = bar;
+    juce::Array<juce::Component*> list;
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             b.btnTuner.get(), b.btnTap.get(), b.btnSnapshot.get(), b.btnSave.get(), b.btnControllers.get(),
+             b.btnQuickBuild.get(), b.btnBlockInfo.get(), b.btnSetup.get(), b.btnPerform.get(), b.btnSceneManager.get(),
+             b.btnPbMasking.get(), b.btnFootControl.get(), b.btnPerPresetPb.get(), b.btnSetlists.get(), b.btnCpuInfo.get(),
+             b.btnPresetPicker.get(), b.btnScenePicker.get(), b.btnPresetUp.get(), b.btnPresetDown.get(),
+             b.btnSceneUp.get(), b.btnSceneDown.get() })
+        if (c != nullptr)
+            list.add (c);
+    for (auto& s : b.sceneButtons)
+        if (s != nullptr)
+            list.add (s.get());
+    return list;
+}
+
+//==============================================================================
+void ControlUnitContent::InitializeSkinComponents()
+{
+    auto* section = services.skin != nullptr ? services.skin->FindSection ("ControlUnitSkin") : nullptr;
+    if (section != nullptr)
+        for (auto* e : section->getChildWithTagNameIterator ("Widget"))
+            BuildWidget (*e);
+
+    TakeTooltipsFromCommands();
+    guardedButtons = ListGuardedButtons (*this);
+
+    if (labelSnapshotArrow != nullptr && btnSnapshot != nullptr)
+        labelSnapshotArrow->toBehind (btnSnapshot.get());
+    if (ledSave != nullptr && btnSave != nullptr)
+    {
+        btnSave->addAndMakeVisible (*ledSave);
+        ledSave->setInterceptsMouseClicks (false, false);
+    }
+
+    setBounds (0, 0, designWidth, designHeight);
+    addChildComponent (*bubble);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    SetCpuUsage (0.0f);
+    UpdateConnectionLabel (true, {});
+    UpdatePanelButtons();
+    SetControlsEnabled (false);
+}
+
+void ControlUnitContent::BuildWidget (const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    auto* skin = services.skin;
+    juce::Component* made = nullptr;
+
+    auto painted = [&] (std::unique_ptr<ORNPaintedButton>& slot) {
+        PAINTED_BUTTON_PROPERTIES p;
+        ORNPaintedButton::ReadProperties (skin, &e, &p);
+        slot = ORNPaintedButton::Create (p);
+        slot->setName (name);
+        slot->addChangeListener (this);
+        made = slot.get();
+    };
+    auto drawable = [&] (std::unique_ptr<ORNDrawableButton>& slot) {
+        DRAWABLE_BUTTON_PROPERTIES p;
+        ORNDrawableButton::ReadProperties (skin, &e, &p);
+        slot = ORNDrawableButton::Create (p);
+        slot->setName (name);
+        slot->setWantsKeyboardFocus (false);
+        slot->addListener (this);
+        made = slot.get();
+    };
+    auto label = [&] (std::unique_ptr<ORNLabelComponent>& slot, bool clickable) {
+        WIDGET_PROPERTIES p;
+        ORNLabelComponent::ReadProperties (skin, &e, &p);
+        slot = ORNLabelComponent::Create (p);
+        slot->setName (name);
+        if (e.hasAttribute ("bgFieldColor")) // the badge colour of the CPU state labels
+            slot->setColour (juce::Label::backgroundColourId, SkinAttributes::Colour (e, "bgFieldColor"));
+        if (clickable)
+        {
+            slot->m_notifyListeners = true;
+            slot->addChangeListener (this);
+        }
+        made = slot.get();
+    };
+    auto readout = [&] (std::unique_ptr<KorFxReadout>& slot, int maxLength, const juce::String& allowed) {
+        READOUT_PROPERTIES p;
+        KorFxReadout::ReadProperties (skin, &e, &p);
+        slot = KorFxReadout::Create (p);
+        slot->setName (name);
+        slot->SetInputRestrictions (maxLength, allowed);
+        slot->addChangeListener (this);
+        made = slot.get();
+    };
+    auto image = [&] (std::unique_ptr<juce::Drawable>& slot) {
+        if (skin != nullptr)
+            if (auto* d = skin->GetDrawable (e.getStringAttribute ("image"), true))
+            {
+                slot.reset (d);
+                const auto r = ParseRectangle (e.getStringAttribute ("bounds"));
+                slot->setTopLeftPosition (e.getIntAttribute ("positionX", r.getX()), e.getIntAttribute ("positionY", r.getY()));
+                return true;
+            }
+        return false;
+    };
+
+    if (name == "btnTuner") painted (btnTuner);
+    else if (name == "btnTap") painted (btnTap);
+    else if (name == "btnSnapshot") painted (btnSnapshot);
+    else if (name == "btnSave") painted (btnSave);
+    else if (name == "btnControllers") painted (btnControllers);
+    else if (name == "btnQuickBuild") painted (btnQuickBuild);
+    else if (name == "btnBlockInfo") painted (btnBlockInfo);
+    else if (name == "btnSetup") painted (btnSetup);
+    else if (name == "btnPerform") painted (btnPerform);
+    else if (name == "btnSceneManager") painted (btnSceneManager);
+    else if (name == "btnFootControl") painted (btnFootControl);
+    else if (name == "btnPerPresetPb") painted (btnPerPresetPb);
+    else if (name == "btnSetlists") painted (btnSetlists);
+    else if (name == "btnCpuInfo") painted (btnCpuInfo);
+    else if (name == "btnPbMasking")
+    {
+        painted (btnPbMasking);
+        btnPbMasking->setToggleable (true);
+        btnPbMasking->setClickingTogglesState (true);
+    }
+    else if (name == "btnScene") { BuildSceneButtons (e); return; }
+    else if (name == "btnPresetUp") drawable (btnPresetUp);
+    else if (name == "btnPresetDown") drawable (btnPresetDown);
+    else if (name == "btnSceneUp") drawable (btnSceneUp);
+    else if (name == "btnSceneDown") drawable (btnSceneDown);
+    else if (name == "btnPresetPicker") drawable (btnPresetPicker);
+    else if (name == "btnScenePicker") drawable (btnScenePicker);
+    else if (name == "btnLogo") drawable (btnLogo);
+    else if (name == "labelLogo") label (labelLogo, true);
+    else if (name == "labelSnapshotArrow")
+    {
+        label (labelSnapshotArrow, true);
+        labelSnapshotArrow->setText (juce::String::charToString ((juce::juce_wchar) 0xC9), juce::dontSendNotification);
+        labelSnapshotArrow->setAlwaysOnTop (true);
+    }
+    else if (name == "labelInfoAmp1" || name == "labelInfoAmp2")
+    {
+        auto& slot = name == "labelInfoAmp1" ? labelInfoAmp1 : labelInfoAmp2;
+        label (slot, true);
+        slot->setComponentID (name);
+        slot->setName ("AmpInfoPopopLauncher");
+    }
+    else if (name == "labelConnectedStatus") label (labelConnectedStatus, false);
+    else if (name == "labelConnectedDevice") label (labelConnectedDevice, false);
+    else if (name == "labelSceneSelect") label (labelSceneSelect, false);
+    else if (name == "labelEdited") label (labelEdited, false);
+    else if (name == "labelCpu") label (labelCpu, false);
+    else if (name == "labelCpuWarning") label (labelCpuWarning, false);
+    else if (name == "labelCpuOverload") label (labelCpuOverload, false);
+    else if (name == "editPresetNumber")
+    {
+        readout (editPresetNumber, 4, "0123456789");
+        editPresetNumber->m_wheelStepping = true;
+    }
+    else if (name == "editPresetName") readout (editPresetName, 31, READOUT_PROPERTIES::PrintableAscii());
+    else if (name == "editSceneNumber")
+    {
+        readout (editSceneNumber, 3, "sS012345678");
+        editSceneNumber->m_wheelStepping = true;
+    }
+    else if (name == "editSceneName") readout (editSceneName, 31, READOUT_PROPERTIES::PrintableAscii());
+    else if (name == "editTempo")
+    {
+        readout (editTempo, 3, "0123456789");
+        editTempo->m_numericEntry = true;
+    }
+    else if (name == "ledTempo" || name == "ledSave")
+    {
+        auto& slot = name == "ledTempo" ? ledTempo : ledSave;
+        slot = ORNLedComponent::CreateFromSkin (skin, &e, name);
+        if (slot == nullptr)
+            return;
+        slot->setEnabled (false);
+        if (name == "ledSave")
+            return; // placed inside the save button after the walk
+        made = slot.get();
+    }
+    else if (name == "meterCpu")
+    {
+        METER_STYLE style;
+        ORNMeter::ReadProperties (&e, style);
+        meterCpu = ORNMeter::Create (style);
+        meterCpu->setName (name);
+        made = meterCpu.get();
+    }
+    else if (name == "svgBackground")
+    {
+        if (image (svgBackground))
+            backgroundPosition = svgBackground->getPosition().toFloat();
+        return; // painted by the bar
+    }
+    else if (name == "svgConnected" || name == "svgDisonnected" || name == "svgInfo")
+    {
+        auto& slot = name == "svgConnected" ? svgConnected : name == "svgInfo" ? svgInfo : svgDisonnected;
+        if (! image (slot))
+            return;
+        made = slot.get();
+    }
+    else if (name == "slotSceneButton") { ReadRoundRectProperties (&e, &slotSceneButton); return; }
+    else if (name == "slotSnapshot") { ReadRoundRectProperties (&e, &slotSnapshot); return; }
+    else if (name == "slotSave") { ReadRoundRectProperties (&e, &slotSave); return; }
+    else if (name == "slotDivider") { ReadRoundRectProperties (&e, &slotDivider); return; }
+    else if (name == "fieldPreset") { ReadRectShapeProperties (&e, &fieldPreset); return; }
+    else if (name == "fieldScene") { ReadRectShapeProperties (&e, &fieldScene); return; }
+    else if (name == "fieldInfo") { ReadRectShapeProperties (&e, &fieldInfo); return; }
+    else if (name == "snapshotBubble")
+    {
+        float height = (float) e.getDoubleAttribute ("fontSize", 15.0);
+        if (skin != nullptr && e.hasAttribute ("font"))
+            if (auto face = skin->GetFont (e.getStringAttribute ("font")))
+                bubbleFont = juce::Font (face);
+        bubbleFont.setHeight (height);
+        bubbleFont.setBold (e.getIntAttribute ("fontBold") != 0);
+        bubbleTextColour = SkinAttributes::Colour (e, "fontColor", bubbleTextColour);
+        bubbleBackground = SkinAttributes::Colour (e, "backgroundColor", bubbleBackground);
+        bubbleTimeMs = e.getIntAttribute ("bubblePopTime", 0);
+        return;
+    }
+    else if (name == "fileDropTarget")
+    {
+        dropColour = SkinAttributes::Colour (e, "color", dropColour);
+        return;
+    }
+    else
+        return; // svgPause and unknown names
+
+    if (made != nullptr)
+        addAndMakeVisible (made);
+}
+
+void ControlUnitContent::BuildSceneButtons (const juce::XmlElement& e)
+{
+    PAINTED_BUTTON_PROPERTIES p;
+    ORNPaintedButton::ReadProperties (services.skin, &e, &p);
+    sceneButtonOrigin = p.bounds;
+    for (int n = 1; n <= 8; ++n)
+    {
+        auto props = p;
+        const int index = n - 1;
+        props.bounds = p.bounds.translated ((index % 4) * slotSceneButton.deltaX, (index / 4) * slotSceneButton.deltaY);
+        props.labelText = juce::String::formatted ("%d", n);
+        auto& b = sceneButtons[(size_t) index];
+        b = ORNPaintedButton::Create (props);
+        b->setName ("btnScene" + juce::String (n));
+        b->setTitle (juce::String::formatted ("Scene %d", n));
+        b->addChangeListener (this);
+        addAndMakeVisible (*b);
+    }
+    UpdateSceneButtons();
+}
+
+void ControlUnitContent::TakeTooltipsFromCommands()
+{
+    if (services.host == nullptr)
+        return;
+    auto take = [this] (juce::SettableTooltipClient* c, int command) {
+        if (c == nullptr)
+            return;
+        const auto tip = services.host->GetCommandTooltip (command);
+        if (tip.isNotEmpty())
+            c->setTooltip (tip);
+    };
+    take (btnTuner.get(), 1301);
+    take (btnSnapshot.get(), 1000);
+    take (btnSave.get(), 1118);
+    take (btnQuickBuild.get(), 2405);
+    take (btnBlockInfo.get(), 2512);
+    take (btnPresetUp.get(), 1123);
+    take (btnPresetDown.get(), 1124);
+    take (editPresetNumber.get(), 1122);
+    take (editPresetName.get(), 1108);
+    take (editSceneNumber.get(), 2402);
+    take (editSceneName.get(), 2401);
+}
+
+//==============================================================================
+void ControlUnitContent::ApplyScale (bool setTransform)
+{
+    ApplyScaleTo (*this, setTransform);
+}
+
+void ControlUnitContent::PerformCommand (int commandId)
+{
+    if (services.host != nullptr)
+        services.host->PerformCommand (commandId);
+}
+
+void ControlUnitContent::SetConnected (bool isConnected)
+{
+    connected = isConnected;
+    if (! isConnected)
+    {
+        CancelRequests();
+        unitName.clear();
+        identityValid = false;
+        statusValid = false;
+        for (auto& a : amps)
+            a.Clear();
+        SetCpuUsage (0.0f);
+        UpdateConnectionLabel (true, {});
+        UpdatePresetAndSceneNames();
+        UpdateSceneButtons();
+        UpdatePanelButtons();
+        UpdateAmpInfoLabels();
+        SetControlsEnabled (false);
+    }
+    SetVisibleIf (svgConnected, isConnected);
+    SetVisibleIf (svgDisonnected, ! isConnected);
+    SetLabelText (labelConnectedStatus.get(), isConnected ? "Connected!" : "Disconnected!");
+}
+
+void ControlUnitContent::OnPauseNotice (int notice)
+{
+    if (notice == 1)
+        SetControlsEnabled (transport == nullptr || ! transport->IsCommPaused());
+}
+
+void ControlUnitContent::SetControlsEnabled (bool enable)
+{
+    for (auto* c : GuardedButtons())
+        c->setEnabled (enable);
+    SetEnabledIf (editPresetNumber, enable);
+    SetEnabledIf (editPresetName, enable);
+    SetEnabledIf (editSceneNumber, enable);
+    SetEnabledIf (editSceneName, enable);
+    SetEnabledIf (editTempo, enable);
+    SetEnabledIf (labelInfoAmp1, enable);
+    SetEnabledIf (labelInfoAmp2, enable);
+    if (services.host != nullptr)
+        services.host->ClearCachedMenus();
+    controlsEnabled = enable;
+}
+
+
+bool ControlUnitContent::IsAnyFieldEditing() const
+{
+    for (auto* r : { editPresetNumber.get(), editPresetName.get(), editSceneNumber.get(), editSceneName.get(), editTempo.get() })
+        if (r != nullptr && r->IsEditingText())
+            return true;
+    return false;
+}
+
+//==============================================================================
+void ControlUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (deviceManager != nullptr && source == deviceManager)
+    {
+        OnDeviceEvent (deviceManager->GetEvent());
+        return;
+    }
+
+    if (source != nullptr && source == pauseNoticeSource)
+    {
+        OnPauseNotice (services.host != nullptr ? services.host->GetPauseNotice() : 0);
+        return;
+    }
+
+    auto* param = dynamic_cast<ORNEffectParam*> (source);
+    if (param == nullptr)
+        return;
+    const int reason = param->GetNotifyReason();
+
+    if (auto* b = dynamic_cast<ORNPaintedButton*> (source))
+        OnPaintedButton (b, reason);
+    else if (auto* r = dynamic_cast<KorFxReadout*> (source))
+        OnReadout (r, reason);
+    else if (auto* l = dynamic_cast<ORNLabelComponent*> (source))
+        OnLabel (l, reason);
+}
+
+void ControlUnitContent::OnDeviceEvent (int32_t code)
+{
+    using A = CONTROL_UNIT_EVENT_ACTION;
+    switch (GetControlUnitEventAction (code))
+    {
+        case A::nothing: break;
+        case A::disable: SetControlsEnabled (false); break;
+        case A::enable: SetControlsEnabled (true); break;
+        case A::identified:
+            OnDeviceIdentified();
+            SetControlsEnabled (true);
+            break;
+        case A::deviceName: UpdateConnectionLabel (false, {}); break;
+        case A::initialized:
+            if (services.host != nullptr)
+                services.host->RefreshAmpInfoPopup();
+            twoAmps = deviceManager != nullptr && deviceManager->effectsAvailable[59] != 0;
+            if (services.host != nullptr)
+                services.host->ClearCachedMenus();
+            SetControlsEnabled (true);
+            break;
+        case A::definitionsLoaded:
+            if (services.host != nullptr)
+                services.host->RefreshAmpInfoPopup();
+            SetControlsEnabled (true);
+            break;
+        case A::presetSaved:
+            ShowBubble (btnSave.get(), Text (42, "Preset saved."));
+            SetControlsEnabled (true);
+            break;
+        case A::snapshotRead:
+            SetControlsEnabled (true);
+            WriteSnapshot();
+            break;
+        case A::exportRead:
+            SetControlsEnabled (true);
+            SavePresetAs (false);
+            break;
+        case A::templateRead:
+            SetControlsEnabled (true);
+            SavePresetAs (true);
+            break;
+        case A::statusStale:
+            statusValid = false;
+            for (auto& a : amps)
+                a.Clear();
+            SetControlsEnabled (true);
+            break;
+        case A::bundleRead:
+            SetControlsEnabled (true);
+            ShowBundleExport();
+            break;
+    }
+}
+
+void ControlUnitContent::OnPaintedButton (ORNPaintedButton* b, int reason)
+{
+    if (b == btnSave.get() && reason == kNotifyContextMenu)
+        return ShowSaveMenu();
+    if (reason != kNotifyActivated)
+        return;
+
+    const std::pair<ORNPaintedButton*, int> commands[] = {
+        { btnTuner.get(), 1301 },        { btnSave.get(), 1118 },      { btnSnapshot.get(), 1000 },
+        { btnControllers.get(), 2404 },  { btnQuickBuild.get(), 2405 }, { btnBlockInfo.get(), 2512 },
+        { btnSetup.get(), 2403 },        { btnPerform.get(), 2514 },   { btnFootControl.get(), 2406 },
+        { btnSceneManager.get(), 2407 }, { btnPerPresetPb.get(), 2513 }, { btnSetlists.get(), 2547 },
+    };
+    for (auto& [button, command] : commands)
+        if (button != nullptr && button == b)
+            return PerformCommand (command);
+
+    for (int n = 1; n <= 8; ++n)
+        if (sceneButtons[(size_t) n - 1].get() == b)
+            return PerformCommand (1108 + n);
+
+    if (b == btnTap.get())
+        OnTap();
+    else if (b == btnPbMasking.get())
+        ApplyNameMasking (b->getToggleState());
+    else if (b == btnCpuInfo.get())
+        ShowCpuInfo();
+}
+
+void ControlUnitContent::OnReadout (KorFxReadout* r, int reason)
+{
+    if (reason != kNotifyValueTyped || deviceManager == nullptr)
+        return;
+    // The field now shows what was typed; the next display update puts the
+    // unit's value back whether or not the status changes.
+    shownNames.offset = -1;
+
+    juce::String text;
+    r->GetDisplayText (text);
+    const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+
+    if (r == editPresetNumber.get())
+    {
+        deviceManager->ChangePreset (PresetFromTypedNumber (text, offset), true);
+    }
+    else if (r == editPresetName.get())
+    {
+        deviceManager->SetPresetName (text);
+    }
+    else if (r == editSceneName.get())
+    {
+        deviceManager->SetSceneName (status.scene, text);
+    }
+    else if (r == editSceneNumber.get())
+    {
+        int32_t scene = 0;
+        if (ParseChannelNumber (text, scene) && juce::isPositiveAndBelow (scene, 8))
+        {
+            if (! deviceManager->opChangeScene.active)
+            {
+                deviceManager->PushOperation (&deviceManager->opChangeScene);
+                deviceManager->opChangeScene.intArgument = scene;
+            }
+        }
+        else
+        {
+            UpdatePresetAndSceneNames(); // what was typed is not a scene: show the real one again
+        }
+    }
+    else if (r == editTempo.get())
+    {
+        SetParameter ({ 2, 32, 9, (float) text.trim().getIntValue() }, false, nullptr);
+    }
+}
+
+void ControlUnitContent::OnLabel (ORNLabelComponent* l, int reason)
+{
+    if (reason != kNotifyFocus)
+        return;
+    if (l == labelLogo.get())
+        PerformCommand (2301);
+    else if (l == labelSnapshotArrow.get())
+        ShowSnapshotMenu();
+    else if (l == labelInfoAmp1.get() || l == labelInfoAmp2.get())
+    {
+        if (services.host != nullptr)
+            services.host->SetAmpInfoPopupVisible (! services.host->IsAmpInfoPopupVisible());
+    }
+}
+
+void ControlUnitContent::buttonClicked (juce::Button* b)
+{
+    if (b == nullptr)
+        return;
+    if (b == btnPresetUp.get())
+        PerformCommand (1123);
+    else if (b == btnPresetDown.get())
+        PerformCommand (1124);
+    else if (b == btnSceneUp.get())
+        StepSceneBy (true);
+    else if (b == btnSceneDown.get())
+        StepSceneBy (false);
+    else if (b == btnPresetPicker.get())
+    {
+        if (juce::ModifierKeys::currentModifiers.isCommandDown())
+            ShowRecentPresetsMenu();
+        else
+            PerformCommand (1117);
+    }
+    else if (b == btnScenePicker.get())
+        ShowSceneMenu();
+    else if (b == btnLogo.get())
+        PerformCommand (2301);
+}
+
+void ControlUnitContent::StepSceneBy (bool next)
+{
+    if (! statusValid || deviceManager == nullptr || deviceManager->opChangeScene.active)
+        return;
+    deviceManager->PushOperation (&deviceManager->opChangeScene);
+    deviceManager->opChangeScene.intArgument = StepScene (status.scene, next);
+}
+
+void ControlUnitContent::OnTap()
+{
+    int tempo = 0;
+    if (! tap.Tap (hiResClock(), tempo) || deviceManager == nullptr || deviceManager->opSetTempo.active)
+        return;
+
+    // Taps a few milliseconds apart would ask for an absurd tempo: keep to the
+    // range the unit gives the tempo parameter, when it is known.
+    if (effectManager != nullptr)
+        if (auto* def = effectManager->FindParamDefinition (2, 32); def != nullptr && def->maximum > def->minimum)
+            tempo = ClampTempo (tempo, (int) std::ceil (def->minimum), (int) std::floor (def->maximum));
+
+    deviceManager->PushOperation (&deviceManager->opSetTempo);
+    deviceManager->opSetTempo.tempo = (float) tempo;
+}
+
+void ControlUnitContent::ApplyNameMasking (bool masked)
+{
+    for (auto* r : { editPresetName.get(), editSceneName.get() })
+        if (r != nullptr)
+        {
+            r->m_useCharMask = masked;
+            r->repaint();
+        }
+    if (services.host != nullptr)
+        services.host->SetNameMasking (masked);
+}
+
+//==============================================================================
+void ControlUnitContent::RunMenuResult (int result)
+{
+    if ((result & 0xFFFF) == 2003)
+        PerformCommand (result);
+    else if (result > 0 && result < 0x10000)
+        PerformCommand (result);
+}
+
+void ControlUnitContent::ShowSceneMenu()
+{
+    auto menu = BuildMenu (sceneMenuRows, services.host);
+    const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnScenePicker.get()));
+    RunMenuResult (result);
+    if (btnScenePicker != nullptr)
+    {
+        // clears the pressed and hover look left by the menu
+        const bool enabled = btnScenePicker->isEnabled();
+        btnScenePicker->setEnabled (! enabled);
+        btnScenePicker->setEnabled (enabled);
+    }
+}
+
+void ControlUnitContent::ShowSaveMenu()
+{
+    auto menu = BuildMenu (saveMenuRows, services.host);
+    RunMenuResult (DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnSave.get())));
+}
+
+void ControlUnitContent::ShowRecentPresetsMenu()
+{
+    if (deviceManager == nullptr)
+        return;
+    juce::PopupMenu menu;
+    deviceManager->BuildRecentPresetsMenu (menu);
+    const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnPresetPicker.get()));
+    if (result == 2546)
+        deviceManager->recentPresets.presets.clear();
+    else if ((result & 0xFFFF) == 2545)
+        deviceManager->ChangePreset (result >> 16, true);
+}
+
+void ControlUnitContent::ShowSnapshotMenu()
+{
+    auto menu = BuildMenu (snapshotMenuRows, services.host);
+    if (services.snapshots != nullptr)
+    {
+        juce::PopupMenu load;
+        const bool enabled = services.host == nullptr || services.host->IsCommandEnabled (2003);
+        for (auto& [id, text] : GetSnapshotMenuItems (*services.snapshots))
+            load.addItem (id, text, enabled, false);
+        menu.addSubMenu ("Load Snapshot", load);
+    }
+    const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSnapshotArrow.get()));
+    RunMenuResult (result);
+}
+
+//==============================================================================
+bool ControlUnitContent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && connected;
+}
+
+void ControlUnitContent::fileDragEnter (const juce::StringArray&, int, int)
+{
+    if (! connected)
+        return;
+    const auto a = fieldPreset.bounds.toNearestInt(), b = fieldScene.bounds.toNearestInt();
+    dragRect = a.isEmpty() ? b : b.isEmpty() ? a : a.getUnion (b);
+    dragOver = true;
+    SetFieldsEnabled (false);
+    repaint();
+}
+
+void ControlUnitContent::fileDragExit (const juce::StringArray&)
+{
+    dragOver = false;
+    SetFieldsEnabled (true);
+    repaint();
+}
+
+void ControlUnitContent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (! connected || files.size() != 1)
+        return;
+    if (services.host != nullptr)
+        services.host->ImportFile (files[0], true);
+    fileDragExit (files);
+}
+
+void ControlUnitContent::SetFieldsEnabled (bool enabled)
+{
+    for (auto* r : { editPresetNumber.get(), editPresetName.get(), editSceneNumber.get(), editSceneName.get(), editTempo.get() })
+        if (r != nullptr)
+            r->setEnabled (enabled);
+}
+
+//==============================================================================
+void ControlUnitContent::ShowBubble (juce::Component* target, const juce::String& text)
+{
+    lastBubbleText = text;
+    if (target == nullptr || bubble == nullptr || ! isShowing())
+        return;
+    juce::AttributedString s;
+    s.append (text, bubbleFont, bubbleTextColour);
+    s.setJustification (juce::Justification::centred);
+    bubble->setColour (juce::BubbleComponent::backgroundColourId, bubbleBackground);
+    bubble->showAt (target, s, bubbleTimeMs, true, false);
+}
+
+void ControlUnitContent::paint (juce::Graphics& g)
+{
+    if (svgBackground != nullptr)
+        svgBackground->drawAt (g, backgroundPosition.x, backgroundPosition.y, getAlpha());
+
+    for (auto* f : { &fieldPreset, &fieldScene, &fieldInfo })
+        if (! f->bounds.isEmpty())
+            DrawRectShape (g, *f);
+
+    if (! sceneButtonOrigin.isEmpty() || ! slotSceneButton.bounds.isEmpty())
+        for (int i = 0; i < 8; ++i)
+        {
+            ROUND_RECT well = slotSceneButton;
+            well.bounds = slotSceneButton.bounds.translated ((float) ((i % 4) * slotSceneButton.deltaX),
+                                                             (float) ((i / 4) * slotSceneButton.deltaY));
+            DrawRoundRect (g, well);
+        }
+    for (auto* r : { &slotSnapshot, &slotSave, &slotDivider })
+        if (! r->bounds.isEmpty())
+            DrawRoundRect (g, *r);
+
+    if (dragOver)
+    {
+        juce::Path outline;
+        outline.addRectangle (dragRect.expanded (2).toFloat());
+        const float dashes[] = { 3.0f, 3.0f };
+        juce::Path dashed;
+        juce::PathStrokeType (0.5f).createDashedStroke (dashed, outline, dashes, 2);
+        g.setColour (dropColour);
+        g.fillPath (dashed);
+    }
+}
+
+//==============================================================================
+juce::String ControlUnitContent::GetPresetName() const
+{
+    return statusValid ? Latin1 (status.presetName, 32) : juce::String();
+}
+
+void ControlUnitContent::UpdatePresetAndSceneNames()
+{
+    const int32_t offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const int32_t s0 = statusValid ? status.scene : -1;
+    const bool sceneInRange = s0 >= 0 && s0 <= 7;
+    if (shownNames.valid == statusValid && shownNames.offset == offset
+        && (! statusValid
+            || (shownNames.presetNumber == status.presetNumber && shownNames.scene == s0
+                && shownNames.edited == status.presetEdited
+                && std::memcmp (shownNames.presetName, status.presetName, 32) == 0
+                && (! sceneInRange || std::memcmp (shownNames.sceneName, status.sceneNames[s0], 32) == 0))))
+        return; // nothing changed since the last display
+    shownNames.valid = statusValid;
+    shownNames.offset = offset;
+    if (statusValid)
+    {
+        shownNames.presetNumber = status.presetNumber;
+        shownNames.scene = s0;
+        shownNames.edited = status.presetEdited;
+        std::memcpy (shownNames.presetName, status.presetName, 32);
+        if (sceneInRange)
+            std::memcpy (shownNames.sceneName, status.sceneNames[s0], 32);
+    }
+
+    juce::String presetName, sceneName;
+    int s = -1;
+    bool edited = false;
+    if (statusValid)
+    {
+        presetName = Latin1 (status.presetName, 32);
+        s = status.scene;
+        if (s >= 0 && s <= 7)
+            sceneName = Latin1 (status.sceneNames[s], 32);
+        edited = status.presetEdited != 0;
+    }
+    UpdatePresetNumber();
+    SetReadout (editPresetName.get(), presetName);
+    SetReadout (editSceneName.get(), sceneName);
+    SetReadout (editSceneNumber.get(), s >= 0 ? juce::String::formatted ("S%02d", s + 1) : juce::String());
+    SetVisibleIf (labelEdited, edited);
+    SetLed (ledSave.get(), edited);
+}
+
+void ControlUnitContent::UpdatePresetNumber()
+{
+    const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    SetReadout (editPresetNumber.get(), statusValid ? juce::String::formatted ("%03d", status.presetNumber + offset) : juce::String());
+}
+
+void ControlUnitContent::UpdateSceneButtons()
+{
+    for (int n = 0; n < 8; ++n)
+        SetToggle (sceneButtons[(size_t) n].get(), statusValid && status.scene == n);
+}
+
+void ControlUnitContent::UpdatePanelButtons()
+{
+    const auto p = services.host != nullptr ? services.host->GetPanels() : CONTROL_UNIT_PANELS {};
+    ORNPaintedButton* on = nullptr;
+    if (p.quickBuild) on = btnQuickBuild.get();
+    else if (p.performance) on = btnPerform.get();
+    else if (p.switchEditor) on = btnFootControl.get();
+    else if (p.perPresetSwitchEditor) on = btnPerPresetPb.get();
+    else if (p.sceneManager) on = btnSceneManager.get();
+    else if (p.songs) on = btnSetlists.get();
+    else if (p.editorBlockId == 201) on = btnPerform.get();
+    else if (p.editorBlockId == 2) on = btnControllers.get();
+    else if (p.editorBlockId == 1) on = btnSetup.get();
+
+    for (auto* b : { btnQuickBuild.get(), btnPerform.get(), btnFootControl.get(), btnPerPresetPb.get(),
+                     btnSceneManager.get(), btnSetlists.get(), btnControllers.get(), btnSetup.get() })
+        SetToggle (b, b != nullptr && b == on);
+    SetToggle (btnBlockInfo.get(), p.blockInfoMode);
+}
+
+void ControlUnitContent::SetCpuUsage (float percent)
+{
+    const float fraction = percent / 100.0f;
+    const bool overloaded = IsCpuOverload();
+    const bool warned = ! std::isnan (fraction) && IsCpuWarning (fraction);
+    const bool samePercent = shownCpu.percent == percent || (std::isnan (percent) && std::isnan (shownCpu.percent));
+    if (shownCpu.valid && samePercent && shownCpu.overload == overloaded && shownCpu.warning == warned)
+        return;
+    shownCpu = { true, percent, overloaded, warned };
+
+    auto d = GetCpuDisplay (percent, 2.0f, IsCpuOverload());
+    if (! IsCpuOverload())
+    {
+        const bool w = ! std::isnan (fraction) && IsCpuWarning (fraction);
+        d.meterVisible = ! w;
+        d.infoVisible = d.warningVisible = w;
+    }
+    SetLabelText (labelCpu.get(), d.text);
+    SetVisibleIf (meterCpu, d.meterVisible);
+    SetVisibleIf (btnCpuInfo, d.infoVisible);
+    SetVisibleIf (labelCpuWarning, d.warningVisible);
+    SetVisibleIf (labelCpuOverload, d.overloadVisible);
+    if (meterCpu != nullptr && meterCpu->GetLevel() != d.level)
+        meterCpu->SetLevelFraction (d.level);
+}
+
+void ControlUnitContent::UpdateAmpInfoLabels()
+{
+    const std::array<int, 2> cells { amps[0].cell, amps[1].cell }, channels { amps[0].channel, amps[1].channel };
+    if (shownAmps.valid && shownAmps.cell == cells && shownAmps.channel == channels && shownAmps.twoAmps == twoAmps)
+        return;
+    shownAmps = { true, cells, channels, twoAmps };
+    SetLabelText (labelInfoAmp1.get(), FormatAmpLabel (1, amps[0].cell, amps[0].channel, amps[0].modelName));
+    SetLabelText (labelInfoAmp2.get(), twoAmps ? FormatAmpLabel (2, amps[1].cell, amps[1].channel, amps[1].modelName)
+                                               : juce::String());
+}
+
+void ControlUnitContent::UpdateConnectionLabel (bool useGiven, const juce::String& text)
+{
+    juce::String shown;
+    if (useGiven)
+        shown = text;
+    else if (identityValid)
+    {
+        const auto name = deviceManager != nullptr ? deviceManager->deviceName : unitName;
+        unitName = name;
+        juce::String model, firmware;
+        if (GetDeviceDisplayName (deviceInfo, model, firmware) && model.isNotEmpty())
+            shown = (name.isNotEmpty() ? name + ": " : juce::String()) + model + " FW: " + firmware;
+    }
+    SetLabelText (labelConnectedDevice.get(), shown);
+}
+
+void ControlUnitContent::OnDeviceIdentified()
+{
+    if (deviceManager != nullptr)
+    {
+        identityValid = deviceManager->identified;
+        deviceInfo = deviceManager->deviceInfo;
+        reportedPresetCount = 0; // the device manager keeps no reported count yet; only models without a fixed count need it
+    }
+    if (identityValid)
+        codec.m_modelId = deviceInfo.modelId;
+    UpdateConnectionLabel (false, {});
+    UpdateCpuMeterClip();
+
+    const int count = GetPresetCountForModel (deviceInfo.modelId, (int) (deviceInfo.firmwareMajor & ~0x40u),
+                                              (int) deviceInfo.firmwareMinor, reportedPresetCount);
+    highestPreset = identityValid ? count - 1 : -1;
+    if (editPresetNumber != nullptr)
+    {
+        const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+        editPresetNumber->m_validateNumber = true;
+        editPresetNumber->m_allowPoint = false;
+        editPresetNumber->m_allowSign = false;
+        editPresetNumber->m_clampToRange = true;
+        editPresetNumber->m_clampMin = (float) offset;
+        editPresetNumber->m_clampMax = (float) (highestPreset + offset);
+    }
+}
+
+void ControlUnitContent::OnParamValue (const PARAM_VALUE& v)
+{
+    auto record = [this] (int index, const PARAM_VALUE& value) {
+        watched[(size_t) index].Record ((int32_t) value.valueIndex, value.displayText);
+    };
+    if (v.effectId == 58 && v.paramId == 6)
+    {
+        amps[0].modelName = v.displayText;
+        shownAmps.valid = false;
+        record (watchAmp1, v);
+    }
+    else if (v.effectId == 59 && v.paramId == 6)
+    {
+        amps[1].modelName = v.displayText;
+        shownAmps.valid = false;
+        record (watchAmp2, v);
+    }
+    else if (v.effectId == 2 && v.paramId == 32)
+    {
+        SetReadout (editTempo.get(), v.displayText);
+        const int tempo = (int) std::lround (v.value);
+        if (tempo != lastTempo)
+        {
+            lastTempo = tempo;
+            if (tempo > 0)
+                beatPeriod = (juce::uint32) (60000 / tempo);
+        }
+        watched[watchTempo].Record (tempo, v.displayText);
+    }
+    else if (effectManager != nullptr)
+    {
+        int32_t channel = 0;
+        if (deviceManager == nullptr || ! deviceManager->GetBlockChannel (v.effectId, channel))
+            channel = 0;
+        effectManager->SetParamValue (channel, v);
+    }
+}
+
+void ControlUnitContent::OnParamIndex (const PARAM_VALUE& v)
+{
+    if (v.effectId != 1)
+        return;
+    if (v.paramId == 72)
+    {
+        if (configuration != nullptr)
+            configuration->m_presetNumberOffset = (uint16_t) juce::jlimit (0, 0xFFFF, (int) v.valueIndex);
+        watched[watchDisplayOffset].Record (v.valueIndex, {});
+    }
+    else if (v.paramId == 67)
+    {
+        if (configuration != nullptr)
+            configuration->m_pbBankSize = v.valueIndex;
+        watched[watchBankSize].Record (v.valueIndex, {});
+    }
+}
+
+//==============================================================================
+void ControlUnitContent::WriteSnapshot()
+{
+    const auto success = Text (41, "Snapshot saved.");
+    const juce::MemoryBlock dump = deviceManager != nullptr ? deviceManager->lastPresetDump : juce::MemoryBlock();
+    const juce::String folder = configuration != nullptr ? configuration->m_snapshotsFolder : juce::String();
+
+    auto base = LegalPresetFileName (GetPresetName());
+    if (base.isEmpty())
+        base = "unnamed";
+
+    // Without a snapshots folder the name would land in whatever folder the
+    // process runs in: that counts as no name at all.
+    juce::String path;
+    if (! juce::File::isAbsolutePath (folder) || ! MakeUniqueFileName (folder, base, ".syx", true, path))
+    {
+        ShowWarning ("Unable to generate unique name for snapshot.  Please try again.");
+        return;
+    }
+    const auto error = WriteFileData (juce::File (path), dump);
+    if (error.isNotEmpty())
+    {
+        ShowWarning (error);
+        return;
+    }
+    ShowBubble (btnSnapshot.get(), success);
+    if (services.snapshots != nullptr)
+    {
+        const juce::File file (path);
+        services.snapshots->pairs.insert (services.snapshots->pairs.begin(), { file.getFileNameWithoutExtension(), file.getFullPathName() });
+    }
+}
+
+void ControlUnitContent::SavePresetAs (bool asTemplate)
+{
+    const auto title = asTemplate ? Text (38, "Save as Template") : Text (37, "Export Preset");
+    const juce::MemoryBlock dump = deviceManager != nullptr ? deviceManager->lastPresetDump : juce::MemoryBlock();
+    const auto name = LegalPresetFileName (GetPresetName());
+
+    juce::String folder;
+    if (configuration != nullptr)
+    {
+        auto& setting = asTemplate ? configuration->m_templatesFolder : configuration->m_lastFileFolder;
+        if (! juce::File::isAbsolutePath (setting) || ! juce::File (setting).isDirectory())
+            GetExistingFolderOrDocuments (setting);
+        folder = setting;
+    }
+    const juce::File initial (folder + juce::File::getSeparatorString() + name);
+
+    juce::File chosen;
+    if (! DialogService::Get().ChooseFileToSave (title, initial, "*.syx", chosen))
+        return;
+
+    // The chooser asked about the name the user typed; the extension added now
+    // can point at another file that exists, which must not be replaced unasked.
+    const auto path = WithSysexExtension (chosen.getFullPathName());
+    if (path != chosen.getFullPathName() && juce::File (path).existsAsFile()
+        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, appTitle,
+                                               juce::File (path).getFileName() + " already exists.\nDo you want to replace it?"))
+        return;
+
+    const auto error = WriteFileData (juce::File (path), dump);
+    if (error.isNotEmpty())
+    {
+        ShowWarning (error);
+        return;
+    }
+    if (configuration != nullptr)
+        configuration->m_lastFileFolder = juce::File (path).getParentDirectory().getFullPathName();
+}
+
+void ControlUnitContent::ShowBundleExport()
+{
+    auto* dialog = services.host != nullptr ? services.host->GetBundleExportDialog() : nullptr;
+    if (dialog == nullptr)
+        return;
+
+    const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const bool nam = deviceManager != nullptr && deviceManager->SupportsNamModels();
+    const auto section = ChooseBundleExportSection (nam, services.skin != nullptr ? services.skin->GetSkinRoot() : nullptr);
+    if (section != dialog->GetSection())
+        dialog->Rebuild (section);
+
+    auto& bundle = dialog->GetBundle();
+    bundle.Clear();
+    bool haveBundle = false;
+    if (deviceManager != nullptr && deviceManager->bundle != nullptr)
+    {
+        bundle = *deviceManager->bundle;
+        haveBundle = true;
+    }
+    juce::Array<int32_t> cells;
+    if (deviceManager != nullptr)
+        deviceManager->GetGridCells (cells);
+
+    const auto view = FillBundleExportView (dialog->GetRowLayout(), haveBundle ? &bundle : nullptr, cells,
+                                            dialog->HasChannelLabels(), dialog->HasLockedLabels(), offset);
+    dialog->Apply (view);
+    dialog->ShowAndFocus();
+}
+
+//==============================================================================
+TK7ControlUnitContent::TK7ControlUnitContent (const CONTROL_UNIT_SERVICES& s, const ComponentCommContext& comm)
+    : ControlUnitContent (s, comm)
+{
+    InitializeSkinComponents();
+    cpuThreshold = 0.8f;
+    for (int16_t id : { 58, 59, 2, 1 })
+        watchCounter.Add (id);
+    if (deviceManager != nullptr)
+        deviceManager->addChangeListener (this);
+}
+
+TK7ControlUnitContent::~TK7ControlUnitContent() = default;
+
+void TK7ControlUnitContent::SendGenericQuery (juce::uint32 subFunction)
+{
+    GENERIC_REQUEST::REQUEST_HALF request;
+    request.subFunction = subFunction;
+    juce::MidiMessage m;
+    codec.BuildGenericRequest (&m, &request);
+    SendRequest (m);
+}
+
+juce::uint32 TK7ControlUnitContent::GetStatusPeriod() const
+{
+    if (transport != nullptr && transport->IsCommPaused())
+        return 0;
+    return 750;
+}
+
+juce::uint32 TK7ControlUnitContent::GetValuePeriod() const
+{
+    if (transport != nullptr && transport->IsCommPaused())
+        return 0;
+    return (juce::uint32) (100 * juce::jmax (1, configuration != nullptr ? configuration->m_refreshRate : 1));
+}
+
+void TK7ControlUnitContent::UpdateFromDevice()
+{
+    const juce::uint32 now = Now();
+    const bool tunerVisible = services.host != nullptr && services.host->IsTunerVisible();
+
+    bool valid = false;
+    DEVICE_STATUS copy {};
+    if (deviceManager != nullptr)
+    {
+        const juce::ScopedLock sl (deviceManager->statusLock);
+        valid = deviceManager->statusValid;
+        if (valid)
+            copy = deviceManager->status;
+    }
+
+    if (valid)
+    {
+        auto findCell = [&copy] (uint32_t id) {
+            for (int c = 0; c < 48; ++c)
+                if ((copy.cells[c] & 0xFFFFu) == id)
+                    return c;
+            return -1;
+        };
+        const int cell1 = findCell (58);
+        const int cell2 = twoAmps ? findCell (59) : -1;
+
+        if (! statusValid || copy.presetNumber != status.presetNumber || copy.scene != status.scene
+            || cell1 != amps[0].cell || cell2 != amps[1].cell)
+        {
+            if (deviceManager != nullptr)
+            {
+                if (cell1 >= 0)
+                    deviceManager->RequestBlockValues (58);
+                if (cell2 >= 0)
+                    deviceManager->RequestBlockValues (59);
+            }
+            SetParameter ({ 2, 32, 0, 0.0f }, false, nullptr);
+            for (int16_t id : { 58, 59, 2 })
+                if (auto* entry = watchCounter.FindEntry (id))
+                    entry->seen = entry->current - 1;
+        }
+
+        statusValid = true;
+        amps[0].cell = cell1;
+        amps[1].cell = cell2;
+        status = copy;
+        for (int a = 0; a < 2; ++a)
+        {
+            int32_t channel = 0;
+            if (amps[(size_t) a].cell >= 0 && deviceManager != nullptr
+                && deviceManager->GetBlockChannel ((uint16_t) (58 + a), channel))
+                amps[(size_t) a].channel = channel;
+        }
+    }
+    else if (statusValid)
+    {
+        statusValid = false;
+        for (auto& a : amps)
+            a.Clear();
+        status = {};
+    }
+
+    UpdatePresetAndSceneNames();
+    UpdateSceneButtons();
+    UpdatePanelButtons();
+    SetCpuUsage (statusValid ? status.cpuLoad : 0.0f);
+    UpdateBeatLed (now);
+    UpdateAmpInfoLabels();
+    ApplyEditingGuard();
+
+    if (! tunerVisible && statusValid)
+        RunQueries (now);
+
+    ProcessReplies();
+}
+
+void TK7ControlUnitContent::UpdateBeatLed (juce::uint32 now)
+{
+    if (now - lastBeatFlash >= beatPeriod)
+    {
+        SetLed (ledTempo.get(), true);
+        lastBeatFlash = now;
+    }
+    else if (now - lastBeatFlash >= 100)
+    {
+        SetLed (ledTempo.get(), false);
+    }
+}
+
+void TK7ControlUnitContent::ApplyEditingGuard()
+{
+    if (! controlsEnabled)
+        return;
+    const bool popup = services.host != nullptr && services.host->IsAmpInfoPopupVisible();
+    const bool enable = ! popup && ! IsAnyFieldEditing();
+    for (auto* c : GuardedButtons())
+        if (c->isEnabled() != enable)
+            c->setEnabled (enable);
+}
+
+void TK7ControlUnitContent::RunQueries (juce::uint32 now)
+{
+    const auto statusPeriod = GetStatusPeriod();
+    if (statusPeriod != 0 && now - lastOverloadQuery > statusPeriod)
+    {
+        lastOverloadQuery = now;
+        if (overload.pending && now - overload.requestTime > overload.timeoutMs)
+            overload.pending = false;
+        if (! overload.pending)
+        {
+            overload.pending = true;
+            overload.requestTime = now;
+            SendGenericQuery (155);
+        }
+    }
+
+    const auto valuePeriod = GetValuePeriod();
+    if (valuePeriod != 0 && now - lastWatchedRefresh > valuePeriod)
+    {
+        lastWatchedRefresh = now;
+        for (int i = 0; i < watchCount; ++i)
+        {
+            auto& w = watched[(size_t) i];
+            if (i == watchAmp2 && ! twoAmps)
+                continue;
+            if (! watchCounter.CheckPending ((int16_t) w.effectId, &w.tracker))
+                continue;
+            w.tracker.pending = true;
+            w.tracker.requestTime = now;
+            if (i <= watchTempo)
+                RequestParamValue (w.effectId, w.paramId);
+            else
+                RequestParamIndex (w.effectId, w.paramId);
+        }
+        watchCounter.MarkAllSeen();
+        RefreshWatchedParams();
+    }
+}
+
+void TK7ControlUnitContent::HandleParamReply (DeviceMessage* request)
+{
+    juce::MidiMessage reply;
+    if (request != nullptr && request->GetReply (reply, 0) && reply.isSysEx())
+    {
+        const auto* bytes = reply.getRawData();
+        const int size = reply.getRawDataSize();
+        if (size >= 9 && bytes[5] == 0x01)
+        {
+            const int sub = ((bytes[7] & 0x7F) << 7) | (bytes[6] & 0x7F);
+            if (sub == 155 || sub == 160)
+            {
+                ParseGenericReply (reply, genericRecord->reply);
+                if (genericRecord->reply.status == 0)
+                {
+                    if (sub == 155)
+                    {
+                        overload.previous = overload.value;
+                        overload.value = (int32_t) genericRecord->reply.value;
+                        ++overload.counter;
+                        overload.pending = false;
+                    }
+                    else
+                    {
+                        cpuThreshold = ThresholdFromReply (genericRecord->reply.value, cpuThreshold);
+                        UpdateCpuMeterClip();
+                    }
+                }
+            }
+        }
+    }
+    Z7ComponentComm::HandleParamReply (request);
+}
+
+void TK7ControlUnitContent::OnDeviceIdentified()
+{
+    ControlUnitContent::OnDeviceIdentified();
+    if (deviceManager == nullptr)
+        return;
+    // The default stays in force until the unit's own threshold arrives, and
+    // whenever the unit's answer cannot be used.
+    cpuThreshold = DefaultCpuThreshold (deviceInfo.firmwareMajor);
+    if (deviceManager->SupportsFw601())
+    {
+        SendGenericQuery (codec.m_modelId == 17 ? 160 : 0);
+        thresholdRequested = true;
+    }
+    UpdateCpuMeterClip();
+}
+
+void TK7ControlUnitContent::UpdateCpuMeterClip()
+{
+    if (meterCpu == nullptr)
+        return;
+    meterCpu->SetClipLevel (juce::jlimit (0.0f, 1.0f, cpuThreshold));
+}
+
+void TK7ControlUnitContent::ShowCpuInfo()
+{
+    if (services.texts == nullptr)
+        return;
+    const bool over = overload.value != 0;
+    const auto title = services.texts->GetText (over ? 123 : 121);
+    const auto text = services.texts->GetText (over ? 124 : 122);
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, title, text);
+}

@@ -1,0 +1,198 @@
+// The control bar in the running editor against the simulated unit on a
+// pseudo-terminal, with the real 33 ms heartbeat: what the user types, steps
+// and taps reaches the unit, and the bar follows the unit by polling.
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/TK7RazeApplication.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "grid/ControlUnitContent.h"
+#include "sim/PtyUnit.h"
+#include "support/MessageLoop.h"
+#include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
+#include "support/TestSupport.h"
+#include "widgets/KorFxReadout.h"
+#include "widgets/ORNDrawableButton.h"
+#include "widgets/ORNMeter.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNPaintedButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+juce::File SettingsFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
+}
+
+void WriteSettings (const juce::String& port, const juce::String& snapshots)
+{
+    juce::XmlElement root ("PROPERTIES");
+    auto add = [&] (const char* key, const juce::String& value) {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    };
+    add ("MIDI_IN", port);
+    add ("MIDI_OUT", port);
+    add ("CHECK_FOR_UPDATE", "0");
+    add ("SHOW_TOOLTIPS", "0");
+    add ("SNAPSHOTS_DIR", snapshots);
+    SettingsFile().getParentDirectory().createDirectory();
+    ASSERT_TRUE (root.writeTo (SettingsFile()));
+}
+
+class ControlBarEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", linkPath.toRawUTF8(), 1);
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            s.presetNames[0] = "First Light";
+            s.presetNames[5] = "Fifth Avenue";
+            for (size_t i = 0; i < 8; ++i)
+                s.sceneNames[i] = "Scene " + std::to_string (i + 1);
+            s.grid[8] = 58;
+            s.parameters[{ 58, 6 }] = 4.0f;
+            s.statusLoad = 42.5f;
+            return 0;
+        });
+        endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
+        ASSERT_TRUE (endpoint->IsOpen());
+        snapshots.createDirectory();
+        WriteSettings (linkPath, snapshots.getFullPathName());
+    }
+
+    void TearDown() override
+    {
+        if (app != nullptr)
+        {
+            if (started)
+                app->shutdownApp();
+            app.reset();
+        }
+        endpoint.reset();
+        ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
+    }
+
+    bool Start()
+    {
+        TK7SingletonContainer::AllowNewRun();
+        juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
+        app.reset (static_cast<TK7RazeApplication*> (CreateApplicationInstance()));
+        app->m_quitAction = [] {};
+        started = app->initialiseApp();
+        return started;
+    }
+
+    OstraDeviceManager& Dm() { return *app->m_singletons.m_deviceManager; }
+    MainAppWindow& Window() { return *app->m_mainWindow; }
+    TK7ControlUnitContent& Bar() { return *Window().m_controlUnit; }
+
+    template <typename F>
+    auto Unit (F&& f)
+    {
+        return unit.WithState (std::forward<F> (f));
+    }
+
+    static void Type (KorFxReadout* readout, const juce::String& text)
+    {
+        ASSERT_NE (readout, nullptr);
+        readout->m_enteredText = text;
+        readout->NotifyListeners (kNotifyValueTyped, true, 0);
+    }
+
+    tk7test::TempFolder temp;
+    juce::String linkPath = temp.dir.getChildFile ("TK7-Unit").getFullPathName();
+    juce::File snapshots = temp.dir.getChildFile ("Snapshots");
+    tk7sim::SimulatedUnit unit;
+    std::unique_ptr<tk7sim::PtyUnit> endpoint;
+    tk7test::RecordingDialogs dialogs;
+    std::unique_ptr<TK7RazeApplication> app;
+    bool started = false;
+};
+} // namespace
+
+TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_NE (Window().m_controlUnit, nullptr);
+    auto& bar = Bar();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.statusValid && bar.controlsEnabled; }, 60000));
+    EXPECT_EQ (bar.labelConnectedStatus->getText(), "Connected!");
+    EXPECT_EQ (bar.editPresetName->GetShownText(), "First Light");
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return bar.labelInfoAmp1->getText() == "Amp 1: (A) Ironwood 100" && bar.lastTempo == 120; }, 10000))
+        << bar.labelInfoAmp1->getText();
+    EXPECT_EQ (bar.labelCpu->getText(), "CPU 42.5%");
+
+    // A typed preset number.
+    Type (bar.editPresetNumber.get(), "005");
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editPresetName->GetShownText() == "Fifth Avenue"; }, 15000));
+    EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.currentPreset; }), 5);
+    EXPECT_EQ (bar.editPresetNumber->GetShownText(), "005");
+
+    // Scenes: next from 1, previous wraps from 1 to 8.
+    bar.buttonClicked (bar.btnSceneUp.get());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editSceneNumber->GetShownText() == "S02"; }, 15000));
+    EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.currentScene; }), 1);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opChangeScene.active; }, 5000));
+    bar.buttonClicked (bar.btnSceneDown.get());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editSceneNumber->GetShownText() == "S01"; }, 15000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opChangeScene.active; }, 5000));
+    bar.buttonClicked (bar.btnSceneDown.get());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editSceneNumber->GetShownText() == "S08"; }, 15000));
+    EXPECT_TRUE (bar.sceneButtons[7]->getToggleState());
+
+    // Both names.
+    Type (bar.editPresetName.get(), "Renamed Lead");
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opSetPresetName.active; }, 15000));
+    Type (bar.editSceneName.get(), "Big Chorus");
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return bar.editPresetName->GetShownText() == "Renamed Lead" && bar.editSceneName->GetShownText() == "Big Chorus"; },
+        15000));
+    EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.sceneNames[7]; }), "Big Chorus");
+
+    // A tapped tempo: two taps 400 ms apart make 150.
+    double tapClock = 10000.0;
+    bar.hiResClock = [&] { return tapClock; };
+    bar.btnTap->NotifyListeners (kNotifyActivated, true, 0);
+    tapClock += 400.0;
+    bar.btnTap->NotifyListeners (kNotifyActivated, true, 0);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.lastTempo == 150; }, 15000));
+    EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.parameters[{ 2, 32 }]; }), 150.0f);
+    EXPECT_EQ (bar.beatPeriod, 400u);
+
+    // File Snapshot writes the unit's dump.
+    app->m_singletons.m_configuration->m_snapshotsFolder = snapshots.getFullPathName();
+    Dm().PushOperation (&Dm().opFileSnapshot); // as the Save Snapshot command does: the edited preset
+    Dm().opFileSnapshot.destinationBank = 0x7F;
+    Dm().opFileSnapshot.destinationSlot = 0;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return snapshots.getNumberOfChildFiles (juce::File::findFiles) == 1; }, 20000))
+        << "snapshot operation result " << (int) Dm().opFileSnapshot.result << ", alert " << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    const auto file = snapshots.findChildFiles (juce::File::findFiles, false)[0];
+    EXPECT_TRUE (file.getFileName().startsWith ("Renamed Lead_")) << file.getFileName();
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    EXPECT_GT (written.getSize(), 0u);
+    EXPECT_EQ (written, Dm().lastPresetDump);
+    EXPECT_EQ ((uint8_t) written[0], 0xF0);
+
+    // A load over the threshold, then an overload.
+    Unit ([] (tk7sim::UnitState& s) { return s.statusLoad = 93.0f; });
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.labelCpuWarning->isVisible(); }, 10000));
+    EXPECT_FALSE (bar.meterCpu->isVisible());
+    EXPECT_EQ (bar.labelCpu->getText(), "CPU 93.0%");
+    tk7test::SaveScreenshot (bar, "control_bar_end_to_end_warning");
+
+    Unit ([] (tk7sim::UnitState& s) { return s.overload = 1; });
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.labelCpuOverload->isVisible(); }, 10000));
+    EXPECT_EQ (bar.labelCpu->getText(), "CPU 100%");
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}

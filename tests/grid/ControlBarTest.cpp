@@ -1,0 +1,850 @@
+// The control bar built from the editor's skin: its widgets, what clicks,
+// typed values, menus and drops do, how it follows the device manager, and
+// the files it writes.
+#include "grid/ControlBarTestSupport.h"
+#include "support/Screenshot.h"
+
+using bartest::BarFixture;
+
+TEST (ControlBar, EveryWidgetOfTheSkinStandsAtItsPlace)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (0, 0, 1280, 147));
+
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        { b.labelConnectedStatus.get(), { 36, 56, 200, 22 } }, { b.labelConnectedDevice.get(), { 16, 82, 230, 22 } },
+        { b.labelSceneSelect.get(), { 255, 34, 116, 15 } },    { b.btnPresetPicker.get(), { 375, 43, 71, 22 } },
+        { b.btnScenePicker.get(), { 375, 78, 71, 22 } },       { b.btnPresetUp.get(), { 455, 41, 26, 13 } },
+        { b.btnSceneDown.get(), { 455, 91, 26, 13 } },         { b.editPresetNumber.get(), { 487, 40, 41, 28 } },
+        { b.editSceneNumber.get(), { 487, 75, 41, 28 } },      { b.editPresetName.get(), { 535, 40, 444, 28 } },
+        { b.editSceneName.get(), { 535, 75, 444, 28 } },       { b.labelInfoAmp1.get(), { 475, 119, 255, 22 } },
+        { b.labelInfoAmp2.get(), { 730, 119, 255, 22 } },      { b.btnControllers.get(), { 15, 118, 82, 22 } },
+        { b.btnPerform.get(), { 359, 118, 82, 22 } },          { b.btnPbMasking.get(), { 995, 118, 24, 22 } },
+        { b.btnFootControl.get(), { 1023, 118, 68, 22 } },     { b.btnPerPresetPb.get(), { 1095, 118, 85, 22 } },
+        { b.btnSetlists.get(), { 1184, 118, 85, 22 } },        { b.btnSnapshot.get(), { 1005, 50, 35, 35 } },
+        { b.labelSnapshotArrow.get(), { 1003, 85, 39, 20 } },  { b.btnSave.get(), { 1058, 50, 83, 35 } },
+        { b.ledSave.get(), { 7, 9, 17, 17 } },                 { b.btnSetup.get(), { 1195, 55, 58, 22 } },
+        { b.labelEdited.get(), { 1073, 88, 56, 18 } },         { b.btnTuner.get(), { 839, 5, 64, 22 } },
+        { b.btnTap.get(), { 919, 5, 64, 22 } },                { b.editTempo.get(), { 990, 5, 65, 22 } },
+        { b.ledTempo.get(), { 1060, 11, 10, 10 } },            { b.labelCpu.get(), { 1062, 6, 92, 22 } },
+        { b.meterCpu.get(), { 1155, 9, 115, 15 } },            { b.labelCpuWarning.get(), { 1155, 9, 70, 15 } },
+        { b.labelCpuOverload.get(), { 1075, 9, 150, 15 } },    { b.btnCpuInfo.get(), { 1228, 5, 42, 22 } },
+        { b.labelLogo.get(), { 13, 7, 214, 33 } },
+        { b.sceneButtons[0].get(), { 257, 50, 23, 23 } },      { b.sceneButtons[3].get(), { 344, 50, 23, 23 } },
+        { b.sceneButtons[4].get(), { 257, 79, 23, 23 } },      { b.sceneButtons[7].get(), { 344, 79, 23, 23 } },
+    };
+    for (auto& [component, expected] : places)
+    {
+        ASSERT_NE (component, nullptr) << expected.toString();
+        EXPECT_EQ (component->getBounds(), expected) << component->getName();
+        EXPECT_TRUE (b.getLocalBounds().contains (component->getBounds()) || component->getParentComponent() != &b)
+            << component->getName();
+    }
+
+    ASSERT_NE (b.svgConnected, nullptr);
+    ASSERT_NE (b.svgDisonnected, nullptr);
+    EXPECT_EQ (b.ledSave->getParentComponent(), b.btnSave.get());
+    EXPECT_EQ (b.labelInfoAmp1->getName(), "AmpInfoPopopLauncher");
+    EXPECT_EQ (b.labelInfoAmp2->getName(), "AmpInfoPopopLauncher");
+    EXPECT_EQ (b.labelSnapshotArrow->getText(), juce::String::charToString ((juce::juce_wchar) 0xC9));
+    EXPECT_TRUE (b.btnPbMasking->getClickingTogglesState());
+    EXPECT_FLOAT_EQ (b.meterCpu->GetStyle().clipAt, 0.80f);
+    EXPECT_EQ (b.editPresetName->m_charMaskIndex, 10);
+    EXPECT_FLOAT_EQ (b.editPresetName->m_charMaskAlpha, 0.5f);
+    EXPECT_EQ (b.sceneButtons[5]->getTitle(), "Scene 6");
+    EXPECT_EQ (b.bubbleTimeMs, 2000);
+
+    // It starts disabled and disconnected.
+    EXPECT_FALSE (b.controlsEnabled);
+    EXPECT_FALSE (b.btnTuner->isEnabled());
+    EXPECT_FALSE (b.editPresetNumber->isEnabled());
+    EXPECT_EQ (b.labelConnectedStatus->getText(), "Disconnected!");
+    EXPECT_EQ (b.labelCpu->getText(), "CPU 0.0%");
+}
+
+TEST (ControlBar, ABarWithoutSkinWorksWithNoWidgets)
+{
+    TK7ControlUnitContent bar ({}, {});
+    bar.SetConnected (true);
+    bar.UpdateFromDevice();
+    bar.SetControlsEnabled (true);
+    tk7test::RecordingDialogs dialogs;
+    bar.WriteSnapshot(); // no folder to write to
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].message, "Unable to generate unique name for snapshot.  Please try again.");
+    bar.ShowBundleExport();
+    EXPECT_TRUE (bar.getChildren().size() <= 1); // the hidden bubble only
+}
+
+TEST (ControlBar, ClicksPerformTheirCommands)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetControlsEnabled (true);
+    struct Case
+    {
+        ORNEffectParam* widget;
+        int reason;
+        int command;
+    };
+    const Case cases[] = {
+        { b.btnTuner.get(), kNotifyActivated, 1301 },       { b.btnSave.get(), kNotifyActivated, 1118 },
+        { b.btnSnapshot.get(), kNotifyActivated, 1000 },    { b.btnControllers.get(), kNotifyActivated, 2404 },
+        { b.btnQuickBuild.get(), kNotifyActivated, 2405 },  { b.btnBlockInfo.get(), kNotifyActivated, 2512 },
+        { b.btnSetup.get(), kNotifyActivated, 2403 },       { b.btnPerform.get(), kNotifyActivated, 2514 },
+        { b.btnFootControl.get(), kNotifyActivated, 2406 }, { b.btnSceneManager.get(), kNotifyActivated, 2407 },
+        { b.btnPerPresetPb.get(), kNotifyActivated, 2513 }, { b.btnSetlists.get(), kNotifyActivated, 2547 },
+        { b.sceneButtons[0].get(), kNotifyActivated, 1109 }, { b.sceneButtons[7].get(), kNotifyActivated, 1116 },
+        { b.labelLogo.get(), kNotifyFocus, 2301 },
+        // other reasons do nothing
+        { b.btnTuner.get(), kNotifyFocus, 0 },              { b.labelLogo.get(), kNotifyValueTyped, 0 },
+        { b.btnSetup.get(), kNotifyContextMenu, 0 },
+    };
+    for (auto& c : cases)
+    {
+        f.host.performed.clear();
+        BarFixture::Notify (c.widget, c.reason);
+        const std::vector<int> expected = c.command != 0 ? std::vector<int> { c.command } : std::vector<int> {};
+        EXPECT_EQ (f.host.performed, expected) << "command " << c.command << " reason " << c.reason;
+    }
+
+    const std::pair<juce::Button*, int> drawn[] = {
+        { b.btnPresetUp.get(), 1123 }, { b.btnPresetDown.get(), 1124 }, { b.btnPresetPicker.get(), 1117 },
+    };
+    for (auto& [button, command] : drawn)
+    {
+        f.host.performed.clear();
+        b.buttonClicked (button);
+        EXPECT_EQ (f.host.performed, std::vector<int> { command });
+    }
+}
+
+TEST (ControlBar, DeviceEventsEnableAndDisable)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    const std::pair<int, bool> steps[] = { { 3, false }, { 4, true }, { 7, false }, { 8, true }, { 49, false },
+                                           { 12, false }, { 50, true }, { 33, false }, { 34, true } };
+    for (auto& [code, enabled] : steps)
+    {
+        f.Event (code);
+        EXPECT_EQ (b.controlsEnabled, enabled) << "after event " << code;
+        EXPECT_EQ (b.btnTap->isEnabled(), enabled) << "after event " << code;
+        EXPECT_EQ (b.editTempo->isEnabled(), enabled) << "after event " << code;
+        EXPECT_EQ (b.labelInfoAmp1->isEnabled(), enabled) << "after event " << code;
+    }
+    EXPECT_EQ (b.lastBubbleText, "Preset saved.");
+    EXPECT_GE (f.host.menuClears, 8);
+
+    // Paste and swap make the status stale.
+    f.SetStatus (3, 1, "Lead");
+    b.UpdateFromDevice();
+    ASSERT_TRUE (b.statusValid);
+    f.Event (44);
+    EXPECT_FALSE (b.statusValid);
+}
+
+TEST (ControlBar, TypedPresetNumbersHonourTheDisplayOffset)
+{
+    BarFixture f;
+    const std::tuple<int, const char*, int> cases[] = { { 1, "001", 0 }, { 1, "0", 0 }, { 0, "127", 127 }, { 1, "128", 127 } };
+    for (auto& [offset, text, preset] : cases)
+    {
+        f.ClearOperations();
+        f.config.m_presetNumberOffset = (uint16_t) offset;
+        BarFixture::Type (f.bar->editPresetNumber.get(), text);
+        EXPECT_TRUE (f.dm->opChangePreset.active) << text;
+        EXPECT_EQ (f.dm->opChangePreset.intArgument, preset) << text << " offset " << offset;
+    }
+}
+
+TEST (ControlBar, TypedNamesAndScenes)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.SetStatus (3, 2, "Lead");
+    b.UpdateFromDevice();
+    EXPECT_EQ (b.editSceneNumber->GetShownText(), "S03");
+
+    BarFixture::Type (b.editPresetName.get(), "Crunch Rhythm");
+    EXPECT_TRUE (f.dm->opSetPresetName.active);
+    EXPECT_EQ (f.dm->opSetPresetName.textArgument, "Crunch Rhythm");
+
+    BarFixture::Type (b.editSceneName.get(), "Solo");
+    EXPECT_TRUE (f.dm->opSetSceneName.active);
+    EXPECT_EQ (f.dm->opSetSceneName.intArgument, 2);
+
+    // A scene number that is not 1 to 8 sends nothing and shows the real scene again.
+    for (auto* bad : { "9", "0", "s", "" })
+    {
+        f.ClearOperations();
+        b.editSceneNumber->SetValueText ("typed");
+        BarFixture::Type (b.editSceneNumber.get(), bad);
+        EXPECT_FALSE (f.dm->opChangeScene.active) << bad;
+        EXPECT_EQ (b.editSceneNumber->GetShownText(), "S03") << bad;
+    }
+    BarFixture::Type (b.editSceneNumber.get(), "s5");
+    EXPECT_TRUE (f.dm->opChangeScene.active);
+    EXPECT_EQ (f.dm->opChangeScene.intArgument, 4);
+}
+
+TEST (ControlBar, SceneSteppingWrapsAndWaitsForTheRunningChange)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.buttonClicked (b.btnSceneUp.get());
+    EXPECT_FALSE (f.dm->opChangeScene.active) << "no status yet";
+
+    const std::tuple<int, juce::Button*, int> cases[] = {
+        { 7, b.btnSceneUp.get(), 0 }, { 0, b.btnSceneDown.get(), 7 }, { 3, b.btnSceneUp.get(), 4 }, { 3, b.btnSceneDown.get(), 2 },
+    };
+    for (auto& [scene, button, expected] : cases)
+    {
+        f.ClearOperations();
+        f.SetStatus (0, scene, "x");
+        b.UpdateFromDevice();
+        b.buttonClicked (button);
+        ASSERT_TRUE (f.dm->opChangeScene.active);
+        EXPECT_EQ (f.dm->opChangeScene.intArgument, expected) << "from " << scene;
+        b.buttonClicked (button); // still running: nothing more
+        EXPECT_EQ (f.dm->operationQueue.size(), 1);
+        EXPECT_EQ (f.dm->opChangeScene.intArgument, expected);
+    }
+}
+
+TEST (ControlBar, TappedTempoIsSentOnceAndClampedToTheParameter)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetControlsEnabled (true);
+
+    f.now = 1000;
+    BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
+    f.now = 1500;
+    BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
+    ASSERT_TRUE (f.dm->opSetTempo.active);
+    EXPECT_EQ (f.dm->opSetTempo.tempo, 120.0f);
+
+    f.now = 1600;
+    BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
+    f.now = 1700;
+    BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
+    EXPECT_EQ (f.dm->operationQueue.size(), 1) << "Set Tempo still runs";
+
+    // Two taps 2 ms apart would ask for 30000 BPM; the definition says 24 to 250.
+    tk7sim::ParamDescription d;
+    d.minimum = 24.0f;
+    d.maximum = 250.0f;
+    const auto data = tk7sim::DefinitionData (d, 32);
+    ASSERT_TRUE (f.effects.SetParamDefinition (2, 32, juce::MemoryBlock (data.data(), data.size())));
+    f.ClearOperations();
+    b.tap = {};
+    f.now = 5000;
+    BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
+    f.now = 5002;
+    BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
+    ASSERT_TRUE (f.dm->opSetTempo.active);
+    EXPECT_EQ (f.dm->opSetTempo.tempo, 250.0f);
+}
+
+TEST (ControlBar, ShowsPresetSceneEditedMarkAndAmps)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.Event (4); // enabled: the save LED lights only inside an enabled button
+    f.config.m_presetNumberOffset = 1;
+    f.SetStatus (0, 4, "Clean Machine", true);
+    f.SetCell (9, 58);
+    b.UpdateFromDevice();
+
+    EXPECT_EQ (b.editPresetNumber->GetShownText(), "001");
+    EXPECT_EQ (b.editPresetName->GetShownText(), "Clean Machine");
+    EXPECT_EQ (b.editSceneNumber->GetShownText(), "S05");
+    EXPECT_EQ (b.editSceneName->GetShownText(), "Scene name 5");
+    EXPECT_TRUE (b.labelEdited->isVisible());
+    EXPECT_TRUE (b.ledSave->isEnabled());
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ (b.sceneButtons[(size_t) n]->getToggleState(), n == 4);
+    EXPECT_EQ (b.amps[0].cell, 9);
+    EXPECT_EQ (b.labelInfoAmp1->getText(), "Amp 1: (A) ");
+    EXPECT_EQ (b.labelInfoAmp2->getText(), "") << "no second amp";
+
+    PARAM_VALUE name;
+    name.effectId = 58;
+    name.paramId = 6;
+    name.displayText = "Granite Lead";
+    b.OnParamValue (name);
+    b.twoAmps = true;
+    b.UpdateFromDevice();
+    EXPECT_EQ (b.labelInfoAmp1->getText(), "Amp 1: (A) Granite Lead");
+    EXPECT_EQ (b.labelInfoAmp2->getText(), "Amp 2: Not Used");
+
+    // The status goes: everything empties and no scene is lit.
+    {
+        const juce::ScopedLock sl (f.dm->statusLock);
+        f.dm->statusValid = false;
+    }
+    b.UpdateFromDevice();
+    EXPECT_EQ (b.editPresetNumber->GetShownText(), "");
+    EXPECT_EQ (b.editSceneNumber->GetShownText(), "");
+    EXPECT_FALSE (b.labelEdited->isVisible());
+    for (auto& button : b.sceneButtons)
+        EXPECT_FALSE (button->getToggleState());
+    EXPECT_EQ (b.labelInfoAmp1->getText(), "Amp 1: Not Used");
+}
+
+TEST (ControlBar, CpuDisplayAroundTheThresholdAndOverload)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    struct Case
+    {
+        float load;
+        int overload;
+        const char* text;
+        bool meter, warning, over, info;
+    };
+    const Case cases[] = {
+        { 79.9f, 0, "CPU 79.9%", true, false, false, false },
+        { 80.0f, 0, "CPU 80.0%", false, true, false, true },
+        { 35.0f, 1, "CPU 100%", false, false, true, true },
+        { std::numeric_limits<float>::quiet_NaN(), 0, "CPU 0.0%", true, false, false, false },
+    };
+    for (auto& c : cases)
+    {
+        f.SetStatus (0, 0, "x", false, c.load);
+        b.overload.value = c.overload;
+        b.UpdateFromDevice();
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (b.labelCpu->getText(), c.text);
+        EXPECT_EQ (b.meterCpu->isVisible(), c.meter);
+        EXPECT_EQ (b.labelCpuWarning->isVisible(), c.warning);
+        EXPECT_EQ (b.labelCpuOverload->isVisible(), c.over);
+        EXPECT_EQ (b.btnCpuInfo->isVisible(), c.info);
+    }
+    EXPECT_EQ (b.meterCpu->GetLevel(), 0.0f) << "a load that is not a number reads as 0";
+}
+
+TEST (ControlBar, BeatLedFlashesWithTheTempo)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.SetStatus (0, 0, "x");
+    for (int i = 0; i < 3; ++i)
+    {
+        f.now += 33;
+        b.UpdateFromDevice();
+        EXPECT_TRUE (b.ledTempo->isEnabled()) << "no tempo yet: always lit";
+    }
+
+    PARAM_VALUE tempo;
+    tempo.effectId = 2;
+    tempo.paramId = 32;
+    tempo.value = 120.0f;
+    tempo.displayText = "120";
+    b.OnParamValue (tempo);
+    EXPECT_EQ (b.beatPeriod, 500u);
+    EXPECT_EQ (b.editTempo->GetShownText(), "120");
+
+    const std::pair<juce::uint32, bool> steps[] = { { 500, true }, { 50, true }, { 60, false }, { 380, false }, { 10, true } };
+    for (auto& [advance, lit] : steps)
+    {
+        f.now += advance;
+        b.UpdateFromDevice();
+        EXPECT_EQ (b.ledTempo->isEnabled(), lit) << "after " << advance;
+    }
+}
+
+TEST (ControlBar, PresetRangeFollowsTheModel)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.config.m_presetNumberOffset = 1;
+    const std::tuple<int, int, float> cases[] = { { 17, 12, 512.0f }, { 16, 12, 512.0f }, { 5, 3, 128.0f } };
+    for (auto& [model, major, highest] : cases)
+    {
+        f.dm->deviceInfo.modelId = (uint8_t) model;
+        f.dm->deviceInfo.firmwareMajor = (uint32_t) major;
+        b.OnDeviceIdentified();
+        EXPECT_TRUE (b.editPresetNumber->m_clampToRange);
+        EXPECT_EQ (b.editPresetNumber->m_clampMin, 1.0f);
+        EXPECT_EQ (b.editPresetNumber->m_clampMax, highest) << "model " << model;
+    }
+    f.dm->identified = false;
+    b.OnDeviceIdentified();
+    EXPECT_EQ (b.highestPreset, -1);
+}
+
+TEST (ControlBar, EditingAFieldOrTheAmpPopupHoldsTheButtons)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.Event (4);
+    f.SetStatus (0, 0, "x");
+    b.UpdateFromDevice();
+    EXPECT_TRUE (b.btnTap->isEnabled());
+
+    f.host.ampPopup = true;
+    b.UpdateFromDevice();
+    EXPECT_FALSE (b.btnTap->isEnabled());
+    EXPECT_FALSE (b.sceneButtons[2]->isEnabled());
+    EXPECT_TRUE (b.editTempo->isEnabled()) << "the fields stay usable";
+
+    f.host.ampPopup = false;
+    b.UpdateFromDevice();
+    EXPECT_TRUE (b.btnTap->isEnabled());
+
+    // A click on an amp label toggles the popup.
+    BarFixture::Notify (b.labelInfoAmp2.get(), kNotifyFocus);
+    EXPECT_TRUE (f.host.ampPopup);
+    BarFixture::Notify (b.labelInfoAmp1.get(), kNotifyFocus);
+    EXPECT_FALSE (f.host.ampPopup);
+}
+
+TEST (ControlBar, PanelButtonsShowTheOpenPanel)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    struct Case
+    {
+        CONTROL_UNIT_PANELS panels;
+        ORNPaintedButton* on;
+    };
+    CONTROL_UNIT_PANELS quick, scene, editorPerform, editorSetup, both;
+    quick.quickBuild = true;
+    scene.sceneManager = true;
+    editorPerform.editorBlockId = 201;
+    editorSetup.editorBlockId = 1;
+    both.performance = true;
+    both.sceneManager = true;
+    const Case cases[] = { { {}, nullptr }, { quick, b.btnQuickBuild.get() }, { scene, b.btnSceneManager.get() },
+                           { editorPerform, b.btnPerform.get() }, { editorSetup, b.btnSetup.get() },
+                           { both, b.btnPerform.get() } };
+    for (auto& c : cases)
+    {
+        f.host.panels = c.panels;
+        b.UpdatePanelButtons();
+        for (auto* button : { b.btnQuickBuild.get(), b.btnPerform.get(), b.btnFootControl.get(), b.btnPerPresetPb.get(),
+                              b.btnSceneManager.get(), b.btnSetlists.get(), b.btnControllers.get(), b.btnSetup.get() })
+            EXPECT_EQ (button->getToggleState(), button == c.on) << button->getName();
+    }
+    f.host.panels.blockInfoMode = true;
+    b.UpdatePanelButtons();
+    EXPECT_TRUE (b.btnBlockInfo->getToggleState());
+}
+
+TEST (ControlBar, MaskingReachesTheNameFieldsAndTheHost)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.btnPbMasking->setToggleState (true, juce::dontSendNotification);
+    BarFixture::Notify (b.btnPbMasking.get(), kNotifyActivated);
+    EXPECT_TRUE (b.editPresetName->m_useCharMask);
+    EXPECT_TRUE (b.editSceneName->m_useCharMask);
+    b.btnPbMasking->setToggleState (false, juce::dontSendNotification);
+    BarFixture::Notify (b.btnPbMasking.get(), kNotifyActivated);
+    EXPECT_FALSE (b.editSceneName->m_useCharMask);
+    EXPECT_EQ (f.host.masking, (std::vector<bool> { true, false }));
+}
+
+TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+
+    f.dialogs.menuAnswers = { 1611 };
+    b.buttonClicked (b.btnScenePicker.get());
+    ASSERT_EQ (f.dialogs.menus.size(), 1u);
+    const auto& scene = f.dialogs.menus[0];
+    std::vector<juce::String> texts;
+    for (auto& item : scene)
+        texts.push_back (item.text);
+    EXPECT_EQ (texts, (std::vector<juce::String> { "Scene 1", "Scene 2", "Scene 3", "Scene 4", "Scene 5", "Scene 6", "Scene 7",
+                                                   "Scene 8", "", "Bypass All Blocks", "", "Copy", "Swap", "", "Manage" }));
+    EXPECT_EQ (f.host.performed, std::vector<int> { 1611 });
+
+    f.host.performed.clear();
+    f.dialogs.menuAnswers = { 1102 };
+    BarFixture::Notify (b.btnSave.get(), kNotifyContextMenu);
+    ASSERT_EQ (f.dialogs.menus.size(), 2u);
+    EXPECT_EQ (f.dialogs.menus[1][0].id, 1119);
+    EXPECT_EQ (f.dialogs.menus[1][0].text, "Save to New Preset Number...");
+    EXPECT_EQ (f.dialogs.menus[1][1].id, 1102);
+    EXPECT_EQ (f.host.performed, std::vector<int> { 1102 });
+
+    // Snapshot menu: the choice of an entry performs 2003 with its index above.
+    f.host.performed.clear();
+    f.snapshots.Add ("newest", "/s/newest.syx");
+    f.snapshots.Add ("oldest", "/s/oldest.syx");
+    f.dialogs.menuAnswers = { 2003 + (1 << 16) };
+    BarFixture::Notify (b.labelSnapshotArrow.get(), kNotifyFocus);
+    ASSERT_EQ (f.dialogs.menus.size(), 3u);
+    const auto& snap = f.dialogs.menus[2];
+    ASSERT_EQ (snap.size(), 4u);
+    EXPECT_EQ (snap[0].text, "Show Folder");
+    EXPECT_EQ (snap[2].text, "Clear Snapshot List");
+    EXPECT_EQ (snap[3].text, "Load Snapshot");
+    EXPECT_EQ (f.host.performed, std::vector<int> { 2003 + (1 << 16) });
+
+    // Recent presets with Command held.
+    f.dm->recentPresets.Add (12);
+    f.dialogs.menuAnswers = { 2545 + (12 << 16) };
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
+    b.buttonClicked (b.btnPresetPicker.get());
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_TRUE (f.dm->opChangePreset.active);
+    EXPECT_EQ (f.dm->opChangePreset.intArgument, 12);
+}
+
+TEST (ControlBar, DropsOneFileWhileConnected)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    const juce::StringArray one { "/tmp/preset.syx" }, two { "/tmp/a.syx", "/tmp/b.syx" };
+    EXPECT_FALSE (b.isInterestedInFileDrag (one)) << "disconnected";
+    b.filesDropped (one, 0, 0);
+    EXPECT_TRUE (f.host.imports.empty());
+
+    b.SetConnected (true);
+    EXPECT_TRUE (b.svgConnected->isVisible());
+    EXPECT_FALSE (b.svgDisonnected->isVisible());
+    EXPECT_EQ (b.labelConnectedStatus->getText(), "Connected!");
+    b.SetControlsEnabled (true);
+    EXPECT_FALSE (b.isInterestedInFileDrag (two));
+    EXPECT_TRUE (b.isInterestedInFileDrag (one));
+
+    b.fileDragEnter (one, 500, 50);
+    EXPECT_TRUE (b.dragOver);
+    EXPECT_EQ (b.dragRect, juce::Rectangle<int> (452, 38, 533, 67));
+    EXPECT_FALSE (b.editPresetName->isEnabled());
+    b.filesDropped (two, 0, 0);
+    EXPECT_TRUE (f.host.imports.empty());
+    b.filesDropped (one, 0, 0);
+    ASSERT_EQ (f.host.imports.size(), 1u);
+    EXPECT_EQ (f.host.imports[0], std::make_pair (juce::String ("/tmp/preset.syx"), true));
+    EXPECT_FALSE (b.dragOver);
+    EXPECT_TRUE (b.editPresetName->isEnabled());
+}
+
+TEST (ControlBar, LosingTheUnitClearsWhatItShows)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetConnected (true);
+    f.Event (4);
+    f.SetStatus (5, 1, "Lead", false, 55.0f);
+    f.SetCell (0, 58);
+    b.UpdateFromDevice();
+    ASSERT_EQ (b.editPresetName->GetShownText(), "Lead");
+
+    b.SetConnected (false);
+    EXPECT_FALSE (b.statusValid || b.identityValid);
+    EXPECT_EQ (b.editPresetName->GetShownText(), "");
+    EXPECT_EQ (b.labelCpu->getText(), "CPU 0.0%");
+    EXPECT_EQ (b.labelConnectedDevice->getText(), "");
+    EXPECT_EQ (b.labelConnectedStatus->getText(), "Disconnected!");
+    EXPECT_EQ (b.labelInfoAmp1->getText(), "Amp 1: Not Used");
+    EXPECT_FALSE (b.controlsEnabled);
+    EXPECT_TRUE (b.svgDisonnected->isVisible());
+}
+
+TEST (ControlBar, ConnectionLabelNamesTheUnit)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.dm->deviceName = "Stage Rig";
+    f.dm->deviceInfo.firmwareMajor = 12;
+    f.dm->deviceInfo.firmwareMinor = 3;
+    f.Event (4);
+    const auto text = b.labelConnectedDevice->getText();
+    EXPECT_TRUE (text.startsWith ("Stage Rig: ")) << text;
+    EXPECT_TRUE (text.contains (" FW: ")) << text;
+    f.dm->deviceName.clear();
+    f.Event (6);
+    EXPECT_FALSE (b.labelConnectedDevice->getText().startsWith (":"));
+}
+
+//==============================================================================
+TEST (ControlBar, SnapshotsLandWithTheirNamesAndBytes)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    juce::TemporaryFile tmp;
+    const auto folder = tmp.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    f.config.m_snapshotsFolder = folder.getFullPathName();
+    const uint8_t bytes[] = { 0xF0, 0x00, 0x01, 0x74, 0x11, 0x77, 0x01, 0xF7 };
+    f.dm->lastPresetDump = juce::MemoryBlock (bytes, sizeof (bytes));
+
+    f.SetStatus (0, 0, "My:Preset?");
+    b.UpdateFromDevice();
+    b.WriteSnapshot();
+    b.WriteSnapshot();
+    ASSERT_EQ (f.snapshots.GetCount(), 2);
+    const juce::File first (f.snapshots.Get (1)->second), second (f.snapshots.Get (0)->second);
+    EXPECT_TRUE (first.getFileName().matchesWildcard ("MyPreset_????????_??????.syx", false)) << first.getFileName();
+    if (second.getFileNameWithoutExtension().startsWith (first.getFileNameWithoutExtension()))
+    {
+        EXPECT_TRUE (second.getFileName().endsWith ("(2).syx")) << second.getFileName(); // same second
+    }
+    EXPECT_EQ (f.snapshots.Get (0)->first, second.getFileNameWithoutExtension());
+    juce::MemoryBlock written;
+    ASSERT_TRUE (first.loadFileAsData (written));
+    EXPECT_EQ (written, f.dm->lastPresetDump);
+    EXPECT_EQ (b.lastBubbleText, "Snapshot saved.");
+    EXPECT_TRUE (f.dialogs.alerts.empty());
+
+    // A nameless preset is "unnamed"; a write that fails says why and lists nothing.
+    f.SetStatus (0, 0, "   ");
+    b.UpdateFromDevice();
+    b.WriteSnapshot();
+    EXPECT_TRUE (juce::File (f.snapshots.Get (0)->second).getFileName().startsWith ("unnamed_"));
+
+    const auto blocker = folder.getChildFile ("blocked");
+    ASSERT_TRUE (blocker.create());
+    f.config.m_snapshotsFolder = blocker.getFullPathName();
+    b.WriteSnapshot();
+    ASSERT_EQ (f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (f.dialogs.alerts[0].title, "TK7-Raze");
+    EXPECT_TRUE (f.dialogs.alerts[0].message.isNotEmpty());
+    EXPECT_EQ (f.snapshots.GetCount(), 3);
+    folder.deleteRecursively();
+}
+
+TEST (ControlBar, SaveAsWritesTheDumpWhereTheUserChose)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    juce::TemporaryFile tmp;
+    const auto folder = tmp.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    f.config.m_lastFileFolder = folder.getFullPathName();
+    const uint8_t bytes[] = { 0xF0, 0x01, 0x02, 0xF7 };
+    f.dm->lastPresetDump = juce::MemoryBlock (bytes, sizeof (bytes));
+    f.SetStatus (0, 0, "Lead");
+    b.UpdateFromDevice();
+
+    // A name without extension gets ".syx"; the chooser starts at the last folder with the preset's name.
+    const auto sub = folder.getChildFile ("out");
+    ASSERT_TRUE (sub.createDirectory());
+    f.dialogs.saveAnswers = { sub.getChildFile ("name") };
+    b.SavePresetAs (false);
+    ASSERT_EQ (f.dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (f.dialogs.saveChoosers[0].title, "Export Preset");
+    EXPECT_EQ (f.dialogs.saveChoosers[0].initial, folder.getChildFile ("Lead"));
+    EXPECT_EQ (f.dialogs.saveChoosers[0].patterns, "*.syx");
+    juce::MemoryBlock written;
+    ASSERT_TRUE (sub.getChildFile ("name.syx").loadFileAsData (written));
+    EXPECT_EQ (written, f.dm->lastPresetDump);
+    EXPECT_EQ (f.config.m_lastFileFolder, sub.getFullPathName());
+
+    // ".SYX" is kept as typed.
+    f.dialogs.saveAnswers = { folder.getChildFile ("upper.SYX") };
+    b.SavePresetAs (true);
+    EXPECT_EQ (f.dialogs.saveChoosers.back().title, "Save as Template");
+    EXPECT_TRUE (folder.getChildFile ("upper.SYX").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("upper.SYX.syx").existsAsFile());
+
+    // The added extension names a file that exists: asked first, kept on Cancel.
+    const auto existing = folder.getChildFile ("keep.syx");
+    ASSERT_TRUE (existing.replaceWithText ("precious"));
+    f.dialogs.answers = { false };
+    f.dialogs.saveAnswers = { folder.getChildFile ("keep") };
+    b.SavePresetAs (false);
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    EXPECT_TRUE (f.dialogs.questions[0].message.contains ("keep.syx"));
+    EXPECT_EQ (existing.loadFileAsString(), "precious");
+
+    // A failed write shows its text, keeps the earlier file and the folder setting.
+    const auto before = f.config.m_lastFileFolder;
+    const auto dirAsFile = folder.getChildFile ("adir.syx");
+    ASSERT_TRUE (dirAsFile.createDirectory());
+    f.dialogs.saveAnswers = { dirAsFile };
+    b.SavePresetAs (false);
+    ASSERT_EQ (f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (f.dialogs.alerts[0].title, "TK7-Raze");
+    EXPECT_EQ (f.config.m_lastFileFolder, before);
+
+    // Cancel is silent.
+    b.SavePresetAs (false);
+    EXPECT_EQ (f.dialogs.alerts.size(), 1u);
+    folder.deleteRecursively();
+}
+
+namespace
+{
+struct FakeBundleDialog : BundleExportDialogAccess
+{
+    juce::String GetSection() const override { return section; }
+    void Rebuild (const juce::String& s) override
+    {
+        section = s;
+        ++rebuilds;
+    }
+    std::vector<BUNDLE_EXPORT_ROW> GetRowLayout() const override { return { { 62, false, 1, 2, {} } }; }
+    bool HasChannelLabels() const override { return false; }
+    bool HasLockedLabels() const override { return true; }
+    PRESET_BUNDLE& GetBundle() override { return bundle; }
+    void Apply (const BUNDLE_EXPORT_VIEW& v) override { view = v; }
+    void ShowAndFocus() override { ++shown; }
+
+    juce::String section { "PresetCabBundleExport" };
+    int rebuilds = 0, shown = 0;
+    PRESET_BUNDLE bundle;
+    BUNDLE_EXPORT_VIEW view;
+};
+} // namespace
+
+TEST (ControlBar, BundleExportFillsTheDialogFromTheManagersBundle)
+{
+    BarFixture f;
+    FakeBundleDialog dialog;
+    f.host.bundleDialog = &dialog;
+    f.config.m_presetNumberOffset = 1;
+    f.SetStatus (0, 0, "x");
+    f.SetCell (3, 62);
+    f.dm->bundle = std::make_unique<PRESET_BUNDLE>();
+    f.dm->bundle->presetLocation = 6;
+    f.dm->bundle->presetName = "Lead";
+    auto* cab = f.dm->bundle->cabItems.add (new BUNDLE_CAB_ITEM());
+    cab->cabId = 62;
+    cab->bank = -1;
+    cab->name = "Blend";
+    cab->data.setSize (4, true);
+
+    f.Event (48);
+    EXPECT_EQ (dialog.rebuilds, 0);
+    EXPECT_EQ (dialog.shown, 1);
+    EXPECT_EQ (dialog.bundle.presetName, "Lead");
+    ASSERT_EQ (dialog.view.rows.size(), 1u);
+    EXPECT_EQ (dialog.view.rows[0].items[0].text, "A1: Variobox: Blend");
+    EXPECT_TRUE (dialog.view.rows[0].items[0].ticked);
+    EXPECT_EQ (dialog.view.presetLabel, "0007 - Lead");
+    EXPECT_EQ (dialog.view.cabsLabel, "(This preset uses 1 Cabs, detailed below)");
+
+    f.dm->bundle.reset();
+    f.Event (48);
+    EXPECT_EQ (dialog.bundle.presetName, "") << "without a bundle the dialog shows an empty one";
+    EXPECT_FALSE (dialog.view.rows[0].items[0].enabled);
+}
+
+//==============================================================================
+TEST (ControlBar, AsksTheUnitForItsValuesWithinTheirPeriods)
+{
+    BarFixture f (true);
+    auto& b = *f.bar;
+    f.SetStatus (2, 0, "Lead");
+    f.SetCell (4, 58);
+    f.unit.WithState ([] (tk7sim::UnitState& s) {
+        s.parameters[{ 58, 6 }] = 2.0f;
+        s.parameters[{ 1, 72 }] = 1.0f;
+        s.parameters[{ 1, 67 }] = 5.0f;
+        return 0;
+    });
+
+    // Over 2.3 s of ticks: three or four overload queries, never two at once.
+    ASSERT_TRUE (f.TickUntil ([&] { return b.amps[0].modelName.isNotEmpty() && b.lastTempo != 0; }, 3000));
+    const auto start = f.now;
+    f.TickUntil ([&] { return f.now - start > 2300; }, 100);
+    const auto overloads = f.Requests (155).size();
+    EXPECT_GE (overloads, 1u);
+    EXPECT_LE (overloads, 5u) << "at most one query per 750 ms status period";
+    EXPECT_EQ (b.amps[0].modelName, "Granite Lead");
+    EXPECT_EQ (b.lastTempo, 120);
+    EXPECT_EQ (b.beatPeriod, 500u);
+    EXPECT_EQ (f.config.m_presetNumberOffset, 1);
+    EXPECT_EQ (f.config.m_pbBankSize, 5);
+    EXPECT_EQ (b.editPresetNumber->GetShownText(), "003");
+
+    // The tuner silences the queries.
+    f.host.tuner = true;
+    f.TickUntil ([&] { return b.outstandingRequests.isEmpty(); }, 3000); // what was sent before arrives first
+    const auto before = f.unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog.size(); });
+    f.TickUntil ([] { return false; }, 40);
+    EXPECT_EQ (f.unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog.size(); }), before);
+
+    // An overload reaches the bar by polling.
+    f.host.tuner = false;
+    f.unit.WithState ([] (tk7sim::UnitState& s) { return s.overload = 1; });
+    ASSERT_TRUE (f.TickUntil ([&] { return b.IsCpuOverload(); }, 3000));
+    b.UpdateFromDevice(); // the reply came in at the end of the tick; the next one shows it
+    EXPECT_EQ (b.labelCpu->getText(), "CPU 100%");
+    EXPECT_TRUE (b.labelCpuOverload->isVisible());
+}
+
+TEST (ControlBar, TheUnitsThresholdIsTakenOnlyWhenUsable)
+{
+    struct Case
+    {
+        uint32_t major, minor;
+        uint32_t bits;
+        float expected;
+    };
+    const Case cases[] = {
+        { 12, 0, 0x3F400000, 0.75f },  // 0.75 from the unit
+        { 12, 0, 0x7FC00000, 0.87f },  // NaN: the firmware default stays
+        { 12, 0, 0x40000000, 0.87f },  // 2.0: likewise
+        { 5, 0, 0x3F400000, 0.80f },   // old firmware is not asked
+    };
+    for (auto& c : cases)
+    {
+        BarFixture f (true);
+        auto& b = *f.bar;
+        f.unit.WithState ([&] (tk7sim::UnitState& s) {
+            s.cpuThresholdBits = c.bits;
+            s.firmwareMajor = (uint8_t) c.major;
+            return 0;
+        });
+        f.dm->deviceInfo.firmwareMajor = c.major;
+        f.dm->deviceInfo.firmwareMinor = c.minor;
+        f.Event (4);
+        for (int i = 0; i < 100 && ! b.outstandingRequests.isEmpty(); ++i)
+        {
+            tk7sim::WaitForEnd (*b.outstandingRequests.getFirst());
+            b.ProcessReplies();
+        }
+        EXPECT_FLOAT_EQ (b.cpuThreshold, c.expected) << c.major << " " << c.bits;
+        EXPECT_FLOAT_EQ (b.meterCpu->GetStyle().clipAt, c.expected);
+        EXPECT_EQ (f.Requests (160).size(), c.major >= 6 ? 1u : 0u);
+    }
+}
+
+//==============================================================================
+TEST (ControlBar, Screenshots)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetConnected (true);
+    f.dm->deviceName = "Stage Rig";
+    f.Event (4);
+    f.Event (8);
+    b.twoAmps = true;
+    f.SetStatus (41, 2, "Brown Sugar Crunch", true, 46.3f);
+    f.SetCell (5, 58);
+    f.SetCell (21, 59);
+    PARAM_VALUE v;
+    v.effectId = 58;
+    v.paramId = 6;
+    v.displayText = "Granite Lead";
+    b.OnParamValue (v);
+    v.effectId = 59;
+    v.displayText = "Harbor Twin";
+    b.OnParamValue (v);
+    v.effectId = 2;
+    v.paramId = 32;
+    v.value = 120.0f;
+    v.displayText = "120";
+    b.OnParamValue (v);
+    b.UpdateFromDevice();
+    tk7test::SaveScreenshot (b, "control_bar_connected");
+
+    f.SetStatus (41, 2, "Brown Sugar Crunch", false, 91.5f);
+    b.UpdateFromDevice();
+    EXPECT_TRUE (b.labelCpuWarning->isVisible());
+    tk7test::SaveScreenshot (b, "control_bar_cpu_warning");
+
+    b.overload.value = 1;
+    b.UpdateFromDevice();
+    tk7test::SaveScreenshot (b, "control_bar_cpu_overload");
+}
