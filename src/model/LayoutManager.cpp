@@ -68,10 +68,8 @@ juce::String CheckElementCoordinates (const juce::XmlElement& element)
         if (! element.hasAttribute (attribute))
             continue;
 
-        auto r = ParseRectangleFloat (element.getStringAttribute (attribute));
-        for (auto v : { r.getX(), r.getY(), r.getWidth(), r.getHeight() })
-            if (! std::isfinite (v) || std::abs (v) > (float) kLayoutCoordinateLimit)
-                return OutOfRange (element, attribute);
+        if (! RectangleFieldsWithin (element.getStringAttribute (attribute), kLayoutCoordinateLimit))
+            return OutOfRange (element, attribute);
     }
 
     return {};

@@ -104,6 +104,19 @@ juce::Rectangle<float> ParseRectangleFloat (const juce::String& text)
     return { number (fields[0]), number (fields[1]), number (fields[2]), number (fields[3]) };
 }
 
+bool RectangleFieldsWithin (const juce::String& text, double limit)
+{
+    auto fields = rectangleFields (text);
+    for (int i = 0; i < 4; ++i)
+    {
+        auto p = skipSpace (fields[i].getCharPointer());
+        const double v = juce::CharacterFunctions::readDoubleValue (p);
+        if (! std::isfinite (v) || std::abs (v) > limit)
+            return false;
+    }
+    return true;
+}
+
 juce::Colour ColourFromSkinName (const juce::String& text)
 {
     for (auto& named : namedColours)

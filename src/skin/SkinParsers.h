@@ -14,6 +14,10 @@ juce::Rectangle<int> ParseRectangle (const juce::String& text);
 /** As ParseRectangle, each field read as a decimal number. */
 juce::Rectangle<float> ParseRectangleFloat (const juce::String& text);
 
+/** Whether every field of a rectangle text, read as ParseRectangleFloat reads
+    it but before its bounding, is finite and within [-limit, limit]. */
+bool RectangleFieldsWithin (const juce::String& text, double limit);
+
 /** Skips leading white space and reads an optional sign and decimal digits up
     to the first other character; 0 when there are none. Values beyond the
     32-bit range saturate. */

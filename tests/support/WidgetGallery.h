@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TestSupport.h"
 // A skin document of one of every basic widget, written with the real skin's
 // palette entities and typefaces, and the builders that make a page of them.
 // The gallery test renders them; the widget benchmark builds a page from them.
@@ -95,17 +96,18 @@ struct EditorSkin
             loadError = ResourceArchive::LoadSkin (&skin, *archive);
     }
 
-    /** The gallery document with the real skin's DOCTYPE (its palette) in front. */
+    /** The gallery document with the authored skin's DOCTYPE (its palette) in
+        front. The embedded skin is packed with its entities expanded, so the
+        palette is read from the source file; the document is ours, so the
+        framework's own parser expands it. */
     std::unique_ptr<juce::XmlElement> Gallery() const
     {
-        if (archive == nullptr)
-            return nullptr;
-        const auto skinText = ResourceArchive::ReadEntry (*archive, ResourceArchive::skinEntryName).toString();
+        const auto skinText = tk7test::sourceDir().getChildFile ("resources/app/__components.xml").loadFileAsString();
         const int start = skinText.indexOf ("<!DOCTYPE");
         const int end = skinText.indexOf (start, "]>");
         if (start < 0 || end < 0)
             return nullptr;
-        return ResourceArchive::ParseXmlText (skinText.substring (start, end + 2) + kWidgetGalleryBody);
+        return juce::parseXML (skinText.substring (start, end + 2) + kWidgetGalleryBody);
     }
 
     std::unique_ptr<juce::ZipFile> archive;
