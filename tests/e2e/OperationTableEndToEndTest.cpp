@@ -270,7 +270,14 @@ struct TableBench : OperationBench
         dm().PushOperation (&machine);
         plan.setup (*this, machine);
 
+        // A fault from the first step is in place before the first tick: a
+        // step that hands its work to a thread may be over within that tick.
         bool armed = false;
+        if (withFault && row.steps.ids[0] == plan.faultFrom)
+        {
+            Arm (plan.fault);
+            armed = true;
+        }
         const auto start = juce::Time::getMillisecondCounter();
         while (machine.active || dm().operationQueue.contains (&machine))
         {
