@@ -194,9 +194,10 @@ static void BM_BundleExportImportLoopback (benchmark::State& state)
     exported.presetSelected = true;
     exported.presetLocation = 9;
 
-    int messages = 0;
+    int messages = 0, dumps = 0;
     for (auto _ : state)
     {
+        const int dumpsBefore = unit.ReceivedCount (0x19);
         PresetCabBundleThread thread (context, manager.deviceInfo);
         const int before = (int) unit.ReceivedMessages().size();
         if (import)
@@ -210,8 +211,10 @@ static void BM_BundleExportImportLoopback (benchmark::State& state)
             return;
         }
         messages = (int) unit.ReceivedMessages().size() - before;
+        dumps = unit.ReceivedCount (0x19) - dumpsBefore;
     }
+    // Messages sent to the unit by one run, the cab dumps among them.
     state.counters["requests"] = messages;
-    state.counters["cab_dumps"] = unit.ReceivedCount (0x19) / (double) (state.iterations() + 1);
+    state.counters["cab_dumps"] = dumps;
 }
 BENCHMARK (BM_BundleExportImportLoopback)->ArgName ("import")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime();
