@@ -5,6 +5,7 @@
 #include "device/CabBanks.h"
 #include "files/FamilyTranslatorSetup.h"
 #include "files/PresetCabBundleThread.h"
+#include "media/NamSysex.h"
 #include "support/FamilyPresets.h"
 #include "support/InstalledIrNamConversion.h"
 
@@ -83,7 +84,9 @@ protected:
     void TearDown() override
     {
         if (thread != nullptr)
+        {
             EXPECT_TRUE (thread->StopJob (5000));
+        }
         thread.reset();
         dm.reset();
         transport.reset();
@@ -205,7 +208,9 @@ TEST_F (BundleThreadTest, ExportReadsThePresetAndEachUserIrOnce)
         EXPECT_EQ (item->number, e.number);
         EXPECT_EQ (item->muteValue, e.mute);
         if (e.name != nullptr)
+        {
             EXPECT_EQ (item->name, e.name);
+        }
         EXPECT_EQ (! item->data.isEmpty(), e.data);
         EXPECT_EQ (item->file.isNotEmpty(), e.data);
         EXPECT_EQ (item->duplicate, e.duplicate);
@@ -357,4 +362,65 @@ TEST_F (BundleThreadTest, StartExportDuringAnImportDoesNothing)
     ASSERT_TRUE (Ends (*thread, 60000));
     EXPECT_EQ (thread->GetBundle().presetLocation, 9); // still the bundle it was given
     EXPECT_EQ (thread->GetBundle().cabItems.size(), b.cabItems.size());
+}
+
+namespace
+{
+/** The edited model's device manager for a unit that takes NAM models. */
+struct NamSlotsDeviceManager : TK7DeviceManager
+{
+    using TK7DeviceManager::TK7DeviceManager;
+    int32_t GetNamSlotCount() override { return 4; }
+};
+} // namespace
+
+TEST_F (BundleThreadTest, NamModelsGoIntoTheirSlotsOnceAndTheListFollows)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.namSlots = 4;
+        s.namNames[2] = "Plexi";
+    });
+    thread.reset();
+    auto nam = std::make_unique<NamSlotsDeviceManager> (OstraDeviceContext {});
+    nam->identified = nam->sysInfoValid = true;
+    nam->deviceInfo = UnitIdentity();
+    for (int i = 0; i < 4; ++i)
+    {
+        ORN_NAM::NAM_METADATA entry;
+        entry.Clear();
+        nam->namModels.add (entry);
+    }
+    dm = std::move (nam);
+
+    auto model = std::make_unique<NAM_MODEL>();
+    std::strcpy (model->metadata.texts[0], "Plexi");
+    model->valid = 1;
+    for (int i = 0; i < NAM_MODEL::smallWeightCount; ++i)
+        model->smallWeights[i] = (float) i / 2000.0f;
+    juce::OwnedArray<juce::MemoryBlock> messages;
+    BuildNamSysex (*model, 0, 0, tk7sim::unitModel, messages);
+    juce::MemoryBlock stream;
+    for (auto* m : messages)
+        stream.append (m->getData(), m->getSize());
+
+    PRESET_BUNDLE b;
+    b.deviceId = tk7sim::unitModel;
+    for (int slot : { 2, 2, 7 }) // the same model twice, then a slot the unit does not have
+    {
+        auto* item = b.namItems.add (new BUNDLE_NAM_ITEM());
+        item->slot = slot;
+        item->name = "Plexi";
+        item->file = "nam/Plexi.syx";
+        item->data = stream;
+        item->selected = true;
+    }
+    ASSERT_EQ (Import (b), JOB_RESULT_DONE);
+    EXPECT_EQ (unit.ReceivedCount (0x54), 1);
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.namBlocks.count ({ 0, 2 }), 1u);
+        EXPECT_EQ (s.namBlocks.size(), 1u);
+    });
+    ORN_NAM::NAM_METADATA entry;
+    ASSERT_TRUE (dm->GetNamModel (2, entry));
+    EXPECT_STREQ (entry.texts[0], "Plexi"); // the unit's own record of the slot
 }
