@@ -360,6 +360,9 @@ protected:
         job then ends with JOB_RESULT_NOT_AVAILABLE. */
     void MarkOperationMissing() noexcept { m_operationMissing = true; }
 
+    /** For a subclass that runs its own work in place of a job. */
+    void SetJobResult (DEVICE_JOB_RESULT result) noexcept { m_jobResult.store (result); }
+
 private:
     void exitSignalSent() override;
 

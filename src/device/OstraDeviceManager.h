@@ -120,6 +120,8 @@ public:
     virtual bool IsUserCabBank (int32_t bank) = 0;
     virtual bool IsScratchpadBank (int32_t bank) = 0;
     virtual bool IsFinepointBank (int bank);
+    /** Whether a bank holds long IRs, read and written in the high-resolution form. */
+    virtual bool IsLongIrBank (int32_t) { return false; }
     /** Appends the writable banks asked for. */
     virtual void AddCabBanks (bool user, bool unused, bool scratchpad, juce::Array<int32_t>& banks) = 0;
     virtual void SetCabName (int32_t bank, int32_t slot, const juce::String& name, int32_t format) = 0;

@@ -27,6 +27,10 @@ public:
     virtual void GetProgressText (juce::String& out) const = 0;
     /** The bundle an export read; only after the thread has ended. */
     virtual const PRESET_BUNDLE& GetBundle() const = 0;
+    /** Only after the thread has ended: whether every read or write it tried
+        succeeded. A failed run ends its operation as failed, and a failed
+        export's bundle is not taken. */
+    virtual bool Succeeded() const { return true; }
 };
 
 /** Makes a bundle thread for the device manager and the unit's identity: a

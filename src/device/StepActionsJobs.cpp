@@ -286,9 +286,16 @@ StepFlow BundleStep (OstraDeviceManager& dm, PresetStateMachine& m, bool import)
     }
 
     m.hold = false;
-    if (! import && control != nullptr)
+    const bool succeeded = control != nullptr && control->Succeeded();
+    // A failed export keeps the bundle we had: a partial one must not pass as read.
+    if (! import && succeeded)
         *dm.bundle = control->GetBundle();
     dm.bundleThread.reset();
+    if (! succeeded)
+    {
+        m.Finish (OPERATION_FAILED);
+        return StepFlow::stay;
+    }
     return StepFlow::checkRequest;
 }
 

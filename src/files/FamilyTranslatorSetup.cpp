@@ -1,6 +1,7 @@
 #include "files/FamilyTranslatorSetup.h"
 
 #include "files/FamilyTables.h"
+#include "files/PresetCabBundleThread.h"
 #include "model/BlockLibraryTK7.h"
 
 FamilyTranslatorAdapter::FamilyTranslatorAdapter (const juce::String& logFolder) : m_translator (logFolder) {}
@@ -54,5 +55,6 @@ std::unique_ptr<PresetTranslatorOstra> InstallFamilyTranslator (OstraDeviceConte
     context.presetTranslator = shared.get();
     if (library != nullptr)
         library->SetTranslatorFactory (MakeFamilyTranslatorFactory());
+    InstallPresetBundleThread();
     return shared;
 }

@@ -39,9 +39,10 @@ private:
 /** A factory for TK7BlockLibraryManager::SetTranslatorFactory. */
 FamilyTranslatorFactory MakeFamilyTranslatorFactory();
 
-/** Makes the shared translator (logging into `logFolder`), puts it into
-    `context.presetTranslator` and gives `library` (when not null) the
-    adapter's factory. The caller owns the result and keeps it until every
+/** The start-up call of the preset files. Makes the shared translator
+    (logging into `logFolder`), puts it into `context.presetTranslator`, gives
+    `library` (when not null) the adapter's factory and registers the bundle
+    thread with the device manager's bundle steps (InstallPresetBundleThread). The caller owns the result and keeps it until every
     user of the context is gone. */
 std::unique_ptr<PresetTranslatorOstra> InstallFamilyTranslator (OstraDeviceContext& context,
                                                                 TK7BlockLibraryManager* library,

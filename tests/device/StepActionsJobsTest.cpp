@@ -450,6 +450,7 @@ struct FakeBundleThread : juce::Thread, PresetBundleThreadInterface
     }
     void GetProgressText (juce::String& out) const override { out = isThreadRunning() ? "Bundle" : ""; }
     const PRESET_BUNDLE& GetBundle() const override { return exported; }
+    bool Succeeded() const override { return ! fail; }
 
     void run() override
     {
@@ -458,6 +459,7 @@ struct FakeBundleThread : juce::Thread, PresetBundleThreadInterface
     }
 
     static inline std::atomic<bool> hold { false };
+    static inline std::atomic<bool> fail { false };
     static inline PRESET_BUNDLE imported;
     PRESET_BUNDLE exported;
 };
@@ -513,6 +515,30 @@ TEST (BundleSteps, ImportHandsOverTheDeviceManagersBundle)
     EXPECT_EQ (FakeBundleThread::imported.presetName, "to import");
     EXPECT_EQ (f.dm->bundle->presetName, "to import"); // an import leaves it
     EXPECT_TRUE (f.machine.active);
+}
+
+TEST (BundleSteps, AFailedRunFailsTheOperationAndAFailedExportKeepsThePendingBundle)
+{
+    BundleMaker maker (MakeFakeBundleThread);
+    FakeBundleThread::hold = false;
+    FakeBundleThread::fail = true;
+    for (const auto step : { STEP_BUNDLE_EXPORT, STEP_BUNDLE_IMPORT })
+    {
+        JobStepFixture f;
+        f.dm->bundle->presetName = "pending";
+        f.place (step);
+        auto flow = f.run();
+        for (int i = 0; i < 2000 && f.dm->bundleThread != nullptr; ++i)
+        {
+            juce::Thread::sleep (1);
+            flow = f.run();
+        }
+        EXPECT_EQ (flow, StepFlow::stay) << step;
+        EXPECT_EQ (f.machine.result, OPERATION_FAILED) << step;
+        EXPECT_EQ (f.dm->bundleThread, nullptr) << step;
+        EXPECT_EQ (f.dm->bundle->presetName, "pending") << step;
+    }
+    FakeBundleThread::fail = false;
 }
 
 TEST (BundleSteps, WithoutABundleThreadTheOperationFails)

@@ -8,6 +8,7 @@
 
 #include "device/OperationTable.h"
 #include "device/PresetBundleThreadInterface.h"
+#include "files/PresetCabBundleThread.h"
 #include "link/PresetDump.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "model/EffectTypes.h"
@@ -37,24 +38,6 @@ struct RowPlan
     Fault fault = Fault::none;
     int32_t faultFrom = -1; // the step at which the unit starts failing
     int32_t failsAt = -1;   // the step the operation then ends on (faultFrom when -1)
-};
-
-/** A bundle thread standing in for the one of the preset files: it ends at
-    once; an export gives a bundle with the preset's name. */
-struct StandInBundleThread : juce::Thread, PresetBundleThreadInterface
-{
-    StandInBundleThread() : juce::Thread ("PresetCabBundleThread") {}
-    ~StandInBundleThread() override { stopThread (1000); }
-    void StartImport (const PRESET_BUNDLE&) override { startThread(); }
-    void StartExport() override
-    {
-        bundle.presetName = "Bundled";
-        startThread();
-    }
-    void GetProgressText (juce::String& out) const override { out = "Preset Bundle"; }
-    const PRESET_BUNDLE& GetBundle() const override { return bundle; }
-    void run() override {}
-    PRESET_BUNDLE bundle;
 };
 
 const Setup nothing = [] (OperationBench&, PresetStateMachine&) {};
@@ -114,8 +97,17 @@ const std::map<int, RowPlan>& Plans()
         { 16, { editedPreset, F::drop, STEP_PATCH_DUMP } },
         { 17, { editedPreset, F::drop, STEP_PATCH_DUMP } },
         { 18, { editedPreset, F::drop, STEP_PATCH_DUMP } },
-        { 19, { nothing } }, // the stand-in bundle thread does not talk to the unit
-        { 20, { nothing } },
+        { 19, { nothing, F::drop, STEP_BUNDLE_EXPORT } },
+        // The pending bundle: the unit's own preset, to be written into preset 20.
+        { 20, { [] (auto& b, auto&) {
+                    auto& bundle = *b.dm().bundle;
+                    bundle.Clear();
+                    bundle.deviceId = tk7sim::unitModel;
+                    bundle.presetData = PresetStream (0, 3);
+                    bundle.presetLocation = 20;
+                    bundle.presetSelected = true;
+                },
+                F::refuse, STEP_BUNDLE_IMPORT } },
         { 21, { [] (auto&, auto& m) {
                     m.destinationBank = 0;
                     m.destinationSlot = 20;
@@ -216,18 +208,13 @@ const std::map<int, RowPlan>& Plans()
     return plans;
 }
 
-std::unique_ptr<juce::Thread> MakeStandInBundleThread (OstraDeviceManager&, const DEVICE_INFO&)
-{
-    return std::make_unique<StandInBundleThread>();
-}
-
 /** The unit identified, with blocks on its grid to work on and the
-    stand-in bundle thread in place. */
+    bundle thread registered as at start-up. */
 struct TableBench : OperationBench
 {
     TableBench()
     {
-        SetPresetBundleThreadMaker (MakeStandInBundleThread);
+        InstallPresetBundleThread();
         unit.WithState ([] (tk7sim::UnitState& s) {
             s.grid[5] = 46;
             s.grid[9] = 0x10000 | 62;
@@ -283,7 +270,14 @@ struct TableBench : OperationBench
         dm().PushOperation (&machine);
         plan.setup (*this, machine);
 
+        // A fault from the first step is in place before the first tick: a
+        // step that hands its work to a thread may be over within that tick.
         bool armed = false;
+        if (withFault && row.steps.ids[0] == plan.faultFrom)
+        {
+            Arm (plan.fault);
+            armed = true;
+        }
         const auto start = juce::Time::getMillisecondCounter();
         while (machine.active || dm().operationQueue.contains (&machine))
         {

@@ -1,5 +1,7 @@
 // The start-up wiring of the family translator and the block library's adapter.
+#include "device/OstraDeviceManager.h"
 #include "files/FamilyTranslatorSetup.h"
+#include "files/PresetCabBundleThread.h"
 #include "model/BlockLibraryTK7.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +22,18 @@ TEST (FamilyTranslatorSetup, InstallsTheSharedTranslatorAndTheLibrarysFactory)
     OstraDeviceContext withoutLibrary;
     EXPECT_NE (InstallFamilyTranslator (withoutLibrary, nullptr, {}), nullptr);
     EXPECT_NE (withoutLibrary.presetTranslator, nullptr);
+}
+
+TEST (FamilyTranslatorSetup, RegistersTheBundleThreadWithTheBundleSteps)
+{
+    SetPresetBundleThreadMaker (nullptr);
+    OstraDeviceContext context;
+    auto shared = InstallFamilyTranslator (context, nullptr, {});
+    TK7DeviceManager dm (context);
+    auto thread = CreatePresetBundleThread (dm, dm.deviceInfo);
+    ASSERT_NE (thread, nullptr);
+    EXPECT_NE (dynamic_cast<PresetCabBundleThread*> (thread.get()), nullptr);
+    EXPECT_EQ (thread->getThreadName(), "PresetCabBundleThread");
 }
 
 TEST (FamilyTranslatorSetup, TheAdapterNeverWritesPastTheTargetCountAndReportsApproximationsOnce)

@@ -426,7 +426,9 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
         return {};
     const int block = (int) GetSeptets (m, n, 6, 2);
     auto& words = state.blockData[block];
-    if (words.empty())
+    if (block == (int) cabBlockId)
+        words = CabBlockWords (state);
+    else if (words.empty())
     {
         words = SyntheticBlock (block);
         // A modifier's word 8 is the block it acts on.
@@ -441,6 +443,62 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
     if (! BuildBlockDataStream (stream, block, list, state.model))
         return {};
     return SplitMessages (stream);
+}
+
+namespace
+{
+void CabBlockShape (int32_t& channels, int32_t& params)
+{
+    const auto* type = GetEffectTypeInfo (EffectIdToTypeIndex ((uint16_t) cabBlockId));
+    channels = type != nullptr ? std::max (1, type->channels) : 1;
+    params = type != nullptr ? type->paramCount : 0;
+}
+} // namespace
+
+std::vector<uint16_t> CabBlockWords (const UnitState& s)
+{
+    int32_t channels = 0, params = 0;
+    CabBlockShape (channels, params);
+    const auto current = (uint32_t) Find (s.channels, cabBlockId);
+    std::vector<uint16_t> words ((size_t) (channels * params), 0);
+    for (int32_t k = 0; k < channels; ++k)
+    {
+        const std::map<uint32_t, float>* others = nullptr;
+        if (auto it = s.otherChannels.find ({ cabBlockId, (uint32_t) k }); it != s.otherChannels.end())
+            others = &it->second;
+        for (int32_t p = 0; p < params; ++p)
+        {
+            float v = 0.0f;
+            if ((uint32_t) k == current)
+            {
+                if (auto it = s.parameters.find ({ cabBlockId, (uint32_t) p }); it != s.parameters.end())
+                    v = it->second;
+            }
+            else if (others != nullptr)
+            {
+                if (auto it = others->find ((uint32_t) p); it != others->end())
+                    v = it->second;
+            }
+            words[(size_t) (k * params + p)] = (uint16_t) (int32_t) v;
+        }
+    }
+    return words;
+}
+
+void SetCabBlockWords (UnitState& s, const std::vector<uint16_t>& words)
+{
+    int32_t channels = 0, params = 0;
+    CabBlockShape (channels, params);
+    const auto current = (uint32_t) Find (s.channels, cabBlockId);
+    for (int32_t k = 0; k < channels; ++k)
+        for (int32_t p = 0; p < params && (size_t) (k * params + p) < words.size(); ++p)
+        {
+            const float v = (float) words[(size_t) (k * params + p)];
+            if ((uint32_t) k == current)
+                s.parameters[{ cabBlockId, (uint32_t) p }] = v;
+            else
+                s.otherChannels[{ cabBlockId, (uint32_t) k }][(uint32_t) p] = v;
+        }
 }
 
 Bytes BlockRecord (const UnitState& s, uint32_t id)

@@ -176,6 +176,15 @@ std::vector<uint32_t> SyntheticCab (int cab);
 void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name);
 std::vector<uint16_t> SyntheticBlock (int block);
 
+/** The first Cab block, whose data words the unit keeps as its channels'
+    parameters (channel k is words k * p to k * p + p - 1, p the parameter
+    count of its block record), so that reading it shows the IR references
+    set with the parameter requests. */
+constexpr uint32_t cabBlockId = 62;
+std::vector<uint16_t> CabBlockWords (const UnitState& state);
+/** Spreads written words of that block back over its channels' parameters. */
+void SetCabBlockWords (UnitState& state, const std::vector<uint16_t>& words);
+
 class SimulatedUnit
 {
 public:

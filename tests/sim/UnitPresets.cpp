@@ -139,7 +139,11 @@ void SimulatedUnit::TakeBlockWrite (uint8_t function, const uint8_t* m, size_t n
     if (function == 0x76 && w.open)
     {
         if (! w.refused && w.words.size() == w.count)
+        {
             state.blockData[w.block] = w.words;
+            if (w.block == (int) cabBlockId)
+                SetCabBlockWords (state, w.words);
+        }
         w.open = false;
     }
 }

@@ -1,0 +1,314 @@
+#include "files/PresetBundleFile.h"
+
+#include "media/IrSysex.h"
+#include "skin/OrnUtilities.h"
+
+namespace
+{
+constexpr int kCompressionLevel = 9;
+constexpr size_t kEmptyIrBlockSize = 8192;
+
+juce::String SyxName (const juce::String& prefix, const juce::String& name)
+{
+    return prefix + MakeBundleLegalName (name) + ".syx";
+}
+
+/** Cab items: duplicates are the later items with data that carry the file
+    name of an earlier item with data. */
+template <typename Item>
+void MarkDuplicates (juce::OwnedArray<Item>& items)
+{
+    juce::StringArray files;
+    for (auto* item : items)
+    {
+        if (item->data.isEmpty())
+            continue;
+        item->duplicate = files.contains (item->file, false);
+        files.add (item->file);
+    }
+}
+
+// Integers read as atoi does: leading digits, 0 when there are none.
+int ReadInt (const juce::XmlElement& element, const char* name)
+{
+    return element.getStringAttribute (name).getIntValue();
+}
+
+enum class EntryRead
+{
+    ok,
+    missing,
+    unreadable,
+    empty
+};
+
+/** Reads a named entry with a bound on its declared and its inflated size.
+    An entry over the bound, one that does not inflate to its declared size
+    or one the archive cannot open counts as unreadable. */
+EntryRead ReadEntry (juce::ZipFile& zip, const juce::String& name, int64_t limit, juce::MemoryBlock& out)
+{
+    out.reset();
+    const int index = zip.getIndexOfFileName (name, false);
+    if (index < 0)
+        return EntryRead::missing;
+    const auto* entry = zip.getEntry (index);
+    if (entry == nullptr || entry->isSymbolicLink)
+        return EntryRead::unreadable;
+    const int64_t declared = entry->uncompressedSize;
+    if (declared < 0 || declared > limit)
+        return EntryRead::unreadable;
+
+    std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
+    if (stream == nullptr)
+        return EntryRead::unreadable;
+    if (declared == 0)
+        return EntryRead::empty;
+
+    out.setSize ((size_t) declared);
+    int64_t got = 0;
+    while (got < declared)
+    {
+        const int n = stream->read (static_cast<char*> (out.getData()) + got, (int) (declared - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got != declared)
+    {
+        out.reset();
+        return EntryRead::unreadable;
+    }
+    return EntryRead::ok;
+}
+
+/** Entity expansion in the XML parser is recursive: a map that declares a
+    document type is taken as one that does not parse. */
+std::unique_ptr<juce::XmlElement> ParseMap (const juce::MemoryBlock& bytes)
+{
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return nullptr;
+    return juce::XmlDocument::parse (text);
+}
+
+juce::String ReadArchive (juce::ZipFile& zip, PRESET_BUNDLE& bundle)
+{
+    juce::MemoryBlock bytes;
+    switch (ReadEntry (zip, kBundleMapEntry, kBundleMapLimit, bytes))
+    {
+        case EntryRead::missing: return "Bundle map file not found";
+        case EntryRead::unreadable: return "Unable to read bundle map file";
+        case EntryRead::empty: return "Unable to read bundle map file - file contained zero bytes";
+        case EntryRead::ok: break;
+    }
+
+    if (auto map = ParseMap (bytes))
+    {
+        const int version = ReadInt (*map, "version");
+        bundle.version = (uint16_t) version;
+        if (version != 1 && version != 2)
+            return "Bundle map contains invalid version number";
+
+        bool deviceSeen = false;
+        bool presetSeen = false;
+        for (auto* child : map->getChildIterator())
+        {
+            const auto tag = child->getTagName();
+            if (tag.equalsIgnoreCase ("Device") && ! deviceSeen)
+            {
+                deviceSeen = true;
+                bundle.deviceId = (uint16_t) ReadInt (*child, "deviceId");
+                bundle.deviceMajor = ReadInt (*child, "deviceMajor");
+                bundle.deviceMinor = ReadInt (*child, "deviceMinor");
+            }
+            else if (tag.equalsIgnoreCase ("Preset") && ! presetSeen)
+            {
+                presetSeen = true;
+                bundle.presetLocation = ReadInt (*child, "Location");
+                bundle.presetName = child->getStringAttribute ("Name");
+                bundle.presetFile = child->getStringAttribute ("File");
+            }
+            else if (tag.equalsIgnoreCase ("CabData"))
+            {
+                auto* item = bundle.cabItems.add (new BUNDLE_CAB_ITEM());
+                item->cabId = ReadInt (*child, "CabID");
+                item->channel = ReadInt (*child, "Channel");
+                item->slotIndex = ReadInt (*child, "SlotIndex");
+                item->bank = ReadInt (*child, "Bank");
+                item->number = ReadInt (*child, "Number");
+                item->name = child->getStringAttribute ("Name");
+                item->file = child->getStringAttribute ("File");
+            }
+            else if (tag.equalsIgnoreCase ("NamData"))
+            {
+                auto* item = new BUNDLE_NAM_ITEM();
+                item->namId = ReadInt (*child, "NamID");
+                item->channel = ReadInt (*child, "Channel");
+                item->slot = ReadInt (*child, "Slot");
+                item->name = child->getStringAttribute ("Name");
+                item->file = child->getStringAttribute ("File");
+                for (auto* earlier : bundle.namItems)
+                    if (earlier->file == item->file)
+                        item->duplicate = true;
+                bundle.namItems.add (item);
+            }
+        }
+    }
+
+    switch (ReadEntry (zip, bundle.presetFile, kBundlePresetLimit, bundle.presetData))
+    {
+        case EntryRead::missing: return "Preset file not found";
+        case EntryRead::unreadable: return "Unable to read preset file";
+        case EntryRead::empty: return "Unable to read preset file - file contained zero bytes";
+        case EntryRead::ok: break;
+    }
+
+    for (auto* item : bundle.cabItems)
+    {
+        switch (ReadEntry (zip, item->file, kBundleCabLimit, item->data))
+        {
+            case EntryRead::missing:
+                if (item->name != "EMPTY" && item->name != "<EMPTY>")
+                    return "Cab file not found: " + item->file;
+                // An empty slot travels as its name only: an erased block named "<EMPTY>".
+                item->data.setSize (kEmptyIrBlockSize);
+                item->data.fillWith (0xFF);
+                SetIrHeaderName (item->data.getData(), item->data.getSize(), "<EMPTY>");
+                break;
+            case EntryRead::unreadable: return "Unable to read cab file: " + item->file;
+            case EntryRead::empty: return "Unable to read cab file - file contained zero bytes: " + item->file;
+            case EntryRead::ok: break;
+        }
+    }
+
+    for (auto* item : bundle.namItems)
+    {
+        switch (ReadEntry (zip, item->file, kBundleNamLimit, item->data))
+        {
+            case EntryRead::missing: return "NAM file not found: " + item->file;
+            case EntryRead::unreadable: return "Unable to read NAM file: " + item->file;
+            case EntryRead::empty: return "Unable to read NAM file - file contained zero bytes: " + item->file;
+            case EntryRead::ok: break;
+        }
+    }
+    return {};
+}
+} // namespace
+
+juce::String MakeBundleLegalName (const juce::String& name)
+{
+    return juce::File::createLegalFileName (name.trim());
+}
+
+juce::String MakeUniqueBundleEntryName (const juce::String& prefix, const juce::String& name,
+                                        const juce::StringArray& taken)
+{
+    auto file = SyxName (prefix, name);
+    while (taken.contains (file, false))
+    {
+        const auto suffix = juce::String::toHexString ((juce::uint32) juce::Random::getSystemRandom().nextInt());
+        file = SyxName (prefix, name + "-" + suffix);
+    }
+    return file;
+}
+
+void PrepareBundleForWriting (PRESET_BUNDLE& bundle)
+{
+    MarkDuplicates (bundle.cabItems);
+    MarkDuplicates (bundle.namItems);
+    bundle.version = bundle.namItems.isEmpty() ? 1 : 2;
+}
+
+std::unique_ptr<juce::XmlElement> BuildBundleMap (const PRESET_BUNDLE& bundle)
+{
+    auto map = std::make_unique<juce::XmlElement> ("Bundle-Map");
+    map->setAttribute ("version", (int) bundle.version);
+
+    auto* device = map->createNewChildElement ("Device");
+    device->setAttribute ("deviceId", (int) bundle.deviceId);
+    device->setAttribute ("deviceMajor", bundle.deviceMajor);
+    device->setAttribute ("deviceMinor", bundle.deviceMinor);
+
+    auto* preset = map->createNewChildElement ("Preset");
+    preset->setAttribute ("Location", bundle.presetLocation);
+    preset->setAttribute ("Name", bundle.presetName);
+    preset->setAttribute ("File", bundle.presetFile);
+
+    for (auto* item : bundle.cabItems)
+    {
+        if (item->data.isEmpty())
+            continue;
+        auto* cab = map->createNewChildElement ("CabData");
+        cab->setAttribute ("CabID", item->cabId);
+        cab->setAttribute ("Channel", item->channel);
+        cab->setAttribute ("SlotIndex", item->slotIndex);
+        cab->setAttribute ("Bank", item->bank);
+        cab->setAttribute ("Number", item->number);
+        cab->setAttribute ("Name", item->name);
+        cab->setAttribute ("File", item->file);
+    }
+    for (auto* item : bundle.namItems)
+    {
+        if (item->data.isEmpty())
+            continue;
+        auto* nam = map->createNewChildElement ("NamData");
+        nam->setAttribute ("NamID", item->namId);
+        nam->setAttribute ("Channel", item->channel);
+        nam->setAttribute ("Slot", item->slot);
+        nam->setAttribute ("Name", item->name);
+        nam->setAttribute ("File", item->file);
+    }
+    return map;
+}
+
+juce::String BuildBundleMapText (const PRESET_BUNDLE& bundle)
+{
+    return BuildBundleMap (bundle)->toString();
+}
+
+juce::MemoryBlock BuildBundleArchive (PRESET_BUNDLE& bundle, juce::Time modificationTime)
+{
+    PrepareBundleForWriting (bundle);
+    const auto mapText = BuildBundleMapText (bundle);
+
+    juce::ZipFile::Builder builder;
+    auto add = [&] (const void* data, size_t size, const juce::String& name) {
+        // An empty block has no data pointer to copy from.
+        auto* stream = size > 0 ? new juce::MemoryInputStream (data, size, true)
+                                : new juce::MemoryInputStream (nullptr, 0, false);
+        builder.addEntry (stream, kCompressionLevel, name, modificationTime);
+    };
+    add (mapText.toRawUTF8(), mapText.getNumBytesAsUTF8(), kBundleMapEntry);
+    add (bundle.presetData.getData(), bundle.presetData.getSize(), bundle.presetFile);
+    for (auto* item : bundle.cabItems)
+        if (! item->data.isEmpty() && ! item->duplicate)
+            add (item->data.getData(), item->data.getSize(), item->file);
+    for (auto* item : bundle.namItems)
+        if (! item->data.isEmpty() && ! item->duplicate)
+            add (item->data.getData(), item->data.getSize(), item->file);
+
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+juce::String WritePresetBundle (PRESET_BUNDLE& bundle, const juce::File& target)
+{
+    return WriteFileData (target, BuildBundleArchive (bundle));
+}
+
+juce::String ReadPresetBundle (const juce::File& file, PRESET_BUNDLE& bundle)
+{
+    bundle.Clear();
+    if (! file.existsAsFile())
+        return "File does not exist";
+    juce::ZipFile zip (file);
+    return ReadArchive (zip, bundle);
+}
+
+juce::String ReadPresetBundle (const juce::MemoryBlock& archive, PRESET_BUNDLE& bundle)
+{
+    bundle.Clear();
+    juce::ZipFile zip (new juce::MemoryInputStream (archive, false), true);
+    return ReadArchive (zip, bundle);
+}
