@@ -576,6 +576,11 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
 
     // 22: component name.
     component->setName (name);
+
+    // The value box shows its text through the binding's name; its start text wins.
+    if (type == 107 || type == 108)
+        if (auto* box = dynamic_cast<KorFxReadout*> (component))
+            box->SetValueText ("0");
     return control;
 }
 

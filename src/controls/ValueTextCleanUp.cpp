@@ -81,17 +81,14 @@ juce::StringArray SplitWords (const juce::String& text)
 
 juce::String Capitalise (const juce::String& w)
 {
+    // The first character upper case, every later one lower case (ASCII letters only).
     juce::String out;
-    bool seenLetter = false;
+    bool first = true;
     for (auto p = w.getCharPointer(); ! p.isEmpty();)
     {
-        juce::juce_wchar c = p.getAndAdvance();
-        if (ClassOf (c) == kLetter)
-        {
-            c = seenLetter ? AsciiLower (c) : AsciiUpper (c);
-            seenLetter = true;
-        }
-        out += juce::String::charToString (c);
+        const juce::juce_wchar c = p.getAndAdvance();
+        out += juce::String::charToString (first ? AsciiUpper (c) : AsciiLower (c));
+        first = false;
     }
     return out;
 }

@@ -178,7 +178,7 @@ bool Z7ToggleCtrl::keyPressed (const juce::KeyPress& key)
         return false;
     }
     const auto c = key.getTextCharacter();
-    if ((c == 'm' || c == 'M' || key.getKeyCode() == 'M') && ! key.getModifiers().isCommandDown())
+    if ((c == 'm' || c == 'M' || key.getKeyCode() == 'M' || key.getKeyCode() == 'm') && ! key.getModifiers().isCommandDown())
     {
         if (m_hasModifier)
         {
