@@ -447,7 +447,11 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
         component->setSize (component->getWidth(), family->m_separatorHeight);
     }
 
-    // 15: the binding.
+    // 15: the binding. Where the layout's fields land: the controlling parameter in
+    // m_layoutFlag, m_layoutValue, m_layoutValues and m_layoutTexts; the dynamic-info flag
+    // in m_layoutOption; the modifier parameter in m_altParamId; the secondary parameter in
+    // m_altValue; the dynamic parameter id in m_entryValueSet and m_entryValue; the lock
+    // list in m_valueList.
     auto& b = *control;
     b.m_effectId = effectId;
     b.m_paramId = paramId;
