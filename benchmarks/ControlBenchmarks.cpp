@@ -36,17 +36,11 @@ struct ControlWorld
             for (auto& variant : layout->m_variants)
                 for (auto& page : variant->m_pages)
                     pages.push_back ({ (uint16_t) juce::jmax (0, GetFirstEffectIdOfType (layout->m_effectType)), page.get() });
+        // The largest page is the one with the most controls built.
+        int most = -1;
         for (auto& p : pages)
-            if (largest == nullptr || Count (*p.page) > Count (*largest->page))
-                largest = &p;
-    }
-
-    static size_t Count (const EffectPage& p)
-    {
-        size_t n = p.m_pageControls.size() + p.m_parameterControls.size() + p.m_mixerControls.size();
-        for (auto& t : p.m_tables)
-            n += t->m_controls.size();
-        return n;
+            if (const int n = Build (p); n > most)
+                most = n, largest = &p;
     }
 
     struct Page
