@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "sim/UnitContent.h"
 #include "support/Screenshot.h"
 
 using namespace controlstest;
@@ -12,7 +13,18 @@ struct BuiltPage
     std::vector<std::unique_ptr<ORNEffectParam>> controls;
     std::vector<juce::String> failures;
     std::map<int, int> notBuiltYet;  // control type -> entries skipped
+    int defined = 0;
 };
+
+/** The definition the simulated unit sends for the parameter, through the effect manager's own reader. */
+bool DefineFromUnit (ControlFixture& f, uint16_t effectId, uint16_t paramId)
+{
+    tk7sim::ParamDescription d;
+    if (! tk7sim::DescribeParam (EffectIdToTypeIndex (effectId), paramId, d))
+        return false;
+    const auto bytes = tk7sim::DefinitionData (d, 32);
+    return f.effects.SetParamDefinition (effectId, paramId, juce::MemoryBlock (bytes.data(), bytes.size()));
+}
 
 void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out)
 {
@@ -29,6 +41,9 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
                 ++out.notBuiltYet[e->m_controlType];
                 continue;
             }
+            const uint16_t target = e->m_hasEffectId ? e->m_effectId : effectId;
+            if (e->m_hasParameter && e->m_parameterId != 0xFFFF)
+                out.defined += DefineFromUnit (f, target, e->m_parameterId) ? 1 : 0;
             auto ctrl = f.Make (effectId, *e, layout, mixer);
             if (ctrl == nullptr)
             {
@@ -57,7 +72,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     ASSERT_FALSE (f.layouts.GetLayouts().empty());
 
     std::map<int, int> skipped;
-    int pages = 0, built = 0;
+    int pages = 0, built = 0, defined = 0, withDefinition = 0;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
     std::map<juce::String, std::unique_ptr<BuiltPage>> shots;
     for (auto& layout : f.layouts.GetLayouts())
@@ -74,10 +89,13 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     ADD_FAILURE() << layout->m_name << " " << failure;
                 for (auto& [type, n] : p->notBuiltYet)
                     skipped[type] += n;
+                defined += p->defined;
                 for (auto& c : p->controls)
                 {
                     auto* comp = GetControlComponent (c.get());
                     ++built;
+                    if (c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr)
+                        ++withDefinition;
                     EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr, true)
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " is not bound";
                     // The dialogs' grids (modifier, sequencer) and the foot-controller editor lay out
@@ -96,6 +114,9 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     }
     EXPECT_GT (pages, 100);
     EXPECT_GT (built, 1000);
+    // The unit's definitions reached the controls: most bound controls have one and a range.
+    EXPECT_GT (defined, 1000);
+    EXPECT_GT (withDefinition, built / 2);
     // What the drop-downs, graphs, bypass buttons and cab widgets will add.
     for (auto& [type, n] : skipped)
         EXPECT_TRUE (IsControlTypeNotBuiltYet (type));
