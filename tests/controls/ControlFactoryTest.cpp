@@ -335,3 +335,55 @@ TEST (ControlFactory, KindSpecificExtras)
     sep->m_separatorHeight = 77;
     EXPECT_EQ (GetControlComponent (f.Make (kAmp, *sep).get())->getHeight(), 77);
 }
+
+TEST (PageLayouts, ReadFromTheSkinFirstOfAnIdWins)
+{
+    XmlSkin s ("<PageLayouts>"
+               "<PageLayout name=\"LAYOUT_MIXER1\" parametersX=\"305\" parametersSpacingX=\"85\" mixerX=\"1179\" btnBypassPosition=\"1188,360\""
+               " btnIgnoreScenePosition=\"1188 325\"/>"
+               "<PageLayout name=\"LAYOUT_MIXER1\" parametersX=\"1\"/>"
+               "<PageLayout name=\"layout_mixer2\" parametersX=\"x7\"/>"
+               "</PageLayouts>");
+    ASSERT_TRUE (s.error.isEmpty()) << s.error;
+    TK7EffectLayoutManager layouts;
+    EXPECT_EQ (LoadPageLayouts (&s.skin, &layouts), 2);  // the second MIXER1 is dropped
+    const auto* mixer1 = dynamic_cast<const Z7PageLayout*> (layouts.FindPageLayout (2));
+    ASSERT_NE (mixer1, nullptr);
+    EXPECT_EQ (mixer1->m_parametersX, 305);
+    EXPECT_EQ (mixer1->m_mixerX, 1179);
+    EXPECT_EQ (mixer1->m_btnIgnoreScenePosition, juce::Point<int> (1188, 325));
+    EXPECT_EQ (mixer1->m_btnKillDryPosition, juce::Point<int> ());
+    // A name in the wrong case is no layout name: id 0, garbled numbers read as 0.
+    const auto* unnamed = layouts.FindPageLayout (0);
+    ASSERT_NE (unnamed, nullptr);
+    EXPECT_EQ (unnamed->m_parametersX, 0);
+    EXPECT_EQ (LoadPageLayouts (nullptr, &layouts), 0);
+
+    // The shipped skin has all fourteen.
+    ControlFixture f;
+    EXPECT_EQ (f.layouts.GetPageLayouts().size(), 14u);
+    EXPECT_EQ (dynamic_cast<const Z7PageLayout*> (f.layouts.FindPageLayout (6))->m_btnKillDryPosition, juce::Point<int> (1020, 360));
+}
+
+TEST (ControlFactory, SliderBarDirectionFollowsTheKnobDirection)
+{
+    // The skin has no expert slider template yet; a hand-made record shows the rule.
+    XmlSkin s ("<GenericControls><Widget name=\"sliderExpert\" bounds=\"0,0,160,30\"/></GenericControls>");
+    ASSERT_TRUE (s.error.isEmpty()) << s.error;
+    TK7ControlManager manager;
+    manager.LoadGenericControls (&s.skin);
+    for (auto [direction, mode] : { std::pair { Z7EditorControl::kKnobForward, 0 }, { Z7EditorControl::kKnobReverse, 1 },
+                                    { Z7EditorControl::kKnobBipolar, 2 } })
+    {
+        auto e = ControlFixture::Entry ("sliderExpert", 1);
+        e->m_knobDirection = direction;
+        auto ctrl = manager.CreateParameterCtrl (kAmp, e.get(), nullptr, false, nullptr);
+        auto* bar = dynamic_cast<ORNSliderBar*> (GetControlComponent (ctrl.get()));
+        ASSERT_NE (bar, nullptr);
+        EXPECT_EQ (bar->m_style.fillMode, mode);
+        EXPECT_TRUE (bar->m_disableOnMarker);
+        EXPECT_EQ (bar->m_markerChar, 40);
+        ASSERT_NE (bar->m_slider, nullptr);
+        EXPECT_FALSE (bar->m_slider->isScrollWheelEnabled());
+    }
+}
