@@ -92,6 +92,8 @@ public:
     virtual void ValueChanged() = 0;
     virtual void ParamNameChanged() = 0;
     virtual void NotifyListeners (int32_t reason, bool synchronous, int32_t detail) = 0;
+    /** Called after the control factory changed the wheel-enabled or wheel-reversed switch. */
+    virtual void WheelSettingsChanged() {}
 
     int32_t GetNotifyReason() const;
     int32_t GetNotifyDetail() const;
@@ -161,6 +163,7 @@ public:
     // What the widgets read of the binding beyond the model's own fields.
     juce::String m_disabledText;        // shown instead of the value while disabled
     bool m_modifierCodeEnabled = true;  // a pop-up-menu press may ask for the modifier menu
+    int32_t m_messageCode = -1;         // the layout's message (16 execute, 14 toggle) replacing the plain set; -1 none
     bool m_wheelEnabled = true;
     bool m_wheelReversed = false;
     int32_t m_stepMode = 1;             // 1 or 2: which step codes plain and alternate keys send

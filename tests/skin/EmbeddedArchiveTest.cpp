@@ -24,9 +24,11 @@ bool namesResource (const juce::String& value)
 /** Every attribute of the skin whose value names a resource, as "element/attribute: value". */
 void collectResourceNames (const juce::XmlElement& element, std::vector<std::pair<juce::String, juce::String>>& out)
 {
+    // An image attribute may list several names (commas or semicolons) that make one composite picture.
     for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (namesResource (element.getAttributeValue (i)))
-            out.emplace_back (element.getTagName() + "/" + element.getAttributeName (i), element.getAttributeValue (i));
+        for (auto& name : juce::StringArray::fromTokens (element.getAttributeValue (i), ",;", {}))
+            if (namesResource (name.trim()))
+                out.emplace_back (element.getTagName() + "/" + element.getAttributeName (i), name.trim());
 
     for (auto* child : element.getChildIterator())
         collectResourceNames (*child, out);

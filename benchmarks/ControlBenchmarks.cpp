@@ -1,0 +1,117 @@
+// Building an effect page's controls through the control factory: every page
+// of the shipped layouts against the editor's skin, and the largest page alone.
+#include "controls/OstraControlManager.h"
+#include "controls/Z7PageLayout.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "model/EffectManager.h"
+#include "model/EffectTypes.h"
+#include "model/LayoutManagerTK7.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+struct ControlWorld
+{
+    ControlWorld()
+    {
+        static juce::ScopedJuceInitialiser_GUI framework;
+        if (auto archive = ResourceArchive::OpenEditorArchive())
+        {
+            ResourceArchive::LoadSkin (&skin, *archive);
+            LoadStartupLayouts (layouts, *archive);
+        }
+        LoadPageLayouts (&skin, &layouts);
+        OstraDeviceContext context;
+        context.effectManager = &effects;
+        context.configuration = &config;
+        device = std::make_unique<TK7DeviceManager> (context);
+        CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, device.get(), nullptr };
+        controls = std::make_unique<TK7ControlManager> (services);
+        controls->LoadGenericControls (&skin);
+        for (auto& layout : layouts.GetLayouts())
+            for (auto& variant : layout->m_variants)
+                for (auto& page : variant->m_pages)
+                    pages.push_back ({ (uint16_t) juce::jmax (0, GetFirstEffectIdOfType (layout->m_effectType)), page.get() });
+        // The largest page is the one with the most controls built.
+        int most = -1;
+        for (auto& p : pages)
+            if (const int n = Build (p); n > most)
+                most = n, largest = &p;
+    }
+
+    struct Page
+    {
+        uint16_t effectId;
+        const EffectPage* page;
+    };
+
+    int Build (const Page& p)
+    {
+        std::vector<std::unique_ptr<ORNEffectParam>> built;
+        const auto* layout = layouts.FindPageLayout (p.page->m_layoutId);
+        auto add = [&] (const EditorControlList& list, bool mixer)
+        {
+            for (auto& e : list)
+                if (auto c = controls->CreateParameterCtrl (p.effectId, e.get(), layout, mixer, nullptr))
+                    built.push_back (std::move (c));
+        };
+        add (p.page->m_pageControls, false);
+        add (p.page->m_parameterControls, false);
+        add (p.page->m_mixerControls, true);
+        for (auto& t : p.page->m_tables)
+            add (t->m_controls, false);
+        return (int) built.size();
+    }
+
+    TK7SkinManager skin;
+    TK7EffectManager effects;
+    OstraGlobalConfiguration config { {}, {}, {} };
+    TK7EffectLayoutManager layouts;
+    std::unique_ptr<TK7DeviceManager> device;
+    std::unique_ptr<TK7ControlManager> controls;
+    std::vector<Page> pages;
+    Page* largest = nullptr;
+};
+
+ControlWorld& World()
+{
+    static ControlWorld* world = new ControlWorld();  // kept for the whole run
+    return *world;
+}
+
+void BM_BuildLargestPageControls (benchmark::State& state)
+{
+    auto& w = World();
+    if (w.largest == nullptr)
+    {
+        state.SkipWithError ("no layouts");
+        return;
+    }
+    int built = 0;
+    for (auto _ : state)
+        built = w.Build (*w.largest);
+    state.counters["controls"] = built;
+}
+BENCHMARK (BM_BuildLargestPageControls)->Unit (benchmark::kMillisecond);
+
+void BM_BuildEveryPageControls (benchmark::State& state)
+{
+    auto& w = World();
+    int built = 0;
+    for (auto _ : state)
+    {
+        built = 0;
+        for (auto& p : w.pages)
+            built += w.Build (p);
+    }
+    state.counters["pages"] = (double) w.pages.size();
+    state.counters["controls"] = built;
+    state.counters["per_page_ms"] = benchmark::Counter ((double) w.pages.size() / 1000.0,
+                                                        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_BuildEveryPageControls)->Unit (benchmark::kMillisecond);
+} // namespace

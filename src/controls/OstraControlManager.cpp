@@ -1,0 +1,604 @@
+#include "controls/OstraControlManager.h"
+
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "model/EffectManager.h"
+#include "model/EffectTypes.h"
+#include "model/LayoutNameTables.h"
+#include "controls/Z7PageLayout.h"
+#include "skin/OrnUtilities.h"
+#include "skin/SkinManager.h"
+
+#include <array>
+#include <cmath>
+
+//==============================================================================
+// The template store: one record per template, by kind, in table order.
+struct OstraControlManager::Store
+{
+    Store()
+    {
+        for (int i = 0; i < kGenericControlTemplateCount; ++i)
+        {
+            const auto kind = kGenericControlTemplates[i].kind;
+            int& count = counts[(size_t) kind];
+            slot[(size_t) i] = count++;
+        }
+        knobs.resize ((size_t) counts[(size_t) TemplateKind::knob]);
+        sliders.resize ((size_t) counts[(size_t) TemplateKind::slider]);
+        toggles.resize ((size_t) counts[(size_t) TemplateKind::toggle]);
+        paintedButtons.resize ((size_t) counts[(size_t) TemplateKind::paintedButton]);
+        meters.resize ((size_t) counts[(size_t) TemplateKind::meter]);
+        labels.resize ((size_t) counts[(size_t) TemplateKind::label]);
+        readoutCtrls.resize ((size_t) counts[(size_t) TemplateKind::readoutCtrl]);
+        readouts.resize ((size_t) counts[(size_t) TemplateKind::readout]);
+        expertSliders.resize ((size_t) counts[(size_t) TemplateKind::expertSlider]);
+        // The expert slider records start with the control manager's own values.
+        for (auto& e : expertSliders)
+        {
+            e = EXPERT_SLIDER_PROPERTIES();
+            e.style.borderThickness = 1.0f;
+            e.style.justification = juce::Justification (36);
+            e.style.fontHeight = 10.0f;
+        }
+    }
+
+    /** Position of a template by exact name; -1 when it is none. */
+    static int Find (const juce::String& name)
+    {
+        for (int i = 0; i < kGenericControlTemplateCount; ++i)
+            if (name == kGenericControlTemplates[i].name)
+                return i;
+        return -1;
+    }
+
+    template <typename T>
+    static T* Slot (std::vector<T>& v, int index) { return index >= 0 && index < (int) v.size() ? &v[(size_t) index] : nullptr; }
+
+    std::array<int, 16> counts {};
+    std::array<int, kGenericControlTemplateCount> slot {};
+    std::vector<KNOB_PROPERTIES> knobs;
+    std::vector<SLIDER_PROPERTIES> sliders;
+    std::vector<TOGGLE_PROPERTIES> toggles;
+    std::vector<PAINTED_BUTTON_PROPERTIES> paintedButtons;
+    std::vector<METER_PROPERTIES> meters;
+    std::vector<WIDGET_PROPERTIES> labels;
+    std::vector<READOUT_CTRL_PROPERTIES> readoutCtrls;
+    std::vector<READOUT_PROPERTIES> readouts;
+    std::vector<EXPERT_SLIDER_PROPERTIES> expertSliders;
+};
+
+namespace
+{
+template <typename T>
+const T* FindStyle (const OstraControlManager::Store* store, std::vector<T> OstraControlManager::Store::*member,
+                    TemplateKind kind, const juce::String& name)
+{
+    const int i = OstraControlManager::Store::Find (name);
+    if (store == nullptr || i < 0 || kGenericControlTemplates[i].kind != kind)
+        return nullptr;
+    auto& v = const_cast<OstraControlManager::Store*> (store)->*member;
+    return OstraControlManager::Store::Slot (v, store->slot[(size_t) i]);
+}
+
+bool InPairs (const BLOCK_PARAM_PAIR* table, int32_t type, int32_t param)
+{
+    for (; table->blockType != -1; ++table)
+        if (table->blockType == type && table->paramId == param)
+            return true;
+    return false;
+}
+
+// Control types whose widgets come with the drop-downs, graphs, bypass buttons
+// and cab and NAM widgets; until then they give no control.
+const int32_t kNotBuiltYet[] = { 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
+                                 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 75, 78, 80, 81, 82, 83, 84, 85,
+                                 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 106, 114,
+                                 116, 117 };
+
+int LeadingDigits (const juce::String& text)
+{
+    int value = 0;
+    bool any = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c < '0' || c > '9')
+            break;
+        any = true;
+        value = value * 10 + (int) (c - '0');
+        if (value > 1000)
+            break;
+    }
+    return any ? value : 0;
+}
+} // namespace
+
+bool IsControlTypeNotBuiltYet (int32_t controlType)
+{
+    for (auto t : kNotBuiltYet)
+        if (t == controlType)
+            return true;
+    return false;
+}
+
+juce::Component* GetControlComponent (ORNEffectParam* control)
+{
+    return dynamic_cast<juce::Component*> (control);
+}
+
+//==============================================================================
+OstraControlManager::OstraControlManager (const CONTROL_MANAGER_CONTEXT& context)
+    : m_services (context), m_store (std::make_unique<Store>())
+{
+}
+
+OstraControlManager::~OstraControlManager() = default;
+
+void OstraControlManager::LoadGenericControls (const SkinManager* skin)
+{
+    if (skin == nullptr || skin->GetSkinRoot() == nullptr)
+        return;
+    const juce::XmlElement* section = nullptr;
+    for (auto* child : skin->GetSkinRoot()->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("GenericControls"))
+        {
+            section = child;
+            break;
+        }
+    if (section == nullptr)
+        return;
+
+    auto& s = *m_store;
+    for (auto* e : section->getChildIterator())
+    {
+        if (! e->getTagName().equalsIgnoreCase ("Widget"))
+            continue;
+        const int i = Store::Find (e->getStringAttribute ("name"));
+        if (i < 0)
+            continue;
+        const int n = s.slot[(size_t) i];
+        switch (kGenericControlTemplates[i].kind)
+        {
+            case TemplateKind::knob: Z7RotaryKnob::ReadProperties (skin, e, Store::Slot (s.knobs, n)); break;
+            case TemplateKind::slider: Z7SliderComponent::ReadProperties (skin, e, Store::Slot (s.sliders, n)); break;
+            case TemplateKind::toggle: Z7ToggleCtrl::ReadProperties (skin, e, Store::Slot (s.toggles, n)); break;
+            case TemplateKind::paintedButton: ORNPaintedButton::ReadProperties (skin, e, Store::Slot (s.paintedButtons, n)); break;
+            case TemplateKind::meter: Z7MeterCtrl::ReadProperties (skin, e, Store::Slot (s.meters, n)); break;
+            case TemplateKind::label: ORNLabelComponent::ReadProperties (skin, e, Store::Slot (s.labels, n)); break;
+            case TemplateKind::readoutCtrl: Z7ReadoutCtrl::ReadProperties (skin, e, Store::Slot (s.readoutCtrls, n)); break;
+            case TemplateKind::readout: KorFxReadout::ReadProperties (skin, e, Store::Slot (s.readouts, n)); break;
+            case TemplateKind::expertSlider:
+                if (auto* p = Store::Slot (s.expertSliders, n))
+                    ORNSliderBar::ReadProperties (skin, e, *p);
+                break;
+            default:
+                break;  // kinds whose records come with their widgets
+        }
+    }
+}
+
+const KNOB_PROPERTIES* OstraControlManager::FindKnobStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::knobs, TemplateKind::knob, n); }
+const SLIDER_PROPERTIES* OstraControlManager::FindSliderStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::sliders, TemplateKind::slider, n); }
+const TOGGLE_PROPERTIES* OstraControlManager::FindToggleStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::toggles, TemplateKind::toggle, n); }
+const PAINTED_BUTTON_PROPERTIES* OstraControlManager::FindPaintedButtonStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::paintedButtons, TemplateKind::paintedButton, n); }
+const METER_PROPERTIES* OstraControlManager::FindMeterStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::meters, TemplateKind::meter, n); }
+const WIDGET_PROPERTIES* OstraControlManager::FindLabelStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::labels, TemplateKind::label, n); }
+const READOUT_CTRL_PROPERTIES* OstraControlManager::FindReadoutCtrlStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::readoutCtrls, TemplateKind::readoutCtrl, n); }
+const READOUT_PROPERTIES* OstraControlManager::FindReadoutStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::readouts, TemplateKind::readout, n); }
+const EXPERT_SLIDER_PROPERTIES* OstraControlManager::FindExpertSliderStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::expertSliders, TemplateKind::expertSlider, n); }
+
+float OstraControlManager::KnobContrastOpacity (int setting)
+{
+    return setting == 1 ? 0.5f : (setting == 2 ? 0.75f : 1.0f);
+}
+
+int OstraControlManager::ArcOriginOverride (int32_t blockType, int32_t paramId)
+{
+    if (InPairs (kArcOriginFixedPairs, blockType, paramId) || InPairs (kArcOriginCentreList1, blockType, paramId)
+        || InPairs (kArcOriginCentreList2, blockType, paramId))
+        return 0;
+    if (InPairs (kArcOriginEndList, blockType, paramId))
+        return 1;
+    return -1;
+}
+
+//==============================================================================
+std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16_t effectIdArg, const EditorControl* entry,
+                                                                          const PageLayout* pageLayout, bool mixerArea,
+                                                                          PickerWindow*)
+{
+    // 1-3: entry, effect id, block type.
+    if (entry == nullptr)
+        return nullptr;
+    const auto* family = dynamic_cast<const Z7EditorControl*> (entry);
+    const int32_t type = entry->m_controlType;
+    if (type < 2 || type > 117 || IsControlTypeNotBuiltYet (type))
+        return nullptr;
+
+    const uint16_t effectId = entry->m_hasEffectId ? entry->m_effectId : effectIdArg;
+    const int32_t blockType = effectId > 1023 ? 6 : EffectIdToTypeIndex (effectId);
+
+    // 4: the current scene, read under the status lock.
+    int32_t scene = 0;
+    if (auto* device = m_services.deviceManager)
+    {
+        const juce::ScopedLock sl (device->statusLock);
+        if (device->statusValid)
+            scene = juce::jlimit (0, 7, (int) device->status.scene);
+    }
+
+    // 5: parameter id.
+    uint16_t paramId = entry->m_parameterId;
+    if (blockType == 53)
+    {
+        if (paramId == 0 || paramId == 64 || paramId == 128 || paramId == 192)
+        {
+            // A row outside 1..8 would address another group's parameter: no control.
+            const int row = LeadingDigits (entry->m_label);
+            if (row < 1 || row > 8)
+                return nullptr;
+            paramId = (uint16_t) (paramId + row - 1 + 8 * scene);
+        }
+    }
+    else if (family != nullptr && family->m_parameterOffset != 0)
+    {
+        paramId = (uint16_t) (paramId + family->m_parameterOffset);
+    }
+
+    // 6-7: modifier parameter and definition.
+    const uint16_t modifierParamId = entry->m_hasModifierParam ? entry->m_modifierParamId : paramId;
+    uint32_t displayKind = 0;
+    float minimum = 0.0f, maximum = 0.0f;
+    bool hasModifier = false;
+    if (auto* effects = m_services.effectManager)
+    {
+        const juce::ScopedLock sl (effects->GetDefinitionsLock());
+        if (auto* def = effects->FindParamDefinition (effectId, paramId))
+        {
+            displayKind = (uint32_t) def->GetDisplayKind();
+            minimum = def->minimum * def->displayScale;
+            maximum = def->maximum * def->displayScale;
+            hasModifier = def->CanTakeModifier();
+        }
+    }
+
+    // 8-9: effect-less entries and the global-mix partner.
+    const bool effectLess = effectId == 0 || (effectId & ~0x3F) == 1024;
+    bool partner = false;
+    int32_t partnerId = 65535;
+    if (! effectLess)
+        if (const auto* info = GetEffectTypeInfo (blockType))
+            if (info->mixParam != -1 && info->mixParam == (int32_t) paramId)
+            {
+                partnerId = info->globalMixParam;
+                partner = partnerId != -1;
+                if (! partner)
+                    partnerId = 65535;
+            }
+
+    // 10: position.
+    int x = 0, y = 0;
+    if (entry->m_hasExactPosition)
+    {
+        x = entry->m_exactX;
+        y = entry->m_exactY;
+    }
+    else
+    {
+        if (pageLayout != nullptr)
+        {
+            x = (mixerArea ? pageLayout->m_mixerX : pageLayout->m_parametersX)
+                + entry->m_column * (mixerArea ? pageLayout->m_mixerSpacingX : pageLayout->m_parametersSpacingX);
+            y = (mixerArea ? pageLayout->m_mixerY : pageLayout->m_parametersY)
+                + entry->m_row * (mixerArea ? pageLayout->m_mixerSpacingY : pageLayout->m_parametersSpacingY);
+        }
+        if (entry->m_hasOffsetX)
+            x += entry->m_offsetX;
+        if (entry->m_hasOffsetY)
+            y += entry->m_offsetY;
+    }
+
+    // 11: the widget.
+    const juce::String templateName = LookupIdString (kControlTypeNames, type);
+    auto& s = *m_store;
+    const int ti = Store::Find (templateName);
+    const int slot = ti >= 0 ? s.slot[(size_t) ti] : -1;
+    const juce::String& name = entry->m_label;
+    std::unique_ptr<ORNEffectParam> control;
+    juce::Component* component = nullptr;
+    auto keep = [&] (auto widget)
+    {
+        if (widget == nullptr)
+            return;
+        component = widget.get();
+        control.reset (widget.release());
+    };
+
+    int32_t opacityKnobContrast = 3;
+    if (auto* config = m_services.configuration)
+        opacityKnobContrast = config->m_knobContrast;
+    const float contrastOpacity = KnobContrastOpacity (opacityKnobContrast);
+
+    if (type >= 2 && type <= 10)
+    {
+        if (auto* style = Store::Slot (s.knobs, slot))
+            keep (Z7RotaryKnob::Create (*style, name, type <= 3 && partner, type <= 3 && partner ? (int16_t) partnerId : (int16_t) 0));
+    }
+    else if (type == 11 || type == 12 || type == 13 || type == 15)
+    {
+        if (auto* style = Store::Slot (s.sliders, slot))
+            keep (Z7SliderComponent::Create (*style, name));
+    }
+    else if (type == 16 || type == 17)
+    {
+        if (auto* style = Store::Slot (s.expertSliders, slot))
+        {
+            auto bar = ORNSliderBar::Create (*style);
+            if (bar != nullptr)
+            {
+                bar->m_disableOnMarker = true;
+                bar->m_markerChar = 40;
+                if (bar->m_slider != nullptr)
+                    bar->m_slider->setScrollWheelEnabled (false);
+            }
+            keep (std::move (bar));
+        }
+    }
+    else if (type >= 18 && type <= 28)
+    {
+        if (auto* style = Store::Slot (s.toggles, slot))
+            keep (Z7ToggleCtrl::Create (*style));
+    }
+    else if (type >= 29 && type <= 31)
+    {
+        if (auto* style = Store::Slot (s.paintedButtons, slot))
+        {
+            auto button = ORNPaintedButton::Create (*style);
+            if (button != nullptr)
+                button->setWantsKeyboardFocus (true);
+            keep (std::move (button));
+        }
+    }
+    else if (type >= 66 && type <= 72)
+    {
+        if (auto* style = Store::Slot (s.meters, slot))
+        {
+            auto meter = Z7MeterCtrl::Create (*style);
+            if (type == 71)
+                meter->setWantsKeyboardFocus (false);
+            keep (std::move (meter));
+        }
+    }
+    else if (type == 14 || type == 73 || type == 74 || type == 76 || type == 77 || type == 79 || type == 115)
+    {
+        if (auto* style = Store::Slot (s.labels, slot))
+        {
+            auto label = ORNLabelComponent::Create (*style);
+            if (type == 73 || type == 74 || type == 76 || type == 79)
+                label->setText (name, juce::dontSendNotification);
+            if (type == 74 || type == 76 || type == 79)
+                label->FitWidthToText();
+            if (type == 76 || type == 79)
+            {
+                label->m_notifyListeners = true;
+                label->m_notifySynchronously = false;
+            }
+            if (type == 115)
+                label->setVisible (false);
+            keep (std::move (label));
+        }
+    }
+    else if (type == 104 || type == 105 || type == 109 || type == 110 || type == 111 || type == 113)
+    {
+        if (auto* style = Store::Slot (s.readoutCtrls, slot))
+        {
+            auto readout = Z7ReadoutCtrl::Create (*style);
+            if (auto* box = readout->GetValueBox())
+            {
+                if (type == 109 || type == 110)
+                    box->SetInputRestrictions (31, READOUT_PROPERTIES::PrintableAscii());
+                else if (type == 113)
+                    box->SetInputRestrictions (3, "-0123456789");
+            }
+            keep (std::move (readout));
+        }
+    }
+    else if (type == 107 || type == 108 || type == 112)
+    {
+        if (auto* style = Store::Slot (s.readouts, slot))
+        {
+            auto box = KorFxReadout::Create (*style);
+            if (box != nullptr)
+            {
+                if (type == 107)
+                {
+                    box->SetValueText ("0");
+                    box->SetInputRestrictions (4, ".-0123456789");
+                }
+                else if (type == 108)
+                {
+                    box->SetValueText ("0");
+                    box->SetInputRestrictions (4, "-0123456789");
+                }
+                else
+                {
+                    box->SetInputRestrictions (3, "0123456789");
+                }
+            }
+            keep (std::move (box));
+        }
+    }
+
+    if (control == nullptr || component == nullptr)
+        return nullptr;
+
+    // Placement, with the exceptions of the section and separator labels.
+    component->setTopLeftPosition (x, y);
+    if (type == 73)
+    {
+        const int width = family != nullptr && family->m_sectionLabelColumns > 0 && pageLayout != nullptr
+                              ? family->m_sectionLabelColumns * pageLayout->m_parametersSpacingX
+                              : (family != nullptr ? family->m_sectionLabelPixels : component->getWidth());
+        component->setSize (width, component->getHeight());
+    }
+    else if (type == 77 && family != nullptr)
+    {
+        component->setSize (component->getWidth(), family->m_separatorHeight);
+    }
+
+    // 15: the binding. Where the layout's fields land: the controlling parameter in
+    // m_layoutFlag, m_layoutValue, m_layoutValues and m_layoutTexts; the dynamic-info flag
+    // in m_layoutOption; the modifier parameter in m_altParamId; the secondary parameter in
+    // m_altValue; the dynamic parameter id in m_entryValueSet and m_entryValue; the lock
+    // list in m_valueList.
+    auto& b = *control;
+    b.m_effectId = effectId;
+    b.m_paramId = paramId;
+    b.m_displayType = displayKind;
+    if (b.m_rangeMin != minimum || b.m_rangeMax != maximum)
+    {
+        b.m_rangeMin = minimum;
+        b.m_rangeMax = maximum;
+        b.m_rangeFlag = false;
+        b.RangeChanged();
+    }
+    b.m_layoutOption = entry->m_dynamicParamInfo;
+    b.SetParamName (name);
+    if (b.m_hasModifier != hasModifier)
+    {
+        b.m_hasModifier = hasModifier;
+        b.ModifierAttachedChanged();
+    }
+    b.m_altParamId = modifierParamId;
+    b.m_modifierCodeEnabled = false;
+    b.m_layoutFlag = entry->m_hasControllingParam;
+    b.m_layoutValue = (int16_t) entry->m_controllingParamId;
+    b.m_layoutValues.clearQuick();
+    for (auto v : entry->m_controllingValues)
+        b.m_layoutValues.add (v);
+    b.m_layoutTexts = entry->m_controllingTexts;
+    if (partner)
+        if (auto* secondary = b.GetAttachedParam())
+        {
+            secondary->m_effectId = effectId;
+            secondary->m_paramId = (uint16_t) partnerId;
+        }
+    if (family != nullptr)
+    {
+        if (family->m_messageId != -1)
+            b.m_messageCode = family->m_messageId;
+        b.m_disabledText = family->m_disabledText;
+        if (family->m_hasSecondaryParam)
+            b.m_altValue = (int16_t) family->m_secondaryParamId;
+        if (family->m_hasOffsetParam)
+        {
+            b.m_entryValueSet = true;
+            b.m_entryValue = (int16_t) family->m_offsetParamId;
+        }
+    }
+    b.m_firstUse = false;
+
+    // 16: knob finishing.
+    if (auto* knob = dynamic_cast<Z7RotaryKnob*> (component); knob != nullptr && family != nullptr)
+    {
+        if (family->m_hasLabelColour && knob->m_label != nullptr)
+            knob->m_label->setColour (juce::Label::textColourId, juce::Colour (family->m_labelColour));
+        knob->SetAngleRange (300.0f);
+        if (auto* config = m_services.configuration)
+        {
+            if (config->m_knobTracking == 1)
+                knob->m_dragMode = 0;
+            else if (config->m_knobTracking == 2)
+                knob->m_dragMode = 1;
+        }
+        knob->SetArcValueOpacity (contrastOpacity);
+        knob->m_disableOnMarker = true;
+        knob->m_markerChar = 40;
+        const int direction = family->m_knobDirection;
+        knob->SetArcOrigin (direction == Z7EditorControl::kKnobBipolar
+                                ? 0.0f
+                                : (direction == Z7EditorControl::kKnobReverse ? knob->m_arcEnd : knob->m_arcStart));
+        if (! effectLess)
+        {
+            const int override = ArcOriginOverride (blockType, paramId);
+            if (override == 0)
+                knob->SetArcOrigin (0.0f);
+            else if (override == 1)
+                knob->SetArcOrigin (knob->m_arcEnd);
+        }
+    }
+
+    // 17: slider-bar direction.
+    if (auto* bar = dynamic_cast<ORNSliderBar*> (component); bar != nullptr && family != nullptr)
+    {
+        const int direction = family->m_knobDirection == Z7EditorControl::kKnobBipolar ? 2
+                              : family->m_knobDirection == Z7EditorControl::kKnobReverse ? 1 : 0;
+        if (bar->m_style.fillMode != direction)
+        {
+            bar->m_style.fillMode = direction;
+            bar->ApplyStyle();
+            bar->repaint();
+        }
+    }
+
+    // 14 and 18: meters.
+    if (auto* meter = dynamic_cast<Z7MeterCtrl*> (component); meter != nullptr && family != nullptr)
+    {
+        if (type != 71)
+        {
+            meter->m_dbLow = family->m_minDb;
+            meter->m_dbHigh = family->m_maxDb;
+            if (auto* bar = meter->GetMeterBar())
+                bar->SetLevel (0.0f, family->m_minDb, family->m_maxDb);
+            meter->SetMarker (family->m_useMarker, juce::Colour (family->m_markerColour));
+        }
+        meter->SetOpacity (contrastOpacity);
+    }
+
+    // 19: lock list, without repeats.
+    for (auto id : entry->m_lockParamIds)
+        b.m_valueList.addIfNotAlreadyThere ((uint16_t) id);
+
+    // 20: wheel settings.
+    if (auto* config = m_services.configuration)
+    {
+        const int scrolling = config->m_mouseScrolling;
+        bool changed = false;
+        if (scrolling == 1 && b.m_wheelReversed)
+            b.m_wheelReversed = false, changed = true;
+        else if (scrolling == 2 && ! b.m_wheelReversed)
+            b.m_wheelReversed = true, changed = true;
+        else if (scrolling == 3 && b.m_wheelEnabled)
+            b.m_wheelEnabled = false, changed = true;
+        if (changed)
+            b.WheelSettingsChanged();
+    }
+
+    // 21: increment kind.
+    b.m_stepMode = (displayKind == 1 || displayKind == 10 || displayKind == 11 || displayKind == 12) ? 1 : 2;
+
+    // 22: component name.
+    component->setName (name);
+
+    // The value box shows its text through the binding's name; its start text wins.
+    if (type == 107 || type == 108)
+        if (auto* box = dynamic_cast<KorFxReadout*> (component))
+            box->SetValueText ("0");
+    return control;
+}
+
+//==============================================================================
+TK7ControlManager::TK7ControlManager (const CONTROL_MANAGER_CONTEXT& context) : OstraControlManager (context) {}
+
+TK7ControlManager::~TK7ControlManager() = default;
+
+std::unique_ptr<ORNEffectParam> TK7ControlManager::CreateParameterCtrl (uint16_t effectId, const EditorControl* entry,
+                                                                        const PageLayout* pageLayout, bool mixerArea,
+                                                                        PickerWindow* picker)
+{
+    // Colour by resolution needs firmware 3.03; the cab name label takes the answer.
+    const bool colourByResolution = m_services.deviceManager != nullptr && m_services.deviceManager->SupportsFw303();
+    juce::ignoreUnused (colourByResolution);
+    return OstraControlManager::CreateParameterCtrl (effectId, entry, pageLayout, mixerArea, picker);
+}
