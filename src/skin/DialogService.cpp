@@ -24,10 +24,25 @@ public:
         auto shown = menu; // running a menu changes it
         return shown.showMenu (options);
     }
+
+
+    juce::File ChooseFileToSave (const juce::String& title, const juce::File& start,
+                                 const juce::String& patterns, bool warnAboutOverwriting) override
+    {
+        juce::FileChooser chooser (title, start, patterns);
+        if (! chooser.browseForFileToSave (warnAboutOverwriting))
+            return {};
+        return chooser.getResult();
+    }
 };
 
 std::atomic<DialogService*> installed { nullptr };
 } // namespace
+
+juce::File DialogService::ChooseFileToSave (const juce::String&, const juce::File&, const juce::String&, bool)
+{
+    return {};
+}
 
 DialogService& DialogService::Get()
 {

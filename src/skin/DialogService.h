@@ -21,6 +21,11 @@ public:
         was dismissed. */
     virtual int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
+    /** Asks for a file to save to, starting in the folder (or file) given;
+        the chosen file, or a default file when the user cancelled. */
+    virtual juce::File ChooseFileToSave (const juce::String& title, const juce::File& start,
+                                         const juce::String& patterns, bool warnAboutOverwriting);
+
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();
     /** Installs a replacement (not owned); null restores the default. */

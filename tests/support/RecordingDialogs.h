@@ -70,6 +70,29 @@ struct RecordingDialogs : DialogService
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
 
+    /** What a save dialog asked for. */
+    struct SaveRequest
+    {
+        juce::String title;
+        juce::File start;
+        juce::String patterns;
+        bool warnAboutOverwriting;
+    };
+
+    juce::File ChooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns,
+                                 bool warnAboutOverwriting) override
+    {
+        saveRequests.push_back ({ title, start, patterns, warnAboutOverwriting });
+        if (saveAnswers.empty())
+            return {};
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+
+    std::vector<SaveRequest> saveRequests;
+    std::deque<juce::File> saveAnswers; // chosen files; cancelled once the script is used up
+
     std::vector<Alert> alerts;
     std::vector<Alert> questions;
     std::deque<bool> answers; // true = OK
