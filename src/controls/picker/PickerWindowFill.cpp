@@ -160,7 +160,8 @@ void PickerWindow::ApplyBankGrouping (const juce::Array<SLC_ITEM*>& items, bool 
                     items[i]->stripeColour = m_stripeColor;
                 }
         const int cellHeight = m_list->m_minRowHeight;
-        int rows = cellHeight < 1 ? 0 : m_list->getHeight() / cellHeight;
+        // The horizontal scroll bar covers the bottom of the view.
+        int rows = cellHeight < 1 ? 0 : juce::jmax (0, m_list->getHeight() - 18) / cellHeight;
         if (rows >= size)
             rows -= rows % size;
         rows = juce::jmax (1, rows);
@@ -201,6 +202,8 @@ void PickerWindow::UpdateQuickJumpButtons()
         const auto label = juce::String::formatted ("%03d", number);
         auto* b = m_jumpButtons[i];
         b->setButtonText (label);
+        b->SetParamName (label); // what the painted button draws
+        b->repaint();
         b->setDescription ("Quick jump to " + label);
         b->setComponentID (juce::String (target));
     }
