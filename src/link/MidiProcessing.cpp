@@ -40,6 +40,12 @@ MidiProcessing* MidiProcessing::getInstance()
     return created;
 }
 
+void MidiProcessing::AllowNewInstance()
+{
+    const juce::ScopedLock sl (InstanceLock());
+    instanceDeleted = false;
+}
+
 MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing")
 {
     multiMsgTimer = std::make_unique<SysExMultiMsgTimer> (*this, true);
@@ -106,6 +112,12 @@ void MidiProcessing::RequestFlush()
         flushRequest = true;
     }
     notify();
+}
+
+int MidiProcessing::GetOutstandingRequestCount() const
+{
+    const juce::ScopedLock ql (queueLock);
+    return queue.size() + ((current != nullptr && ! queue.contains (current)) ? 1 : 0);
 }
 
 bool MidiProcessing::TryRemoveMessage (DeviceMessage* message)

@@ -48,6 +48,10 @@ public:
         deleted (and from within its own creation). */
     static MidiProcessing* getInstance();
 
+    /** Lets getInstance create a transport again after the last one was
+        deleted: for test processes that start the application more than once. */
+    static void AllowNewInstance();
+
     MidiProcessing();
     ~MidiProcessing() override;
 
@@ -56,6 +60,9 @@ public:
     void SendMessage (DeviceMessage* message);
     void CancelMessages (const juce::Array<DeviceMessage*>& messages);
     void RequestFlush();
+    /** Requests queued and not yet ended, the one being answered included;
+        read under the queue lock. */
+    int GetOutstandingRequestCount() const;
     bool TryRemoveMessage (DeviceMessage* message);
     void FlushCancelled();
 
@@ -128,7 +135,7 @@ private:
     juce::Array<DeviceMessage*> queue;
     std::atomic<bool> requestPosted { false };
     DeviceMessage* current = nullptr;
-    juce::CriticalSection queueLock;
+    mutable juce::CriticalSection queueLock;
     bool flushRequest = false;
     juce::CriticalSection flushLock;
 

@@ -105,6 +105,10 @@ public:
     juce::OwnedArray<OwnedObject> m_ownedObjects;
     juce::OwnedArray<ColoredMenuItem> m_colorFilterItems; // the colour-filter and colour-assignment menus
     int m_colorFilterItemWidth = 100, m_colorFilterItemHeight = 20;
+    /** The images beside block-library menu entries saved as a whole block
+        and as one channel (the skin's BlockLibraryMenu). */
+    std::unique_ptr<juce::Drawable> m_blockLibraryMenuBlock;
+    std::unique_ptr<juce::Drawable> m_blockLibraryMenuChannel;
     juce::OwnedArray<BLOCK_IMAGES> m_blockImages;
 
 private:
