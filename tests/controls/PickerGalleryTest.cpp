@@ -110,3 +110,45 @@ TEST (PickerGallery, EverySectionFilled)
         tk7test::SaveScreenshot (picker, juce::String ("picker_") + name);
     }
 }
+
+TEST (PickerGallery, APageOfDropDowns)
+{
+    EditorSkin e;
+    ASSERT_TRUE (e.loaded.isEmpty()) << e.loaded;
+    auto* generic = e.skin.FindSection ("GenericControls");
+    ASSERT_NE (generic, nullptr);
+
+    juce::Component page;
+    page.setSize (85 * 6 + 20, 180 * 2 + 20);
+    std::vector<std::unique_ptr<Z7DropDownCtrl>> controls;
+    const char* const kinds[] = { "dropdown1", "dropdown1LFO", "dropdown1Tight", "dropdown1p5", "dropdownCompact",
+                                  "dropdownNoLabel", "dropdownLeftLabel", "dropdownThin1Line" };
+    int slot = 0;
+    for (auto* kind : kinds)
+    {
+        const juce::XmlElement* element = nullptr;
+        for (auto* child : generic->getChildWithTagNameIterator ("Widget"))
+            if (child->getStringAttribute ("name") == kind)
+                element = child;
+        ASSERT_NE (element, nullptr) << kind;
+        DROPDOWN_PROPERTIES style;
+        DropDownCtrl::ReadProperties (&e.skin, element, &style);
+        auto dd = Z7DropDownCtrl::Create (style);
+        dd->SetParamName (juce::String (kind).startsWith ("dropdown1LFO") ? "LFO Type" : "Mode");
+        juce::StringArray texts { "Sine", "Triangle", "Square", "Saw Up", "Saw Down", "Random" };
+        dd->SetPickerItems (nullptr, {}, texts, { 0, 1, 2, 3, 4, 5 }, {}, slot % 6);
+        dd->m_hasModifier = slot == 0;
+        if (slot % 6 + (dd->getWidth() + 84) / 85 > 6)
+            slot += 6 - slot % 6; // a wide one starts the next row
+        const int x = 10 + (slot % 6) * 85, y = 10 + (slot / 6) * 180;
+        dd->setTopLeftPosition (x, y);
+        page.addAndMakeVisible (*dd);
+        EXPECT_LE (dd->getRight(), page.getWidth()) << kind;
+        if (juce::String (kind) == "dropdown1LFO")
+            EXPECT_NE (dd->m_labelImage->m_backgroundDrawable, nullptr) << "the wave of the selected type";
+        controls.push_back (std::move (dd));
+        slot += (controls.back()->getWidth() + 84) / 85;
+    }
+    EXPECT_EQ (controls[0]->m_modifierMark.bounds.getPosition(), juce::Point<float> (38.5f, 78.0f));
+    tk7test::SaveScreenshot (page, "dropdown_page", 2.0f);
+}
