@@ -65,6 +65,10 @@ public:
         equal to the unit's own offset. Never stored. */
     uint16_t m_presetNumberOffset = 0;
 
+    /** The unit's foot-controller bank size as it last reported it (0: not
+        reported); the picker stripes preset banks by it. Never stored. */
+    uint16_t m_footControllerBankSize = 0;
+
     /** Queued operations and coalesced edits not yet sent; polling stops while
         it is above 0. Never stored. */
     int32_t m_pendingSends = 0;

@@ -14,6 +14,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     const juce::String& GetText() const noexcept { return m_text; }
+    juce::Colour GetColour() const noexcept { return m_fillColour; }
 
 private:
     juce::String m_text;

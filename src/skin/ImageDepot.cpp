@@ -1,5 +1,6 @@
 #include "skin/ImageDepot.h"
 
+#include "skin/ColorAssignments.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 
@@ -184,4 +185,27 @@ void TK7ImageDepot::LoadImages()
 
                 break;
             }
+}
+
+void ImageDepot::ReadColorFilterMenu (const SkinManager& skin, const juce::XmlElement& menu, COLOR_ASSIGNMENTS* assignments)
+{
+    m_colorFilterItemWidth = SkinAttributes::Int (menu, "width", 100);
+    m_colorFilterItemHeight = SkinAttributes::Int (menu, "height", 20);
+    m_colorFilterItems.clear();
+    for (auto* child : menu.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto colour = ColourFromSkinName (child->getStringAttribute ("color"));
+        const auto height = (float) SkinAttributes::Real (*child, "fontSize", 14.0);
+        auto font = SkinAttributes::Font (skin, child->getStringAttribute ("font")).withHeight (height);
+        m_colorFilterItems.add (new ColoredMenuItem (child->getStringAttribute ("name"), colour, font, height,
+                                                     ColourFromSkinName (child->getStringAttribute ("fontColor"))));
+        const auto previous = child->getStringAttribute ("previousColor");
+        if (previous.isEmpty() || assignments == nullptr)
+            continue;
+        const auto from = (juce::int32) ColourFromSkinName (previous).getARGB();
+        for (auto* list : assignments->m_lists)
+            for (auto* group : list->m_groups)
+                if (group->m_colorIndex == from)
+                    group->m_colorIndex = (juce::int32) colour.getARGB();
+    }
 }

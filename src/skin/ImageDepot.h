@@ -1,9 +1,12 @@
 #pragma once
 // The shared store of the graphics that show effect blocks: one record per
 // block type with the effect ids it stands for, and the drag cursors.
+#include "skin/ColoredMenuItem.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class SkinManager;
+class COLOR_ASSIGNMENTS;
 
 /** One block type's graphics. Images are shared references; the overlays are
     borrowed from the skin manager, so a record must not outlive it. */
@@ -93,7 +96,15 @@ public:
     /** The cursor's name in the skin, or empty for an unknown text. */
     static juce::String GetCursorName (CursorKind kind);
 
+    /** Replaces the colour-filter entries by one per Widget child, in document
+        order, and reads the entry size ("width", "height"; 100 and 20 when
+        absent). An entry with a "previousColor" moves the stored colour marks
+        of that colour to its own colour, so marks survive a palette change. */
+    void ReadColorFilterMenu (const SkinManager& skin, const juce::XmlElement& menu, COLOR_ASSIGNMENTS* assignments);
+
     juce::OwnedArray<OwnedObject> m_ownedObjects;
+    juce::OwnedArray<ColoredMenuItem> m_colorFilterItems; // the colour-filter and colour-assignment menus
+    int m_colorFilterItemWidth = 100, m_colorFilterItemHeight = 20;
     /** The images beside block-library menu entries saved as a whole block
         and as one channel (the skin's BlockLibraryMenu). */
     std::unique_ptr<juce::Drawable> m_blockLibraryMenuBlock;

@@ -79,4 +79,10 @@ struct SLC_ITEM
     bool renamable = false;
     juce::int32 maxNameLength = 0;
     juce::String allowedNameCharacters;
+    // A line of detail the picker's status line shows beside the name.
+    juce::String description;
+    bool showDescription = false;
+    // The fill of every other bank of a grouped list, under any colour mark.
+    bool useStripe = false;
+    juce::uint32 stripeColour = 0;
 };

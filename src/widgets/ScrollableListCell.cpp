@@ -198,6 +198,8 @@ void ScrollableListCell::paint (juce::Graphics& g)
             fill (m_hoverColour);
         else
         {
+            if (m_item.useStripe)
+                fill (m_item.stripeColour);
             if (m_item.useBackgroundColour)
                 fill (m_item.backgroundColour);
             if (overlay && hot)
