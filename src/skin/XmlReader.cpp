@@ -413,7 +413,12 @@ juce::String ReadPropertiesFile (const juce::File& file, std::vector<std::pair<j
         auto value = inner != nullptr ? inner->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                       : e->getStringAttribute ("val");
 
-        if (value.trimStart().startsWithChar ('<') && ! Read (value, limits).ok())
+        // The framework's saver parses every value that looks like XML with its
+        // own parser, whose faulty paths start at processing instructions,
+        // declarations and references. A value that only looks like XML (such
+        // as "<< none >>") is plain text to it and stays.
+        if (value.trimStart().startsWithChar ('<') && ! Read (value, limits).ok()
+            && (value.contains ("<?") || value.contains ("<!") || value.containsChar ('&')))
             return "XML: the value of " + name.substring (0, 64) + " is XML that cannot be read";
 
         read.emplace_back (name, value);

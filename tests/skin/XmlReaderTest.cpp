@@ -192,6 +192,12 @@ TEST (XmlReader, PropertiesFilesAreReadAsTheFrameworkReadsThem)
     EXPECT_EQ (values[0], std::make_pair (juce::String ("A"), juce::String ("1")));
     EXPECT_EQ (values[1], std::make_pair (juce::String ("B"), juce::String ("<state x=\"2\"/>")));
 
+    // A text that only looks like XML (the "no port" entry of the MIDI settings) is a value like any other.
+    ASSERT_TRUE (file.replaceWithText ("<PROPERTIES><VALUE name=\"MIDI_IN\" val=\"&lt;&lt; none &gt;&gt;\"/></PROPERTIES>"));
+    EXPECT_EQ (XmlReader::ReadPropertiesFile (file, values), "");
+    ASSERT_EQ (values.size(), 1u);
+    EXPECT_EQ (values[0].second, "<< none >>");
+
     struct Case { const char* text; const char* error; };
     const Case refused[] = {
         { "<SETTINGS/>", "the document element is not PROPERTIES" },
