@@ -6,7 +6,11 @@
 
 void tk7fuzz::Run (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // Malformed UTF-8 never becomes text: the file reader refuses it first.
+    const auto* chars = reinterpret_cast<const char*> (data);
+    if (! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+        return;
+    const auto text = juce::String::fromUTF8 (chars, (int) size);
     static auto model = std::make_unique<NAM_MODEL>(); // large; cleared by every read
     (void) ReadNamModel (text, *model);
     uint8_t digest[32] = {};
