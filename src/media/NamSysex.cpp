@@ -204,7 +204,13 @@ bool ParseNamSysex (const void* data, size_t size, NAM_MODEL& model, uint8_t& ba
 bool ConvertNamFileToSysex (const juce::File& file, uint8_t bank, uint8_t modelByte, juce::MemoryBlock& out,
                             int32_t* result)
 {
-    const auto text = file.existsAsFile() ? file.loadFileAsString() : juce::String();
+    // The framework's strings read past their end on malformed UTF-8, so the
+    // bytes are checked before they become text; a bad file reads as empty.
+    juce::MemoryBlock bytes;
+    juce::String text;
+    if (file.existsAsFile() && file.loadFileAsData (bytes)
+        && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()))
+        text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
     auto model = std::make_unique<NAM_MODEL>();
     if (! ReadNamModel (text, *model, result))
         return false;

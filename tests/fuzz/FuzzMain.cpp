@@ -18,6 +18,7 @@ class QuietDialogs : public DialogService
 public:
     void ShowAlertAsync (juce::MessageBoxIconType, const juce::String&, const juce::String&) override {}
     bool AskOkCancel (juce::MessageBoxIconType, const juce::String&, const juce::String&) override { return false; }
+    int ShowMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
 };
 } // namespace
 

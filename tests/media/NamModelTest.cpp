@@ -4,6 +4,7 @@
 #include "NamTestSupport.h"
 
 #include "media/NamModel.h"
+#include "support/TestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -103,6 +104,37 @@ TEST (NamModel, FilesThatAreNotUsableModelsAreRefusedAndLeaveTheModelCleared)
 
     const auto message = MakeNotNamA2Message (juce::File ("/models/Plain Amp.nam"));
     EXPECT_EQ (message, "\"Plain Amp.nam is not a NAM A2 model.\nOnly NAM A2 files are accepted.");
+}
+
+TEST (NamModel, NestingTooDeepForTheJsonReaderIsRefusedAtOnce)
+{
+    // The fuzz target's regression input: a hundred thousand opening brackets.
+    const auto deep = tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/nam_file/deep-nesting.nam");
+    ASSERT_TRUE (deep.existsAsFile());
+    const auto nested = [] (int levels) { return juce::String::repeatedString ("[", levels) + juce::String::repeatedString ("]", levels); };
+    const auto withExtra = [] (const juce::String& value) {
+        return FullModel ("{\"loudness\": 1, \"gain\": 1, \"name\": \"Deep\", \"extra\": " + value + "}");
+    };
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        int32_t result;
+    } cases[] = {
+        { "the fuzz finding", deep.loadFileAsString(), 1 },
+        { "64 levels in all", withExtra (nested (62)), 0 },
+        { "65 levels in all", withExtra (nested (63)), 1 },
+        { "brackets inside strings", withExtra ("[\"" + juce::String::repeatedString ("[{", 500) + "\", '\\'[']"), 0 },
+        { "a single-quoted string hides no nesting", withExtra ("['\"', " + nested (100) + "]"), 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        int32_t result;
+        const auto model = Read (c.text, result);
+        EXPECT_EQ (result, c.result);
+        EXPECT_EQ (model->valid, c.result == 0 ? 1 : 0);
+    }
 }
 
 TEST (NamModel, MetadataTextsNumbersAndOptionsAreCopied)

@@ -266,6 +266,8 @@ TEST (NamSysex, NamFilesConvertStraightIntoAStream)
         { plain, false, 2, "" },
         { temp.dir.getChildFile ("missing.nam"), false, 1, "" },
         { temp.dir, false, 1, "" },
+        // Malformed UTF-8 (a fuzz finding): refused, never read past its end.
+        { tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/nam_file/bad-utf8-hash.nam"), false, 1, "" },
     };
     for (const auto& c : cases)
     {
