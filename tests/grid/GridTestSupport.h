@@ -102,11 +102,13 @@ struct GridFixture
         grid->m_asyncClicks = false;
         host.grid = grid.get();
         devices.dm->addChangeListener (grid.get());
+        pauseBroadcaster.addChangeListener (grid.get());
     }
 
     ~GridFixture()
     {
         devices.dm->removeChangeListener (grid.get());
+        pauseBroadcaster.removeChangeListener (grid.get());
         grid.reset();
     }
 
