@@ -13,6 +13,9 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -78,6 +81,79 @@ static void BM_RoundTripLoopback (benchmark::State& state)
     RoundTrips (state, transport);
 }
 BENCHMARK (BM_RoundTripLoopback)->UseRealTime();
+
+// What the loopback round trip is read against: a requester and a second
+// thread passing one small message there and back through a lock and a wait
+// event each way, as a transport would at best. The far end answers at once,
+// as the simulated unit does.
+static void BM_RoundTripLoopbackBaseline (benchmark::State& state)
+{
+    struct Hand
+    {
+        juce::CriticalSection lock;
+        juce::WaitableEvent arrived;
+        std::vector<juce::uint8> bytes;
+        bool full = false;
+
+        void Put (const std::vector<juce::uint8>& b)
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                bytes = b;
+                full = true;
+            }
+            arrived.signal();
+        }
+        bool Take (std::vector<juce::uint8>& out, int limitMs)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+            for (;;)
+            {
+                {
+                    const juce::ScopedLock sl (lock);
+                    if (full)
+                    {
+                        out = bytes;
+                        full = false;
+                        return true;
+                    }
+                }
+                if ((int) (juce::Time::getMillisecondCounter() - end) > 0)
+                    return false;
+                arrived.wait (20);
+            }
+        }
+    } there, back;
+
+    DeviceMessage m;
+    BuildSmallRequest (m);
+    const std::vector<juce::uint8> request (m.m_request.getRawData(), m.m_request.getRawData() + m.m_request.getRawDataSize());
+    std::atomic<bool> stop { false };
+    std::thread far ([&] {
+        std::vector<juce::uint8> got;
+        while (! stop)
+            if (there.Take (got, 50))
+                back.Put (got);
+    });
+
+    std::vector<double> samples;
+    std::vector<juce::uint8> reply;
+    for (auto _ : state)
+    {
+        const auto start = juce::Time::getHighResolutionTicks();
+        there.Put (request);
+        if (! back.Take (reply, 5000))
+        {
+            state.SkipWithError ("no answer");
+            break;
+        }
+        samples.push_back (juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start) * 1e6);
+    }
+    stop = true;
+    far.join();
+    ReportMedian (state, samples);
+}
+BENCHMARK (BM_RoundTripLoopbackBaseline)->UseRealTime();
 
 static void BM_RoundTripPseudoTerminal (benchmark::State& state)
 {

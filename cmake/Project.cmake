@@ -12,6 +12,10 @@ target_include_directories(tk7_core PUBLIC "${CMAKE_SOURCE_DIR}/src")
 target_compile_options(tk7_core PRIVATE ${TK7_WARNINGS})
 target_link_libraries(tk7_core PUBLIC tk7_juce)
 
+# Every XML from outside the program is read with expat.
+pkg_check_modules(TK7_EXPAT REQUIRED IMPORTED_TARGET expat)
+target_link_libraries(tk7_core PUBLIC PkgConfig::TK7_EXPAT)
+
 # Embedded resource archives, when the resource pipeline is present.
 include("${CMAKE_SOURCE_DIR}/cmake/Resources.cmake" OPTIONAL)
 if(TARGET tk7_resources)
@@ -60,7 +64,8 @@ if(TK7_BUILD_TESTS)
   file(GLOB TK7_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/*")
   foreach(dir ${TK7_TEST_DIRS})
     get_filename_component(name "${dir}" NAME)
-    if(NOT IS_DIRECTORY "${dir}" OR name STREQUAL "support" OR name STREQUAL "sim" OR name STREQUAL "fixtures")
+    if(NOT IS_DIRECTORY "${dir}" OR name STREQUAL "support" OR name STREQUAL "sim" OR name STREQUAL "fixtures"
+       OR name STREQUAL "fuzz")
       continue()
     endif()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")

@@ -133,6 +133,9 @@ DeviceManagerThread::~DeviceManagerThread()
 void DeviceManagerThread::exitSignalSent()
 {
     notify(); // a sleeping poller wakes at once
+    const juce::ScopedLock sl (m_waitingOnLock);
+    if (m_waitingOn != nullptr)
+        m_waitingOn->Wake(); // and so does a wait for a reply
 }
 
 bool DeviceManagerThread::StartJob (int32_t job, juce::uint32 argument, const JOB_OWNER& owner)

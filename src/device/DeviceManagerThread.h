@@ -118,6 +118,11 @@ public:
     virtual int GetState() = 0;
     virtual void LoadStream (const void* bytes, size_t size, juce::uint8 modelId) = 0;
     virtual void Start (int intervalMs) = 0;
+    /** Sleeps until the state may have changed (the stream this object
+        started, or before that the one holding the sender, ends), at most
+        `timeoutMs`; false when there is nothing to sleep on, and the caller
+        then looks again after a millisecond. */
+    virtual bool WaitForStateChange (int timeoutMs) { return false; }
 };
 
 /** The application's objects a worker thread reaches; null where one does not exist. */
@@ -357,6 +362,13 @@ protected:
 
 private:
     void exitSignalSent() override;
+
+    /** The request WaitForReply sleeps on, so that an exit request wakes it
+        at once; guarded by its own lock against the message's deletion. */
+    DeviceMessage* m_waitingOn = nullptr;
+    /** One wait of SendSysexStream for the sender's state to change. */
+    void WaitForSender();
+    juce::CriticalSection m_waitingOnLock;
 
     /** Runs a registered body; the exit request turns its outcome into STOPPED. */
     DEVICE_JOB_RESULT RunBody (int32_t job, juce::uint32 argument);

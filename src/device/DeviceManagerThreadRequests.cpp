@@ -1,6 +1,7 @@
 // The blocking request primitives of the worker thread: one request at a
-// time, each waited for in slices of 20 ms so that an exit request is seen
-// while the unit is still answering.
+// time. A wait sleeps on the request's own event, which the transport signals
+// when the request ends and the exit request signals too; the 20 ms slices
+// are only a bound on how late a missed wake-up could be seen.
 #include "device/DeviceManagerThread.h"
 
 #include "device/PollingRecords.h"
@@ -29,6 +30,21 @@ int DeviceManagerThread::WaitForReply (DeviceMessage* message)
 {
     if (message == nullptr || m_transport == nullptr)
         return 0;
+
+    struct WaitingOn
+    {
+        WaitingOn (DeviceManagerThread& t, DeviceMessage* m) : thread (t)
+        {
+            const juce::ScopedLock sl (thread.m_waitingOnLock);
+            thread.m_waitingOn = m;
+        }
+        ~WaitingOn()
+        {
+            const juce::ScopedLock sl (thread.m_waitingOnLock);
+            thread.m_waitingOn = nullptr;
+        }
+        DeviceManagerThread& thread;
+    } waitingOn (*this, message);
 
     for (;;)
     {
@@ -244,7 +260,7 @@ bool DeviceManagerThread::SendSysexStream (const juce::MemoryBlock& bytes)
         return false;
 
     while (SenderBusy (m_streamSender->GetState()) && ! threadShouldExit())
-        wait (kSenderLookMs);
+        WaitForSender();
     if (threadShouldExit())
         return false;
 
@@ -260,8 +276,14 @@ bool DeviceManagerThread::SendSysexStream (const juce::MemoryBlock& bytes)
             return state == SENDER_FINISHED;
         if (threadShouldExit())
             return false; // the sender goes on by itself
-        wait (kSenderLookMs);
+        WaitForSender();
     }
+}
+
+void DeviceManagerThread::WaitForSender()
+{
+    if (! m_streamSender->WaitForStateChange (kWaitSliceMs))
+        wait (kSenderLookMs);
 }
 
 void DeviceManagerThread::GetPlacedOutputIds (juce::Array<int32_t>& ids)

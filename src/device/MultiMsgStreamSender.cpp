@@ -33,6 +33,22 @@ void MultiMsgStreamSender::Start (int intervalMs)
             startFailed = true;
             return;
         }
-        juce::Thread::sleep (1);
+        // Free again when the stream holding it ends; a refused load with
+        // nothing running is looked at again a millisecond later.
+        if (auto running = sender.GetRunningStream())
+            running->WaitForEnd (juce::jmax (1, kStartWaitMs - (int) (juce::Time::getMillisecondCounter() - begin)));
+        else
+            juce::Thread::sleep (1);
     }
+}
+
+bool MultiMsgStreamSender::WaitForStateChange (int timeoutMs)
+{
+    if (startFailed)
+        return false;
+    auto which = stream != nullptr ? stream : sender.GetRunningStream();
+    if (which == nullptr)
+        return false;
+    which->WaitForEnd (timeoutMs);
+    return true;
 }

@@ -18,6 +18,9 @@ public:
         stream holds the sender for longer than the start wait, the stream
         reads as timed out. */
     void Start (int intervalMs) override;
+    /** Sleeps on the end of this object's stream, or before one on the end of
+        the stream holding the sender. */
+    bool WaitForStateChange (int timeoutMs) override;
 
     static constexpr int kStartWaitMs = 5000;
 

@@ -279,10 +279,13 @@ juce::String OstraDeviceManager::FormatTimeoutMessage (const juce::String& opera
 
 bool OstraDeviceManager::StopWorkerOf (std::unique_ptr<juce::Thread>& worker)
 {
+    // Asked once; a worker that is still busy is looked at again on the next
+    // tick, so the message thread never waits for it.
     if (worker->isThreadRunning())
     {
         worker->signalThreadShouldExit();
-        if (! worker->waitForThreadToExit (3000))
+        worker->notify();
+        if (! worker->waitForThreadToExit (stopPollMs))
             return false;
     }
     worker.reset();

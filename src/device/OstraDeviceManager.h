@@ -376,8 +376,11 @@ public:
     std::array<uint8_t, 210> effectsAvailable {};
 
     OperationProgressDisplay* progressBar = nullptr;
-    /** Held while this editor drives the unit, so that no other one does. */
-    DeviceLockHolder deviceLock;
+    /** Held while this editor drives the unit, so that no other one does. The
+        application's container owns the slot and shares it with the main
+        window; without one the manager keeps its own. Never null. */
+    DeviceLockHolder ownDeviceLock;
+    DeviceLockHolder* deviceLock = &ownDeviceLock;
     DeviceMessage* currentRequest = nullptr;
     std::deque<DeviceMessage*> outstandingRequests;
 
@@ -553,7 +556,10 @@ private:
     void LowerPendingSends();
     void EndOperationDisplay (const PresetStateMachine& machine);
     void DrainOutstandingRequests();
-    /** Stops a worker (waiting up to 3000 ms) and deletes it; false when it keeps running. */
+    /** How long a tick waits for a worker asked to stop while disconnected. */
+    static constexpr int stopPollMs = 20;
+    /** Asks a worker to stop (waiting a few ms at most) and deletes it once it
+        has; false while it keeps running. */
     static bool StopWorkerOf (std::unique_ptr<juce::Thread>& worker);
     bool ReleaseRequest (DeviceMessage* request);
     juce::String GetRecentPresetName (int32_t preset) const;

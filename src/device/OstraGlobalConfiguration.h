@@ -55,6 +55,8 @@ public:
     juce::String m_metersWindowState;        // METERS_WINDOW_STATE
     int m_metersEnabledSections = 1;         // METERS_ENABLED_SECTIONS
     juce::String m_recentPresets;            // PRESET_MRU
+    /** The product page the About box links to (https only). */
+    juce::String m_productPageUrl { "https://tk7-raze.example.invalid/" }; // PRODUCT_PAGE_URL
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3
@@ -66,6 +68,15 @@ public:
     /** Queued operations and coalesced edits not yet sent; polling stops while
         it is above 0. Never stored. */
     int32_t m_pendingSends = 0;
+    /** The pair chosen in the device picker, by list position, until the main
+        window has opened it. Never stored. */
+    struct PendingPortChoice
+    {
+        bool pending = false;
+        int inputIndex = -1;
+        int outputIndex = -1;
+    };
+    PendingPortChoice m_pendingPortChoice;
 
 private:
     SettingKeys FamilyKeys();

@@ -101,7 +101,7 @@ OstraDeviceManager::StepOutcome OstraDeviceManager::StepDeviceInUseCheck (Preset
         transport->GetInputPortName (true, inputName);
         transport->GetOutputPortName (true, outputName);
     }
-    if (! AcquireDeviceLock (deviceLock, identificationCandidates.getUnchecked (0)->modelId, inputName, outputName,
+    if (! AcquireDeviceLock (*deviceLock, identificationCandidates.getUnchecked (0)->modelId, inputName, outputName,
                              false))
         PostEvent (DEVICE_EVENT_DEVICE_IN_USE, 1, 0);
     return StepOutcome::checkRequest;

@@ -165,9 +165,11 @@ Z7ComponentComm::~Z7ComponentComm()
                     delete request;
             }
         }
-        if (outstandingRequests.isEmpty() || juce::Time::getMillisecondCounter() - start >= releaseWaitMs)
+        const auto waited = juce::Time::getMillisecondCounter() - start;
+        if (outstandingRequests.isEmpty() || waited >= releaseWaitMs)
             break;
-        juce::Thread::sleep (1);
+        // The transport signals a request when it lets go of it.
+        outstandingRequests.getFirst()->WaitForChange ((int) juce::jmin<juce::uint32> (releaseWaitMs - waited, 20));
     }
 
     for (auto* request : outstandingRequests)

@@ -3,13 +3,23 @@
 #include "link/DevicePorts.h"
 #include "link/SerialPort.h"
 
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 CommPortThread::CommPortThread (DevicePorts* o, const juce::String& path, int baud)
-    : juce::Thread ("CommPortThread"), owner (o), devicePath (path), baudRate (baud)
+    : juce::Thread ("CommPortThread"), owner (o), devicePath (path), baudRate (baud),
+      wakeFd (::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
+    addListener (this);
 }
 
 CommPortThread::~CommPortThread()
 {
+    removeListener (this);
+    if (wakeFd >= 0)
+        ::close (wakeFd);
     if (port != nullptr)
     {
         try
@@ -29,7 +39,45 @@ void CommPortThread::QueueOutput (const juce::MidiMessage& message)
         const juce::ScopedLock sl (outputLock);
         outputQueue.addEvent (message, 0);
     }
-    notify(); // written now rather than after the rest of the poll interval
+    Wake(); // written now, not at the next look
+}
+
+void CommPortThread::Wake() noexcept
+{
+    if (wakeFd < 0)
+    {
+        notify();
+        return;
+    }
+    const uint64_t one = 1;
+    while (::write (wakeFd, &one, sizeof (one)) < 0 && errno == EINTR)
+    {
+    }
+}
+
+bool CommPortThread::WaitForWork()
+{
+    const int fd = port->GetDescriptor();
+    if (wakeFd < 0 || fd < 0)
+    {
+        wait (1);
+        return false;
+    }
+
+    pollfd p[2] = { { fd, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
+    // No time limit: every reason to go on (bytes, output, exit) wakes the poll.
+    while (::poll (p, 2, -1) < 0)
+        if (errno != EINTR)
+            return true;
+
+    if ((p[1].revents & POLLIN) != 0)
+    {
+        uint64_t count = 0;
+        while (::read (wakeFd, &count, sizeof (count)) < 0 && errno == EINTR)
+        {
+        }
+    }
+    return (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void CommPortThread::run()
@@ -50,6 +98,7 @@ void CommPortThread::run()
     portOpen = port->IsOpen();
     try
     {
+        bool hungUp = false;
         while (port->IsOpen() && ! threadShouldExit())
         {
             if (const auto waiting = port->Available(); waiting > 0)
@@ -57,9 +106,17 @@ void CommPortThread::run()
                 const auto n = port->Read (readBuffer.data(), std::min<size_t> (waiting, readBuffer.size()));
                 AssembleBytes (readBuffer.data(), (int) n);
             }
+            else if (hungUp)
+            {
+                // Nothing waiting on a device that hung up: the read finds out
+                // (an unplugged device throws), so a dead line never spins.
+                const auto n = port->Read (readBuffer.data(), 1);
+                AssembleBytes (readBuffer.data(), (int) n);
+            }
             if (! threadShouldExit())
                 WriteQueuedOutput();
-            wait (1);
+            if (! threadShouldExit())
+                hungUp = WaitForWork();
         }
     }
     catch (...)

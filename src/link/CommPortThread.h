@@ -13,7 +13,7 @@ class Serial;
 }
 class DevicePorts;
 
-class CommPortThread : public juce::Thread
+class CommPortThread : public juce::Thread, private juce::Thread::Listener
 {
 public:
     static constexpr int bufferSize = 4096;
@@ -38,6 +38,11 @@ public:
 
 private:
     void WriteQueuedOutput();
+    /** Sleeps until bytes are readable, output is queued or the thread is
+        asked to exit; true when the device reported a hang-up or an error. */
+    bool WaitForWork();
+    void Wake() noexcept;
+    void exitSignalSent() override { Wake(); }
 
     DevicePorts* owner;
     juce::String devicePath;
@@ -53,6 +58,11 @@ private:
 
     juce::CriticalSection outputLock;
     juce::MidiBuffer outputQueue;
+
+    /** Written by whoever queues output or asks the thread to exit; the
+        thread sleeps on it together with the device. -1 when the system had
+        none to give, and the thread then looks every millisecond. */
+    int wakeFd = -1;
 
     JUCE_DECLARE_NON_COPYABLE (CommPortThread)
 };

@@ -29,7 +29,16 @@ void DeviceMessage::SetState (int state)
 {
     const juce::ScopedLock sl (m_stateLock);
     m_state = state;
-    m_waitEvent.signal();
+    SignalStateSeen();
+}
+
+void DeviceMessage::SignalStateSeen()
+{
+    // While the message is queued its requester reads it as pending whatever
+    // the state is, and the transport clears the flag (which signals) once it
+    // is done: waking the requester before that would only make it wait again.
+    if (! IsQueued())
+        m_waitEvent.signal();
 }
 
 void DeviceMessage::SetQueued (bool queued)
@@ -81,7 +90,7 @@ void DeviceMessage::AddReply (const juce::MidiMessage& reply)
     {
         const juce::ScopedLock sl (m_stateLock);
         m_state = MESSAGE_COMPLETE;
-        m_waitEvent.signal();
+        SignalStateSeen();
     }
     else
     {
@@ -137,7 +146,7 @@ void DeviceMessage::SetExpectedReplies (int count)
         if (m_state == MESSAGE_PENDING)
         {
             m_state = MESSAGE_COMPLETE;
-            m_waitEvent.signal();
+            SignalStateSeen();
         }
     }
 }
@@ -180,7 +189,7 @@ bool DeviceMessage::CheckTimeout (juce::uint32 now)
         return false;
 
     m_state = MESSAGE_TIMED_OUT;
-    m_waitEvent.signal();
+    SignalStateSeen();
     return true;
 }
 

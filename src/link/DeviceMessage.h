@@ -26,8 +26,12 @@
 //
 // Every group of fields has its own recursive lock. No operation holds two of
 // them at once except AddReply and SetExpectedReplies (reply lock, then count,
-// timing or state lock, in that order) and CheckTimeout (timing lock, then
-// state lock). The wait event is signalled while the state or queued lock is held.
+// timing or state lock, in that order), CheckTimeout (timing lock, then state
+// lock), and a change of state, which reads the queued flag under its lock
+// while holding the state lock. The wait event is signalled, while the state or
+// queued lock is held, whenever what GetState() reports may have changed: at
+// every change of the queued flag, and at a change of state of a message that
+// is not queued.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -56,7 +60,8 @@ public:
     ~DeviceMessage();
 
     //==============================================================================
-    /** Sets the state under the state lock and signals the wait event. */
+    /** Sets the state under the state lock; signals the wait event unless the
+        message is queued (clearing the flag signals then). */
     void SetState (int state);
 
     /** Sets the queued flag under the queued lock and signals the wait event. */
@@ -73,6 +78,10 @@ public:
     /** Waits on the auto-reset wait event for at most `timeoutMs`; true when it
         was signalled. */
     bool WaitForChange (int timeoutMs) { return m_waitEvent.wait (timeoutMs); }
+
+    /** Signals the wait event without a change, so a waiter looks again now
+        (a requester asked to stop while it waits). */
+    void Wake() { m_waitEvent.signal(); }
 
     //==============================================================================
     /** Adds one reply (called by the transport thread, and by file readers that
@@ -147,7 +156,7 @@ public:
     bool m_queued = false;
     juce::CriticalSection m_queuedLock;
 
-    juce::WaitableEvent m_waitEvent; ///< auto-reset, signalled on every change of state or queued flag
+    juce::WaitableEvent m_waitEvent; ///< auto-reset, signalled on every change GetState() can show
 
     int m_expectedReplies = 1;
     juce::CriticalSection m_countLock;
@@ -159,6 +168,10 @@ public:
     /** Bits of the requesters' reply pumps (keep, handled, alert on time-out);
         the transport never reads it. */
     int m_ownerFlags = 0;
+
+private:
+    /** With the state lock held: wakes a waiter when GetState() shows the state. */
+    void SignalStateSeen();
 
     JUCE_DECLARE_NON_COPYABLE (DeviceMessage)
 };

@@ -7,6 +7,8 @@
 #include "link/SysExFraming.h"
 #include "link/SysExMultiMsgTimer.h"
 
+#include <thread>
+
 namespace
 {
 juce::CriticalSection& InstanceLock()
@@ -36,6 +38,12 @@ MidiProcessing* MidiProcessing::getInstance()
     instance = created;
     instanceCreating = false;
     return created;
+}
+
+void MidiProcessing::AllowNewInstance()
+{
+    const juce::ScopedLock sl (InstanceLock());
+    instanceDeleted = false;
 }
 
 MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing")
@@ -85,6 +93,7 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
         message->SetState (MESSAGE_PENDING);
         queue.add (message);
     }
+    requestPosted = true;
     notify();
 }
 
@@ -103,6 +112,12 @@ void MidiProcessing::RequestFlush()
         flushRequest = true;
     }
     notify();
+}
+
+int MidiProcessing::GetOutstandingRequestCount() const
+{
+    const juce::ScopedLock ql (queueLock);
+    return queue.size() + ((current != nullptr && ! queue.contains (current)) ? 1 : 0);
 }
 
 bool MidiProcessing::TryRemoveMessage (DeviceMessage* message)
@@ -202,8 +217,11 @@ void MidiProcessing::run()
             received.clear();
         }
 
+        requestPosted = false;
         auto now = Now();
+        const bool hadRequest = current != nullptr;
         HandleCurrentRequest (now);
+        const bool requestEnded = hadRequest && current == nullptr;
         if (current == nullptr)
             SendNextRequest (now);
 
@@ -212,9 +230,26 @@ void MidiProcessing::run()
             WatchPorts (now);
 
         FlushCancelled();
-        wait (ComputeWait (Now()));
+        if (const int w = ComputeWait (Now()); w > 0)
+        {
+            if (requestEnded && current == nullptr)
+                SpinForNextRequest();
+            wait (w);
+        }
     }
     ExitThread();
+}
+
+void MidiProcessing::SpinForNextRequest()
+{
+    // A requester that runs a series of requests queues the next one within
+    // microseconds of being told of the last; waking this thread from sleep
+    // would cost more than that on a busy or virtual machine. So after a
+    // request ends the thread looks for a short while before it sleeps.
+    const auto start = juce::Time::getHighResolutionTicks();
+    const auto limit = juce::Time::getHighResolutionTicksPerSecond() * nextRequestSpinUs / 1000000;
+    while (! requestPosted.load() && ! threadShouldExit() && juce::Time::getHighResolutionTicks() - start < limit)
+        std::this_thread::yield();
 }
 
 void MidiProcessing::HandleCurrentRequest (juce::uint32 now)
@@ -333,27 +368,27 @@ void MidiProcessing::WatchPorts (juce::uint32 now)
 
 int MidiProcessing::ComputeWait (juce::uint32 now) const
 {
-    int w;
+    // Everything the thread waits for wakes it: a request queued, bytes
+    // received, a flush, a pause, the exit request. The wait itself therefore
+    // only has to end at the next deadline of its own, the silence limit of
+    // the request in flight or the port watch; 0 means there is work now.
+    int w = idleWaitMs;
     if (auto* cur = current)
     {
         if (cur->GetExpectedReplies() == kNoReplyExpected)
-            w = 1;
-        else
-        {
-            const int state = cur->GetRawState();
-            const auto elapsed = (juce::uint32) (now - cur->GetLastActivity());
-            const auto timeout = cur->GetTimeout();
-            if (state == MESSAGE_COMPLETE || state == MESSAGE_TIMED_OUT || elapsed > timeout)
-                w = 0;
-            else
-                w = (int) juce::jmin<juce::uint32> (timeout - elapsed + 1, 50);
-        }
-        w = juce::jmin (w, 50);
+            return 0;
+        const int state = cur->GetRawState();
+        const auto elapsed = (juce::uint32) (now - cur->GetLastActivity());
+        const auto timeout = cur->GetTimeout();
+        if (state == MESSAGE_COMPLETE || state == MESSAGE_TIMED_OUT || elapsed > timeout)
+            return 0;
+        w = (int) juce::jmin<juce::uint32> (timeout - elapsed + 1, (juce::uint32) idleWaitMs);
     }
     else
     {
         const juce::ScopedLock ql (queueLock);
-        w = queue.isEmpty() ? 50 : 1;
+        if (! queue.isEmpty())
+            return 0;
     }
     if (usePorts)
     {

@@ -38,10 +38,19 @@ public:
     static constexpr juce::uint32 serialRefreshMs = 2000;
     static constexpr juce::uint32 fullRefreshMs = 30000;
     static constexpr juce::uint32 midiDevicePollMs = 2000;
+    /** The longest sleep of the thread with nothing due: a safety net only,
+        as every event it serves wakes it. */
+    static constexpr int idleWaitMs = 1000;
+    /** How long the thread looks for a follow-up request before it sleeps. */
+    static constexpr juce::int64 nextRequestSpinUs = 200;
 
     /** The process's transport, created on first use; none once it has been
         deleted (and from within its own creation). */
     static MidiProcessing* getInstance();
+
+    /** Lets getInstance create a transport again after the last one was
+        deleted: for test processes that start the application more than once. */
+    static void AllowNewInstance();
 
     MidiProcessing();
     ~MidiProcessing() override;
@@ -51,6 +60,9 @@ public:
     void SendMessage (DeviceMessage* message);
     void CancelMessages (const juce::Array<DeviceMessage*>& messages);
     void RequestFlush();
+    /** Requests queued and not yet ended, the one being answered included;
+        read under the queue lock. */
+    int GetOutstandingRequestCount() const;
     bool TryRemoveMessage (DeviceMessage* message);
     void FlushCancelled();
 
@@ -102,6 +114,7 @@ protected:
 private:
     void run() override;
     void HandleCurrentRequest (juce::uint32 now);
+    void SpinForNextRequest();
     void SendNextRequest (juce::uint32 now);
     void WatchPorts (juce::uint32 now);
     int ComputeWait (juce::uint32 now) const;
@@ -120,8 +133,9 @@ private:
 
     // Queue
     juce::Array<DeviceMessage*> queue;
+    std::atomic<bool> requestPosted { false };
     DeviceMessage* current = nullptr;
-    juce::CriticalSection queueLock;
+    mutable juce::CriticalSection queueLock;
     bool flushRequest = false;
     juce::CriticalSection flushLock;
 

@@ -124,6 +124,11 @@ bool ParsePresetHeader (const juce::MidiMessage& message, PRESET_HEADER& header)
     return parseHeader (message.getRawData(), message.getRawDataSize(), header);
 }
 
+bool ParsePresetHeader (const juce::uint8* data, int size, PRESET_HEADER& header)
+{
+    return parseHeader (data, size, header);
+}
+
 bool ParsePresetData (const juce::MidiMessage& message, int& wordCount, juce::MemoryBlock& words)
 {
     return parseData (message.getRawData(), message.getRawDataSize(), wordCount, words, false);

@@ -59,6 +59,8 @@ void BuildPresetDumpRequest (DeviceMessage* request, const PRESET_LOCATION* loca
 
 /** Reads a 0x77 header with the layout of the message's own model byte. */
 bool ParsePresetHeader (const juce::MidiMessage& message, PRESET_HEADER& header);
+/** The same on raw message bytes (a message read in place from a file). */
+bool ParsePresetHeader (const juce::uint8* data, int size, PRESET_HEADER& header);
 
 /** Reads a 0x78 message; false (outputs untouched) when it is too short for the words it announces. */
 bool ParsePresetData (const juce::MidiMessage& message, int& wordCount, juce::MemoryBlock& words);

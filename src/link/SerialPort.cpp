@@ -443,4 +443,5 @@ void Serial::Flush() { impl->Flush(); }
 void Serial::SetTimeout (const SerialTimeout& t) { impl->timeout = t; }
 SerialTimeout Serial::GetTimeout() const { return impl->timeout; }
 uint32_t Serial::GetByteTime() const { return impl->byteTimeNs; }
+int Serial::GetDescriptor() const { return impl->isOpen ? impl->fd : -1; }
 } // namespace serial

@@ -99,6 +99,10 @@ public:
     /** Nanoseconds one byte takes on the line with the current settings. */
     uint32_t GetByteTime() const;
 
+    /** The open device's descriptor, for a caller that sleeps until bytes
+        arrive; -1 while closed. Reads and writes still go through this class. */
+    int GetDescriptor() const;
+
     class SerialImpl;
 
 private:

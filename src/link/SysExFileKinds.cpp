@@ -5,6 +5,7 @@
 #include "link/TransferWords.h"
 
 #include <cstring>
+#include <limits>
 
 using namespace transferwords;
 
@@ -65,11 +66,6 @@ int decideKind (const KindCounts& c)
         return SysExFileVariobox;
     return SysExFileUnknown;
 }
-
-juce::MidiMessage toMidiMessage (const juce::MemoryBlock& block)
-{
-    return juce::MidiMessage (block.getData(), (int) block.getSize());
-}
 } // namespace
 
 //==============================================================================
@@ -85,25 +81,24 @@ int ClassifySysExFile (const void* bytes, size_t length)
     // Walking the messages of every model of the family (not only the first message's)
     // keeps a message of another model from being taken as part of its neighbour, and
     // lets a file that mixes models be refused: nothing could send it whole.
-    SysExStream stream;
-    stream.Load (bytes, length, kSelectAnyModel);
+    SysExMessageReader reader (bytes, length, kSelectAnyModel);
 
     KindCounts c;
     bool lastMessageWhole = true;
-    juce::MemoryBlock message;
-    while (stream.ReadNext (message))
+    const juce::uint8* m = nullptr;
+    size_t messageSize = 0;
+    while (reader.Next (m, messageSize))
     {
-        auto* m = static_cast<const juce::uint8*> (message.getData());
-        const int size = (int) message.getSize();
+        const int size = (int) juce::jmin (messageSize, (size_t) std::numeric_limits<int>::max());
         if (size < kSysExHeaderSize)
-        {
-            message.reset();
             continue;
-        }
         if (m[4] != model)
             return SysExFileUnknown;
 
-        lastMessageWhole = std::memchr (m + 1, kSysExEnd, (size_t) size - 1) != nullptr;
+        // Only the last message can lack its F7: every other one ends at an F7
+        // by the way messages are cut.
+        lastMessageWhole = m[messageSize - 1] == kSysExEnd
+                        || std::memchr (m + 1, kSysExEnd, messageSize - 1) != nullptr;
 
         bool stop = false;
         switch (m[5])
@@ -123,7 +118,7 @@ int ClassifySysExFile (const void* bytes, size_t length)
             case PresetHeaderFunction:
             {
                 PRESET_HEADER header;
-                if (! ParsePresetHeader (toMidiMessage (message), header))
+                if (! ParsePresetHeader (m, size, header))
                 {
                     stop = true;
                     break;
@@ -134,7 +129,6 @@ int ClassifySysExFile (const void* bytes, size_t length)
             }
             default: break;
         }
-        message.reset();
         if (stop)
             break;
     }
@@ -153,14 +147,19 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
     if (modelId < 0 || modelId > 0x7F)
         return false;
 
-    SysExStream stream;
-    stream.Load (file.getData(), file.getSize(), modelId);
+    SysExMessageReader reader (file.getData(), file.getSize(), modelId);
 
-    juce::MemoryBlock raw;
+    const juce::uint8* bytes = nullptr;
+    size_t length = 0;
     bool ok = true;
-    while (ok && stream.ReadNext (raw))
+    while (ok && reader.Next (bytes, length))
     {
-        const auto message = toMidiMessage (raw);
+        if (length > (size_t) std::numeric_limits<int>::max())
+        {
+            ok = false;
+            break;
+        }
+        const juce::MidiMessage message (bytes, (int) length);
         const int function = functionOf (message.getRawData(), message.getRawDataSize());
         juce::MemoryBlock* newest = parts.getLast();
 
@@ -178,7 +177,7 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
                 ok = function == PresetHeaderFunction ? ParsePresetHeader (message, presetHeader)
                                                       : ParseCabHeader (message, number, size);
                 if (ok)
-                    parts.add (new juce::MemoryBlock())->append (raw.getData(), raw.getSize());
+                    parts.add (new juce::MemoryBlock())->append (bytes, length);
                 break;
             }
 
@@ -191,7 +190,7 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
                   && (function == PresetDataFunction ? ParsePresetData (message, count, words)
                                                      : ParseCabData (message, count, words));
                 if (ok)
-                    newest->append (raw.getData(), raw.getSize());
+                    newest->append (bytes, length);
                 break;
             }
 
@@ -199,14 +198,13 @@ bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t
             case CabTrailerFunction:
                 ok = newest != nullptr;
                 if (ok)
-                    newest->append (raw.getData(), raw.getSize());
+                    newest->append (bytes, length);
                 break;
 
             default:
                 ok = false;
                 break;
         }
-        raw.reset();
     }
 
     if (! ok)

@@ -279,6 +279,81 @@ int Unpack7To8 (const juce::uint8* septets, int septetCount, juce::uint8* bytes)
 }
 
 //==============================================================================
+namespace
+{
+size_t MakeSelectorHeader (juce::uint8* header, int modelSelector)
+{
+    if (modelSelector == kSelectAnySysEx)
+    {
+        header[0] = kSysExStart;
+        return 1;
+    }
+    return MakeFamilyHeader (header, modelSelector == kSelectAnyModel ? -1 : (modelSelector & 0xFF), -1);
+}
+
+/** The next message from `position` on: it starts at a header that has at
+    least one byte behind it and ends at the first F7 directly followed by a
+    complete header, or at the last byte. Every byte is looked at a bounded
+    number of times, so a whole walk is linear in the size. */
+bool FindNextMessage (const juce::uint8* data, size_t size, const juce::uint8* header, size_t length,
+                      size_t& position, size_t& start, size_t& end) noexcept
+{
+    if (data == nullptr || size == 0 || length == 0 || position >= size)
+        return false;
+
+    auto matchesAt = [&] (size_t at) { return at + length <= size && std::memcmp (data + at, header, length) == 0; };
+
+    start = position;
+    for (;;)
+    {
+        auto* next = static_cast<const juce::uint8*> (std::memchr (data + start, kSysExStart, size - start));
+        start = next == nullptr ? size : (size_t) (next - data);
+        if (start + length >= size)
+        {
+            position = size; // nothing more, and never the same place twice
+            return false;
+        }
+        if (matchesAt (start))
+            break;
+        ++start;
+    }
+
+    end = size - 1;
+    for (size_t at = start + length; at < size;)
+    {
+        auto* f7 = static_cast<const juce::uint8*> (std::memchr (data + at, kSysExEnd, size - at));
+        if (f7 == nullptr)
+            break;
+        const auto f7At = (size_t) (f7 - data);
+        if (matchesAt (f7At + 1))
+        {
+            end = f7At;
+            break;
+        }
+        at = f7At + 1;
+    }
+    position = end + 1;
+    return true;
+}
+} // namespace
+
+SysExMessageReader::SysExMessageReader (const void* bytes, size_t size, int modelSelector) noexcept
+    : data (static_cast<const juce::uint8*> (bytes)), dataSize (bytes != nullptr ? size : 0)
+{
+    headerLength = MakeSelectorHeader (header, modelSelector);
+}
+
+bool SysExMessageReader::Next (const juce::uint8*& message, size_t& size) noexcept
+{
+    size_t start = 0, end = 0;
+    if (! FindNextMessage (data, dataSize, header, headerLength, position, start, end))
+        return false;
+    message = data + start;
+    size = end - start + 1;
+    return true;
+}
+
+//==============================================================================
 bool SysExStream::Load (const void* bytes, size_t size, int modelSelector)
 {
     // Positions are 32-bit; a stream of 2 GB or more is refused.
@@ -286,9 +361,7 @@ bool SysExStream::Load (const void* bytes, size_t size, int modelSelector)
         return false;
 
     juce::uint8 header[kSysExHeaderSize];
-    size_t length = modelSelector == kSelectAnySysEx ? 1
-                  : MakeFamilyHeader (header, modelSelector == kSelectAnyModel ? -1 : (modelSelector & 0xFF), -1);
-    header[0] = kSysExStart;
+    const size_t length = MakeSelectorHeader (header, modelSelector);
     m_header.replaceAll (header, length);
 
     m_data.replaceAll (bytes, size);
@@ -322,54 +395,18 @@ bool SysExStream::Load (const void* bytes, size_t size, int modelSelector)
 
 bool SysExStream::ReadNext (juce::MemoryBlock& block)
 {
-    const size_t size = m_data.getSize();
-    auto* data = static_cast<const juce::uint8*> (m_data.getData());
-    auto* header = static_cast<const juce::uint8*> (m_header.getData());
-    const size_t length = m_header.getSize();
-
-    if (size == 0 || length == 0 || m_readPosition < 0 || (size_t) m_readPosition >= size)
+    if (m_readPosition < 0)
         return false;
-
-    auto matchesAt = [&] (size_t at) { return at + length <= size && std::memcmp (data + at, header, length) == 0; };
-
-    // The next header that has at least one byte behind it.
-    size_t start = (size_t) m_readPosition;
-    for (;;)
-    {
-        auto* next = static_cast<const juce::uint8*> (std::memchr (data + start, kSysExStart, size - start));
-        if (next == nullptr)
-            start = size;
-        else
-            start = (size_t) (next - data);
-
-        if (start + length >= size)
-        {
-            m_readPosition = (int) size; // nothing more, and never the same place twice
-            return false;
-        }
-        if (matchesAt (start))
-            break;
-        ++start;
-    }
-
-    // The end: the first F7 followed directly by a complete header, else the last byte.
-    size_t end = size - 1;
-    for (size_t at = start + length; at < size;)
-    {
-        auto* f7 = static_cast<const juce::uint8*> (std::memchr (data + at, kSysExEnd, size - at));
-        if (f7 == nullptr)
-            break;
-        auto position = (size_t) (f7 - data);
-        if (matchesAt (position + 1))
-        {
-            end = position;
-            break;
-        }
-        at = position + 1;
-    }
-
-    block.append (data + start, end - start + 1);
-    m_readPosition = (int) (end + 1);
+    auto position = (size_t) m_readPosition;
+    size_t start = 0, end = 0;
+    const bool found = FindNextMessage (static_cast<const juce::uint8*> (m_data.getData()), m_data.getSize(),
+                                        static_cast<const juce::uint8*> (m_header.getData()), m_header.getSize(),
+                                        position, start, end);
+    if (position != (size_t) m_readPosition)
+        m_readPosition = (int) position;
+    if (! found)
+        return false;
+    block.append (static_cast<const juce::uint8*> (m_data.getData()) + start, end - start + 1);
     return true;
 }
 

@@ -155,6 +155,36 @@ private:
     int m_readPosition = 0;
 };
 
+/** The messages of a byte stream cut exactly as SysExStream cuts them, read
+    in place: nothing is copied, so a walk costs one pass over the bytes. The
+    bytes must stay alive and unchanged while the reader is used.
+
+    @code
+    SysExMessageReader reader (file.getData(), file.getSize(), kSelectAnyModel);
+    const juce::uint8* message; size_t size;
+    while (reader.Next (message, size)) { ... }
+    @endcode
+*/
+class SysExMessageReader
+{
+public:
+    /** `modelSelector` as SysExStream::Load takes it. No messages for null bytes. */
+    SysExMessageReader (const void* bytes, size_t size, int modelSelector) noexcept;
+
+    /** Points at the next message and advances; false when there is none. */
+    bool Next (const juce::uint8*& message, size_t& size) noexcept;
+
+    /** Where the next search begins. */
+    size_t GetPosition() const noexcept { return position; }
+
+private:
+    const juce::uint8* data;
+    size_t dataSize;
+    juce::uint8 header[kSysExHeaderSize] {};
+    size_t headerLength = 0;
+    size_t position = 0;
+};
+
 /** Cuts the bytes at every occurrence of F0 00 01 74 <model> <function>, or of
     F0 00 01 74 <model> alone when `functionSelector` is 255, and appends one new
     block per piece to `pieces`, in order. Every piece but a leading one begins

@@ -147,6 +147,14 @@ int SysExMultiMsgTimer::GetState() const
     return state;
 }
 
+MultiMsgStreamHandle SysExMultiMsgTimer::GetRunningStream() const
+{
+    const juce::ScopedLock rl (requestLock);
+    if (record == nullptr || record->HasEnded())
+        return {};
+    return record;
+}
+
 void SysExMultiMsgTimer::ClearFinalState()
 {
     const juce::ScopedLock sl (stateLock);

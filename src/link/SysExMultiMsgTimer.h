@@ -123,6 +123,9 @@ public:
     void Stop (const MultiMsgStreamHandle& stream);
 
     int GetState() const;
+    /** The record of the stream running now; null when none runs. A caller
+        waiting for the sender to be free sleeps on its end. */
+    MultiMsgStreamHandle GetRunningStream() const;
     /** Sets a final state back to idle (nothing while running or restarting). */
     void ClearFinalState();
 

@@ -8,6 +8,7 @@
 #include "link/TransferWords.h"
 
 #include <initializer_list>
+#include <limits>
 
 namespace transferwords
 {
@@ -52,15 +53,13 @@ bool readStreamMessages (const void* bytes, size_t size, Reader&& reader)
     if (bytes == nullptr || size == 0)
         return true;
 
-    SysExStream stream;
-    stream.Load (bytes, size, kSelectAnyModel);
-    juce::MemoryBlock message;
-    while (stream.ReadNext (message))
-    {
-        if (! reader (static_cast<const juce::uint8*> (message.getData()), (int) message.getSize()))
+    // Read in place: a message is never copied out of the stream.
+    SysExMessageReader messages (bytes, size, kSelectAnyModel);
+    const juce::uint8* message = nullptr;
+    size_t length = 0;
+    while (messages.Next (message, length))
+        if (length > (size_t) std::numeric_limits<int>::max() || ! reader (message, (int) length))
             return false;
-        message.reset();
-    }
     return true;
 }
 /** Feeds the replies of a completed request to an assembler (add a message's bytes, answer false

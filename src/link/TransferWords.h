@@ -64,9 +64,14 @@ inline bool readDataWords (const juce::uint8* data, int size, int function, int 
     const size_t start = append ? words.getSize() : 0;
     words.setSize (start + (size_t) bytesPerWord * (size_t) n);
     auto* out = static_cast<juce::uint8*> (words.getData()) + start;
-    for (int j = 0; j < n; ++j)
+    // The words were checked to lie inside the message, so they are read
+    // straight, as ReadSeptets would read them (a fifth septet keeps bits 28-31).
+    const juce::uint8* in = data + firstWordOffset;
+    for (int j = 0; j < n; ++j, in += septetsPerWord)
     {
-        const auto w = ReadSeptets (data, size, firstWordOffset + septetsPerWord * j, septetsPerWord);
+        juce::uint32 w = 0;
+        for (int k = 0; k < septetsPerWord && k < 5; ++k)
+            w |= (juce::uint32) (in[k] & 0x7F) << (7 * k);
         for (int b = 0; b < bytesPerWord; ++b)
             *out++ = (juce::uint8) ((w >> (8 * b)) & 0xFF);
     }

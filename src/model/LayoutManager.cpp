@@ -6,6 +6,9 @@
 #include "skin/OrnUtilities.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinParsers.h"
+#include "skin/XmlReader.h"
+
+#include <cmath>
 
 using namespace LayoutXml;
 
@@ -20,22 +23,107 @@ void ReportLayoutError (const juce::String& fileName, const juce::String& error)
                                          "There was an error while trying to load the effect layouts: " + fileName + ": " + error);
 }
 
-juce::String ReadArchiveEntryText (const juce::ZipFile& archive, const juce::String& fileName)
+int32_t Saturated (juce::int64 value)
 {
-    for (int i = 0; i < archive.getNumEntries(); ++i)
-    {
-        auto* entry = archive.getEntry (i);
+    return (int32_t) juce::jlimit ((juce::int64) std::numeric_limits<int32_t>::min(),
+                                   (juce::int64) std::numeric_limits<int32_t>::max(), value);
+}
 
-        if (entry == nullptr || entry->filename != fileName)
+juce::MemoryBlock ReadArchiveEntry (const juce::ZipFile& archive, const juce::String& fileName)
+{
+    return ResourceArchive::ReadEntry (const_cast<juce::ZipFile&> (archive), fileName);
+}
+
+bool InCoordinateRange (juce::int64 value)
+{
+    return value >= -kLayoutCoordinateLimit && value <= kLayoutCoordinateLimit;
+}
+
+juce::String OutOfRange (const juce::XmlElement& element, const char* attribute)
+{
+    return "Position out of range: " + element.getTagName() + " " + attribute + "=\""
+           + element.getStringAttribute (attribute).substring (0, 40) + "\".";
+}
+
+/** The coordinate attributes of one element: every number each one holds. */
+juce::String CheckElementCoordinates (const juce::XmlElement& element)
+{
+    for (auto* attribute : { "vSpacing", "offsetX", "offsetY", "col", "sectionLabel_pixel_count", "seperator_height" })
+        if (element.hasAttribute (attribute) && ! InCoordinateRange (ReadInt (element.getStringAttribute (attribute))))
+            return OutOfRange (element, attribute);
+
+    for (auto* attribute : { "position", "positionExact" })
+    {
+        if (! element.hasAttribute (attribute))
             continue;
 
-        std::unique_ptr<juce::InputStream> stream (const_cast<juce::ZipFile&> (archive).createStreamForEntry (i));
-        return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+        auto r = ParseRectangle (element.getStringAttribute (attribute));
+        for (auto v : { r.getX(), r.getY(), r.getWidth(), r.getHeight() })
+            if (! InCoordinateRange (v))
+                return OutOfRange (element, attribute);
+    }
+
+    for (auto* attribute : { "placement", "radius", "strokeWidth" })
+    {
+        if (! element.hasAttribute (attribute))
+            continue;
+
+        auto r = ParseRectangleFloat (element.getStringAttribute (attribute));
+        for (auto v : { r.getX(), r.getY(), r.getWidth(), r.getHeight() })
+            if (! std::isfinite (v) || std::abs (v) > (float) kLayoutCoordinateLimit)
+                return OutOfRange (element, attribute);
     }
 
     return {};
 }
+
+/** The positions a table computes for its controls, counted as if every
+    control took a row of its own (the most rows the table can give). */
+juce::String CheckTablePositions (const juce::XmlElement& table)
+{
+    auto spacing = (juce::int64) ReadInt (table.getStringAttribute ("vSpacing"));
+    auto position = ParseRectangle (table.getStringAttribute ("position"));
+    juce::int64 row = 0;
+
+    for (auto* control : Children (table, "EditorControl"))
+    {
+        if (control->hasAttribute ("positionExact"))
+            continue;
+
+        auto x = position.getX() + (juce::int64) ReadInt (control->getStringAttribute ("offsetX"));
+        auto y = row++ * spacing + position.getY() + (juce::int64) ReadInt (control->getStringAttribute ("offsetY"));
+
+        if (! InCoordinateRange (x) || ! InCoordinateRange (y))
+            return "Position out of range: row " + juce::String (row - 1) + " of a Table at "
+                   + table.getStringAttribute ("position").substring (0, 40) + ".";
+    }
+
+    return {};
+}
+
+juce::String CheckCoordinatesBelow (const juce::XmlElement& element)
+{
+    auto error = CheckElementCoordinates (element);
+
+    if (error.isEmpty() && TagIs (element, "Table"))
+        error = CheckTablePositions (element);
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (error.isNotEmpty())
+            break;
+
+        error = CheckCoordinatesBelow (*child);
+    }
+
+    return error;
+}
 } // namespace
+
+juce::String CheckLayoutCoordinates (const juce::XmlElement& root)
+{
+    return CheckCoordinatesBelow (root);
+}
 
 juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
 {
@@ -59,11 +147,13 @@ juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName)
 {
-    auto root = ResourceArchive::ParseXmlText (ReadArchiveEntryText (archive, fileName));
+    auto root = XmlReader::Read (ReadArchiveEntry (archive, fileName)).root;
     if (root == nullptr)
         return nullptr;
 
     auto error = CheckLayoutXmlHeader (*root);
+    if (error.isEmpty())
+        error = CheckLayoutCoordinates (*root);
     if (error.isNotEmpty())
     {
         ReportLayoutError (fileName, error);
@@ -388,8 +478,10 @@ std::unique_ptr<ControlTable> EffectLayoutManager::ParseControlTable (int32_t ty
                 control->m_row = nextRow++;
 
             control->m_column = 0;
-            control->m_exactX = position.getX() + (control->m_hasOffsetX ? control->m_offsetX : 0);
-            control->m_exactY = control->m_row * spacing + position.getY() + (control->m_hasOffsetY ? control->m_offsetY : 0);
+            // Wide arithmetic: a file that reached here unchecked cannot overflow it.
+            control->m_exactX = Saturated ((juce::int64) position.getX() + (control->m_hasOffsetX ? control->m_offsetX : 0));
+            control->m_exactY = Saturated ((juce::int64) control->m_row * spacing + position.getY()
+                                           + (control->m_hasOffsetY ? control->m_offsetY : 0));
             control->m_hasExactPosition = true;
         }
 

@@ -32,9 +32,19 @@ extern const char* const kLayoutFileNames[3];
 
 /** Reads one layout file from the archive and checks its header. Returns the parsed
     root, or null when the entry is missing or unreadable, the text is not XML (both
-    silently), or a header check fails (with a warning naming the file, shown through
-    the dialog service). */
+    silently), or a header or coordinate check fails (with a warning naming the file,
+    shown through the dialog service). */
 std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName);
+
+/** Every page coordinate a layout file gives (positions, offsets, spacings,
+    placements and the table positions computed from them) lies within
+    -kLayoutCoordinateLimit to kLayoutCoordinateLimit: far beyond any page, and
+    far from where the position arithmetic could overflow. */
+constexpr int32_t kLayoutCoordinateLimit = 10000;
+
+/** The coordinate check on a parsed root: empty when every number is in range,
+    else the error text naming the first one that is not. */
+juce::String CheckLayoutCoordinates (const juce::XmlElement& root);
 
 /** The header checks on an already parsed root: empty when it passes, else the error
     text ("Invalid application name." and the like). */

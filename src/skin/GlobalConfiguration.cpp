@@ -3,6 +3,7 @@
 #include "skin/DialogService.h"
 
 #include "skin/OrnUtilities.h"
+#include "skin/XmlReader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -77,6 +78,7 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiIn, con
     options.millisecondsBeforeSaving = 3000;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     setStorageParameters (options);
+    m_storageOptions = options;
 
     auto sep = Separator();
     auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName();
@@ -160,7 +162,6 @@ void GlobalConfiguration::Load()
         return;
 
     m_loaded = true;
-    m_settingsFileUnreadable = properties->getFile().existsAsFile() && ! properties->isValidFile();
 
     ReadKeys (*properties, m_textKeys);
     EnsureTemplatesFolder();
@@ -190,6 +191,100 @@ void GlobalConfiguration::Save()
     WriteKeys (*properties, m_valueKeys);
 
     SaveColorAssignments();
+}
+
+juce::PropertiesFile* GlobalConfiguration::getUserSettings()
+{
+    OpenSettingsFile();
+    return m_settingsAvailable ? juce::ApplicationProperties::getUserSettings() : nullptr;
+}
+
+juce::PropertiesFile* GlobalConfiguration::getCommonSettings (bool returnUserPropsIfReadOnly)
+{
+    OpenSettingsFile();
+    return m_settingsAvailable ? juce::ApplicationProperties::getCommonSettings (returnUserPropsIfReadOnly) : nullptr;
+}
+
+void GlobalConfiguration::OpenSettingsFile()
+{
+    if (m_settingsOpened || m_storageOptions.applicationName.isEmpty())
+        return;
+
+    m_settingsOpened = true;
+
+    const auto file = m_storageOptions.getDefaultFile();
+    // The file's name while the framework opens its file object (see below).
+    const auto aside = file.getSiblingFile (file.getFileName() + ".opening");
+
+    // A start-up that stopped while the file was set aside left it under that name.
+    if (! file.exists() && aside.existsAsFile())
+        aside.moveFileTo (file);
+
+    // The framework opens the common-to-all-users file with the user's and
+    // parses it itself; it lies where only an administrator writes, so it
+    // cannot be set aside. One the reader refuses keeps both closed.
+    auto commonOptions = m_storageOptions;
+    commonOptions.commonToAllUsers = true;
+    const auto common = commonOptions.getDefaultFile();
+
+    if (common != file && common.existsAsFile())
+    {
+        std::vector<std::pair<juce::String, juce::String>> ignored;
+        auto error = XmlReader::ReadPropertiesFile (common, ignored);
+
+        if (error.isNotEmpty())
+        {
+            m_settingsReadError = error;
+            ShowWarning (applicationName, "The shared settings file " + common.getFullPathName() + " could not be read ("
+                                              + error + "). The default settings are used and no settings are saved.");
+            return;
+        }
+    }
+
+    std::vector<std::pair<juce::String, juce::String>> values;
+    bool unreadable = false;
+
+    if (file.existsAsFile())
+    {
+        m_settingsReadError = XmlReader::ReadPropertiesFile (file, values);
+        unreadable = m_settingsReadError.isNotEmpty();
+    }
+
+    // The framework parses a file that exists when it opens its file object;
+    // opened while the file is set aside, it starts empty and the values come
+    // from the tree read above.
+    const bool setAside = file.existsAsFile() && file.moveFileTo (aside);
+
+    if (file.existsAsFile() && unreadable)
+    {
+        // It would reach the framework's parser: no settings at all, nothing written.
+        ShowWarning (applicationName, "The settings file could not be read (" + m_settingsReadError
+                                          + "). The default settings are used and no settings are saved.");
+        return;
+    }
+
+    m_settingsAvailable = true;
+    auto* properties = juce::ApplicationProperties::getUserSettings();
+
+    if (setAside)
+        aside.moveFileTo (file);
+
+    if (properties == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock lock (properties->getLock());
+        for (auto& [key, value] : values)
+            properties->getAllProperties().set (key, value);
+    }
+
+    if (unreadable)
+    {
+        m_settingsFileUnreadable = true;
+        ShowWarning (applicationName, "The settings file could not be read (" + m_settingsReadError
+                                          + "). The default settings are used; the damaged file is kept as "
+                                          + file.getFileName() + ".bak.");
+    }
 }
 
 void GlobalConfiguration::EnsureTemplatesFolder()

@@ -35,6 +35,21 @@ public:
 
     bool HasLoaded() const noexcept { return m_loaded; }
 
+    /** The user's properties file. On first use its bytes are read with the
+        outside-XML reader and the properties restored from that tree: the
+        framework's own parser never sees the file. A file the reader refuses
+        gives an empty set (the defaults), is kept as it is until the first
+        save moves it aside as ".bak", and the user is told once. None when the
+        framework gives no file, or when a refused file (this one, or the
+        framework's common-to-all-users file, which it opens alongside) cannot
+        be kept out of the framework's reach. */
+    juce::PropertiesFile* getUserSettings();
+    /** The framework's common file, opened after the user's (see above). */
+    juce::PropertiesFile* getCommonSettings (bool returnUserPropsIfReadOnly);
+
+    /** Why the settings file could not be read; empty when it could or there was none. */
+    const juce::String& GetSettingsReadError() const noexcept { return m_settingsReadError; }
+
     /** The colour-assignments file: beside the properties file. */
     juce::File GetColorAssignmentsFile();
 
@@ -141,6 +156,12 @@ private:
     void LoadColorAssignments();
     void SaveColorAssignments();
     void KeepUnreadableSettingsFile();
+    void OpenSettingsFile();
+
+    juce::PropertiesFile::Options m_storageOptions;
+    bool m_settingsOpened = false;
+    bool m_settingsAvailable = false;
+    juce::String m_settingsReadError;
 
     SettingKeys m_textKeys;    // read first, in this order, then the folder check
     SettingKeys m_valueKeys;   // numbers and switches

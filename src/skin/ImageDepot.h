@@ -94,6 +94,10 @@ public:
     static juce::String GetCursorName (CursorKind kind);
 
     juce::OwnedArray<OwnedObject> m_ownedObjects;
+    /** The images beside block-library menu entries saved as a whole block
+        and as one channel (the skin's BlockLibraryMenu). */
+    std::unique_ptr<juce::Drawable> m_blockLibraryMenuBlock;
+    std::unique_ptr<juce::Drawable> m_blockLibraryMenuChannel;
     juce::OwnedArray<BLOCK_IMAGES> m_blockImages;
 
 private:

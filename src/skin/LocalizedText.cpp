@@ -1,5 +1,7 @@
 #include "skin/LocalizedText.h"
 
+#include "skin/XmlReader.h"
+
 const ID_STRING kLanguageFileNameTable[] =
 {
     { 1, "english.laxml" },
@@ -68,9 +70,19 @@ void LocalizedText::LoadLanguageFile()
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    // A missing or unreadable file gives an empty set of values: every
-    // message then shows its built-in text.
-    m_languageFile = std::make_unique<juce::PropertiesFile> (folder.getChildFile (name), m_options);
+    // The file is read with the outside-XML reader; the framework's file
+    // object is made without a path, so its own parser never sees the file
+    // (and nothing is ever written beside the executable). A missing or
+    // unreadable file gives an empty set of values: every message then shows
+    // its built-in text.
+    m_languageFile = std::make_unique<juce::PropertiesFile> (juce::File(), m_options);
+
+    std::vector<std::pair<juce::String, juce::String>> values;
+    auto file = folder.getChildFile (name);
+
+    if (file.existsAsFile() && XmlReader::ReadPropertiesFile (file, values).isEmpty())
+        for (auto& [key, value] : values)
+            m_languageFile->getAllProperties().set (key, value);
 }
 
 void LocalizedText::SetLanguage (int language)

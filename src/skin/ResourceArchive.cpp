@@ -1,6 +1,7 @@
 #include "skin/ResourceArchive.h"
 
 #include "skin/SkinManager.h"
+#include "skin/XmlReader.h"
 
 #include <TK7Resources.h>
 
@@ -47,13 +48,7 @@ bool ReadStreamBounded (juce::InputStream& in, juce::MemoryBlock& data, size_t l
 
 std::unique_ptr<juce::XmlElement> ParseXmlText (const juce::String& text)
 {
-    juce::XmlDocument document (text);
-    auto root = document.getDocumentElement();
-
-    if (document.getLastParseError().isNotEmpty())
-        return {};
-
-    return root;
+    return XmlReader::Read (text).root;
 }
 
 juce::MemoryBlock ReadEntry (juce::ZipFile& archive, const juce::String& entryName)

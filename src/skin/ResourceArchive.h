@@ -22,11 +22,8 @@ std::unique_ptr<juce::ZipFile> OpenToolArchive();
     entry or the entry cannot be read. */
 juce::MemoryBlock ReadEntry (juce::ZipFile& archive, const juce::String& entryName);
 
-/** The document element of an XML text, or none when the text is not well
-    formed. The parser hands back what it read past some errors (an element
-    cut off at the end, an unknown entity); such a text gives none. Parsed
-    from text, the document has no input source, so a DOCTYPE cannot make the
-    parser read any file. */
+/** The document element of an XML text, or none when the text is not a
+    document the outside-XML reader accepts (skin/XmlReader.h). */
 std::unique_ptr<juce::XmlElement> ParseXmlText (const juce::String& text);
 
 /** Reads a stream to its end into the block. False, with the block holding

@@ -2,6 +2,8 @@
 
 #include "skin/ResourceArchive.h"
 #include "skin/SkinImageDecoding.h"
+#include "skin/SvgCheck.h"
+#include "skin/XmlReader.h"
 
 #include <limits>
 
@@ -189,36 +191,16 @@ juce::Typeface::Ptr readFontFile (const juce::MemoryBlock& data)
     return typeface;
 }
 
-/** The bytes of an XML text as a string: UTF-8, a leading byte-order mark
-    dropped. Bytes that are not UTF-8 give no text: the framework's parser
-    would step over the end of a cut-off character. */
-juce::String utf8Text (const juce::MemoryBlock& block)
+/** A drawable from an SVG entry: read with the outside-XML reader, then
+    drawn by the framework from the tree. None when either refuses it. */
+juce::Drawable* readSvgDrawable (const juce::MemoryBlock& data)
 {
-    auto bytes = static_cast<const char*> (block.getData());
-    auto size = block.getSize();
+    auto svg = XmlReader::ReadIfTagMatches (data, "svg", true);
 
-    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
-    {
-        bytes += 3;
-        size -= 3;
-    }
+    if (svg == nullptr || ! IsDrawableSvg (*svg))
+        return nullptr;
 
-    if (size == 0 || size > (size_t) std::numeric_limits<int>::max()
-        || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return {};
-
-    return juce::String::fromUTF8 (bytes, (int) size);
-}
-
-juce::String readTextFile (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk() || ! ResourceArchive::ReadStreamBounded (in, data, maxEntryBytes))
-        return {};
-
-    return utf8Text (data);
+    return juce::Drawable::createFromSVG (*svg).release();
 }
 } // namespace
 
@@ -260,7 +242,7 @@ juce::String SkinManager::LoadFromXmlText (const juce::MemoryBlock& xmlText)
     m_skinRoot.reset();
     m_expectedEngineVersion = 2.0;
 
-    auto result = AdoptSkinRoot (ResourceArchive::ParseXmlText (utf8Text (xmlText)));
+    auto result = AdoptSkinRoot (XmlReader::Read (xmlText).root);
     m_loaded = result.isEmpty();
     return result;
 }
@@ -319,7 +301,7 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
         else if (name.endsWithIgnoreCase (".svg"))
         {
             m_drawableNames.add (name);
-            m_drawables.add (juce::Drawable::createFromImageData (data.getData(), data.getSize()).release());
+            m_drawables.add (readSvgDrawable (data));
         }
         else if (name.endsWithIgnoreCase (".stf") || name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
         {
@@ -394,7 +376,7 @@ juce::Result SkinManager::loadDocument (const juce::File& file)
 {
     // Checked against the engine version expected at this moment; the loaded
     // flag stays as it is.
-    auto result = AdoptSkinRoot (ResourceArchive::ParseXmlText (readTextFile (file)));
+    auto result = AdoptSkinRoot (XmlReader::ReadFile (file).root);
 
     if (result.isNotEmpty())
         return juce::Result::fail (result);

@@ -1,5 +1,7 @@
 #include "skin/SkinParsers.h"
 
+#include <cmath>
+
 #include "skin/SkinManager.h"
 
 #include <limits>
@@ -80,13 +82,24 @@ juce::Rectangle<int> ParseRectangle (const juce::String& text)
     return { SkipSpaceAtoi (fields[0]), SkipSpaceAtoi (fields[1]), SkipSpaceAtoi (fields[2]), SkipSpaceAtoi (fields[3]) };
 }
 
+namespace
+{
+/** A skin number that drawing can use: "inf", "nan" and values beyond any
+    screen give the fallback, so no later conversion overflows. */
+double boundedNumber (double value, double fallback)
+{
+    constexpr double limit = 1.0e7;
+    return (std::isfinite (value) && std::abs (value) <= limit) ? value : fallback;
+}
+} // namespace
+
 juce::Rectangle<float> ParseRectangleFloat (const juce::String& text)
 {
     auto fields = rectangleFields (text);
     auto number = [] (const juce::String& field)
     {
         auto p = skipSpace (field.getCharPointer());
-        return (float) juce::CharacterFunctions::readDoubleValue (p);
+        return (float) boundedNumber (juce::CharacterFunctions::readDoubleValue (p), 0.0);
     };
     return { number (fields[0]), number (fields[1]), number (fields[2]), number (fields[3]) };
 }
@@ -139,7 +152,7 @@ int Int (const juce::XmlElement& element, const juce::String& name, int fallback
 
 double Real (const juce::XmlElement& element, const juce::String& name, double fallback)
 {
-    return element.getDoubleAttribute (name, fallback);
+    return boundedNumber (element.getDoubleAttribute (name, fallback), fallback);
 }
 
 bool Bool (const juce::XmlElement& element, const juce::String& name, bool fallback)

@@ -415,3 +415,35 @@ TEST_F (BlockingRequests, AThreadWithoutASenderOfItsOwnStreamsThroughTheTranspor
         EXPECT_EQ (received, refuse ? 2u : 4u);
     }
 }
+
+TEST_F (BlockingRequests, ThreadsStreamingAtOnceTakeTurnsAndEachSendsItsWholeStream)
+{
+    // Two blocks of different length, so the unit's log tells the streams apart.
+    juce::MemoryBlock streams[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        juce::Array<uint32_t> words;
+        for (uint32_t i = 0; i < (k == 0 ? 300u : 20u); ++i)
+            words.add (i);
+        ASSERT_TRUE (BuildBlockDataStream (streams[k], 52, words, tk7sim::unitModel));
+    }
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        s.streamLog.clear();
+        s.streamResult = 0;
+    });
+
+    DeviceThreadContext context;
+    context.transport = transport.get();
+    TK7DeviceManagerThread first (context, UnitIdentity(), {}), second (context, UnitIdentity(), {});
+    std::atomic<int> results[2] { { -1 }, { -1 } };
+    std::thread a ([&] { results[0] = first.SendSysexStream (streams[0]) ? 1 : 0; });
+    std::thread b ([&] { results[1] = second.SendSysexStream (streams[1]) ? 1 : 0; });
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return results[0].load() >= 0 && results[1].load() >= 0; }));
+    a.join();
+    b.join();
+    EXPECT_EQ (results[0].load(), 1);
+    EXPECT_EQ (results[1].load(), 1);
+    // Four messages of the long stream and three of the short one, neither cut short.
+    const auto received = unit.WithState ([] (tk7sim::UnitState& s) { return s.streamLog.size(); });
+    EXPECT_EQ (received, 7u);
+}

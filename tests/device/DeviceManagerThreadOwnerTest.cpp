@@ -135,7 +135,13 @@ TEST_F (DeviceManagerWorkers, IntakeNeverWaitsForABusyPoller)
     done.signal();
     holder.join();
 
-    EXPECT_TRUE (TakePolledResults (*poller, *manager));
+    // The poller itself takes the lock now and then: the intake succeeds at
+    // the first moment the lock is free.
+    bool taken = false;
+    for (int attempt = 0; attempt < 500 && ! taken; ++attempt)
+        if (! (taken = TakePolledResults (*poller, *manager)))
+            juce::Thread::sleep (1);
+    EXPECT_TRUE (taken);
     EXPECT_FALSE (manager->statusValid);
     EXPECT_EQ (manager->blocks[5].effectId, 0);
 }

@@ -323,6 +323,54 @@ TEST (SysExStream, LoadRefusesNullAndClearsOnEmpty)
     EXPECT_EQ (block.getSize(), a.size() + 1);
 }
 
+TEST (SysExMessageReader, CutsAsTheStreamDoesWithoutCopying)
+{
+    const auto a = frame (0x11, 0x01, bytes ({ 1, 2 }));
+    const auto b = frame (0x03, 0x08);
+    const auto c = frame (0x11, 0x47);
+    const auto foreign = bytes ({ 0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7 });
+    auto aWithoutF7 = a;
+    aWithoutF7.pop_back();
+    const auto header = bytes ({ 0xF0, 0x00, 0x01, 0x74 });
+
+    const Bytes streams[] = {
+        concat ({ a, b, foreign, a }),
+        concat ({ bytes ({ 0x01, 0xF7, 0xF0 }), a, c }),
+        concat ({ aWithoutF7, c }),
+        concat ({ a, bytes ({ 0x10, 0x11 }), c }),
+        concat ({ a, header }),
+        header,
+        bytes ({ 1, 2, 3 }),
+    };
+    for (const auto& stream : streams)
+        for (int selector : { kSelectAnyModel, kSelectAnySysEx, 0x11, 0x03, 0x20 })
+        {
+            SysExStream copy;
+            ASSERT_TRUE (copy.Load (stream.data(), stream.size(), selector));
+            const auto expected = readAll (copy);
+
+            SysExMessageReader reader (stream.data(), stream.size(), selector);
+            std::vector<Bytes> got;
+            const juce::uint8* m = nullptr;
+            size_t n = 0;
+            while (got.size() <= expected.size() && reader.Next (m, n))
+            {
+                // In place: the message lies inside the given bytes.
+                EXPECT_TRUE (m >= stream.data() && m + n <= stream.data() + stream.size());
+                got.emplace_back (m, m + n);
+            }
+            ASSERT_EQ (got.size(), expected.size()) << hex (stream) << " selector " << selector;
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ (hex (got[i]), hex (expected[i])) << hex (stream) << " selector " << selector;
+            EXPECT_FALSE (reader.Next (m, n)); // stays at the end
+        }
+
+    SysExMessageReader none (nullptr, 10, kSelectAnyModel);
+    const juce::uint8* m = nullptr;
+    size_t n = 0;
+    EXPECT_FALSE (none.Next (m, n));
+}
+
 TEST (SysExSplitMessages, CutsAtEveryHeader)
 {
     const auto a = frame (0x11, 0x78, bytes ({ 1, 2, 3 }));

@@ -1,5 +1,8 @@
 // Loading and merging layout files.
 #include "LayoutTestHelpers.h"
+#include "support/TestSupport.h"
+
+#include <limits>
 
 namespace
 {
@@ -378,3 +381,80 @@ TEST (Registries, LookupIsExactAndFirstRowWins)
     EXPECT_EQ (EffectLayoutManager::LookupName (registry, ""), -1);
 }
 } // namespace
+
+namespace
+{
+juce::String TableFile (const juce::String& table)
+{
+    return LayoutFile ("<EffectLayouts><EditorControls name=\"Compressor\"><EffectVariants><EffectVariant>"
+                       "<Page layout=\"LAYOUT_MIXER1\"><Parameters>" + table + "</Parameters></Page>"
+                       "</EffectVariant></EffectVariants></EditorControls></EffectLayouts>");
+}
+
+juce::String FixtureText (const char* name)
+{
+    return tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/layout_xml").getChildFile (name).loadFileAsString();
+}
+} // namespace
+
+TEST (LayoutFile, CoordinatesOutsideThePageRangeRefuseTheFile)
+{
+    struct Case { juce::String file; const char* error; };
+    const Case cases[] = {
+        { TableFile ("<Table position=\"465,370\" vSpacing=\"40\"><EditorControl type=\"spacer\" offsetX=\"-10000\"/></Table>"), "" },
+        { TableFile ("<Table position=\"0,9001\" vSpacing=\"500\"><EditorControl type=\"spacer\"/><EditorControl type=\"spacer\"/>"
+                     "<EditorControl type=\"spacer\"/></Table>"), "Position out of range: row 2 of a Table at 0,9001." },
+        { TableFile ("<Table position=\"10001,0\"/>"), "Position out of range: Table position=\"10001,0\"." },
+        { TableFile ("<Table vSpacing=\"-10001\"/>"), "Position out of range: Table vSpacing=\"-10001\"." },
+        { TableFile ("<Row><EditorControl type=\"spacer\" offsetY=\"99999999999\"/></Row>"),
+          "Position out of range: EditorControl offsetY=\"99999999999\"." },
+        { TableFile ("<Row><EditorControl type=\"spacer\" positionExact=\"5,-20000\"/></Row>"),
+          "Position out of range: EditorControl positionExact=\"5,-20000\"." },
+        { TableFile ("<Row><EditorControl type=\"spacer\" col=\"2147483647\"/></Row>"),
+          "Position out of range: EditorControl col=\"2147483647\"." },
+        { LayoutFile ("<EffectLayouts><EditorControls name=\"Compressor\"><EffectVariants><EffectVariant>"
+                      "<Page layout=\"LAYOUT_MIXER1\"><Image image=\"a.png\" placement=\"0,0,1e39,4\"/></Page>"
+                      "</EffectVariant></EffectVariants></EditorControls></EffectLayouts>"),
+          "Position out of range: Image placement=\"0,0,1e39,4\"." },
+        { FixtureText ("layout_table_position_overflow.xml"), "Position out of range: Table position=\"0,2147483647\"." },
+        { FixtureText ("layout_table_offsetx_overflow.xml"), "Position out of range: Table position=\"2147483647\"." },
+    };
+
+    for (auto& c : cases)
+    {
+        AlertRecorder alerts;
+        auto archive = MakeArchive ({ { "__block_layout.xml", c.file } });
+        auto root = LoadLayoutXml (*archive, "__block_layout.xml");
+
+        if (juce::String (c.error).isEmpty())
+        {
+            EXPECT_NE (root, nullptr) << c.file;
+            EXPECT_TRUE (alerts.Texts().isEmpty());
+            continue;
+        }
+
+        EXPECT_EQ (root, nullptr) << c.file;
+        ASSERT_EQ (alerts.Texts().size(), 1) << c.file;
+        EXPECT_TRUE (alerts.Texts()[0].startsWith (juce::String (kPrefix) + "__block_layout.xml: " + c.error))
+            << alerts.Texts()[0];
+    }
+}
+
+TEST (LayoutFile, TablePositionsOfAnUncheckedTreeSaturateInsteadOfOverflowing)
+{
+    for (auto* name : { "layout_table_position_overflow.xml", "layout_table_offsetx_overflow.xml" })
+    {
+        auto root = Parse (FixtureText (name));
+        ASSERT_NE (root, nullptr);
+        auto manager = MakeManager();
+        manager->LoadLayouts (*root);
+
+        auto* layout = manager->GetEffectLayout (7);
+        ASSERT_NE (layout, nullptr) << name;
+        auto& table = *layout->m_variants.at (0)->m_pages.at (0)->m_tables.at (0);
+        ASSERT_EQ (table.m_controls.size(), 1u);
+        auto& control = *table.m_controls[0];
+        EXPECT_TRUE (control.m_exactX == std::numeric_limits<int32_t>::max() || control.m_exactY == std::numeric_limits<int32_t>::max())
+            << name << ": " << control.m_exactX << "," << control.m_exactY;
+    }
+}

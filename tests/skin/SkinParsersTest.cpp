@@ -108,3 +108,13 @@ TEST (SkinAttributes, FollowTheSharedReadingRules)
     EXPECT_EQ (A::ReadBounds (*p), juce::Rectangle<int> (5, -6, 0, 8));
 }
 } // namespace
+
+TEST (SkinAttributes, NumbersNoDrawingCanUseGiveTheFallback)
+{
+    auto e = juce::parseXML ("<Widget a=\"inf\" b=\"nan\" c=\"1e99\" d=\"-2.5\" r=\"inf,1,1e40,2\"/>");
+    EXPECT_DOUBLE_EQ (SkinAttributes::Real (*e, "a", 1.0), 1.0);
+    EXPECT_DOUBLE_EQ (SkinAttributes::Real (*e, "b", 2.0), 2.0);
+    EXPECT_DOUBLE_EQ (SkinAttributes::Real (*e, "c", 3.0), 3.0);
+    EXPECT_DOUBLE_EQ (SkinAttributes::Real (*e, "d", 3.0), -2.5);
+    EXPECT_EQ (ParseRectangleFloat (e->getStringAttribute ("r")), juce::Rectangle<float> (0, 1, 0, 2));
+}

@@ -8,12 +8,15 @@
 #include <string>
 #include <unistd.h>
 
+namespace tk7test { void InternWindowManagerAtoms(); }
+
 int main (int argc, char** argv)
 {
     std::string home = "/tmp/tk7-test-home-XXXXXX";
     if (::mkdtemp (home.data()) != nullptr)
         ::setenv ("HOME", home.c_str(), 1);
 
+    tk7test::InternWindowManagerAtoms(); // before the framework connects to the X server
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
     {

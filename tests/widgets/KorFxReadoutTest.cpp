@@ -285,3 +285,17 @@ TEST (KorFxReadout, PaintsPlaceholderDisabledTextAndCharMask)
     EXPECT_EQ (r->m_editLabel->getCurrentTextEditor()->findColour (juce::TextEditor::backgroundColourId).getAlpha(), 0);
     r->CancelEdit();
 }
+
+TEST (KorFxReadout, ScalingWithTheTransformResizesTheEditLabel)
+{
+    auto r = MakeReadout();
+    r->setTopLeftPosition (10, 4);
+    r->m_scaleFactor = 2.0;
+    r->ApplyScale (false);
+    EXPECT_EQ (r->m_designBounds, juce::Rectangle<int> (10, 4, 80, 20));
+    EXPECT_EQ (r->m_editLabel->getBounds(), juce::Rectangle<int> (0, 0, 80, 20)) << "without the transform nothing moves";
+    r->m_scaleFactor = 1.25;
+    r->ApplyScale (true);
+    EXPECT_EQ (r->getTransform(), juce::AffineTransform::scale (1.25f));
+    EXPECT_EQ (r->m_editLabel->getBounds(), juce::Rectangle<int> (0, 0, 100, 25)) << "20 x 1.25 = 25; halves go to even";
+}

@@ -58,6 +58,12 @@ TEST (ORNPaintedDropDown, AChoiceIsReportedButShownOnlyOnceConfirmed)
     EXPECT_EQ (d->m_valueText, "Lead");
     EXPECT_EQ (rec.Reasons().size(), 1u) << "confirming sends nothing";
 
+    // An id the list does not hold clears the selection.
+    d->ShowValue (77, 0, {});
+    EXPECT_EQ (d->m_selectedIndex, -1);
+    EXPECT_EQ (Shown (*d), "");
+    d->ShowValue (12, 0, {});
+
     // A dismissed menu changes nothing.
     d->ShowPopup();
     EXPECT_EQ (rec.Reasons().size(), 1u);
@@ -208,4 +214,19 @@ TEST (ORNPaintedDropDown, NumericModeAndDisabledText)
     rec.Flush();
     d->mouseDown (Mouse (*d->m_label, { 3, 3 }, juce::ModifierKeys::leftButtonModifier, 2));
     EXPECT_EQ (rec.Reasons(), (std::vector<int> { 13, 3, 9 }));
+}
+
+TEST (ORNPaintedDropDown, LabelsTakeTheScaleAndTheCaptionTheName)
+{
+    auto d = MakeDropDown ({ "A" });
+    d->SetParamName ("Amp Type");
+    EXPECT_EQ (d->m_label->getText(), "Amp Type");
+    EXPECT_EQ (d->GetMainComponent(), d->m_label.get());
+    d->m_scaleFactor = 1.5;
+    d->ApplyScale (false);
+    EXPECT_DOUBLE_EQ (d->m_label->m_scaleFactor, 1.5);
+    EXPECT_DOUBLE_EQ (d->m_valueLabel->m_scaleFactor, 1.5);
+    EXPECT_EQ (d->m_valueLabel->m_designBounds, juce::Rectangle<int> (0, 16, 120, 20));
+    auto handler = d->createAccessibilityHandler();
+    EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::comboBox);
 }

@@ -242,4 +242,11 @@ TEST (ORNRotaryKnob, MarkerDisablesAndRestoresTheTooltip)
     EXPECT_EQ (knob->m_valueText, "5 dB");
     knob->SetParamName ("Gain");
     EXPECT_EQ (knob->getTitle(), "Gain: 5 dB");
+
+    // The knob passes its factor and flag on to its parts.
+    knob->m_scaleFactor = 1.5;
+    knob->ApplyScale (false);
+    EXPECT_DOUBLE_EQ (knob->m_readout->m_scaleFactor, 1.5);
+    EXPECT_EQ (knob->m_readout->m_designBounds, juce::Rectangle<int> (10, 80, 80, 16));
+    EXPECT_TRUE (knob->m_readout->getTransform().isIdentity());
 }

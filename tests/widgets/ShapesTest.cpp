@@ -1,6 +1,7 @@
 #include "widgets/ORNControlField.h"
 #include "widgets/ORNLine.h"
 #include "widgets/RectShape.h"
+#include "widgets/IndicatorProperties.h"
 
 #include "WidgetTestSupport.h"
 
@@ -115,4 +116,29 @@ TEST (ORNLine, DashListsCycleAndNeverHang)
     EXPECT_EQ (row ("4,2"), "####..####..####..####..");
     EXPECT_EQ (row ("4"), "####....####....####....");
     EXPECT_EQ (row ("0,0"), "########################") << "no positive length: solid, and drawing ends";
+}
+
+TEST (IndicatorProperties, OnIsAFilledDotWithARingOffIsARing)
+{
+    INDICATOR_PROPERTIES mark;
+    auto e = Widget ("bounds=\"3,3,6,6\" onFill=\"1\" onColor=\"ornYellow\" onLineThickness=\"0\" offFill=\"0\" "
+                     "offColor=\"ornYellowDim\" offLineThickness=\"1.5\"");
+    ReadIndicatorProperties (e.get(), &mark);
+    EXPECT_EQ (mark.onColor, juce::Colour (0xFFFFBC00));
+
+    auto draw = [&] (bool on) { return Draw (12, 12, [&] (juce::Graphics& g) { DrawIndicator (g, mark, on); }); };
+    auto on = draw (true);
+    auto off = draw (false);
+    EXPECT_EQ (on.getPixelAt (6, 6).getARGB(), 0xFFFFBC00u) << "filled centre";
+    EXPECT_GT (on.getPixelAt (2, 6).getAlpha(), 60) << "the ring reaches 0.75 beyond the circle";
+    EXPECT_EQ (off.getPixelAt (6, 6).getAlpha(), 0) << "off: no fill";
+    EXPECT_GT (off.getPixelAt (3, 6).getAlpha(), 100);
+
+    // A second read without bounds keeps them; no element changes nothing.
+    auto noBounds = Widget ("onFill=\"0\"");
+    ReadIndicatorProperties (noBounds.get(), &mark);
+    EXPECT_EQ (mark.bounds, juce::Rectangle<float> (3, 3, 6, 6));
+    EXPECT_EQ (mark.onColor.getARGB(), 0u) << "colours are always read";
+    ReadIndicatorProperties (nullptr, &mark);
+    EXPECT_EQ (mark.bounds, juce::Rectangle<float> (3, 3, 6, 6));
 }

@@ -7,6 +7,10 @@
 // the archive does not depend on the order the file system lists them in. Two
 // folders holding the same entry name is an error: nothing may silently shadow
 // an authored resource. Hidden files (a name starting with '.') are left out.
+//
+// An XML file with a document type declaration (the skin keeps its palette as
+// entities there, so that each colour is written once) is packed expanded: the
+// program reads XML with a reader that takes no declarations or entities.
 #include "ToolSupport.h"
 
 #include <map>
@@ -30,6 +34,34 @@ int compressionFor (const juce::String& name)
             return 0;
 
     return 9;
+}
+
+/** The file's XML with its declared entities expanded and the declaration
+    dropped, or none when the file needs no expanding. Sets failed when the
+    file cannot be read as XML. */
+std::unique_ptr<juce::MemoryBlock> expandedXml (const juce::File& file, bool& failed)
+{
+    failed = false;
+
+    if (! file.getFileName().endsWithIgnoreCase (".xml"))
+        return nullptr;
+
+    auto text = file.loadFileAsString();
+
+    if (! text.contains ("<!DOCTYPE"))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto root = document.getDocumentElement();
+
+    if (root == nullptr || document.getLastParseError().isNotEmpty())
+    {
+        failed = true;
+        return nullptr;
+    }
+
+    auto expanded = root->toString();
+    return std::make_unique<juce::MemoryBlock> (expanded.toRawUTF8(), expanded.getNumBytesAsUTF8());
 }
 } // namespace
 
@@ -67,7 +99,17 @@ int main (int argc, char** argv)
     juce::ZipFile::Builder builder;
 
     for (auto& [name, file] : entries)
-        builder.addFile (file, compressionFor (name), name);
+    {
+        bool failed = false;
+
+        if (auto expanded = expandedXml (file, failed))
+            builder.addEntry (new juce::MemoryInputStream (*expanded, true), compressionFor (name), name,
+                              file.getLastModificationTime());
+        else if (failed)
+            return tk7tools::fail ("not readable as XML: " + file.getFullPathName());
+        else
+            builder.addFile (file, compressionFor (name), name);
+    }
 
     juce::MemoryOutputStream zipped;
 

@@ -1,0 +1,260 @@
+// The application shell: start-up to a drawn main window, the cost of one idle
+// heartbeat, and the editor's processor time while it idles connected to the
+// simulated unit running as a program of its own. These need a display
+// (scripts/bench.sh provides a virtual one).
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/TK7RazeApplication.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sys/resource.h>
+
+namespace
+{
+// Allocations are counted only while a benchmark asks for it.
+std::atomic<bool> countAllocations { false };
+std::atomic<int64_t> allocations { 0 };
+} // namespace
+
+void* operator new (std::size_t size)
+{
+    if (countAllocations.load (std::memory_order_relaxed))
+        allocations.fetch_add (1, std::memory_order_relaxed);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+bool HaveDisplay()
+{
+    return std::getenv ("DISPLAY") != nullptr;
+}
+
+/** A private settings folder and the framework's GUI, once per process. */
+struct ShellEnvironment
+{
+    ShellEnvironment()
+    {
+        home = juce::File::createTempFile ("tk7bench");
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
+    }
+    ~ShellEnvironment() { home.deleteRecursively(); }
+    juce::File home;
+    juce::ScopedJuceInitialiser_GUI gui;
+};
+
+ShellEnvironment& Environment()
+{
+    // Kept to the end of the process: the framework's statics must not go first.
+    static auto* environment = new ShellEnvironment();
+    return *environment;
+}
+
+void WriteSettings (const juce::String& port)
+{
+    juce::XmlElement root ("PROPERTIES");
+    auto add = [&] (const char* key, const juce::String& value) {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    };
+    add ("MIDI_IN", port);
+    add ("MIDI_OUT", port);
+    add ("CHECK_FOR_UPDATE", "0");
+    add ("ALLOW_MORE_THAN_ONE", "1");
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
+    file.getParentDirectory().createDirectory();
+    root.writeTo (file);
+}
+
+std::unique_ptr<TK7RazeApplication> StartApplication()
+{
+    TK7SingletonContainer::AllowNewRun();
+    std::unique_ptr<TK7RazeApplication> app (static_cast<TK7RazeApplication*> (CreateApplicationInstance()));
+    app->m_quitAction = [] {};
+    if (! app->initialiseApp())
+        return nullptr;
+    return app;
+}
+
+void StopApplication (std::unique_ptr<TK7RazeApplication>& app)
+{
+    if (app == nullptr)
+        return;
+    app->shutdownApp();
+    app.reset();
+}
+
+void BM_StartupToDrawnWindow (benchmark::State& state)
+{
+    if (! HaveDisplay())
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    Environment();
+    WriteSettings ("<< none >>");
+    for (auto _ : state)
+    {
+        auto app = StartApplication();
+        if (app == nullptr)
+        {
+            state.SkipWithError ("start-up failed");
+            return;
+        }
+        auto* content = app->m_mainWindow->m_content;
+        auto image = content->createComponentSnapshot (content->getLocalBounds());
+        benchmark::DoNotOptimize (image);
+        state.PauseTiming();
+        StopApplication (app);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_StartupToDrawnWindow)->Unit (benchmark::kMillisecond)->Iterations (5);
+
+void BM_IdleHeartbeatTick (benchmark::State& state)
+{
+    if (! HaveDisplay())
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    Environment();
+    MidiProcessing transport;
+    TK7GlobalConfiguration configuration;
+    configuration.m_midiInPort = configuration.m_midiOutPort = "<< none >>";
+    OstraDeviceContext context;
+    context.transport = &transport;
+    context.configuration = &configuration;
+    TK7DeviceManager manager (context);
+    juce::uint32 now = 100000;
+    juce::int64 wall = 1700000000000;
+    DeviceLockHolder slot;
+    MainAppWindow window ("TK7-Raze", nullptr, HeartbeatClocks { [&] { return now; }, [&] { return wall; } });
+    window.m_transport = &transport;
+    window.m_deviceManager = &manager;
+    window.m_configuration = &configuration;
+    window.m_deviceLockSlot = &slot;
+    auto content = std::make_unique<MainContentComponent> (&window);
+    window.SetContent (content.get());
+
+    // Steady state: the first ticks settle the periods and the retry stamp.
+    for (int i = 0; i < 3; ++i)
+        window.timerCallback();
+    allocations = 0;
+    int64_t ticks = 0;
+    for (auto _ : state)
+    {
+        now += 1; // within the retry interval: an idle tick
+        wall += 1;
+        countAllocations = true;
+        window.timerCallback();
+        countAllocations = false;
+        ++ticks;
+        if ((now & 511) == 0)
+            window.m_lastConnectAttempt = now; // keep the port retry out of the idle tick
+    }
+    state.counters["allocations_per_tick"] = ticks > 0 ? (double) allocations.load() / (double) ticks : 0.0;
+    window.SetContent (nullptr);
+    content.reset();
+}
+BENCHMARK (BM_IdleHeartbeatTick)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+
+double ProcessCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void RunLoopFor (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while ((int) (juce::Time::getMillisecondCounter() - end) < 0)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+
+void BM_IdleCpuConnected (benchmark::State& state)
+{
+    if (! HaveDisplay())
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    auto& env = Environment();
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("tk7_sim_unit");
+    if (! program.existsAsFile())
+    {
+        state.SkipWithError ("tk7_sim_unit not built");
+        return;
+    }
+    const auto link = env.home.getChildFile ("TK7-Bench").getFullPathName();
+    juce::ChildProcess unit;
+    if (! unit.start (juce::StringArray { program.getFullPathName(), "--link", link }))
+    {
+        state.SkipWithError ("the unit did not start");
+        return;
+    }
+    char buffer[256] {};
+    unit.readProcessOutput (buffer, 5); // "PORT " once the terminal is ready
+    ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.toRawUTF8(), 1);
+    WriteSettings (link);
+
+    auto app = StartApplication();
+    if (app == nullptr)
+    {
+        state.SkipWithError ("start-up failed");
+        return;
+    }
+    auto& dm = *app->m_singletons.m_deviceManager;
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    while (! (dm.identified && dm.statusValid && dm.operationQueue.isEmpty())
+           && (int) (juce::Time::getMillisecondCounter() - end) < 0)
+        RunLoopFor (50);
+    if (! dm.statusValid)
+    {
+        StopApplication (app);
+        state.SkipWithError ("never connected");
+        return;
+    }
+    RunLoopFor (2000); // settle
+    // The application's own loop, which sleeps until something arrives, for
+    // five seconds; it cannot be entered again afterwards, so this is last.
+    struct Stopper : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+    } stopper;
+    double share = 0.0;
+    for (auto _ : state)
+    {
+        const double cpu = ProcessCpuSeconds();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        stopper.startTimer (5000);
+        juce::MessageManager::getInstance()->runDispatchLoop();
+        share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+    }
+    state.counters["cpu_percent_of_one_core"] = share * 100.0;
+    StopApplication (app);
+    unit.kill();
+}
+BENCHMARK (BM_IdleCpuConnected)->Unit (benchmark::kMillisecond)->Iterations (1);
+} // namespace

@@ -1,0 +1,675 @@
+#include "app/MainAppWindow.h"
+
+#include "app/MainContentComponent.h"
+#include "app/ShellCommandTarget.h"
+#include "app/TK7RazeApplication.h"
+#include "device/DeviceManagerThreadOwner.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
+#include "model/EffectManager.h"
+#include "skin/ImageDepot.h"
+#include "skin/SkinManager.h"
+#include "skin/DesktopOpener.h"
+#include "skin/DialogService.h"
+#include "skin/LocalizedText.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace
+{
+constexpr const char* kAppName = "TK7-Raze";
+constexpr const char* kNoPort = "<< none >>";
+constexpr int kModelId = 17;
+
+bool IsWantedPort (const juce::String& name)
+{
+    return name.isNotEmpty() && name != kNoPort;
+}
+
+/** The product page the About box links to when the settings name none. */
+constexpr const char* kProductPageUrl = "https://tk7-raze.example.invalid/";
+} // namespace
+
+HeartbeatClocks HeartbeatClocks::System()
+{
+    return { [] { return juce::Time::getMillisecondCounter(); }, [] { return juce::Time::currentTimeMillis(); } };
+}
+
+MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* container, HeartbeatClocks clocks)
+    : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::allButtons, true),
+      m_clocks (std::move (clocks))
+{
+    if (container != nullptr)
+    {
+        m_commandTarget = container->m_commandTarget;
+        m_deviceManager = container->m_deviceManager;
+        m_configuration = container->m_configuration;
+        m_transport = container->m_transport;
+        m_localizedText = container->m_localizedText;
+        m_skinManager = container->m_skinManager;
+        m_imageDepot = container->m_imageDepot;
+        m_deviceLockSlot = container->m_deviceLockSlot;
+    }
+    if (auto* app = OstraApplication::GetInstance())
+        m_commandManager = &app->m_commandManager;
+    m_openInstaller = [] (const juce::File& file) { return DesktopOpener::OpenFile (file); };
+    m_requestQuit = [] {
+        if (auto* app = juce::JUCEApplication::getInstance())
+            app->systemRequestedQuit();
+    };
+    setUsingNativeTitleBar (false);
+}
+
+MainAppWindow::~MainAppWindow()
+{
+    stopTimer();
+    if (m_deviceManager != nullptr)
+        m_deviceManager->removeChangeListener (this);
+    if (m_commandTarget != nullptr && m_commandTarget->m_window == this)
+        m_commandTarget->SetShell (nullptr, nullptr);
+    m_uiTaskQueue.clear();
+    clearContentComponent();
+}
+
+void MainAppWindow::SetContent (MainContentComponent* content)
+{
+    m_content = content;
+    m_deviceEnumerator = content != nullptr ? content->m_deviceEnumerator.get() : nullptr;
+    m_pausedComm = content != nullptr ? content->m_pausedComm.get() : nullptr;
+}
+
+//==============================================================================
+void MainAppWindow::timerCallback()
+{
+    // A modal box opened from here would let the timer run inside it.
+    if (m_inTimer)
+        return;
+    const juce::ScopedValueSetter<bool> guard (m_inTimer, true);
+
+    // 1. The clocks.
+    const auto now = m_clocks.milliseconds();
+    const auto wall = m_clocks.wallClock();
+    const bool hadTick = m_lastTickWallTime != 0;
+    const auto sleepGap = wall - m_lastTickWallTime;
+    m_lastTickWallTime = wall;
+
+    // 2. The update check's result comes back through EndUiTask.
+    // 3. The firmware tool.
+    const bool toolOpen = m_content != nullptr && m_content->IsFirmwareToolOpen();
+
+    bool paused = false;
+    if (m_transport != nullptr && m_deviceManager != nullptr)
+    {
+        // 5. The pending event reaches its listeners before anything else runs.
+        m_deviceManager->DeliverEvent();
+
+        // 6. A wake from sleep: start again with fresh port lists.
+        if (hadTick && sleepGap > sleepGapMs && ! m_deviceSearchHold && ! toolOpen)
+        {
+            m_transport->Disconnect();
+            m_transport->RefreshDeviceLists (m_transport->IsSerialScanning(), true);
+            m_lastConnectAttempt = m_clocks.milliseconds();
+            m_connectRetryInterval = 5000;
+        }
+
+        // 7. The connection.
+        if (m_deviceSearchHold)
+        {
+            SetConnected (false);
+        }
+        else
+        {
+            paused = m_transport->IsCommPaused();
+            if (m_transport->IsInputOpen() && m_transport->IsOutputOpen() && m_transport->isThreadRunning())
+            {
+                SetConnected (m_transport->IsConnected());
+            }
+            else if (m_pausedComm != nullptr && m_pausedComm->isVisible())
+            {
+                // The ports went away while paused: back to running.
+                m_pausedComm->setVisible (false);
+                m_pausedComm->setWantsKeyboardFocus (false);
+                if (m_pauseButton != nullptr)
+                    m_pauseButton->setToggleState (false, juce::dontSendNotification);
+                NotifyPauseChange();
+                if (paused)
+                    m_transport->SetCommPaused (false);
+            }
+            else
+            {
+                SetConnected (false);
+                if ((juce::uint32) (now - m_lastConnectAttempt) > (juce::uint32) m_connectRetryInterval)
+                    RetryPorts (now);
+            }
+        }
+
+        // 8. The device tick.
+        ProcessDeviceTick();
+
+        // 9. A pause or resume asked for.
+        if (m_pauseRequested)
+            ApplyPauseRequest (paused);
+    }
+
+    // 10. The polling periods.
+    SetPollingPeriods (paused, toolOpen);
+
+    // 11. The interface tasks.
+    RunUiTasks (toolOpen);
+}
+
+void MainAppWindow::RetryPorts (juce::uint32)
+{
+    const auto inName = m_configuration != nullptr ? m_configuration->m_midiInPort : juce::String();
+    const auto outName = m_configuration != nullptr ? m_configuration->m_midiOutPort : juce::String();
+    const bool wantIn = IsWantedPort (inName), wantOut = IsWantedPort (outName);
+
+    if (m_deviceLockSlot != nullptr)
+        m_deviceLockSlot->reset();
+
+    auto& ports = m_transport->GetPorts();
+    OstraGlobalConfiguration::PendingPortChoice choice;
+    if (m_configuration != nullptr)
+        choice = m_configuration->m_pendingPortChoice;
+
+    bool inputOpened = false, outputReady = false;
+    if (wantIn)
+        inputOpened = m_transport->IsInputOpen()
+                      || (choice.pending ? ports.OpenInput (choice.inputIndex) : ports.OpenInputByName (inName, false));
+    if (wantOut)
+        outputReady = m_transport->IsOutputOpen()
+                      || (choice.pending ? ports.OpenOutput (choice.outputIndex) : ports.OpenOutputByName (outName, false));
+
+    if (inputOpened || outputReady)
+    {
+        m_transport->StartTransport (true, true);
+        if (m_configuration != nullptr)
+            m_configuration->m_pendingPortChoice = {};
+    }
+    m_lastConnectAttempt = m_clocks.milliseconds();
+    m_connectRetryInterval = 1000;
+}
+
+void MainAppWindow::ApplyPauseRequest (bool paused)
+{
+    if (m_content != nullptr && m_content->IsPauseBlockingDialogVisible())
+    {
+        m_pauseRequested = false;
+        m_content->ShowBubbleMessage (m_localizedText != nullptr ? m_localizedText->GetText (105) : juce::String(), -1);
+        return;
+    }
+
+    // An operation in a step that must run to its end is let finish first.
+    if (auto* head = m_deviceManager->operationQueue.getFirst(); head != nullptr && head->active)
+    {
+        const int index = head->currentStep;
+        const bool pastEnd = index >= head->steps.size();
+        const bool mustSucceed = ! pastEnd && index >= 0 && index < head->mustSucceed.size()
+                                 && head->mustSucceed[index] != 0;
+        if (pastEnd || mustSucceed)
+            return;
+    }
+
+    m_pauseRequested = false;
+    if (m_deviceLockSlot == nullptr)
+        return;
+    if (paused)
+    {
+        juce::String inName, outName;
+        m_transport->GetInputPortName (true, inName);
+        m_transport->GetOutputPortName (true, outName);
+        if (! AcquireDeviceLock (*m_deviceLockSlot, m_deviceManager->GetModelId(), inName, outName, true))
+            return;
+    }
+    else
+    {
+        m_deviceLockSlot->reset();
+    }
+
+    const bool pause = ! paused;
+    m_transport->SetCommPaused (pause);
+    if (m_pausedComm != nullptr)
+    {
+        m_pausedComm->setVisible (pause);
+        m_pausedComm->setWantsKeyboardFocus (pause);
+        if (pause)
+        {
+            m_pausedComm->toFront (false);
+            if (m_pausedComm->isShowing())
+                m_pausedComm->grabKeyboardFocus();
+        }
+    }
+    if (m_pauseButton != nullptr)
+        m_pauseButton->setToggleState (pause, juce::dontSendNotification);
+    NotifyPauseChange();
+}
+
+void MainAppWindow::NotifyPauseChange()
+{
+    {
+        const juce::ScopedLock sl (m_pauseNoticeLock);
+        m_pauseNotice = 1;
+    }
+    sendChangeMessage();
+}
+
+int MainAppWindow::GetPauseNotice() const
+{
+    const juce::ScopedLock sl (m_pauseNoticeLock);
+    return m_pauseNotice;
+}
+
+void MainAppWindow::SetPollingPeriods (bool paused, bool firmwareToolOpen)
+{
+    if (m_configuration == nullptr)
+        return;
+    auto& t = m_configuration->m_timings;
+    if (paused || firmwareToolOpen || m_configuration->m_pendingSends > 0)
+    {
+        t.fill (0);
+        return;
+    }
+    m_configuration->RecomputeTimings();
+}
+
+void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
+{
+    if (m_uiTask == 3)
+    {
+        if (m_firmwareToolLaunched && ! firmwareToolOpen)
+            m_uiTask = 0;
+        return;
+    }
+    if (m_uiTask != 0 || m_uiTaskQueue.isEmpty())
+        return;
+
+    m_uiTask = m_uiTaskQueue.removeAndReturn (0);
+    int major = -1, minor = 0;
+    if (m_deviceManager != nullptr && m_deviceManager->identified)
+    {
+        major = (int) m_deviceManager->GetFirmwareMajor();
+        minor = (int) m_deviceManager->GetFirmwareMinor();
+    }
+    if (m_updateTasks == nullptr)
+    {
+        // Nothing carries tasks out in this build: the task ends at once.
+        m_uiTask = 0;
+        return;
+    }
+    m_updateTasks->StartTask (m_uiTask, major, minor);
+    // An update prompt may have waited for the user: that time is no sleep.
+    m_lastTickWallTime = m_clocks.wallClock();
+}
+
+void MainAppWindow::EndUiTask (int task)
+{
+    if (m_uiTask == task)
+        m_uiTask = 0;
+}
+
+void MainAppWindow::QueueUpdateCheck()
+{
+    if (! m_uiTaskQueue.contains (5))
+        m_uiTaskQueue.add (5);
+}
+
+//==============================================================================
+void MainAppWindow::SetConnected (bool connected)
+{
+    if (connected != m_connected)
+    {
+        if (m_deviceManager != nullptr)
+        {
+            auto& dm = *m_deviceManager;
+            if (dm.IsConnected() != connected)
+            {
+                dm.SetConnectedFlag (connected);
+                if (! connected)
+                {
+                    if (dm.pollingThread != nullptr)
+                        dm.pollingThread->signalThreadShouldExit();
+                    {
+                        const juce::ScopedLock sl (dm.statusLock);
+                        dm.statusValid = false;
+                        dm.status = {};
+                    }
+                    const juce::ScopedLock bl (dm.blockLock);
+                    std::memset (dm.blocks, 0, sizeof (dm.blocks));
+                    std::memset (dm.fixedBlocks, 0, sizeof (dm.fixedBlocks));
+                }
+            }
+        }
+
+        const bool updateDialogShowing = m_updateDialogShowing && m_updateDialogShowing();
+        if (! updateDialogShowing)
+        {
+            if (! m_connected && m_deviceManager != nullptr)
+            {
+                auto& dm = *m_deviceManager;
+                if (dm.opQueryDeviceVersion.active)
+                {
+                    dm.reidentify = true;
+                }
+                else
+                {
+                    dm.reidentify = false;
+                    dm.PushOperation (&dm.opQueryDeviceVersion);
+                    dm.ResetDeviceState();
+                }
+            }
+            m_connected = connected;
+            if (! connected && m_content != nullptr)
+            {
+                m_content->HideAllDialogs (false, false);
+                m_content->HidePanels (true);
+            }
+        }
+    }
+
+    for (auto& step : m_connectionSteps)
+        step (connected);
+
+    // The paused layer resumes by its own command when the unit goes away.
+    if (! connected && m_pausedComm != nullptr && m_pausedComm->isVisible() && m_pausedComm->m_commandManager != nullptr)
+        m_pausedComm->m_commandManager->invokeDirectly (m_pausedComm->m_commandId, true);
+}
+
+void MainAppWindow::ProcessDeviceTick()
+{
+    if (m_deviceManager != nullptr && ! m_deviceManager->tickInProgress)
+    {
+        auto& dm = *m_deviceManager;
+        dm.tickInProgress = true;
+        const bool connected = m_connected;
+        dm.ProcessOperationQueue (connected);
+
+        if (connected && dm.pollingThread != nullptr && dm.configuration != nullptr)
+        {
+            const auto now = m_clocks.milliseconds();
+            const int period = dm.configuration->m_timings[OstraGlobalConfiguration::statusIntakePeriod];
+            if (period > 0 && (juce::uint32) (now - dm.lastStatusIntake) > (juce::uint32) period
+                && IntakePolledResults (dm, now))
+                PresetNameUpkeep();
+        }
+        dm.ProcessReplies();
+        dm.tickInProgress = false;
+    }
+
+    // The panel phase: every panel in the schedule's order; only the reply
+    // pumps while disconnected.
+    const auto now = m_clocks.milliseconds();
+    const int outstanding = m_transport != nullptr ? m_transport->GetOutstandingRequestCount() : 0;
+    for (auto& step : m_panelSteps)
+    {
+        if (m_connected && step.refresh)
+            step.refresh (now, outstanding);
+        if (step.pump)
+            step.pump();
+    }
+}
+
+void MainAppWindow::PresetNameUpkeep()
+{
+    auto& dm = *m_deviceManager;
+    DEVICE_STATUS status;
+    {
+        const juce::ScopedLock sl (dm.statusLock);
+        if (! dm.statusValid)
+            return;
+        status = dm.status;
+    }
+    dm.recentPresets.Add (status.presetNumber);
+
+    // The name's bytes are Latin-1.
+    juce::String reported;
+    for (int i = 0; i < 32 && status.presetName[i] != 0; ++i)
+        reported += juce::juce_wchar (status.presetName[i]);
+    reported = reported.trim();
+
+    if (status.presetEdited != 0 || status.presetNumber < 0)
+    {
+        dm.windowPresetNumber = -1;
+        dm.windowPresetName = {};
+        return;
+    }
+    if (status.presetNumber != dm.windowPresetNumber)
+    {
+        dm.windowPresetNumber = status.presetNumber;
+        dm.windowPresetName = reported;
+        return;
+    }
+    const bool same = reported == dm.windowPresetName;
+    dm.windowPresetName = reported;
+    if (! same || reported.isEmpty() || dm.effectManager == nullptr)
+        return;
+
+    // Reported unchanged twice for an unedited preset: the name list follows.
+    if (auto* names = dm.effectManager->FindParamDefinition (1, 0xFFFF))
+    {
+        const juce::ScopedLock nl (dm.presetNameLock);
+        juce::String listed;
+        if (status.presetNumber < names->GetValueNameCount() && names->GetValueName (status.presetNumber, listed)
+            && listed.trim() != reported)
+            names->SetValueName (status.presetNumber, reported);
+    }
+}
+
+//==============================================================================
+void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (m_deviceManager != nullptr && source == m_deviceManager)
+        HandleDeviceEvent (m_deviceManager->GetEvent());
+}
+
+juce::String MainAppWindow::GetVersionText()
+{
+    return juce::String (kAppName) + juce::String::formatted (" version %d.%.2d.%.2d", 1, 7, 18);
+}
+
+void MainAppWindow::ShowAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon)
+{
+    DialogService::Get().ShowAlertAsync (icon, title, message);
+}
+
+void MainAppWindow::HandleDeviceEvent (int event)
+{
+    if (event == DEVICE_EVENT_DEVICE_IN_USE)
+    {
+        ResetMidiPorts();
+        if (m_commandTarget != nullptr)
+            m_commandTarget->Perform (1400);
+        ShowAlert (kAppName,
+                   "The device you selected is in use by another Kelvane Audio application.\n\n"
+                   "Please quit that application before continuing with " + juce::String (kAppName) + ".",
+                   juce::MessageBoxIconType::InfoIcon);
+        return;
+    }
+    if (m_deviceManager == nullptr || event != (int) m_deviceManager->opQueryDeviceVersion.doneCode)
+        return;
+
+    const auto versionText = GetVersionText();
+    auto& dm = *m_deviceManager;
+    if (! dm.identified)
+    {
+        ShowAlert ("Unknown device", "The version information could not be queried.");
+        ResetMidiPorts();
+        return;
+    }
+    if (dm.deviceInfo.modelId != kModelId)
+    {
+        ShowAlert ("Incompatible Firmware Version", "The connected device is not compatible with " + versionText);
+        ResetMidiPorts();
+        return;
+    }
+    // The beta mark is not part of the version.
+    if (! dm.IsFirmwareAtLeast (1, 0))
+    {
+        DEVICE_INFO required = dm.deviceInfo;
+        required.firmwareMajor = 1;
+        required.firmwareMinor = 0;
+        juce::String name, firmware;
+        GetDeviceDisplayName (required, name, firmware);
+        ShowAlert ("Incompatible Firmware Version", versionText + " requires " + name + " firmware version " + "1.00"
+                                                        + " or later.\nPlease update the connected device.");
+        ResetMidiPorts();
+        return;
+    }
+
+    m_uiTaskQueue.clear();
+    m_uiTask = 0;
+    if (m_configuration != nullptr && m_configuration->m_checkForUpdate)
+        QueueUpdateCheck();
+    dm.RestartPollingThread();
+}
+
+void MainAppWindow::HandleDownloadResult (int result, const juce::File& installer)
+{
+    if (result == 2)
+    {
+        ShowAlert ("Software Update", "Update canceled.");
+        return;
+    }
+    // A download that left no installer behind is an error, not a success.
+    if (result != 1 || installer == juce::File() || ! installer.existsAsFile())
+    {
+        ShowAlert ("Software Update", "Download error.");
+        return;
+    }
+    // Nothing downloaded runs without the user's word.
+    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::QuestionIcon, "Software Update",
+                                            "Open the downloaded installer?\n" + installer.getFullPathName()
+                                                + "\n\n" + juce::String (kAppName) + " will quit."))
+        return;
+    if (m_openInstaller)
+        m_openInstaller (installer);
+    closeButtonPressed();
+}
+
+//==============================================================================
+void MainAppWindow::buttonClicked (juce::Button* button)
+{
+    if (m_commandTarget == nullptr || button == nullptr)
+        return;
+    const auto id = button->getComponentID();
+    if (id == "settingsButton")
+        m_commandTarget->Perform (1400);
+    else if (id == "netbookButton")
+        m_commandTarget->Perform (1402);
+    else if (id == "pauseButton")
+        m_commandTarget->Perform (1404);
+}
+
+void MainAppWindow::closeButtonPressed()
+{
+    if (m_requestQuit)
+        m_requestQuit();
+}
+
+void MainAppWindow::maximiseButtonPressed()
+{
+    if (m_commandTarget != nullptr)
+        m_commandTarget->Perform (1401);
+}
+
+void MainAppWindow::resized()
+{
+    juce::DocumentWindow::resized();
+}
+
+void MainAppWindow::AddTitleBarButtons()
+{
+    // The look-and-feel's title-bar buttons come with it; the framework's own
+    // buttons serve until then.
+}
+
+void MainAppWindow::SetFullScreen()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    if (display == nullptr)
+        return;
+    const auto area = display->userArea;
+    m_constrainer.setMaximumSize (juce::jmax (area.getWidth(), m_constrainer.getMinimumWidth()),
+                                  juce::jmax (area.getHeight(), m_constrainer.getMinimumHeight()));
+    setBoundsConstrained (area);
+}
+
+void MainAppWindow::SetNormalSize()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        m_constrainer.setMaximumSize (juce::jmax (display->userArea.getWidth(), m_constrainer.getMinimumWidth()),
+                                      juce::jmax (display->userArea.getHeight(), m_constrainer.getMinimumHeight()));
+    setBoundsConstrained ({ getX(), getY(), m_designWidth, m_designHeight });
+}
+
+void MainAppWindow::ResetMidiPorts()
+{
+    if (m_configuration != nullptr)
+    {
+        m_configuration->m_midiInPort = {};
+        m_configuration->m_midiOutPort = {};
+    }
+    ReopenMidiInputPort();
+    ReopenMidiOutputPort();
+}
+
+void MainAppWindow::ReopenMidiInputPort()
+{
+    if (m_transport == nullptr)
+        return;
+    if (m_transport->isThreadRunning())
+        m_transport->Stop();
+    m_transport->GetPorts().CloseInput();
+    if (m_deviceLockSlot != nullptr)
+        m_deviceLockSlot->reset();
+    const auto name = m_configuration != nullptr ? m_configuration->m_midiInPort : juce::String();
+    if (IsWantedPort (name) && m_transport->GetPorts().OpenInputByName (name, false))
+        m_transport->StartTransport (true, true);
+}
+
+void MainAppWindow::ReopenMidiOutputPort()
+{
+    if (m_transport == nullptr)
+        return;
+    if (m_transport->isThreadRunning())
+        m_transport->Stop();
+    m_transport->GetPorts().CloseOutput();
+    if (m_deviceLockSlot != nullptr)
+        m_deviceLockSlot->reset();
+    const auto name = m_configuration != nullptr ? m_configuration->m_midiOutPort : juce::String();
+    if (IsWantedPort (name) && m_transport->GetPorts().OpenOutputByName (name, false))
+        m_transport->StartTransport (true, true);
+}
+
+ABOUT_INFO MainAppWindow::MakeAboutInfo() const
+{
+    ABOUT_INFO info;
+    info.productName = kAppName;
+    info.versionText = juce::String::formatted ("Version %d.%0.2d.%0.2d", 1, 7, 18);
+    const std::time_t t = std::time (nullptr);
+    std::tm local {};
+    const int year = localtime_r (&t, &local) != nullptr ? local.tm_year + 1900 : 1900;
+    info.copyrightText = juce::String::formatted ("Copyright %d Kelvane Audio. All rights reserved.", year);
+    info.updateLinkText = "Visit the product page for updates";
+    info.updateLinkUrl = m_configuration != nullptr && m_configuration->m_productPageUrl.isNotEmpty()
+                             ? m_configuration->m_productPageUrl
+                             : juce::String (kProductPageUrl);
+    info.invertLogo = true;
+    info.logoScale = 1.0f;
+    if (m_deviceManager != nullptr)
+    {
+        auto& dm = *m_deviceManager;
+        juce::String firmware;
+        GetDeviceDisplayName (dm.deviceInfo, info.deviceName, firmware, dm.sysInfoValid ? &dm.sysInfo : nullptr);
+        info.hasDevice = dm.identified;
+        info.deviceInfo = dm.deviceInfo;
+    }
+    return info;
+}
+
+void MainAppWindow::ShowAboutBox()
+{
+    if (m_content != nullptr && m_content->m_aboutBox != nullptr)
+        m_content->m_aboutBox->SetAboutInfo (MakeAboutInfo());
+}

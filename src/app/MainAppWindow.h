@@ -1,0 +1,210 @@
+#pragma once
+// The editor's one document window. Above all it runs the heartbeat: a 33 ms
+// timer that collects the update check, reconnects the unit after sleep, keeps
+// the ports open or retries them, delivers the device manager's pending event,
+// runs the device tick, carries out a requested pause or resume, sets the
+// polling periods and starts the next queued interface task.
+#include "app/AboutBoxOverlay.h"
+#include "link/DeviceLock.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class MainContentComponent;
+class MidiProcessing;
+class ShellCommandTarget;
+class TK7DeviceManager;
+class TK7GlobalConfiguration;
+class TK7ImageDepot;
+class LocalizedText;
+class SkinManager;
+class TK7SingletonContainer;
+class DeviceEnumerator;
+class PausedCommContent;
+
+/** The update checks and the software download, carried out by the updates
+    subsystem. Without one, every task ends at once. */
+class UpdateTaskStarter
+{
+public:
+    virtual ~UpdateTaskStarter() = default;
+    /** Starts task 2 (editor check from the menu), 3 (firmware), 4 (factory
+        presets) or 5 (background editor check); the starter ends it by calling
+        MainAppWindow::EndUiTask. */
+    virtual void StartTask (int task, int firmwareMajor, int firmwareMinor) = 0;
+};
+
+/** What the heartbeat reads the time from. */
+struct HeartbeatClocks
+{
+    /** The 32-bit millisecond counter. */
+    std::function<juce::uint32()> milliseconds;
+    /** Milliseconds since the epoch. */
+    std::function<juce::int64()> wallClock;
+
+    static HeartbeatClocks System();
+};
+
+/** The gates a panel's refresh opens with. */
+struct PeriodGate
+{
+    juce::uint32 lastRun = 0;
+    /** Opens when the period is not 0 and strictly more than it has passed. */
+    bool Open (int32_t periodMs, juce::uint32 now)
+    {
+        if (periodMs <= 0 || (juce::uint32) (now - lastRun) <= (juce::uint32) periodMs)
+            return false;
+        lastRun = now;
+        return true;
+    }
+};
+
+/** A request whose gate is its own pending flag and time-out. */
+struct SelfTimedRequest
+{
+    bool pending = false;
+    juce::uint32 requestTime = 0;
+    juce::uint32 timeoutMs = 1000;
+    /** Whether to send now; marks it pending with the time when it is. */
+    bool ShouldSend (juce::uint32 now)
+    {
+        if (pending && (juce::uint32) (now - requestTime) <= timeoutMs)
+            return false;
+        pending = true;
+        requestTime = now;
+        return true;
+    }
+};
+
+class MainAppWindow : public juce::DocumentWindow,
+                      public juce::Button::Listener,
+                      public juce::Timer,
+                      public juce::ChangeBroadcaster,
+                      public juce::ChangeListener
+{
+public:
+    /** Outstanding-request limits of the panel gates. */
+    static constexpr int editorRequestLimit = 49;
+    static constexpr int switchEditorRequestLimit = 19;
+
+    static constexpr int designContentWidth = 1280, designContentHeight = 932;
+    static constexpr int heartbeatMs = 33;
+    static constexpr juce::int64 sleepGapMs = 10000;
+
+    /** Copies its managers from the container (or none). */
+    MainAppWindow (const juce::String& title, TK7SingletonContainer* container,
+                   HeartbeatClocks clocks = HeartbeatClocks::System());
+    ~MainAppWindow() override;
+
+    // framework
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (juce::Button* button) override;
+    void closeButtonPressed() override;
+    void maximiseButtonPressed() override;
+    void resized() override;
+
+    /** The window's content and the copies of its panels. */
+    void SetContent (MainContentComponent* content);
+
+    void AddTitleBarButtons();
+    void SetFullScreen();
+    void SetNormalSize();
+    void ResetMidiPorts();
+    void ReopenMidiInputPort();
+    void ReopenMidiOutputPort();
+    void QueueUpdateCheck();
+    int GetPauseNotice() const;
+    void ShowAboutBox();
+    ABOUT_INFO MakeAboutInfo() const;
+
+    void SetConnected (bool connected);
+    void ProcessDeviceTick();
+
+    /** The result of a software download: 1 installer ready, 2 cancelled, 3 error. */
+    void HandleDownloadResult (int result, const juce::File& installer);
+    /** Ends the current interface task (called by whoever carried it out). */
+    void EndUiTask (int task);
+
+    /** At each intake of a valid status: the current preset moves to the front
+        of the recent list, and a name reported unchanged by two intakes in a
+        row for an unedited preset corrects the preset-name list. */
+    void PresetNameUpkeep();
+
+    /** The version texts of the identification check. */
+    static juce::String GetVersionText();
+
+    // ---- state ---------------------------------------------------------------------
+    int m_uiTask = 0;
+    juce::Array<int> m_uiTaskQueue;
+    bool m_firmwareToolLaunched = false;
+
+    ShellCommandTarget* m_commandTarget = nullptr;
+    TK7DeviceManager* m_deviceManager = nullptr;
+    TK7GlobalConfiguration* m_configuration = nullptr;
+    MidiProcessing* m_transport = nullptr;
+    LocalizedText* m_localizedText = nullptr;
+    SkinManager* m_skinManager = nullptr;
+    TK7ImageDepot* m_imageDepot = nullptr;
+    DeviceLockHolder* m_deviceLockSlot = nullptr;
+    juce::ApplicationCommandManager* m_commandManager = nullptr;
+
+    MainContentComponent* m_content = nullptr;
+    int m_designWidth = designContentWidth, m_designHeight = designContentHeight;
+    juce::ComponentBoundsConstrainer m_constrainer;
+
+    bool m_connected = false;
+    juce::uint32 m_lastConnectAttempt = 0;
+    int m_connectRetryInterval = 1000;
+    juce::int64 m_lastTickWallTime = 0;
+    bool m_pauseRequested = false;
+    bool m_deviceSearchHold = false;
+    /** The updates subsystem, when it exists. */
+    UpdateTaskStarter* m_updateTasks = nullptr;
+    /** Whether a software update dialog is on screen (it holds connection changes back). */
+    std::function<bool()> m_updateDialogShowing;
+    /** What opens an installer; the desktop opener unless a test replaces it. */
+    std::function<bool (const juce::File&)> m_openInstaller;
+    /** What asks the application to quit; its systemRequestedQuit unless replaced. */
+    std::function<void()> m_requestQuit;
+
+    // Panel copies (from the content).
+    DeviceEnumerator* m_deviceEnumerator = nullptr;
+    PausedCommContent* m_pausedComm = nullptr;
+
+    /** One step of the panel phase: its refresh while connected (gates inside)
+        and its reply pump, which runs on every tick. Panels add their rows in
+        the order of the refresh schedule. */
+    struct PanelStep
+    {
+        juce::String name;
+        std::function<void (juce::uint32 now, int outstandingRequests)> refresh;
+        std::function<void()> pump;
+    };
+    std::vector<PanelStep> m_panelSteps;
+    /** What each panel does when the connection changes, in the schedule's order. */
+    std::vector<std::function<void (bool connected)>> m_connectionSteps;
+
+    /** The button that shows the pause state (the look-and-feel's), if any. */
+    juce::Button* m_pauseButton = nullptr;
+
+    HeartbeatClocks m_clocks;
+
+private:
+    int m_pauseNotice = 0;
+    juce::CriticalSection m_pauseNoticeLock;
+    bool m_inTimer = false;
+
+    void NotifyPauseChange();
+    void HandleDeviceEvent (int event);
+    void ApplyPauseRequest (bool paused);
+    void RetryPorts (juce::uint32 now);
+    void SetPollingPeriods (bool paused, bool firmwareToolOpen);
+    void RunUiTasks (bool firmwareToolOpen);
+    void ShowAlert (const juce::String& title, const juce::String& message,
+                    juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon);
+
+    JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
+};

@@ -1,0 +1,316 @@
+#include "app/MainContentComponent.h"
+
+#include "app/MainAppWindow.h"
+#include "app/TK7RazeApplication.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "skin/ImageDepot.h"
+#include "skin/LocalizedText.h"
+#include "skin/SkinManager.h"
+
+#include <cmath>
+
+namespace
+{
+using Content = MainContentComponent;
+
+juce::Colour HexColour (const juce::XmlElement& e, const char* name)
+{
+    return juce::Colour ((juce::uint32) e.getStringAttribute (name).getHexValue64());
+}
+
+void FocusOffHide (juce::Component& c)
+{
+    c.setWantsKeyboardFocus (false);
+    c.setVisible (false);
+}
+
+//==============================================================================
+// The scaled children, in the order they are scaled. Panels that are not built
+// yet (control bar, grid, editor, picker, preferences, tuner, modifier,
+// sequencer, bundle dialogs, manager, browser, library save, quick build, scene
+// manager, amp information, switch editors, foot-controller dialogs, perform
+// controls, songs) take their rows at their place in this order.
+using ScalableSlot = ORNResizableComponent* (*) (const Content&);
+const ScalableSlot kScalableChildren[] = {
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
+};
+
+// The dialogs whose visibility keeps communication from pausing. The picker,
+// preferences, tuner, modifier, sequencer, manager, browser, library save,
+// foot-controller dialogs, bundle dialogs and songs window join this list.
+using ComponentSlot = juce::Component* (*) (const Content&);
+const ComponentSlot kPauseBlockingDialogs[] = {
+    [] (const Content&) -> juce::Component* { return nullptr; },
+};
+
+// HideAllDialogs, in order. The flag says which argument must be set for the
+// step to run (0: always). The picker, preferences, tuner, modifier,
+// sequencer, bundle, songs, manager, browser, library-save and foot-controller
+// dialogs take their rows before the About box and the device picker as their
+// order says.
+enum HideCondition
+{
+    hideAlways = 0,
+    hideWithPreferences = 1,
+    hideWithDevicePicker = 2
+};
+struct HideStep
+{
+    ComponentSlot slot;
+    HideCondition condition;
+    void (*hide) (Content&, juce::Component&, bool& result);
+};
+const HideStep kHideAllDialogs[] = {
+    { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
+      [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
+      [] (Content& c, juce::Component& picker, bool&) {
+          FocusOffHide (picker);
+          c.m_deviceEnumerator->SetResult (DeviceEnumerator::resultCancelled);
+      } },
+};
+
+// HidePanels, in order: quick build, scene manager, the two switch editors and
+// (with the flag) the performance controls, each added with its panel.
+struct PanelHideStep
+{
+    ComponentSlot slot;
+    bool onlyWithPerformControls;
+    void (*hide) (Content&, juce::Component&);
+};
+const PanelHideStep kHidePanels[] = {
+    { [] (const Content&) -> juce::Component* { return nullptr; }, false, [] (Content&, juce::Component&) {} },
+};
+} // namespace
+
+//==============================================================================
+MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow (owner)
+{
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+    {
+        auto* container = app->m_container;
+        m_commandTarget = container->m_commandTarget;
+        m_deviceManager = container->m_deviceManager;
+        m_configuration = container->m_configuration;
+        m_imageDepot = container->m_imageDepot;
+        m_localizedText = container->m_localizedText;
+        m_skinManager = container->m_skinManager;
+    }
+    else if (owner != nullptr)
+    {
+        // A window built outside the application (tests) hands its own managers.
+        m_commandTarget = owner->m_commandTarget;
+        m_deviceManager = owner->m_deviceManager;
+        m_configuration = owner->m_configuration;
+        m_imageDepot = owner->m_imageDepot;
+        m_localizedText = owner->m_localizedText;
+        m_skinManager = owner->m_skinManager;
+    }
+    ReadSkinSettings();
+    CreateChildComponents();
+    setSize (m_designWidth, m_designHeight);
+}
+
+MainContentComponent::~MainContentComponent()
+{
+    if (m_deviceManager != nullptr)
+        m_deviceManager->SetProgressDisplay (nullptr);
+    cancelPendingUpdate();
+    m_firmwareTool.reset();
+    m_aboutBox.reset();
+    m_deviceEnumerator.reset();
+    m_pausedComm.reset();
+    m_bubbleMessage.reset();
+    m_progressBar.reset();
+}
+
+void MainContentComponent::ReadSkinSettings()
+{
+    auto* root = m_skinManager != nullptr ? m_skinManager->GetSkinRoot() : nullptr;
+    if (root == nullptr)
+        return;
+
+    if (auto* bubble = root->getChildByName ("PauseModeBubbleMsgSkin"))
+    {
+        if (auto face = m_skinManager->GetFont (bubble->getStringAttribute ("font")))
+            m_bubbleFont = juce::Font (face);
+        m_bubbleFontHeight = (float) bubble->getStringAttribute ("fontSize").getDoubleValue();
+        if (bubble->getStringAttribute ("fontBold").getIntValue() != 0)
+            m_bubbleFont.setBold (true);
+        m_bubbleTextColour = HexColour (*bubble, "fontColor");
+        m_bubbleBackgroundColour = HexColour (*bubble, "backgroundColor");
+        m_bubblePopTime = bubble->getStringAttribute ("bubblePopTime").getIntValue();
+    }
+
+    if (auto* library = root->getChildByName ("BlockLibraryMenu"); library != nullptr && m_imageDepot != nullptr)
+        for (auto* widget : library->getChildWithTagNameIterator ("Widget"))
+        {
+            const auto name = widget->getStringAttribute ("name");
+            auto drawable = [&] {
+                return std::unique_ptr<juce::Drawable> (
+                    m_skinManager->GetDrawable (widget->getStringAttribute ("image"), true));
+            };
+            if (name == "menuBlock")
+                m_imageDepot->m_blockLibraryMenuBlock = drawable();
+            else if (name == "menuChannel")
+                m_imageDepot->m_blockLibraryMenuChannel = drawable();
+        }
+}
+
+juce::ApplicationCommandManager* MainContentComponent::FindCommandManager() const
+{
+    if (auto* app = OstraApplication::GetInstance())
+        return &app->m_commandManager;
+    return m_mainWindow != nullptr ? m_mainWindow->m_commandManager : nullptr;
+}
+
+void MainContentComponent::CreateChildComponents()
+{
+    auto* commandManager = FindCommandManager();
+
+    m_bubbleMessage = std::make_unique<Z7BubbleMessage>();
+    m_bubbleMessage->m_maximumTextWidth = 640;
+    addChildComponent (*m_bubbleMessage, -1);
+
+    // The control bar, the editor and the grid are the shown panels; the
+    // quick-build palette and the other docked panels and dialogs follow, each
+    // at its place, when they exist.
+
+    const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
+    m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
+    m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
+    m_pausedComm->m_commandManager = commandManager;
+    addChildComponent (*m_pausedComm, -1);
+
+    m_deviceEnumerator = std::make_unique<OstraDeviceEnumerator> (m_skinManager);
+    addChildComponent (*m_deviceEnumerator, -1);
+
+    m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
+    addChildComponent (*m_aboutBox, -1);
+
+    m_progressBar = std::make_unique<OperationProgressBar>();
+    m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
+    m_progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xFF222222));
+    m_progressBarArea = { (int) (m_designWidth * 0.125), m_designHeight - 24, (int) (m_designWidth * 0.75), 20 };
+    m_progressBar->setBounds (m_progressBarArea);
+    m_progressBar->setVisible (false);
+    addChildComponent (*m_progressBar, -1);
+    if (m_deviceManager != nullptr)
+        m_deviceManager->SetProgressDisplay (m_progressBar.get());
+
+    // Change-listener wiring: the main window and the device manager announce
+    // to the panels that listen; the panels add their rows as they come.
+    if (m_deviceManager != nullptr && m_mainWindow != nullptr)
+        m_deviceManager->addChangeListener (m_mainWindow);
+}
+
+juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const
+{
+    juce::Array<ORNResizableComponent*> children;
+    for (auto slot : kScalableChildren)
+        if (auto* child = slot (*this))
+            children.add (child);
+    return children;
+}
+
+double MainContentComponent::GetZoom() const
+{
+    if (m_mainWindow == nullptr || m_mainWindow->m_content != this)
+        return 1.0;
+    return (double) getWidth() / (double) m_designWidth;
+}
+
+void MainContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff2a2a2a));
+}
+
+void MainContentComponent::resized()
+{
+    const double zoom = GetZoom();
+    for (auto* child : GetScalableChildren())
+    {
+        child->m_scaleFactor = zoom;
+        child->ApplyScale (true);
+    }
+    if (m_progressBar != nullptr)
+    {
+        const auto a = m_progressBarArea;
+        auto scaled = [zoom] (int v) { return (int) std::nearbyint (v * zoom); };
+        m_progressBar->setBounds (scaled (a.getX()), scaled (a.getY()), scaled (a.getWidth()), scaled (a.getHeight()));
+    }
+}
+
+void MainContentComponent::handleCommandMessage (int commandId)
+{
+    // 2552 toggles the I/O meters window, which is built with the meters panel.
+    juce::ignoreUnused (commandId);
+}
+
+void MainContentComponent::handleAsyncUpdate()
+{
+    // The firmware tool's launch comes with the tool; until then a request
+    // only clears the pending file.
+    m_pendingFirmwareFile = {};
+}
+
+void MainContentComponent::OpenFirmwareTool (const juce::String& path)
+{
+    if (m_firmwareTool != nullptr)
+        return;
+    m_pendingFirmwareFile = path;
+    triggerAsyncUpdate();
+}
+
+void MainContentComponent::ShowBubbleMessage (const juce::String& text, int displayMs)
+{
+    const int time = displayMs < 0 ? m_bubblePopTime : displayMs;
+    m_bubbleFont.setHeight ((float) (m_bubbleFontHeight * GetZoom()));
+    juce::AttributedString attributed;
+    attributed.append (text, m_bubbleFont, m_bubbleTextColour);
+    if (m_bubbleMessage == nullptr)
+        return;
+    m_bubbleMessage->setAlwaysOnTop (true);
+    m_bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, m_bubbleBackgroundColour);
+    m_bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
+    m_bubbleMessage->setAlpha (1.0f);
+    m_bubbleMessage->showAt ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time, true, false);
+}
+
+bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)
+{
+    bool result = true;
+    for (auto& step : kHideAllDialogs)
+    {
+        if ((step.condition == hideWithPreferences && ! alsoPreferences)
+            || (step.condition == hideWithDevicePicker && ! alsoDevicePicker))
+            continue;
+        auto* component = step.slot (*this);
+        if (component != nullptr && component->isVisible())
+            step.hide (*this, *component, result);
+    }
+    return result;
+}
+
+void MainContentComponent::HidePanels (bool alsoPerformControls)
+{
+    for (auto& step : kHidePanels)
+    {
+        if (step.onlyWithPerformControls && ! alsoPerformControls)
+            continue;
+        auto* component = step.slot (*this);
+        if (component != nullptr && component->isVisible())
+            step.hide (*this, *component);
+    }
+}
+
+bool MainContentComponent::IsPauseBlockingDialogVisible() const
+{
+    for (auto slot : kPauseBlockingDialogs)
+        if (auto* dialog = slot (*this); dialog != nullptr && dialog->isVisible())
+            return true;
+    return false;
+}

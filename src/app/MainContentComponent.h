@@ -1,0 +1,111 @@
+#pragma once
+// The main window's content: one component at the 1280 by 932 design size that
+// owns every panel, dialog and overlay of the editor, the operation progress
+// bar and the message bubble. Each ordered list of panels (creation, scaling,
+// hiding) is one table in MainContentComponent.cpp; a panel that is not built
+// yet has no slot and no row, and its issue adds both.
+#include "app/AboutBoxOverlay.h"
+#include "app/DeviceEnumerator.h"
+#include "app/PausedCommContent.h"
+#include "device/DeviceServices.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+class MainAppWindow;
+class ShellCommandTarget;
+class TK7DeviceManager;
+class TK7GlobalConfiguration;
+class TK7ImageDepot;
+class LocalizedText;
+class SkinManager;
+
+/** The bar device operations show their progress on. */
+class OperationProgressBar : public juce::ProgressBar, public OperationProgressDisplay
+{
+public:
+    OperationProgressBar() : juce::ProgressBar (m_value) { setPercentageDisplay (false); }
+    void SetProgressValue (double value) override { m_value = value; }
+    void SetDisplayText (const juce::String& text) override { setTextToDisplay (text); }
+    void SetShown (bool shown) override { setVisible (shown); }
+
+private:
+    double m_value = 0.0;
+};
+
+/** The one message bubble, with the wider text the content gives it. */
+class Z7BubbleMessage : public juce::BubbleMessageComponent
+{
+public:
+    Z7BubbleMessage() : juce::BubbleMessageComponent (77) {}
+    int m_maximumTextWidth = 256;
+};
+
+class MainContentComponent : public juce::Component, public juce::DragAndDropContainer, public juce::AsyncUpdater
+{
+public:
+    explicit MainContentComponent (MainAppWindow* owner);
+    ~MainContentComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void handleCommandMessage (int commandId) override;
+    void handleAsyncUpdate() override;
+
+    /** The window zoom: the content's width over the design width (the window
+        frame is not part of it, so the design size gives exactly 1.0). */
+    double GetZoom() const;
+
+    /** Shows the text in the one bubble for displayMs (negative: the skin's
+        default time; 0: until a click). */
+    void ShowBubbleMessage (const juce::String& text, int displayMs);
+
+    /** Hides every open dialog; false when one refused to close. */
+    bool HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker);
+    /** Hides the docked panels. */
+    void HidePanels (bool alsoPerformControls);
+
+    /** Whether any of the dialogs that keep communication from pausing is visible. */
+    bool IsPauseBlockingDialogVisible() const;
+
+    /** Remembers the file and opens the firmware tool on a later turn; nothing
+        while the tool is open. */
+    void OpenFirmwareTool (const juce::String& path);
+    void LaunchFirmwareTool() { OpenFirmwareTool ({}); }
+    bool IsFirmwareToolOpen() const { return m_firmwareTool != nullptr; }
+
+    /** Every scalable child, in the order they are scaled. */
+    juce::Array<ORNResizableComponent*> GetScalableChildren() const;
+
+    const int m_designWidth = 1280, m_designHeight = 932;
+
+    ShellCommandTarget* m_commandTarget = nullptr;
+    TK7DeviceManager* m_deviceManager = nullptr;
+    TK7GlobalConfiguration* m_configuration = nullptr;
+    TK7ImageDepot* m_imageDepot = nullptr;
+    LocalizedText* m_localizedText = nullptr;
+    SkinManager* m_skinManager = nullptr;
+    MainAppWindow* m_mainWindow = nullptr;
+
+    juce::Font m_bubbleFont;
+    float m_bubbleFontHeight = 12.0f;
+    juce::Colour m_bubbleTextColour { 0xff000000 };
+    juce::Colour m_bubbleBackgroundColour { 0xffffffff };
+    int m_bubblePopTime = 2000;
+    juce::Rectangle<int> m_progressBarArea;
+    juce::String m_pendingFirmwareFile;
+
+    std::unique_ptr<OperationProgressBar> m_progressBar;
+    std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
+    // Panel slots, in creation order of the table that builds them.
+    std::unique_ptr<PausedCommContent> m_pausedComm;
+    std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
+    std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    /** The firmware tool's window content while it runs (none in this build). */
+    std::unique_ptr<juce::Component> m_firmwareTool;
+
+private:
+    void ReadSkinSettings();
+    void CreateChildComponents();
+    /** The application's command manager, when the running application is the editor's. */
+    juce::ApplicationCommandManager* FindCommandManager() const;
+};

@@ -1,0 +1,160 @@
+#include "app/ShellCommandTarget.h"
+
+#include "app/KeyBindings.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
+
+namespace
+{
+using T = ShellCommandTarget;
+
+void QueueTask (T& t, int task)
+{
+    if (t.m_window != nullptr && ! t.m_window->m_uiTaskQueue.contains (task))
+        t.m_window->m_uiTaskQueue.add (task);
+}
+} // namespace
+
+const ShellCommandTarget::Command ShellCommandTarget::kCommands[] = {
+    { 1312, "Show Available Devices...", "Device", [] (T& t) { t.ShowDevicePicker(); } },
+    { 1404, "Pause Communications", "View",
+      [] (T& t) {
+          if (t.m_window != nullptr)
+              t.m_window->m_pauseRequested = true;
+      } },
+    { 1401, "Full Screen", "View",
+      [] (T& t) {
+          if (t.m_window != nullptr)
+              t.m_window->SetFullScreen();
+      } },
+    { 1402, "Normal Size", "View",
+      [] (T& t) {
+          if (t.m_window != nullptr)
+              t.m_window->SetNormalSize();
+      } },
+    { 1406, "Reopen MIDI Input Port", "Device",
+      [] (T& t) {
+          if (t.m_window != nullptr)
+              t.m_window->ReopenMidiInputPort();
+      } },
+    { 1407, "Reopen MIDI Output Port", "Device",
+      [] (T& t) {
+          if (t.m_window != nullptr)
+              t.m_window->ReopenMidiOutputPort();
+      } },
+    { 2301, "About...", "Help",
+      [] (T& t) {
+          if (t.m_window != nullptr)
+              t.m_window->ShowAboutBox();
+      } },
+    { 2300, "Check for Updates...", "Help", [] (T& t) { QueueTask (t, 2); } },
+    { 2303, "Check for Firmware Update...", "Help", [] (T& t) { QueueTask (t, 3); } },
+    { 2304, "Check for Factory Presets Update...", "Help", [] (T& t) { QueueTask (t, 4); } },
+    { 2552, "I/O Meters", "View",
+      [] (T& t) {
+          if (t.m_content != nullptr)
+              t.m_content->postCommandMessage (2552);
+      } },
+};
+
+ShellCommandTarget::ShellCommandTarget (MidiProcessing* transport, TK7GlobalConfiguration* configuration,
+                                        TK7DeviceManager* deviceManager)
+    : m_transport (transport), m_configuration (configuration), m_deviceManager (deviceManager)
+{
+}
+
+ShellCommandTarget::~ShellCommandTarget()
+{
+    if (m_content != nullptr && m_content->m_deviceEnumerator != nullptr)
+        m_content->m_deviceEnumerator->removeChangeListener (this);
+}
+
+void ShellCommandTarget::SetShell (MainAppWindow* window, MainContentComponent* content)
+{
+    if (m_content != nullptr && m_content->m_deviceEnumerator != nullptr)
+        m_content->m_deviceEnumerator->removeChangeListener (this);
+    m_window = window;
+    m_content = content;
+    if (content != nullptr && content->m_deviceEnumerator != nullptr)
+        content->m_deviceEnumerator->addChangeListener (this);
+}
+
+void ShellCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    for (auto& command : kCommands)
+        commands.add (command.id);
+}
+
+void ShellCommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
+{
+    for (auto& command : kCommands)
+        if (command.id == commandId)
+        {
+            result.setInfo (command.name, command.name, command.category, 0);
+            juce::KeyPress key;
+            if (GetDefaultKeyPress (commandId, key))
+                result.addDefaultKeypress (key.getKeyCode(), key.getModifiers());
+            return;
+        }
+}
+
+bool ShellCommandTarget::perform (const InvocationInfo& info)
+{
+    return Perform (info.commandID);
+}
+
+bool ShellCommandTarget::Perform (int commandId)
+{
+    for (auto& command : kCommands)
+        if (command.id == commandId)
+        {
+            command.handler (*this);
+            return true;
+        }
+    m_unhandled.add (commandId);
+    return false;
+}
+
+void ShellCommandTarget::ShowDevicePicker()
+{
+    if (m_content == nullptr || m_content->m_deviceEnumerator == nullptr)
+        return;
+    m_content->HideAllDialogs (true, false);
+    if (m_window != nullptr)
+        m_window->m_deviceSearchHold = true;
+    const auto inFilter = m_configuration != nullptr ? m_configuration->m_defaultMidiIn : juce::String ("TK7");
+    const auto outFilter = m_configuration != nullptr ? m_configuration->m_defaultMidiOut : juce::String ("TK7");
+    m_content->m_deviceEnumerator->m_transport = m_transport;
+    m_content->m_deviceEnumerator->Open (inFilter, outFilter, m_transport);
+}
+
+void ShellCommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (m_content == nullptr || source != m_content->m_deviceEnumerator.get())
+        return;
+    auto& picker = *m_content->m_deviceEnumerator;
+    const int result = picker.GetResult();
+    if (result == DeviceEnumerator::resultShown)
+    {
+        if (m_window != nullptr)
+            m_window->m_deviceSearchHold = true;
+        return;
+    }
+    if (result == DeviceEnumerator::resultConnect && m_configuration != nullptr)
+    {
+        juce::String inName, outName;
+        int32_t inIndex = -1, outIndex = -1;
+        picker.GetSelection (inName, inIndex, outName, outIndex);
+        m_configuration->m_midiInPort = inName;
+        m_configuration->m_midiOutPort = outName;
+        m_configuration->m_pendingPortChoice = { true, inIndex, outIndex };
+    }
+    if (result == DeviceEnumerator::resultConnect || result == DeviceEnumerator::resultCancelled)
+        if (m_window != nullptr)
+        {
+            m_window->m_deviceSearchHold = false;
+            m_window->m_lastConnectAttempt = 0;
+        }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The command manager's first target until the family's command target takes
+// the commands over: one table of the shell's own commands (id, name, default
+// key, handler), and the device picker's listener.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainAppWindow;
+class MainContentComponent;
+class MidiProcessing;
+class TK7GlobalConfiguration;
+class TK7DeviceManager;
+
+class ShellCommandTarget : public juce::ApplicationCommandTarget, public juce::ChangeListener
+{
+public:
+    ShellCommandTarget (MidiProcessing* transport, TK7GlobalConfiguration* configuration, TK7DeviceManager* deviceManager);
+    ~ShellCommandTarget() override;
+
+    /** The window and its content, given once both exist. */
+    void SetShell (MainAppWindow* window, MainContentComponent* content);
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** Performs a command as a menu invocation would; false for one it lacks. */
+    bool Perform (int commandId);
+
+    /** The picker's result: Connect stores the pair for the window to open. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Commands that no handler of this build carries out are counted here
+        (read by tests). */
+    juce::Array<int> m_unhandled;
+
+    MidiProcessing* m_transport = nullptr;
+    TK7GlobalConfiguration* m_configuration = nullptr;
+    TK7DeviceManager* m_deviceManager = nullptr;
+    MainAppWindow* m_window = nullptr;
+    MainContentComponent* m_content = nullptr;
+
+    struct Command
+    {
+        int id;
+        const char* name;
+        const char* category;
+        void (*handler) (ShellCommandTarget&);
+    };
+    static const Command kCommands[];
+
+    void ShowDevicePicker();
+};

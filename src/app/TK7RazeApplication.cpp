@@ -1,0 +1,319 @@
+#include "app/TK7RazeApplication.h"
+
+#include "app/AboutBoxOverlay.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/SecondInstanceNotice.h"
+#include "app/ShellCommandTarget.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
+#include "model/BlockLibraryTK7.h"
+#include "model/LayoutManagerTK7.h"
+#include "skin/DialogService.h"
+#include "skin/LocalizedText.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+namespace
+{
+constexpr const char* kAppName = "TK7-Raze";
+
+// Block-library compatibility rows (model, firmware major, minor, flag),
+// in their two groups; each group ends with a model of -1.
+const int32_t kLibraryCompatibilityFirst[] = { 17, 1, 0, 0, -1, 0, 0, 0 };
+const int32_t kLibraryCompatibilitySecond[] = { 17, 1, 0, 0, 18, 1, 0, 1, 16, 12, 0, 1, -1, 0, 0, 0 };
+
+void Alert (const juce::String& title, const juce::String& message)
+{
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+}
+} // namespace
+
+//==============================================================================
+OstraApplication::OstraApplication() = default;
+OstraApplication::~OstraApplication() = default;
+
+OstraApplication* OstraApplication::GetInstance()
+{
+    return dynamic_cast<OstraApplication*> (juce::JUCEApplicationBase::getInstance());
+}
+
+bool OstraApplication::moreThanOneInstanceAllowed()
+{
+    if (m_instanceCheckDone)
+        return true;
+    if (m_container == nullptr || m_container->m_configuration == nullptr)
+        return false;
+    return m_container->m_configuration->m_allowMoreThanOne;
+}
+
+bool OstraApplication::initialiseApp()
+{
+    if (! m_instanceCheckDone && ! moreThanOneInstanceAllowed())
+    {
+        m_instanceLock = std::make_unique<juce::InterProcessLock> (SecondInstanceNotice::GetPipeName() + "-instance");
+        if (! m_instanceLock->enter (0))
+        {
+            SecondInstanceNotice::SendToRunningInstance (getCommandLineParameters());
+            return false;
+        }
+    }
+    m_instanceCheckDone = true; // the framework's machine-wide rule is not applied on top
+    return juce::JUCEApplicationBase::initialiseApp();
+}
+
+void OstraApplication::anotherInstanceStarted (const juce::String&)
+{
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppName,
+                                         "Another instance of " + juce::String (kAppName)
+                                             + " was trying to start.\nOnly one instance can execute at a time.");
+}
+
+//==============================================================================
+TK7RazeApplication::TK7RazeApplication()
+{
+    // The container's managers read the application while they are built:
+    // the pointer is set first.
+    m_container = &m_singletons;
+    m_deviceContext.skinManager = m_singletons.m_skinManager;
+    m_deviceContext.transport = m_singletons.m_transport;
+    m_deviceContext.configuration = m_singletons.m_configuration;
+    m_deviceContext.layoutManager = m_singletons.m_layoutManager;
+    m_deviceContext.blockLibraryManager = m_singletons.m_blockLibraryManager;
+    m_deviceContext.localizedText = m_singletons.m_localizedText;
+    m_deviceContext.imageDepot = m_singletons.m_imageDepot;
+    m_deviceContext.deviceManager = m_singletons.m_deviceManager;
+}
+
+TK7RazeApplication::~TK7RazeApplication()
+{
+    m_libraryBlockIcon = {};
+    m_libraryChannelIcon = {};
+    m_mainWindow.reset();
+    m_tooltipWindow.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TK7RazeApplication* TK7RazeApplication::GetInstance()
+{
+    return dynamic_cast<TK7RazeApplication*> (juce::JUCEApplicationBase::getInstance());
+}
+
+juce::PopupMenu* TK7RazeApplication::CreateInsertBlockMenu (juce::PopupMenu* menu)
+{
+    // The block menus come with the grid's menus.
+    return menu;
+}
+
+juce::PopupMenu* TK7RazeApplication::CreateBlockLibraryMenu()
+{
+    return nullptr;
+}
+
+void TK7RazeApplication::initialise (const juce::String&)
+{
+    auto& c = m_singletons;
+
+    // 1-5. The look, from the archive carried inside the program.
+    auto archive = ResourceArchive::OpenEditorArchive();
+    juce::String error ("Unknown Error");
+    if (archive != nullptr && c.m_skinManager != nullptr)
+        error = ResourceArchive::LoadSkin (c.m_skinManager, *archive);
+    if (error.isNotEmpty())
+    {
+        Alert (kAppName, "Unable to load application resources.");
+        systemRequestedQuit();
+        return;
+    }
+
+    // 6. The look-and-feel reads its skin sections when it exists; the
+    // framework's serves until then, with the about box's embedded faces.
+    SetAboutTypefaces (c.m_skinManager->GetFont ("_s.stf"), c.m_skinManager->GetFont ("_sb.stf"));
+    juce::LookAndFeel::setDefaultLookAndFeel (&m_lookAndFeel);
+    // 7. The generic controls are loaded by the control manager, which comes
+    // with the parameter controls.
+
+    // 8. The models the identification addresses in turn.
+    if (c.m_deviceManager != nullptr)
+    {
+        // The row's firmware (1.00) and flag are checked after identification.
+        auto* row = new IDENTIFICATION_CANDIDATE();
+        row->modelId = 17;
+        c.m_deviceManager->identificationCandidates.add (row);
+    }
+
+    // 9. Settings.
+    if (c.m_configuration != nullptr)
+    {
+        c.m_configuration->Load();
+        if (c.m_configuration->m_showTooltips && m_tooltipWindow == nullptr)
+            m_tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 1250);
+    }
+
+    // 10. The message catalogue.
+    if (c.m_localizedText != nullptr)
+    {
+        c.m_localizedText->SetTables (kMessageKeyTable, kMessageTextTable);
+        if (c.m_configuration != nullptr && c.m_configuration->m_language != c.m_localizedText->m_language)
+            c.m_localizedText->SetLanguage (c.m_configuration->m_language);
+    }
+
+    // 11. The block library and its folder.
+    if (c.m_blockLibraryManager != nullptr)
+    {
+        c.m_blockLibraryManager->SetConfiguration (c.m_libraryFolders.get());
+        c.m_blockLibraryManager->AddDefaultCompatibility (kLibraryCompatibilityFirst);
+        c.m_blockLibraryManager->AddDefaultCompatibility (kLibraryCompatibilitySecond);
+        if (c.m_configuration != nullptr)
+        {
+            const auto path = c.m_configuration->m_blockLibraryFolder;
+            const juce::File folder = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+            if (! folder.isDirectory())
+            {
+                const auto result = folder == juce::File() ? juce::Result::fail ("The path is empty or not absolute.")
+                                                           : folder.createDirectory();
+                if (result.failed())
+                    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Library",
+                                                         "Unable to create Library directory: " + result.getErrorMessage()
+                                                             + "\n" + "Please correct the Library path in the Preferences::Workspace.");
+            }
+        }
+    }
+
+    // 12. Names and the effect-page layouts.
+    if (c.m_layoutManager != nullptr && archive != nullptr)
+        LoadStartupLayouts (*c.m_layoutManager, *archive);
+
+    // 13-14. The window at its design size.
+    m_mainWindow = std::make_unique<MainAppWindow> (kAppName, &c);
+    auto& window = *m_mainWindow;
+    window.AddTitleBarButtons();
+    window.setBackgroundColour (juce::Colours::black);
+    window.setResizable (true, true);
+    const auto border = window.getBorderThickness();
+    const int titleHeight = window.getTitleBarHeight();
+    window.m_designWidth = MainAppWindow::designContentWidth + border.getLeftAndRight();
+    window.m_designHeight = MainAppWindow::designContentHeight + border.getTopAndBottom() + titleHeight;
+    auto& limits = window.m_constrainer;
+    limits.setFixedAspectRatio ((double) window.m_designWidth / (double) window.m_designHeight);
+    limits.setMinimumOnscreenAmounts (65536, 16, 24, 16);
+    juce::Rectangle<int> area (0, 0, window.m_designWidth, window.m_designHeight);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        area = display->userArea;
+    limits.setSizeLimits (window.m_designWidth / 4, window.m_designHeight / 4, juce::jmax (area.getWidth(), window.m_designWidth / 4),
+                          juce::jmax (area.getHeight(), window.m_designHeight / 4));
+    window.setConstrainer (&limits);
+    window.centreWithSize (window.m_designWidth, window.m_designHeight);
+
+    // 15. The commands.
+    if (c.m_commandTarget != nullptr)
+    {
+        m_commandManager.setFirstCommandTarget (c.m_commandTarget);
+        m_commandManager.registerAllCommandsForTarget (c.m_commandTarget);
+    }
+
+    // 16-17. The content with every panel, and the wiring.
+    auto* content = new MainContentComponent (&window);
+    window.setContentOwned (content, false);
+    window.SetContent (content);
+    content->resized();
+    if (c.m_commandTarget != nullptr)
+        c.m_commandTarget->SetShell (&window, content);
+
+    // 18. Keys.
+    m_commandManager.getKeyMappings()->resetToDefaultMappings();
+    window.addKeyListener (m_commandManager.getKeyMappings());
+
+    // 19. Where the window was.
+    if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())
+        window.restoreWindowStateFromString (c.m_configuration->m_mainWindowState);
+
+    // 20. Recent presets, most recent first.
+    if (c.m_deviceManager != nullptr && c.m_configuration != nullptr)
+    {
+        auto& recent = c.m_deviceManager->recentPresets;
+        recent.presets.clear();
+        recent.FromText (c.m_configuration->m_recentPresets);
+    }
+
+    // 21. Several units: let the user choose.
+    if (content->m_deviceEnumerator != nullptr && c.m_transport != nullptr)
+    {
+        // The lists are brought up to date first: the transport's timer has
+        // not yet listed the serial ports, where units are found here.
+        c.m_transport->RefreshDeviceLists (c.m_transport->IsSerialScanning(), false);
+        juce::Array<PORT_SELECTION> inputs;
+        c.m_transport->GetInputDevices (inputs);
+        int units = 0;
+        for (auto& port : inputs)
+            if (port.name.contains ("TK7"))
+                ++units;
+        if (units > 1 && ! content->m_deviceEnumerator->isVisible() && c.m_commandTarget != nullptr)
+            c.m_commandTarget->Perform (1312);
+    }
+
+    // A second copy's notice reaches this one through the per-user pipe.
+    m_instanceNotice = std::make_unique<SecondInstanceNotice> ([this] (const juce::String& line) {
+        juce::MessageManager::callAsync ([this, line] { anotherInstanceStarted (line); });
+    });
+
+    // 22. Show and start the heartbeat.
+    window.setVisible (true);
+    window.startTimer (MainAppWindow::heartbeatMs);
+    m_started = true;
+}
+
+void TK7RazeApplication::systemRequestedQuit()
+{
+    auto finish = [this] {
+        if (m_quitAction)
+            m_quitAction();
+        else
+            quit();
+    };
+    if (m_mainWindow == nullptr)
+    {
+        finish();
+        return;
+    }
+    auto& c = m_singletons;
+    auto* content = m_mainWindow->m_content;
+
+    if (c.m_configuration != nullptr)
+        c.m_configuration->m_timings.fill (0);
+    if (c.m_transport != nullptr)
+    {
+        c.m_transport->SetCommPaused (true);
+        c.m_transport->RequestFlush();
+    }
+    if (content != nullptr)
+        content->HideAllDialogs (true, true);
+    m_mainWindow->timerCallback();
+
+    if (c.m_configuration != nullptr)
+    {
+        c.m_configuration->m_mainWindowState = m_mainWindow->getWindowStateAsString();
+        if (c.m_deviceManager != nullptr)
+            c.m_configuration->m_recentPresets = c.m_deviceManager->recentPresets.ToText();
+    }
+    finish();
+}
+
+void TK7RazeApplication::shutdown()
+{
+    m_instanceNotice.reset();
+    m_mainWindow.reset();
+    auto& c = m_singletons;
+    if (c.m_deviceManager != nullptr)
+        c.m_deviceManager->StopThreads();
+    if (c.m_transport != nullptr)
+        c.m_transport->Disconnect();
+    if (c.m_configuration != nullptr)
+        c.m_configuration->Save();
+}
+
+juce::JUCEApplicationBase* CreateApplicationInstance()
+{
+    return new TK7RazeApplication();
+}

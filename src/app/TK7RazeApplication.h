@@ -1,0 +1,99 @@
+#pragma once
+// The application object: the root of ownership of the editor and the one
+// place through which every part reaches the process-wide managers.
+#include "app/TK7SingletonContainer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class MainAppWindow;
+class SecondInstanceNotice;
+
+/** The nine managers every part of the editor may read. */
+struct DEVICE_CONTEXT
+{
+    TK7SkinManager* skinManager = nullptr;
+    MidiProcessing* transport = nullptr;
+    TK7GlobalConfiguration* configuration = nullptr;
+    TK7EffectLayoutManager* layoutManager = nullptr;
+    TK7BlockLibraryManager* blockLibraryManager = nullptr;
+    LocalizedText* localizedText = nullptr;
+    TK7ImageDepot* imageDepot = nullptr;
+    TK7DeviceManager* deviceManager = nullptr;
+    /** The control manager does not exist yet; it stays empty. */
+    void* controlManager = nullptr;
+};
+
+/** The family-level application: name, version, single-instance rule. */
+class OstraApplication : public juce::JUCEApplication
+{
+public:
+    OstraApplication();
+    ~OstraApplication() override;
+
+    const juce::String getApplicationName() override { return "TK7-Raze"; }
+    const juce::String getApplicationVersion() override { return "1.07.18"; }
+    bool moreThanOneInstanceAllowed() override;
+    /** One copy per user: a lock named after the user's settings folder, and
+        the command line of a refused copy sent to the running one. (The
+        framework's own rule holds one lock for every user of the machine and
+        cannot reach the running copy on this platform.) */
+    bool initialiseApp() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+
+    virtual juce::PopupMenu* CreateInsertBlockMenu (juce::PopupMenu* menu) = 0;
+    virtual juce::PopupMenu* CreateBlockLibraryMenu() = 0;
+
+    /** The running application when it is the editor's; otherwise none. */
+    static OstraApplication* GetInstance();
+
+    juce::LookAndFeel_V4 m_lookAndFeel;
+    juce::ApplicationCommandManager m_commandManager;
+    TK7SingletonContainer* m_container = nullptr;
+    std::unique_ptr<juce::TooltipWindow> m_tooltipWindow;
+
+private:
+    std::unique_ptr<juce::InterProcessLock> m_instanceLock;
+    bool m_instanceCheckDone = false;
+
+public:
+
+    static constexpr int versionMajor = 1, versionMinor = 7, versionRevision = 18;
+};
+
+class TK7RazeApplication : public OstraApplication
+{
+public:
+    TK7RazeApplication();
+    ~TK7RazeApplication() override;
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+
+    juce::PopupMenu* CreateInsertBlockMenu (juce::PopupMenu* menu) override;
+    juce::PopupMenu* CreateBlockLibraryMenu() override;
+
+    static TK7RazeApplication* GetInstance();
+
+    std::unique_ptr<MainAppWindow> m_mainWindow;
+    TK7SingletonContainer m_singletons;
+    DEVICE_CONTEXT m_deviceContext;
+    bool m_libraryIconsMade = false;
+    juce::Image m_libraryBlockIcon, m_libraryChannelIcon;
+
+    /** What quitting does once everything is saved: the framework's quit
+        unless a test puts its own here. */
+    std::function<void()> m_quitAction;
+
+    /** How start-up ended: false after a resource failure. */
+    bool m_started = false;
+
+private:
+    std::unique_ptr<SecondInstanceNotice> m_instanceNotice;
+};
+
+/** The factory the framework uses. */
+juce::JUCEApplicationBase* CreateApplicationInstance();

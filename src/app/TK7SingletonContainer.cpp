@@ -1,0 +1,135 @@
+#include "app/TK7SingletonContainer.h"
+
+#include "app/ShellCommandTarget.h"
+#include "app/SingletonHolder.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
+#include "model/BlockLibraryTK7.h"
+#include "model/EffectManager.h"
+#include "model/LayoutManagerTK7.h"
+#include "model/PresetTranslator.h"
+#include "skin/ImageDepot.h"
+#include "skin/LocalizedText.h"
+#include "skin/SkinManager.h"
+
+namespace
+{
+using SkinHolder = SingletonHolder<TK7SkinManager>;
+using DepotHolder = SingletonHolder<TK7ImageDepot>;
+using ConfigurationHolder = SingletonHolder<TK7GlobalConfiguration>;
+using EffectHolder = SingletonHolder<TK7EffectManager>;
+using LayoutHolder = SingletonHolder<TK7EffectLayoutManager>;
+using LibraryHolder = SingletonHolder<TK7BlockLibraryManager>;
+using TextHolder = SingletonHolder<LocalizedText>;
+using PairListHolder = SingletonHolder<STRING_PAIR_LIST>;
+using DeviceHolder = SingletonHolder<TK7DeviceManager>;
+using CommandHolder = SingletonHolder<ShellCommandTarget>;
+} // namespace
+
+juce::File ConfigurationLibraryFolders::GetBlockLibraryFolder() const
+{
+    return m_configuration != nullptr && m_configuration->m_blockLibraryFolder.isNotEmpty()
+               ? juce::File (m_configuration->m_blockLibraryFolder)
+               : juce::File();
+}
+
+juce::File ConfigurationLibraryFolders::GetTranslationLogFolder() const
+{
+    return m_configuration != nullptr && m_configuration->m_libraryRootFolder.isNotEmpty()
+               ? juce::File (m_configuration->m_libraryRootFolder)
+               : juce::File();
+}
+
+TK7SingletonContainer::TK7SingletonContainer()
+{
+    m_skinManager = SkinHolder::GetInstance();
+    m_transport = MidiProcessing::getInstance();
+    m_imageDepot = DepotHolder::GetInstance();
+    m_configuration = ConfigurationHolder::GetInstance();
+    m_effectManager = EffectHolder::GetInstance();
+    m_layoutManager = LayoutHolder::GetInstance();
+    m_blockLibraryManager = LibraryHolder::GetInstance();
+    m_localizedText = TextHolder::GetInstance ([] {
+        auto* text = new LocalizedText ("TK7-Raze", ".laxml");
+        text->m_language = 1;
+        text->LoadLanguageFile();
+        return text;
+    });
+    m_stringPairList = PairListHolder::GetInstance();
+    // The family's translator of the translator issue takes this row over.
+    m_presetTranslator = new PresetTranslator();
+    m_deviceLockSlot = new DeviceLockHolder();
+
+    m_deviceManager = DeviceHolder::GetInstance ([this] {
+        OstraDeviceContext context;
+        context.transport = m_transport;
+        context.blockLibraryManager = m_blockLibraryManager;
+        context.effectManager = m_effectManager;
+        context.configuration = m_configuration;
+        context.presetTranslator = m_presetTranslator;
+        auto* manager = new TK7DeviceManager (context);
+        manager->deviceLock = m_deviceLockSlot;
+        return manager;
+    });
+    m_commandTarget = CommandHolder::GetInstance (
+        [this] { return new ShellCommandTarget (m_transport, m_configuration, m_deviceManager); });
+    // The control manager's row comes with the parameter controls.
+
+    if (m_transport != nullptr && ! m_transport->IsSerialScanning())
+        m_transport->SetSerialScanning (true);
+
+    m_libraryFolders = std::make_unique<ConfigurationLibraryFolders> (m_configuration);
+    if (m_configuration != nullptr)
+        m_configuration->Load();
+}
+
+TK7SingletonContainer::~TK7SingletonContainer()
+{
+    DeviceHolder::Delete();
+    m_deviceManager = nullptr;
+    EffectHolder::Delete();
+    m_effectManager = nullptr;
+    LayoutHolder::Delete();
+    m_layoutManager = nullptr;
+    if (m_blockLibraryManager != nullptr)
+        m_blockLibraryManager->SetConfiguration (nullptr);
+    LibraryHolder::Delete();
+    m_blockLibraryManager = nullptr;
+    TextHolder::Delete();
+    m_localizedText = nullptr;
+    CommandHolder::Delete();
+    m_commandTarget = nullptr;
+    PairListHolder::Delete();
+    m_stringPairList = nullptr;
+    SkinHolder::Delete();
+    m_skinManager = nullptr;
+    DepotHolder::Delete();
+    m_imageDepot = nullptr;
+    m_libraryFolders.reset();
+    ConfigurationHolder::Delete();
+    m_configuration = nullptr;
+    delete m_presetTranslator;
+    m_presetTranslator = nullptr;
+    delete m_transport;
+    m_transport = nullptr;
+    if (m_deviceLockSlot != nullptr)
+        m_deviceLockSlot->reset();
+    delete m_deviceLockSlot;
+    m_deviceLockSlot = nullptr;
+}
+
+void TK7SingletonContainer::AllowNewRun()
+{
+    SkinHolder::ResetForNextRun();
+    DepotHolder::ResetForNextRun();
+    ConfigurationHolder::ResetForNextRun();
+    EffectHolder::ResetForNextRun();
+    LayoutHolder::ResetForNextRun();
+    LibraryHolder::ResetForNextRun();
+    TextHolder::ResetForNextRun();
+    PairListHolder::ResetForNextRun();
+    DeviceHolder::ResetForNextRun();
+    CommandHolder::ResetForNextRun();
+    MidiProcessing::AllowNewInstance();
+}

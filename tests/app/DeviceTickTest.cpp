@@ -1,0 +1,147 @@
+#include "app/ShellTestSupport.h"
+#include "model/EffectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using tk7test::ShellFixture;
+
+namespace
+{
+void SetStatus (OstraDeviceManager& dm, int32_t preset, int32_t edited, const char* name)
+{
+    const juce::ScopedLock sl (dm.statusLock);
+    dm.statusValid = true;
+    dm.status = {};
+    dm.status.presetNumber = preset;
+    dm.status.presetEdited = edited;
+    std::strncpy ((char*) dm.status.presetName, name, 32);
+}
+
+juce::String ListedName (PARAM_DEFINITION& names, int index)
+{
+    juce::String out;
+    names.GetValueName (index, out);
+    return out;
+}
+} // namespace
+
+TEST (DeviceTick, ANameReportedTwiceForAnUneditedPresetCorrectsThePresetList)
+{
+    TK7EffectManager effects;
+    ShellFixture s;
+    s.f.dm->effectManager = &effects;
+    for (int i = 0; i < 20; ++i)
+        effects.AddParamValueName (1, 0xFFFF, "Preset " + juce::String (i));
+    auto* names = effects.FindParamDefinition (1, 0xFFFF);
+    ASSERT_NE (names, nullptr);
+
+    struct Intake
+    {
+        int32_t preset, edited;
+        const char* name;
+        const char* listedAfter; // entry 12 after the intake
+        int32_t lastPreset;
+    };
+    const Intake intakes[] = {
+        { 12, 0, "  Crunch  ", "Preset 12", 12 }, // first report: only remembered
+        { 12, 0, "Crunch  ", "Crunch", 12 },      // the same again: the list follows, trimmed
+        { 12, 1, "Lead", "Crunch", -1 },          // edited: forgotten
+        { 12, 0, "Lead", "Crunch", 12 },          // after an edit only remembered
+        { 12, 0, "Lead", "Lead", 12 },
+        { 3, 0, "Lead", "Lead", 3 },              // another preset: only remembered
+    };
+    for (auto& intake : intakes)
+    {
+        SetStatus (*s.f.dm, intake.preset, intake.edited, intake.name);
+        s.window->PresetNameUpkeep();
+        EXPECT_EQ (ListedName (*names, 12), intake.listedAfter) << intake.name;
+        EXPECT_EQ (s.f.dm->windowPresetNumber, intake.lastPreset) << intake.name;
+    }
+    // Every intake moved its preset to the front of the recent list.
+    EXPECT_EQ (s.f.dm->recentPresets.presets, (juce::Array<int32_t> { 3, 12 }));
+}
+
+TEST (DeviceTick, AConnectionDuringIdentificationMarksItForAnotherRunInsteadOfQueueingItTwice)
+{
+    ShellFixture s;
+    s.window->SetConnected (true);
+    auto& query = s.f.dm->opQueryDeviceVersion;
+    EXPECT_TRUE (query.active);
+    EXPECT_EQ (s.f.dm->operationQueue.size(), 1);
+
+    s.window->SetConnected (false);
+    EXPECT_FALSE (s.f.dm->IsConnected());
+    s.window->SetConnected (true);
+    EXPECT_TRUE (s.f.dm->reidentify);
+    EXPECT_EQ (s.f.dm->operationQueue.size(), 1);
+}
+
+TEST (DeviceTick, LosingTheConnectionClearsTheStatusAndBlocksAtOnce)
+{
+    ShellFixture s;
+    s.window->SetConnected (true);
+    SetStatus (*s.f.dm, 4, 0, "x");
+    s.f.dm->blocks[7].effectId = 58;
+    s.window->SetConnected (false);
+    EXPECT_FALSE (s.f.dm->statusValid);
+    EXPECT_EQ (s.f.dm->status.presetNumber, 0);
+    EXPECT_EQ (s.f.dm->blocks[7].effectId, 0);
+}
+
+TEST (DeviceTick, AnUpdateDialogOnScreenHoldsTheConnectionChangeBack)
+{
+    ShellFixture s;
+    s.window->SetConnected (true);
+    bool dialogShowing = true;
+    s.window->m_updateDialogShowing = [&] { return dialogShowing; };
+    SetStatus (*s.f.dm, 4, 0, "x");
+    s.window->SetConnected (false);
+    // The device manager lets go at once; the window's view waits for the dialog.
+    EXPECT_FALSE (s.f.dm->statusValid);
+    EXPECT_TRUE (s.window->m_connected);
+    dialogShowing = false;
+    s.window->SetConnected (false);
+    EXPECT_FALSE (s.window->m_connected);
+}
+
+TEST (DeviceTick, PanelStepsRefreshOnlyWhileConnectedAndAlwaysPump)
+{
+    ShellFixture s;
+    std::vector<juce::String> calls;
+    PeriodGate gate;
+    s.window->m_panelSteps.push_back ({ "panel",
+                                        [&] (juce::uint32 now, int outstanding) {
+                                            if (outstanding <= MainAppWindow::editorRequestLimit && gate.Open (100, now))
+                                                calls.push_back ("refresh");
+                                        },
+                                        [&] { calls.push_back ("pump"); } });
+    s.window->ProcessDeviceTick();
+    EXPECT_EQ (calls, (std::vector<juce::String> { "pump" }));
+
+    calls.clear();
+    s.window->m_connected = true;
+    s.now += 101;
+    s.window->ProcessDeviceTick();
+    s.now += 100; // exactly the period: closed
+    s.window->ProcessDeviceTick();
+    EXPECT_EQ (calls, (std::vector<juce::String> { "refresh", "pump", "pump" }));
+}
+
+TEST (DeviceTick, GatesOpenStrictlyPastTheirPeriodAndSelfTimedRequestsAfterTheirTimeOut)
+{
+    PeriodGate gate;
+    EXPECT_FALSE (gate.Open (0, 5000));   // a period of 0 switches the gate off
+    EXPECT_TRUE (gate.Open (100, 5000));
+    EXPECT_FALSE (gate.Open (100, 5100));
+    EXPECT_TRUE (gate.Open (100, 5101));
+
+    SelfTimedRequest request;
+    request.timeoutMs = 500;
+    EXPECT_TRUE (request.ShouldSend (1000));
+    EXPECT_FALSE (request.ShouldSend (1500));
+    EXPECT_TRUE (request.ShouldSend (1501));
+    request.pending = false; // answered
+    EXPECT_TRUE (request.ShouldSend (1502));
+}

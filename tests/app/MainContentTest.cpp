@@ -1,0 +1,62 @@
+#include "app/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using tk7test::ShellFixture;
+
+TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    struct Case
+    {
+        int width, height;
+        double zoom;
+        juce::Rectangle<int> progress;
+    };
+    for (auto c : { Case { 1280, 932, 1.0, { 160, 908, 960, 20 } }, Case { 2560, 1864, 2.0, { 320, 1816, 1920, 40 } },
+                    Case { 640, 466, 0.5, { 80, 454, 480, 10 } } })
+    {
+        content.setSize (c.width, c.height);
+        EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
+        const auto scalable = content.GetScalableChildren();
+        EXPECT_EQ (scalable.size(), 3);
+        for (auto* child : scalable)
+            EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
+        EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
+        // Scaled as a whole: the About box still covers the whole content.
+        EXPECT_EQ (content.m_aboutBox->getBoundsInParent(), content.getLocalBounds());
+    }
+}
+
+TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDeviceManager)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    EXPECT_EQ (content.getNumChildComponents(), 5);
+    for (int i = 0; i < content.getNumChildComponents(); ++i)
+        EXPECT_FALSE (content.getChildComponent (i)->isVisible());
+    EXPECT_EQ (content.getChildComponent (content.getNumChildComponents() - 1), content.m_progressBar.get());
+    EXPECT_EQ (content.m_progressBar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0x22909090));
+    EXPECT_EQ (s.f.dm->progressBar, content.m_progressBar.get());
+    EXPECT_EQ (content.m_bubbleMessage->m_maximumTextWidth, 640);
+    EXPECT_EQ (content.m_aboutBox->getBounds(), juce::Rectangle<int> (0, 0, 1280, 932));
+    s.window->SetContent (nullptr);
+    s.content.reset();
+    EXPECT_EQ (s.f.dm->progressBar, nullptr);
+}
+
+TEST (MainContent, HidingDialogsLeavesThePickerUnlessAskedAndCancelsIt)
+{
+    ShellFixture s;
+    auto& picker = *s.content->m_deviceEnumerator;
+    auto& about = *s.content->m_aboutBox;
+    picker.setVisible (true);
+    about.setVisible (true);
+    EXPECT_TRUE (s.content->HideAllDialogs (false, false));
+    EXPECT_TRUE (picker.isVisible());
+    EXPECT_FALSE (about.isVisible());
+    EXPECT_TRUE (s.content->HideAllDialogs (false, true));
+    EXPECT_FALSE (picker.isVisible());
+    EXPECT_EQ (picker.GetResult(), DeviceEnumerator::resultCancelled);
+}

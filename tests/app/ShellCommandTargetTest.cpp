@@ -1,0 +1,69 @@
+#include "app/ShellCommandTarget.h"
+#include "app/ShellTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using tk7test::ShellFixture;
+
+TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
+{
+    ShellFixture s;
+    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.window.get(), s.content.get());
+    s.window->m_commandTarget = &target;
+
+    EXPECT_TRUE (target.Perform (1404));
+    EXPECT_TRUE (s.window->m_pauseRequested);
+
+    for (int command : { 2300, 2303, 2304, 2300 })
+        EXPECT_TRUE (target.Perform (command));
+    EXPECT_EQ (s.window->m_uiTaskQueue, (juce::Array<int> { 2, 3, 4 }));
+
+    s.f.Identify (1, 4);
+    EXPECT_TRUE (target.Perform (2301));
+    ASSERT_TRUE (s.content->m_aboutBox->isVisible());
+    EXPECT_TRUE (s.content->m_aboutBox->m_info.hasDevice);
+    EXPECT_EQ (s.content->m_aboutBox->m_info.versionText, "Version 1.07.18");
+    EXPECT_EQ (s.content->m_aboutBox->m_info.updateLinkUrl.substring (0, 8), "https://");
+
+    // Commands of panels that do not exist yet are not claimed.
+    EXPECT_FALSE (target.Perform (1400));
+    EXPECT_EQ (target.m_unhandled, juce::Array<int> { 1400 });
+
+    juce::ApplicationCommandInfo info (1312);
+    target.getCommandInfo (1312, info);
+    EXPECT_EQ (info.shortName, "Show Available Devices...");
+    ASSERT_EQ (info.defaultKeypresses.size(), 1);
+    EXPECT_EQ (info.defaultKeypresses[0], juce::KeyPress ('K', juce::ModifierKeys::commandModifier, 0));
+    s.window->m_commandTarget = nullptr;
+}
+
+TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
+{
+    ShellFixture s;
+    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.window.get(), s.content.get());
+    auto& picker = *s.content->m_deviceEnumerator;
+
+    EXPECT_TRUE (target.Perform (1312));
+    EXPECT_TRUE (picker.isVisible());
+    EXPECT_TRUE (s.window->m_deviceSearchHold);
+    // While the picker is shown the window opens no port.
+    const auto stamp = s.window->m_lastConnectAttempt;
+    s.Tick (2000);
+    EXPECT_EQ (s.window->m_lastConnectAttempt, stamp);
+
+    picker.m_selection.inputName = "TK7 in";
+    picker.m_selection.inputIndex = 3;
+    picker.m_selection.outputName = "TK7 out";
+    picker.m_selection.outputIndex = 4;
+    picker.setVisible (false);
+    picker.SetResult (DeviceEnumerator::resultConnect);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (s.window->m_deviceSearchHold);
+    EXPECT_EQ (s.f.config.m_midiInPort, "TK7 in");
+    EXPECT_EQ (s.f.config.m_midiOutPort, "TK7 out");
+    EXPECT_TRUE (s.f.config.m_pendingPortChoice.pending);
+    EXPECT_EQ (s.f.config.m_pendingPortChoice.inputIndex, 3);
+    EXPECT_EQ (s.f.config.m_pendingPortChoice.outputIndex, 4);
+}
