@@ -13,6 +13,7 @@
 #include <memory>
 
 class MainContentComponent;
+class GridUnitContent;
 class MidiProcessing;
 class ShellCommandTarget;
 class TK7DeviceManager;
@@ -173,6 +174,8 @@ public:
     // Panel copies (from the content).
     DeviceEnumerator* m_deviceEnumerator = nullptr;
     PausedCommContent* m_pausedComm = nullptr;
+    GridUnitContent* m_gridUnit = nullptr;
+    bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
 
     /** One step of the panel phase: its refresh while connected (gates inside)
         and its reply pump, which runs on every tick. Panels add their rows in

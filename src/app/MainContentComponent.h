@@ -7,6 +7,7 @@
 #include "app/AboutBoxOverlay.h"
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
+#include "grid/GridUnitContent.h"
 #include "device/DeviceServices.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -14,6 +15,7 @@
 class MainAppWindow;
 class ShellCommandTarget;
 class TK7DeviceManager;
+class GridShellHost;
 class TK7GlobalConfiguration;
 class TK7ImageDepot;
 class LocalizedText;
@@ -97,6 +99,8 @@ public:
     std::unique_ptr<OperationProgressBar> m_progressBar;
     std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
     // Panel slots, in creation order of the table that builds them.
+    std::unique_ptr<GridShellHost> m_gridHost;
+    std::unique_ptr<GridUnitContent> m_gridUnit;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;

@@ -20,7 +20,8 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 3);
+        EXPECT_EQ (scalable.size(), 4);
+        EXPECT_EQ (scalable[0], content.m_gridUnit.get()) << "the grid is scaled first";
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -33,9 +34,14 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    EXPECT_EQ (content.getNumChildComponents(), 5);
+    EXPECT_EQ (content.getNumChildComponents(), 6);
+    // The grid is a shown panel at its design place; everything else starts hidden.
+    ASSERT_NE (content.m_gridUnit, nullptr);
+    EXPECT_TRUE (content.m_gridUnit->isVisible());
+    EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
     for (int i = 0; i < content.getNumChildComponents(); ++i)
-        EXPECT_FALSE (content.getChildComponent (i)->isVisible());
+        if (content.getChildComponent (i) != content.m_gridUnit.get())
+            EXPECT_FALSE (content.getChildComponent (i)->isVisible());
     EXPECT_EQ (content.getChildComponent (content.getNumChildComponents() - 1), content.m_progressBar.get());
     EXPECT_EQ (content.m_progressBar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0x22909090));
     EXPECT_EQ (s.f.dm->progressBar, content.m_progressBar.get());
