@@ -1,6 +1,7 @@
 #include "app/MainContentComponent.h"
 
 #include "app/GridShellHost.h"
+#include "model/BlockLibraryTK7.h"
 
 #include "app/MainAppWindow.h"
 #include "app/TK7RazeApplication.h"

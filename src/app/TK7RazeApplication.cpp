@@ -1,6 +1,8 @@
 #include "app/TK7RazeApplication.h"
 
 #include "grid/GridUnitContent.h"
+#include "model/BlockLibraryTK7.h"
+#include "skin/ImageDepot.h"
 
 #include "app/AboutBoxOverlay.h"
 #include "app/MainAppWindow.h"
