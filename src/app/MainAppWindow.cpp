@@ -103,6 +103,25 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                                  bar->ProcessReplies();
                                          } });
     }
+
+    m_gridUnit = content != nullptr ? content->m_gridUnit.get() : nullptr;
+
+    // The grid refreshes on every tick after the control bar; it follows the
+    // connection state, resetting itself when the unit goes away.
+    if (m_gridUnit != nullptr && ! m_gridStepsAdded)
+    {
+        m_gridStepsAdded = true;
+        m_panelSteps.push_back ({ "grid",
+                                  [this] (juce::uint32, int) {
+                                      if (m_gridUnit != nullptr)
+                                          m_gridUnit->RefreshFromDevice (juce::ModifierKeys::currentModifiers);
+                                  },
+                                  {} });
+        m_connectionSteps.push_back ([this] (bool connected) {
+            if (m_gridUnit != nullptr)
+                m_gridUnit->SetConnected (connected);
+        });
+    }
 }
 
 void MainAppWindow::ControlBarConnectionStep::operator() (bool connected) const

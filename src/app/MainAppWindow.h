@@ -14,6 +14,7 @@
 
 class MainContentComponent;
 class TK7ControlUnitContent;
+class GridUnitContent;
 class MidiProcessing;
 class ShellCommandTarget;
 class TK7DeviceManager;
@@ -180,6 +181,8 @@ public:
     DeviceEnumerator* m_deviceEnumerator = nullptr;
     TK7ControlUnitContent* m_controlUnit = nullptr;
     PausedCommContent* m_pausedComm = nullptr;
+    GridUnitContent* m_gridUnit = nullptr;
+    bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
 
     /** One step of the panel phase: its refresh while connected (gates inside)
         and its reply pump, which runs on every tick. Panels add their rows in

@@ -1,5 +1,8 @@
 #include "app/MainContentComponent.h"
 
+#include "app/GridShellHost.h"
+#include "model/BlockLibraryTK7.h"
+
 #include "app/MainAppWindow.h"
 #include "app/ShellCommandTarget.h"
 #include "app/TK7RazeApplication.h"
@@ -36,6 +39,7 @@ void FocusOffHide (juce::Component& c)
 using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
@@ -182,6 +186,15 @@ MainContentComponent::~MainContentComponent()
     m_pausedComm.reset();
     m_controlUnit.reset();
     m_controlUnitHost.reset();
+    if (m_gridUnit != nullptr)
+    {
+        if (m_mainWindow != nullptr)
+            m_mainWindow->removeChangeListener (m_gridUnit.get());
+        if (m_deviceManager != nullptr)
+            m_deviceManager->removeChangeListener (m_gridUnit.get());
+    }
+    m_gridUnit.reset();
+    m_gridHost.reset();
     m_bubbleMessage.reset();
     m_progressBar.reset();
 }
@@ -266,6 +279,21 @@ void MainContentComponent::CreateChildComponents()
         addAndMakeVisible (*m_controlUnit);
     }
 
+    m_gridHost = std::make_unique<GridShellHost> (*this, m_mainWindow, m_commandTarget);
+    {
+        GridContext grid;
+        grid.deviceManager = m_deviceManager;
+        grid.imageDepot = m_imageDepot;
+        grid.skinManager = m_skinManager;
+        grid.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+        grid.host = m_gridHost.get();
+        grid.pauseBroadcaster = m_mainWindow;
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+            grid.blockLibrary = app->m_container->m_blockLibraryManager;
+        m_gridUnit = std::make_unique<GridUnitContent> (grid);
+        addAndMakeVisible (*m_gridUnit, -1);
+    }
+
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
     m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
@@ -292,6 +320,10 @@ void MainContentComponent::CreateChildComponents()
     // to the panels that listen; the panels add their rows as they come.
     if (m_deviceManager != nullptr && m_mainWindow != nullptr)
         m_deviceManager->addChangeListener (m_mainWindow);
+    if (m_mainWindow != nullptr)
+        m_mainWindow->addChangeListener (m_gridUnit.get());
+    if (m_deviceManager != nullptr)
+        m_deviceManager->addChangeListener (m_gridUnit.get());
 }
 
 juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const

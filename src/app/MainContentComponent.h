@@ -7,6 +7,7 @@
 #include "app/AboutBoxOverlay.h"
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
+#include "grid/GridUnitContent.h"
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
@@ -16,6 +17,7 @@
 class MainAppWindow;
 class ShellCommandTarget;
 class TK7DeviceManager;
+class GridShellHost;
 class TK7GlobalConfiguration;
 class TK7ImageDepot;
 class LocalizedText;
@@ -116,6 +118,8 @@ public:
     /** What the control bar asks of the shell (commands, panels, pop-ups). */
     std::unique_ptr<ControlUnitHost> m_controlUnitHost;
     std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
+    std::unique_ptr<GridShellHost> m_gridHost;
+    std::unique_ptr<GridUnitContent> m_gridUnit;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;

@@ -3,7 +3,9 @@
 #include "app/KeyBindings.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "grid/GridCommands.h"
 #include "link/MidiProcessing.h"
 
 namespace
@@ -15,6 +17,17 @@ void QueueTask (T& t, int task)
     if (t.m_window != nullptr && ! t.m_window->m_uiTaskQueue.contains (task))
         t.m_window->m_uiTaskQueue.add (task);
 }
+
+/** The grid's commands that this target carries, with their names. */
+struct GridCommand
+{
+    int id;
+    const char* name;
+};
+const GridCommand kGridCommands[] = {
+    { 2000, "Insert Block" }, { 2001, "Move" },           { 1203, "Delete Block" },
+    { 1205, "Disconnect All" }, { 1206, "Bypass/Engage" }, { 2512, "Block Information" },
+};
 } // namespace
 
 const ShellCommandTarget::Command ShellCommandTarget::kCommands[] = {
@@ -85,10 +98,20 @@ void ShellCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     for (auto& command : kCommands)
         commands.add (command.id);
+    for (auto& command : kGridCommands)
+        commands.add (command.id);
 }
 
 void ShellCommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
 {
+    for (auto& command : kGridCommands)
+        if (command.id == commandId)
+        {
+            result.setInfo (command.name, command.name, "Block", 0);
+            if (commandId == 2512 && m_content != nullptr && m_content->m_gridUnit != nullptr)
+                result.setTicked (m_content->m_gridUnit->IsShowingBlockInfo());
+            return;
+        }
     for (auto& command : kCommands)
         if (command.id == commandId)
         {
@@ -100,6 +123,15 @@ void ShellCommandTarget::getCommandInfo (juce::CommandID commandId, juce::Applic
         }
 }
 
+void ShellCommandTarget::InsertBlock (uint16_t effectId)
+{
+    if (m_window == nullptr)
+        return;
+    const auto id = ResolveInsertBlockId (m_deviceManager, effectId);
+    if (id >= 0)
+        Perform ((int) (((uint32_t) id << 16) | 2000u));
+}
+
 bool ShellCommandTarget::perform (const InvocationInfo& info)
 {
     return Perform (info.commandID);
@@ -107,6 +139,11 @@ bool ShellCommandTarget::perform (const InvocationInfo& info)
 
 bool ShellCommandTarget::Perform (int commandId)
 {
+    if (IsGridCommand (commandId))
+    {
+        auto* grid = m_content != nullptr ? m_content->m_gridUnit.get() : nullptr;
+        return PerformGridCommand (grid, m_deviceManager, commandId);
+    }
     for (auto& command : kCommands)
         if (command.id == commandId)
         {

@@ -24,7 +24,8 @@ public:
     void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result) override;
     bool perform (const InvocationInfo& info) override;
 
-    /** Performs a command as a menu invocation would; false for one it lacks. */
+    /** Performs a command as a menu invocation would; false for one it lacks.
+        The grid's commands carry their argument in the upper 16 bits. */
     bool Perform (int commandId);
 
     /** A file the user dropped or chose for import. With rememberFolder its
@@ -33,6 +34,9 @@ public:
         m_unhandledImports. */
     virtual void ImportFile (const juce::String& path, bool rememberFolder);
     juce::StringArray m_unhandledImports;
+    /** Inserts a block at the grid's selected cell: ids 37 to 209 as they are,
+        a shunt id as the first free shunt; nothing for any other id. */
+    void InsertBlock (uint16_t effectId);
 
     /** The picker's result: Connect stores the pair for the window to open. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

@@ -1,5 +1,9 @@
 #include "app/TK7RazeApplication.h"
 
+#include "grid/GridUnitContent.h"
+#include "model/BlockLibraryTK7.h"
+#include "skin/ImageDepot.h"
+
 #include "app/AboutBoxOverlay.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
@@ -90,8 +94,7 @@ TK7RazeApplication::TK7RazeApplication()
 
 TK7RazeApplication::~TK7RazeApplication()
 {
-    m_libraryBlockIcon = {};
-    m_libraryChannelIcon = {};
+    m_libraryIcons = {};
     m_mainWindow.reset();
     m_tooltipWindow.reset();
     if (m_singletons.m_deviceManager != nullptr)
@@ -104,15 +107,29 @@ TK7RazeApplication* TK7RazeApplication::GetInstance()
     return dynamic_cast<TK7RazeApplication*> (juce::JUCEApplicationBase::getInstance());
 }
 
+BlockMenuContext TK7RazeApplication::MakeBlockMenuContext()
+{
+    BlockMenuContext c;
+    c.deviceManager = m_singletons.m_deviceManager;
+    c.imageDepot = m_singletons.m_imageDepot;
+    c.blockLibrary = m_singletons.m_blockLibraryManager;
+    c.commandManager = &m_commandManager;
+    c.fallbackTarget = this;
+    if (m_mainWindow != nullptr && m_mainWindow->m_gridUnit != nullptr)
+        c.selectedBlockId = m_mainWindow->m_gridUnit->GetSelectedBlockId();
+    c.icons = &m_libraryIcons;
+    return c;
+}
+
 juce::PopupMenu* TK7RazeApplication::CreateInsertBlockMenu (juce::PopupMenu* menu)
 {
-    // The block menus come with the grid's menus.
-    return menu;
+    auto made = ::CreateInsertBlockMenu (MakeBlockMenuContext(), menu);
+    return made != nullptr ? made.release() : menu;
 }
 
 juce::PopupMenu* TK7RazeApplication::CreateBlockLibraryMenu()
 {
-    return nullptr;
+    return ::CreateBlockLibraryMenu (MakeBlockMenuContext()).release();
 }
 
 void TK7RazeApplication::initialise (const juce::String&)

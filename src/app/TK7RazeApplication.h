@@ -3,6 +3,7 @@
 // place through which every part reaches the process-wide managers.
 #include "app/TK7SingletonContainer.h"
 #include "skin/OrnLookAndFeel.h"
+#include "grid/BlockMenus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -81,11 +82,14 @@ public:
 
     static TK7RazeApplication* GetInstance();
 
+    /** What the block menus read: the managers, the command manager and the grid's selection. */
+    BlockMenuContext MakeBlockMenuContext();
+
     std::unique_ptr<MainAppWindow> m_mainWindow;
     TK7SingletonContainer m_singletons;
     DEVICE_CONTEXT m_deviceContext;
-    bool m_libraryIconsMade = false;
-    juce::Image m_libraryBlockIcon, m_libraryChannelIcon;
+    /** The two library item icons of the Library menu, made once per run. */
+    BLOCK_LIBRARY_ICONS m_libraryIcons;
 
     /** What quitting does once everything is saved: the framework's quit
         unless a test puts its own here. */

@@ -201,6 +201,46 @@ void OstraDeviceManager::SwapBlocks (int32_t effectId, int32_t firstCell, int32_
     opSwapBlocks.flagArgument = flag;
 }
 
+bool OstraDeviceManager::MoveBlock (int32_t cell, int32_t direction, int32_t distance)
+{
+    if (opMoveBlock.active)
+        return false;
+    PushOperation (&opMoveBlock);
+    opMoveBlock.cell = cell;
+    opMoveBlock.intArgument = (direction & 0xFF) | ((distance & 0xFF) << 8);
+    return true;
+}
+
+bool OstraDeviceManager::ConnectBlocks (const juce::Array<int64_t>& words)
+{
+    if (opBlockConnect.active)
+        return false;
+    PushOperation (&opBlockConnect);
+    opBlockConnect.connectionList = words;
+    return true;
+}
+
+bool OstraDeviceManager::DeleteBlockAt (int32_t cell)
+{
+    if (opDeleteBlock.active)
+        return false;
+    PushOperation (&opDeleteBlock);
+    opDeleteBlock.cellList.add (cell);
+    opDeleteBlock.loopLimit = 1;
+    opDeleteBlock.cell = cell;
+    return true;
+}
+
+bool OstraDeviceManager::BypassBlock (uint16_t effectId, int32_t mode)
+{
+    if (opBypassBlock.active)
+        return false;
+    PushOperation (&opBypassBlock);
+    opBypassBlock.effectId = effectId;
+    opBypassBlock.intArgument = mode;
+    return true;
+}
+
 void OstraDeviceManager::PasteBlock (uint16_t effectId, const BLOCK_DATA* block, bool flag)
 {
     if (! IsBlockId (effectId) || opBlockPaste.active)

@@ -249,6 +249,16 @@ public:
     /** Entries effect id << 16 | cell; an empty list queues nothing and succeeds. */
     bool InsertBlocks (const juce::Array<int32_t>& entries);
     void SwapBlocks (int32_t effectId, int32_t firstCell, int32_t secondCell, bool flag);
+    /** Move Block: the cell index (-1 none), the direction code (0-3 shift one
+        block left, right, up, down; 4-7 whole column left, right, row up, down)
+        and the distance; the request value is direction | distance << 8. */
+    bool MoveBlock (int32_t cell, int32_t direction, int32_t distance);
+    /** Block Connect with the cable words (source | destination << 8 | action << 32). */
+    bool ConnectBlocks (const juce::Array<int64_t>& words);
+    /** Delete Block of one cell. */
+    bool DeleteBlockAt (int32_t cell);
+    /** Bypass Block: mode 0 engage, 1 bypass, 2 toggle. */
+    bool BypassBlock (uint16_t effectId, int32_t mode);
     /** Pastes `block`, or the block clipboard when it is null; nothing for id 0 and shunts. */
     void PasteBlock (uint16_t effectId, const BLOCK_DATA* block, bool flag);
     /** Pastes `block`, or the channel clipboard when it is null; nothing for id 0 and shunts. */

@@ -20,8 +20,9 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 4); // the control bar first, then the shell's three
-        EXPECT_EQ (scalable.getFirst(), content.m_controlUnit.get());
+        EXPECT_EQ (scalable.size(), 5); // the control bar first, the grid, then the shell's three
+        EXPECT_EQ (scalable[0], content.m_controlUnit.get());
+        EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -35,9 +36,14 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     ShellFixture s;
     auto& content = *s.content;
     EXPECT_EQ (content.getNumChildComponents(), 6);
-    // The control bar is the one panel shown from the start.
+    // The control bar and the grid are the panels shown from the start; the grid at its design place.
+    ASSERT_NE (content.m_gridUnit, nullptr);
+    EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
     for (int i = 0; i < content.getNumChildComponents(); ++i)
-        EXPECT_EQ (content.getChildComponent (i)->isVisible(), content.getChildComponent (i) == content.m_controlUnit.get());
+    {
+        auto* child = content.getChildComponent (i);
+        EXPECT_EQ (child->isVisible(), child == content.m_controlUnit.get() || child == content.m_gridUnit.get());
+    }
     EXPECT_EQ (content.getChildComponent (content.getNumChildComponents() - 1), content.m_progressBar.get());
     EXPECT_EQ (content.m_progressBar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0x22909090));
     EXPECT_EQ (s.f.dm->progressBar, content.m_progressBar.get());

@@ -67,3 +67,44 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
     EXPECT_EQ (s.f.config.m_pendingPortChoice.inputIndex, 3);
     EXPECT_EQ (s.f.config.m_pendingPortChoice.outputIndex, 4);
 }
+
+TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
+{
+    ShellFixture s;
+    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.window.get(), s.content.get());
+    auto& dm = *s.f.dm;
+    auto& grid = *s.content->m_gridUnit;
+    {
+        const juce::ScopedLock lock (dm.statusLock);
+        dm.statusValid = true;
+        dm.status.cells[4] = 1024; // row 0, column 1: a shunt
+        dm.status.cells[8] = 46;
+    }
+    dm.SetConnectedFlag (true);
+    grid.RefreshFromDevice ({});
+    grid.GetCell (0, 2)->setToggleState (true, juce::sendNotificationSync);
+
+    // A shunt asks for the first free shunt id; other ids outside the blocks insert nothing.
+    target.InsertBlock (5);
+    EXPECT_FALSE (dm.opInsertBlock.active);
+    target.InsertBlock (1024);
+    ASSERT_TRUE (dm.opInsertBlock.active);
+    EXPECT_EQ (dm.opInsertBlock.insertList[0], (1025 << 16) | 8);
+
+    EXPECT_TRUE (target.Perform (1203));
+    EXPECT_TRUE (dm.opDeleteBlock.active);
+    EXPECT_EQ (dm.opDeleteBlock.cell, 8);
+
+    EXPECT_TRUE (target.Perform (2001 + (4 | 1 << 8 | 1 << 14) * 65536)); // column 1 one to the left
+    EXPECT_TRUE (dm.opMoveBlock.active);
+    EXPECT_EQ (dm.opMoveBlock.cell, 4);
+    EXPECT_EQ (dm.opMoveBlock.intArgument, 4 | 1 << 8);
+
+    EXPECT_TRUE (target.Perform (2512));
+    EXPECT_TRUE (grid.IsShowingBlockInfo());
+    juce::ApplicationCommandInfo info (2512);
+    target.getCommandInfo (2512, info);
+    EXPECT_TRUE ((info.flags & juce::ApplicationCommandInfo::isTicked) != 0);
+    EXPECT_TRUE (target.m_unhandled.isEmpty());
+}

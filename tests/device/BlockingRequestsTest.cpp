@@ -102,7 +102,11 @@ TEST_F (BlockingRequests, BlockRecordsOfEveryReplyLength)
         EXPECT_EQ (r.flag, 1) << length;
         EXPECT_GT (r.paramCount, 0) << length;
         EXPECT_GE (r.channelCount, 1) << length;
-        EXPECT_EQ (r.carriedBytes[0], 37) << length;
+        // The full record carries the block's readable name, the older one its raw bytes.
+        if (length == 80)
+            EXPECT_STREQ (reinterpret_cast<const char*> (r.carriedBytes), "Input 1") << length;
+        else
+            EXPECT_EQ (r.carriedBytes[0], 37) << length;
     }
     EXPECT_EQ (Requests (GENERIC_GET_BLOCK_INFO), 3);
 }

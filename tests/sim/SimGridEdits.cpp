@@ -24,7 +24,9 @@ bool AnswerGridEdit (std::array<uint32_t, 48>& grid, GridEditState& edits, uint8
         auto& a = grid[q.data[0]];
         auto& b = grid[q.data[1]];
         const auto effectA = a & kEffectBits;
-        a = (a & ~kEffectBits) | (b & kEffectBits);
+        // Mode 1 moves the first block into the second cell; mode 0 exchanges them.
+        const bool move = q.data.size() > 2 && q.data[2] == 1;
+        a = (a & ~kEffectBits) | (move ? 0u : (b & kEffectBits));
         b = (b & ~kEffectBits) | effectA;
         return true;
     }
@@ -32,9 +34,11 @@ bool AnswerGridEdit (std::array<uint32_t, 48>& grid, GridEditState& edits, uint8
     switch (q.subFunction)
     {
         case GENERIC_EFFECT_AVAIL:
-            r.value = edits.unavailableTypes.count (q.value) != 0 ? (uint32_t) -1 : 0;
+            if (edits.cpuLimitedTypes.count (q.value) != 0)
+                r.extra = 7; // not enough processor left for the block
+            else
+                r.value = edits.unavailableTypes.count (q.value) != 0 ? (uint32_t) -1 : 0;
             return true;
-        case GENERIC_EFFECT_MOVE:
         case GENERIC_CHANNEL_COPY:
             return true;
         default:

@@ -1,7 +1,7 @@
 #pragma once
 // The unit's answers to the editing requests of the routing grid that its
 // preset content does not cover: swapping two blocks, the availability of a
-// block type, and the block commands it only acknowledges (move, channel copy).
+// block type, and the block commands it only acknowledges (channel copy).
 #include "sim/SimWire.h"
 
 #include <array>
@@ -13,6 +13,8 @@ struct GridEditState
 {
     /** Effect types the unit has no free block of (sub-function 56 answers -1). */
     std::set<uint32_t> unavailableTypes;
+    /** Effect types refused for want of processor (sub-function 56 answers status 7). */
+    std::set<uint32_t> cpuLimitedTypes;
 };
 
 /** Answers a grid-editing request into `reply` (its status in the extra

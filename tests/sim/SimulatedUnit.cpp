@@ -535,15 +535,21 @@ Bytes BlockRecord (const UnitState& s, uint32_t id)
 
     Bytes b (80, 0);
     PutInt32 (b, 0, (int32_t) id);
-    PutInt32 (b, 4, 1);
+    // Offset 4: the block's number among the blocks of its type; 32: its name.
+    int32_t instanceIndex = 0;
+    const auto typeOfId = FindEffectIdType ((int32_t) id);
+    for (const auto* row = kEffectIdMap; row->type != -1 && row->id < (int32_t) id; ++row)
+        if (row->type == typeOfId)
+            ++instanceIndex;
+    PutInt32 (b, 4, instanceIndex);
     PutInt32 (b, 8, 2);
     PutInt32 (b, 12, 3);
     PutInt32 (b, 16, channel);
     PutInt32 (b, 20, bypass);
     PutInt32 (b, 24, channels);
     PutInt32 (b, 28, params);
-    for (size_t i = 0; i < 32; ++i)
-        b[32 + i] = (uint8_t) (id + i);
+    const auto name = TextBlock (instance.toStdString(), 32);
+    std::copy (name.begin(), name.end(), b.begin() + 32);
     std::copy (label.begin(), label.end(), b.begin() + 64);
     PutInt32 (b, 72, global);
     PutInt32 (b, 76, flag);

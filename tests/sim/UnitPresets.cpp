@@ -38,6 +38,50 @@ void AssignTable (UnitState& s, int scene, const SceneTable& table)
     for (auto& [effect, bypass] : table.bypass)
         s.bypass[effect] = bypass;
 }
+/** A move of the unit's grid: modes 0-3 shift the one block at `position`
+    left, right, up or down by `distance`, modes 4-7 its whole column (left,
+    right) or row (up, down). The moved block or line lands on the target and
+    the ones in between step one place toward where it came from. Cables of
+    every moved cell are dropped, as the unit does. */
+void MoveOnGrid (std::array<uint32_t, 48>& grid, uint32_t position, uint32_t mode, uint32_t distance)
+{
+    if (position >= 48 || distance < 1 || mode > 7)
+        return;
+    const int row = (int) position % 4, column = (int) position / 4, d = (int) distance;
+    const bool alongRow = mode == 0 || mode == 1 || mode == 4 || mode == 5; // columns change
+    const bool toHigher = mode % 2 == 1;
+    const int from = alongRow ? column : row;
+    const int to = toHigher ? from + d : from - d;
+    if (to < 0 || to >= (alongRow ? 12 : 4))
+        return;
+    const bool line = mode >= 4;
+
+    std::array<uint32_t, 48> before = grid;
+    std::array<bool, 48> moved {};
+    auto cell = [&] (int line1, int across) { return alongRow ? line1 * 4 + across : across * 4 + line1; };
+    // `across` walks the cells of one line: rows of a column, or columns of a row.
+    const int acrossCount = alongRow ? 4 : 12;
+    for (int across = 0; across < acrossCount; ++across)
+    {
+        if (! line && across != (alongRow ? row : column))
+            continue;
+        const int step = toHigher ? 1 : -1;
+        for (int k = from; k != to; k += step)
+        {
+            grid[(size_t) cell (k, across)] = before[(size_t) cell (k + step, across)];
+            moved[(size_t) cell (k, across)] = true;
+        }
+        grid[(size_t) cell (to, across)] = before[(size_t) cell (from, across)];
+        moved[(size_t) cell (to, across)] = true;
+    }
+    for (int i = 0; i < 48; ++i)
+        if (moved[(size_t) i])
+        {
+            grid[(size_t) i] &= 0xFFFFu;
+            for (int r = 0; r < 4 && i / 4 + 1 < 12; ++r)
+                grid[(size_t) ((i / 4 + 1) * 4 + r)] &= ~(1u << (16 + i % 4));
+        }
+}
 } // namespace
 
 //==============================================================================
@@ -236,13 +280,21 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             const uint32_t from = q.data.size() > 0 ? q.data[0] : 0xFF;
             const uint32_t to = q.data.size() > 1 ? q.data[1] : 0xFF;
             s.connections.push_back ({ q.value, from, to });
-            if (from < 48 && to < 48)
+            // Action 1 connects and 2 disconnects; a cable runs only into the next column.
+            if (from < 48 && to < 48 && to / 4 == from / 4 + 1)
             {
                 const uint32_t bit = 1u << (16 + from % 4);
-                s.grid[to] = q.value != 0 ? (s.grid[to] | bit) : (s.grid[to] & ~bit);
+                if (q.value == 1)
+                    s.grid[to] |= bit;
+                else if (q.value == 2)
+                    s.grid[to] &= ~bit;
             }
             return true;
         }
+        case 54: // move a block or a whole line from the grid position
+            MoveOnGrid (s.grid, s.gridPosition, q.value & 0xFF, (q.value >> 8) & 0xFF);
+            s.edited = true;
+            return true;
 
         case 57: // modifier of a parameter
         {

@@ -1,0 +1,47 @@
+#pragma once
+// The Insert menu (every block the unit can hold, grouped by type, with block
+// icons) and the Library menu (the library commands and every saved library
+// block by type). The application object offers them to the menu bar and the
+// grid cell's menu; their owner turns a chosen result into command 2000 or 2002.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+
+class OstraDeviceManager;
+class ImageDepot;
+class BlockLibraryManager;
+
+/** The two library item icons, rendered once per run. */
+struct BLOCK_LIBRARY_ICONS
+{
+    bool made = false;
+    juce::Image block, channel;
+};
+
+struct BlockMenuContext
+{
+    OstraDeviceManager* deviceManager = nullptr;
+    ImageDepot* imageDepot = nullptr;
+    BlockLibraryManager* blockLibrary = nullptr;
+    juce::ApplicationCommandManager* commandManager = nullptr;
+    /** Where a command no registered target handles is looked up last (the application). */
+    juce::ApplicationCommandTarget* fallbackTarget = nullptr;
+    /** The grid's selected block id, 0 none. */
+    uint16_t selectedBlockId = 0;
+    /** The skin's library icon drawables ("menuBlock", "menuChannel"), or none. */
+    const juce::Drawable* menuBlockDrawable = nullptr;
+    const juce::Drawable* menuChannelDrawable = nullptr;
+    BLOCK_LIBRARY_ICONS* icons = nullptr;
+};
+
+/** Whether a command is enabled by its target's current information; false
+    when it is not registered. */
+bool IsMenuCommandAllowed (const BlockMenuContext& context, int commandId);
+
+/** Fills `into` (or a new menu when it is null) and returns it; the returned
+    pointer owns only a new menu. */
+std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (const BlockMenuContext& context, juce::PopupMenu* into);
+
+/** A new Library menu, or none without a block library. */
+std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext& context);

@@ -1,0 +1,76 @@
+#pragma once
+// What the routing grid reaches above it: the application's command target,
+// its block menus, the effect editor and the main window's dialogs and pause
+// notice. The shell implements these; the grid only calls them, so it can be
+// built and tested without the shell.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+
+class OstraDeviceManager;
+class ImageDepot;
+class MidiProcessing;
+class SkinManager;
+class BlockLibraryManager;
+
+/** The effect editor's one call that the grid makes: show a block (0 none). */
+class GridBlockSelection
+{
+public:
+    virtual ~GridBlockSelection() = default;
+    virtual void SelectBlock (uint16_t effectId, bool refresh) = 0;
+};
+
+/** The application around the grid. */
+class GridHost
+{
+public:
+    virtual ~GridHost() = default;
+
+    /** Performs a command through the command target as a menu invocation
+        (argument in the upper 16 bits); false when nothing performed it. */
+    virtual bool PerformCommand (int commandId) = 0;
+    /** Inserts a block of the effect id at the grid's selected cell (a shunt
+        id asks for any free shunt). */
+    virtual void InsertBlock (uint16_t effectId) = 0;
+    /** Whether one of the dialogs that take the keys from the grid is visible. */
+    virtual bool IsBlockingDialogVisible() { return false; }
+    /** The main window's pause notice: 1 when communication was paused or resumed. */
+    virtual int GetPauseNotice() { return 0; }
+    /** Appends the block-insert items to `into`, or to a new menu when it is null. */
+    virtual std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (juce::PopupMenu* into) = 0;
+    /** The block-library menu, or none without a library. */
+    virtual std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() = 0;
+    /** The application's command manager, or none. */
+    virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }
+    /** The effect editor, or none. */
+    virtual GridBlockSelection* GetEffectEditor() { return nullptr; }
+};
+
+/** The objects the grid and its cells take at construction; none owned. */
+struct GridContext
+{
+    OstraDeviceManager* deviceManager = nullptr;
+    ImageDepot* imageDepot = nullptr;
+    MidiProcessing* transport = nullptr;
+    SkinManager* skinManager = nullptr;
+    BlockLibraryManager* blockLibrary = nullptr;
+    GridHost* host = nullptr;
+    /** The main window's broadcaster of the pause notice, or none. */
+    juce::ChangeBroadcaster* pauseBroadcaster = nullptr;
+};
+
+/** Device cell index of a grid place: column * 4 + row, -1 outside 4 x 12. */
+constexpr int32_t GridCellIndex (int row, int column) noexcept
+{
+    return row >= 0 && row < 4 && column >= 0 && column < 12 ? column * 4 + row : -1;
+}
+
+/** The 64-bit word of one cable for Block Connect; a cell outside the grid is 255. */
+constexpr int64_t MakeCableWord (int srcRow, int srcColumn, int dstRow, int dstColumn, int action) noexcept
+{
+    const auto src = GridCellIndex (srcRow, srcColumn), dst = GridCellIndex (dstRow, dstColumn);
+    return (int64_t) (uint8_t) (src < 0 ? 255 : src) | ((int64_t) (uint8_t) (dst < 0 ? 255 : dst) << 8)
+           | ((int64_t) (uint8_t) action << 32);
+}

@@ -1,0 +1,283 @@
+// How the grid follows the unit: the status copies, the rebuild of cells and
+// cables, the per-tick refresh, the reset when the unit goes away and the
+// reactions to device events, cable removal requests and the pause notice.
+#include "grid/GridUnitContent.h"
+
+#include "device/OstraDeviceManager.h"
+#include "link/MidiProcessing.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int kCells = 48;
+
+bool CellWordsDiffer (const DEVICE_STATUS& a, const DEVICE_STATUS& b)
+{
+    return std::memcmp (a.cells, b.cells, sizeof (a.cells)) != 0;
+}
+} // namespace
+
+void GridUnitContent::RemoveAllCables()
+{
+    for (auto* cable : m_cables)
+        removeChildComponent (cable);
+    m_cables.clear();
+}
+
+void GridUnitContent::RebuildGrid()
+{
+    RemoveAllCables();
+    for (int i = 0; i < kCells; ++i)
+    {
+        const int row = i % 4, column = i / 4;
+        const uint32_t word = m_layoutValid ? m_appliedStatus.cells[i] : 0u;
+        const auto id = (uint16_t) (word & 0xFFFF);
+        const auto mask = (word >> 16) & 0xF;
+        auto* cell = GetCell (row, column);
+        cell->ClearBlockRecord();
+        cell->SetEngaged (true, true);
+        cell->SetChannel (0);
+        cell->UpdateGlobalBadge();
+        cell->repaint();
+
+        BLOCK_INFO record {};
+        if (m_deviceManager != nullptr)
+        {
+            const juce::ScopedLock lock (m_deviceManager->blockLock);
+            record = m_deviceManager->blocks[i];
+        }
+        if ((uint16_t) (record.effectId & 0xFFFF) == id)
+            cell->SetBlockRecord (record);
+        else
+            cell->SetEffectId (id);
+
+        for (int r = 0; r < 4; ++r)
+            if ((mask & (1u << r)) != 0)
+            {
+                auto* cable = CreateCable (r, column - 1, row, column);
+                m_cables.add (cable);
+                cable->setVisible (true);
+                addChildComponent (cable);
+                cable->toBack();
+            }
+    }
+    RestoreSelection();
+}
+
+void GridUnitContent::RestoreSelection()
+{
+    if (m_pendingCell.set)
+    {
+        m_pendingCell.set = false;
+        if (auto* cell = GetCell (m_pendingCell.row, m_pendingCell.column))
+            cell->setToggleState (true, juce::sendNotificationSync);
+    }
+    else if (m_pendingBlock.set)
+    {
+        m_pendingBlock.set = false;
+        for (auto& cell : m_cells)
+            if (cell->GetEffectId() == m_pendingBlock.effectId)
+            {
+                cell->setToggleState (true, juce::sendNotificationSync);
+                break;
+            }
+    }
+}
+
+void GridUnitContent::UpdateGlobalBlockLinks()
+{
+    if (m_dragImage != nullptr)
+        return;
+    if (m_deviceManager != nullptr && m_deviceManager->IsConnected())
+    {
+        for (int i = 0; i < kCells; ++i)
+        {
+            BLOCK_INFO record;
+            {
+                const juce::ScopedLock lock (m_deviceManager->blockLock);
+                record = m_deviceManager->blocks[i];
+            }
+            auto* cell = GetCell (i % 4, i / 4);
+            cell->SetBlockRecord (record);
+            cell->m_acceptsFileDrops = true;
+        }
+        return;
+    }
+    const BLOCK_INFO zero {};
+    for (auto& cell : m_cells)
+    {
+        cell->SetBlockRecord (zero);
+        cell->m_acceptsFileDrops = false;
+    }
+}
+
+void GridUnitContent::RefreshFromDevice (const juce::ModifierKeys& modifiers)
+{
+    UpdateGlobalBlockLinks();
+
+    bool valid = false;
+    if (m_deviceManager != nullptr)
+    {
+        const juce::ScopedLock lock (m_deviceManager->statusLock);
+        if (m_deviceManager->statusValid)
+        {
+            m_latestStatus = m_deviceManager->status;
+            valid = true;
+        }
+    }
+
+    if (valid && m_dragImage == nullptr)
+    {
+        const bool wordsOrPreset = ! m_layoutValid || CellWordsDiffer (m_appliedStatus, m_latestStatus)
+                                   || m_appliedStatus.presetNumber != m_latestStatus.presetNumber;
+        const bool changed = wordsOrPreset || m_appliedStatus.scene != m_latestStatus.scene;
+        if (changed)
+        {
+            m_layoutValid = true;
+            m_appliedStatus = m_latestStatus;
+            if (wordsOrPreset)
+                RebuildGrid();
+            else
+                RestoreSelection();
+            SELECTED_CELL selected;
+            if (GetSelectedCell (selected) && m_commandTarget != nullptr)
+                if (auto* editor = m_commandTarget->GetEffectEditor())
+                    editor->SelectBlock (selected.effectId, true);
+        }
+    }
+
+    int mode = m_showBlockInfo ? 2 : 0;
+    if (modifiers.isAltDown() && ! modifiers.isShiftDown() && ! modifiers.isCtrlDown() && ! modifiers.isCommandDown())
+        mode = m_showBlockInfo ? 0 : 2;
+    SetShowBlockInfo (mode);
+}
+
+void GridUnitContent::ResetToDisconnected()
+{
+    m_layoutValid = false;
+    m_appliedStatus = {};
+    m_latestStatus = {};
+    CablesOff();
+    ClearJackSelection();
+    ClearBlockSelection();
+    SetCellHighlight (-1, -1, false, false);
+    for (bool input : { true, false })
+    {
+        SetJackCableTarget (-1, -1, input, false);
+        ShowJacks (-1, -1, input, true);
+        SetJackHighlight (-1, -1, input, false);
+    }
+    UpdateGlobalBlockLinks();
+    RemoveAllCables();
+    m_showBlockInfo = false;
+    SetShowBlockInfo (0);
+    SetGridEnabled (false);
+}
+
+void GridUnitContent::SetConnected (bool connected)
+{
+    if (connected == m_connected)
+        return;
+    m_connected = connected;
+    if (! connected)
+        ResetToDisconnected();
+}
+
+void GridUnitContent::SetShowBlockInfo (int mode)
+{
+    for (auto& cell : m_cells)
+        cell->SetDisplayMode (mode);
+}
+
+void GridUnitContent::ToggleBlockInfo()
+{
+    m_showBlockInfo = ! m_showBlockInfo;
+    SetShowBlockInfo (m_showBlockInfo ? 2 : 0);
+}
+
+void GridUnitContent::SetGridEnabled (bool enabled)
+{
+    for (auto& cell : m_cells)
+        cell->setEnabled (enabled);
+    for (auto* jacks : { &m_inputJacks, &m_outputJacks })
+        for (auto& jack : *jacks)
+            if (jack != nullptr)
+                jack->setEnabled (enabled);
+    for (auto* cable : m_cables)
+        cable->setEnabled (enabled);
+    if (m_columnSelector != nullptr)
+        m_columnSelector->setEnabled (enabled);
+    if (m_rowSelector != nullptr)
+        m_rowSelector->setEnabled (enabled);
+}
+
+void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == nullptr)
+        return;
+    if (m_deviceManager != nullptr && source == m_deviceManager)
+    {
+        uint8_t flagA = 0, flagB = 0;
+        const auto code = m_deviceManager->GetEvent (&flagA, &flagB);
+        switch (code)
+        {
+            case 3: case 7: case 9: case 21: case 25: case 27: case 29: case 31: case 33: case 35: case 37:
+            case 39: case 41: case 43: case 45: case 47: case 49: case 55: case 59: case 61: case 65: case 71:
+            case 73: case 79:
+                SetGridEnabled (false);
+                break;
+            case 4: case 8: case 10: case 16: case 22: case 26: case 28: case 30: case 32: case 34: case 36:
+            case 38: case 40: case 42: case 44: case 46: case 48: case 50: case 56: case 60: case 66: case 74:
+            case 80:
+                SetGridEnabled (true);
+                break;
+            case 15:
+                ClearSelection();
+                SetGridEnabled (false);
+                break;
+            case 62:
+                SetGridEnabled (true);
+                ShowAddBlockError (m_deviceManager);
+                break;
+            case 72:
+                ClearSelection();
+                SetGridEnabled (true);
+                m_layoutValid = false;
+                break;
+            case 75:
+            {
+                SetGridEnabled (false);
+                SELECTED_CELL selected;
+                if (GetSelectedCell (selected))
+                    SetPendingCell (selected.row, selected.column);
+                break;
+            }
+            case 76:
+                ClearSelection();
+                SetGridEnabled (true);
+                break;
+            case 1:
+                SetGridEnabled (true);
+                m_layoutValid = false;
+                break;
+            default:
+                break;
+        }
+        if (flagA != 0 && flagB == 0 && m_keyboardMode && isShowing())
+            grabKeyboardFocus();
+        return;
+    }
+    for (auto* cable : m_cables)
+        if (source == cable)
+        {
+            if (cable->GetCableState() == 1)
+                SendCableRemoval (cable);
+            return;
+        }
+    if (m_mainWindow != nullptr && source == m_mainWindow)
+    {
+        if (m_commandTarget != nullptr && m_commandTarget->GetPauseNotice() == 1)
+            SetGridEnabled (m_midiProcessing == nullptr || ! m_midiProcessing->IsCommPaused());
+    }
+}

@@ -1,0 +1,312 @@
+// Jack pairs become cable words (with shunts filling the gaps), selector drags
+// become row and column moves, and keys select, delete and disconnect.
+#include "grid/GridTestSupport.h"
+
+using namespace gridtest;
+
+namespace
+{
+/** Clicks the first jack of a pair, then the second, as the user would. */
+void ClickJacks (GridUnitContent& grid, JackComponent* first, JackComponent* second)
+{
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+    first->setToggleState (true, juce::sendNotificationSync);
+    second->setToggleState (true, juce::sendNotificationSync);
+}
+
+int64_t Connect (int src, int dst, int action = 1)
+{
+    return (int64_t) src | ((int64_t) dst << 8) | ((int64_t) action << 32);
+}
+} // namespace
+
+TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, uint32_t>> layout;
+        int fromRow, fromColumn;
+        bool fromInput;
+        int toRow, toColumn;
+        std::vector<int> shuntCells; // cells the inserted shunts go to
+        std::vector<int64_t> words;
+    };
+    const std::vector<Case> cases = {
+        { "same row across three empty cells", { { Cell (1, 2), Word (46) }, { Cell (1, 6), Word (62) } }, 1, 2, false, 1, 6,
+          { 13, 17, 21 }, { Connect (9, 13), Connect (13, 17), Connect (17, 21), Connect (21, 25) } },
+        { "next column, another row, both blocks", { { Cell (0, 3), Word (46) }, { Cell (2, 4), Word (62) } }, 0, 3, false, 2, 4,
+          {}, { 12 | 18 << 8 | (int64_t) 1 << 32 } },
+        { "from an input jack: source and destination swap", { { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62) } }, 0, 1,
+          true, 0, 0, {}, { Connect (0, 4) } },
+        { "an empty destination gets a shunt", { { Cell (3, 5), Word (46) } }, 3, 5, false, 0, 6, { Cell (0, 6) },
+          { Connect (Cell (3, 5), Cell (0, 6)) } },
+    };
+    for (const auto& c : cases)
+    {
+        GridFixture f;
+        f.SetLayout (c.layout);
+        f.Refresh();
+        ClickJacks (*f.grid, f.grid->GetJack (c.fromRow, c.fromColumn, c.fromInput),
+                    f.grid->GetJack (c.toRow, c.toColumn, ! c.fromInput));
+
+        auto& insert = f.dm().opInsertBlock;
+        std::vector<int> cells;
+        juce::Array<int> ids;
+        if (insert.active)
+            for (auto e : insert.insertList)
+                cells.push_back (e & 0xFF), ids.addIfNotAlreadyThere ((int) ((uint32_t) e >> 16));
+        EXPECT_EQ (cells, c.shuntCells) << c.what;
+        EXPECT_EQ (ids.size(), (int) c.shuntCells.size()) << c.what << ": each shunt its own id";
+        for (auto id : ids)
+            EXPECT_TRUE (id >= 1024 && id <= 1087) << c.what;
+
+        ASSERT_TRUE (f.dm().opBlockConnect.active) << c.what;
+        EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(),
+                                         f.dm().opBlockConnect.connectionList.end()),
+                   c.words)
+            << c.what;
+        // The shunts are queued before the cables.
+        if (! c.shuntCells.empty())
+            EXPECT_LT (f.dm().operationQueue.indexOf (&insert), f.dm().operationQueue.indexOf (&f.dm().opBlockConnect));
+    }
+}
+
+TEST (GridEditing, AJoinedPairRemovesItsCable)
+{
+    {
+        GridFixture f;
+        f.SetLayout ({ { Cell (0, 3), Word (46) }, { Cell (2, 4), Word (62, 1u << 0) } });
+        f.Refresh();
+        ASSERT_EQ (f.grid->GetCables().size(), 1);
+        ClickJacks (*f.grid, f.grid->GetJack (0, 3, false), f.grid->GetJack (2, 4, true));
+        EXPECT_FALSE (f.dm().opInsertBlock.active);
+        ASSERT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
+        EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (12, 18, 2));
+    }
+}
+
+
+TEST (GridEditing, MovePreviewShiftsTheLinesBetweenAndEmptiesTheTarget)
+{
+    // Column c holds effect id 100 + c in row 0; row r holds 200 + r in column 0.
+    struct Case
+    {
+        int index, mode, distance;
+        std::vector<uint16_t> row0;    // columns 0-11 of row 0 after the preview
+        std::vector<uint16_t> column0; // rows 0-3 of column 0
+    };
+    const std::vector<uint16_t> plainRow { 200, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111 };
+    const std::vector<uint16_t> plainColumn { 200, 201, 202, 203 };
+    const std::vector<Case> cases = {
+        { 0, 4, 0, plainRow, plainColumn },                                              // no distance: as it is
+        { 5, 4, 2, { 200, 101, 102, 0, 103, 104, 106, 107, 108, 109, 110, 111 }, plainColumn }, // column 5 to 3
+        { 2, 5, 3, { 200, 101, 103, 104, 105, 0, 106, 107, 108, 109, 110, 111 }, plainColumn }, // column 2 to 5
+        { 3, 6, 2, plainRow, { 200, 0, 201, 202 } },                                     // row 3 to 1
+        { 0, 7, 3, { 201, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, { 201, 202, 203, 0 } },    // row 0 to 3
+        { 11, 5, 1, plainRow, plainColumn },                                             // target off the grid
+    };
+    for (const auto& c : cases)
+    {
+        GridFixture f;
+        std::vector<std::pair<int, uint32_t>> layout;
+        for (int column = 1; column < 12; ++column)
+            layout.push_back ({ Cell (0, column), Word ((uint32_t) (100 + column), column > 1 ? 1u : 0u) });
+        for (int row = 0; row < 4; ++row)
+            layout.push_back ({ Cell (row, 0), Word ((uint32_t) (200 + row)) });
+        f.SetLayout (layout);
+        f.Refresh();
+        ASSERT_EQ (f.grid->GetCables().size(), 10);
+
+        f.grid->ShowMovePreview (c.index, c.mode, c.distance);
+        std::vector<uint16_t> row0, column0;
+        for (int column = 0; column < 12; ++column)
+            row0.push_back (f.CellAt (0, column).GetEffectId());
+        for (int row = 0; row < 4; ++row)
+            column0.push_back (f.CellAt (row, 0).GetEffectId());
+        EXPECT_EQ (row0, c.row0) << "mode " << c.mode << " index " << c.index;
+        EXPECT_EQ (column0, c.column0) << "mode " << c.mode << " index " << c.index;
+        EXPECT_TRUE (f.grid->GetCables().isEmpty()) << "a preview shows no cables";
+    }
+}
+
+TEST (GridEditing, SelectorDragsPerformTheLineMoveOrRebuild)
+{
+    struct Case
+    {
+        bool row;
+        int home, target;
+        std::vector<int> commands;
+    };
+    const std::vector<Case> cases = {
+        { false, 5, 2, { 2001 + 17172 * 65536 } },
+        { true, 3, 1, { 2001 + 25091 * 65536 } },
+        { false, 4, 4, {} }, // released on its own line
+    };
+    for (const auto& c : cases)
+    {
+        GridFixture f;
+        f.host.performCommands = false;
+        f.SetLayout ({ { Cell (1, 5), Word (46) }, { Cell (1, 6), Word (62, 2) } });
+        f.Refresh();
+        f.CellAt (1, 5).setToggleState (true, juce::sendNotificationSync);
+        auto* selector = c.row ? f.grid->GetRowSelector() : f.grid->GetColumnSelector();
+        ASSERT_NE (selector, nullptr);
+        auto* handle = selector->m_handles[c.home];
+
+        f.grid->selectorDragStarted (handle);
+        EXPECT_TRUE (f.grid->IsDragImageShown());
+        EXPECT_TRUE (f.grid->GetCables().isEmpty());
+        EXPECT_TRUE (f.CellAt (c.row ? c.home : 0, c.row ? 0 : c.home).m_gridSelected);
+        EXPECT_TRUE (f.CellAt (0, 0).m_dimmed);
+        handle->m_targetIndex = c.target;
+        f.grid->selectorDragged (handle);
+        if (c.target != c.home)
+            EXPECT_TRUE (f.CellAt (c.row ? c.target : 0, c.row ? 0 : c.target).m_gridHighlight);
+        f.grid->selectorDragEnded (handle);
+
+        EXPECT_EQ (f.host.commands, c.commands);
+        EXPECT_FALSE (f.grid->IsDragImageShown());
+        EXPECT_FALSE (f.CellAt (0, 0).m_dimmed);
+        if (c.commands.empty())
+            EXPECT_EQ (f.grid->GetCables().size(), 1) << "rebuilt from the applied layout";
+    }
+}
+
+TEST (GridEditing, MoveCommandQueuesMoveBlockWithCellModeAndDistance)
+{
+    GridFixture f;
+    f.host.PerformCommand (2001 + 17172 * 65536); // column 5 two to the left
+    auto& op = f.dm().opMoveBlock;
+    ASSERT_TRUE (op.active);
+    EXPECT_EQ (op.cell, 20);
+    EXPECT_EQ (op.intArgument, 4 | 3 << 8);
+}
+
+TEST (GridEditing, KeysSelectDeleteAndAreLeftAlone)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (1, 0), Word (46) }, { Cell (1, 1), Word (62, 2) } });
+    f.Refresh();
+    using K = juce::KeyPress;
+
+    // Arrows without a selection go to row 0, column 0; then they move and stop at the edges.
+    EXPECT_TRUE (f.grid->keyPressed (K (K::rightKey)));
+    int row = -1, column = -1;
+    ASSERT_TRUE (f.grid->GetSelectedCellPosition (row, column));
+    EXPECT_EQ (std::make_pair (row, column), std::make_pair (0, 0));
+    struct Step
+    {
+        int key, row, column;
+    };
+    for (auto s : { Step { K::leftKey, 0, 0 }, Step { K::downKey, 1, 0 }, Step { K::rightKey, 1, 1 },
+                    Step { K::upKey, 0, 1 }, Step { K::upKey, 0, 1 } })
+    {
+        EXPECT_TRUE (f.grid->keyPressed (K (s.key)));
+        ASSERT_TRUE (f.grid->GetSelectedCellPosition (row, column));
+        EXPECT_EQ (std::make_pair (row, column), std::make_pair (s.row, s.column)) << s.key;
+    }
+    // Delete on an empty cell is not consumed; modifiers and other keys are not either.
+    EXPECT_FALSE (f.grid->keyPressed (K (K::deleteKey)));
+    EXPECT_FALSE (f.grid->keyPressed (K (K::downKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (f.grid->keyPressed (K ('a')));
+    f.host.dialogVisible = true;
+    EXPECT_FALSE (f.grid->keyPressed (K (K::downKey)));
+    f.host.dialogVisible = false;
+
+    // Backspace on a block queues Delete Block for its cell.
+    EXPECT_TRUE (f.grid->keyPressed (K (K::downKey)));
+    EXPECT_TRUE (f.grid->keyPressed (K (K::backspaceKey)));
+    ASSERT_TRUE (f.dm().opDeleteBlock.active);
+    EXPECT_EQ (f.dm().opDeleteBlock.cell, Cell (1, 1));
+
+    // Delete with no cell but a selected cable removes the cable.
+    f.grid->ClearSelection();
+    f.grid->GetCables()[0]->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (f.grid->keyPressed (K (K::deleteKey)));
+    ASSERT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
+    EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (Cell (1, 0), Cell (1, 1), 2));
+
+    // Nothing selected at all: not consumed.
+    f.grid->ClearSelection();
+    EXPECT_FALSE (f.grid->keyPressed (K (K::deleteKey)));
+}
+
+TEST (GridEditing, KeyboardModeEscapeReturnsToThePreviousSelection)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (2, 3), Word (46) } });
+    f.Refresh();
+    f.CellAt (2, 3).setToggleState (true, juce::sendNotificationSync);
+    f.host.editor.selected.clear();
+
+    f.grid->EnterKeyboardMode();
+    EXPECT_TRUE (f.grid->IsKeyboardMode());
+    f.grid->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_TRUE (f.CellAt (2, 4).getToggleState());
+    EXPECT_EQ (std::count (f.host.editor.selected.begin(), f.host.editor.selected.end(), 0), (long) f.host.editor.selected.size())
+        << "in keyboard mode a move opens no block";
+
+    f.grid->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (f.grid->IsKeyboardMode());
+    EXPECT_TRUE (f.CellAt (2, 3).getToggleState());
+    EXPECT_EQ (f.host.editor.selected.back(), 46);
+}
+
+TEST (GridEditing, InsertDisconnectBypassAndTheAddBlockAlerts)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) }, { Cell (1, 2), Word (70, 1) } });
+    {
+        const juce::ScopedLock lock (f.dm().blockLock);
+        f.dm().blocks[Cell (0, 1)].effectId = 62;
+    }
+    f.Refresh();
+
+    // Insert needs a selection; it goes to the selected cell even when occupied.
+    f.host.PerformCommand (2000 | 58 << 16);
+    EXPECT_FALSE (f.dm().opInsertBlock.active);
+    f.CellAt (0, 1).setToggleState (true, juce::sendNotificationSync);
+    f.host.PerformCommand (2000 | 58 << 16);
+    ASSERT_TRUE (f.dm().opInsertBlock.active);
+    EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (58 << 16) | Cell (0, 1));
+
+    // Disconnect All: feeders first, then the cells it feeds, all with action 2.
+    f.host.PerformCommand (1205);
+    ASSERT_TRUE (f.dm().opBlockConnect.active);
+    EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(), f.dm().opBlockConnect.connectionList.end()),
+               (std::vector<int64_t> { Connect (Cell (0, 0), Cell (0, 1), 2), Connect (Cell (0, 1), Cell (1, 2), 2) }));
+
+    // A double click on a cell performs Bypass/Engage on the selected block (toggle).
+    f.grid->mouseDoubleClick (Mouse (f.CellAt (0, 1)));
+    EXPECT_EQ (f.host.commands.back(), 1206);
+    ASSERT_TRUE (f.dm().opBypassBlock.active);
+    EXPECT_EQ (f.dm().opBypassBlock.effectId, 62);
+    EXPECT_EQ (f.dm().opBypassBlock.intArgument, 2);
+    // On the background it performs nothing.
+    const auto count = f.host.commands.size();
+    f.grid->mouseDoubleClick (Mouse (*f.grid));
+    EXPECT_EQ (f.host.commands.size(), count);
+
+    struct Case
+    {
+        int code;
+        const char* message;
+    };
+    for (auto c : { Case { 2, "Unable to add block: The preset has no more room for this block type." },
+                    Case { 7, "Unable to add block: Insufficient CPU %." }, Case { 5, nullptr } })
+    {
+        f.devices.dialogs.alerts.clear();
+        f.dm().insertErrorStatus = c.code;
+        f.Event (62);
+        if (c.message == nullptr)
+            EXPECT_TRUE (f.devices.dialogs.alerts.empty());
+        else
+        {
+            ASSERT_EQ (f.devices.dialogs.alerts.size(), 1u);
+            EXPECT_EQ (f.devices.dialogs.alerts[0].title, "TK7-Raze");
+            EXPECT_EQ (f.devices.dialogs.alerts[0].message, c.message);
+        }
+    }
+}

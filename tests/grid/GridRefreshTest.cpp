@@ -1,0 +1,202 @@
+// The grid shows what the unit reports: rebuilds on changed words or preset,
+// re-selects on a scene change, waits during a selector drag, follows the
+// Option key and the device events, and empties itself when the unit goes.
+#include "grid/GridTestSupport.h"
+
+using namespace gridtest;
+
+TEST (GridRefresh, AnEmptyCellWithAMaskShowsItsCablesAndRecordsFollowTheUnit)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 4), Word (46) }, { Cell (1, 4), Word (1030) }, { Cell (2, 5), Word (0, 3) } });
+    f.Refresh();
+    EXPECT_EQ (f.CellAt (2, 5).GetEffectId(), 0);
+    ASSERT_EQ (f.grid->GetCables().size(), 2);
+    EXPECT_EQ (f.grid->GetCables()[0]->m_fromRow, 0);
+    EXPECT_EQ (f.grid->GetCables()[1]->m_fromRow, 1);
+    for (auto* cable : f.grid->GetCables())
+    {
+        EXPECT_EQ (cable->m_fromColumn, 4);
+        EXPECT_EQ (std::make_pair (cable->m_toRow, cable->m_toColumn), std::make_pair (2, 5));
+    }
+    EXPECT_EQ (f.CellAt (1, 4).GetEffectId(), 1030);
+    EXPECT_TRUE (f.CellAt (0, 4).m_acceptsFileDrops);
+}
+
+TEST (GridRefresh, OnlyAChangedLayoutRebuildsAndASceneChangeOnlyReselects)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) } });
+    f.Refresh();
+    auto* firstCable = f.grid->GetCables().getFirst();
+    ASSERT_NE (firstCable, nullptr);
+
+    // Unchanged: the same cable object stays.
+    f.Refresh();
+    EXPECT_EQ (f.grid->GetCables().getFirst(), firstCable);
+
+    // Scene only: the pending block is selected, no rebuild.
+    f.grid->SelectBlock (62, true);
+    {
+        const juce::ScopedLock lock (f.dm().statusLock);
+        f.dm().status.scene = 3;
+    }
+    f.Refresh();
+    EXPECT_EQ (f.grid->GetCables().getFirst(), firstCable);
+    EXPECT_TRUE (f.CellAt (0, 1).getToggleState());
+    EXPECT_EQ (f.host.editor.selected.back(), 62);
+
+    // A changed word rebuilds and then re-selects the pending cell.
+    f.grid->SelectCell (0, 0, true);
+    {
+        const juce::ScopedLock lock (f.dm().statusLock);
+        f.dm().status.cells[Cell (0, 1)] = Word (62);
+    }
+    f.Refresh();
+    EXPECT_TRUE (f.grid->GetCables().isEmpty());
+    EXPECT_TRUE (f.CellAt (0, 0).getToggleState());
+
+    // A changed preset number rebuilds too.
+    {
+        const juce::ScopedLock lock (f.dm().statusLock);
+        f.dm().status.cells[Cell (0, 1)] = Word (62, 1);
+        f.dm().status.presetNumber = 9;
+    }
+    f.Refresh();
+    EXPECT_EQ (f.grid->GetCables().size(), 1);
+}
+
+TEST (GridRefresh, DuringASelectorDragTheStatusWaitsForTheNextRefresh)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) } });
+    f.Refresh();
+    auto* handle = f.grid->GetColumnSelector()->m_handles[0];
+    f.grid->selectorDragStarted (handle);
+    {
+        const juce::ScopedLock lock (f.dm().statusLock);
+        f.dm().status.cells[Cell (3, 3)] = Word (70);
+    }
+    f.Refresh();
+    EXPECT_EQ (f.CellAt (3, 3).GetEffectId(), 0);
+    f.host.performCommands = false;
+    f.grid->selectorDragEnded (handle);
+    f.Refresh();
+    EXPECT_EQ (f.CellAt (3, 3).GetEffectId(), 70);
+}
+
+TEST (GridRefresh, OptionShowsTheOppositeDisplayUnlessOtherModifiersAreHeld)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) } });
+    using M = juce::ModifierKeys;
+    struct Case
+    {
+        bool infoOn;
+        int mods;
+        int mode;
+    };
+    for (auto c : { Case { false, 0, 0 }, Case { false, M::altModifier, 2 }, Case { true, 0, 2 },
+                    Case { true, M::altModifier, 0 }, Case { false, M::altModifier | M::commandModifier, 0 },
+                    Case { false, M::altModifier | M::shiftModifier, 0 } })
+    {
+        if (f.grid->IsShowingBlockInfo() != c.infoOn)
+            f.host.PerformCommand (2512);
+        f.Refresh (M (c.mods));
+        EXPECT_EQ (f.CellAt (0, 0).GetDisplayMode(), c.mode) << c.infoOn << " " << c.mods;
+    }
+}
+
+TEST (GridRefresh, DeviceEventsEnableDisableAndInvalidate)
+{
+    struct Case
+    {
+        int code;
+        bool enabledAfter;
+        bool layoutValidAfter;
+        bool selectionKept;
+    };
+    const std::vector<Case> cases = {
+        { 61, false, true, true }, { 71, false, true, true }, { 25, false, true, true },
+        { 60, true, true, true },  { 16, true, true, true },  { 15, false, true, false },
+        { 72, true, false, false }, { 75, false, true, true }, { 76, true, true, false },
+        { 1, true, false, true },  { 2, false, true, true },  { 63, false, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        GridFixture f;
+        f.SetLayout ({ { Cell (0, 0), Word (46) } });
+        f.Refresh();
+        f.CellAt (0, 0).setToggleState (true, juce::sendNotificationSync);
+        f.grid->SetGridEnabled (false); // codes that do nothing leave it disabled
+        f.Event (c.code);
+        EXPECT_EQ (f.CellAt (0, 0).isEnabled(), c.enabledAfter) << c.code;
+        EXPECT_EQ (f.grid->GetColumnSelector()->isEnabled(), c.enabledAfter) << c.code;
+        EXPECT_EQ (f.grid->IsLayoutValid(), c.layoutValidAfter) << c.code;
+        EXPECT_EQ (f.CellAt (0, 0).getToggleState(), c.selectionKept) << c.code;
+        EXPECT_TRUE (f.grid->isEnabled()) << "the grid itself stays enabled";
+    }
+}
+
+TEST (GridRefresh, BlockConnectRemembersTheSelectedCellForTheRebuild)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (2, 2), Word (46) } });
+    f.Refresh();
+    f.CellAt (2, 2).setToggleState (true, juce::sendNotificationSync);
+    f.Event (75);
+    f.Event (76);
+    EXPECT_FALSE (f.CellAt (2, 2).getToggleState());
+    {
+        const juce::ScopedLock lock (f.dm().statusLock);
+        f.dm().status.cells[Cell (3, 3)] = Word (1024, 1u << 2);
+    }
+    f.Refresh();
+    EXPECT_TRUE (f.CellAt (2, 2).getToggleState());
+}
+
+TEST (GridRefresh, LosingTheUnitEmptiesAndDisablesTheGrid)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) } });
+    f.grid->SetConnected (true);
+    f.Refresh();
+    f.host.PerformCommand (2512);
+    f.CellAt (0, 1).setToggleState (true, juce::sendNotificationSync);
+
+    f.dm().SetConnectedFlag (false);
+    f.grid->SetConnected (false);
+    EXPECT_TRUE (f.grid->GetCables().isEmpty());
+    EXPECT_FALSE (f.CellAt (0, 1).getToggleState());
+    EXPECT_EQ (f.CellAt (0, 1).GetEffectId(), 0);
+    EXPECT_FALSE (f.CellAt (0, 1).m_acceptsFileDrops);
+    EXPECT_FALSE (f.CellAt (0, 1).isEnabled());
+    EXPECT_FALSE (f.grid->IsShowingBlockInfo());
+    EXPECT_FALSE (f.grid->IsLayoutValid());
+
+    // The pause notice re-enables the grid once communication runs again.
+    f.host.pauseNotice = 1;
+    f.pauseBroadcaster.sendSynchronousChangeMessage();
+    EXPECT_TRUE (f.CellAt (0, 1).isEnabled());
+}
+
+TEST (GridRefresh, ADoubleClickedCableIsRemovedOnceAndAQuietOneIsLeftAlone)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) } });
+    f.Refresh();
+    auto* cable = f.grid->GetCables()[0];
+    cable->sendSynchronousChangeMessage(); // state 0
+    EXPECT_FALSE (f.dm().opBlockConnect.active);
+
+    const auto mid = cable->getLocalBounds().getCentre().toFloat();
+    cable->mouseDown (Mouse (*cable, mid, 1));
+    EXPECT_TRUE (cable->getToggleState()) << "a single click selects the cable";
+    EXPECT_EQ (cable->GetCableState(), 0);
+    cable->mouseDown (Mouse (*cable, mid, 2));
+    EXPECT_EQ (cable->GetCableState(), 1);
+    cable->dispatchPendingMessages();
+    ASSERT_TRUE (f.dm().opBlockConnect.active);
+    EXPECT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
+    EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], (int64_t) 0 | 4 << 8 | (int64_t) 2 << 32);
+}

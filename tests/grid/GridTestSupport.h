@@ -1,0 +1,159 @@
+#pragma once
+// What the grid tests share: the editor's own skin and image depot, a device
+// manager of the edited model with a polled status set by the test, and a host
+// that records the commands, inserts and editor selections the grid asks for.
+#include "device/DeviceManagerTestSupport.h"
+#include "grid/BlockMenus.h"
+#include "grid/GridCommands.h"
+#include "grid/GridUnitContent.h"
+#include "skin/ImageDepot.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gridtest
+{
+/** A left-button mouse event on a component (its own coordinates). */
+inline juce::MouseEvent Mouse (juce::Component& c, juce::Point<float> position = { 5, 5 }, int clicks = 1,
+                               juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                             0.0f, &c, &c, now, position, now, clicks, false);
+}
+
+/** A cell word: effect id and input-row mask. */
+constexpr uint32_t Word (uint32_t effectId, uint32_t mask = 0)
+{
+    return effectId | (mask << 16);
+}
+constexpr int Cell (int row, int column)
+{
+    return column * 4 + row;
+}
+
+struct EditorRecorder : GridBlockSelection
+{
+    void SelectBlock (uint16_t effectId, bool) override { selected.push_back (effectId); }
+    std::vector<uint16_t> selected;
+};
+
+struct Host : GridHost
+{
+    bool PerformCommand (int commandId) override
+    {
+        commands.push_back (commandId);
+        if (! performCommands)
+            return performResult;
+        return PerformGridCommand (grid, dm, commandId);
+    }
+    void InsertBlock (uint16_t effectId) override
+    {
+        inserts.push_back (effectId);
+        const auto id = ResolveInsertBlockId (dm, effectId);
+        if (id >= 0)
+            PerformCommand ((int) (((uint32_t) id << 16) | 2000u));
+    }
+    bool IsBlockingDialogVisible() override { return dialogVisible; }
+    int GetPauseNotice() override { return pauseNotice; }
+    std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (juce::PopupMenu* into) override
+    {
+        return ::CreateInsertBlockMenu (menuContext, into);
+    }
+    std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() override { return ::CreateBlockLibraryMenu (menuContext); }
+    juce::ApplicationCommandManager* GetCommandManager() override { return menuContext.commandManager; }
+    GridBlockSelection* GetEffectEditor() override { return &editor; }
+
+    GridUnitContent* grid = nullptr;
+    OstraDeviceManager* dm = nullptr;
+    bool performCommands = true;
+    bool performResult = true;
+    bool dialogVisible = false;
+    int pauseNotice = 0;
+    BlockMenuContext menuContext;
+    EditorRecorder editor;
+    std::vector<int> commands;
+    std::vector<uint16_t> inserts;
+};
+
+/** The grid built from the shipped skin on a connected device manager. */
+struct GridFixture
+{
+    explicit GridFixture (bool withDevice = true)
+    {
+        archive = ResourceArchive::OpenEditorArchive();
+        EXPECT_EQ (ResourceArchive::LoadSkin (&skin, *archive), "");
+        devices.Identify (6, 1);
+        devices.dm->MarkAllEffectsAvailable();
+        GridContext context;
+        context.deviceManager = withDevice ? devices.dm.get() : nullptr;
+        context.imageDepot = &depot;
+        context.skinManager = &skin;
+        context.host = &host;
+        context.transport = &devices.transport;
+        context.pauseBroadcaster = &pauseBroadcaster;
+        host.dm = context.deviceManager;
+        host.menuContext.deviceManager = context.deviceManager;
+        host.menuContext.imageDepot = &depot;
+        grid = std::make_unique<GridUnitContent> (context);
+        grid->m_asyncClicks = false;
+        host.grid = grid.get();
+        devices.dm->addChangeListener (grid.get());
+        pauseBroadcaster.addChangeListener (grid.get());
+    }
+
+    ~GridFixture()
+    {
+        devices.dm->removeChangeListener (grid.get());
+        pauseBroadcaster.removeChangeListener (grid.get());
+        grid.reset();
+    }
+
+    OstraDeviceManager& dm() { return *devices.dm; }
+
+    /** Makes the status valid with these cell words (all others empty) and the
+        matching block records, and marks the unit connected. */
+    void SetLayout (const std::vector<std::pair<int, uint32_t>>& words, int preset = 0, int scene = 0)
+    {
+        auto& d = dm();
+        d.SetConnectedFlag (true);
+        const juce::ScopedLock lock (d.statusLock);
+        d.statusValid = true;
+        d.status = {};
+        d.status.presetNumber = preset;
+        d.status.scene = scene;
+        const juce::ScopedLock blocks (d.blockLock);
+        for (auto& b : d.blocks)
+            b = {};
+        for (auto& [cell, word] : words)
+        {
+            d.status.cells[cell] = word;
+            auto& record = d.blocks[cell];
+            record.effectId = (int32_t) (word & 0xFFFF);
+        }
+    }
+
+    /** One refresh as the device tick runs it. */
+    void Refresh (juce::ModifierKeys mods = {}) { grid->RefreshFromDevice (mods); }
+
+    Z7BlockComponent& CellAt (int row, int column) { return *grid->GetCell (row, column); }
+
+    /** Posts a device event and delivers it to the grid. */
+    void Event (int code, uint8_t flagA = 0, uint8_t flagB = 0)
+    {
+        dm().PostEvent (code, flagA, flagB);
+        dm().DeliverEvent();
+    }
+
+    DeviceManagerFixture devices;
+    std::unique_ptr<juce::ZipFile> archive;
+    SkinManager skin;
+    TK7ImageDepot depot;
+    Host host;
+    juce::ChangeBroadcaster pauseBroadcaster;
+    std::unique_ptr<GridUnitContent> grid;
+};
+} // namespace gridtest
