@@ -35,7 +35,7 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    EXPECT_EQ (content.getNumChildComponents(), 6);
+    EXPECT_EQ (content.getNumChildComponents(), 7); // the bar, the grid, the shell's four and the progress bar
     // The control bar and the grid are the panels shown from the start; the grid at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));

@@ -226,6 +226,30 @@ TEST (LookGallery, TitleBars)
     shoot (true, "titlebar-main-connected-inactive");
     shoot (false, "titlebar-main-disconnected-inactive");
 
+    // On the desktop and brought to the front, the window is the active one and its title bar says so.
+    for (bool connected : { true, false })
+    {
+        TitleWindow w ("TK7-Raze", lnf, 1280);
+        lnf.SetConnected (connected);
+        w.setIcon (connected ? lnf.GetConnectedIcon() : lnf.GetDisconnectedIcon());
+        w.addToDesktop (w.getDesktopWindowStyleFlags());
+        w.setVisible (true);
+        w.toFront (true);
+        tk7test::RunMessageLoopUntil ([&] { return w.isActiveWindow(); }, 2000);
+        ASSERT_TRUE (w.isActiveWindow());
+        const auto inactive = [&]
+        {
+            TitleWindow off ("TK7-Raze", lnf, 1280);
+            off.setIcon (connected ? lnf.GetConnectedIcon() : lnf.GetDisconnectedIcon());
+            return tk7test::SaveScreenshot (off, "titlebar-scratch");
+        }();
+        const auto active = tk7test::SaveScreenshot (w, connected ? "titlebar-main-connected" : "titlebar-main-disconnected", 2.0f);
+        // The active look differs from the inactive one in the bar's gradient.
+        EXPECT_NE (active.getPixelAt (2 * 640, 4), inactive.getPixelAt (640, 4));
+        w.removeFromDesktop();
+    }
+    tk7test::ScreenshotFolder().getChildFile ("titlebar-scratch.png").deleteFile();
+
 
     TitleWindow dialog ("Preferences", lnf, 600);
     tk7test::SaveScreenshot (dialog, "titlebar-dialog-inactive", 2.0f);
