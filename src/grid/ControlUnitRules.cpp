@@ -165,27 +165,27 @@ BUNDLE_EXPORT_VIEW FillBundleExportView (const std::vector<BUNDLE_EXPORT_ROW>& l
                                          int offset)
 {
     BUNDLE_EXPORT_VIEW view;
-    for (const auto& spec : layout)
+    for (const auto& shape : layout)
     {
-        BUNDLE_EXPORT_ROW row = spec;
+        BUNDLE_EXPORT_ROW row = shape;
         row.items.clear();
 
         bool onGrid = false;
         for (auto word : cells)
-            onGrid = onGrid || (int) ((uint32_t) word & 0xFFFFu) == spec.effectId;
+            onGrid = onGrid || (int) ((uint32_t) word & 0xFFFFu) == shape.effectId;
 
-        for (int i = 0; i < spec.channelCount; ++i)
-            for (int j = 0; j < spec.slotCount; ++j)
+        for (int i = 0; i < shape.channelCount; ++i)
+            for (int j = 0; j < shape.slotCount; ++j)
             {
                 BUNDLE_EXPORT_ITEM item;
                 if (! channelLabels)
-                    item.text = spec.nam ? juce::String::formatted ("%c: ", (char) ('A' + i))
+                    item.text = shape.nam ? juce::String::formatted ("%c: ", (char) ('A' + i))
                                          : juce::String::formatted ("%c%d: ", (char) ('A' + i), j + 1);
 
-                if (onGrid && bundle != nullptr && spec.nam)
+                if (onGrid && bundle != nullptr && shape.nam)
                 {
                     for (auto* nam : bundle->namItems)
-                        if (nam->namId == spec.effectId && nam->channel == i)
+                        if (nam->namId == shape.effectId && nam->channel == i)
                         {
                             item.text += juce::String::formatted ("%0.3d: ", nam->slot + 1) + nam->name;
                             item.ticked = item.enabled = nam->data.getSize() > 0;
@@ -195,7 +195,7 @@ BUNDLE_EXPORT_VIEW FillBundleExportView (const std::vector<BUNDLE_EXPORT_ROW>& l
                 else if (onGrid && bundle != nullptr)
                 {
                     for (auto* cab : bundle->cabItems)
-                        if (cab->cabId == spec.effectId && cab->channel == i && cab->slotIndex == j)
+                        if (cab->cabId == shape.effectId && cab->channel == i && cab->slotIndex == j)
                         {
                             const bool hasData = cab->data.getSize() > 0;
                             item.enabled = hasData;
