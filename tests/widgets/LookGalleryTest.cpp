@@ -370,13 +370,19 @@ TEST (WidgetsRestGallery, EveryKindInItsStates)
     progress.setSize (200, 20);
     progress.m_progress = 0.6;
     progress.SetDisplayText ("Reading presets 77 of 128");
+    // The colours the main content gives it; on the desktop its timer takes the value.
+    progress.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x60909090));
+    progress.setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xFF222222));
+    progress.addToDesktop (0);
+    progress.setVisible (true);
 
     ORNSpinControl inactive (&skin, 0, 511, 1, 7, "1234567890"), active (&skin, 0, 511, 1, 42, "1234567890");
     inactive.SetDigitCount (3);
     active.SetDigitCount (3);
     active.SetControlEnabled (true);
 
-    tk7test::RunMessageLoopUntil ([] { return false; }, 100); // lets the progress bar's timer take the value
+    tk7test::RunMessageLoopUntil ([] { return false; }, 300); // lets the progress bar's timer take the value
+    progress.removeFromDesktop();
 
     tk7test::SaveGallery ({ normal.get(), over.get(), on.get(), off.get(), &ledHolder, &ledOffHolder, horizontalMeter.get(),
                             verticalMeter.get() },
