@@ -28,6 +28,14 @@ void InternWindowManagerAtoms()
         auto intern = (InternAtom) ::dlsym (lib, "XInternAtom");
         if (open == nullptr || intern == nullptr)
             return;
+        // The test binaries are not standalone applications, so the framework
+        // installs no X error handler and Xlib's default one ends the process on
+        // any error. Test processes share one server, and one may query a window
+        // another has just closed (BadWindow): such errors are not the test's.
+        using ErrorHandler = int (*) (void*, void*);
+        if (auto setHandler = (ErrorHandler (*) (ErrorHandler)) ::dlsym (lib, "XSetErrorHandler"))
+            setHandler ([] (void*, void*) { return 0; });
+
         auto* display = open (nullptr);
         if (display == nullptr)
             return;
