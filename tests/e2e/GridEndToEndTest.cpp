@@ -11,6 +11,7 @@
 #include "link/MidiProcessing.h"
 #include "model/EffectTypes.h"
 #include "sim/PtyUnit.h"
+#include "ApplicationFixture.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
@@ -20,82 +21,9 @@
 
 #include <cstdlib>
 
-namespace
+class GridEndToEnd : public tk7test::ApplicationEndToEnd
 {
-juce::File SettingsFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-}
-
-void WriteSettings (const juce::String& port)
-{
-    juce::XmlElement root ("PROPERTIES");
-    auto add = [&] (const char* key, const juce::String& value) {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    };
-    add ("MIDI_IN", port);
-    add ("MIDI_OUT", port);
-    add ("CHECK_FOR_UPDATE", "0");
-    add ("SHOW_TOOLTIPS", "0");
-    SettingsFile().getParentDirectory().createDirectory();
-    ASSERT_TRUE (root.writeTo (SettingsFile()));
-}
-
-class GridEndToEnd : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ::setenv ("TK7_EXTRA_SERIAL_PORTS", linkPath.toRawUTF8(), 1);
-        endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
-        ASSERT_TRUE (endpoint->IsOpen());
-        WriteSettings (linkPath);
-    }
-
-    void TearDown() override
-    {
-        if (app != nullptr)
-        {
-            if (started)
-                app->shutdownApp();
-            app.reset();
-        }
-        endpoint.reset();
-        ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
-    }
-
-    bool Start()
-    {
-        TK7SingletonContainer::AllowNewRun();
-        juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
-        app.reset (static_cast<TK7RazeApplication*> (CreateApplicationInstance()));
-        app->m_quitAction = [this] { quitRequested = true; };
-        started = app->initialiseApp();
-        return started;
-    }
-
-    OstraDeviceManager& Dm() { return *app->m_singletons.m_deviceManager; }
-    MainAppWindow& Window() { return *app->m_mainWindow; }
-
-    bool Identified()
-    {
-        return Dm().identified && Window().m_connected && Dm().opInitialization.result == OPERATION_DONE
-               && ! Dm().opInitialization.active;
-    }
-
-    tk7test::TempFolder temp;
-    juce::String linkPath = temp.dir.getChildFile ("TK7-Unit").getFullPathName();
-    tk7sim::SimulatedUnit unit;
-    std::unique_ptr<tk7sim::PtyUnit> endpoint;
-    tk7test::RecordingDialogs dialogs;
-    std::unique_ptr<TK7RazeApplication> app;
-    bool started = false;
-    bool quitRequested = false;
 };
-} // namespace
 
 namespace
 {
