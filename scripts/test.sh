@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$(pwd)"
 bash scripts/deps.sh
 BUILD="${TK7_BUILD_DIR:-build/test}"
-JOBS="$(nproc)"
+JOBS="${TK7_JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
