@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const std::vector<std::string> kLayerOrder = { "skin",     "link",  "model",  "device", "media", "files",
-                                               "widgets",  "controls", "grid", "editor", "app",   "tool" };
+const std::vector<std::string> kLayerOrder = { "skin",   "link",     "model",  "device", "media",
+                                               "widgets", "controls", "files",  "grid",   "editor",
+                                               "commands", "panels",  "app",    "tool" };
 
 int LayerOf (const std::string& folder)
 {
