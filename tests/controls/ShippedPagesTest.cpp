@@ -26,18 +26,6 @@ bool DefineFromUnit (ControlFixture& f, uint16_t effectId, uint16_t paramId)
     return f.effects.SetParamDefinition (effectId, paramId, juce::MemoryBlock (bytes.data(), bytes.size()));
 }
 
-/** Page grids whose generated layouts place controls closer than the templates are wide or tall:
-    the graphic EQ's 77-pixel columns hold 83-pixel knobs, and the second mixer row of
-    LAYOUT_MIXER3_XTRA is 127 pixels below the first while a knob is 136 tall. The layout
-    generator is to choose narrower and shorter kinds there; until then they are not checked. */
-const int kGridsWithKnownOverlaps[] = { 6, 7 };
-
-bool HasKnownOverlaps (int layoutId)
-{
-    return std::find (std::begin (kGridsWithKnownOverlaps), std::end (kGridsWithKnownOverlaps), layoutId)
-           != std::end (kGridsWithKnownOverlaps);
-}
-
 void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out)
 {
     out.canvas.setSize (1280, 400);
@@ -125,7 +113,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                         auto* a = GetControlComponent (p->controls[i].get());
                         auto* b = GetControlComponent (p->controls[j].get());
                         const bool alternatives = p->controls[i]->m_layoutFlag || p->controls[j]->m_layoutFlag;
-                        if (page->m_layoutId < 13 && layout->m_name != "FootController" && ! HasKnownOverlaps (page->m_layoutId) && ! alternatives && a->isVisible() && b->isVisible()
+                        if (page->m_layoutId < 13 && layout->m_name != "FootController" && ! alternatives && a->isVisible() && b->isVisible()
                             && a->getBounds().intersects (b->getBounds()))
                             ADD_FAILURE() << "OVERLAP " << page->m_layoutId << " " << layout->m_name << "/" << page->m_name << ": " << a->getName() << " "
                                           << a->getBounds().toString() << " and " << b->getName() << " " << b->getBounds().toString();
