@@ -1,6 +1,12 @@
 #include "ControlsTestSupport.h"
+#include "device/DeviceManagerThread.h"
+#include "link/MidiProcessing.h"
+#include "sim/PtyUnit.h"
 #include "sim/UnitContent.h"
 #include "support/Screenshot.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
 
 using namespace controlstest;
 
@@ -13,20 +19,85 @@ struct BuiltPage
     std::vector<std::unique_ptr<ORNEffectParam>> controls;
     std::vector<juce::String> failures;
     std::map<int, int> notBuiltYet;  // control type -> entries skipped
-    int defined = 0;
 };
 
-/** The definition the simulated unit sends for the parameter, through the effect manager's own reader. */
-bool DefineFromUnit (ControlFixture& f, uint16_t effectId, uint16_t paramId)
+/** The simulated unit on a pseudo-terminal, reached through the editor's serial path, and
+    the definitions job that fills the fixture's effect manager from it. */
+struct UnitOverSerial
 {
-    tk7sim::ParamDescription d;
-    if (! tk7sim::DescribeParam (EffectIdToTypeIndex (effectId), paramId, d))
-        return false;
-    const auto bytes = tk7sim::DefinitionData (d, 32);
-    return f.effects.SetParamDefinition (effectId, paramId, juce::MemoryBlock (bytes.data(), bytes.size()));
+    explicit UnitOverSerial (ControlFixture& f)
+    {
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", linkPath.toRawUTF8(), 1);
+        endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
+        transport = std::make_unique<MidiProcessing>();
+        transport->RefreshDeviceLists (true, false);
+        connected = endpoint->IsOpen() && transport->ConnectByNames (linkPath, linkPath, false);
+        DEVICE_INFO identity;
+        identity.modelId = tk7sim::unitModel;
+        identity.firmwareMajor = 12;
+        f.device->identified = true;
+        f.device->deviceInfo = identity;
+        DeviceThreadContext context;
+        context.transport = transport.get();
+        context.effectManager = &f.effects;
+        context.deviceManager = f.device.get();
+        context.configuration = &config;
+        thread = std::make_unique<TK7DeviceManagerThread> (context, identity, juce::String());
+    }
+
+    ~UnitOverSerial()
+    {
+        if (thread != nullptr)
+            thread->StopJob (5000);
+        thread.reset();
+        transport.reset();
+        endpoint.reset();
+        ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
+    }
+
+    bool ReadAllDefinitions()
+    {
+        return connected && thread->StartJob (DEVICE_JOB_PARAM_INFO_ALL, 0) && thread->waitForThreadToExit (600000)
+               && thread->GetJobResult() == JOB_RESULT_DONE;
+    }
+
+    tk7test::TempFolder temp;
+    juce::String linkPath = temp.dir.getChildFile ("tk7-unit").getFullPathName();
+    tk7sim::SimulatedUnit unit;
+    std::unique_ptr<tk7sim::PtyUnit> endpoint;
+    std::unique_ptr<MidiProcessing> transport;
+    TK7GlobalConfiguration config;
+    std::unique_ptr<TK7DeviceManagerThread> thread;
+    bool connected = false;
+};
+
+/** A value as the unit would report it, so that the pictures show filled fields. */
+void ShowSomeValue (ControlFixture& f, ORNEffectParam& c, int n)
+{
+    const uint16_t position = (uint16_t) ((n * 37 + 20) % 128);
+    juce::String text = juce::String ((float) position / 12.7f, 1);
+    int32_t value = position;
+    if (auto* dropDown = dynamic_cast<ORNPaintedDropDown*> (&c))
+    {
+        if (dropDown->m_items.isEmpty())
+            return;
+        const auto* item = dropDown->m_items[n % dropDown->m_items.size()];
+        value = item->id;
+        text = item->text;
+    }
+    else if (const auto* def = f.effects.FindParamDefinition (c.m_effectId, c.m_paramId); def != nullptr && def->GetDisplayKind() == 13)
+    {
+        value = n % 2;
+        text = value != 0 ? "ON" : "OFF";
+    }
+    else if (c.m_effectId == kMidiBlock)
+    {
+        text = juce::String (position);
+    }
+    c.ShowValue (value, position, text);
 }
 
-void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out)
+void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out, PickerWindow& picker)
 {
     out.canvas.setSize (1280, 400);
     const auto* layout = f.layouts.FindPageLayout (page.m_layoutId);
@@ -41,10 +112,7 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
                 ++out.notBuiltYet[e->m_controlType];
                 continue;
             }
-            const uint16_t target = e->m_hasEffectId ? e->m_effectId : effectId;
-            if (e->m_hasParameter && e->m_parameterId != 0xFFFF)
-                out.defined += DefineFromUnit (f, target, e->m_parameterId) ? 1 : 0;
-            auto ctrl = f.Make (effectId, *e, layout, mixer);
+            auto ctrl = f.controls->CreateParameterCtrl (effectId, e.get(), layout, mixer, &picker);
             if (ctrl == nullptr)
             {
                 out.failures.push_back (page.m_name + ": no control for " + e->m_label + " type "
@@ -66,13 +134,23 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
 TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
 {
     ControlFixture f;
+    UnitOverSerial unit (f);
+    ASSERT_TRUE (unit.connected);
+    // One definition the unit keeps back, as before a read has reached it.
+    const uint16_t withheldAmp = (uint16_t) GetFirstEffectIdOfType (10);
+    unit.unit.WithState ([&] (tk7sim::UnitState& s) { s.withheldDefinitions.insert ({ withheldAmp, 1 }); });
+    ASSERT_TRUE (unit.ReadAllDefinitions());
+    EXPECT_EQ (f.effects.FindParamDefinition (withheldAmp, 1), nullptr);
+    EXPECT_NE (f.effects.FindParamDefinition (withheldAmp, 2), nullptr);
+
+    PickerWindow picker (1280, 932, "PickerWindow", &f.skin, &f.config, nullptr);
     auto archive = ResourceArchive::OpenEditorArchive();
     ASSERT_NE (archive, nullptr);
     LoadStartupLayouts (f.layouts, *archive);
     ASSERT_FALSE (f.layouts.GetLayouts().empty());
 
     std::map<int, int> skipped;
-    int pages = 0, built = 0, defined = 0, withDefinition = 0;
+    int pages = 0, built = 0, withDefinition = 0, dropDowns = 0, withoutDefinition = 0;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
     std::map<juce::String, std::unique_ptr<BuiltPage>> shots;
     for (auto& layout : f.layouts.GetLayouts())
@@ -83,19 +161,36 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
             for (auto& page : variant->m_pages)
             {
                 auto p = std::make_unique<BuiltPage>();
-                Build (f, effectId, *page, *p);
+                Build (f, effectId, *page, *p, picker);
                 ++pages;
                 for (auto& failure : p->failures)
                     ADD_FAILURE() << layout->m_name << " " << failure;
                 for (auto& [type, n] : p->notBuiltYet)
                     skipped[type] += n;
-                defined += p->defined;
                 for (auto& c : p->controls)
                 {
                     auto* comp = GetControlComponent (c.get());
                     ++built;
-                    if (c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr)
+                    const bool hasDefinition = c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr;
+                    if (hasDefinition)
                         ++withDefinition;
+                    // Every drop-down of a parameter the unit defines gets its list, and a picker.
+                    if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (comp))
+                    {
+                        ++dropDowns;
+                        if (hasDefinition)
+                        {
+                            EXPECT_FALSE (dropDown->m_items.isEmpty())
+                                << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " has no value list ("
+                                << c->m_effectId << "/" << c->m_paramId << " kind " << c->m_displayType << ")";
+                            EXPECT_EQ (dropDown->m_picker, &picker) << comp->getName();
+                        }
+                        else if (! (c->m_effectId == withheldAmp && c->m_paramId == 1))
+                        {
+                            ++withoutDefinition;
+                        }
+                    }
+                    ShowSomeValue (f, *c, built);
                     EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr, true)
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " is not bound";
                     // The dialogs' grids (modifier, sequencer) and the foot-controller editor lay out
@@ -127,8 +222,10 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_GT (pages, 100);
     EXPECT_GT (built, 1000);
     // The unit's definitions reached the controls: most bound controls have one and a range.
-    EXPECT_GT (defined, 1000);
     EXPECT_GT (withDefinition, built / 2);
+    EXPECT_GT (dropDowns, 200);
+    // Drop-downs of the editor's own entries (no unit parameter) are the only ones without a list.
+    EXPECT_LT (withoutDefinition, dropDowns / 10);
     // What the drop-downs, graphs, bypass buttons and cab widgets will add.
     for (auto& [type, n] : skipped)
         EXPECT_TRUE (IsControlTypeNotBuiltYet (type));
