@@ -143,6 +143,25 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_EQ (f.effects.FindParamDefinition (withheldAmp, 1), nullptr);
     EXPECT_NE (f.effects.FindParamDefinition (withheldAmp, 2), nullptr);
 
+    // The lists built from what the unit sent.
+    struct ListCase { uint16_t effect, param; juce::StringArray texts; std::vector<int32_t> ids; };
+    const ListCase lists[] = {
+        { kReverb, 0, { "Alpha", "Beta", "Gamma" }, { 6, 5, 7 } },             // sorted, ids from the minimum
+        { kReverb, 19, { "2", "4", "6", "8" }, { 1, 2, 3, 4 } },                // raw range times the multiplier
+        { kMultiDelay, 59, { "1", "2", "3", "4" }, { 0, 1, 2, 3 } },
+        { kModifier, 17, { "All", "Chan A", "Chan B", "Chan C", "Chan D" }, { 0, 1, 2, 3, 4 } },
+        { kPitch, 76, { "T23 P76 #2", "T23 P76 #3", "T23 P76 #4", "T23 P76 #5" }, { 2, 3, 4, 5 } },
+    };
+    for (auto& l : lists)
+    {
+        juce::StringArray names, texts;
+        juce::Array<int32_t> ids;
+        juce::Array<bool> flags;
+        EXPECT_TRUE (f.controls->GetParameterValueList (l.effect, l.param, names, texts, ids, flags)) << l.effect << "/" << l.param;
+        EXPECT_EQ (texts, l.texts) << l.effect << "/" << l.param;
+        EXPECT_EQ (std::vector<int32_t> (ids.begin(), ids.end()), l.ids) << l.effect << "/" << l.param;
+    }
+
     PickerWindow picker (1280, 932, "PickerWindow", &f.skin, &f.config, nullptr);
     auto archive = ResourceArchive::OpenEditorArchive();
     ASSERT_NE (archive, nullptr);
@@ -151,6 +170,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
 
     std::map<int, int> skipped;
     int pages = 0, built = 0, withDefinition = 0, dropDowns = 0, withoutDefinition = 0;
+    std::map<int, int> stepModes, withModifier;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
     std::map<juce::String, std::unique_ptr<BuiltPage>> shots;
     for (auto& layout : f.layouts.GetLayouts())
@@ -190,6 +210,8 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                             ++withoutDefinition;
                         }
                     }
+                    ++stepModes[c->m_stepMode];
+                    withModifier[c->m_hasModifier ? 1 : 0]++;
                     ShowSomeValue (f, *c, built);
                     EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr, true)
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " is not bound";
@@ -224,6 +246,11 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     // The unit's definitions reached the controls: most bound controls have one and a range.
     EXPECT_GT (withDefinition, built / 2);
     EXPECT_GT (dropDowns, 200);
+    // Fine and large steps, with and without a modifier, all occur.
+    EXPECT_GT (stepModes[1], 100);
+    EXPECT_GT (stepModes[2], 100);
+    EXPECT_GT (withModifier[1], 100);
+    EXPECT_GT (withModifier[0], 100);
     // Drop-downs of the editor's own entries (no unit parameter) are the only ones without a list.
     EXPECT_LT (withoutDefinition, dropDowns / 10);
     // What the drop-downs, graphs, bypass buttons and cab widgets will add.
