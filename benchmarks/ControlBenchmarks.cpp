@@ -22,7 +22,8 @@ struct ControlWorld
 {
     ControlWorld()
     {
-        static juce::ScopedJuceInitialiser_GUI framework;
+        static auto* framework = new juce::ScopedJuceInitialiser_GUI();  // never shut down: objects of the run outlive main
+        juce::ignoreUnused (framework);
         if (auto archive = ResourceArchive::OpenEditorArchive())
         {
             ResourceArchive::LoadSkin (&skin, *archive);

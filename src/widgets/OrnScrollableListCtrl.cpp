@@ -433,9 +433,6 @@ void OrnScrollableListCtrl::CreateCells (const juce::Array<SLC_ITEM*>& items)
             cell->m_scaleFactor = m_scaleFactor;
             cell->ApplyScale (false);
             PushCellLook (*cell);
-            cell->m_renameLabel.setColour (juce::TextEditor::focusedOutlineColourId, m_editorOutlineColour);
-            for (auto& [id, colour] : m_editorColours)
-                cell->m_renameLabel.setColour (id, colour);
             cell->m_underlineCurrent = m_underlineCurrentItem;
             cell->m_renameLabel.m_maxLength = m_maxRenameLength;
             cell->m_renameLabel.m_allowedCharacters = m_renameCharacters;

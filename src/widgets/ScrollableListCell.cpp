@@ -11,7 +11,7 @@ ScrollableListCell::ScrollableListCell()
     setWantsKeyboardFocus (true);
     m_renameLabel.setVisible (false);
     m_renameLabel.addListener (this);
-    m_renameLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xFFFFFFFF));
+    m_renameLabel.m_beforeEditing = [this] { DressEditorLabel(); };
     addChildComponent (m_renameLabel);
 }
 
@@ -114,8 +114,25 @@ void ScrollableListCell::SetNameFonts (const juce::Font* regular, const juce::Fo
 
 void ScrollableListCell::UpdateEditorLabelStyle()
 {
+    // The label shows nothing until its editor opens, when it is dressed (DressEditorLabel).
+    if (m_renameLabel.isBeingEdited())
+    {
+        m_renameLabel.setFont (m_nameFonts[0].withHeight (m_nameFontHeight));
+        m_renameLabel.setColour (juce::Label::textColourId, juce::Colour (m_nameColour));
+    }
+}
+
+void ScrollableListCell::DressEditorLabel()
+{
+    m_renameLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xFFFFFFFF));
     m_renameLabel.setFont (m_nameFonts[0].withHeight (m_nameFontHeight));
     m_renameLabel.setColour (juce::Label::textColourId, juce::Colour (m_nameColour));
+    if (auto* list = GetList())
+    {
+        m_renameLabel.setColour (juce::TextEditor::focusedOutlineColourId, list->m_editorOutlineColour);
+        for (auto& [id, colour] : list->m_editorColours)
+            m_renameLabel.setColour (id, colour);
+    }
 }
 
 void ScrollableListCell::ApplyScale (bool setTransform)

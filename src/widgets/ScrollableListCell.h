@@ -70,6 +70,8 @@ public:
                        const juce::Font* boldItalic, juce::uint32 colour, float height,
                        juce::uint32 selectedColour, juce::uint32 hoverColour);
     void UpdateEditorLabelStyle();
+    /** Gives the rename label its font and colours, the list's editor colours among them. */
+    void DressEditorLabel();
     /** Insert position from the pointer while a move is over an insert-on-move cell. */
     void UpdateInsertZone();
     /** The same for a pointer y in this cell known from the drag itself. */
