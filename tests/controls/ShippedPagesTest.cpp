@@ -194,6 +194,16 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     const bool hasDefinition = c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr;
                     if (hasDefinition)
                         ++withDefinition;
+                    // Every parameter the unit has and a full read asks for reaches its control
+                    // with its definition (the withheld one aside).
+                    const int32_t type = EffectIdToTypeIndex (c->m_effectId);
+                    tk7sim::ParamDescription described;
+                    const bool unitParameter = c->m_paramId < 0xFF00 && c->m_effectId != 0
+                                               && tk7sim::DescribeParam (type, c->m_paramId, described)
+                                               && unit.thread->NeedsParameter (type, c->m_paramId);
+                    if (unitParameter && ! hasDefinition && ! (c->m_effectId == withheldAmp && c->m_paramId == 1))
+                        ADD_FAILURE() << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " ("
+                                      << c->m_effectId << "/" << c->m_paramId << ") has no definition";
                     // Every drop-down of a parameter the unit defines gets its list, and a picker.
                     if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (comp))
                     {
