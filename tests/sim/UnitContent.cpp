@@ -170,6 +170,9 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         { 23, 64, 70, 1, -12.0f, 12.0f, 1.0f, false },     // scale notes around the tonic
         { 23, 76, 76, 10, 2.0f, 5.0f, 1.0f, true },        // arpeggiator tempo: ids from 2
         { 23, 107, 107, 1, 0.0f, 11.0f, 1.0f, false },     // tonic
+        { 53, 0, 63, 1, 0.0f, 2.0f, 1.0f, false },         // scene MIDI: message types
+        { 53, 64, 127, 1, 0.0f, 15.0f, 1.0f, false },      // channels
+        { 53, 128, 255, 1, 0.0f, 127.0f, 1.0f, false },    // numbers and values
     };
     for (const auto& sp : specials)
         if (type == sp.type && param >= sp.first && param <= sp.last)
