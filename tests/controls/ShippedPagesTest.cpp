@@ -1,5 +1,7 @@
 #include "ControlsTestSupport.h"
 #include "device/DeviceManagerThread.h"
+#include "link/DeviceMessage.h"
+#include "sim/Waiting.h"
 #include "link/MidiProcessing.h"
 #include "sim/PtyUnit.h"
 #include "sim/UnitContent.h"
@@ -53,6 +55,20 @@ struct UnitOverSerial
         transport.reset();
         endpoint.reset();
         ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
+    }
+
+    /** Asks the unit for a parameter's value index, as the editor does, and stores the reply. */
+    bool ReadValueIndex (ControlFixture& f, uint16_t effectId, uint16_t paramId)
+    {
+        DeviceMessage m (3000);
+        f.device->codec.m_modelId = tk7sim::unitModel;  // as identification leaves it
+        f.device->BuildGenericMessage (m.m_request, 27, effectId, paramId, 0);
+        transport->SendMessage (&m);
+        juce::MidiMessage reply;
+        if (tk7sim::WaitForEnd (m) != MESSAGE_COMPLETE || ! m.GetReply (reply, 0))
+            return false;
+        f.device->HandleParamIndexReply (reply);
+        return true;
     }
 
     bool ReadAllDefinitions()
@@ -143,6 +159,9 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_EQ (f.effects.FindParamDefinition (withheldAmp, 1), nullptr);
     EXPECT_NE (f.effects.FindParamDefinition (withheldAmp, 2), nullptr);
 
+    // The pitch block's tonic as the unit stores it: A#, so the scale notes count from there.
+    ASSERT_TRUE (unit.ReadValueIndex (f, kPitch, 107));
+
     // The lists built from what the unit sent.
     struct ListCase { uint16_t effect, param; juce::StringArray texts; std::vector<int32_t> ids; };
     const ListCase lists[] = {
@@ -151,6 +170,10 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
         { kMultiDelay, 59, { "1", "2", "3", "4" }, { 0, 1, 2, 3 } },
         { kModifier, 17, { "All", "Chan A", "Chan B", "Chan C", "Chan D" }, { 0, 1, 2, 3, 4 } },
         { kPitch, 76, { "T23 P76 #2", "T23 P76 #3", "T23 P76 #4", "T23 P76 #5" }, { 2, 3, 4, 5 } },
+        // From -12 to 12 around A#: negative sums drop out (below -10), then A# at 0.
+        { kPitch, 64, { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B", "C", "C#", "D", "D#", "E", "F",
+                        "F#", "G", "G#", "A", "A#" }, { -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+                        9, 10, 11, 12 } },
     };
     for (auto& l : lists)
     {
