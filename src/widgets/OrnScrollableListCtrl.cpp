@@ -434,8 +434,8 @@ void OrnScrollableListCtrl::CreateCells (const juce::Array<SLC_ITEM*>& items)
             cell->ApplyScale (false);
             PushCellLook (*cell);
             cell->m_underlineCurrent = m_underlineCurrentItem;
-            cell->m_renameLabel.m_maxLength = m_maxRenameLength;
-            cell->m_renameLabel.m_allowedCharacters = m_renameCharacters;
+            cell->m_renameMaxLength = m_maxRenameLength;
+            cell->m_renameCharacters = m_renameCharacters;
             cell->setVisible (true);
             m_listArea.addChildComponent (cell);
 
@@ -470,8 +470,8 @@ void OrnScrollableListCtrl::CreateCells (const juce::Array<SLC_ITEM*>& items)
             }
             if (item->useOwnEditLimits)
             {
-                cell->m_renameLabel.m_maxLength = item->maxNameLength;
-                cell->m_renameLabel.m_allowedCharacters = item->allowedNameCharacters;
+                cell->m_renameMaxLength = item->maxNameLength;
+                cell->m_renameCharacters = item->allowedNameCharacters;
             }
         }
 

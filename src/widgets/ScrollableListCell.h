@@ -140,9 +140,17 @@ public:
     juce::ModifierKeys m_eventModifiers; // keys held at the last press or release
     juce::StringArray m_reservedNames;
     juce::StringArray m_droppedFiles;
-    AutoVisibleLabel m_renameLabel;
+    /** The in-place rename editor, made on first use: most cells of a long list are never
+        renamed, and a label each would cost more than the rest of the cell. */
+    AutoVisibleLabel& RenameLabel();
+    bool HasRenameLabel() const { return m_renameLabel != nullptr; }
+    /** Length and character limits the rename editor takes (0 and empty: none). */
+    juce::int32 m_renameMaxLength = 0;
+    juce::String m_renameCharacters;
 
 private:
+    std::unique_ptr<AutoVisibleLabel> m_renameLabel;
+    void PlaceRenameLabel();
     /** Records the event and tells the list at once; false when the list
         deleted this cell in answer (a rebuild), so the caller must stop. */
     bool RecordAndSend (int reason, bool onIcon);
