@@ -306,6 +306,14 @@ TEST (ControlFactory, KindSpecificExtras)
     EXPECT_EQ (box->m_maxLength, 4);
     EXPECT_EQ (box->m_allowedChars, ".-0123456789");
 
+    // The MIDI block's number boxes are named by their row, which is no value: they start empty.
+    auto midi = f.Make (kMidiBlock, *ControlFixture::Entry ("readoutMidiBlock", 128, "3"));
+    auto* midiBox = dynamic_cast<KorFxReadout*> (GetControlComponent (midi.get()));
+    ASSERT_NE (midiBox, nullptr);
+    EXPECT_EQ (midiBox->GetShownText(), "");
+    EXPECT_EQ (midiBox->m_allowedChars, "0123456789");
+    EXPECT_EQ (GetControlComponent (midi.get())->getName(), "3");
+
     auto name = f.Make (kAmp, *ControlFixture::Entry ("readoutNameShortRO", 1));
     EXPECT_FALSE (dynamic_cast<Z7ReadoutCtrl*> (GetControlComponent (name.get()))->GetValueBox()->m_editable);
     auto left = f.Make (kAmp, *ControlFixture::Entry ("readoutLeftLabel", 1));
