@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+namespace tk7test
+{
+void InternWindowManagerAtoms();
+}
+
 int RunIdleWindowBaseline();
 
-// The benchmark files register themselves; this is the one entry point. The
-// idle-window baseline runs as a child of the binary itself (see the shell's
-// benchmarks).
+// The benchmark files register themselves; this is the one entry point. The benchmarks that
+// draw windows share the tests' preparation of a bare X server, made before the framework
+// connects to it. The idle-window baseline runs as a child of the binary itself (see the
+// shell's benchmarks).
 int main (int argc, char** argv)
 {
+    tk7test::InternWindowManagerAtoms();
     if (argc > 1 && std::strcmp (argv[1], "--idle-window-baseline") == 0)
         return RunIdleWindowBaseline();
 

@@ -9,8 +9,12 @@
 #include "model/LayoutManagerTK7.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
+#include "sim/UnitContent.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -18,7 +22,8 @@ struct ControlWorld
 {
     ControlWorld()
     {
-        static juce::ScopedJuceInitialiser_GUI framework;
+        static auto* framework = new juce::ScopedJuceInitialiser_GUI();  // never shut down: objects of the run outlive main
+        juce::ignoreUnused (framework);
         if (auto archive = ResourceArchive::OpenEditorArchive())
         {
             ResourceArchive::LoadSkin (&skin, *archive);
@@ -32,6 +37,25 @@ struct ControlWorld
         CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, device.get(), nullptr };
         controls = std::make_unique<TK7ControlManager> (services);
         controls->LoadGenericControls (&skin);
+        // Every definition and value name the simulated unit gives, as a full read leaves them.
+        for (int32_t type = 1; type <= 60; ++type)
+        {
+            const int first = GetFirstEffectIdOfType (type);
+            if (first < 0)
+                continue;
+            tk7sim::ParamDescription d;
+            for (int32_t param = 0; tk7sim::DescribeParam (type, param, d); ++param)
+            {
+                const auto data = tk7sim::DefinitionData (d, 32);
+                effects.SetParamDefinition ((uint16_t) first, (uint16_t) param, juce::MemoryBlock (data.data(), data.size()));
+                if (! d.hasNames)
+                    continue;
+                const juce::ScopedLock sl (effects.GetDefinitionsLock());
+                if (auto* def = effects.FindParamDefinition ((uint16_t) first, (uint16_t) param))
+                    for (int i = (int) d.minimum; i <= (int) d.maximum; ++i)
+                        def->AddValueName (tk7sim::SyntheticValueName (type, param, i));
+            }
+        }
         for (auto& layout : layouts.GetLayouts())
             for (auto& variant : layout->m_variants)
                 for (auto& page : variant->m_pages)
@@ -114,4 +138,31 @@ void BM_BuildEveryPageControls (benchmark::State& state)
                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (BM_BuildEveryPageControls)->Unit (benchmark::kMillisecond);
+
+/** Each shipped page timed on its own: the median page and the slowest one. */
+void BM_BuildEachPageControls (benchmark::State& state)
+{
+    auto& w = World();
+    std::vector<double> total (w.pages.size(), 0.0);
+    int64_t rounds = 0;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < w.pages.size(); ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize (w.Build (w.pages[i]));
+            total[i] += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+        }
+        ++rounds;
+    }
+    if (rounds == 0 || total.empty())
+        return;
+    for (auto& t : total)
+        t /= (double) rounds;
+    std::sort (total.begin(), total.end());
+    state.counters["median_page_ms"] = total[total.size() / 2];
+    state.counters["slowest_page_ms"] = total.back();
+    state.counters["pages"] = (double) total.size();
+}
+BENCHMARK (BM_BuildEachPageControls)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -15,7 +15,8 @@ struct PickerBench
 {
     PickerBench()
     {
-        static juce::ScopedJuceInitialiser_GUI framework;
+        static auto* framework = new juce::ScopedJuceInitialiser_GUI();  // never shut down: objects of the run outlive main
+        juce::ignoreUnused (framework);
         archive = ResourceArchive::OpenEditorArchive();
         if (archive != nullptr)
             ResourceArchive::LoadSkin (&skin, *archive);

@@ -12,7 +12,9 @@ namespace
 void EnsureFramework()
 {
     // Drawables are components; the framework wants its message manager.
-    static juce::ScopedJuceInitialiser_GUI framework;
+    // Never shut down: the depot's pictures of the run outlive main.
+    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (framework);
 }
 
 /** Drops the pictures the last run registered, so that every run starts with

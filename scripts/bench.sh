@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$(pwd)"
+# The benchmarks that draw the authored skin find it in the source tree.
+export TK7_SOURCE_DIR="$(pwd)"
 bash scripts/deps.sh
 BUILD="${TK7_BENCH_BUILD_DIR:-build/bench}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK7_BUILD_TESTS=OFF >/dev/null

@@ -230,6 +230,12 @@ void MainContentComponent::ReadSkinSettings()
             else if (name == "menuChannel")
                 m_imageDepot->m_blockLibraryMenuChannel = drawable();
         }
+
+    // The pickers' colour marks and filter menu; older colours of the stored assignments move
+    // to the colours that replace them.
+    if (auto* menu = root->getChildByName ("ColorFilterMenu"); menu != nullptr && m_imageDepot != nullptr)
+        m_imageDepot->ReadColorFilterMenu (*m_skinManager, *menu,
+                                           m_configuration != nullptr ? &m_configuration->m_colorAssignments : nullptr);
 }
 
 juce::ApplicationCommandManager* MainContentComponent::FindCommandManager() const

@@ -33,6 +33,7 @@ struct OstraControlManager::Store
         readoutCtrls.resize ((size_t) counts[(size_t) TemplateKind::readoutCtrl]);
         readouts.resize ((size_t) counts[(size_t) TemplateKind::readout]);
         expertSliders.resize ((size_t) counts[(size_t) TemplateKind::expertSlider]);
+        dropDowns.resize ((size_t) counts[(size_t) TemplateKind::dropDown]);
         // The expert slider records start with the control manager's own values.
         for (auto& e : expertSliders)
         {
@@ -66,6 +67,7 @@ struct OstraControlManager::Store
     std::vector<READOUT_CTRL_PROPERTIES> readoutCtrls;
     std::vector<READOUT_PROPERTIES> readouts;
     std::vector<EXPERT_SLIDER_PROPERTIES> expertSliders;
+    std::vector<DROPDOWN_PROPERTIES> dropDowns;
 };
 
 namespace
@@ -91,10 +93,8 @@ bool InPairs (const BLOCK_PARAM_PAIR* table, int32_t type, int32_t param)
 
 // Control types whose widgets come with the drop-downs, graphs, bypass buttons
 // and cab and NAM widgets; until then they give no control.
-const int32_t kNotBuiltYet[] = { 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
-                                 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 75, 78, 80, 81, 82, 83, 84, 85,
-                                 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 106, 114,
-                                 116, 117 };
+const int32_t kNotBuiltYet[] = { 32, 33, 34, 35, 65, 75, 78, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93,
+                                 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 106, 114, 116, 117 };
 
 int LeadingDigits (const juce::String& text)
 {
@@ -172,6 +172,22 @@ void OstraControlManager::LoadGenericControls (const SkinManager* skin)
                 if (auto* p = Store::Slot (s.expertSliders, n))
                     ORNSliderBar::ReadProperties (skin, e, *p);
                 break;
+            case TemplateKind::dropDown:
+                if (auto* p = Store::Slot (s.dropDowns, n))
+                {
+                    if (kGenericControlTemplates[i].controlType == kDropDownMhzType)
+                    {
+                        // The narrow-text copy: dropdown1 as read so far, its label squeezed further.
+                        if (auto* source = Store::Slot (s.dropDowns, s.slot[(size_t) Store::Find ("dropdown1")]))
+                            *p = *source;
+                        p->label.minHorzScale = e->getDoubleAttribute ("minHorzScale", 0.7);
+                    }
+                    else
+                    {
+                        DropDownCtrl::ReadProperties (skin, e, p);
+                    }
+                }
+                break;
             default:
                 break;  // kinds whose records come with their widgets
         }
@@ -187,6 +203,7 @@ const WIDGET_PROPERTIES* OstraControlManager::FindLabelStyle (const juce::String
 const READOUT_CTRL_PROPERTIES* OstraControlManager::FindReadoutCtrlStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::readoutCtrls, TemplateKind::readoutCtrl, n); }
 const READOUT_PROPERTIES* OstraControlManager::FindReadoutStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::readouts, TemplateKind::readout, n); }
 const EXPERT_SLIDER_PROPERTIES* OstraControlManager::FindExpertSliderStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::expertSliders, TemplateKind::expertSlider, n); }
+const DROPDOWN_PROPERTIES* OstraControlManager::FindDropDownStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::dropDowns, TemplateKind::dropDown, n); }
 
 float OstraControlManager::KnobContrastOpacity (int setting)
 {
@@ -206,7 +223,7 @@ int OstraControlManager::ArcOriginOverride (int32_t blockType, int32_t paramId)
 //==============================================================================
 std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16_t effectIdArg, const EditorControl* entry,
                                                                           const PageLayout* pageLayout, bool mixerArea,
-                                                                          PickerWindow*)
+                                                                          PickerWindow* picker)
 {
     // 1-3: entry, effect id, block type.
     if (entry == nullptr)
@@ -358,6 +375,21 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
             if (button != nullptr)
                 button->setWantsKeyboardFocus (true);
             keep (std::move (button));
+        }
+    }
+    else if (type >= 36 && type <= 64)
+    {
+        if (auto* style = Store::Slot (s.dropDowns, slot))
+        {
+            auto dropDown = Z7DropDownCtrl::Create (*style);
+            // 12: the parameter's value list; without one the drop-down stays empty and
+            // keeps no picker.
+            juce::StringArray names, texts;
+            juce::Array<int32_t> ids;
+            juce::Array<bool> flags;
+            if (dropDown != nullptr && GetParameterValueList (effectId, paramId, names, texts, ids, flags))
+                dropDown->SetPickerItems (picker, names, texts, ids, flags, 0);
+            keep (std::move (dropDown));
         }
     }
     else if (type >= 66 && type <= 72)
@@ -581,10 +613,21 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
     // 22: component name.
     component->setName (name);
 
-    // The value box shows its text through the binding's name; its start text wins.
-    if (type == 107 || type == 108)
+    // 24: the cab's bank drop-downs show each entry as its number and name.
+    if (blockType == 11 && paramId >= 85 && paramId <= 88)
+        if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (component))
+        {
+            dropDown->m_nameAndText = true;
+            if (dropDown->m_selectedIndex >= 0)
+                dropDown->SetSelectedIndex (dropDown->m_selectedIndex, false);
+        }
+
+    // The value box shows its text through the binding's name; its start text wins. The MIDI
+    // block's number boxes are named by their row ("1" to "8"), which is no value: they stay
+    // empty until the unit's value arrives.
+    if (type == 107 || type == 108 || type == 112)
         if (auto* box = dynamic_cast<KorFxReadout*> (component))
-            box->SetValueText ("0");
+            box->SetValueText (type == 112 ? juce::String() : juce::String ("0"));
     return control;
 }
 

@@ -4,6 +4,7 @@
 // skin (read once at start-up), and its factory creates the widget that the
 // entry's control type names, places it on the page and binds it to one
 // parameter of one block. The caller owns what the factory returns.
+#include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
 #include "controls/widgets/Z7RotaryKnob.h"
@@ -49,6 +50,9 @@ struct GENERIC_CONTROL_TEMPLATE
     TemplateKind kind;
     int32_t controlType;
 };
+
+/** The control type of `dropdown1mhz`, whose record copies `dropdown1`'s. */
+constexpr int32_t kDropDownMhzType = 37;
 
 /** The 116 templates in the order the store holds them. */
 extern const GENERIC_CONTROL_TEMPLATE kGenericControlTemplates[];
@@ -101,6 +105,7 @@ public:
     const READOUT_CTRL_PROPERTIES* FindReadoutCtrlStyle (const juce::String& name) const;
     const READOUT_PROPERTIES* FindReadoutStyle (const juce::String& name) const;
     const EXPERT_SLIDER_PROPERTIES* FindExpertSliderStyle (const juce::String& name) const;
+    const DROPDOWN_PROPERTIES* FindDropDownStyle (const juce::String& name) const;
 
     /** The knob-contrast opacity: 0.5 for 1, 0.75 for 2, else 1.0. */
     static float KnobContrastOpacity (int setting);

@@ -66,7 +66,8 @@ public:
     uint16_t m_presetNumberOffset = 0;
 
     /** The unit's foot-controller bank size as it last reported it (0: not
-        reported); the picker stripes preset banks by it. Never stored. */
+        reported); the control bar keeps it current and the picker stripes
+        preset banks by it. Never stored. */
     uint16_t m_footControllerBankSize = 0;
 
     /** Queued operations and coalesced edits not yet sent; polling stops while
@@ -81,10 +82,6 @@ public:
         int outputIndex = -1;
     };
     PendingPortChoice m_pendingPortChoice;
-
-    /** The foot controller's bank size as the unit reports it; the control bar
-        keeps it current. Never stored. */
-    int32_t m_pbBankSize = 0;
 
 private:
     SettingKeys FamilyKeys();

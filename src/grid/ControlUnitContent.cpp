@@ -1123,7 +1123,7 @@ void ControlUnitContent::OnParamIndex (const PARAM_VALUE& v)
     else if (v.paramId == 67)
     {
         if (configuration != nullptr)
-            configuration->m_pbBankSize = v.valueIndex;
+            configuration->m_footControllerBankSize = (uint16_t) juce::jlimit (0, 0xFFFF, (int) v.valueIndex);
         watched[watchBankSize].Record (v.valueIndex, {});
     }
 }

@@ -2,6 +2,13 @@
 
 #include "widgets/OrnScrollableListCtrl.h"
 
+juce::TextEditor* AutoVisibleLabel::createEditorComponent()
+{
+    if (m_beforeEditing)
+        m_beforeEditing();
+    return juce::Label::createEditorComponent();
+}
+
 void AutoVisibleLabel::editorShown (juce::TextEditor* editor)
 {
     if (editor != nullptr)

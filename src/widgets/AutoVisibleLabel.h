@@ -10,8 +10,12 @@ public:
 
     juce::int32 m_maxLength = 0;  // 0: no limit
     juce::String m_allowedCharacters; // empty: any
+    /** Called as the editor is about to be made: the owner dresses the label then, so that
+        the many labels never edited cost no look of their own. */
+    std::function<void()> m_beforeEditing;
 
 protected:
+    juce::TextEditor* createEditorComponent() override;
     void editorShown (juce::TextEditor* editor) override;
     void editorAboutToBeHidden (juce::TextEditor* editor) override;
 };

@@ -433,12 +433,9 @@ void OrnScrollableListCtrl::CreateCells (const juce::Array<SLC_ITEM*>& items)
             cell->m_scaleFactor = m_scaleFactor;
             cell->ApplyScale (false);
             PushCellLook (*cell);
-            cell->m_renameLabel.setColour (juce::TextEditor::focusedOutlineColourId, m_editorOutlineColour);
-            for (auto& [id, colour] : m_editorColours)
-                cell->m_renameLabel.setColour (id, colour);
             cell->m_underlineCurrent = m_underlineCurrentItem;
-            cell->m_renameLabel.m_maxLength = m_maxRenameLength;
-            cell->m_renameLabel.m_allowedCharacters = m_renameCharacters;
+            cell->m_renameMaxLength = m_maxRenameLength;
+            cell->m_renameCharacters = m_renameCharacters;
             cell->setVisible (true);
             m_listArea.addChildComponent (cell);
 
@@ -473,8 +470,8 @@ void OrnScrollableListCtrl::CreateCells (const juce::Array<SLC_ITEM*>& items)
             }
             if (item->useOwnEditLimits)
             {
-                cell->m_renameLabel.m_maxLength = item->maxNameLength;
-                cell->m_renameLabel.m_allowedCharacters = item->allowedNameCharacters;
+                cell->m_renameMaxLength = item->maxNameLength;
+                cell->m_renameCharacters = item->allowedNameCharacters;
             }
         }
 

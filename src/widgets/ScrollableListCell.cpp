@@ -9,15 +9,26 @@
 ScrollableListCell::ScrollableListCell()
 {
     setWantsKeyboardFocus (true);
-    m_renameLabel.setVisible (false);
-    m_renameLabel.addListener (this);
-    m_renameLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xFFFFFFFF));
-    addChildComponent (m_renameLabel);
 }
 
 ScrollableListCell::~ScrollableListCell()
 {
-    m_renameLabel.removeListener (this);
+    if (m_renameLabel != nullptr)
+        m_renameLabel->removeListener (this);
+}
+
+AutoVisibleLabel& ScrollableListCell::RenameLabel()
+{
+    if (m_renameLabel == nullptr)
+    {
+        m_renameLabel = std::make_unique<AutoVisibleLabel>();
+        m_renameLabel->setVisible (false);
+        m_renameLabel->addListener (this);
+        m_renameLabel->m_beforeEditing = [this] { DressEditorLabel(); };
+        addChildComponent (*m_renameLabel);
+        PlaceRenameLabel();
+    }
+    return *m_renameLabel;
 }
 
 OrnScrollableListCtrl* ScrollableListCell::GetList() const
@@ -114,8 +125,28 @@ void ScrollableListCell::SetNameFonts (const juce::Font* regular, const juce::Fo
 
 void ScrollableListCell::UpdateEditorLabelStyle()
 {
-    m_renameLabel.setFont (m_nameFonts[0].withHeight (m_nameFontHeight));
-    m_renameLabel.setColour (juce::Label::textColourId, juce::Colour (m_nameColour));
+    // The label shows nothing until its editor opens, when it is dressed (DressEditorLabel).
+    if (m_renameLabel != nullptr && m_renameLabel->isBeingEdited())
+    {
+        m_renameLabel->setFont (m_nameFonts[0].withHeight (m_nameFontHeight));
+        m_renameLabel->setColour (juce::Label::textColourId, juce::Colour (m_nameColour));
+    }
+}
+
+void ScrollableListCell::DressEditorLabel()
+{
+    auto& label = RenameLabel();
+    label.m_maxLength = m_renameMaxLength;
+    label.m_allowedCharacters = m_renameCharacters;
+    label.setColour (juce::Label::backgroundColourId, juce::Colour (0xFFFFFFFF));
+    label.setFont (m_nameFonts[0].withHeight (m_nameFontHeight));
+    label.setColour (juce::Label::textColourId, juce::Colour (m_nameColour));
+    if (auto* list = GetList())
+    {
+        label.setColour (juce::TextEditor::focusedOutlineColourId, list->m_editorOutlineColour);
+        for (auto& [id, colour] : list->m_editorColours)
+            label.setColour (id, colour);
+    }
 }
 
 void ScrollableListCell::ApplyScale (bool setTransform)
@@ -125,16 +156,23 @@ void ScrollableListCell::ApplyScale (bool setTransform)
 
 void ScrollableListCell::resized()
 {
+    PlaceRenameLabel();
+    UpdateEditorLabelStyle();
+}
+
+void ScrollableListCell::PlaceRenameLabel()
+{
+    if (m_renameLabel == nullptr)
+        return;
     const int w = getWidth(), h = getHeight();
     if (m_renameNameOnly)
     {
         const int x = m_nameRect.getX();
         const int width = ! m_extraColumnRects.empty() ? juce::jmin (x + m_nameRect.getWidth(), w) - x - 1 : w - x - 1;
-        m_renameLabel.setBounds (x, 0, juce::jmax (0, width), h);
+        m_renameLabel->setBounds (x, 0, juce::jmax (0, width), h);
     }
     else
-        m_renameLabel.setBounds (0, 0, w, h);
-    UpdateEditorLabelStyle();
+        m_renameLabel->setBounds (0, 0, w, h);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> ScrollableListCell::createAccessibilityHandler()
@@ -147,7 +185,7 @@ std::unique_ptr<juce::AccessibilityHandler> ScrollableListCell::createAccessibil
 
 void ScrollableListCell::paint (juce::Graphics& g)
 {
-    const bool editorOpen = m_renameLabel.isBeingEdited();
+    const bool editorOpen = m_renameLabel != nullptr && m_renameLabel->isBeingEdited();
     if (editorOpen && ! m_renameNameOnly)
         return;
 
@@ -598,7 +636,7 @@ void ScrollableListCell::filesDropped (const juce::StringArray& files, int, int)
 
 void ScrollableListCell::labelTextChanged (juce::Label* label)
 {
-    if (label != &m_renameLabel)
+    if (label == nullptr || label != m_renameLabel.get())
         return;
     const auto text = label->getText();
     if (m_reservedNames.contains (text, true))

@@ -70,6 +70,8 @@ public:
                        const juce::Font* boldItalic, juce::uint32 colour, float height,
                        juce::uint32 selectedColour, juce::uint32 hoverColour);
     void UpdateEditorLabelStyle();
+    /** Gives the rename label its font and colours, the list's editor colours among them. */
+    void DressEditorLabel();
     /** Insert position from the pointer while a move is over an insert-on-move cell. */
     void UpdateInsertZone();
     /** The same for a pointer y in this cell known from the drag itself. */
@@ -138,9 +140,17 @@ public:
     juce::ModifierKeys m_eventModifiers; // keys held at the last press or release
     juce::StringArray m_reservedNames;
     juce::StringArray m_droppedFiles;
-    AutoVisibleLabel m_renameLabel;
+    /** The in-place rename editor, made on first use: most cells of a long list are never
+        renamed, and a label each would cost more than the rest of the cell. */
+    AutoVisibleLabel& RenameLabel();
+    bool HasRenameLabel() const { return m_renameLabel != nullptr; }
+    /** Length and character limits the rename editor takes (0 and empty: none). */
+    juce::int32 m_renameMaxLength = 0;
+    juce::String m_renameCharacters;
 
 private:
+    std::unique_ptr<AutoVisibleLabel> m_renameLabel;
+    void PlaceRenameLabel();
     /** Records the event and tells the list at once; false when the list
         deleted this cell in answer (a rebuild), so the caller must stop. */
     bool RecordAndSend (int reason, bool onIcon);

@@ -1,4 +1,7 @@
 #include "app/ShellTestSupport.h"
+#include "skin/ImageDepot.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +90,29 @@ TEST (MainContent, TheBubbleLaysLongTextOutUpToItsOwnWidth)
 
     content.ShowBubbleMessage ("Short.", 0);
     EXPECT_LT (bubble.m_layout.getWidth(), 256.0f);
+}
+
+TEST (MainContent, ReadsTheColourMenuIntoTheImageDepotAndMovesOlderColours)
+{
+    ShellFixture s;
+    TK7SkinManager skin;
+    auto archive = ResourceArchive::OpenEditorArchive();
+    ASSERT_NE (archive, nullptr);
+    ASSERT_TRUE (ResourceArchive::LoadSkin (&skin, *archive).isEmpty());
+    TK7ImageDepot depot;
+    // A cab marked in the red of older skins takes the red of this one; an unknown colour stays.
+    s.f.config.m_colorAssignments.AddName (11, "Old Red Cab", (juce::int32) 0xFFFEBCBC);
+    s.f.config.m_colorAssignments.AddName (11, "Own Colour Cab", (juce::int32) 0xFF123456);
+    s.window->m_skinManager = &skin;
+    s.window->m_imageDepot = &depot;
+    {
+        MainContentComponent content (s.window.get());
+        ASSERT_EQ (depot.m_colorFilterItems.size(), 7);
+        EXPECT_EQ (depot.m_colorFilterItems[1]->GetText(), "Red");
+        EXPECT_EQ (depot.m_colorFilterItemWidth, 100);
+        EXPECT_EQ ((juce::uint32) s.f.config.m_colorAssignments.FindColorIndex (11, "Old Red Cab"), 0xFF611215u);
+        EXPECT_EQ ((juce::uint32) s.f.config.m_colorAssignments.FindColorIndex (11, "Own Colour Cab"), 0xFF123456u);
+    }
+    s.window->m_skinManager = nullptr;
+    s.window->m_imageDepot = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
+#include "PickerTestSupport.h"
 
 using namespace controlstest;
 
@@ -136,13 +137,14 @@ TEST (ControlFactory, NoControlForSpacersUnknownTypesAndKindsNotBuilt)
 {
     ControlFixture f;
     EXPECT_EQ (f.controls->CreateParameterCtrl (kAmp, nullptr, nullptr, false, nullptr), nullptr);
-    for (const char* type : { "spacer", "knobMiniTight", "dropdown1", "graph_modifier", "btnBypass" })
+    for (const char* type : { "spacer", "knobMiniTight", "dropdownNamType", "graph_modifier", "btnBypass" })
         EXPECT_EQ (f.Make (kAmp, *ControlFixture::Entry (type, 1)), nullptr) << type;
     auto unknown = ControlFixture::Entry ("knob", 1);
     unknown->m_controlType = 0;
     EXPECT_EQ (f.Make (kAmp, *unknown), nullptr);
-    EXPECT_TRUE (IsControlTypeNotBuiltYet (36));
+    EXPECT_TRUE (IsControlTypeNotBuiltYet (65));
     EXPECT_FALSE (IsControlTypeNotBuiltYet (2));
+    EXPECT_FALSE (IsControlTypeNotBuiltYet (36));
 }
 
 TEST (ControlFactory, BindingFields)
@@ -304,6 +306,14 @@ TEST (ControlFactory, KindSpecificExtras)
     EXPECT_EQ (box->m_maxLength, 4);
     EXPECT_EQ (box->m_allowedChars, ".-0123456789");
 
+    // The MIDI block's number boxes are named by their row, which is no value: they start empty.
+    auto midi = f.Make (kMidiBlock, *ControlFixture::Entry ("readoutMidiBlock", 128, "3"));
+    auto* midiBox = dynamic_cast<KorFxReadout*> (GetControlComponent (midi.get()));
+    ASSERT_NE (midiBox, nullptr);
+    EXPECT_EQ (midiBox->GetShownText(), "");
+    EXPECT_EQ (midiBox->m_allowedChars, "0123456789");
+    EXPECT_EQ (GetControlComponent (midi.get())->getName(), "3");
+
     auto name = f.Make (kAmp, *ControlFixture::Entry ("readoutNameShortRO", 1));
     EXPECT_FALSE (dynamic_cast<Z7ReadoutCtrl*> (GetControlComponent (name.get()))->GetValueBox()->m_editable);
     auto left = f.Make (kAmp, *ControlFixture::Entry ("readoutLeftLabel", 1));
@@ -385,5 +395,95 @@ TEST (ControlFactory, SliderBarDirectionFollowsTheKnobDirection)
         EXPECT_EQ (bar->m_markerChar, 40);
         ASSERT_NE (bar->m_slider, nullptr);
         EXPECT_FALSE (bar->m_slider->isScrollWheelEnabled());
+    }
+}
+
+TEST (GenericControls, NarrowTextDropDownCopiesTheFirstDropDown)
+{
+    // The embedded skin: dropdown1 with a label at scale 1.0, dropdown1mhz at 0.85.
+    ControlFixture f;
+    const auto* one = f.controls->FindDropDownStyle ("dropdown1");
+    const auto* mhz = f.controls->FindDropDownStyle ("dropdown1mhz");
+    ASSERT_NE (one, nullptr);
+    ASSERT_NE (mhz, nullptr);
+    EXPECT_FALSE (one->bounds.isEmpty());
+    EXPECT_EQ (mhz->bounds, one->bounds);
+    EXPECT_EQ (mhz->field.fillColor, one->field.fillColor);
+    EXPECT_DOUBLE_EQ (one->label.minHorzScale, 1.0);
+    EXPECT_DOUBLE_EQ (mhz->label.minHorzScale, 0.85);
+    for (int i = 0; i < kGenericControlTemplateCount; ++i)
+        if (kGenericControlTemplates[i].kind == TemplateKind::dropDown && kGenericControlTemplates[i].controlType != 65)
+            EXPECT_FALSE (f.controls->FindDropDownStyle (kGenericControlTemplates[i].name)->bounds.isEmpty())
+                << kGenericControlTemplates[i].name;
+
+    // The copy is of dropdown1 as read so far; only minHorzScale of the element counts.
+    struct Case { const char* body; juce::Rectangle<int> bounds; double scale; };
+    const Case cases[] = {
+        { "<Widget name=\"dropdown1\" bounds=\"0,0,85,90\"/><Widget name=\"dropdown1mhz\" bounds=\"1,1,5,5\"/>", { 0, 0, 85, 90 }, 0.7 },
+        { "<Widget name=\"dropdown1\" bounds=\"0,0,85,90\"/><Widget name=\"dropdown1mhz\" minHorzScale=\".85\"/>", { 0, 0, 85, 90 }, 0.85 },
+        { "<Widget name=\"dropdown1mhz\" minHorzScale=\"0.5\"/><Widget name=\"dropdown1\" bounds=\"0,0,85,90\"/>", {}, 0.5 },
+    };
+    for (auto& c : cases)
+    {
+        XmlSkin s (juce::String ("<GenericControls>") + c.body + "</GenericControls>");
+        ASSERT_TRUE (s.error.isEmpty()) << s.error;
+        TK7ControlManager manager;
+        manager.LoadGenericControls (&s.skin);
+        EXPECT_EQ (manager.FindDropDownStyle ("dropdown1mhz")->bounds, c.bounds) << c.body;
+        EXPECT_DOUBLE_EQ (manager.FindDropDownStyle ("dropdown1mhz")->label.minHorzScale, c.scale) << c.body;
+    }
+}
+
+TEST (ControlFactory, DropDownsGetTheirValueListAndPicker)
+{
+    pickertest::PickerWorld world;
+    ControlFixture f;
+    const uint16_t cab = (uint16_t) GetFirstEffectIdOfType (11);
+    AddDefinition (f.effects, kReverb, 10, 5, 7, 1, 2, false, { "BETA", "alpha", "Gamma" });
+    AddDefinition (f.effects, cab, 85, 0, 2, 1, 2, false, { "One", "Two", "Three" });
+    AddDefinition (f.effects, kReverb, 85, 0, 2, 1, 2, false, { "One", "Two", "Three" });
+    auto dropDownOf = [] (ORNEffectParam* p) { return dynamic_cast<Z7DropDownCtrl*> (GetControlComponent (p)); };
+    auto make = [&] (const char* type, uint16_t effect, uint16_t param)
+    {
+        auto e = ControlFixture::Entry (type, param, "Type");
+        return f.controls->CreateParameterCtrl (effect, e.get(), nullptr, false, world.picker.get());
+    };
+
+    // Sorted, tidied, numbered; entry 0 selected; the picker attached.
+    auto listed = make ("dropdown1", kReverb, 10);
+    auto* d = dropDownOf (listed.get());
+    ASSERT_NE (d, nullptr);
+    ASSERT_EQ (d->m_items.size(), 3);
+    EXPECT_EQ (d->m_items[0]->text, "Alpha");
+    EXPECT_EQ (d->m_items[0]->id, 6);
+    EXPECT_EQ (d->m_items[0]->name, "1  ");
+    EXPECT_EQ (d->m_selectedIndex, 0);
+    EXPECT_EQ (d->m_picker, world.picker.get());
+    EXPECT_EQ (d->m_pickerThreshold, 40);
+    EXPECT_EQ (listed->m_paramId, 10);
+    EXPECT_EQ (GetControlComponent (listed.get())->getName(), "Type");
+
+    // A list parameter without definition: no entries and no picker.
+    auto bare = make ("dropdownMini", kReverb, 11);
+    ASSERT_NE (dropDownOf (bare.get()), nullptr);
+    EXPECT_EQ (dropDownOf (bare.get())->m_items.size(), 0);
+    EXPECT_EQ (dropDownOf (bare.get())->m_picker, nullptr);
+
+    // The cab's parameters 85 to 88 show number and name; the same id elsewhere shows the text.
+    auto cabList = make ("dropdownCabBank", cab, 85);
+    EXPECT_TRUE (dropDownOf (cabList.get())->m_nameAndText);
+    EXPECT_EQ (dropDownOf (cabList.get())->m_valueText, "1: One");
+    auto reverbList = make ("dropdownCabBank", kReverb, 85);
+    EXPECT_FALSE (dropDownOf (reverbList.get())->m_nameAndText);
+    EXPECT_EQ (dropDownOf (reverbList.get())->m_valueText, "One");
+
+    // Every drop-down kind of the table builds from its template.
+    for (int type = 36; type <= 64; ++type)
+    {
+        auto e = ControlFixture::Entry ("dropdown1", 10);
+        e->m_controlType = type;
+        auto ctrl = f.Make (kReverb, *e);
+        ASSERT_NE (dropDownOf (ctrl.get()), nullptr) << type;
+        EXPECT_EQ (dropDownOf (ctrl.get())->m_items.size(), 3) << type;
     }
 }

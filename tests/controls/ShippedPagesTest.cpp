@@ -1,6 +1,14 @@
 #include "ControlsTestSupport.h"
+#include "device/DeviceManagerThread.h"
+#include "link/DeviceMessage.h"
+#include "sim/Waiting.h"
+#include "link/MidiProcessing.h"
+#include "sim/PtyUnit.h"
 #include "sim/UnitContent.h"
 #include "support/Screenshot.h"
+#include "support/TestSupport.h"
+
+#include <cstdlib>
 
 using namespace controlstest;
 
@@ -13,32 +21,99 @@ struct BuiltPage
     std::vector<std::unique_ptr<ORNEffectParam>> controls;
     std::vector<juce::String> failures;
     std::map<int, int> notBuiltYet;  // control type -> entries skipped
-    int defined = 0;
 };
 
-/** The definition the simulated unit sends for the parameter, through the effect manager's own reader. */
-bool DefineFromUnit (ControlFixture& f, uint16_t effectId, uint16_t paramId)
+/** The simulated unit on a pseudo-terminal, reached through the editor's serial path, and
+    the definitions job that fills the fixture's effect manager from it. */
+struct UnitOverSerial
 {
-    tk7sim::ParamDescription d;
-    if (! tk7sim::DescribeParam (EffectIdToTypeIndex (effectId), paramId, d))
-        return false;
-    const auto bytes = tk7sim::DefinitionData (d, 32);
-    return f.effects.SetParamDefinition (effectId, paramId, juce::MemoryBlock (bytes.data(), bytes.size()));
+    explicit UnitOverSerial (ControlFixture& f)
+    {
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", linkPath.toRawUTF8(), 1);
+        endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
+        transport = std::make_unique<MidiProcessing>();
+        transport->RefreshDeviceLists (true, false);
+        connected = endpoint->IsOpen() && transport->ConnectByNames (linkPath, linkPath, false);
+        DEVICE_INFO identity;
+        identity.modelId = tk7sim::unitModel;
+        identity.firmwareMajor = 12;
+        f.device->identified = true;
+        f.device->deviceInfo = identity;
+        DeviceThreadContext context;
+        context.transport = transport.get();
+        context.effectManager = &f.effects;
+        context.deviceManager = f.device.get();
+        context.configuration = &config;
+        thread = std::make_unique<TK7DeviceManagerThread> (context, identity, juce::String());
+    }
+
+    ~UnitOverSerial()
+    {
+        if (thread != nullptr)
+            thread->StopJob (5000);
+        thread.reset();
+        transport.reset();
+        endpoint.reset();
+        ::unsetenv ("TK7_EXTRA_SERIAL_PORTS");
+    }
+
+    /** Asks the unit for a parameter's value index, as the editor does, and stores the reply. */
+    bool ReadValueIndex (ControlFixture& f, uint16_t effectId, uint16_t paramId)
+    {
+        DeviceMessage m (3000);
+        f.device->codec.m_modelId = tk7sim::unitModel;  // as identification leaves it
+        f.device->BuildGenericMessage (m.m_request, 27, effectId, paramId, 0);
+        transport->SendMessage (&m);
+        juce::MidiMessage reply;
+        if (tk7sim::WaitForEnd (m) != MESSAGE_COMPLETE || ! m.GetReply (reply, 0))
+            return false;
+        f.device->HandleParamIndexReply (reply);
+        return true;
+    }
+
+    bool ReadAllDefinitions()
+    {
+        return connected && thread->StartJob (DEVICE_JOB_PARAM_INFO_ALL, 0) && thread->waitForThreadToExit (600000)
+               && thread->GetJobResult() == JOB_RESULT_DONE;
+    }
+
+    tk7test::TempFolder temp;
+    juce::String linkPath = temp.dir.getChildFile ("tk7-unit").getFullPathName();
+    tk7sim::SimulatedUnit unit;
+    std::unique_ptr<tk7sim::PtyUnit> endpoint;
+    std::unique_ptr<MidiProcessing> transport;
+    TK7GlobalConfiguration config;
+    std::unique_ptr<TK7DeviceManagerThread> thread;
+    bool connected = false;
+};
+
+/** A value as the unit would report it, so that the pictures show filled fields. */
+void ShowSomeValue (ControlFixture& f, ORNEffectParam& c, int n)
+{
+    const uint16_t position = (uint16_t) ((n * 37 + 20) % 128);
+    juce::String text = juce::String ((float) position / 12.7f, 1);
+    int32_t value = position;
+    if (auto* dropDown = dynamic_cast<ORNPaintedDropDown*> (&c))
+    {
+        if (dropDown->m_items.isEmpty())
+            return;
+        const auto* item = dropDown->m_items[n % dropDown->m_items.size()];
+        value = item->id;
+        text = item->text;
+    }
+    else if (const auto* def = f.effects.FindParamDefinition (c.m_effectId, c.m_paramId); def != nullptr && def->GetDisplayKind() == 13)
+    {
+        value = n % 2;
+        text = value != 0 ? "ON" : "OFF";
+    }
+    else if (c.m_effectId == kMidiBlock)
+    {
+        text = juce::String (position);
+    }
+    c.ShowValue (value, position, text);
 }
 
-/** Page grids whose generated layouts place controls closer than the templates are wide or tall:
-    the graphic EQ's 77-pixel columns hold 83-pixel knobs, and the second mixer row of
-    LAYOUT_MIXER3_XTRA is 127 pixels below the first while a knob is 136 tall. The layout
-    generator is to choose narrower and shorter kinds there; until then they are not checked. */
-const int kGridsWithKnownOverlaps[] = { 6, 7 };
-
-bool HasKnownOverlaps (int layoutId)
-{
-    return std::find (std::begin (kGridsWithKnownOverlaps), std::end (kGridsWithKnownOverlaps), layoutId)
-           != std::end (kGridsWithKnownOverlaps);
-}
-
-void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out)
+void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out, PickerWindow& picker)
 {
     out.canvas.setSize (1280, 400);
     const auto* layout = f.layouts.FindPageLayout (page.m_layoutId);
@@ -53,10 +128,7 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
                 ++out.notBuiltYet[e->m_controlType];
                 continue;
             }
-            const uint16_t target = e->m_hasEffectId ? e->m_effectId : effectId;
-            if (e->m_hasParameter && e->m_parameterId != 0xFFFF)
-                out.defined += DefineFromUnit (f, target, e->m_parameterId) ? 1 : 0;
-            auto ctrl = f.Make (effectId, *e, layout, mixer);
+            auto ctrl = f.controls->CreateParameterCtrl (effectId, e.get(), layout, mixer, &picker);
             if (ctrl == nullptr)
             {
                 out.failures.push_back (page.m_name + ": no control for " + e->m_label + " type "
@@ -78,13 +150,50 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
 TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
 {
     ControlFixture f;
+    UnitOverSerial unit (f);
+    ASSERT_TRUE (unit.connected);
+    // One definition the unit keeps back, as before a read has reached it.
+    const uint16_t withheldAmp = (uint16_t) GetFirstEffectIdOfType (10);
+    unit.unit.WithState ([&] (tk7sim::UnitState& s) { s.withheldDefinitions.insert ({ withheldAmp, 1 }); });
+    ASSERT_TRUE (unit.ReadAllDefinitions());
+    EXPECT_EQ (f.effects.FindParamDefinition (withheldAmp, 1), nullptr);
+    EXPECT_NE (f.effects.FindParamDefinition (withheldAmp, 2), nullptr);
+
+    // The pitch block's tonic as the unit stores it: A#, so the scale notes count from there.
+    ASSERT_TRUE (unit.ReadValueIndex (f, kPitch, 107));
+
+    // The lists built from what the unit sent.
+    struct ListCase { uint16_t effect, param; juce::StringArray texts; std::vector<int32_t> ids; };
+    const ListCase lists[] = {
+        { kReverb, 0, { "Alpha", "Beta", "Gamma" }, { 6, 5, 7 } },             // sorted, ids from the minimum
+        { kReverb, 19, { "2", "4", "6", "8" }, { 1, 2, 3, 4 } },                // raw range times the multiplier
+        { kMultiDelay, 59, { "1", "2", "3", "4" }, { 0, 1, 2, 3 } },
+        { kModifier, 17, { "All", "Chan A", "Chan B", "Chan C", "Chan D" }, { 0, 1, 2, 3, 4 } },
+        { kPitch, 76, { "T23 P76 #2", "T23 P76 #3", "T23 P76 #4", "T23 P76 #5" }, { 2, 3, 4, 5 } },
+        // From -12 to 12 around A#: negative sums drop out (below -10), then A# at 0.
+        { kPitch, 64, { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B", "C", "C#", "D", "D#", "E", "F",
+                        "F#", "G", "G#", "A", "A#" }, { -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+                        9, 10, 11, 12 } },
+    };
+    for (auto& l : lists)
+    {
+        juce::StringArray names, texts;
+        juce::Array<int32_t> ids;
+        juce::Array<bool> flags;
+        EXPECT_TRUE (f.controls->GetParameterValueList (l.effect, l.param, names, texts, ids, flags)) << l.effect << "/" << l.param;
+        EXPECT_EQ (texts, l.texts) << l.effect << "/" << l.param;
+        EXPECT_EQ (std::vector<int32_t> (ids.begin(), ids.end()), l.ids) << l.effect << "/" << l.param;
+    }
+
+    PickerWindow picker (1280, 932, "PickerWindow", &f.skin, &f.config, nullptr);
     auto archive = ResourceArchive::OpenEditorArchive();
     ASSERT_NE (archive, nullptr);
     LoadStartupLayouts (f.layouts, *archive);
     ASSERT_FALSE (f.layouts.GetLayouts().empty());
 
     std::map<int, int> skipped;
-    int pages = 0, built = 0, defined = 0, withDefinition = 0;
+    int pages = 0, built = 0, withDefinition = 0, dropDowns = 0, withoutDefinition = 0;
+    std::map<int, int> stepModes, withModifier;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
     std::map<juce::String, std::unique_ptr<BuiltPage>> shots;
     for (auto& layout : f.layouts.GetLayouts())
@@ -95,19 +204,48 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
             for (auto& page : variant->m_pages)
             {
                 auto p = std::make_unique<BuiltPage>();
-                Build (f, effectId, *page, *p);
+                Build (f, effectId, *page, *p, picker);
                 ++pages;
                 for (auto& failure : p->failures)
                     ADD_FAILURE() << layout->m_name << " " << failure;
                 for (auto& [type, n] : p->notBuiltYet)
                     skipped[type] += n;
-                defined += p->defined;
                 for (auto& c : p->controls)
                 {
                     auto* comp = GetControlComponent (c.get());
                     ++built;
-                    if (c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr)
+                    const bool hasDefinition = c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr;
+                    if (hasDefinition)
                         ++withDefinition;
+                    // Every parameter the unit has and a full read asks for reaches its control
+                    // with its definition (the withheld one aside).
+                    const int32_t type = EffectIdToTypeIndex (c->m_effectId);
+                    tk7sim::ParamDescription described;
+                    const bool unitParameter = c->m_paramId < 0xFF00 && c->m_effectId != 0
+                                               && tk7sim::DescribeParam (type, c->m_paramId, described)
+                                               && unit.thread->NeedsParameter (type, c->m_paramId);
+                    if (unitParameter && ! hasDefinition && ! (c->m_effectId == withheldAmp && c->m_paramId == 1))
+                        ADD_FAILURE() << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " ("
+                                      << c->m_effectId << "/" << c->m_paramId << ") has no definition";
+                    // Every drop-down of a parameter the unit defines gets its list, and a picker.
+                    if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (comp))
+                    {
+                        ++dropDowns;
+                        if (hasDefinition)
+                        {
+                            EXPECT_FALSE (dropDown->m_items.isEmpty())
+                                << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " has no value list ("
+                                << c->m_effectId << "/" << c->m_paramId << " kind " << c->m_displayType << ")";
+                            EXPECT_EQ (dropDown->m_picker, &picker) << comp->getName();
+                        }
+                        else if (! (c->m_effectId == withheldAmp && c->m_paramId == 1))
+                        {
+                            ++withoutDefinition;
+                        }
+                    }
+                    ++stepModes[c->m_stepMode];
+                    withModifier[c->m_hasModifier ? 1 : 0]++;
+                    ShowSomeValue (f, *c, built);
                     EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr, true)
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " is not bound";
                     // The dialogs' grids (modifier, sequencer) and the foot-controller editor lay out
@@ -125,7 +263,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                         auto* a = GetControlComponent (p->controls[i].get());
                         auto* b = GetControlComponent (p->controls[j].get());
                         const bool alternatives = p->controls[i]->m_layoutFlag || p->controls[j]->m_layoutFlag;
-                        if (page->m_layoutId < 13 && layout->m_name != "FootController" && ! HasKnownOverlaps (page->m_layoutId) && ! alternatives && a->isVisible() && b->isVisible()
+                        if (page->m_layoutId < 13 && layout->m_name != "FootController" && ! alternatives && a->isVisible() && b->isVisible()
                             && a->getBounds().intersects (b->getBounds()))
                             ADD_FAILURE() << "OVERLAP " << page->m_layoutId << " " << layout->m_name << "/" << page->m_name << ": " << a->getName() << " "
                                           << a->getBounds().toString() << " and " << b->getName() << " " << b->getBounds().toString();
@@ -139,8 +277,15 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_GT (pages, 100);
     EXPECT_GT (built, 1000);
     // The unit's definitions reached the controls: most bound controls have one and a range.
-    EXPECT_GT (defined, 1000);
     EXPECT_GT (withDefinition, built / 2);
+    EXPECT_GT (dropDowns, 200);
+    // Fine and large steps, with and without a modifier, all occur.
+    EXPECT_GT (stepModes[1], 100);
+    EXPECT_GT (stepModes[2], 100);
+    EXPECT_GT (withModifier[1], 100);
+    EXPECT_GT (withModifier[0], 100);
+    // Drop-downs of the editor's own entries (no unit parameter) are the only ones without a list.
+    EXPECT_LT (withoutDefinition, dropDowns / 10);
     // What the drop-downs, graphs, bypass buttons and cab widgets will add.
     for (auto& [type, n] : skipped)
         EXPECT_TRUE (IsControlTypeNotBuiltYet (type));

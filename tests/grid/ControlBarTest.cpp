@@ -754,7 +754,7 @@ TEST (ControlBar, AsksTheUnitForItsValuesWithinTheirPeriods)
     EXPECT_EQ (b.lastTempo, 120);
     EXPECT_EQ (b.beatPeriod, 500u);
     EXPECT_EQ (f.config.m_presetNumberOffset, 1);
-    EXPECT_EQ (f.config.m_pbBankSize, 5);
+    EXPECT_EQ (f.config.m_footControllerBankSize, 5);
     EXPECT_EQ (b.editPresetNumber->GetShownText(), "003");
 
     // The tuner silences the queries.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace tk7sim
@@ -33,7 +34,7 @@ struct UnitState
     bool edited = false;
     std::array<std::string, 512> presetNames;
     std::array<std::string, 8> sceneNames;
-    std::map<std::pair<uint32_t, uint32_t>, float> parameters { { { 2, 32 }, 120.0f } }; // (effect, parameter) -> value; tempo 120
+    std::map<std::pair<uint32_t, uint32_t>, float> parameters { { { 2, 32 }, 120.0f }, { { pitchBlock, pitchTonic }, 10.0f } }; // (effect, parameter) -> value; tempo 120
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
     PanelState panels;                                         // graphs, watched values, panel status
 
@@ -100,6 +101,9 @@ struct UnitState
 
     /** Length of the definitions sent: 32, or 36 (the longer layout). */
     int definitionLength = 32;
+    /** Definitions the unit does not give, by (effect id, parameter): asked for
+        them it answers out of range, as for a parameter it does not have. */
+    std::set<std::pair<uint32_t, uint32_t>> withheldDefinitions;
     /** NAM model slots answered by the NAM name read (the edited model has
         none), and the names of slots that are not made up. */
     int namSlots = 0;

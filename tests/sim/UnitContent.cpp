@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -76,7 +77,8 @@ const KindTable& Kinds()
                 k = Kind::toggle;
             else if (kind == "meter")
                 k = Kind::meter;
-            table[{ cells[0].getIntValue(), cells[1].getIntValue() }] = k;
+            // The first row of an id is the current name; later ones are older names of it.
+            table.emplace (std::make_pair (cells[0].getIntValue(), cells[1].getIntValue()), k);
         }
     });
     return table;
@@ -150,6 +152,38 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             out.displayKind = 0;
             break;
     }
+
+    // Parameters whose drop-down lists the editor builds from the range itself, or sorts,
+    // get the ranges that show each way of building.
+    struct Special
+    {
+        int32_t type, first, last;
+        uint32_t displayKind;
+        float minimum, maximum, scale;
+        bool names;
+    };
+    static constexpr Special specials[] = {
+        { 1, 8647, 8648, 1, 0.0f, 3.0f, 1.0f, true },      // global EQ types: the unit's order
+        { 12, 0, 0, 1, 5.0f, 7.0f, 1.0f, true },           // reverb type: sorted, ids from 5
+        { 12, 19, 19, 1, 1.0f, 4.0f, 2.0f, false },        // reverb density: 2, 4, 6, 8
+        { 14, 59, 60, 1, 0.0f, 3.0f, 1.0f, false },        // feedback send and return: 1 to 4
+        { 23, 64, 70, 1, -12.0f, 12.0f, 1.0f, false },     // scale notes around the tonic
+        { 23, 76, 76, 10, 2.0f, 5.0f, 1.0f, true },        // arpeggiator tempo: ids from 2
+        { 23, 107, 107, 1, 0.0f, 11.0f, 1.0f, false },     // tonic
+        { 53, 0, 63, 1, 0.0f, 2.0f, 1.0f, false },         // scene MIDI: message types
+        { 53, 64, 127, 1, 0.0f, 15.0f, 1.0f, false },      // channels
+        { 53, 128, 255, 1, 0.0f, 127.0f, 1.0f, false },    // numbers and values
+    };
+    for (const auto& sp : specials)
+        if (type == sp.type && param >= sp.first && param <= sp.last)
+        {
+            out = {};
+            out.displayKind = sp.displayKind;
+            out.minimum = sp.minimum;
+            out.maximum = sp.maximum;
+            out.displayScale = sp.scale;
+            out.hasNames = sp.names;
+        }
     return true;
 }
 
@@ -169,6 +203,9 @@ Bytes DefinitionData (const ParamDescription& d, int length)
 
 std::string SyntheticValueName (int32_t type, int32_t param, int index)
 {
+    // Names that sort differently with and without regard to case.
+    if (type == 12 && param == 0 && index >= 5 && index <= 7)
+        return std::array<const char*, 3> { "Beta", "alpha", "Gamma" }[(size_t) (index - 5)];
     return "T" + std::to_string (type) + " P" + std::to_string (param) + " #" + std::to_string (index);
 }
 
@@ -196,6 +233,8 @@ PresetContent SyntheticPresetContent (int preset)
         for (auto base : sceneBases)
             c.parameters[{ controllersBlock, base + s }] = (float) (base + s) / 200.0f;
     }
+    // The pitch block's tonic: A#.
+    c.parameters[{ pitchBlock, pitchTonic }] = 10.0f;
     // A modifier on the amp's drive (parameter 7).
     c.modifiers[{ 58, 7 }] = 3;
     return c;

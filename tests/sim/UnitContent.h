@@ -40,6 +40,9 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index);
 constexpr uint32_t controllersBlock = 2;
 constexpr uint32_t sceneBases[4] = { 72, 80, 88, 96 };
 constexpr uint32_t outputSceneBase = 18;
+/** The first pitch block and its tonic parameter, stored as 10 (A#). */
+constexpr uint32_t pitchBlock = 110;
+constexpr uint32_t pitchTonic = 107;
 
 /** Everything the unit keeps per preset besides its name. The current
     preset's copy lives in UnitState's own fields while it is loaded. */

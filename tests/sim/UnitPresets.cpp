@@ -234,7 +234,8 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
         case 31: // value name
         {
             ParamDescription d;
-            if (! DescribeParam (FindEffectIdType ((int32_t) q.effect), (int32_t) q.parameter, d))
+            if (s.withheldDefinitions.count ({ q.effect, q.parameter }) != 0
+                || ! DescribeParam (FindEffectIdType ((int32_t) q.effect), (int32_t) q.parameter, d))
             {
                 r.extra = statusOutOfRange;
                 return true;

@@ -116,7 +116,7 @@ TEST (ScrollableListCell, EventsRecordTheirCellReasons)
         { "Return", [&] (auto& c) { c.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); }, 3, false },
         { "files dropped", [&] (auto& c) { c.filesDropped ({ "/tmp/a.syx" }, 3, 3); }, 4, false },
         { "no files dropped", [&] (auto& c) { c.filesDropped ({}, 3, 3); }, 0, false },
-        { "renamed", [&] (auto& c) { c.m_renameLabel.setText ("New", juce::sendNotificationSync); }, 5, false },
+        { "renamed", [&] (auto& c) { c.RenameLabel().setText ("New", juce::sendNotificationSync); }, 5, false },
         { "pop-up press", [&] (auto& c) { c.mouseDown (Event (c, centre, rightButton)); }, 6, false },
         { "pop-up release", [&] (auto& c) { c.mouseUp (Event (c, centre, rightButton)); }, 7, false },
     };
@@ -221,18 +221,18 @@ TEST (ScrollableListCell, ReservedNameIsRefusedWithAWarningAndTheEditorOpensAgai
     auto& cell = *shown.list->GetCell (1);
     cell.m_reservedNames = { "<EMPTY>" };
 
-    cell.m_renameLabel.setText ("<empty>", juce::sendNotificationSync);
+    cell.RenameLabel().setText ("<empty>", juce::sendNotificationSync);
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_EQ (dialogs.alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (dialogs.alerts[0].title, "Warning");
     EXPECT_EQ (dialogs.alerts[0].message, "This name is reserved.\nPlease enter a different name.");
     EXPECT_EQ (cell.m_item.name, "Item 1");
-    EXPECT_TRUE (cell.m_renameLabel.isBeingEdited());
-    EXPECT_EQ (cell.m_renameLabel.getText(), "<empty>");
+    EXPECT_TRUE (cell.RenameLabel().isBeingEdited());
+    EXPECT_EQ (cell.RenameLabel().getText(), "<empty>");
     EXPECT_TRUE (recorder.Take().empty());
 
-    cell.m_renameLabel.hideEditor (true);
-    cell.m_renameLabel.setText ("Lead", juce::sendNotificationSync);
+    cell.RenameLabel().hideEditor (true);
+    cell.RenameLabel().setText ("Lead", juce::sendNotificationSync);
     EXPECT_EQ (cell.m_item.name, "Lead");
     // Reason 9 is delivered synchronously, before the call returns.
     ASSERT_EQ (recorder.reasons.size(), 1u);
@@ -256,7 +256,7 @@ TEST (ScrollableListCell, RenameEditorHonoursTheLimits)
     const std::pair<int, juce::String> cases[] = { { 0, "abca" }, { 1, "xyzxyz" } };
     for (auto& [index, expected] : cases)
     {
-        auto& label = list.GetCell (index)->m_renameLabel;
+        auto& label = list.GetCell (index)->RenameLabel();
         label.setText ({}, juce::dontSendNotification);
         label.setVisible (true);
         label.showEditor();

@@ -189,7 +189,7 @@ TEST (ScrollableListGallery, CellStatesLayoutsAndStatusLine)
     auto renameItems = PresetItems (look, 8);
     rename->SetItems (Ptrs (renameItems));
     rename->SetItemSelected (2, true, true, false);
-    auto& label = rename->GetCell (2)->m_renameLabel;
+    auto& label = rename->GetCell (2)->RenameLabel();
     label.setText (rename->GetCell (2)->m_item.name, juce::dontSendNotification);
     label.setVisible (true);
     label.showEditor();

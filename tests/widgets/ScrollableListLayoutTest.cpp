@@ -211,7 +211,7 @@ TEST_F (FitFixture, RenameWidensItsColumnAfterTheAsynchronousPassAndScrollsItInt
     auto* cell = list.GetCell (3);
     const int before = cell->getWidth();
     const juce::String longName = "A name long enough to push this column well past the right edge of the view, and then some more";
-    cell->m_renameLabel.setText (longName, juce::sendNotificationSync);
+    cell->RenameLabel().setText (longName, juce::sendNotificationSync);
 
     EXPECT_EQ (cell->m_item.name, longName);
     EXPECT_EQ (list.GetNotifyReason(), OrnScrollableListCtrl::reasonRenamed); // sent at once

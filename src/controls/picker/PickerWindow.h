@@ -138,6 +138,9 @@ public:
     bool m_pinned = false;
     juce::int32 m_matchMode = 0;
     juce::uint32 m_matchColor = 0;
+    /** Held for the picker's life: the framework keeps a standard cursor only while one is in
+        use, and making it anew reads the cursor theme from disk at every fill. */
+    juce::MouseCursor m_waitCursor { juce::MouseCursor::WaitCursor };
     bool m_closeOnOutsideClick = true;
     PICKER_SORT_FILTER m_sortFilter;
     juce::int32 m_groupingSize = 0;

@@ -15,6 +15,7 @@
 #include "widgets/SLCStatusLine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace
 {
@@ -335,13 +336,26 @@ void PickerWindow::SetColorAssignMode (bool on, juce::int32 effectType)
     if (m_multiSelect != nullptr)
         m_multiSelect->setToggleState (false, juce::dontSendNotification);
 
+    // One look-up table per call: a long list against many marked names would otherwise search
+    // every group once per item.
+    std::unordered_map<juce::String, juce::uint32> marked;
+    if (m_configuration != nullptr && on)
+        for (auto* list : m_configuration->m_colorAssignments.m_lists)
+            if (list->m_listId == effectType)
+            {
+                for (auto* group : list->m_groups)
+                    for (auto& name : group->m_names)
+                        marked.emplace (name.toLowerCase(), (juce::uint32) group->m_colorIndex);
+                break;
+            }
     if (m_configuration != nullptr)
         for (auto* item : m_items)
         {
             item->useBackgroundColour = on;
             if (! on)
                 continue;
-            const auto colour = (juce::uint32) m_configuration->m_colorAssignments.FindColorIndex (effectType, item->name);
+            const auto found = marked.find (item->name.toLowerCase());
+            const auto colour = found != marked.end() ? found->second : 0u;
             item->backgroundColour = colour;
             item->useNumberColour = colour != 0;
             if (colour != 0)
