@@ -71,12 +71,11 @@ public:
     bool m_colourByResolution = true;
     int32_t m_bank = -1;
     int32_t m_cabNumber = -1;
+    int32_t m_exportCabId = -1; // the cab id of this label's export request while it runs
 
 private:
     void StopListening();
     void Alert (const juce::String& message) const;
-
-    int32_t m_exportCabId = -1; // the cab id of this label's export request while it runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CabNameLabel)
 };

@@ -329,8 +329,9 @@ void NamModelDropdown::filesDropped (const juce::StringArray& files, int, int)
             }
         }
         // The slot asked about is the one the drop-down shows.
-        if (m_selectedIndex >= 0 && m_targetBank != kScratchpadBank)
-            m_targetSlot = (uint16_t) GetSelectedId();
+        if (m_targetBank != kScratchpadBank)
+            if (auto* selected = m_items[m_selectedIndex])
+                m_targetSlot = (uint16_t) juce::jlimit (0, 0x3FFF, (int) selected->id);
 
         juce::String question = "Model: " + FieldText (model.metadata.texts[0]) + "\n";
         juce::String title;
