@@ -115,6 +115,8 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     && (layout->m_name == "Amp" || layout->m_name == "Compressor" || layout->m_name == "GraphicEQ"
                         || layout->m_name == "Looper" || layout->m_name == "MidiBlock"))
                     shots[layout->m_name] = std::move (p);
+                else if ((layout->m_name == "Cab" || layout->m_name == "IRPlayer") && page->m_name == "IR")
+                    shots[layout->m_name + "_IR"] = std::move (p);
             }
     }
     EXPECT_GT (pages, 100);
@@ -123,6 +125,39 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_GT (defined, 1000);
     EXPECT_GT (withDefinition, built / 2);
 
+    // The cab pages show the simulated unit's user cabs: a standard and a Finepoint one.
+    const char* const userCabs[] = { "Green Back 412", "Fine Vintage", "Long Hall" };
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        f.effects.AddParamValueName (62, 0xFFF3, userCabs[slot]);
+        f.effects.AddCabinetParamValue (0xFFF3, slot);
+    }
+    EXPECT_EQ (shots.count ("Cab_IR"), 1u);
+    EXPECT_EQ (shots.count ("IRPlayer_IR"), 1u);
+    for (auto& [name, page] : shots)
+    {
+        if (! name.endsWith ("_IR"))
+            continue;
+        int slot = 0;
+        for (auto& c : page->controls)
+        {
+            auto* comp = GetControlComponent (c.get());
+            if (auto* label = dynamic_cast<CabNameLabel*> (comp))
+            {
+                label->m_bank = 2;
+                label->m_cabNumber = slot++;
+                label->m_colourByResolution = true;
+                label->UpdateCabName();
+            }
+            else if (auto* number = dynamic_cast<CabNumReadout*> (comp))
+                number->ShowValue (0, 0, juce::String (slot));
+            else if (auto* pad = dynamic_cast<VarioboxControl*> (comp))
+            {
+                pad->ShowUnitValue (pad->m_paramId, 0.35f);
+                pad->ShowUnitValue ((uint16_t) pad->m_altValue, 0.6f);
+            }
+        }
+    }
     for (auto& [name, page] : shots)
     {
         auto& canvas = page->canvas;
