@@ -7,6 +7,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
+#include "skin/ImageDepot.h"
 
 using namespace controlstest;
 
@@ -298,4 +299,47 @@ TEST (NamModelDropdown, DropsAreCheckedConfirmedAndSent)
     EXPECT_EQ (dialogs.questions.back().title, "Audition NAM Model?");
     EXPECT_EQ (dialogs.questions.back().message, "Model: Clean\nSend to the scratchpad (TEMP)?");
     ctrl.reset();
+}
+
+TEST (NamModelDropdown, PickerPicture)
+{
+    ControlFixture f;
+    TK7ImageDepot depot;
+    depot.ReadCabPickerIcons (f.skin, *f.skin.FindSection ("CabPickerIcons"));
+    PickerWindow picker (1280, 932, "PickerWindow", &f.skin, &f.config, &depot);
+    const char* const gear[] = { "amp", "amp_cab", "amp_pedal_cab", "pedal", "Full-Rig", "cabinet", "Amp Head" };
+    std::vector<ORN_NAM::NAM_METADATA> models;
+    juce::StringArray names, texts;
+    juce::Array<int32_t> ids;
+    for (int i = 0; i < 64; ++i)
+    {
+        const bool empty = i % 9 == 8;
+        const juce::String name = empty ? juce::String ("<EMPTY>") : "Capture " + juce::String (i + 1);
+        models.push_back (Metadata (name.toRawUTF8(), empty ? "" : gear[i % 7]));
+        names.add (juce::String::formatted ("%02d  ", i + 1));
+        texts.add (name);
+        ids.add (i);
+    }
+    NamModelDropdown d;
+    d.m_metadataSource = [&] (int slot, ORN_NAM::NAM_METADATA& out)
+    {
+        if (! juce::isPositiveAndBelow (slot, (int) models.size()))
+            return false;
+        out = models[(size_t) slot];
+        return true;
+    };
+    d.SetGearTypeIcons (depot.m_namGearImages[ImageDepot::gearAmp], depot.m_namGearImages[ImageDepot::gearCab],
+                        depot.m_namGearImages[ImageDepot::gearPedal], depot.m_namGearImages[ImageDepot::gearOther],
+                        depot.m_namGearIconSize, depot.m_namGearIconGap);
+    d.m_columnDividers = true;
+    d.SetPickerItems (&picker, names, texts, ids, {}, 2);
+    d.ShowPopup();
+    picker.handleAsyncUpdate();
+    ASSERT_NE (picker.m_list, nullptr);
+    ASSERT_GT (picker.m_list->GetCellCount(), 0);
+    const auto& first = picker.m_list->GetCell (0)->m_item;
+    ASSERT_EQ (first.extraColumns.size(), 2u);
+    EXPECT_EQ (first.extraColumns[0].text, "amp");
+    tk7test::SaveScreenshot (picker, "picker_nam_models");
+    d.ClosePicker();
 }
