@@ -223,7 +223,7 @@ TEST (GraphCtrl, ModifierGraphPicture)
     ASSERT_NE (graph, nullptr);
     std::vector<float> curve (128);
     for (size_t i = 0; i < curve.size(); ++i)
-        curve[i] = (float) std::sin ((double) i / 127.0 * juce::MathConstants<double>::twoPi);
+        curve[i] = (float) (0.5 + 0.4 * std::sin ((double) i / 127.0 * juce::MathConstants<double>::twoPi));
     graph->SetCurvePoints (0, curve.data(), (int) curve.size());
     graph->SetMarkerVisible (0, true);
     graph->SetMarkerPosition (0, 0.3f);

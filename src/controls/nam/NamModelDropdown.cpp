@@ -56,13 +56,38 @@ std::unique_ptr<juce::Drawable> IconOf (const juce::Image& image)
 //==============================================================================
 bool MatchesGearWord (const juce::String& textIn, const juce::String& wordIn)
 {
-    std::vector<juce::juce_wchar> text, word;
-    for (auto p = textIn.getCharPointer(); ! p.isEmpty(); ++p)
-        text.push_back (*p);
-    for (auto p = wordIn.getCharPointer(); ! p.isEmpty(); ++p)
-        word.push_back (*p);
-    if (word.empty())
+    // Gear texts are short: the characters go into small buffers, a long text into a vector.
+    juce::HeapBlock<juce::juce_wchar> heapText, heapWord;
+    juce::juce_wchar localText[64], localWord[32];
+    auto unpack = [] (const juce::String& s, juce::juce_wchar* local, size_t localSize, juce::HeapBlock<juce::juce_wchar>& heap,
+                      size_t& count) -> const juce::juce_wchar*
+    {
+        const auto length = (size_t) s.length();
+        juce::juce_wchar* out = local;
+        if (length > localSize)
+        {
+            heap.malloc (length);
+            out = heap.get();
+        }
+        count = 0;
+        for (auto p = s.getCharPointer(); ! p.isEmpty(); ++p)
+            out[count++] = *p;
+        return out;
+    };
+    size_t textLength = 0, wordLength = 0;
+    const auto* textChars = unpack (textIn, localText, 64, heapText, textLength);
+    const auto* wordChars = unpack (wordIn, localWord, 32, heapWord, wordLength);
+    if (wordLength == 0)
         return false;
+    struct View
+    {
+        const juce::juce_wchar* chars;
+        size_t length;
+        size_t size() const { return length; }
+        bool empty() const { return length == 0; }
+        juce::juce_wchar operator[] (size_t i) const { return chars[i]; }
+    };
+    const View text { textChars, textLength }, word { wordChars, wordLength };
 
     for (size_t start = 0; start < text.size(); ++start)
     {
