@@ -11,6 +11,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <filesystem>
+
 using namespace controlstest;
 using widgettest::Recorder;
 
@@ -165,7 +167,20 @@ TEST (CabNameLabel, ImportMessagesByBankKindAndLength)
             EXPECT_EQ (f.dialogs.alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
         }
     }
+    // An oversized file is refused before it is read (a sparse file: nothing is written to disk).
+    const auto huge = f.folder.getChildFile ("huge.wav");
+    huge.create();
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), (std::uintmax_t) CabNameLabel::kMaxImportBytes + 1);
+    f.dialogs.alerts.clear();
+    f.device->opImportUserCab.active = false;
+    f.Label (2, 1)->ImportCabFile (huge.getFullPathName());
+    ASSERT_EQ (f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (f.dialogs.alerts[0].message, CabNameLabel::kMessageNotCabFile);
+    EXPECT_FALSE (f.device->opImportUserCab.active);
+
     // A second import while one is queued is said, not lost.
+    f.Label (2, 1)->ImportCabFile (standard.getFullPathName());
+    ASSERT_TRUE (f.device->opImportUserCab.active);
     f.dialogs.alerts.clear();
     auto label = f.Label (2, 2);
     label->ImportCabFile (standard.getFullPathName());

@@ -7,6 +7,8 @@
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
+
+#include <filesystem>
 #include "skin/ImageDepot.h"
 
 using namespace controlstest;
@@ -247,10 +249,14 @@ TEST (NamModelDropdown, DropsAreCheckedConfirmedAndSent)
         twoModels.append (m->getData(), m->getSize());
     const auto bank = temp.dir.getChildFile ("two.syx");
     bank.replaceWithData (twoModels.getData(), twoModels.getSize());
+    const auto huge = temp.dir.getChildFile ("huge.nam");
+    huge.create();
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), (std::uintmax_t) NamModelDropdown::kMaxDropBytes + 1);
     struct Refusal { juce::File file; juce::String message; };
     for (auto& r : { Refusal { notA2, MakeNotNamA2Message (notA2) }, Refusal { junk, NamModelDropdown::kMessageInvalid },
                      Refusal { bank, NamModelDropdown::kMessageSeveralModels },
-                     Refusal { temp.dir.getChildFile ("gone.nam"), NamModelDropdown::kMessageInvalid } })
+                     Refusal { temp.dir.getChildFile ("gone.nam"), NamModelDropdown::kMessageInvalid },
+                     Refusal { huge, NamModelDropdown::kMessageInvalid } })
     {
         dialogs.alerts.clear();
         d->filesDropped ({ r.file.getFullPathName() }, 0, 0);
