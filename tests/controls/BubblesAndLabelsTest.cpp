@@ -363,12 +363,16 @@ TEST (MenuArrowAndSkinImage, TemplatesAndPositions)
     EXPECT_TRUE (a->isAlwaysOnTop());
     EXPECT_TRUE (a->m_notifyListeners);
     EXPECT_FALSE (a->m_notifySynchronously);
-    // The arrow face draws something at that code point.
+    // The symbol face draws an arrow head there, not the accented letter: a short
+    // shape wider than it is high.
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (a->getFont(), a->getText(), 0, 20);
     juce::Path path;
     glyphs.createPath (path);
-    EXPECT_FALSE (path.isEmpty());
+    ASSERT_FALSE (path.isEmpty());
+    const auto box = path.getBounds();
+    EXPECT_LT (box.getHeight(), 0.45f * a->getFont().getHeight());
+    EXPECT_GT (box.getWidth(), box.getHeight());
 
     auto svg = juce::parseXML ("<Widget image=\"svg/gear/amp.svg\" positionX=\"10\"/>");
     auto drawing = OstraControlManager::CreateSkinImage (&f.skin, svg.get());
