@@ -356,6 +356,11 @@ TEST (VarioboxControl, FractionsAtCornersAndPastTheEdges)
     ASSERT_NE (pad, nullptr);
     EXPECT_EQ (pad->getBounds(), juce::Rectangle<int> (0, 0, 249, 184));
     EXPECT_EQ (pad->m_travel, juce::Rectangle<int> (124, 92, 118, 84));
+    // The speaker picture is the drawn PNG of the template.
+    auto* picture = dynamic_cast<juce::DrawableImage*> (pad->m_picture.get());
+    ASSERT_NE (picture, nullptr);
+    EXPECT_EQ (picture->getImage().getBounds(), juce::Rectangle<int> (0, 0, 249, 184));
+    EXPECT_EQ (pad->m_picturePlacement, juce::Rectangle<int> (0, 0, 249, 184));
     EXPECT_EQ (pad->GetMarkerCentre(), juce::Point<int> (124, 92));
     auto* marker = pad->m_marker.get();
 
