@@ -418,3 +418,38 @@ TEST (VarioboxControl, FractionsAtCornersAndPastTheEdges)
     EXPECT_TRUE (quiet.Reasons().empty());
     EXPECT_TRUE (std::isfinite (still->m_horizontalFraction));
 }
+
+TEST (CabNameLabel, StepsByKeysAndWheelAndReportsFocus)
+{
+    CabFixture f;
+    auto e = ControlFixture::Entry ("labelCabName", 65282, "CABINET_NAME1");
+    f.config.m_mouseScrolling = 3; // the default: the wheel steps nothing
+    auto quiet = f.Make (62, *e);
+    auto* quietLabel = dynamic_cast<CabNameLabel*> (GetControlComponent (quiet.get()));
+    ASSERT_NE (quietLabel, nullptr);
+    Recorder silent (*quiet);
+    juce::MouseWheelDetails wheel { 0.0f, -1.0f, false, false, false };
+    quietLabel->mouseWheelMove (widgettest::Mouse (*quietLabel, { 2, 2 }), wheel);
+    EXPECT_TRUE (silent.Reasons().empty());
+
+    f.config.m_mouseScrolling = 1;
+    auto ctrl = f.Make (62, *e);
+    auto* label = dynamic_cast<CabNameLabel*> (GetControlComponent (ctrl.get()));
+    Recorder r (*ctrl);
+    auto step = [&] (auto action)
+    {
+        action();
+        r.Flush();
+    };
+    step ([&] { label->mouseWheelMove (widgettest::Mouse (*label, { 2, 2 }), wheel); });
+    wheel.deltaY = 0.0f; // a horizontal swipe counts as down
+    step ([&] { label->mouseWheelMove (widgettest::Mouse (*label, { 2, 2 }), wheel); });
+    step ([&] { EXPECT_TRUE (label->keyPressed (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::commandModifier, 0))); });
+    step ([&] { EXPECT_TRUE (label->keyPressed (juce::KeyPress (juce::KeyPress::leftKey))); });
+    step ([&] { EXPECT_FALSE (label->keyPressed (juce::KeyPress ('a'))); });
+    step ([&] { label->focusGained (juce::Component::focusChangedByTabKey); });
+    step ([&] { label->focusGained (juce::Component::focusChangedDirectly); });
+    const auto stepKind = ctrl->m_stepMode == 1 ? 0 : 1; // fine or large by the parameter's display kind
+    EXPECT_EQ (r.Reasons(), (std::vector<int> { kNotifyStepUp + stepKind, kNotifyStepDown + stepKind, kNotifyStepUpAlt,
+                                                kNotifyStepDown, kNotifyFocus }));
+}
