@@ -413,6 +413,8 @@ TEST (GlobalBlockCtrl, MenuResultsAndSelection)
     const auto& items = dialogs.menus[0];
     EXPECT_EQ (items.back().text, "Unlink");
     EXPECT_EQ (items.back().id, 4);
+    EXPECT_FALSE (items.back().enabled); // nothing is linked
+    EXPECT_TRUE (items.front().enabled);
 
     // Dismissed: the result stays and nobody is told.
     c->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));

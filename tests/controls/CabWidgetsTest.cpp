@@ -205,6 +205,8 @@ TEST (CabNameLabel, MenuDropAndExport)
         ASSERT_EQ (items.size(), 2u);
         EXPECT_EQ (items[0].text, "Import Cab...");
         EXPECT_EQ (items[1].text, "Export Cab...");
+        EXPECT_EQ (items[0].enabled, bank == 2) << bank;
+        EXPECT_EQ (items[1].enabled, bank == 2) << bank;
     }
 
     // Import from the menu: the chooser starts in the last import folder and remembers the new one.

@@ -45,6 +45,7 @@ struct RecordingDialogs : DialogService
         juce::String text;
         int id;
         bool ticked;
+        bool enabled = true;
     };
 
     int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
@@ -53,7 +54,7 @@ struct RecordingDialogs : DialogService
         for (juce::PopupMenu::MenuItemIterator it (menu, searchSubMenus); it.next();)
         {
             const auto& item = it.getItem();
-            items.push_back ({ item.text, item.itemID, item.isTicked });
+            items.push_back ({ item.text, item.itemID, item.isTicked, item.isEnabled });
         }
         menus.push_back (std::move (items));
         if (onMenu)
