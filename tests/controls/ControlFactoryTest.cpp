@@ -94,7 +94,7 @@ TEST (ControlFactory, PlacementTable)
     ControlFixture f;
     const auto* mixer1 = Layout (f, 2);
     ASSERT_NE (mixer1, nullptr);
-    EXPECT_EQ (mixer1->m_btnBypassPosition, juce::Point<int> (1188, 360));
+    EXPECT_EQ (mixer1->m_btnBypassPosition, juce::Point<int> (1188, 370));
 
     struct Case { int col, row; bool mixer, exact, offsets; juce::Point<int> expected; };
     const Case cases[] = {
@@ -133,18 +133,19 @@ TEST (ControlFactory, PlacementTable)
     EXPECT_EQ (GetControlComponent (f.Make (kAmp, *section, mixer1).get())->getWidth(), 140);
 }
 
-TEST (ControlFactory, NoControlForSpacersUnknownTypesAndKindsNotBuilt)
+TEST (ControlFactory, NoControlForSpacersUnknownTypesAndTemplatesTheSkinLacks)
 {
     ControlFixture f;
     EXPECT_EQ (f.controls->CreateParameterCtrl (kAmp, nullptr, nullptr, false, nullptr), nullptr);
-    for (const char* type : { "spacer", "knobMiniTight", "dropdownNamType", "graph_modifier", "btnBypass" })
+    // The skin has no knobMiniTight; a spacer only takes a place.
+    for (const char* type : { "spacer", "knobMiniTight" })
         EXPECT_EQ (f.Make (kAmp, *ControlFixture::Entry (type, 1)), nullptr) << type;
     auto unknown = ControlFixture::Entry ("knob", 1);
     unknown->m_controlType = 0;
     EXPECT_EQ (f.Make (kAmp, *unknown), nullptr);
-    EXPECT_TRUE (IsControlTypeNotBuiltYet (65));
-    EXPECT_FALSE (IsControlTypeNotBuiltYet (2));
-    EXPECT_FALSE (IsControlTypeNotBuiltYet (36));
+    // Every other kind is built, also the graphs and the bypass kinds.
+    for (const char* type : { "graph_modifier", "btnBypass", "labelMenuArrow", "readoutCabNumber", "varioboxControl" })
+        EXPECT_NE (f.Make (kAmp, *ControlFixture::Entry (type, 1)), nullptr) << type;
 }
 
 TEST (ControlFactory, BindingFields)
@@ -372,7 +373,7 @@ TEST (PageLayouts, ReadFromTheSkinFirstOfAnIdWins)
     // The shipped skin has all fourteen.
     ControlFixture f;
     EXPECT_EQ (f.layouts.GetPageLayouts().size(), 14u);
-    EXPECT_EQ (dynamic_cast<const Z7PageLayout*> (f.layouts.FindPageLayout (6))->m_btnKillDryPosition, juce::Point<int> (1020, 360));
+    EXPECT_EQ (dynamic_cast<const Z7PageLayout*> (f.layouts.FindPageLayout (6))->m_btnKillDryPosition, juce::Point<int> (1020, 370));
 }
 
 TEST (ControlFactory, SliderBarDirectionFollowsTheKnobDirection)

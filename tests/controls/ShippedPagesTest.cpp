@@ -20,7 +20,6 @@ struct BuiltPage
     juce::Component canvas;
     std::vector<std::unique_ptr<ORNEffectParam>> controls;
     std::vector<juce::String> failures;
-    std::map<int, int> notBuiltYet;  // control type -> entries skipped
 };
 
 /** The simulated unit on a pseudo-terminal, reached through the editor's serial path, and
@@ -123,11 +122,6 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
         {
             if (e->m_controlType == 1)
                 continue;
-            if (IsControlTypeNotBuiltYet (e->m_controlType))
-            {
-                ++out.notBuiltYet[e->m_controlType];
-                continue;
-            }
             auto ctrl = f.controls->CreateParameterCtrl (effectId, e.get(), layout, mixer, &picker);
             if (ctrl == nullptr)
             {
@@ -191,7 +185,6 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     LoadStartupLayouts (f.layouts, *archive);
     ASSERT_FALSE (f.layouts.GetLayouts().empty());
 
-    std::map<int, int> skipped;
     int pages = 0, built = 0, withDefinition = 0, dropDowns = 0, withoutDefinition = 0;
     std::map<int, int> stepModes, withModifier;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
@@ -208,8 +201,6 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                 ++pages;
                 for (auto& failure : p->failures)
                     ADD_FAILURE() << layout->m_name << " " << failure;
-                for (auto& [type, n] : p->notBuiltYet)
-                    skipped[type] += n;
                 for (auto& c : p->controls)
                 {
                     auto* comp = GetControlComponent (c.get());
@@ -246,7 +237,9 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     ++stepModes[c->m_stepMode];
                     withModifier[c->m_hasModifier ? 1 : 0]++;
                     ShowSomeValue (f, *c, built);
-                    EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr, true)
+                    EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr
+                                   && dynamic_cast<Z7GraphCtrl*> (comp) == nullptr, // a graph is bound only to be found
+                               true)
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " is not bound";
                     // The dialogs' grids (modifier, sequencer) and the foot-controller editor lay out
                     // windows of their own.
@@ -272,6 +265,8 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     && (layout->m_name == "Amp" || layout->m_name == "Compressor" || layout->m_name == "GraphicEQ"
                         || layout->m_name == "Looper" || layout->m_name == "MidiBlock"))
                     shots[layout->m_name] = std::move (p);
+                else if ((layout->m_name == "Cab" || layout->m_name == "IRPlayer") && page->m_name == "IR")
+                    shots[layout->m_name + "_IR"] = std::move (p);
             }
     }
     EXPECT_GT (pages, 100);
@@ -286,9 +281,40 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_GT (withModifier[0], 100);
     // Drop-downs of the editor's own entries (no unit parameter) are the only ones without a list.
     EXPECT_LT (withoutDefinition, dropDowns / 10);
-    // What the drop-downs, graphs, bypass buttons and cab widgets will add.
-    for (auto& [type, n] : skipped)
-        EXPECT_TRUE (IsControlTypeNotBuiltYet (type));
+
+    // The cab pages show the simulated unit's user cabs: a standard and a Finepoint one.
+    const char* const userCabs[] = { "Green Back 412", "Fine Vintage", "Long Hall" };
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        f.effects.AddParamValueName (62, 0xFFF3, userCabs[slot]);
+        f.effects.AddCabinetParamValue (0xFFF3, slot);
+    }
+    EXPECT_EQ (shots.count ("Cab_IR"), 1u);
+    EXPECT_EQ (shots.count ("IRPlayer_IR"), 1u);
+    for (auto& [name, page] : shots)
+    {
+        if (! name.endsWith ("_IR"))
+            continue;
+        int slot = 0;
+        for (auto& c : page->controls)
+        {
+            auto* comp = GetControlComponent (c.get());
+            if (auto* label = dynamic_cast<CabNameLabel*> (comp))
+            {
+                label->m_bank = 2;
+                label->m_cabNumber = slot++;
+                label->m_colourByResolution = true;
+                label->UpdateCabName();
+            }
+            else if (auto* number = dynamic_cast<CabNumReadout*> (comp))
+                number->ShowValue (0, 0, juce::String (slot));
+            else if (auto* pad = dynamic_cast<VarioboxControl*> (comp))
+            {
+                pad->ShowUnitValue (pad->m_paramId, 0.35f);
+                pad->ShowUnitValue ((uint16_t) pad->m_altValue, 0.6f);
+            }
+        }
+    }
 
     for (auto& [name, page] : shots)
     {

@@ -3,6 +3,7 @@
 // into a user and a scratchpad slot, named by Refresh Cabinet Names and read
 // back byte for byte; a .nam file sent by the download operation and read
 // back equal.
+#include "controls/cab/CabNameLabel.h"
 #include "device/ExecutorBench.h"
 #include "device/FootControllerJobs.h"
 #include "device/Jobs.h"
@@ -15,7 +16,9 @@
 #include "model/EffectManager.h"
 #include "sim/PtyUnit.h"
 #include "sim/Waiting.h"
+#include "sim/IrFixtures.h"
 #include "support/InstalledIrNamConversion.h"
+#include "support/RecordingDialogs.h"
 #include "support/SoxFiles.h"
 #include "support/TestSupport.h"
 #include "../media/NamTestSupport.h"
@@ -198,4 +201,78 @@ TEST (CabNamEndToEnd, ANamModelSentByTheDownloadReadsBackEqual)
     juce::String name;
     ASSERT_TRUE (GetNamSysexName (replies.getData(), replies.getSize(), name));
     EXPECT_EQ (name, "<EMPTY>");
+}
+
+TEST (CabNamEndToEnd, TheCabNameLabelImportsADroppedFileAndExportsTheUnitsBytes)
+{
+    PtyBench d;
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.Identify());
+    tk7test::RecordingDialogs dialogs;
+    d.unit.WithState ([] (tk7sim::UnitState& s) { tk7sim::SeedCabResolutions (s); return 0; });
+    ASSERT_TRUE (d.RefreshCabNames());
+
+    WIDGET_PROPERTIES style;
+    style.valid = true;
+    style.bounds = { 0, 0, 250, 24 };
+    CAB_LABEL_SERVICES services { &d.dm(), &d.bench->config, nullptr };
+    auto label = CabNameLabel::Create (style, services);
+    label->m_bank = CabBankUser;
+    label->m_cabNumber = 1;
+    label->UpdateCabName();
+    EXPECT_EQ (label->getText(), "Fine Vintage");
+    EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xFF9361E6));
+    EXPECT_EQ (label->getTooltip(), "Finepoint (tm)");
+
+    // A raw .ir file dropped on slot 5: the unit stores it and names it anew.
+    std::vector<float> samples (2048);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) (0.8 * std::exp (-(double) i / 250.0));
+    const auto ir = d.temp.dir.getChildFile ("Plate.ir");
+    const auto bytes = tk7sim::MakeRawIrFile ("Plate Hall", samples, 0);
+    ir.replaceWithData (bytes.data(), bytes.size());
+    label->m_cabNumber = 5;
+    label->filesDropped ({ ir.getFullPathName() }, 1, 1);
+    EXPECT_TRUE (dialogs.alerts.empty());
+    ASSERT_TRUE (d.RunToEnd (d.dm().opImportUserCab));
+    ASSERT_EQ (d.dm().opImportUserCab.result, OPERATION_DONE);
+    ASSERT_TRUE (d.RefreshCabNames());
+    label->UpdateCabName();
+    EXPECT_EQ (label->getText(), "Plate Hall");
+
+    // Export from the menu: the file holds exactly the unit's reply bytes.
+    const auto chosen = d.temp.dir.getChildFile ("Hall copy.SYX");
+    dialogs.menuAnswers = { 2 };
+    dialogs.saveAnswers = { chosen };
+    label->m_cabNumber = 0;
+    label->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 2, 2 },
+                                        juce::ModifierKeys::rightButtonModifier, 0, 0, 0, 0, 0, label.get(), label.get(),
+                                        juce::Time::getCurrentTime(), { 2, 2 }, juce::Time::getCurrentTime(), 1, false));
+    ASSERT_TRUE (label->IsWaitingForExport());
+    ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
+    ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (dialogs.saveChoosers[0].initial.getFileName(), "Green Back 412");
+    EXPECT_FALSE (label->IsWaitingForExport());
+    juce::MemoryBlock written;
+    ASSERT_TRUE (chosen.loadFileAsData (written)); // the upper-case extension is kept
+    EXPECT_EQ (written, d.dm().lastCabDump);
+    juce::MemoryBlock joined;
+    ASSERT_TRUE (ParseIrSysex (written.getData(), written.getSize(), joined));
+    juce::String name;
+    GetIrHeaderName (joined.getData(), joined.getSize(), name);
+    EXPECT_EQ (name, "Green Back 412");
+
+    // An export that stops after its header writes nothing, and the label stops waiting.
+    d.unit.WithState ([] (tk7sim::UnitState& s) { s.truncatedCabDumps = 10; return 0; });
+    d.bench->CapTimeouts (300);
+    dialogs.menuAnswers = { 2 };
+    dialogs.saveAnswers = { d.temp.dir.getChildFile ("half.syx") };
+    label->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 2, 2 },
+                                        juce::ModifierKeys::rightButtonModifier, 0, 0, 0, 0, 0, label.get(), label.get(),
+                                        juce::Time::getCurrentTime(), { 2, 2 }, juce::Time::getCurrentTime(), 1, false));
+    ASSERT_TRUE (d.RunToEnd (d.dm().opExportUserCab));
+    EXPECT_NE (d.dm().opExportUserCab.result, OPERATION_DONE);
+    EXPECT_FALSE (label->IsWaitingForExport());
+    EXPECT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_FALSE (d.temp.dir.getChildFile ("half.syx").exists());
 }

@@ -165,3 +165,14 @@ TEST (ControlReader, ReadsEveryAttributeOfTheFamilyRecord)
     EXPECT_EQ (plain->m_graphMarkerX, -1);
 }
 } // namespace
+
+TEST (ControlReader, AttributedLabelTextAndSize)
+{
+    auto c = Read (10, "<EditorControl name=\"Note\" type=\"labelAttributed\" attributedText=\"Low [font_size=20]High\\nnext\""
+                       " attributedWidth=\"300\" positionExact=\"10,20\"/>");
+    ASSERT_NE (c, nullptr);
+    EXPECT_EQ (c->m_controlType, 116);
+    EXPECT_EQ (c->m_attributedText, "Low [font_size=20]High\\nnext");
+    EXPECT_EQ (c->m_attributedWidth, 300);
+    EXPECT_EQ (c->m_attributedHeight, 0);
+}

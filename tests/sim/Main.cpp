@@ -61,6 +61,8 @@ int main (int argc, char** argv)
         }
         if (name.isNotEmpty())
             s.name = name.toStdString();
+        // User and scratchpad cabs of every resolution, so that cab pages show all three.
+        tk7sim::SeedCabResolutions (s);
     });
 
     tk7sim::PtyUnit endpoint (unit, link);

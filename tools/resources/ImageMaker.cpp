@@ -485,11 +485,73 @@ void makeDialogPictures (Maker& maker, const juce::XmlElement& section)
         }
 }
 
+/** The microphone pad's picture: a speaker seen from the side, the cone opening
+    to the right towards the area the microphone travels in. Drawn at the size
+    the template places it (249 by 184 in the shipped skin). */
+juce::Image drawSpeakerSideView (int w, int h)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    const float sx = (float) w / 249.0f, sy = (float) h / 184.0f;
+    g.addTransform (juce::AffineTransform::scale (sx, sy));
+    g.fillAll (juce::Colour (0xff191919));
+    // The baffle, the cone, the magnet and the pole piece.
+    g.setColour (juce::Colour (0xff3d3d3d));
+    g.fillRect (8.0f, 8.0f, 14.0f, 168.0f);
+    juce::Path cone;
+    cone.addQuadrilateral (22.0f, 24.0f, 92.0f, 64.0f, 92.0f, 120.0f, 22.0f, 160.0f);
+    g.setColour (juce::Colour (0xff262626));
+    g.fillPath (cone);
+    g.setColour (juce::Colour (0xff8a8a8a));
+    g.strokePath (cone, juce::PathStrokeType (1.2f));
+    juce::Path surround;
+    surround.startNewSubPath (22.0f, 24.0f);
+    surround.quadraticTo (40.0f, 92.0f, 22.0f, 160.0f);
+    g.setColour (juce::Colour (0xffc6c6c6));
+    g.strokePath (surround, juce::PathStrokeType (1.0f));
+    g.setColour (juce::Colour (0xff3d3d3d));
+    g.fillRoundedRectangle (92.0f, 66.0f, 24.0f, 52.0f, 3.0f);
+    g.setColour (juce::Colour (0xff8a8a8a));
+    g.drawRoundedRectangle (92.0f, 66.0f, 24.0f, 52.0f, 3.0f, 1.2f);
+    g.setColour (juce::Colour (0xff444444));
+    g.fillRoundedRectangle (116.0f, 78.0f, 10.0f, 28.0f, 2.0f);
+    // Where the microphone may go: a dashed frame with the cone's axis along its top.
+    juce::Path frame;
+    frame.addRectangle (124.0f, 92.0f, 118.0f, 84.0f);
+    juce::Path dashed;
+    const float dashes[] = { 3.0f, 3.0f };
+    juce::PathStrokeType (1.0f).createDashedStroke (dashed, frame, dashes, 2);
+    g.setColour (juce::Colour (0xff444444));
+    g.fillPath (dashed);
+    g.setColour (juce::Colour (0xff8a8a8a));
+    g.drawLine (124.0f, 92.0f, 242.0f, 92.0f, 0.75f);
+    return image;
+}
+
+void makeSpeakerPicture (Maker& maker, const juce::XmlElement& pad)
+{
+    for (auto* w : pad.getChildWithTagNameIterator ("Widget"))
+    {
+        if (w->getStringAttribute ("name") != "imageSpeaker")
+            continue;
+        const auto name = w->getStringAttribute ("image");
+        if (! name.endsWithIgnoreCase (".png"))
+            continue;
+        juce::StringArray parts;
+        parts.addTokens (w->getStringAttribute ("imagePlacement"), ", ", {});
+        const int width = parts.size() == 4 && parts[2].getIntValue() > 0 ? parts[2].getIntValue() : 249;
+        const int height = parts.size() == 4 && parts[3].getIntValue() > 0 ? parts[3].getIntValue() : 184;
+        maker.make (name, [&] { return drawSpeakerSideView (width, height); });
+    }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
     {
-        if (child->hasTagName ("BlockIcons"))
+        if (child->hasTagName ("Widget") && child->getStringAttribute ("name") == "varioboxControl")
+            makeSpeakerPicture (maker, *child);
+        else if (child->hasTagName ("BlockIcons"))
             makeBlockPictures (maker, *child);
         else if (child->hasTagName ("MouseCursors"))
             makeCursors (maker, *child);
