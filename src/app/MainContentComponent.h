@@ -11,6 +11,7 @@
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -22,6 +23,7 @@ class TK7GlobalConfiguration;
 class TK7ImageDepot;
 class LocalizedText;
 class SkinManager;
+class PickerWindow;
 
 /** The one message bubble, with the wider text the content gives it. (The
     framework's bubble always lays its text out 256 pixels wide, so this one
@@ -120,6 +122,11 @@ public:
     std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
     std::unique_ptr<GridShellHost> m_gridHost;
     std::unique_ptr<GridUnitContent> m_gridUnit;
+    /** What the effect editor asks of the shell. */
+    std::unique_ptr<EffectEditorHost> m_effectEditorHost;
+    std::unique_ptr<TK7EffectEditorContent> m_effectEditor;
+    /** The one picker window of the drop-downs, the preset picker and the cab picker. */
+    std::unique_ptr<PickerWindow> m_pickerWindow;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
