@@ -536,7 +536,8 @@ void EffectEditorContent::RefreshDropDownLists (uint16_t paramId)
             juce::Array<bool> flags;
             if (! m_context.controlManager->GetParameterValueList (m_effectId, p, names, texts, ids, flags))
                 continue;
-            const int index = ids.indexOf (dropDown->GetSelectedId());
+            const int selected = dropDown->m_selectedIndex;
+            const int index = selected >= 0 && selected < dropDown->m_items.size() ? ids.indexOf (dropDown->m_items[selected]->id) : -1;
             if (dropDown->m_pickerOpen)
                 dropDown->ClosePicker();
             dropDown->SetPickerItems (m_context.picker, names, texts, ids, flags, index);

@@ -171,6 +171,7 @@ TEST (EditorHandlers, PitchListsAndFootControllerNamesAreSentAsTheirEntries)
         EXPECT_EQ (w.value, index) << typed;
     }
 
+    f.editor->m_undoManager.clearUndoHistory();
     const auto foot = (uint16_t) GetFirstEffectIdOfType (56);
     auto* name = f.AddControl (foot, "readoutNameLong", 1944);
     ASSERT_NE (name, nullptr);

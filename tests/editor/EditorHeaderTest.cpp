@@ -254,7 +254,8 @@ TEST (EditorHeader, LibraryDropDownColoursItsValueByTheLinksMatchAtTheNextTick)
     auto& d = *f.editor->m_libraryDropDown;
     ASSERT_EQ (d.m_items.size(), 1);
     EXPECT_EQ (d.m_items[0]->text, "Crunch");
-    EXPECT_EQ (d.GetSelectedId(), number);
+    ASSERT_EQ (d.m_selectedIndex, 0);
+    EXPECT_EQ (d.m_items[0]->id, number);
     EXPECT_EQ (d.m_valueLabel->m_normalTextColour, f.editor->m_libraryMatchColour);
 
     // An edit of a control clears the match; the colour follows at the next tick.

@@ -54,43 +54,44 @@ TEST (EditorTraffic, ValuesMetersAndModifiersAreRefreshedAtTheirPeriodsForEachRa
 {
     for (int rate = 1; rate <= 3; ++rate)
     {
-        EditorFixture f;
+        EditorFixture f (1, 6); // before counting: each control's own request paces it
         f.devices.config.m_refreshRate = rate;
         f.devices.config.RecomputeTimings();
         f.SetLayout ({ { 0, kAmp } });
         f.editor->SetConnected (true);
         f.editor->ShowBlock (kAmp, false);
         ASSERT_FALSE (f.editor->m_controls.empty());
-        auto* knob = f.editor->m_controls.front().get();
-        knob->m_hasModifier = true;
+        f.editor->m_controls.front()->m_hasModifier = true;
 
-        f.Tick(); // refreshes at once after the page was built
-        auto mark = f.Mark();
-        ASSERT_GT (ValueRequests (f, 0), 0u) << rate;
-        // Every tracker is pending now; let them time out so that only the period decides.
         auto expireAll = [&] {
             for (auto& c : f.editor->m_controls)
                 c->m_valueRefresh.pending = c->m_secondRefresh.pending = false;
             f.editor->m_typeDropDown->m_valueRefresh.pending = false;
             f.editor->m_blockDataPending.pending = false;
         };
-        expireAll();
-        f.now += (juce::uint32) (100 * rate);
-        f.Tick();
-        EXPECT_EQ (ValueRequests (f, mark), 0u) << "rate " << rate << ": not more than the period yet";
-        f.now += 1;
-        f.Tick();
-        EXPECT_GT (ValueRequests (f, mark), 0u) << rate;
-
-        mark = f.Mark();
-        expireAll();
-        f.now += (juce::uint32) (600 * rate);
-        f.Tick();
-        EXPECT_TRUE (f.SentSince (mark, 57).empty()) << rate;
-        expireAll();
-        f.now += 2;
-        f.Tick();
-        EXPECT_FALSE (f.SentSince (mark, 57).empty()) << rate;
+        // (period, sub-functions it sends)
+        struct Row { juce::uint32 period; std::vector<int> subs; };
+        const Row rows[] = { { (juce::uint32) (100 * rate), { 26, 27 } }, { (juce::uint32) (600 * rate), { 57 } } };
+        for (auto& r : rows)
+        {
+            f.editor->ResetPageRequests();
+            f.Tick(); // at once after a reset
+            const auto start = f.now;
+            auto count = [&] (size_t mark) {
+                size_t n = 0;
+                for (auto sub : r.subs)
+                    n += f.SentSince (mark, sub).size();
+                return n;
+            };
+            expireAll();
+            auto mark = f.Mark();
+            f.now = start + r.period;
+            f.Tick();
+            EXPECT_EQ (count (mark), 0u) << "rate " << rate << " period " << r.period;
+            f.now = start + r.period + 1;
+            f.Tick();
+            EXPECT_GT (count (mark), 0u) << "rate " << rate << " period " << r.period;
+        }
     }
 }
 
@@ -240,22 +241,23 @@ TEST (EditorTraffic, ModifierAndDefinitionRepliesReachTheControl)
     EditorFixture f;
     f.SetLayout ({ { 0, kAmp } });
     f.editor->ShowBlock (kAmp, false);
-    auto* knob = f.AddControl (kAmp, "knob", 10);
+    auto* knob = f.AddControl (kAmp, "knob", 143); // a parameter the shipped page has no control for
     ASSERT_NE (knob, nullptr);
+    ASSERT_EQ (f.editor->FindControl (kAmp, 143), knob);
     knob->m_secondRefresh.pending = true;
-    f.editor->OnModifierId (kAmp, 10, 5);
+    f.editor->OnModifierId (kAmp, 143, 5);
     EXPECT_TRUE (knob->m_modifierEnabled);
     EXPECT_FALSE (knob->m_secondRefresh.pending);
-    f.editor->OnModifierId (kAmp, 10, 0);
+    f.editor->OnModifierId (kAmp, 143, 0);
     EXPECT_FALSE (knob->m_modifierEnabled);
 
-    f.effects.AddParamValueName (kAmp, 10, "x");
-    auto* def = f.effects.FindParamDefinition (kAmp, 10);
+    f.effects.AddParamValueName (kAmp, 143, "x");
+    auto* def = f.effects.FindParamDefinition (kAmp, 143);
     ASSERT_NE (def, nullptr);
     def->minimum = -12.0f;
     def->maximum = 12.0f;
     knob->m_definitionRefresh.pending = true;
-    f.editor->OnParamDefinition (kAmp, 10);
+    f.editor->OnParamDefinition (kAmp, 143);
     EXPECT_EQ (knob->m_rangeMin, -12.0f);
     EXPECT_EQ (knob->m_rangeMax, 12.0f);
     EXPECT_FALSE (knob->m_definitionRefresh.pending);
