@@ -265,6 +265,9 @@ void MainContentComponent::ReadSkinSettings()
         m_bubblePopTime = bubble->getStringAttribute ("bubblePopTime").getIntValue();
     }
 
+    if (auto* icons = root->getChildByName ("CabPickerIcons"); icons != nullptr && m_imageDepot != nullptr)
+        m_imageDepot->ReadCabPickerIcons (*m_skinManager, *icons);
+
     if (auto* library = root->getChildByName ("BlockLibraryMenu"); library != nullptr && m_imageDepot != nullptr)
         for (auto* widget : library->getChildWithTagNameIterator ("Widget"))
         {
@@ -292,6 +295,7 @@ void MainContentComponent::CreateChildComponents()
     auto* commandManager = FindCommandManager();
 
     m_bubbleMessage = std::make_unique<Z7BubbleMessage>();
+    m_bubbleMessage->m_fadeOutTime = 150;
     m_bubbleMessage->m_maximumTextWidth = 640;
     addChildComponent (*m_bubbleMessage, -1);
 
@@ -473,9 +477,7 @@ void MainContentComponent::ShowBubbleMessage (const juce::String& text, int disp
         return;
     m_bubbleMessage->setAlwaysOnTop (true);
     m_bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, m_bubbleBackgroundColour);
-    m_bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
-    m_bubbleMessage->setAlpha (1.0f);
-    m_bubbleMessage->ShowText ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time, true);
+    m_bubbleMessage->ShowMessage ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time);
 }
 
 bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)

@@ -129,6 +129,23 @@ void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name)
     }
 }
 
+void SeedCabResolutions (UnitState& state)
+{
+    // Byte 31 of the header carries the form: 0x80 standard, 0xA0 Finepoint, 0xB0 Longform.
+    const struct { int cab; const char* name; uint32_t form; } seeds[] = {
+        { 2 * 1024 + 0, "Green Back 412", 0x80 }, { 2 * 1024 + 1, "Fine Vintage", 0xA0 },
+        { 2 * 1024 + 2, "Long Hall", 0xB0 },      { 4 * 1024 + 0, "Scratch Fine", 0xA0 },
+        { 4 * 1024 + 1, "Scratch Long", 0xB0 },
+    };
+    for (const auto& seed : seeds)
+    {
+        auto words = SyntheticCab (seed.cab);
+        SetCabHeaderName (words, seed.name);
+        words[7] = (words[7] & 0x00FFFFFFu) | (seed.form << 24);
+        state.cabData[seed.cab] = words;
+    }
+}
+
 std::vector<uint32_t> SyntheticCab (int cab)
 {
     std::vector<uint32_t> words (2048, 0);
@@ -396,6 +413,11 @@ std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
     PutSeptets (header, (uint32_t) cab, 2);
     PutSeptets (header, (uint32_t) words.size(), 2);
     replies.push_back (Frame (state.model, 0x7A, header));
+    if (state.truncatedCabDumps > 0)
+    {
+        --state.truncatedCabDumps;
+        return replies;
+    }
     uint32_t x = 0;
     for (size_t first = 0; first < words.size(); first += 256)
     {
