@@ -360,6 +360,14 @@ void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
         return;
 
     m_uiTask = m_uiTaskQueue.removeAndReturn (0);
+    if (m_uiTask == 1)
+    {
+        // The editor found no usable definitions cache: read every definition from the unit.
+        if (m_deviceManager != nullptr && ! m_deviceManager->opQueryAllParamDefinitions.active)
+            m_deviceManager->PushOperation (&m_deviceManager->opQueryAllParamDefinitions);
+        m_uiTask = 0;
+        return;
+    }
     int major = -1, minor = 0;
     if (m_deviceManager != nullptr && m_deviceManager->identified)
     {

@@ -3,6 +3,8 @@
 
 #include "controls/OstraControlManager.h"
 #include "controls/picker/PickerWindow.h"
+#include "controls/widgets/ParamValueBubble.h"
+#include "controls/widgets/Z7GraphCtrl.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
@@ -404,6 +406,12 @@ void EffectEditorContent::ClearParameterControls()
             removeChildComponent (component);
         }
     m_controls.clear();
+    if (m_valueBubble != nullptr)
+    {
+        m_valueBubble->RequestVisible (false, 0);
+        m_valueBubble->setVisible (false);
+        m_valueBubble->m_paramId = 0xFFFF;
+    }
     m_lastTouched = nullptr;
     CancelRequests();
     repaint();
@@ -477,6 +485,18 @@ void EffectEditorContent::ApplyValueToControls (ORNEffectParam* binding, const P
         OnValueApplied (t, value);
         ApplyControllingVisibility (t);
     }
+    if (m_valueBubble != nullptr && m_valueBubble->m_paramId == value.paramId && m_valueBubble->m_effectId == value.effectId)
+        m_valueBubble->SetTexts ({}, text);
+}
+
+void EffectEditorContent::CollectGraphControls (int curve, juce::Array<Z7GraphCtrl*>& out) const
+{
+    if (! juce::isPositiveAndBelow (curve, 4))
+        return;
+    for (auto& c : m_controls)
+        if (auto* graph = dynamic_cast<Z7GraphCtrl*> (GetControlComponent (c.get())))
+            if (graph->m_slots[(size_t) curve].enabled)
+                out.add (graph);
 }
 
 void EffectEditorContent::ApplyControllingVisibility (ORNEffectParam* binding)

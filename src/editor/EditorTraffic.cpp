@@ -5,6 +5,7 @@
 #include "controls/OstraControlManager.h"
 #include "controls/picker/PickerWindow.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "controls/widgets/Z7GraphCtrl.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -296,8 +297,42 @@ void EffectEditorContent::ResetPageRequests()
 
 void EffectEditorContent::PollGraphControls (bool force)
 {
-    // The page's graph controls come with their widget; until then a page has none to poll.
-    juce::ignoreUnused (force);
+    // Per curve: trackers[0] paces the stamp request (its count1 holds the
+    // last stamp), trackers[1] the cursor parameter's request.
+    for (auto& c : m_controls)
+    {
+        auto* graph = dynamic_cast<Z7GraphCtrl*> (GetControlComponent (c.get()));
+        if (graph == nullptr)
+            continue;
+        bool sent = false;
+        for (int k = 0; k < 4; ++k)
+        {
+            auto& slot = graph->m_slots[(size_t) k];
+            if (! slot.enabled)
+                continue;
+            auto& stamp = slot.trackers[0];
+            if (force)
+                stamp.pending = false;
+            else if (! TrackerAllows (stamp, Now()))
+                continue;
+            if (graph->m_sharedPointCount && sent)
+                continue;
+            RequestFunction34 (m_effectId, (uint16_t) k);
+            Mark (stamp, Now());
+            sent = true;
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            auto& slot = graph->m_slots[(size_t) k];
+            if (! slot.enabled || slot.markerXParam == 0xFFFF)
+                continue;
+            auto& cursor = slot.trackers[1];
+            if (! TrackerAllows (cursor, Now()))
+                continue;
+            RequestParamFloat (m_effectId, (uint16_t) slot.markerXParam);
+            Mark (cursor, Now());
+        }
+    }
 }
 
 //==============================================================================
@@ -355,9 +390,18 @@ void EffectEditorContent::HandleValueReply (const PARAM_VALUE& reply, bool isFlo
         RefreshDropDownLists (v.paramId);
 
     if (isFloat)
-    {
-        // Graph cursors follow their parameters; they come with the graph controls.
-    }
+        for (auto& c : m_controls)
+            if (auto* graph = dynamic_cast<Z7GraphCtrl*> (GetControlComponent (c.get())))
+                for (int k = 0; k < 4; ++k)
+                {
+                    auto& slot = graph->m_slots[(size_t) k];
+                    if (slot.enabled && slot.markerXParam == (int) v.paramId)
+                    {
+                        slot.trackers[1].pending = false;
+                        graph->SetMarkerPosition (k, v.value);
+                        graph->repaint();
+                    }
+                }
     if (m_graphRepoll && m_outstandingAtTick <= requestLimit)
     {
         m_graphRepoll = false;
@@ -371,13 +415,64 @@ void EffectEditorContent::OnParamFloat (const PARAM_VALUE& value) { HandleValueR
 
 void EffectEditorContent::OnGraphInfo (juce::uint32 effectId, juce::uint32 curve, int32_t stamp)
 {
-    // Curve stamps reach the page's graph controls, which come with their widget.
-    juce::ignoreUnused (effectId, curve, stamp);
+    juce::ignoreUnused (effectId);
+    juce::Array<Z7GraphCtrl*> graphs;
+    CollectGraphControls ((int) curve, graphs);
+    bool changed = false;
+    for (auto* g : graphs)
+    {
+        auto& slot = g->m_slots[curve];
+        slot.trackers[0].pending = false;
+        if (slot.trackers[0].count1 != stamp)
+        {
+            if (g->m_sharedPointCount)
+                for (auto& s : g->m_slots)
+                    s.trackers[0].count1 = stamp;
+            else
+                slot.trackers[0].count1 = stamp;
+            changed = true;
+        }
+    }
+    if (! changed || graphs.isEmpty())
+        return;
+    if (graphs.getFirst()->m_sharedPointCount)
+    {
+        for (int k = 0; k < 4; ++k)
+            if (graphs.getFirst()->m_slots[(size_t) k].enabled)
+                RequestGraphCurve (m_effectId, k);
+    }
+    else
+    {
+        RequestGraphCurve (m_effectId, (int) curve);
+    }
 }
 
 void EffectEditorContent::OnGraphCurve (juce::uint32 effectId, juce::uint32 curve, const float* values, int count)
 {
-    juce::ignoreUnused (effectId, curve, values, count);
+    juce::ignoreUnused (effectId);
+    juce::Array<Z7GraphCtrl*> graphs;
+    CollectGraphControls ((int) curve, graphs);
+    if (graphs.isEmpty())
+        return;
+    std::vector<float> points;
+    if (m_blockType == 52)
+    {
+        // The analyser reports levels: converted once for every graph of the curve.
+        PARAM_VALUE resolution;
+        const int r = effectManager != nullptr && effectManager->GetParamValue (m_effectId, 1, ShownChannel(), resolution)
+                          ? resolution.valueIndex
+                          : 0;
+        ConvertAnalyserPoints (values, count, r, points);
+    }
+    else if (values != nullptr && count > 0)
+    {
+        points.assign (values, values + juce::jmin (count, 128));
+    }
+    for (auto* g : graphs)
+    {
+        g->SetCurvePoints ((int) curve, points.data(), (int) points.size());
+        ApplyControllingVisibility (g);
+    }
 }
 
 void EffectEditorContent::OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t modifierId)

@@ -3,6 +3,7 @@
 #include "controls/OstraControlManager.h"
 #include "controls/Z7PageLayout.h"
 #include "controls/picker/PickerWindow.h"
+#include "controls/widgets/ParamValueBubble.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -310,7 +311,15 @@ void EffectEditorContent::InitializeSkinComponents()
 
     if (m_context.layoutManager != nullptr)
         LoadPageLayouts (skin, m_context.layoutManager);
-    // The value bubble's element is read with the bubble itself.
+
+    if (auto* bubble = root->getChildByName ("ParamValueBubble"))
+    {
+        PARAM_VALUE_BUBBLE_PROPERTIES p;
+        ParamValueBubble::ReadProperties (skin, bubble, p);
+        m_valueBubble = ParamValueBubble::Create (p);
+        m_valueBubble->setVisible (false);
+        addChildComponent (*m_valueBubble);
+    }
 }
 
 void EffectEditorContent::CreateChannelButtons (const PAINTED_BUTTON_PROPERTIES& style)
@@ -1069,13 +1078,32 @@ void EffectEditorContent::mouseUp (const juce::MouseEvent& e)
 
 void EffectEditorContent::mouseEnter (const juce::MouseEvent& e)
 {
-    // The value bubble over a knob comes with the bubble component.
-    juce::ignoreUnused (e);
+    auto* knob = dynamic_cast<ORNRotaryKnob*> (e.eventComponent);
+    if (knob == nullptr || m_valueBubble == nullptr)
+        return;
+    // Just after the knob was let go its own readout shows the value.
+    const bool recentlyReleased = m_lastKnobMouseUp != 0 && (juce::uint32) (m_clock() - m_lastKnobMouseUp) <= 10;
+    if (! recentlyReleased && ! knob->IsEditingText() && knob->getParentComponent() == this)
+    {
+        auto& b = *m_valueBubble;
+        b.setTopLeftPosition (knob->getX() + knob->getWidth() / 2 - b.getWidth() / 2, knob->getY() - b.getHeight());
+        b.setAlwaysOnTop (true);
+        b.toFront (false);
+        juce::String text;
+        knob->GetValueText (text);
+        if (text.isEmpty())
+            text = knob->m_valueText;
+        b.SetTexts ({}, text);
+        b.m_effectId = TargetEffect (knob);
+        b.m_paramId = knob->m_paramId;
+    }
+    m_valueBubble->RequestVisible (! recentlyReleased, 250);
 }
 
 void EffectEditorContent::mouseExit (const juce::MouseEvent& e)
 {
-    juce::ignoreUnused (e);
+    if (m_valueBubble != nullptr && dynamic_cast<ORNRotaryKnob*> (e.eventComponent) != nullptr)
+        m_valueBubble->RequestVisible (false, 250);
 }
 
 void EffectEditorContent::mouseDrag (const juce::MouseEvent& e)

@@ -34,6 +34,8 @@ class LocalizedText;
 class ORNLabelComponent;
 class ORNPaintedButton;
 class OstraControlManager;
+class ParamValueBubble;
+class Z7GraphCtrl;
 class PickerWindow;
 class SkinManager;
 class Z7DropDownCtrl;
@@ -345,6 +347,7 @@ public:
     juce::Rectangle<int> m_blockIconBounds, m_blockIconLocalBounds;
     std::array<std::unique_ptr<ORNPaintedButton>, 6> m_channelButtons;
     std::unique_ptr<Z7DropDownCtrl> m_typeDropDown, m_libraryDropDown;
+    std::unique_ptr<ParamValueBubble> m_valueBubble;
     juce::Colour m_libraryMatchColour { 0xFFFFFFFF }, m_libraryChangeColour { 0xFF808080 };
     juce::Colour m_blockArrowNormal { 0xFF888888 }, m_blockArrowPerform { 0xFF888888 };
     RECT_SHAPE m_fieldBlockIcon, m_fieldChannels, m_fieldSeparator, m_paramFieldStroke, m_paramPageStroke,
@@ -375,6 +378,8 @@ protected:
     int32_t ShownChannel() const;
     uint16_t TargetEffect (const ORNEffectParam* binding) const;
     void ShowLibraryControls();
+    /** The page's graph controls (and the header's type drop-down never is one) that use a curve (0 to 3). */
+    void CollectGraphControls (int curve, juce::Array<Z7GraphCtrl*>& out) const;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)

@@ -68,11 +68,15 @@ inline tk7sim::Generic Decode (const DeviceMessage& m)
 
 struct EditorFixture
 {
-    explicit EditorFixture (uint32_t major = 12, uint32_t minor = 0)
+    explicit EditorFixture (uint32_t major = 12, uint32_t minor = 0, MidiProcessing* link = nullptr) : transport (link)
     {
         archive = ResourceArchive::OpenEditorArchive();
         EXPECT_EQ (ResourceArchive::LoadSkin (&skin, *archive), "");
         LoadStartupLayouts (layouts, *archive);
+        if (auto* grid = skin.FindSection ("GridUnitSkin"))
+            if (auto* icons = grid->getChildByName ("BlockIcons"))
+                depot.ReadBlockIcons (skin, *icons);
+        depot.LoadImages();
         devices.Identify (major, minor);
         devices.dm->effectManager = &effects;
         devices.config.m_editorVersion = EffectEditorContent::thisEditorVersion;
@@ -100,9 +104,10 @@ struct EditorFixture
         c.layoutManager = &layouts;
         c.blockLibrary = &library;
         c.skinManager = &skin;
+        c.imageDepot = &depot;
         c.host = &host;
         ComponentCommContext comm;
-        comm.transport = &devices.transport;
+        comm.transport = transport != nullptr ? transport : &devices.transport;
         comm.effectManager = &effects;
         comm.configuration = &devices.config;
         comm.deviceManager = devices.dm.get();
@@ -213,11 +218,13 @@ struct EditorFixture
 
     void Tick (int outstanding = 0) { editor->RefreshFromDevice (now, outstanding); }
 
+    MidiProcessing* transport = nullptr;
     std::unique_ptr<juce::ZipFile> archive;
     SkinManager skin;
     TK7EffectManager effects;
     TK7EffectLayoutManager layouts;
     TK7BlockLibraryManager library;
+    TK7ImageDepot depot;
     DeviceManagerFixture devices;
     std::unique_ptr<TK7ControlManager> controls;
     RecordingHost host;
