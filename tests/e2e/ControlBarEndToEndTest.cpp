@@ -125,6 +125,12 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     ASSERT_NE (Window().m_controlUnit, nullptr);
     auto& bar = Bar();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.statusValid && bar.controlsEnabled; }, 60000));
+    // Without a definitions cache the first connection reads every definition; the bar is
+    // disabled while that runs.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
+                     && bar.controlsEnabled; },
+        240000));
     EXPECT_EQ (bar.labelConnectedStatus->getText(), "Connected!");
     EXPECT_EQ (bar.editPresetName->GetShownText(), "First Light");
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
