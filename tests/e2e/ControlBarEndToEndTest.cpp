@@ -171,7 +171,7 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     bar.btnTap->NotifyListeners (kNotifyActivated, true, 0);
     tapClock += 400.0;
     bar.btnTap->NotifyListeners (kNotifyActivated, true, 0);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.lastTempo == 150; }, 15000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.lastTempo == 150; }, 15000)) << bar.lastTempo;
     EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.parameters[{ 2, 32 }]; }), 150.0f);
     EXPECT_EQ (bar.beatPeriod, 400u);
 

@@ -150,6 +150,15 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             out.displayKind = 0;
             break;
     }
+    if (type == 2 && param == 32)
+    {
+        // The tempo, in beats per minute.
+        out = {};
+        out.displayKind = 3;
+        out.minimum = 24.0f;
+        out.maximum = 250.0f;
+        out.displayScale = 1.0f;
+    }
     return true;
 }
 
