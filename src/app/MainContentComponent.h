@@ -12,6 +12,7 @@
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
+#include "editor/EffectEditorContent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -23,6 +24,7 @@ class TK7GlobalConfiguration;
 class TK7ImageDepot;
 class LocalizedText;
 class SkinManager;
+class PickerWindow;
 
 
 class MainContentComponent : public juce::Component, public juce::DragAndDropContainer, public juce::AsyncUpdater
@@ -87,6 +89,11 @@ public:
     std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
     std::unique_ptr<GridShellHost> m_gridHost;
     std::unique_ptr<GridUnitContent> m_gridUnit;
+    /** What the effect editor asks of the shell. */
+    std::unique_ptr<EffectEditorHost> m_effectEditorHost;
+    std::unique_ptr<TK7EffectEditorContent> m_effectEditor;
+    /** The one picker window of the drop-downs, the preset picker and the cab picker. */
+    std::unique_ptr<PickerWindow> m_pickerWindow;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;

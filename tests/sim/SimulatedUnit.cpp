@@ -579,6 +579,24 @@ Bytes BlockRecord (const UnitState& s, uint32_t id)
     return b;
 }
 
+void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, float value)
+{
+    state.parameters[{ effect, parameter }] = value;
+    ++state.panels.watched[effect];
+    state.edited = true;
+}
+
+bool IsUnitParameter (uint32_t effect, uint32_t parameter)
+{
+    if (effect == 0 || effect >= 1024)
+        return true;
+    const auto type = FindEffectIdType ((int32_t) effect);
+    const auto* info = GetEffectTypeInfo (type);
+    if (type < 0 || info == nullptr || info->paramCount <= 0)
+        return true;
+    return parameter < (uint32_t) info->paramCount;
+}
+
 bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
 {
     auto& s = state;
@@ -599,13 +617,24 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
     if (AnswerGridEdit (s.grid, s.gridEdits, s.model, q, r, statusOutOfRange))
         return true;
 
+    const bool valueRequest = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82
+                              || (q.subFunction >= 25 && q.subFunction <= 27);
+    if (valueRequest && ! IsUnitParameter (q.effect, q.parameter))
+    {
+        r.extra = statusOutOfRange;
+        return true;
+    }
+
     switch (q.subFunction)
     {
         case 1:
             r.data = BlockRecord (s, q.effect);
             return true;
+        case 86: // report every value of the block: acknowledged
+            return true;
         case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 82:
         {
+            ++s.panels.watched[q.effect];
             float v = BitsFloat (q.value);
             if (q.subFunction >= 10 && q.subFunction <= 13)
                 v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);

@@ -158,6 +158,14 @@ void SeedPresets (UnitState& state);
 void SelectChannel (UnitState& state, uint32_t effect, uint32_t channel);
 void SelectScene (UnitState& state, int scene);
 
+/** A value changed on the unit's own front panel: the parameter takes the
+    value and the block's watched change counter moves on. */
+void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, float value);
+/** Whether the unit knows a parameter of a block: ids at or above the block
+    type's parameter count exist only in the editor. Blocks outside the
+    effect-id map are not judged (true). */
+bool IsUnitParameter (uint32_t effect, uint32_t parameter);
+
 /** Status with which the unit refuses a number outside what it has. */
 constexpr uint32_t statusOutOfRange = 2;
 /** Status with which the unit answers a request it was told to fail. */
