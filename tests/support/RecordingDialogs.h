@@ -92,6 +92,21 @@ struct RecordingDialogs : DialogService
     std::vector<SaveChooser> saveChoosers;
     std::deque<juce::File> saveAnswers;
 
+    /** Records the open chooser like the save chooser; answers from its own
+        script (cancelled once it is used up). */
+    bool ChooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                           juce::File& result) override
+    {
+        openChoosers.push_back ({ title, initial, patterns });
+        if (openAnswers.empty())
+            return false;
+        result = openAnswers.front();
+        openAnswers.pop_front();
+        return true;
+    }
+    std::vector<SaveChooser> openChoosers;
+    std::deque<juce::File> openAnswers;
+
     std::vector<Alert> alerts;
     std::vector<Alert> questions;
     std::deque<bool> answers; // true = OK
