@@ -46,7 +46,7 @@ bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::Fil
     if (! chooser.browseForFileToOpen())
         return false;
     result = chooser.getResult();
-    return result != juce::File();
+    return result.existsAsFile();
 }
 
 DialogService& DialogService::Get()

@@ -27,8 +27,8 @@ public:
     virtual bool ChooseFileToSave (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
 
-    /** Asks for one existing file to open, starting at `initial` (a folder
-        or a file), with the file patterns shown. False when cancelled. */
+    /** Asks for one existing file to open, starting at `initial`, showing the
+        file patterns. False when cancelled. */
     virtual bool ChooseFileToOpen (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
 

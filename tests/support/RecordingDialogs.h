@@ -50,7 +50,7 @@ struct RecordingDialogs : DialogService
     int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
     {
         std::vector<MenuItem> items;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        for (juce::PopupMenu::MenuItemIterator it (menu, searchSubMenus); it.next();)
         {
             const auto& item = it.getItem();
             items.push_back ({ item.text, item.itemID, item.isTicked });
@@ -66,6 +66,7 @@ struct RecordingDialogs : DialogService
         return answer;
     }
 
+    bool searchSubMenus = false; // record the items of sub-menus too
     std::vector<std::vector<MenuItem>> menus;
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
@@ -92,8 +93,7 @@ struct RecordingDialogs : DialogService
     std::vector<SaveChooser> saveChoosers;
     std::deque<juce::File> saveAnswers;
 
-    /** Records the open chooser like the save chooser; answers from its own
-        script (cancelled once it is used up). */
+    /** Records the open chooser like the save chooser; answers from its own script. */
     bool ChooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
                            juce::File& result) override
     {
