@@ -343,6 +343,14 @@ void EffectEditorContent::BuildPage()
                     if (table != nullptr)
                         AddPageControls (layout, table->m_controls, false);
             }
+            if (m_effectId == 1 && m_page->m_name == "MIDI/Remote")
+            {
+                m_midiRemote = MidiRemotePanel::Build (m_context.controlManager, m_context.layoutManager,
+                                                       m_context.deviceManager, m_context.picker, this);
+                m_midiRemote->setTopLeftPosition (830, 30);
+                m_midiRemote->AddListener (this);
+                addAndMakeVisible (*m_midiRemote);
+            }
             if (layout->m_mixerX != 0)
             {
                 m_mixerDividerShown = m_mixerDividerRead;
@@ -399,6 +407,11 @@ void EffectEditorContent::ClearParameterControls()
             dropDown->repaint();
         }
     m_extraBindings.clear();
+    if (m_midiRemote != nullptr)
+    {
+        removeChildComponent (m_midiRemote.get());
+        m_midiRemote.reset();
+    }
     for (auto& c : m_controls)
         if (auto* component = GetControlComponent (c.get()))
         {
@@ -425,6 +438,19 @@ ORNEffectParam* EffectEditorContent::FindControl (uint16_t effectId, uint16_t pa
     return found.isEmpty() ? nullptr : found.getFirst();
 }
 
+std::vector<ORNEffectParam*> EffectEditorContent::RefreshedControls() const
+{
+    std::vector<ORNEffectParam*> out;
+    out.reserve (m_controls.size());
+    for (auto& c : m_controls)
+        out.push_back (c.get());
+    // Only the shown tab's controls are asked for; a tab change refreshes the next.
+    if (m_midiRemote != nullptr)
+        for (auto& c : m_midiRemote->GetPage (m_midiRemote->getCurrentTabIndex()).controls)
+            out.push_back (c.get());
+    return out;
+}
+
 void EffectEditorContent::CollectControls (uint16_t effectId, uint16_t paramId, juce::Array<ORNEffectParam*>& out) const
 {
     auto test = [&] (ORNEffectParam* b) {
@@ -436,8 +462,8 @@ void EffectEditorContent::CollectControls (uint16_t effectId, uint16_t paramId, 
             if (auto* secondary = b->GetAttachedParam())
                 out.add (secondary);
     };
-    for (auto& c : m_controls)
-        test (c.get());
+    for (auto* c : RefreshedControls())
+        test (c);
     test (m_typeDropDown.get());
     for (auto& e : m_extraBindings)
         test (e.get());

@@ -211,9 +211,8 @@ void EffectEditorContent::RefreshValues (juce::uint32 now)
             Mark (e->m_valueRefresh, now);
         }
 
-    for (auto& c : m_controls)
+    for (auto* b : RefreshedControls())
     {
-        auto* b = c.get();
         const uint16_t effect = TargetEffect (b);
         const int32_t type = BlockTypeOf (effect);
         if (b->m_paramId != 0xFFFF && IsPolledParameter (type, b->m_paramId) && watchCounter.IsUpdateAllowed (b))

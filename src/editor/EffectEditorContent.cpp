@@ -814,6 +814,14 @@ void EffectEditorContent::HandleDeviceEvent (int32_t code)
             RefreshBlockState();
             SetHeaderEnabled (true);
             return;
+        case 12:
+            OnLibraryQueryDone();
+            SetHeaderEnabled (true);
+            return;
+        case 14:
+            OnSaveAllBlocksDone();
+            SetHeaderEnabled (true);
+            return;
         case 15:
             ShowDefinitionsNotice();
             SetHeaderEnabled (false);

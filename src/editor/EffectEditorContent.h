@@ -10,10 +10,15 @@
 //
 // The concrete unit's editor, TK7EffectEditorContent, supplies the operations
 // the base leaves open (block selection, cab picker, pseudo-parameters).
+#include "editor/BlockLibrarySaveDlg.h"
+#include "editor/EditorOnlyButtons.h"
+#include "editor/MidiRemotePanel.h"
+#include "editor/GlobalScaleFile.h"
 #include "device/DeviceRecords.h"
 #include "device/Z7ComponentComm.h"
 #include "grid/GridServices.h"
 #include "link/DeviceIdentity.h"
+#include "model/BlockData.h"
 #include "model/LayoutRecords.h"
 #include "model/ORNEffectParam.h"
 #include "widgets/ORNResizableComponent.h"
@@ -83,6 +88,8 @@ struct EFFECT_EDITOR_CONTEXT
     EffectEditorHost* host = nullptr;
     /** The main window, as the broadcaster of its pause notice. */
     juce::ChangeBroadcaster* mainWindow = nullptr;
+    /** The one block-library name dialog (owned by the main content). */
+    BlockLibrarySaveDlg* libraryDialog = nullptr;
 };
 
 /** One page tab: its label (owned by the editor) and the page it shows (borrowed). */
@@ -115,7 +122,9 @@ class EffectEditorContent : public juce::Component,
                             public juce::Label::Listener,
                             public ORNResizableComponent,
                             public Z7ComponentComm,
-                            public GridBlockSelection
+                            public GridBlockSelection,
+                            public BlockLibrarySaveDlg::Listener,
+                            public MidiRemotePanel::Listener
 {
 public:
     static constexpr int designX = 0, designY = 518, designWidth = 1280, designHeight = 414;
@@ -137,11 +146,29 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
     void ApplyScale (bool setTransform) override;
-    /** The block-library name dialog was confirmed or dismissed; its dialog comes later. */
-    virtual void libraryNameConfirmed() {}
-    virtual void libraryDialogCancelled() {}
+    /** The block-library name dialog was confirmed or dismissed. */
+    void libraryNameConfirmed() override;
+    void libraryDialogCancelled() override;
+
+    //==============================================================================
+    // Library commands and their follow-ups
+    /** Save (1) or Save As (2): copies the shown block from the unit first. */
+    void SaveToLibrary (int mode);
+    /** The copy of a Save or Save As arrived: saves onto the linked entry or asks for a name. */
+    void OnLibraryQueryDone();
+    /** The copies of "Save All Blocks to Library" arrived: one new entry each. */
+    void OnSaveAllBlocksDone();
+    void RenameLibraryEntry();
+    void DeleteLibraryEntry();
+    void ShowLibraryFolder();
+    /** Whether the library drop-down shows an entry. */
+    bool HasLibrarySelection() const;
+    /** The shown block's type name on a channel, trimmed; empty otherwise. */
+    void GetChannelName (uint16_t effectId, int channel, juce::String& out) const;
     /** The MIDI/Remote panel changed its tab: every echo-tracker entry is asked afresh. */
     virtual void midiRemoteTabChanged();
+    /** MidiRemotePanel::Listener. */
+    void TabChanged() override { midiRemoteTabChanged(); }
     void OnParamValue (const PARAM_VALUE& value) override;
     void OnParamFloat (const PARAM_VALUE& value) override;
     void OnParamIndex (const PARAM_VALUE& value) override;
@@ -238,13 +265,19 @@ public:
     /** The modifier and pop-up handlers of the per-parameter menu; they come with its dialog. */
     virtual void EditControlModifier (ORNEffectParam*) {}
     virtual void ShowParameterMenu (ORNEffectParam*) {}
-    /** The editor-only buttons of the Global block; their handlers come with their dialogs. */
-    virtual void HandleGlobalPseudoParam (ORNEffectParam*, uint16_t) {}
-    virtual void SetControllerSceneValues (uint16_t) {}
-    virtual void LearnTapTimes (bool) {}
-    virtual void SetScenePbSwitchModes (uint16_t) {}
-    virtual void SendMidiBlockTest (ORNEffectParam*) {}
-    virtual void SendNameAsParameters (ORNEffectParam*) {}
+    /** The editor-only buttons: the Global block's scale buttons and menu, the
+        controllers' Set All, the Ten-Tap learn, the Scene MIDI test rows, the
+        scene switch modes, and the unit's name typed into its readout. */
+    virtual void HandleGlobalPseudoParam (ORNEffectParam* control, uint16_t paramId);
+    virtual void SetControllerSceneValues (uint16_t paramId);
+    virtual void LearnTapTimes (bool reset);
+    virtual void SetScenePbSwitchModes (uint16_t paramId);
+    virtual void SendMidiBlockTest (ORNEffectParam* control);
+    virtual void SendNameAsParameters (ORNEffectParam* control);
+    /** One export (true) or import of the shown custom scale. */
+    void ImportExportGlobalScale (bool doExport);
+    /** What the scale files need of the shown page. */
+    GlobalScale::Host MakeScaleHost();
     virtual void EditModifier (uint16_t, uint16_t, const juce::String&) {}
 
     void ClearLibraryMatch();
@@ -307,6 +340,10 @@ public:
     std::array<int, blockTypeCount> m_rememberedTab {};
     std::vector<std::unique_ptr<ORNEffectParam>> m_controls;
     std::vector<std::unique_ptr<ORNEffectParam>> m_extraBindings;
+    /** The Global block's MIDI/Remote tabs, while that page is shown. */
+    std::unique_ptr<MidiRemotePanel> m_midiRemote;
+    /** The page's controls and those of the MIDI/Remote tab shown, refreshed together. */
+    std::vector<ORNEffectParam*> RefreshedControls() const;
     ORNEffectParam* m_lastTouched = nullptr;
     int m_pageStrokeY = 18, m_pageFillY = 19;
     int m_mixerDividerX = 0;
@@ -322,6 +359,11 @@ public:
 
     // Library save
     uint16_t m_savingEffectId = 0;
+    int m_saveMode = 0; // 0 none, 1 Save, 2 Save As
+    std::unique_ptr<BLOCK_DATA> m_pendingBlock;
+
+    // Ten-Tap learn memory
+    EditorOnlyButtons::TenTapLearner m_tapLearner;
 
     // Cab picker
     uint16_t m_cabPickerParam = 0xFFFF;

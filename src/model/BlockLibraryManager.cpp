@@ -280,6 +280,14 @@ void BlockLibraryManager::RemoveEntryLinks (int32_t effectId)
             m_links.erase (m_links.begin() + (std::ptrdiff_t) i);
 }
 
+void BlockLibraryManager::RemoveLinksToEntry (int32_t entryNumber)
+{
+    const juce::ScopedLock lock (m_lock);
+    for (auto i = m_links.size(); i-- > 0;)
+        if (m_links[i].entryNumber == entryNumber)
+            m_links.erase (m_links.begin() + (std::ptrdiff_t) i);
+}
+
 std::vector<LIBRARY_LINK> BlockLibraryManager::GetEntryLinks() const
 {
     const juce::ScopedLock lock (m_lock);

@@ -134,6 +134,8 @@ public:
     void ClearEntryLinks();
     /** Forgets every link of a grid block, whatever its channel. */
     void RemoveEntryLinks (int32_t effectId);
+    /** Forgets every link to one entry, whatever block it records. */
+    void RemoveLinksToEntry (int32_t entryNumber);
     std::vector<LIBRARY_LINK> GetEntryLinks() const;
     /** Marks the first link to an entry as no longer matching its block (the
         block was edited since); false when no link points at the entry. */

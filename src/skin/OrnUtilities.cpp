@@ -161,6 +161,12 @@ bool MakeUniqueFileName (const juce::String& folderPath,
 void FillNumberList (int start, int count, const juce::String& prefix,
                      const juce::String& suffix, juce::StringArray& list)
 {
+    FillNumberList (start, count, prefix, suffix, '0', list);
+}
+
+void FillNumberList (int start, int count, const juce::String& prefix, const juce::String& suffix,
+                     char fill, juce::StringArray& list)
+{
     if (count < 1)
         return;
 
@@ -169,10 +175,18 @@ void FillNumberList (int start, int count, const juce::String& prefix,
 
     for (int i = 0; i < count; ++i)
     {
-        // printf's zero padding puts the zeros behind a minus sign, which
-        // counts towards the width.
+        // printf's padding puts zeros behind a minus sign and blanks before
+        // it; the sign counts towards the width either way.
         char digits[32];
-        std::snprintf (digits, sizeof (digits), "%0*lld", juce::jlimit (1, 12, width), (long long) start + i);
+        if (fill == '0')
+            std::snprintf (digits, sizeof (digits), "%0*lld", juce::jlimit (1, 12, width), (long long) start + i);
+        else
+        {
+            std::snprintf (digits, sizeof (digits), "%*lld", juce::jlimit (1, 12, width), (long long) start + i);
+            if (fill != ' ')
+                for (auto* c = digits; *c == ' '; ++c)
+                    *c = fill;
+        }
         list.add (prefix + juce::String (digits) + suffix);
     }
 }

@@ -95,6 +95,10 @@ bool MakeUniqueFileName (const juce::String& folderPath,
     count below 1. */
 void FillNumberList (int start, int count, const juce::String& prefix,
                      const juce::String& suffix, juce::StringArray& list);
+/** As above, padded with `fill` instead of zeros: a blank right-aligns the
+    numbers ("  1" to "128"). */
+void FillNumberList (int start, int count, const juce::String& prefix, const juce::String& suffix,
+                     char fill, juce::StringArray& list);
 
 /** Replaces `path` by the user's documents folder when it is empty or nothing
     exists at it; an existing path (also one of a file) stays as it is. */

@@ -289,6 +289,10 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
             return AnswerNamWrite (function, m, n);
         case 0x1C:
             return AnswerNamRead (m, n);
+        // Function 0x12 (the name commit among others): one acknowledgement.
+        case 0x12:
+            state.functionTwelveLog.emplace_back (m + 6, m + (n > 8 ? n - 2 : 6));
+            return { Frame (state.model, 0x64, { 0x12, 0x00 }) };
         // Streams the editor writes: every message is acknowledged with its
         // own function and the result code; a written block is kept.
         case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
@@ -636,6 +640,16 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         {
             ++s.panels.watched[q.effect];
             float v = BitsFloat (q.value);
+            // The unit's name is written one code point per parameter from
+            // 1334 on; the name the unit reports runs up to the first 0.
+            if (q.subFunction == 9 && q.effect == 1 && q.parameter >= 1334 && q.parameter <= 1365)
+            {
+                std::string buffer = s.name;
+                buffer.resize (32, '\0');
+                const auto c = (uint32_t) v;
+                buffer[q.parameter - 1334] = (char) (c < 128 ? c : (uint32_t) '?');
+                s.name = buffer.substr (0, buffer.find ('\0'));
+            }
             if (q.subFunction >= 10 && q.subFunction <= 13)
                 v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);
             s.parameters[key] = v;
@@ -721,6 +735,16 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.data = status;
             return true;
         }
+        // A plain read of one character of the unit's name: its code point.
+        case 0:
+            if (q.effect == 1 && q.parameter >= 1334 && q.parameter <= 1365)
+            {
+                const size_t at = q.parameter - 1334;
+                r.value = FloatBits (at < s.name.size() ? (float) (uint8_t) s.name[at] : 0.0f);
+                return true;
+            }
+            r.extra = statusUnsupported;
+            return true;
         // Global-block link write and read (the numbers of model 0x11).
         case 114:
             s.globalBlocks[q.effect] = (int32_t) BitsFloat (q.value);

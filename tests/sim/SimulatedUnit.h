@@ -25,6 +25,8 @@ struct UnitState
     uint8_t firmwareMinor = 0;
     uint8_t further4 = 0, further5 = 0;
     std::string name = "TK7 Simulated Unit";
+    /** Function 0x12 requests (the name commit and others), their payload bytes. */
+    std::vector<std::vector<uint8_t>> functionTwelveLog;
     // Third: user cab slots. Second plus third: the first scratchpad cab
     // (4096), from which a classic cab header of the user-slot kind counts.
     std::array<uint16_t, 5> systemInfo { 1, 4080, 16, 0, 0 };

@@ -151,6 +151,24 @@ TEST (FillNumberList, PadsToTheWidthOfTheCount)
     EXPECT_EQ (list.size(), 2);
 }
 
+TEST (FillNumberList, BlankFillRightAlignsTheNumbers)
+{
+    juce::StringArray list;
+    FillNumberList (0, 128, {}, {}, ' ', list);
+    ASSERT_EQ (list.size(), 128);
+    EXPECT_EQ (list[0], "  0");
+    EXPECT_EQ (list[42], " 42");
+    EXPECT_EQ (list[127], "127");
+
+    list.clear();
+    FillNumberList (-5, 100, {}, {}, ' ', list);
+    EXPECT_EQ (list[0], " -5"); // the sign sits right of the blanks
+    list.clear();
+    FillNumberList (1, 10, "#", "", '_', list);
+    EXPECT_EQ (list[0], "#_1");
+    EXPECT_EQ (list[9], "#10");
+}
+
 TEST (TimedFlag, ExpiresAfterItsLifetimeAcrossACounterWrap)
 {
     struct Case { juce::uint32 setAt; };
