@@ -352,10 +352,15 @@ def scene_midi_pages():
                (490, "CHANNEL", "CMD_CHAN_BEGIN", "dropdownMini"),
                (650, "NUMBER", "CMD_NUM_BEGIN", "readoutMidiBlock"),
                (810, "VALUE", "CMD_VAL_BEGIN", "readoutMidiBlock")]
-    tables = [(305, "", [editor_control(str(i), "labelBold") for i in range(1, 9)])]
+    # Every row's controls share one middle line, 13 pixels below the row's top (the drop-downs'):
+    # the 20-pixel labels move down 3, the 24-pixel boxes 1, the 34-pixel buttons up 4.
+    centre = {"labelBold": 3, "readoutMidiBlock": 1, "btnSquare": -4}
+    tables = [(305, "", [editor_control(str(i), "labelBold", offsetY=centre["labelBold"]) for i in range(1, 9)])]
     for x, header, base, control in columns:
-        tables.append((x, header, [editor_control(str(i), control, "MIDIBLOCK_" + base) for i in range(1, 9)]))
-    tables.append((970, "TEST", [editor_control("Test", "btnSquare", f"MIDIBLOCK_TEST_ROW{i}") for i in range(1, 9)]))
+        extra = {"offsetY": centre[control]} if control in centre else {}
+        tables.append((x, header, [editor_control(str(i), control, "MIDIBLOCK_" + base, **extra) for i in range(1, 9)]))
+    tables.append((970, "TEST", [editor_control("Test", "btnSquare", f"MIDIBLOCK_TEST_ROW{i}", offsetY=centre["btnSquare"])
+                                 for i in range(1, 9)]))
     send = editor_control("Send", "btnRectangle", "MIDIBLOCK_SEND_MSG", positionExact="1080,50")
     return [table_page("Commands", "LAYOUT_MIXER0", 0, tables, [send])]
 
