@@ -868,3 +868,71 @@ TEST (ControlBar, Screenshots)
     b.UpdateFromDevice();
     tk7test::SaveScreenshot (b, "control_bar_cpu_overload");
 }
+
+namespace
+{
+/** Counts the repaints of one component (and keeps them from its parent, so
+    each component counts only its own). */
+struct RepaintSpy : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++count;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return false;
+    }
+    void releaseResources() override {}
+    int count = 0;
+};
+
+void Spy (juce::Component& c, std::vector<std::pair<juce::Component*, RepaintSpy*>>& spies)
+{
+    auto* spy = new RepaintSpy();
+    c.setCachedComponentImage (spy); // owned by the component
+    spies.emplace_back (&c, spy);
+    for (auto* child : c.getChildren())
+        Spy (*child, spies);
+}
+} // namespace
+
+TEST (ControlBar, AnUnchangedStatusRepaintsNothingButTheBeatLed)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.SetStatus (12, 2, "Brown Sugar", false, 46.3f);
+    f.SetCell (5, 58);
+    b.SetControlsEnabled (true);
+    b.SetConnected (true);
+    b.beatPeriod = 500;
+    for (int i = 0; i < 3; ++i)
+    {
+        f.now += 33;
+        b.UpdateFromDevice();
+    }
+
+    std::vector<std::pair<juce::Component*, RepaintSpy*>> spies;
+    Spy (b, spies);
+    for (auto& entry : spies)
+        entry.second->count = 0; // installing an image repaints once
+    for (int i = 0; i < 60; ++i) // two seconds of ticks
+    {
+        f.now += 33;
+        b.UpdateFromDevice();
+    }
+    int ledRepaints = 0;
+    for (auto& [component, spy] : spies)
+    {
+        if (component == b.ledTempo.get())
+            ledRepaints = spy->count;
+        else
+            EXPECT_EQ (spy->count, 0) << component->getName() << " " << component->getComponentID();
+    }
+    EXPECT_GT (ledRepaints, 0) << "the beat still shows";
+    for (auto& [component, spy] : spies)
+        component->setCachedComponentImage (nullptr);
+}
