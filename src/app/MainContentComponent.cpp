@@ -44,6 +44,7 @@ using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_picker.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
@@ -54,7 +55,7 @@ const ScalableSlot kScalableChildren[] = {
 // foot-controller dialogs, bundle dialogs and songs window join this list.
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
-    [] (const Content&) -> juce::Component* { return nullptr; },
+    [] (const Content& c) -> juce::Component* { return c.m_picker.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -75,6 +76,8 @@ struct HideStep
     void (*hide) (Content&, juce::Component&, bool& result);
 };
 const HideStep kHideAllDialogs[] = {
+    { [] (const Content& c) -> juce::Component* { return c.m_picker.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_picker->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -342,6 +345,10 @@ void MainContentComponent::CreateChildComponents()
         m_gridUnit = std::make_unique<GridUnitContent> (grid);
         addAndMakeVisible (*m_gridUnit, -1);
     }
+
+    m_picker = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager,
+                                               m_configuration, m_imageDepot);
+    addChildComponent (*m_picker, -1);
 
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));

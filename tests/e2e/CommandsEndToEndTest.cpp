@@ -128,6 +128,29 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
     ASSERT_TRUE (WaitFor ([&] { return Identified(); }));
     ASSERT_TRUE (Settled());
 
+    // The preset list reads the names first, then opens with all 512; a choice changes the preset.
+    auto& picker = *Window().m_content->m_picker;
+    Target().Perform (1117);
+    ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() == 512; }))
+        << "purpose " << Target().m_pickerPurpose << ", items " << picker.m_items.size();
+    EXPECT_EQ (Target().m_pickerPurpose, 1);
+    EXPECT_EQ (picker.m_items[5]->name, "Clean");
+    EXPECT_EQ (picker.m_items[5]->numberText, "  005  ");
+    ASSERT_TRUE (Settled());
+    picker.SetResult (PickerWindow::resultChosen, { 5 });
+    ASSERT_TRUE (WaitFor ([&] {
+        int preset = -1;
+        unit.WithState ([&] (tk7sim::UnitState& s) { preset = s.currentPreset; });
+        return preset == 5;
+    }));
+    ASSERT_TRUE (WaitFor ([&] { return ! picker.isVisible() && Dm().statusValid && Dm().status.presetNumber == 5; }));
+    EXPECT_EQ (Target().m_pickerPurpose, 0);
+    ASSERT_TRUE (Settled());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.currentPreset = 0; });
+    Dm().ChangePreset (0, false);
+    ASSERT_TRUE (WaitFor ([&] { return Dm().statusValid && Dm().status.presetNumber == 0; }));
+    ASSERT_TRUE (Settled());
+
     // Previous from the first preset goes to the last of 512.
     Target().Perform (1124);
     ASSERT_TRUE (WaitFor ([&] {
