@@ -255,6 +255,9 @@ void TK7RazeApplication::initialise (const juce::String&)
     // 18. Keys.
     m_commandManager.getKeyMappings()->resetToDefaultMappings();
     window.addKeyListener (m_commandManager.getKeyMappings());
+    // The bar's tooltips name the keys, which exist from here on.
+    if (content->m_controlUnit != nullptr)
+        content->m_controlUnit->TakeTooltipsFromCommands();
 
     // 19. Where the window was.
     if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())
