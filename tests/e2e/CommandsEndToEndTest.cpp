@@ -49,6 +49,7 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
         s.grid[1] = 46;       // row 1, column 0: Compressor 1
         s.grid[4 * 2 + 1] = 47; // row 1, column 2: Compressor 2
         s.grid[4 * 4 + 1] = 70; // row 1, column 4: Delay 1
+        s.grid[4 * 9 + 0] = 58; // row 0, column 9: Amp
         s.channels[70] = 3;
         s.logGeneric = true;
     });
@@ -102,6 +103,16 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
     Select (3, 8);
     Target().Perform (1209);
     ASSERT_TRUE (WaitFor ([&] { return UnitCell (3, 8) == 1024; }));
+    ASSERT_TRUE (Settled());
+
+    // Soft reset of the amp's current channel (firmware 10 and later).
+    Select (0, 9);
+    Target().Perform (2550);
+    ASSERT_TRUE (WaitFor ([&] {
+        bool reset = false;
+        unit.WithState ([&] (tk7sim::UnitState& s) { reset = ! s.softResets.empty() && s.softResets.back() == 58; });
+        return reset;
+    }));
     ASSERT_TRUE (Settled());
 
     // Copy the current scene to the end: every later scene is a destination.
