@@ -140,7 +140,7 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
     ASSERT_TRUE (Settled());
 
     // The preset list reads the names first, then opens with all 512; a choice changes the preset.
-    auto& picker = *Window().m_content->m_picker;
+    auto& picker = *Window().m_content->m_pickerWindow;
     Target().Perform (1117);
     ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() == 512; }))
         << "purpose " << Target().m_pickerPurpose << ", items " << picker.m_items.size();
