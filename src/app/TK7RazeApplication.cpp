@@ -8,7 +8,9 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/SecondInstanceNotice.h"
-#include "app/ShellCommandTarget.h"
+#include "commands/CommandTables.h"
+#include "app/AppCommandShell.h"
+#include "commands/OstraCommandTarget.h"
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -119,6 +121,7 @@ BlockMenuContext TK7RazeApplication::MakeBlockMenuContext()
     if (m_mainWindow != nullptr && m_mainWindow->m_gridUnit != nullptr)
         c.selectedBlockId = m_mainWindow->m_gridUnit->GetSelectedBlockId();
     c.icons = &m_libraryIcons;
+    c.libraryCommands = LibrarySubmenuCommandTable;
     if (c.imageDepot != nullptr)
     {
         c.menuBlockDrawable = m_singletons.m_imageDepot->m_blockLibraryMenuBlock.get();
@@ -254,11 +257,14 @@ void TK7RazeApplication::initialise (const juce::String&)
     window.SetContent (content);
     content->resized();
     if (c.m_commandTarget != nullptr)
-        c.m_commandTarget->SetShell (&window, content);
+        c.m_commandTarget->SetShell (content->m_commandShell.get());
 
     // 18. Keys.
     m_commandManager.getKeyMappings()->resetToDefaultMappings();
     window.addKeyListener (m_commandManager.getKeyMappings());
+    // The bar's tooltips name the keys, which exist from here on.
+    if (content->m_controlUnit != nullptr)
+        content->m_controlUnit->TakeTooltipsFromCommands();
 
     // 19. Where the window was.
     if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())

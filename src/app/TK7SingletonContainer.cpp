@@ -1,6 +1,6 @@
 #include "app/TK7SingletonContainer.h"
 
-#include "app/ShellCommandTarget.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/SingletonHolder.h"
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
@@ -26,7 +26,7 @@ using LibraryHolder = SingletonHolder<TK7BlockLibraryManager>;
 using TextHolder = SingletonHolder<LocalizedText>;
 using PairListHolder = SingletonHolder<STRING_PAIR_LIST>;
 using DeviceHolder = SingletonHolder<TK7DeviceManager>;
-using CommandHolder = SingletonHolder<ShellCommandTarget>;
+using CommandHolder = SingletonHolder<OstraCommandTarget>;
 using ControlHolder = SingletonHolder<TK7ControlManager>;
 } // namespace
 
@@ -82,7 +82,12 @@ TK7SingletonContainer::TK7SingletonContainer()
         return manager;
     });
     m_commandTarget = CommandHolder::GetInstance (
-        [this] { return new ShellCommandTarget (m_transport, m_configuration, m_deviceManager); });
+        [this] {
+            auto* target = new OstraCommandTarget (m_transport, m_configuration, m_deviceManager);
+            target->m_localizedText = m_localizedText;
+            target->m_snapshotList = m_stringPairList;
+            return target;
+        });
     m_controlManager = ControlHolder::GetInstance ([this] {
         CONTROL_MANAGER_CONTEXT services;
         services.skinManager = m_skinManager;
@@ -104,6 +109,9 @@ TK7SingletonContainer::TK7SingletonContainer()
 
 TK7SingletonContainer::~TK7SingletonContainer()
 {
+    // The command target listens to the device manager: it goes first.
+    CommandHolder::Delete();
+    m_commandTarget = nullptr;
     ControlHolder::Delete();
     m_controlManager = nullptr;
     DeviceHolder::Delete();
@@ -118,8 +126,6 @@ TK7SingletonContainer::~TK7SingletonContainer()
     m_blockLibraryManager = nullptr;
     TextHolder::Delete();
     m_localizedText = nullptr;
-    CommandHolder::Delete();
-    m_commandTarget = nullptr;
     PairListHolder::Delete();
     m_stringPairList = nullptr;
     SkinHolder::Delete();

@@ -22,7 +22,7 @@ class TK7GlobalConfiguration;
 class LocalizedText;
 class TK7DeviceManager;
 class PresetTranslator;
-class ShellCommandTarget;
+class OstraCommandTarget;
 class TK7ControlManager;
 
 /** The block library's folders, taken from the settings. */
@@ -58,8 +58,8 @@ public:
     STRING_PAIR_LIST* m_stringPairList = nullptr;
     TK7GlobalConfiguration* m_configuration = nullptr;
     LocalizedText* m_localizedText = nullptr;
-    /** Stands in for the family's command target until that one exists. */
-    ShellCommandTarget* m_commandTarget = nullptr;
+    /** The application's command target. */
+    OstraCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
     /** The parameter-control factory and its template store (read once the skin is loaded). */
     TK7ControlManager* m_controlManager = nullptr;

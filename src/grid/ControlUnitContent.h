@@ -248,7 +248,13 @@ protected:
     void ShowWarning (const juce::String& text);
     void BuildWidget (const juce::XmlElement& element);
     void BuildSceneButtons (const juce::XmlElement& element);
+
+public:
+    /** The command buttons' tooltips from their commands (with their keys); the
+        skin's stay where a command gives none. */
     void TakeTooltipsFromCommands();
+
+protected:
 
     JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
 };
@@ -274,6 +280,9 @@ public:
 
     OVERLOAD_QUERY overload;
     float cpuThreshold = 0.8f;
+    /** The application's menu bar (Preset, Block, Tools, Settings, Help) in the bar's top row. */
+    std::unique_ptr<juce::MenuBarModel> menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
     juce::uint32 lastOverloadQuery = 0;
     juce::uint32 lastWatchedRefresh = 0;
     bool thresholdRequested = false;
