@@ -11,6 +11,9 @@
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
+#include "controls/picker/PickerWindow.h"
+#include "files/PresetCabBundleExport.h"
+#include "files/PresetCabBundleImport.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -123,6 +126,12 @@ public:
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    /** The application's one picker of numbered items. */
+    std::unique_ptr<PickerWindow> m_picker;
+    std::unique_ptr<PresetCabBundleExport> m_bundleExport;
+    std::unique_ptr<PresetCabBundleImport> m_bundleImport;
+    /** What the control bar drives of the export dialog. */
+    std::unique_ptr<BundleExportDialogAccess> m_bundleExportAccess;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 

@@ -7,6 +7,8 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/GridCommands.h"
 #include "link/MidiProcessing.h"
+#include "app/TK7RazeApplication.h"
+#include "skin/DesktopOpener.h"
 
 namespace
 {
@@ -27,6 +29,13 @@ struct GridCommand
 const GridCommand kGridCommands[] = {
     { 2000, "Insert Block" }, { 2001, "Move" },           { 1203, "Delete Block" },
     { 1205, "Disconnect All" }, { 1206, "Bypass/Engage" }, { 2512, "Block Information" },
+};
+
+/** The preset file commands, carried out by PresetFileCommands. */
+const GridCommand kFileCommands[] = {
+    { 1000, "Save Snapshot" },          { 1001, "Import Preset..." },     { 1002, "Export Preset..." },
+    { 1003, "New from Template..." },   { 1004, "Save as Template..." }, { 1005, "Export Preset Bundle..." },
+    { 1316, "Sysex File Info" },        { 1900, "Show Folder" },          { 2003, "Load Snapshot" },
 };
 } // namespace
 
@@ -76,6 +85,11 @@ ShellCommandTarget::ShellCommandTarget (MidiProcessing* transport, TK7GlobalConf
                                         TK7DeviceManager* deviceManager)
     : m_transport (transport), m_configuration (configuration), m_deviceManager (deviceManager)
 {
+    LocalizedText* texts = nullptr;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        texts = app->m_container->m_localizedText;
+    m_fileCommands = std::make_unique<PresetFileCommands> (deviceManager, configuration, texts);
+    m_fileCommands->m_hooks.openFolder = [] (const juce::File& folder) { return DesktopOpener::OpenFile (folder); };
 }
 
 ShellCommandTarget::~ShellCommandTarget()
@@ -92,6 +106,19 @@ void ShellCommandTarget::SetShell (MainAppWindow* window, MainContentComponent* 
     m_content = content;
     if (content != nullptr && content->m_deviceEnumerator != nullptr)
         content->m_deviceEnumerator->addChangeListener (this);
+
+    auto& files = *m_fileCommands;
+    if (files.m_picker != nullptr && files.m_picker->GetOwner() == &files)
+        files.m_picker->Close();
+    files.m_picker = content != nullptr ? content->m_picker.get() : nullptr;
+    files.m_bundleImport = content != nullptr ? content->m_bundleImport.get() : nullptr;
+    files.m_snapshotList = nullptr;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        files.m_snapshotList = app->m_container->m_stringPairList;
+    if (content != nullptr)
+        files.m_hooks.openFirmwareTool = [content] (const juce::String& path) { content->OpenFirmwareTool (path); };
+    else
+        files.m_hooks.openFirmwareTool = nullptr;
 }
 
 void ShellCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
@@ -100,10 +127,18 @@ void ShellCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
         commands.add (command.id);
     for (auto& command : kGridCommands)
         commands.add (command.id);
+    for (auto& command : kFileCommands)
+        commands.add (command.id);
 }
 
 void ShellCommandTarget::getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result)
 {
+    for (auto& command : kFileCommands)
+        if (command.id == commandId)
+        {
+            result.setInfo (command.name, command.name, command.id == 1316 ? "Tools" : "File", 0);
+            return;
+        }
     for (auto& command : kGridCommands)
         if (command.id == commandId)
         {
@@ -139,6 +174,8 @@ bool ShellCommandTarget::perform (const InvocationInfo& info)
 
 bool ShellCommandTarget::Perform (int commandId)
 {
+    if (PresetFileCommands::IsPresetFileCommand (commandId))
+        return m_fileCommands->Perform (commandId);
     if (IsGridCommand (commandId))
     {
         auto* grid = m_content != nullptr ? m_content->m_gridUnit.get() : nullptr;
@@ -154,11 +191,9 @@ bool ShellCommandTarget::Perform (int commandId)
     return false;
 }
 
-void ShellCommandTarget::ImportFile (const juce::String& path, bool rememberFolder)
+bool ShellCommandTarget::ImportFile (const juce::String& path, bool rememberFolder)
 {
-    if (rememberFolder && m_configuration != nullptr)
-        m_configuration->m_lastImportFolder = juce::File (path).getParentDirectory().getFullPathName();
-    m_unhandledImports.add (path);
+    return m_fileCommands->ImportFile (path, rememberFolder);
 }
 
 void ShellCommandTarget::ShowDevicePicker()

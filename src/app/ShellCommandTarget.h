@@ -2,7 +2,11 @@
 // The command manager's first target until the family's command target takes
 // the commands over: one table of the shell's own commands (id, name, default
 // key, handler), and the device picker's listener.
+#include "files/PresetFileCommands.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 class MainAppWindow;
 class MainContentComponent;
@@ -28,12 +32,13 @@ public:
         The grid's commands carry their argument in the upper 16 bits. */
     bool Perform (int commandId);
 
-    /** A file the user dropped or chose for import. With rememberFolder its
-        folder becomes MRU_DIR_IMPORT. The import dispatcher (preset, bundle,
-        cab and NAM files) is not part of this build: the path waits in
-        m_unhandledImports. */
-    virtual void ImportFile (const juce::String& path, bool rememberFolder);
-    juce::StringArray m_unhandledImports;
+    /** A file the user dropped or chose for import: the import dispatcher of
+        the preset file commands. With rememberFolder its folder becomes
+        MRU_DIR_IMPORT. False when it was not imported. */
+    virtual bool ImportFile (const juce::String& path, bool rememberFolder);
+    /** The preset file commands (1000-1005, 1316, 1900, 2003) and the import
+        dispatcher; they reach the dialogs of the content set by SetShell. */
+    std::unique_ptr<PresetFileCommands> m_fileCommands;
     /** Inserts a block at the grid's selected cell: ids 37 to 209 as they are,
         a shunt id as the first free shunt; nothing for any other id. */
     void InsertBlock (uint16_t effectId);

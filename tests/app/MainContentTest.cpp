@@ -20,7 +20,7 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 5); // the control bar first, the grid, then the shell's three
+        EXPECT_EQ (scalable.size(), 8); // the control bar first, the grid, the shell's three, the picker and the bundle dialogs
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         for (auto* child : scalable)
@@ -35,7 +35,7 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    EXPECT_EQ (content.getNumChildComponents(), 7); // the bar, the grid, the shell's four and the progress bar
+    EXPECT_EQ (content.getNumChildComponents(), 10); // the bar, the grid, the shell's four, the picker, the bundle dialogs and the progress bar
     // The control bar and the grid are the panels shown from the start; the grid at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));

@@ -17,6 +17,7 @@ struct RecordingDialogs : DialogService
         juce::MessageBoxIconType icon;
         juce::String title;
         juce::String message;
+        bool modal = false;
     };
 
     RecordingDialogs() { DialogService::Install (this); }
@@ -83,6 +84,25 @@ struct RecordingDialogs : DialogService
         return true;
     }
 
+    /** Records the open chooser like the save chooser; answers from its own
+        script (cancelled once it is used up). */
+    bool ChooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                           juce::File& result) override
+    {
+        openChoosers.push_back ({ title, initial, patterns });
+        if (openAnswers.empty())
+            return false;
+        result = openAnswers.front();
+        openAnswers.pop_front();
+        return true;
+    }
+
+    void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
+                         const juce::String& message) override
+    {
+        alerts.push_back ({ icon, title, message, true });
+    }
+
     struct SaveChooser
     {
         juce::String title;
@@ -91,6 +111,8 @@ struct RecordingDialogs : DialogService
     };
     std::vector<SaveChooser> saveChoosers;
     std::deque<juce::File> saveAnswers;
+    std::vector<SaveChooser> openChoosers;
+    std::deque<juce::File> openAnswers;
 
     std::vector<Alert> alerts;
     std::vector<Alert> questions;
