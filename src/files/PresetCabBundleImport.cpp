@@ -198,6 +198,10 @@ void PresetCabBundleImport::BuildWidget (const juce::XmlElement& e)
         header.addColumn ("SAVE TO", 4, 100, 30, -1, flags);
         header.addColumn ("CURRENT CONTENTS (Will be Overwritten)", 5, 400, 30, -1, flags);
         m_itemTable->setBounds (ParseRectangle (e.getStringAttribute ("bounds")) + origin);
+        // Below the last row the table shows the dialog's body colour.
+        m_itemTable->setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff2d2d2d));
+        m_itemTable->setColour (juce::ListBox::outlineColourId, juce::Colour (0xff444444));
+        m_itemTable->setOutlineThickness (1);
         addAndMakeVisible (*m_itemTable);
     }
     else if (name == "tableModel")
