@@ -4,7 +4,11 @@
 #include "model/BlockLibraryTK7.h"
 
 #include "app/MainAppWindow.h"
-#include "app/ShellCommandTarget.h"
+#include "app/AppCommandShell.h"
+#include "commands/CommandInfo.h"
+#include "commands/CommandTables.h"
+#include "commands/MenuBarModel.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -200,6 +204,47 @@ public:
 
     BundleExportDialogAccess* GetBundleExportDialog() override { return content.m_bundleExportAccess.get(); }
 
+    const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
+    {
+        switch (which)
+        {
+            case GridMenuTable::sceneMenu: return SceneCommandTable;
+            case GridMenuTable::saveMenu: return SaveCommandTable;
+            case GridMenuTable::snapshotMenu: return SnapshotCommandTable;
+            case GridMenuTable::cellMenu: return GridBlockCommandTable;
+            case GridMenuTable::librarySubmenu: return LibrarySubmenuCommandTable;
+        }
+        return nullptr;
+    }
+
+    juce::ApplicationCommandManager* GetCommandManager() override
+    {
+        return content.m_commandShell != nullptr ? content.m_commandShell->GetCommandManager() : nullptr;
+    }
+
+    std::unique_ptr<juce::MenuBarModel> CreateMenuBarModel() override
+    {
+        auto model = std::make_unique<TK7MenuBarModel> (content.m_commandTarget, content.m_deviceManager);
+        menuBarModel = model.get();
+        return model;
+    }
+
+    void ClearCachedMenus() override
+    {
+        if (menuBarModel != nullptr)
+            menuBarModel->ClearCachedMenus();
+    }
+
+    bool GetMenuBarBounds (juce::Rectangle<int>& bounds) override
+    {
+        return content.m_commandShell != nullptr && content.m_commandShell->GetMenuBarBounds (bounds);
+    }
+
+    juce::String GetCommandTooltip (int commandId) override
+    {
+        return ::GetCommandTooltip (content.m_commandTarget, GetCommandManager(), commandId);
+    }
+
     bool IsCommandEnabled (int commandId) override
     {
         if (content.m_commandTarget == nullptr)
@@ -211,6 +256,7 @@ public:
 
 private:
     Content& content;
+    TK7MenuBarModel* menuBarModel = nullptr; // owned by the bar
 };
 } // namespace
 
@@ -237,6 +283,7 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow
         m_localizedText = owner->m_localizedText;
         m_skinManager = owner->m_skinManager;
     }
+    m_commandShell = std::make_unique<AppCommandShell> (owner, *this);
     ReadSkinSettings();
     CreateChildComponents();
     setSize (m_designWidth, m_designHeight);
@@ -247,10 +294,9 @@ MainContentComponent::~MainContentComponent()
     if (m_deviceManager != nullptr)
         m_deviceManager->SetProgressDisplay (nullptr);
     cancelPendingUpdate();
+    if (m_commandTarget != nullptr && m_commandTarget->GetShell() == m_commandShell.get())
+        m_commandTarget->SetShell (nullptr);
     m_firmwareTool.reset();
-    // The command target's file commands point at the picker and the import dialog.
-    if (m_commandTarget != nullptr && m_commandTarget->m_content == this)
-        m_commandTarget->SetShell (m_commandTarget->m_window, nullptr);
     if (m_mainWindow != nullptr && m_mainWindow->m_content == this)
         m_mainWindow->SetContent (nullptr); // the window's rows point at the panels going now
     if (m_controlUnit != nullptr && m_mainWindow != nullptr)

@@ -18,7 +18,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 class MainAppWindow;
-class ShellCommandTarget;
+class AppCommandShell;
+class OstraCommandTarget;
 class TK7DeviceManager;
 class GridShellHost;
 class TK7GlobalConfiguration;
@@ -99,7 +100,7 @@ public:
 
     const int m_designWidth = 1280, m_designHeight = 932;
 
-    ShellCommandTarget* m_commandTarget = nullptr;
+    OstraCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
     TK7GlobalConfiguration* m_configuration = nullptr;
     TK7ImageDepot* m_imageDepot = nullptr;
@@ -117,6 +118,8 @@ public:
 
     std::unique_ptr<ORNProgressBar> m_progressBar;
     std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
+    /** What the command target reaches of the window, this content and its panels. */
+    std::unique_ptr<AppCommandShell> m_commandShell;
     // Panel slots, in creation order of the table that builds them.
     /** What the control bar asks of the shell (commands, panels, pop-ups). */
     std::unique_ptr<ControlUnitHost> m_controlUnitHost;

@@ -261,20 +261,21 @@ bool PresetFileCommands::ImportSysEx (const juce::File& file)
         {
             if (! IsPresetModelAccepted (unitModel, fileModel))
                 return wrongModel();
-            ClearByteBufferList (m_receivedPresets);
-            m_receivedModelId = (uint8_t) fileModel;
-            SysExSplitMessages (data.getData(), data.getSize(), kPresetFunction, fileModel, m_receivedPresets);
+            auto& presets = *m_state.presets;
+            ClearByteBufferList (presets);
+            *m_state.modelId = (uint8_t) fileModel;
+            SysExSplitMessages (data.getData(), data.getSize(), kPresetFunction, fileModel, presets);
             // A leading piece before the first preset message is no preset.
-            for (int i = m_receivedPresets.size(); --i >= 0;)
+            for (int i = presets.size(); --i >= 0;)
             {
-                const auto* piece = static_cast<const uint8_t*> (m_receivedPresets[i]->getData());
-                if (m_receivedPresets[i]->getSize() < 6 || piece[5] != kPresetFunction)
-                    m_receivedPresets.remove (i);
+                const auto* piece = static_cast<const uint8_t*> (presets[i]->getData());
+                if (presets[i]->getSize() < 6 || piece[5] != kPresetFunction)
+                    presets.remove (i);
             }
-            if (m_receivedPresets.size() == 1)
+            if (presets.size() == 1)
             {
-                ConfirmImportOverEdited (*m_receivedPresets[0]);
-                ClearByteBufferList (m_receivedPresets);
+                ConfirmImportOverEdited (*presets[0]);
+                ClearByteBufferList (presets);
                 return true;
             }
             OfferReceivedPresets();
@@ -305,14 +306,15 @@ bool PresetFileCommands::ImportSysEx (const juce::File& file)
 
 void PresetFileCommands::OfferReceivedPresets()
 {
+    const auto& presets = *m_state.presets;
     juce::StringArray numbers;
-    FillNumberList (1, m_receivedPresets.size(), {}, "  ", numbers);
+    FillNumberList (1, presets.size(), {}, "  ", numbers);
     juce::Array<SLC_ITEM*> items;
     juce::Array<PICKER_BANK> banks;
-    for (int i = 0; i < m_receivedPresets.size(); ++i)
+    for (int i = 0; i < presets.size(); ++i)
     {
         PresetTranslator reader;
-        if (! reader.LoadSysex (*m_receivedPresets[i], m_receivedModelId))
+        if (! reader.LoadSysex (*presets[i], *m_state.modelId))
             continue;
         juce::String name;
         reader.GetPresetName (name);
@@ -324,8 +326,8 @@ void PresetFileCommands::OfferReceivedPresets()
     }
     if (m_picker != nullptr)
     {
-        m_pickerPurpose = kPurposeReceivedPresets;
-        m_picker->ShowItems (this, items, banks, 0, true, {});
+        *m_state.pickerPurpose = kPurposeReceivedPresets;
+        m_picker->ShowItems (m_state.pickerListener, items, banks, 0, true, {});
         m_picker->ShowManageButton (false);
         m_picker->SetSaveMode (false);
         m_picker->ShowRefreshButton (false);
@@ -336,28 +338,34 @@ void PresetFileCommands::OfferReceivedPresets()
 
 void PresetFileCommands::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (m_picker == nullptr || source != m_picker || m_pickerPurpose != kPurposeReceivedPresets)
+    if (m_picker == nullptr || source != m_picker)
         return;
     juce::int32 value = 0;
     const auto code = m_picker->GetResult (value);
     if (code == PickerWindow::resultChosen)
-    {
-        if (juce::isPositiveAndBelow (value, m_receivedPresets.size()))
-            ConfirmImportOverEdited (*m_receivedPresets[value]);
-        if (! m_picker->IsPinned())
-        {
-            m_picker->Close();
-            m_pickerPurpose = 0;
-            ClearByteBufferList (m_receivedPresets);
-            m_receivedModelId = 254;
-        }
-    }
+        ChooseReceivedPreset (value);
     else if (code == PickerWindow::resultClosed)
     {
         m_picker->Close();
-        m_pickerPurpose = 0;
-        ClearByteBufferList (m_receivedPresets);
-        m_receivedModelId = 254;
+        *m_state.pickerPurpose = 0;
+        ClearByteBufferList (*m_state.presets);
+        *m_state.modelId = 254;
+    }
+}
+
+void PresetFileCommands::ChooseReceivedPreset (int index)
+{
+    if (*m_state.pickerPurpose != kPurposeReceivedPresets)
+        return;
+    auto& presets = *m_state.presets;
+    if (juce::isPositiveAndBelow (index, presets.size()))
+        ConfirmImportOverEdited (*presets[index]);
+    if (m_picker != nullptr && ! m_picker->IsPinned())
+    {
+        m_picker->Close();
+        *m_state.pickerPurpose = 0;
+        ClearByteBufferList (presets);
+        *m_state.modelId = 254;
     }
 }
 

@@ -75,6 +75,9 @@ public:
 
     /** The picker's result while it offers the presets of an imported bank. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** A preset of the imported bank chosen in the picker: imported, and
+        unless the picker is pinned the picker closes and the list goes. */
+    void ChooseReceivedPreset (int index);
 
     OstraDeviceManager* m_deviceManager = nullptr;
     OstraGlobalConfiguration* m_configuration = nullptr;
@@ -90,6 +93,18 @@ public:
     uint8_t m_receivedModelId = 254;
     /** 5 while the picker offers the presets of an imported bank, else 0. */
     int m_pickerPurpose = 0;
+
+    /** Where the received presets, their model, the picker purpose and the
+        picker's listener live: these members, or the command target's own
+        when it owns this object and answers the picker itself. */
+    struct RECEIVED_STATE
+    {
+        juce::OwnedArray<juce::MemoryBlock>* presets;
+        uint8_t* modelId;
+        int* pickerPurpose;
+        juce::ChangeListener* pickerListener;
+    };
+    RECEIVED_STATE m_state { &m_receivedPresets, &m_receivedModelId, &m_pickerPurpose, this };
 
 private:
     juce::String Text (int id) const;

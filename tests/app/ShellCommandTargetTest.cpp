@@ -1,4 +1,5 @@
-#include "app/ShellCommandTarget.h"
+#include "app/AppCommandShell.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@ using tk7test::ShellFixture;
 TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     s.window->m_commandTarget = &target;
 
     EXPECT_TRUE (target.Perform (1404));
@@ -41,8 +42,8 @@ TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
 TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     auto& picker = *s.content->m_deviceEnumerator;
 
     EXPECT_TRUE (target.Perform (1312));
@@ -71,8 +72,8 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
 TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     auto& dm = *s.f.dm;
     auto& grid = *s.content->m_gridUnit;
     {

@@ -5,7 +5,7 @@
 #include "e2e/ApplicationFixture.h"
 
 #include "app/MainContentComponent.h"
-#include "app/ShellCommandTarget.h"
+#include "commands/OstraCommandTarget.h"
 #include "device/CabBanks.h"
 #include "files/PresetBundleFile.h"
 #include "sim/UnitContent.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     MainContentComponent& Content() { return *Window().m_content; }
-    ShellCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
+    OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
 };
 } // namespace
 
