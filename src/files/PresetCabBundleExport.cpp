@@ -372,8 +372,8 @@ void PresetCabBundleExport::SetPresetTexts (const juce::String& presetName, cons
 
 void PresetCabBundleExport::ShowAndFocus()
 {
+    // Shown where the owner placed it: under the shared picker and the progress bar.
     setVisible (true);
-    toFront (false);
     if (m_cancel != nullptr && m_cancel->isShowing())
         m_cancel->grabKeyboardFocus();
 }

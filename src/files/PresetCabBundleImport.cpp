@@ -360,8 +360,8 @@ void PresetCabBundleImport::SetBundle (const PRESET_BUNDLE& given)
     }
     if (m_labelItemCount != nullptr)
         m_labelItemCount->setText (juce::String::formatted ("ITEMS: %d", rows.size()), juce::dontSendNotification);
+    // Shown where the owner placed it: under the shared picker and the progress bar.
     setVisible (true);
-    toFront (false);
     if (m_btnCancel != nullptr && m_btnCancel->isShowing())
         m_btnCancel->grabKeyboardFocus();
     if (! m_model.m_presetImportable && m_labelPresetNote == nullptr)
@@ -736,7 +736,8 @@ void PresetCabBundleImport::BundleModel::OpenPicker (int rowIndex)
                 item->id = bank * 1024 + slot;
                 item->numberText = numbers[slot];
                 item->name = names[slot].trim();
-                if (item->name == "<EMPTY>" && item->id != current)
+                // The unit reports some empty slots as "EMPTY": greyed the same.
+                if (IsEmptyName (item->name) && item->id != current)
                 {
                     item->useNameColour = true;
                     item->nameColour = kGreyedName;

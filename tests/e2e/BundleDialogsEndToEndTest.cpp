@@ -94,6 +94,11 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
     // The user picks other places: the IRs in slots 10 and 11, the preset at 12.
     model.OpenPicker (1);
     ASSERT_TRUE (Content().m_picker->isVisible());
+    // The picker opens above the dialog that asked for it, and the progress bar stays above both.
+    auto& content = Content();
+    EXPECT_GT (content.getIndexOfChildComponent (content.m_picker.get()), content.getIndexOfChildComponent (&importer));
+    EXPECT_GT (content.getIndexOfChildComponent (content.m_progressBar.get()),
+               content.getIndexOfChildComponent (content.m_picker.get()));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     tk7test::SaveScreenshot (Content(), "bundle-import-dialog-unit-picker");
     Content().m_picker->SetResult (PickerWindow::resultChosen, { 2 * 1024 + 10 });
