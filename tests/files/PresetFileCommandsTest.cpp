@@ -613,3 +613,29 @@ TEST (PresetFileCommands, SysexFileInfoNamesTheDeviceAndTheKind)
     t.commands.Perform (1316);
     EXPECT_EQ (t.dialogs.alerts.size(), shown);
 }
+
+TEST (EditorFileImport, AMessageWhoseTextIsEmptyGivesTheInvalidFileMessage)
+{
+    Commands t;
+    // A language file that empties the cab message and words the fallback its own way.
+    juce::XmlElement root ("PROPERTIES");
+    for (auto [key, value] : { std::pair { "PROMPT_FILE_IMPORT_WARN_CAB_IR", "" },
+                               std::pair { "PROMPT_FILE_IMPORT_WARN_INVALID", "Not a preset file." } })
+    {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+    ASSERT_TRUE (root.writeTo (t.temp.dir.getChildFile ("english.laxml")));
+    LocalizedText texts;
+    texts.SetLanguageFolder (t.temp.dir);
+    texts.SetLanguage (1);
+    texts.SetTables (kMessageKeyTable, kMessageTextTable);
+    ASSERT_EQ (texts.GetText (30), "Not a preset file.");
+    t.commands.m_texts = &texts;
+
+    const auto cab = t.Write ("cab.syx", Join ({ Message (17, 0x7A), Message (17, 0x7C) }));
+    EXPECT_FALSE (t.commands.ImportFile (cab.getFullPathName(), false));
+    EXPECT_EQ (t.LastAlert(), "Not a preset file.");
+    t.commands.m_texts = nullptr;
+}
