@@ -285,3 +285,38 @@ TEST (BundleExportDialog, Screenshot)
     d.dialog.SetPresetTexts ("0012 - Crunch: Lead/2", "(This preset uses 4 Cabs, detailed below)");
     tk7test::SaveScreenshot (d.dialog, "bundle-export-dialog");
 }
+
+TEST (BundleExportDialog, TwoUntickedBoxesOfOnePositionRemoveTwoItems)
+{
+    // Two blocks of the skin stand for the same cab block, so position A1 has two boxes.
+    World w;
+    SkinManager skin;
+    const auto xml = skintest::validSkinXml (R"(
+  <PresetCabBundleExport width="600" height="400">
+    <IR_BLOCK_CTRL><Widget name="checkbox" bounds="10,50,200,20"/></IR_BLOCK_CTRL>
+    <Block bounds="10,40,250,100" text="CAB" effectId="ID_CAB1" channelCount="1" slotCount="1"/>
+    <Block bounds="300,40,250,100" text="CAB again" effectId="ID_CAB1" channelCount="1" slotCount="1"/>
+  </PresetCabBundleExport>)");
+    ASSERT_EQ (skin.LoadFromXmlText (xml), "");
+    PresetCabBundleExport dialog (&skin, w.dm.get(), &w.config, nullptr, nullptr);
+    dialog.InitializeSkinComponents ("PresetCabBundleExport");
+    ASSERT_EQ (dialog.m_rows.size(), 2);
+
+    dialog.m_bundle = ExportedBundle();
+    auto* twin = dialog.m_bundle.cabItems.insert (1, new BUNDLE_CAB_ITEM (*dialog.m_bundle.cabItems[0]));
+    twin->name = "Room A1 twin";
+    for (auto* row : dialog.m_rows)
+        row->checkBoxes[0]->setToggleState (false, juce::dontSendNotification);
+    dialog.ShowAndFocus();
+
+    w.dialogs.saveAnswers.push_back (w.temp.dir.getChildFile ("Two.ornBundle"));
+    dialog.WriteBundleFile();
+    PRESET_BUNDLE read;
+    ASSERT_EQ (ReadPresetBundle (w.temp.dir.getChildFile ("Two.ornBundle"), read), "");
+    juce::StringArray names;
+    for (auto* item : read.cabItems)
+        names.add (item->name);
+    EXPECT_FALSE (names.contains ("Room A1"));
+    EXPECT_FALSE (names.contains ("Room A1 twin"));
+    EXPECT_TRUE (names.contains ("Room A2"));
+}
