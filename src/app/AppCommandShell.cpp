@@ -165,8 +165,13 @@ PickerWindow* AppCommandShell::GetPicker()
 
 bool AppCommandShell::IsAnyDialogVisible() const
 {
-    // The content's dialogs as they are built: the picker so far.
-    return m_content.m_pickerWindow != nullptr && m_content.m_pickerWindow->isVisible();
+    // The content's dialogs as they are built: the picker and the bundle dialogs so far.
+    for (const juce::Component* dialog : { (const juce::Component*) m_content.m_pickerWindow.get(),
+                                           (const juce::Component*) m_content.m_bundleExport.get(),
+                                           (const juce::Component*) m_content.m_bundleImport.get() })
+        if (dialog != nullptr && dialog->isVisible())
+            return true;
+    return false;
 }
 
 juce::ApplicationCommandManager* AppCommandShell::GetCommandManager()
@@ -196,4 +201,14 @@ bool AppCommandShell::GetMenuBarBounds (juce::Rectangle<int>& bounds)
     const auto& skin = app->m_lookAndFeel.GetMenuBarSkin (false);
     bounds = { skin.positionX, skin.positionY, skin.width, skin.height };
     return true;
+}
+
+PresetCabBundleImport* AppCommandShell::GetBundleImportDialog()
+{
+    return m_content.m_bundleImport.get();
+}
+
+void AppCommandShell::OpenFirmwareTool (const juce::String& path)
+{
+    m_content.OpenFirmwareTool (path);
 }

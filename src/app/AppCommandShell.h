@@ -49,6 +49,9 @@ public:
     CommandEditorAccess* GetEffectEditor() override;
     juce::UndoManager* GetActiveUndoClient() override;
     bool IsAnyDialogVisible() const override;
+    PresetCabBundleImport* GetBundleImportDialog() override;
+    bool HasMainContent() const override { return true; }
+    void OpenFirmwareTool (const juce::String& path) override;
 
     juce::ApplicationCommandManager* GetCommandManager() override;
     std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu() override;

@@ -53,6 +53,8 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleExport.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleImport.get(); },
 };
 
 // The dialogs whose visibility keeps communication from pausing. The picker,
@@ -61,6 +63,8 @@ const ScalableSlot kScalableChildren[] = {
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -82,7 +86,16 @@ struct HideStep
 };
 const HideStep kHideAllDialogs[] = {
     { [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_pickerWindow->Close(); } },
+      [] (Content&, juce::Component& picker, bool&) {
+          auto& p = static_cast<PickerWindow&> (picker);
+          p.SetResult (PickerWindow::resultClosed, {});
+          p.sendSynchronousChangeMessage();
+          p.Close();
+      } },
+    { [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_bundleExport->Hide(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_bundleImport->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -103,6 +116,59 @@ struct PanelHideStep
 const PanelHideStep kHidePanels[] = {
     { [] (const Content&) -> juce::Component* { return nullptr; }, false, [] (Content&, juce::Component&) {} },
 };
+/** The control bar's view of the export dialog: it fills the dialog's check
+    boxes and labels from the view the bar has worked out. */
+class BundleExportAccess final : public BundleExportDialogAccess
+{
+public:
+    explicit BundleExportAccess (PresetCabBundleExport& d) : dialog (d) {}
+
+    juce::String GetSection() const override { return dialog.m_sectionName; }
+
+    void Rebuild (const juce::String& section) override
+    {
+        dialog.ClearRows();
+        dialog.InitializeSkinComponents (section);
+        dialog.ApplyScale (false);
+    }
+
+    std::vector<BUNDLE_EXPORT_ROW> GetRowLayout() const override
+    {
+        std::vector<BUNDLE_EXPORT_ROW> layout;
+        for (auto* row : dialog.m_rows)
+        {
+            BUNDLE_EXPORT_ROW shape;
+            shape.effectId = row->effectId;
+            shape.nam = row->nam;
+            shape.channelCount = row->channelCount;
+            shape.slotCount = row->slotCount;
+            layout.push_back (shape);
+        }
+        return layout;
+    }
+
+    bool HasChannelLabels() const override { return dialog.m_rowStyle.channelLabels; }
+    bool HasLockedLabels() const override { return dialog.m_rowStyle.lockItems; }
+    PRESET_BUNDLE& GetBundle() override { return dialog.m_bundle; }
+
+    void Apply (const BUNDLE_EXPORT_VIEW& view) override
+    {
+        for (int r = 0; r < (int) view.rows.size(); ++r)
+            for (int k = 0; k < (int) view.rows[(size_t) r].items.size(); ++k)
+            {
+                const auto& item = view.rows[(size_t) r].items[(size_t) k];
+                dialog.SetItemState (r, k, item.text, item.ticked, item.enabled, item.locked);
+            }
+        dialog.UpdateSummary();
+        dialog.SetPresetTexts (view.presetLabel, view.cabsLabel);
+    }
+
+    void ShowAndFocus() override { dialog.ShowAndFocus(); }
+
+private:
+    PresetCabBundleExport& dialog;
+};
+
 /** The control bar's view of the shell: commands go to the command target as
     menu invocations; panels that do not exist yet read as hidden. */
 class ShellControlUnitHost final : public ControlUnitHost
@@ -140,6 +206,8 @@ public:
     {
         return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0;
     }
+
+    BundleExportDialogAccess* GetBundleExportDialog() override { return content.m_bundleExportAccess.get(); }
 
     const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
     {
@@ -279,6 +347,10 @@ MainContentComponent::~MainContentComponent()
         m_gridHost->m_effectEditor = nullptr;
     m_effectEditor.reset();
     m_effectEditorHost.reset();
+    // The bundle dialogs close the shared picker when they go: before it.
+    m_bundleImport.reset();
+    m_bundleExportAccess.reset();
+    m_bundleExport.reset();
     m_pickerWindow.reset();
     m_pausedComm.reset();
     m_controlUnit.reset();
@@ -443,6 +515,20 @@ void MainContentComponent::CreateChildComponents()
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
     addChildComponent (*m_aboutBox, -1);
     addChildComponent (*m_pickerWindow, -1);
+
+
+    m_bundleExport = std::make_unique<PresetCabBundleExport> (m_skinManager, m_deviceManager, m_configuration,
+                                                              m_localizedText, m_imageDepot);
+    m_bundleExport->InitializeSkinComponents ("PresetCabBundleExport");
+    m_bundleExportAccess = std::make_unique<BundleExportAccess> (*m_bundleExport);
+    addChildComponent (*m_bundleExport, -1);
+
+    m_bundleImport = std::make_unique<PresetCabBundleImport> (m_skinManager, m_deviceManager, m_configuration,
+                                                              m_localizedText);
+    m_bundleImport->m_sharedPicker = m_pickerWindow.get();
+    addChildComponent (*m_bundleImport, -1);
+    // The picker opens above the dialogs that use it.
+    m_pickerWindow->toFront (false);
 
     m_progressBar = std::make_unique<ORNProgressBar>();
     m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));

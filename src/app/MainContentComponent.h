@@ -14,6 +14,9 @@
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "controls/picker/PickerWindow.h"
+#include "files/PresetCabBundleExport.h"
+#include "files/PresetCabBundleImport.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -101,6 +104,10 @@ public:
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    std::unique_ptr<PresetCabBundleExport> m_bundleExport;
+    std::unique_ptr<PresetCabBundleImport> m_bundleImport;
+    /** What the control bar drives of the export dialog. */
+    std::unique_ptr<BundleExportDialogAccess> m_bundleExportAccess;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 

@@ -13,6 +13,8 @@
 class GridUnitContent;
 class TK7ControlUnitContent;
 class PickerWindow;
+class PresetCabBundleImport;
+class Z7ComponentComm;
 
 /** The effect editor as the commands read it; the editor implements it. */
 class CommandEditorAccess
@@ -25,6 +27,9 @@ public:
     virtual juce::String GetChannelName (uint16_t effectId, int channel) const = 0;
     /** Whether the editor's library drop-down has an entry selected. */
     virtual bool HasLibrarySelection() const = 0;
+    /** The page that parameter scripts are sent through, and its undo manager. */
+    virtual Z7ComponentComm* GetPageComm() { return nullptr; }
+    virtual juce::UndoManager* GetPageUndoManager() { return nullptr; }
 };
 
 class CommandShell
@@ -73,6 +78,12 @@ public:
     virtual GridUnitContent* GetGrid() { return nullptr; }
     virtual CommandEditorAccess* GetEffectEditor() { return nullptr; }
     virtual PickerWindow* GetPicker() { return nullptr; }
+    /** The bundle import dialog; none without the main content. */
+    virtual PresetCabBundleImport* GetBundleImportDialog() { return nullptr; }
+    /** Whether the main content exists: it owns the firmware-tool launch. */
+    virtual bool HasMainContent() const { return false; }
+    /** Opens the firmware tool with the file (the path is the tool's argument, never a command line). */
+    virtual void OpenFirmwareTool (const juce::String& /*path*/) {}
 
     // ---- the application -----------------------------------------------------------
     virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }

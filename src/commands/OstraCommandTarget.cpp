@@ -4,6 +4,7 @@
 #include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "files/PresetFileCommands.h"
 #include "grid/ControlUnitContent.h"
 #include "grid/GridCommands.h"
 #include "grid/GridUnitContent.h"
@@ -174,6 +175,8 @@ void OstraCommandTarget::SetShell (CommandShell* shell)
         m_listenedPicker->removeChangeListener (this);
     m_listenedPicker = nullptr;
     m_shell = shell;
+    if (m_fileCommands != nullptr)
+        GetFileCommands(); // let go of the old shell's picker and dialogs
     if (shell != nullptr)
         if ((m_listenedPicker = shell->GetDevicePicker()) != nullptr)
             m_listenedPicker->addChangeListener (this);
@@ -239,12 +242,6 @@ void OstraCommandTarget::ShowComingSoon (int commandId)
     DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, info.shortName, "Coming soon.");
 }
 
-void OstraCommandTarget::ImportFile (const juce::String& path, bool rememberFolder)
-{
-    if (rememberFolder && m_configuration != nullptr)
-        m_configuration->m_lastImportFolder = juce::File (path).getParentDirectory().getFullPathName();
-    m_unhandledImports.add (path);
-}
 
 //==============================================================================
 void OstraCommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -369,7 +366,10 @@ void OstraCommandTarget::OnPickerEvent()
                     m_pickerPurpose = 0;
                 }
             }
-            // Purpose 5 (a preset of an imported bank) comes with the file commands.
+            else if (m_pickerPurpose == 5)
+            {
+                GetFileCommands().ChooseReceivedPreset (index);
+            }
             break;
         case PickerWindow::resultRefresh:
             if (m_deviceManager != nullptr && m_deviceManager->IsConnected())

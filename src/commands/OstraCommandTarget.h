@@ -15,6 +15,7 @@
 #include <memory>
 
 class MidiProcessing;
+class PresetFileCommands;
 class OstraDeviceManager;
 class OstraGlobalConfiguration;
 class BlockLibraryManager;
@@ -125,12 +126,23 @@ public:
     void SetAuditionGuidance (int commandId);
     void HandleToolsNamCapture();
 
-    /** A file the user dropped or chose for import. With rememberFolder its
-        folder becomes the import folder. The import dispatcher (preset,
-        bundle, cab and NAM files) comes with the file commands: until then the
-        path waits in m_unhandledImports. */
-    virtual void ImportFile (const juce::String& path, bool rememberFolder);
-    juce::StringArray m_unhandledImports;
+    // Preset file commands (FileCommands.cpp): the import dispatcher for any
+    // file the user brings, the exports, the snapshots and Sysex File Info.
+    /** Imports a parameter script, a bundle or a SysEx file by kind; with
+        rememberFolder its folder becomes the import folder. False when it
+        showed an error or there is no device manager. */
+    virtual bool ImportFile (const juce::String& path, bool rememberFolder);
+    /** Kinds 0 (SysEx file), 3 (snapshot), 4 (template), 5 (bundle). */
+    void ExportPreset (int kind);
+    void ImportPreset();
+    void NewFromTemplate();
+    void ConfirmImportOverEdited (const juce::MemoryBlock& preset);
+    void ShowSnapshotsFolder();
+    void LoadSnapshot (int index);
+    void ShowSysexFileInfo();
+    static void ClearByteBufferList (juce::OwnedArray<juce::MemoryBlock>& list);
+    /** The file commands, pointed at the shell's picker, dialogs and editor page. */
+    PresetFileCommands& GetFileCommands();
 
     //==============================================================================
     /** The block a channel command acts on: the editor's, else the grid's selected one. */
@@ -180,6 +192,7 @@ public:
 
 private:
     CommandShell* m_shell = nullptr;
+    std::unique_ptr<PresetFileCommands> m_fileCommands;
     juce::ChangeBroadcaster* m_listenedPicker = nullptr;
 
     void OnDeviceEvent();

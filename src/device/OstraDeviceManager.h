@@ -125,6 +125,9 @@ public:
     virtual bool IsWritableCabBank (int32_t bank) = 0;
     virtual bool IsUserCabBank (int32_t bank) = 0;
     virtual bool IsScratchpadBank (int32_t bank) = 0;
+    /** Whether a bundle's IR target may stay where it is: a user bank of the
+        standard (not long) form. */
+    virtual bool IsStandardUserBank (int32_t bank) { return IsUserCabBank (bank) && ! IsLongIrBank (bank); }
     virtual bool IsFinepointBank (int bank);
     /** Whether a bank holds long IRs, read and written in the high-resolution form. */
     virtual bool IsLongIrBank (int32_t) { return false; }

@@ -55,6 +55,12 @@ bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::Fil
     return result.existsAsFile();
 }
 
+void DialogService::ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
+                                    const juce::String& message)
+{
+    juce::AlertWindow::showMessageBox (icon, title, message);
+}
+
 DialogService& DialogService::Get()
 {
     if (auto* service = installed.load())

@@ -32,10 +32,14 @@ public:
     virtual bool ChooseFileToSave (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
 
-    /** Asks for one existing file to open, starting at `initial`, showing the
-        file patterns. False when cancelled. */
+    /** Asks for one existing file to open, starting at `initial`, with the
+        file patterns shown ("*.syx;*.ornBundle"). False when cancelled. */
     virtual bool ChooseFileToOpen (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
+
+    /** Shows a message with one button and waits until it is dismissed. */
+    virtual void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
+                                 const juce::String& message);
 
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();

@@ -24,7 +24,7 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 7); // the control bar first, the grid, the editor, the picker, then the shell's three
+        EXPECT_EQ (scalable.size(), 9); // the control bar first, the grid, the editor, the picker, the shell's three, then the bundle dialogs
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -41,8 +41,8 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    // The bar, the grid, the editor, the picker window, the shell's four and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 9);
+    // The bar, the grid, the editor, the picker window, the shell's four, the bundle dialogs and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 11);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

@@ -17,6 +17,7 @@ struct RecordingDialogs : DialogService
         juce::MessageBoxIconType icon;
         juce::String title;
         juce::String message;
+        bool modal = false;
     };
 
     RecordingDialogs() { DialogService::Install (this); }
@@ -94,16 +95,8 @@ struct RecordingDialogs : DialogService
         return true;
     }
 
-    struct SaveChooser
-    {
-        juce::String title;
-        juce::File initial;
-        juce::String patterns;
-    };
-    std::vector<SaveChooser> saveChoosers;
-    std::deque<juce::File> saveAnswers;
-
-    /** Records the open chooser like the save chooser; answers from its own script. */
+    /** Records the open chooser like the save chooser; answers from its own
+        script (cancelled once it is used up). */
     bool ChooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
                            juce::File& result) override
     {
@@ -114,6 +107,21 @@ struct RecordingDialogs : DialogService
         openAnswers.pop_front();
         return true;
     }
+
+    void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
+                         const juce::String& message) override
+    {
+        alerts.push_back ({ icon, title, message, true });
+    }
+
+    struct SaveChooser
+    {
+        juce::String title;
+        juce::File initial;
+        juce::String patterns;
+    };
+    std::vector<SaveChooser> saveChoosers;
+    std::deque<juce::File> saveAnswers;
     std::vector<SaveChooser> openChoosers;
     std::deque<juce::File> openAnswers;
 

@@ -1,0 +1,76 @@
+// The command target's preset file commands: each hands its work to the file
+// commands object (src/files), pointed at the shell's picker, bundle import
+// dialog, firmware-tool launch and editor page at the time of the call, and
+// sharing the target's received presets and picker purpose, so that the
+// target's picker handling finishes a choice among an imported bank's presets.
+#include "commands/OstraCommandTarget.h"
+
+#include "files/PresetFileCommands.h"
+
+namespace
+{
+using T = OstraCommandTarget;
+
+/** Registers the rows of the file commands with the target's dispatch. */
+struct FileCommandRows
+{
+    FileCommandRows()
+    {
+        auto& rows = OstraCommandTarget::ExtraDispatchRows();
+        rows.add ({ 1000, 1000, [] (T& t, int, uint32_t) { t.ExportPreset (3); } });
+        rows.add ({ 1001, 1001, [] (T& t, int, uint32_t) { t.ImportPreset(); } });
+        rows.add ({ 1002, 1002, [] (T& t, int, uint32_t) { t.ExportPreset (0); } });
+        rows.add ({ 1003, 1003, [] (T& t, int, uint32_t) { t.NewFromTemplate(); } });
+        rows.add ({ 1004, 1004, [] (T& t, int, uint32_t) { t.ExportPreset (4); } });
+        rows.add ({ 1005, 1005, [] (T& t, int, uint32_t) { t.ExportPreset (5); } });
+        rows.add ({ 1316, 1316, [] (T& t, int, uint32_t) { t.ShowSysexFileInfo(); } });
+        rows.add ({ 1900, 1900, [] (T& t, int, uint32_t) { t.ShowSnapshotsFolder(); } });
+        rows.add ({ 2003, 2003, [] (T& t, int, uint32_t argument) { t.LoadSnapshot ((int) argument); } });
+    }
+};
+const FileCommandRows fileCommandRows;
+} // namespace
+
+PresetFileCommands& OstraCommandTarget::GetFileCommands()
+{
+    if (m_fileCommands == nullptr)
+        m_fileCommands = std::make_unique<PresetFileCommands> (m_deviceManager, m_configuration, m_localizedText);
+
+    auto& files = *m_fileCommands;
+    files.m_texts = m_localizedText;
+    files.m_snapshotList = m_snapshotList;
+    files.m_state = { &m_receivedPresets, &m_receivedModelId, &m_pickerPurpose, this };
+    auto* shell = m_shell;
+    files.m_picker = shell != nullptr ? shell->GetPicker() : nullptr;
+    files.m_bundleImport = shell != nullptr ? shell->GetBundleImportDialog() : nullptr;
+    files.m_hooks.openFirmwareTool = nullptr;
+    if (shell != nullptr && shell->HasMainContent())
+        files.m_hooks.openFirmwareTool = [shell] (const juce::String& path) { shell->OpenFirmwareTool (path); };
+    auto* editor = shell != nullptr ? shell->GetEffectEditor() : nullptr;
+    files.m_hooks.scriptTarget = editor != nullptr ? editor->GetPageComm() : nullptr;
+    files.m_hooks.scriptUndo = editor != nullptr ? editor->GetPageUndoManager() : nullptr;
+    return files;
+}
+
+bool OstraCommandTarget::ImportFile (const juce::String& path, bool rememberFolder)
+{
+    return GetFileCommands().ImportFile (path, rememberFolder);
+}
+
+void OstraCommandTarget::ExportPreset (int kind) { GetFileCommands().ExportPreset (kind); }
+void OstraCommandTarget::ImportPreset() { GetFileCommands().ImportPreset(); }
+void OstraCommandTarget::NewFromTemplate() { GetFileCommands().NewFromTemplate(); }
+
+void OstraCommandTarget::ConfirmImportOverEdited (const juce::MemoryBlock& preset)
+{
+    GetFileCommands().ConfirmImportOverEdited (preset);
+}
+
+void OstraCommandTarget::ShowSnapshotsFolder() { GetFileCommands().ShowSnapshotsFolder(); }
+void OstraCommandTarget::LoadSnapshot (int index) { GetFileCommands().LoadSnapshot (index); }
+void OstraCommandTarget::ShowSysexFileInfo() { GetFileCommands().ShowSysexFileInfo(); }
+
+void OstraCommandTarget::ClearByteBufferList (juce::OwnedArray<juce::MemoryBlock>& list)
+{
+    PresetFileCommands::ClearByteBufferList (list);
+}

@@ -1,0 +1,340 @@
+// The bundle import dialog: the rows a bundle gives, the model note, which
+// empty IRs stay, default and automatic targets, Use Current, the import
+// question and queueing, the picker rows and the device manager's events.
+#include "files/FileDialogsTestSupport.h"
+
+#include "controls/picker/PickerWindow.h"
+#include "files/PresetCabBundleImport.h"
+#include "support/Screenshot.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNPaintedButton.h"
+
+using filetest::World;
+
+namespace
+{
+BUNDLE_CAB_ITEM* AddIr (PRESET_BUNDLE& b, int channel, int slot, const juce::String& name, const juce::String& file,
+                        int bank = 2, int number = 0, bool longform = false)
+{
+    auto* item = b.cabItems.add (new BUNDLE_CAB_ITEM());
+    item->cabId = 62;
+    item->channel = channel;
+    item->slotIndex = slot;
+    item->bank = bank;
+    item->number = number;
+    item->name = name;
+    item->file = file;
+    item->data = filetest::IrBlock (name, longform);
+    return item;
+}
+
+PRESET_BUNDLE Bundle (int deviceId = 17)
+{
+    PRESET_BUNDLE b;
+    b.deviceId = (uint16_t) deviceId;
+    b.presetName = "Crunch";
+    b.presetLocation = 7;
+    b.presetData.append ("\xF0\x00\x01\x74\x11\x77\xF7", 7);
+    AddIr (b, 0, 0, "Room", "cabs/Room.syx", 2, 5);
+    AddIr (b, 1, 0, "Room", "CABS/room.SYX", 2, 5); // the same file in another channel
+    AddIr (b, 0, 1, "Hall", "cabs/Hall.syx", 2, 6);
+    return b;
+}
+
+struct ImportDialog : World
+{
+    ImportDialog()
+    {
+        SetUserCabs ({ "Used 1", "", "Used 3", "", "", "Used 6" });
+        SetPresetNames ({ "Clean", "Lead", "<EMPTY>", "Solo", "", "", "", "Old 7" });
+        dialog.m_sharedPicker = &picker;
+    }
+
+    const juce::Array<BUNDLE_IMPORT_ROW>& Rows() const { return dialog.m_model.m_rows; }
+    PRESET_BUNDLE& Model() { return dialog.m_model.m_bundle; }
+    juce::String Cell (int row, int column) const { return dialog.m_model.GetCellText (row, column); }
+
+    PickerWindow picker { 1280, 932, "PickerWindow", &skin, &config, nullptr };
+    PresetCabBundleImport dialog { &skin, dm.get(), &config, nullptr };
+};
+} // namespace
+
+TEST (BundleImportDialog, ABundleOfThisFamilyListsItsPresetThenOneRowPerFile)
+{
+    ImportDialog d;
+    d.dialog.SetBundle (Bundle());
+    ASSERT_TRUE (d.dialog.isVisible());
+    ASSERT_EQ (d.Rows().size(), 3);
+    EXPECT_TRUE (d.Rows()[0].isPreset);
+    EXPECT_EQ (d.Rows()[1].cabIndex, 0);
+    EXPECT_EQ (d.Rows()[1].shared, juce::Array<int> { 1 }); // names differing only in case are one file
+    EXPECT_EQ (d.Rows()[2].cabIndex, 2);
+    for (auto& row : d.Rows())
+        EXPECT_FALSE (row.picked);
+    EXPECT_EQ (d.dialog.m_labelItemCount->getText(), "ITEMS: 3");
+    EXPECT_FALSE (d.dialog.m_labelPresetNote->isVisible());
+
+    const juce::StringArray expected[] = {
+        { "  1 Preset", "Crunch", "PICK", "0007", "Old 7" },
+        { "  2 IR", "Room", "PICK", "U:0006", "Used 6" },
+        { "  3 IR", "Hall", "PICK", "U:0007", "<EMPTY>" },
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ (d.Cell (r, c), expected[r][c - 1]) << r << "," << c;
+
+    // Model 16 and 18 presets are taken too; the chosen flags start cleared.
+    for (int model : { 16, 18 })
+    {
+        auto b = Bundle (model);
+        b.presetSelected = true;
+        b.cabItems[0]->selected = true;
+        d.dialog.SetBundle (b);
+        EXPECT_TRUE (d.Rows()[0].isPreset) << model;
+        EXPECT_FALSE (d.Model().presetSelected);
+        EXPECT_FALSE (d.Model().cabItems[0]->selected);
+    }
+}
+
+TEST (BundleImportDialog, AnotherModelsPresetIsLeftOutAndTheNoteNamesTheModel)
+{
+    struct Case
+    {
+        int deviceId;
+        const char* model;
+    };
+    for (auto c : { Case { 20, "HB6" }, Case { 21, "GN2" }, Case { 99, "another device" } })
+    {
+        ImportDialog d;
+        d.dialog.SetBundle (Bundle (c.deviceId));
+        ASSERT_EQ (d.Rows().size(), 2) << c.deviceId;
+        EXPECT_FALSE (d.Rows()[0].isPreset);
+        EXPECT_TRUE (d.dialog.m_labelPresetNote->isVisible());
+        EXPECT_EQ (d.dialog.m_labelPresetNote->getText(),
+                   juce::String ("This bundle was exported from ") + c.model
+                       + ": its preset can't be imported to the TK7, but its IRs and NAM models can.");
+        EXPECT_TRUE (d.dialogs.alerts.empty());
+        // Not kept: the IRs get default places in the user bank, in item order.
+        EXPECT_EQ (d.Model().cabItems[0]->number, 0);
+        EXPECT_EQ (d.Model().cabItems[2]->number, 2);
+    }
+}
+
+TEST (BundleImportDialog, EmptyIrsStayOnlyForThePresetsOwnSlotsOnAConnectedUnit)
+{
+    struct Case
+    {
+        int slotIndex;
+        bool connected;
+        int deviceId;
+        bool kept;
+    };
+    for (auto c : { Case { 1, true, 17, true }, Case { 2, true, 17, false }, Case { 0, false, 17, false },
+                    Case { 0, true, 20, false } })
+    {
+        ImportDialog d;
+        d.dm->SetConnectedFlag (c.connected);
+        auto b = Bundle (c.deviceId);
+        AddIr (b, 3, c.slotIndex, "<EMPTY>", "cabs/empty.syx");
+        AddIr (b, 3, c.slotIndex, "EMPTY", "cabs/empty2.syx");
+        d.dialog.SetBundle (b);
+        EXPECT_EQ (d.Model().cabItems.size(), c.kept ? 5 : 3) << c.slotIndex << c.connected << c.deviceId;
+    }
+}
+
+TEST (BundleImportDialog, AnIrOutsideTheUserBankGivesEveryIrADefaultTarget)
+{
+    ImportDialog d;
+    auto b = Bundle();
+    AddIr (b, 2, 0, "Scratch", "cabs/Scratch.syx", 4, 9);
+    AddIr (b, 2, 1, "Long", "cabs/Long.syx", 2, 30, true);
+    d.dialog.SetBundle (b);
+    juce::Array<int> banks, numbers;
+    for (auto* item : d.Model().cabItems)
+    {
+        banks.add (item->bank);
+        numbers.add (item->number);
+    }
+    // Standard IRs numbered in item order in bank 2; the long IR keeps its place (no long-form bank here).
+    EXPECT_EQ (banks, (juce::Array<int> { 2, 2, 2, 2, 2 }));
+    EXPECT_EQ (numbers, (juce::Array<int> { 0, 1, 2, 3, 30 }));
+    for (auto& row : d.Rows())
+        EXPECT_FALSE (row.picked);
+}
+
+TEST (BundleImportDialog, AutoPickTakesTheFirstEmptySlotsInOrderAndLeavesAFullBankAlone)
+{
+    ImportDialog d;
+    d.dialog.SetBundle (Bundle());
+    d.dialog.m_btnAutoPick->NotifyListeners (2, true, 0);
+    EXPECT_EQ (d.Model().presetLocation, 2); // the first "<EMPTY>" preset
+    EXPECT_TRUE (d.Model().presetSelected);
+    EXPECT_EQ (d.Model().cabItems[0]->number, 1); // slots 2 and 4 (0-based 1 and 3)
+    EXPECT_EQ (d.Model().cabItems[1]->number, 1);
+    EXPECT_EQ (d.Model().cabItems[2]->number, 3);
+    for (auto* item : d.Model().cabItems)
+    {
+        EXPECT_EQ (item->bank, 2);
+        EXPECT_TRUE (item->selected);
+    }
+    for (auto& row : d.Rows())
+        EXPECT_TRUE (row.picked);
+
+    // With no empty user slot and no empty preset the rows stay as they were.
+    ImportDialog full;
+    full.effects.ClearDefinitions();
+    full.SetUserCabs ({ "A", "B", "C" });
+    full.SetPresetNames ({ "One", "Two" });
+    full.dialog.SetBundle (Bundle());
+    full.dialog.AutoPick();
+    EXPECT_EQ (full.Model().presetLocation, 7);
+    EXPECT_EQ (full.Model().cabItems[0]->number, 5);
+    for (auto& row : full.Rows())
+        EXPECT_FALSE (row.picked);
+}
+
+TEST (BundleImportDialog, UseCurrentAndImportAskBeforeTheyAct)
+{
+    ImportDialog d;
+    d.dialog.SetBundle (Bundle());
+
+    // Use Current, cancelled: nothing changes.
+    d.dialogs.answers.push_back (false);
+    d.dialog.m_btnUnlock->NotifyListeners (2, true, 0);
+    ASSERT_EQ (d.dialogs.questions.size(), 1u);
+    EXPECT_EQ (d.dialogs.questions[0].message, "Are you sure you want to overwrite the selected locations?");
+    EXPECT_FALSE (d.Rows()[1].picked);
+
+    // Import with rows unpicked asks, and Cancel queues nothing.
+    d.dialogs.answers.push_back (false);
+    d.dialog.Import();
+    ASSERT_EQ (d.dialogs.questions.size(), 2u);
+    EXPECT_TRUE (d.dialogs.questions[1].message.startsWith ("WARNING: You have not selected all required items"));
+    EXPECT_FALSE (d.dm->opImportPresetBundle.active);
+
+    // Use Current, confirmed: every row picked with its target unchanged; Import then asks nothing.
+    d.dialog.ConfirmUseCurrent();
+    for (auto& row : d.Rows())
+        EXPECT_TRUE (row.picked);
+    EXPECT_EQ (d.Model().cabItems[0]->number, 5);
+    d.dialog.m_btnImport->NotifyListeners (2, true, 0);
+    EXPECT_EQ (d.dialogs.questions.size(), 3u);
+    ASSERT_TRUE (d.dm->opImportPresetBundle.active);
+    ASSERT_NE (d.dm->bundle, nullptr);
+    EXPECT_TRUE (d.dm->bundle->presetSelected);
+    EXPECT_TRUE (d.dm->bundle->cabItems[1]->selected);
+    EXPECT_TRUE (d.dialog.isVisible()); // open while the import runs
+    // A second import while the first is queued is ignored.
+    d.dm->bundle->presetName = "running";
+    d.dialog.Import();
+    EXPECT_EQ (d.dm->bundle->presetName, "running");
+
+    // A bundle without rows asks nothing and queues the import.
+    d.ClearOperations();
+    PRESET_BUNDLE empty;
+    empty.deviceId = 20;
+    d.dialog.SetBundle (empty);
+    EXPECT_TRUE (d.Rows().isEmpty());
+    d.dialog.Import();
+    EXPECT_EQ (d.dialogs.questions.size(), 3u);
+    EXPECT_TRUE (d.dm->opImportPresetBundle.active);
+}
+
+TEST (BundleImportDialog, ThePickerOffersTheUserBankAndItsChoiceBecomesTheRowsTarget)
+{
+    ImportDialog d;
+    auto b = Bundle();
+    b.cabItems[2]->bank = 4; // a scratchpad place: the current value is its bank x 1024 + number
+    b.cabItems[2]->number = 3;
+    d.dialog.SetBundle (b);
+    // The scratchpad item moved everything to default places; put it back to see the current value.
+    d.Model().cabItems[2]->bank = 4;
+    d.Model().cabItems[2]->number = 3;
+
+    d.dialog.m_model.OpenPicker (3);
+    EXPECT_FALSE (d.picker.isVisible()); // no such row
+    d.dialog.m_model.OpenPicker (2);
+    ASSERT_TRUE (d.picker.isVisible());
+    EXPECT_EQ (d.picker.m_currentValue, 4 * 1024 + 3);
+    ASSERT_EQ (d.picker.m_items.size(), 6);
+    EXPECT_EQ (d.picker.m_items[1]->id, 2049);
+    EXPECT_EQ (d.picker.m_items[1]->numberText, "U2  ");
+    EXPECT_EQ (d.picker.m_items[1]->name, "<EMPTY>");
+    EXPECT_TRUE (d.picker.m_items[1]->useNameColour);
+    EXPECT_FALSE (d.picker.m_items[0]->useNameColour);
+
+    d.picker.SetResult (PickerWindow::resultChosen, { 2048 + 4 });
+    d.picker.sendSynchronousChangeMessage();
+    EXPECT_FALSE (d.picker.isVisible());
+    EXPECT_TRUE (d.Rows()[2].picked);
+    EXPECT_EQ (d.Model().cabItems[2]->bank, 2);
+    EXPECT_EQ (d.Model().cabItems[2]->number, 4);
+    EXPECT_TRUE (d.Model().cabItems[2]->selected);
+
+    // The preset row's picker lists the presets with the empty ones greyed.
+    d.dialog.m_model.OpenPicker (0);
+    ASSERT_EQ (d.picker.m_items.size(), 8);
+    EXPECT_EQ (d.picker.m_currentValue, 7);
+    EXPECT_TRUE (d.picker.m_items[2]->useNameColour);
+    // Fresh names asked for: the refresh is queued and the picker stays.
+    d.picker.SetResult (PickerWindow::resultRefresh, {});
+    d.picker.sendSynchronousChangeMessage();
+    EXPECT_TRUE (d.dm->opRefreshPresetNames.active);
+    EXPECT_TRUE (d.picker.isVisible());
+    // Their arrival opens the picker again for the same row.
+    d.dm->PostEvent (20, 0, 0);
+    d.dm->DeliverEvent();
+    EXPECT_TRUE (d.picker.isVisible());
+    EXPECT_EQ (d.picker.GetOwner(), &d.dialog.m_model);
+    d.picker.SetResult (PickerWindow::resultClosed, {});
+    d.picker.sendSynchronousChangeMessage();
+    EXPECT_FALSE (d.picker.isVisible());
+    EXPECT_FALSE (d.dialog.m_model.m_pickerOpen);
+}
+
+TEST (BundleImportDialog, TheDoneEventAndEscapeCloseItAndTheNamesAreReadAgain)
+{
+    ImportDialog d;
+    d.dialog.SetBundle (Bundle());
+    EXPECT_FALSE (d.dialog.keyPressed (juce::KeyPress ('x')));
+    EXPECT_TRUE (d.dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (d.dialog.isVisible());
+    // No longer listening: the done event changes nothing now.
+    d.dm->PostEvent (46, 0, 0);
+    d.dm->DeliverEvent();
+    EXPECT_FALSE (d.dm->opRefreshPresetNames.active);
+
+    d.dialog.SetBundle (Bundle());
+    d.dialog.AutoPick();
+    d.dm->PostEvent (46, 0, 0);
+    d.dm->DeliverEvent();
+    EXPECT_FALSE (d.dialog.isVisible());
+    EXPECT_TRUE (d.dm->opRefreshPresetNames.active);
+    EXPECT_TRUE (d.dm->opRefreshCabinetNames.active);
+    EXPECT_EQ (d.dm->opRefreshCabinetNames.jobArgument, -1);
+
+    // Without a chosen IR only the preset names are read.
+    d.ClearOperations();
+    d.dialog.SetBundle (Bundle());
+    d.dm->PostEvent (46, 0, 0);
+    d.dm->DeliverEvent();
+    EXPECT_TRUE (d.dm->opRefreshPresetNames.active);
+    EXPECT_FALSE (d.dm->opRefreshCabinetNames.active);
+}
+
+TEST (BundleImportDialog, Screenshots)
+{
+    ImportDialog d;
+    d.dialog.SetBundle (Bundle());
+    d.dialog.m_itemTable->selectRow (1);
+    tk7test::SaveScreenshot (d.dialog, "bundle-import-dialog");
+
+    juce::Component window;
+    window.setSize (1280, 932);
+    window.addAndMakeVisible (d.dialog);
+    window.addChildComponent (d.picker);
+    d.dialog.m_model.OpenPicker (1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200); // the picker fills its list on a later turn
+    tk7test::SaveScreenshot (window, "bundle-import-dialog-picker");
+    window.removeAllChildren();
+}
