@@ -230,6 +230,9 @@ PresetContent SyntheticPresetContent (int preset)
     for (size_t column = 0; column < std::size (row0); ++column)
         c.grid[column * 4] = row0[column] | (column == 0 ? 0u : 0x10000u);
     c.grid[11 * 4] = 42u | 0x10000u;
+    // The last preset holds a block of every type the grid takes.
+    if (preset == everyBlockPreset)
+        c.grid = EveryBlockTypeGrid();
 
     for (auto id : row0)
         if (id < 1024)
