@@ -53,6 +53,10 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
 {
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 30000));
+    // Without a definitions cache the first connection reads every definition first.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
+        240000));
     auto& exporter = *Content().m_bundleExport;
     auto& importer = *Content().m_bundleImport;
     // The user bank's names, as the cab commands read them.
