@@ -1,5 +1,6 @@
 #include "sim/SimulatedUnit.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tk7sim
@@ -27,6 +28,48 @@ Bytes GraphCurve (uint32_t effect, uint32_t curve)
     for (uint32_t i = 0; i < 128; ++i)
         Put32 (b, 4 * i, FloatBits ((float) i / 127.0f * (float) (curve + 1) + (float) (effect % 7)));
     return b;
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerTunerMode (const uint8_t* m, size_t n)
+{
+    if (n < 8)
+        return {};
+    const uint8_t data = m[6];
+    auto& p = state.panels;
+    p.tunerMessages.push_back (data);
+    if (data == 0x1E)
+    {
+        p.tunerMode = true;
+        // Readings the unit starts from: an A# a little flat on the fifth string.
+        auto& v = state.parameters;
+        v.try_emplace ({ 35u, 1u }, 13.0f);
+        v.try_emplace ({ 35u, 2u }, 466.2f);
+        v.try_emplace ({ 35u, 3u }, -12.0f);
+        v.try_emplace ({ 35u, 4u }, 4.0f);
+    }
+    else if (data == 0x08)
+        p.tunerMode = false;
+    return { Frame (state.model, 0x12, { data }) };
+}
+
+bool SimulatedUnit::AnswerTunerReading (const Generic& q, Generic& r)
+{
+    auto& s = state;
+    const bool tunerBlock = q.effect == 35 && q.parameter >= 1 && q.parameter <= 4;
+    const bool global = q.effect == 1 && (q.parameter == 8 || q.parameter == 8646);
+    if (! tunerBlock && ! global)
+        return false;
+    auto& p = s.panels;
+    if (tunerBlock && q.parameter == 3 && p.tunerMotion)
+    {
+        // The string settles towards pitch and starts again: -40 to +40 cents.
+        ++p.tunerReads;
+        const float cents = (float) ((p.tunerReads * 7) % 81 - 40) * 0.93f;
+        s.parameters[{ 35u, 3u }] = cents;
+        s.parameters[{ 35u, 2u }] = 466.16f * std::pow (2.0f, cents / 1200.0f);
+    }
+    r.value = FloatBits (s.parameters[{ q.effect, q.parameter }]);
+    return true;
 }
 
 bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
