@@ -199,8 +199,28 @@ void PerformCtrlsPanel::InitializeSkinComponents()
         else if (name == "btnClearPPs") button (btnClearPPs);
         else if (name == "btnClearGlobals") button (btnClearGlobals);
     }
+    PlaceTitleArrow();
     if (m_bubble != nullptr)
         m_bubble->toFront (false);
+}
+
+void PerformCtrlsPanel::PlaceTitleArrow()
+{
+    // The arrow fills the blank between the parentheses of the second title
+    // line, wherever this face's widths put it.
+    if (labelTitle2 == nullptr || labelTitleArrow == nullptr)
+        return;
+    const auto text = labelTitle2->getText();
+    const int open = text.lastIndexOfChar ('('), close = text.lastIndexOfChar (')');
+    if (open < 0 || close <= open)
+        return;
+    const auto font = labelTitle2->getFont();
+    const float full = font.getStringWidthFloat (text);
+    const float start = (float) labelTitle2->getX() + ((float) labelTitle2->getWidth() - full) / 2.0f;
+    const float gapStart = start + font.getStringWidthFloat (text.substring (0, open + 1));
+    const float gapEnd = start + font.getStringWidthFloat (text.substring (0, close));
+    labelTitleArrow->setTopLeftPosition (juce::roundToInt ((gapStart + gapEnd) / 2.0f - (float) labelTitleArrow->getWidth() / 2.0f),
+                                         labelTitleArrow->getY());
 }
 
 void PerformCtrlsPanel::CreateCells (bool global, const RECT_SHAPE& field, juce::Point<int> at, int xSpacing, int ySpacing)

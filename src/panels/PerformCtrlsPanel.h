@@ -118,5 +118,6 @@ private:
     void CreateCells (bool global, const RECT_SHAPE& field, juce::Point<int> placement, int xSpacing, int ySpacing);
     void ResetCounters() { watchCounter.ResetAll(); }
     void StartHold();
+    void PlaceTitleArrow();
     PerformCtrl* CellContaining (juce::Component* component) const;
 };
