@@ -476,3 +476,52 @@ TEST (Perform, TheShowCommandsGateAndResetOfEveryCell)
     ASSERT_EQ (f.dialogs.alerts.size(), 1u);
     EXPECT_EQ (f.dialogs.alerts[0].title, "Perform View");
 }
+
+TEST (Perform, TheValueBubbleOverKnobsWithAHiddenField)
+{
+    PerformFixture f;
+    auto& cell = *f.panel->Cell (2, false);
+    f.SetSlot (false, 2, 1, kAmp, 1, "Amp", "Gain");
+    f.Read (cell);
+    auto* knob = dynamic_cast<ORNRotaryKnob*> (cell.m_bound.get());
+    ASSERT_NE (knob, nullptr);
+    ASSERT_NE (knob->m_readout, nullptr);
+    ASSERT_FALSE (knob->m_readout->isVisible()); // the perform knob hides its value field
+    auto event = [&] (juce::Component* c) {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(), 0.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, c, c, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    };
+    auto& bubble = *f.panel->m_bubble;
+
+    // Entering within 10 ms of a release on the knob shows nothing; later it does.
+    f.panel->mouseUp (event (knob));
+    f.now += 5;
+    f.panel->mouseEnter (event (knob));
+    EXPECT_FALSE (bubble.m_target);
+    f.now += 20;
+    f.panel->mouseEnter (event (knob));
+    EXPECT_TRUE (bubble.m_target);
+    EXPECT_EQ (bubble.getX(), cell.getX() + cell.getWidth() / 2 - bubble.getWidth() / 2);
+    EXPECT_EQ (bubble.getBottom(), cell.getY());
+
+    // A value of the same parameter updates the text; another parameter's does not.
+    PARAM_VALUE v;
+    v.effectId = kAmp;
+    v.paramId = 1;
+    v.displayText = "7.5";
+    f.panel->valueReceived (v);
+    EXPECT_EQ (bubble.m_valueText, "7.5");
+    v.paramId = 2;
+    v.displayText = "1.0";
+    f.panel->valueReceived (v);
+    EXPECT_EQ (bubble.m_valueText, "7.5");
+
+    f.panel->mouseExit (event (knob));
+    EXPECT_FALSE (bubble.m_target);
+
+    // A knob that shows its own field never gets the bubble.
+    knob->m_readout->setVisible (true);
+    f.now += 100;
+    f.panel->mouseEnter (event (knob));
+    EXPECT_FALSE (bubble.m_target);
+}

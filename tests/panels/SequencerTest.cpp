@@ -5,6 +5,8 @@
 #include "widgets/ORNSliderComponent.h"
 #include "PanelsTestSupport.h"
 
+#include <map>
+
 using namespace panelstest;
 
 namespace
@@ -215,4 +217,31 @@ TEST (Sequencer, EscapeClosesUnlessAControlIsEditing)
     f.dialog->m_controls.pop_back();
     EXPECT_TRUE (f.dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (f.dialog->isVisible());
+}
+
+TEST (Sequencer, ControlMenuAddsPerformanceControlsOrOpensTheModifier)
+{
+    SequencerFixture f;
+    f.Open();
+    auto* step = f.Step (0);
+    f.dialogs.menuAnswers = { 2521 };
+    f.dialog->ShowControlMenu (*step);
+    EXPECT_EQ (f.host.commands, std::vector<int> { 2521 });
+    std::map<int, std::pair<juce::String, bool>> items;
+    juce::PopupMenu::MenuItemIterator it (f.dialogs.lastMenu, true);
+    while (it.next())
+        items[it.getItem().itemID] = { it.getItem().text, it.getItem().isEnabled };
+    EXPECT_EQ (items[2516].first, "Top A");
+    EXPECT_EQ (items[2525].first, "Bottom E");
+    EXPECT_EQ (items[2530].first, "Top E");
+    EXPECT_EQ (items[-1].first, "Raze Modifier...");
+    EXPECT_FALSE (items[-1].second); // no modifier on this step
+
+    step->m_hasModifier = true;
+    f.dialogs.menuAnswers = { -1 };
+    f.dialog->ShowControlMenu (*step);
+    ASSERT_EQ (f.host.modifierDialogs.size(), 1u);
+    EXPECT_EQ (f.host.modifierDialogs[0].effect, 2);
+    EXPECT_EQ (f.host.modifierDialogs[0].param, 38);
+    EXPECT_TRUE (f.host.modifierDialogs[0].title.startsWith ("Raze Modifier: "));
 }
