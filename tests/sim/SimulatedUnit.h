@@ -253,7 +253,7 @@ protected:
     std::vector<Bytes> AnswerNamWrite (uint8_t function, const uint8_t* message, size_t size);
     /** The 0x1C read: the slot's block as 0x54, 128 x 0x55 and 0x56. */
     std::vector<Bytes> AnswerNamRead (const uint8_t* message, size_t size);
-    /** Function 0x12: 0x1E enters tuner mode, 0x08 leaves it; one reply (UnitPanels.cpp). */
+    /** Function 0x12: 0x1E enters tuner mode, 0x08 leaves it; acknowledged with 0x64 (UnitPanels.cpp). */
     std::vector<Bytes> AnswerTunerMode (const uint8_t* message, size_t size);
     /** A float read of a tuner reading while tuner mode is on; false for other parameters. */
     bool AnswerTunerReading (const Generic& request, Generic& reply);

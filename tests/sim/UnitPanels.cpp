@@ -49,7 +49,8 @@ std::vector<Bytes> SimulatedUnit::AnswerTunerMode (const uint8_t* m, size_t n)
     }
     else if (data == 0x08)
         p.tunerMode = false;
-    return { Frame (state.model, 0x12, { data }) };
+    // Acknowledged as the unit acknowledges its one-way messages: 0x64 with the function and result 0.
+    return { Frame (state.model, 0x64, { 0x12, 0x00 }) };
 }
 
 bool SimulatedUnit::AnswerTunerReading (const Generic& q, Generic& r)
