@@ -276,3 +276,23 @@ TEST (Tuner, ErrorRepliesReachNoReading)
     for (auto& t : f.tuner->m_trackers)
         EXPECT_TRUE (t.pending); // the error answered nothing: asked again after the time-out
 }
+
+TEST (Tuner, TheSimulatedUnitsReadingsMoveInTunerMode)
+{
+    TunerFixture f;
+    f.tuner->Open();
+    f.Pump (*f.tuner);
+    auto cents = [&] {
+        f.tuner->Refresh();
+        f.Pump (*f.tuner);
+        return f.tuner->m_cents;
+    };
+    const float first = cents(), second = cents();
+    EXPECT_NE (first, second);
+    EXPECT_LE (std::abs (second), 40.0f);
+    EXPECT_NE (f.tuner->labelNote->getText(), "");
+    EXPECT_TRUE (f.tuner->labelFNot->getText().endsWith (" Hz"));
+    f.tuner->Close();
+    f.Pump (*f.tuner);
+    EXPECT_FALSE (f.unit.WithState ([] (tk7sim::UnitState& s) { return s.panels.tunerMode; }));
+}

@@ -65,9 +65,15 @@ bool SimulatedUnit::AnswerTunerReading (const Generic& q, Generic& r)
     {
         // The string settles towards pitch and starts again: -40 to +40 cents.
         ++p.tunerReads;
+        // Every 81 reads the next string is played: its note and number move on.
+        const int string = (p.tunerReads / 81) % 6;
+        const int notes[6] = { 7, 2, 10, 5, 0, 7 };           // E, B, G, D, A, E (from A)
+        const float open[6] = { 329.63f, 246.94f, 196.0f, 146.83f, 110.0f, 82.41f };
         const float cents = (float) ((p.tunerReads * 7) % 81 - 40) * 0.93f;
+        s.parameters[{ 35u, 1u }] = (float) notes[string];
+        s.parameters[{ 35u, 4u }] = (float) string;
         s.parameters[{ 35u, 3u }] = cents;
-        s.parameters[{ 35u, 2u }] = 466.16f * std::pow (2.0f, cents / 1200.0f);
+        s.parameters[{ 35u, 2u }] = open[string] * std::pow (2.0f, cents / 1200.0f);
     }
     r.value = FloatBits (s.parameters[{ q.effect, q.parameter }]);
     return true;
