@@ -1,4 +1,21 @@
 #include <benchmark/benchmark.h>
 
-// The benchmark files register themselves; this is the one entry point.
-BENCHMARK_MAIN();
+#include <cstring>
+
+int RunIdleWindowBaseline();
+
+// The benchmark files register themselves; this is the one entry point. The
+// idle-window baseline runs as a child of the binary itself (see the shell's
+// benchmarks).
+int main (int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp (argv[1], "--idle-window-baseline") == 0)
+        return RunIdleWindowBaseline();
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <sys/resource.h>
@@ -257,6 +258,36 @@ void BM_IdleCpuConnected (benchmark::State& state)
     unit.kill();
 }
 BENCHMARK (BM_IdleCpuConnected)->Unit (benchmark::kMillisecond)->Iterations (1);
+// The floor any editor window stands on: a bare framework window of the main
+// window's size with the tooltip window and an empty timer at the heartbeat's
+// period, idle in the framework's own loop. The framework gives every window a
+// timer at the display's refresh rate (100 Hz when the display reports none, as
+// a virtual one does), so this share is not the editor's to lower. It runs in a
+// child process, since the loop can be entered once per process.
+void BM_IdleCpuFrameworkWindow (benchmark::State& state)
+{
+    if (! HaveDisplay())
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    double share = -1.0;
+    for (auto _ : state)
+    {
+        juce::ChildProcess child;
+        if (! child.start (juce::StringArray { self.getFullPathName(), "--idle-window-baseline" }))
+            break;
+        const auto output = child.readAllProcessOutput();
+        if (output.contains ("cpu_percent="))
+            share = output.fromFirstOccurrenceOf ("cpu_percent=", false, false).getDoubleValue();
+    }
+    if (share < 0.0)
+        state.SkipWithError ("the baseline did not run");
+    state.counters["cpu_percent_of_one_core"] = share;
+}
+BENCHMARK (BM_IdleCpuFrameworkWindow)->Unit (benchmark::kMillisecond)->Iterations (1);
+
 } // namespace
 
 //==============================================================================
@@ -320,3 +351,40 @@ void BM_ControlBarUnchangedStatus (benchmark::State& state)
 }
 } // namespace
 BENCHMARK (BM_ControlBarUnchangedStatus)->Unit (benchmark::kMicrosecond);
+
+int RunIdleWindowBaseline()
+{
+    Environment();
+    juce::DocumentWindow window ("TK7-Raze", juce::Colours::black, juce::DocumentWindow::allButtons);
+    window.setSize (1280, 932);
+    window.setVisible (true);
+    juce::TooltipWindow tooltips (nullptr, 1250);
+    struct Empty : juce::Timer
+    {
+        void timerCallback() override {}
+    } heartbeat;
+    heartbeat.startTimer (MainAppWindow::heartbeatMs);
+    struct Phases : juce::Timer
+    {
+        double cpu = 0.0, start = 0.0, share = 0.0;
+        int phase = 0;
+        void timerCallback() override
+        {
+            if (phase++ == 0)
+            {
+                cpu = ProcessCpuSeconds();
+                start = juce::Time::getMillisecondCounterHiRes();
+                startTimer (5000);
+                return;
+            }
+            stopTimer();
+            share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+    } phases;
+    phases.startTimer (2000); // settle
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    std::printf ("cpu_percent=%.3f\n", phases.share * 100.0);
+    std::fflush (stdout);
+    return 0;
+}

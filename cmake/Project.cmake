@@ -12,9 +12,6 @@ target_include_directories(tk7_core PUBLIC "${CMAKE_SOURCE_DIR}/src")
 target_compile_options(tk7_core PRIVATE ${TK7_WARNINGS})
 target_link_libraries(tk7_core PUBLIC tk7_juce)
 
-# Every XML from outside the program is read with expat.
-pkg_check_modules(TK7_EXPAT REQUIRED IMPORTED_TARGET expat)
-target_link_libraries(tk7_core PUBLIC PkgConfig::TK7_EXPAT)
 
 # Embedded resource archives, when the resource pipeline is present.
 include("${CMAKE_SOURCE_DIR}/cmake/Resources.cmake" OPTIONAL)

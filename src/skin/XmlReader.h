@@ -1,10 +1,10 @@
 #pragma once
 // The one reader of XML that comes from outside the program: settings and
 // language files, skins and their SVG pictures, layout files and, later,
-// anything received. It is built on expat and returns the framework's element
-// tree, so callers keep their code; the framework's own parser is never given
-// outside bytes (it can loop forever, overflow its stack or read past its
-// buffer on damaged input).
+// anything received. It is a strict reader of its own that returns the
+// framework's element tree, so callers keep their code; the framework's own
+// parser is never given outside bytes (it can loop forever, overflow its stack
+// or read past its buffer on damaged input).
 //
 // What it accepts: well-formed UTF-8 XML with at most the five predefined
 // entities and character references. A document type declaration, a

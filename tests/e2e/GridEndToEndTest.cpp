@@ -33,10 +33,7 @@ constexpr int Cell (int row, int column)
 }
 } // namespace
 
-// Not run yet: painting the grid in the on-screen window trips the sanitizer
-// inside the framework's edge table (memcpy of overlapping ranges) before the
-// first edit; it is enabled once the shell's window painting is checked.
-TEST_F (GridEndToEnd, DISABLED_EditsReachTheUnitAndReturnAsTheNewLayout)
+TEST_F (GridEndToEnd, EditsReachTheUnitAndReturnAsTheNewLayout)
 {
     unit.WithState ([] (tk7sim::UnitState& s) {
         s.grid.fill (0);

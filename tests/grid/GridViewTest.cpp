@@ -3,6 +3,7 @@
 #include "grid/GridTestSupport.h"
 #include "support/Screenshot.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace gridtest;
@@ -148,6 +149,32 @@ TEST (GridView, AJackClickOffersOnlyItsPartnersAndAQuietJackIsInvisible)
     EXPECT_FALSE (f.grid->GetJack (0, 5, true)->isVisible());
     EXPECT_FALSE (f.grid->GetJack (1, 1, true)->isVisible());
     EXPECT_TRUE (f.CellAt (1, 2).getToggleState()) << "the jack's own cell is selected";
+
+    // Painted, a make mark and a break mark each show their own colour with their picture over it.
+    auto* make = f.grid->GetJack (0, 3, true);
+    auto* cut = f.grid->GetJack (2, 3, true);
+    ASSERT_NE (make->GetPaintColour (false, false), cut->GetPaintColour (false, false));
+    for (auto* jack : { make, cut })
+    {
+        const auto fill = jack->GetPaintColour (false, false);
+        const auto picture = jack->createComponentSnapshot (jack->getLocalBounds(), true, 1.0f);
+        auto near = [] (juce::Colour a, juce::Colour b) {
+            return std::abs (a.getRed() - b.getRed()) <= 3 && std::abs (a.getGreen() - b.getGreen()) <= 3
+                && std::abs (a.getBlue() - b.getBlue()) <= 3 && std::abs (a.getAlpha() - b.getAlpha()) <= 3;
+        };
+        int filled = 0, drawn = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const auto pixel = picture.getPixelAt (x, y);
+                if (near (pixel, fill))
+                    ++filled;
+                else if (pixel.getAlpha() > 0)
+                    ++drawn;
+            }
+        EXPECT_GT (filled, picture.getWidth() * picture.getHeight() / 4) << (jack == make ? "make" : "break");
+        EXPECT_GT (drawn, 0) << (jack == make ? "make" : "break") << ": its picture";
+    }
 
     // A press on the field clears it all again; one outside the field changes nothing.
     f.grid->mouseDown (Mouse (*f.grid, { 1279, 372 }));

@@ -88,6 +88,8 @@ TEST (XmlReader, TextRunsCommentsCdataAndReferencesComeOutAsTheFrameworkGivesThe
         "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<r k='v'>\xc3\xa9\xf0\x9f\x8e\xb8</r>\n<!-- after -->",
         "<a>line\r\nnext\rlast</a>",
         "<ns:a xmlns:ns=\"urn:x\" ns:b=\"1\"><c.d-e_f/></ns:a>",
+        "<a>&#32;<b/> &#x9; </a>",                                 // white space, given by reference too, is dropped
+        "<?xml version='1.0' standalone='yes' ?><a b = \"1\"\n c='&quot;'></a >",
     };
 
     for (auto* text : documents)
@@ -137,6 +139,21 @@ TEST (XmlReader, RefusesWhatItDoesNotTakeWithATextPerReason)
         { "<a p='123456789'/>", "an attribute value is longer than 8 bytes", true },
         { "<a p='' q=''><b/></a>", "more than 3 different names", true },
         { std::string (65, ' '), "larger than 64 bytes", true },
+        { "<?xml version=\"1.0\" encoding=\"UTF 8\"?><a/>", "XML declaration not well-formed" },
+        { "<?xml encoding=\"UTF-8\"?><a/>", "XML declaration not well-formed" },
+        { "<a/><?xml version=\"1.0\"?>", "XML or text declaration not at start of entity" },
+        { "<a>]]></a>", "not well-formed" },
+        { "<a b='<'/>", "not well-formed" },
+        { "<a b=1/>", "not well-formed" },
+        { "<a b='1'c='2'/>", "not well-formed" },
+        { "<!-- a -- b --><a/>", "not well-formed" },
+        { "<a>\xef\xbf\xbe</a>", "not well-formed" },                  // U+FFFE is no character
+        { "<a>&#xD800;</a>", "reference to invalid character number" },
+        { "<a>&#99999999999;</a>", "reference to invalid character number" },
+        { "<a><!-- open", "unclosed token" },
+        { "<a><![CDATA[open", "unclosed token" },
+        { "<a b='open", "unclosed token" },
+        { "x<a/>", "not well-formed" },
     };
 
     for (auto& c : cases)
