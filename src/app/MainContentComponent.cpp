@@ -6,6 +6,10 @@
 #include "app/MainAppWindow.h"
 #include "app/ShellCommandTarget.h"
 #include "app/TK7RazeApplication.h"
+#include "controls/OstraControlManager.h"
+#include "controls/picker/PickerWindow.h"
+#include "link/MidiProcessing.h"
+#include "model/LayoutManagerTK7.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/EffectManager.h"
@@ -40,6 +44,8 @@ using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_effectEditor.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
@@ -50,7 +56,7 @@ const ScalableSlot kScalableChildren[] = {
 // foot-controller dialogs, bundle dialogs and songs window join this list.
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
-    [] (const Content&) -> juce::Component* { return nullptr; },
+    [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -71,6 +77,8 @@ struct HideStep
     void (*hide) (Content&, juce::Component&, bool& result);
 };
 const HideStep kHideAllDialogs[] = {
+    { [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_pickerWindow->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -141,6 +149,41 @@ public:
 private:
     Content& content;
 };
+
+/** The effect editor's view of the shell. */
+class ShellEffectEditorHost final : public EffectEditorHost
+{
+public:
+    explicit ShellEffectEditorHost (Content& c) : content (c) {}
+
+    void ShowBubbleMessage (const juce::String& text, int displayMs) override { content.ShowBubbleMessage (text, displayMs); }
+
+    void AddUiTask (int task) override
+    {
+        if (auto* window = content.m_mainWindow; window != nullptr && ! window->m_uiTaskQueue.contains (task))
+            window->m_uiTaskQueue.add (task);
+    }
+
+    juce::Component* GetVisibleDialog() override
+    {
+        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_aboutBox.get(),
+                                         (juce::Component*) content.m_deviceEnumerator.get() })
+            if (dialog != nullptr && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    int GetPauseNotice() override { return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0; }
+
+    bool IsCommPaused() override
+    {
+        auto* window = content.m_mainWindow;
+        return window != nullptr && window->m_transport != nullptr && window->m_transport->IsCommPaused();
+    }
+
+private:
+    Content& content;
+};
 } // namespace
 
 //==============================================================================
@@ -183,6 +226,11 @@ MainContentComponent::~MainContentComponent()
         m_mainWindow->removeChangeListener (m_controlUnit.get());
     m_aboutBox.reset();
     m_deviceEnumerator.reset();
+    if (m_gridHost != nullptr)
+        m_gridHost->m_effectEditor = nullptr;
+    m_effectEditor.reset();
+    m_effectEditorHost.reset();
+    m_pickerWindow.reset();
     m_pausedComm.reset();
     m_controlUnit.reset();
     m_controlUnitHost.reset();
@@ -217,6 +265,9 @@ void MainContentComponent::ReadSkinSettings()
         m_bubblePopTime = bubble->getStringAttribute ("bubblePopTime").getIntValue();
     }
 
+    if (auto* icons = root->getChildByName ("CabPickerIcons"); icons != nullptr && m_imageDepot != nullptr)
+        m_imageDepot->ReadCabPickerIcons (*m_skinManager, *icons);
+
     if (auto* library = root->getChildByName ("BlockLibraryMenu"); library != nullptr && m_imageDepot != nullptr)
         for (auto* widget : library->getChildWithTagNameIterator ("Widget"))
         {
@@ -244,6 +295,7 @@ void MainContentComponent::CreateChildComponents()
     auto* commandManager = FindCommandManager();
 
     m_bubbleMessage = std::make_unique<Z7BubbleMessage>();
+    m_bubbleMessage->m_fadeOutTime = 150;
     m_bubbleMessage->m_maximumTextWidth = 640;
     addChildComponent (*m_bubbleMessage, -1);
 
@@ -294,6 +346,36 @@ void MainContentComponent::CreateChildComponents()
         addAndMakeVisible (*m_gridUnit, -1);
     }
 
+    m_pickerWindow = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager, m_configuration,
+                                                     m_imageDepot);
+    {
+        EFFECT_EDITOR_CONTEXT editor;
+        editor.deviceManager = m_deviceManager;
+        editor.commandTarget = m_commandTarget;
+        editor.imageDepot = m_imageDepot;
+        editor.texts = m_localizedText;
+        editor.skinManager = m_skinManager;
+        editor.picker = m_pickerWindow.get();
+        m_effectEditorHost = std::make_unique<ShellEffectEditorHost> (*this);
+        editor.host = m_effectEditorHost.get();
+        editor.mainWindow = m_mainWindow;
+        ComponentCommContext comm;
+        comm.configuration = m_configuration;
+        comm.deviceManager = m_deviceManager;
+        comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        {
+            editor.controlManager = app->m_container->m_controlManager;
+            editor.layoutManager = app->m_container->m_layoutManager;
+            editor.blockLibrary = app->m_container->m_blockLibraryManager;
+            comm.effectManager = app->m_container->m_effectManager;
+            comm.transport = app->m_container->m_transport;
+        }
+        m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
+        addAndMakeVisible (*m_effectEditor, -1);
+        m_gridHost->m_effectEditor = m_effectEditor.get();
+    }
+
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
     m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
@@ -305,6 +387,7 @@ void MainContentComponent::CreateChildComponents()
 
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
     addChildComponent (*m_aboutBox, -1);
+    addChildComponent (*m_pickerWindow, -1);
 
     m_progressBar = std::make_unique<ORNProgressBar>();
     m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
@@ -394,9 +477,7 @@ void MainContentComponent::ShowBubbleMessage (const juce::String& text, int disp
         return;
     m_bubbleMessage->setAlwaysOnTop (true);
     m_bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, m_bubbleBackgroundColour);
-    m_bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
-    m_bubbleMessage->setAlpha (1.0f);
-    m_bubbleMessage->ShowText ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time, true);
+    m_bubbleMessage->ShowMessage ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time);
 }
 
 bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)

@@ -191,6 +191,8 @@ void ShellCommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source
         juce::String inName, outName;
         int32_t inIndex = -1, outIndex = -1;
         picker.GetSelection (inName, inIndex, outName, outIndex);
+        if (inName != m_configuration->m_midiInPort || outName != m_configuration->m_midiOutPort)
+            m_configuration->m_deviceChanged = true;
         m_configuration->m_midiInPort = inName;
         m_configuration->m_midiOutPort = outName;
         m_configuration->m_pendingPortChoice = { true, inIndex, outIndex };

@@ -9,6 +9,7 @@
 #include "app/MainContentComponent.h"
 #include "app/SecondInstanceNotice.h"
 #include "app/ShellCommandTarget.h"
+#include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
@@ -118,6 +119,11 @@ BlockMenuContext TK7RazeApplication::MakeBlockMenuContext()
     if (m_mainWindow != nullptr && m_mainWindow->m_gridUnit != nullptr)
         c.selectedBlockId = m_mainWindow->m_gridUnit->GetSelectedBlockId();
     c.icons = &m_libraryIcons;
+    if (c.imageDepot != nullptr)
+    {
+        c.menuBlockDrawable = m_singletons.m_imageDepot->m_blockLibraryMenuBlock.get();
+        c.menuChannelDrawable = m_singletons.m_imageDepot->m_blockLibraryMenuChannel.get();
+    }
     return c;
 }
 
@@ -157,8 +163,9 @@ void TK7RazeApplication::initialise (const juce::String&)
     SetAboutTypefaces (c.m_skinManager->GetFont ("_s.stf"), c.m_skinManager->GetFont ("_sb.stf"));
     if (c.m_deviceManager != nullptr)
         c.m_deviceManager->SetOperationHost (&m_lookAndFeel);
-    // 7. The generic controls are loaded by the control manager, which comes
-    // with the parameter controls.
+    // 7. The generic controls.
+    if (c.m_controlManager != nullptr)
+        c.m_controlManager->LoadGenericControls (c.m_skinManager);
 
     // 8. The models the identification addresses in turn.
     if (c.m_deviceManager != nullptr)

@@ -23,6 +23,7 @@ class LocalizedText;
 class TK7DeviceManager;
 class PresetTranslator;
 class ShellCommandTarget;
+class TK7ControlManager;
 
 /** The block library's folders, taken from the settings. */
 class ConfigurationLibraryFolders : public BlockLibraryConfiguration
@@ -60,6 +61,8 @@ public:
     /** Stands in for the family's command target until that one exists. */
     ShellCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
+    /** The parameter-control factory and its template store (read once the skin is loaded). */
+    TK7ControlManager* m_controlManager = nullptr;
     /** The family's preset translator (owned here, not by a holder). */
     PresetTranslator* m_presetTranslator = nullptr;
     /** The one inter-process device lock, shared by the device manager, the

@@ -47,6 +47,7 @@ inline bool IsPerformNameStart (uint32_t effect, uint32_t parameter)
     return offset % 16 == 0;
 }
 
-/** The 128 floats of a made-up graph curve (0 to 3), as the reply carries them. */
-Bytes GraphCurve (uint32_t effect, uint32_t curve);
+/** The 128 floats of a made-up graph curve (0 to 3), as the reply carries them;
+    the curve moves with the block's change count (its revision). */
+Bytes GraphCurve (uint32_t effect, uint32_t curve, uint32_t revision = 0);
 } // namespace tk7sim
