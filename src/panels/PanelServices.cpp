@@ -19,32 +19,21 @@ juce::String BuildModifierTitle (const juce::String& blockName, const juce::Stri
 std::unique_ptr<ORNLabelComponent> CreateMenuArrowLabel (OstraControlManager* controls, const juce::XmlElement* element,
                                                          juce::ChangeListener* listener)
 {
-    WIDGET_PROPERTIES style;
-    if (const auto* shared = controls != nullptr ? controls->FindLabelStyle ("labelMenuArrow") : nullptr)
-        style = *shared;
-    if (style.bounds.isEmpty())
-        style.bounds = { 0, 0, 20, 20 };
-    // A small down-pointing triangle, which every face of the archive carries.
-    style.text = juce::String::charToString ((juce::juce_wchar) 0x25BC);
-    style.font = style.font.withHeight (11.0f);
-    if (! style.valid)
-    {
-        style.valid = true;
-        style.textColour = juce::Colour (0xFF888888);
-        style.justification = juce::Justification::centred;
-    }
-
+    std::unique_ptr<ORNLabelComponent> label;
+    if (controls != nullptr)
+        label = controls->CreateMenuArrowLabel();
+    else
+        label = std::make_unique<ORNLabelComponent>();
     if (element != nullptr)
     {
+        auto bounds = label->getBounds();
         if (element->hasAttribute ("bounds"))
-            style.bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-        style.bounds.setPosition (element->getIntAttribute ("positionX", style.bounds.getX()),
-                                  element->getIntAttribute ("positionY", style.bounds.getY()));
-    }
-
-    auto label = ORNLabelComponent::Create (style);
-    if (element != nullptr)
+            bounds = ParseRectangle (element->getStringAttribute ("bounds"));
+        label->setBounds (bounds.withPosition (element->getIntAttribute ("positionX", bounds.getX()),
+                                               element->getIntAttribute ("positionY", bounds.getY())));
         label->setName (element->getStringAttribute ("name"));
+    }
+    // The panels act on the click at once (their menus are modal).
     label->m_notifyListeners = true;
     label->m_notifySynchronously = true;
     label->setEditable (false, false, false);

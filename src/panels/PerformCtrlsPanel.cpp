@@ -39,52 +39,6 @@ const char* const kOverwriteDefault =
 } // namespace
 
 //==============================================================================
-PerformValueBubble::PerformValueBubble()
-{
-    setSize (96, 30);
-    setInterceptsMouseClicks (false, false);
-    setWantsKeyboardFocus (false);
-}
-
-void PerformValueBubble::paint (juce::Graphics& g)
-{
-    const auto r = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (m_fill);
-    g.fillRoundedRectangle (r, 5.0f);
-    g.setColour (m_outline);
-    g.drawRoundedRectangle (r, 5.0f, 1.0f);
-    g.setColour (m_textColour);
-    g.setFont (m_font);
-    const auto text = m_paramText.isEmpty() ? m_valueText : m_paramText + " " + m_valueText;
-    g.drawFittedText (text, getLocalBounds().reduced (4, 2), juce::Justification::centred, 1, 0.8f);
-}
-
-void PerformValueBubble::SetValueText (const juce::String& text)
-{
-    if (text == m_valueText)
-        return;
-    m_valueText = text;
-    repaint();
-}
-
-void PerformValueBubble::StartFade (bool show)
-{
-    m_target = show;
-    stopTimer();
-    startTimer (250);
-}
-
-void PerformValueBubble::timerCallback()
-{
-    stopTimer();
-    auto& animator = juce::Desktop::getInstance().getAnimator();
-    if (m_target)
-        animator.fadeIn (this, 250);
-    else
-        animator.fadeOut (this, 250);
-}
-
-//==============================================================================
 PerformCtrlsPanel::PerformCtrlsPanel (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
 {
     setName ("PerformCtrlsPanel");
@@ -120,18 +74,10 @@ void PerformCtrlsPanel::InitializeSkinComponents()
     if (auto* root = skin->FindSection ("PerformCtrl"))
         PERFORM_CTRL_PROPERTIES::Read (skin, root, m_cellStyle);
 
-    m_bubble = std::make_unique<PerformValueBubble>();
-    if (auto* b = skin->FindSection ("ParamValueBubble"))
-    {
-        m_bubble->m_fill = SkinAttributes::Colour (*b, "fillColor", m_bubble->m_fill);
-        m_bubble->m_outline = SkinAttributes::Colour (*b, "borderColor", m_bubble->m_outline);
-        m_bubble->m_textColour = SkinAttributes::Colour (*b, "fontColor", m_bubble->m_textColour);
-        if (auto face = skin->GetFont (b->getStringAttribute ("font")))
-            m_bubble->m_font = juce::Font (face).withHeight ((float) b->getDoubleAttribute ("fontSize", 15.0));
-        if (b->hasAttribute ("bounds"))
-            m_bubble->setSize (ParseRectangle (b->getStringAttribute ("bounds")).getWidth(),
-                               ParseRectangle (b->getStringAttribute ("bounds")).getHeight());
-    }
+    PARAM_VALUE_BUBBLE_PROPERTIES bubbleStyle;
+    ParamValueBubble::ReadProperties (skin, skin->FindSection ("ParamValueBubble"), bubbleStyle);
+    m_bubble = ParamValueBubble::Create (bubbleStyle);
+    m_bubble->setVisible (false);
     addChildComponent (*m_bubble);
 
     auto* section = skin->FindSection ("PerformCtrlsPanel");
@@ -643,25 +589,23 @@ void PerformCtrlsPanel::ShowValueBubble (bool show, juce::Component* component)
         m_bubble->setTopLeftPosition (at);
         m_bubble->setAlwaysOnTop (true);
         m_bubble->toFront (false);
-        m_bubble->m_paramText.clear();
         juce::String text;
         knob->GetValueText (text);
         if (text.isEmpty())
             text = knob->m_valueText;
-        m_bubble->m_valueText = text;
+        m_bubble->SetTexts ({}, text);
         m_bubble->m_effectId = knob->m_effectId;
         m_bubble->m_paramId = knob->m_paramId;
-        m_bubble->repaint();
         placed = true;
     }
-    m_bubble->StartFade (placed);
+    m_bubble->RequestVisible (placed, 250);
 }
 
 void PerformCtrlsPanel::valueReceived (const PARAM_VALUE& v)
 {
     if (m_bubble != nullptr && m_bubble->m_effectId == v.effectId && m_bubble->m_paramId == v.paramId
         && v.displayText != m_bubble->m_valueText)
-        m_bubble->SetValueText (v.displayText);
+        m_bubble->SetTexts (m_bubble->m_nameText, v.displayText);
 }
 
 void PerformCtrlsPanel::effectControlDropped (uint16_t index, bool global, ORNEffectParam* control)

@@ -4,6 +4,7 @@
 // block 1), with copy and paste of one assignment, group copy and clear,
 // label resets, a library of per-preset sets, the value bubble over knobs and
 // the periodic refresh of everything shown.
+#include "controls/widgets/ParamValueBubble.h"
 #include "model/BlockData.h"
 #include "panels/PerformCtrl.h"
 #include "widgets/ORNPaintedButton.h"
@@ -11,27 +12,6 @@
 
 #include <array>
 #include <memory>
-
-/** The value shown over a knob whose value field is hidden: a small box that
-    fades in and out. */
-class PerformValueBubble : public juce::Component, private juce::Timer
-{
-public:
-    PerformValueBubble();
-    void paint (juce::Graphics& g) override;
-    /** Restarts the fade: after 250 ms it fades (250 ms) to shown or hidden. */
-    void StartFade (bool show);
-    void SetValueText (const juce::String& text);
-
-    juce::String m_paramText, m_valueText;
-    uint16_t m_effectId = 0, m_paramId = 0;
-    bool m_target = false;
-    juce::Colour m_fill { 0xF0191919 }, m_outline { 0xFF444444 }, m_textColour { 0xFFFFFFFF };
-    juce::Font m_font { 15.0f };
-
-private:
-    void timerCallback() override;
-};
 
 class PerformCtrlsPanel : public juce::Component,
                           public juce::ChangeListener,
@@ -103,7 +83,7 @@ public:
     std::array<std::unique_ptr<PerformCtrl>, kCellCount> m_cells;
     std::unique_ptr<ORNPaintedButton> btnReset, btnResetAll, btnCopy, btnPaste, btnCopyToGlobal, btnCopyToPP, btnClearPPs,
         btnClearGlobals;
-    std::unique_ptr<PerformValueBubble> m_bubble;
+    std::unique_ptr<ParamValueBubble> m_bubble;
     PERFORM_CTRL_PROPERTIES m_cellStyle;
 
     /** Shows and hides the framework's wait cursor; tests record it. */

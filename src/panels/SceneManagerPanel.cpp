@@ -4,6 +4,7 @@
 #include "device/DeviceManagerThread.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "editor/EffectEditorContent.h"
 #include "grid/GridUnitContent.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
@@ -57,30 +58,6 @@ juce::String SceneNameOf (const uint8_t (&bytes)[32])
     while (n < 32 && bytes[n] != 0)
         ++n;
     return Latin1Text (bytes, n).trim();
-}
-
-struct BLOCK_ENTRY
-{
-    int effectId;
-    juce::String name;
-};
-
-/** Whether a goes before b: by name, but by effect id when either is an input or output block. */
-bool EntryBefore (const BLOCK_ENTRY& a, const BLOCK_ENTRY& b)
-{
-    auto io = [] (int id) { return id >= 37 && id <= 45; };
-    if (io (a.effectId) || io (b.effectId))
-        return a.effectId < b.effectId;
-    return a.name.compareNatural (b.name) < 0;
-}
-
-/** Inserts an entry before the first one it sorts before (a stable insertion). */
-void AddSortedEntry (std::vector<BLOCK_ENTRY>& list, BLOCK_ENTRY entry)
-{
-    auto it = list.begin();
-    while (it != list.end() && ! EntryBefore (entry, *it))
-        ++it;
-    list.insert (it, std::move (entry));
 }
 
 juce::String BlockDisplayName (int effectId)
@@ -815,7 +792,7 @@ void SceneManagerPanel::RebuildBlockLists()
             dd->SetSelectedIndex (-1, false);
         }
 
-    std::vector<BLOCK_ENTRY> list;
+    std::vector<SORTED_BLOCK_ENTRY> list;
     for (auto word : m_status.cells)
     {
         const int id = (int) (word & 0xFFFF);
@@ -825,11 +802,11 @@ void SceneManagerPanel::RebuildBlockLists()
         for (auto& entry : list)
             seen = seen || entry.effectId == id;
         if (! seen)
-            AddSortedEntry (list, { id, BlockDisplayName (id) });
+            AddSortedBlockEntry (list, { BlockDisplayName (id), (uint16_t) id });
     }
     juce::String controllers;
     GetEffectTypeName (EffectIdToTypeIndex (2), controllers);
-    AddSortedEntry (list, { 2, controllers });
+    AddSortedBlockEntry (list, { controllers, (uint16_t) 2 });
 
     for (size_t i = 0; i < list.size(); ++i)
         for (auto& dd : ddBlock)

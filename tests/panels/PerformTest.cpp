@@ -497,10 +497,12 @@ TEST (Perform, TheValueBubbleOverKnobsWithAHiddenField)
     f.panel->mouseUp (event (knob));
     f.now += 5;
     f.panel->mouseEnter (event (knob));
-    EXPECT_FALSE (bubble.m_target);
+    bubble.timerCallback();
+    EXPECT_FALSE (bubble.isVisible());
     f.now += 20;
     f.panel->mouseEnter (event (knob));
-    EXPECT_TRUE (bubble.m_target);
+    bubble.timerCallback();
+    EXPECT_TRUE (bubble.isVisible());
     EXPECT_EQ (bubble.getX(), cell.getX() + cell.getWidth() / 2 - bubble.getWidth() / 2);
     EXPECT_EQ (bubble.getBottom(), cell.getY());
 
@@ -517,11 +519,14 @@ TEST (Perform, TheValueBubbleOverKnobsWithAHiddenField)
     EXPECT_EQ (bubble.m_valueText, "7.5");
 
     f.panel->mouseExit (event (knob));
-    EXPECT_FALSE (bubble.m_target);
+    bubble.timerCallback();
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+    EXPECT_FALSE (bubble.isVisible());
 
     // A knob that shows its own field never gets the bubble.
     knob->m_readout->setVisible (true);
     f.now += 100;
     f.panel->mouseEnter (event (knob));
-    EXPECT_FALSE (bubble.m_target);
+    bubble.timerCallback();
+    EXPECT_FALSE (bubble.isVisible());
 }
