@@ -334,7 +334,12 @@ void EffectEditorContent::BuildPage()
         if (const auto* layout = m_context.layoutManager->FindPageLayout (m_page->m_layoutId))
         {
             // The controllers block's sequencer page opens as its own dialog, which comes with it.
-            if (! (m_effectId == 2 && m_page->m_name == "Sequencer"))
+            if (m_effectId == 2 && m_page->m_name == "Sequencer")
+            {
+                if (m_openSequencer)
+                    m_openSequencer (*m_page, layout);
+            }
+            else
             {
                 AddPageControls (layout, m_page->m_pageControls, false);
                 AddPageControls (layout, m_page->m_parameterControls, false);

@@ -218,6 +218,9 @@ public:
     void SelectPageVariant();
     void SelectTab (ORNLabelComponent* label);
     void BuildPage();
+    /** Opens the sequencer dialog on the controllers block's "Sequencer" page
+        (the main content sets it); the editor builds no controls for that page. */
+    std::function<void (const EffectPage& page, const PageLayout* pageLayout)> m_openSequencer;
     void ClearParameterControls();
     ORNEffectParam* FindControl (uint16_t effectId, uint16_t paramId) const;
     void CollectControls (uint16_t effectId, uint16_t paramId, juce::Array<ORNEffectParam*>& out) const;

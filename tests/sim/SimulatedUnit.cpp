@@ -289,10 +289,10 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
             return AnswerNamWrite (function, m, n);
         case 0x1C:
             return AnswerNamRead (m, n);
-        // Function 0x12 (the name commit among others): one acknowledgement.
+        // Function 0x12: tuner mode on and off, the name commit among others; each acknowledged.
         case 0x12:
             state.functionTwelveLog.emplace_back (m + 6, m + (n > 8 ? n - 2 : 6));
-            return { Frame (state.model, 0x64, { 0x12, 0x00 }) };
+            return AnswerTunerMode (m, n);
         // Streams the editor writes: every message is acknowledged with its
         // own function and the result code; a written block is kept.
         case 0x74: case 0x75: case 0x76: case 0x77: case 0x78: case 0x79:
@@ -454,6 +454,13 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
     auto& words = state.blockData[block];
     if (block == (int) cabBlockId)
         words = CabBlockWords (state);
+    else if (block == 201)
+    {
+        // The performance block is its 350 slot parameters.
+        words.assign (350, 0);
+        for (uint32_t p = 0; p < 350; ++p)
+            words[p] = (uint16_t) (int) state.parameters[{ 201u, p }];
+    }
     else if (words.empty())
     {
         words = SyntheticBlock (block);
@@ -611,6 +618,28 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
     {
         --fail->second;
         r.extra = statusFailed;
+        return true;
+    }
+    if (IsEditorOnlyParam (q.effect, q.parameter))
+    {
+        r.extra = statusUnsupported;
+        return true;
+    }
+    if (s.panels.tunerMode && q.subFunction == 25 && AnswerTunerReading (q, r))
+        return true;
+    if (q.subFunction == 26 && IsPerformNameStart (q.effect, q.parameter))
+    {
+        // The whole name answers a read of its first character.
+        std::string name;
+        for (uint32_t j = 0; j < 16; ++j)
+        {
+            const auto c = (int) s.parameters[{ q.effect, q.parameter + j }];
+            if (c <= 0 || c > 0x7E)
+                break;
+            name.push_back ((char) c);
+        }
+        r.value = FloatBits (s.parameters[key]);
+        r.data = TextBlock (name, name.size() + 1);
         return true;
     }
     if (AnswerContent (q, r))

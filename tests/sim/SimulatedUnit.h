@@ -38,7 +38,7 @@ struct UnitState
     std::array<std::string, 8> sceneNames;
     std::map<std::pair<uint32_t, uint32_t>, float> parameters { { { 2, 32 }, 120.0f }, { { pitchBlock, pitchTonic }, 10.0f } }; // (effect, parameter) -> value; tempo 120
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
-    PanelState panels;                                         // graphs, watched values, panel status
+    PanelState panels;                                         // graphs, watched values, panel status, tuner
 
     // Transfers. Entries not set are made up on first use (see below).
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
@@ -277,6 +277,10 @@ protected:
     std::vector<Bytes> AnswerNamWrite (uint8_t function, const uint8_t* message, size_t size);
     /** The 0x1C read: the slot's block as 0x54, 128 x 0x55 and 0x56. */
     std::vector<Bytes> AnswerNamRead (const uint8_t* message, size_t size);
+    /** Function 0x12: 0x1E enters tuner mode, 0x08 leaves it; acknowledged with 0x64 (UnitPanels.cpp). */
+    std::vector<Bytes> AnswerTunerMode (const uint8_t* message, size_t size);
+    /** A float read of a tuner reading while tuner mode is on; false for other parameters. */
+    bool AnswerTunerReading (const Generic& request, Generic& reply);
 
     UnitState state;
     mutable std::recursive_mutex lock;

@@ -1,5 +1,6 @@
 #include "sim/SimulatedUnit.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tk7sim
@@ -27,6 +28,55 @@ Bytes GraphCurve (uint32_t effect, uint32_t curve, uint32_t revision)
     for (uint32_t i = 0; i < 128; ++i)
         Put32 (b, 4 * i, FloatBits ((float) i / 127.0f * (float) (curve + 1) + (float) (effect % 7) + 0.01f * (float) (revision % 100)));
     return b;
+}
+
+std::vector<Bytes> SimulatedUnit::AnswerTunerMode (const uint8_t* m, size_t n)
+{
+    if (n < 8)
+        return {};
+    const uint8_t data = m[6];
+    auto& p = state.panels;
+    p.tunerMessages.push_back (data);
+    if (data == 0x1E)
+    {
+        p.tunerMode = true;
+        // Readings the unit starts from: an A# a little flat on the fifth string.
+        auto& v = state.parameters;
+        v.try_emplace ({ 35u, 1u }, 13.0f);
+        v.try_emplace ({ 35u, 2u }, 466.2f);
+        v.try_emplace ({ 35u, 3u }, -12.0f);
+        v.try_emplace ({ 35u, 4u }, 4.0f);
+    }
+    else if (data == 0x08)
+        p.tunerMode = false;
+    // Acknowledged as the unit acknowledges its one-way messages: 0x64 with the function and result 0.
+    return { Frame (state.model, 0x64, { 0x12, 0x00 }) };
+}
+
+bool SimulatedUnit::AnswerTunerReading (const Generic& q, Generic& r)
+{
+    auto& s = state;
+    const bool tunerBlock = q.effect == 35 && q.parameter >= 1 && q.parameter <= 4;
+    const bool global = q.effect == 1 && (q.parameter == 8 || q.parameter == 8646);
+    if (! tunerBlock && ! global)
+        return false;
+    auto& p = s.panels;
+    if (tunerBlock && q.parameter == 3 && p.tunerMotion)
+    {
+        // The string settles towards pitch and starts again: -40 to +40 cents.
+        ++p.tunerReads;
+        // Every 81 reads the next string is played: its note and number move on.
+        const int string = (p.tunerReads / 81) % 6;
+        const int notes[6] = { 7, 2, 10, 5, 0, 7 };           // E, B, G, D, A, E (from A)
+        const float open[6] = { 329.63f, 246.94f, 196.0f, 146.83f, 110.0f, 82.41f };
+        const float cents = (float) ((p.tunerReads * 7) % 81 - 40) * 0.93f;
+        s.parameters[{ 35u, 1u }] = (float) notes[string];
+        s.parameters[{ 35u, 4u }] = (float) string;
+        s.parameters[{ 35u, 3u }] = cents;
+        s.parameters[{ 35u, 2u }] = open[string] * std::pow (2.0f, cents / 1200.0f);
+    }
+    r.value = FloatBits (s.parameters[{ q.effect, q.parameter }]);
+    return true;
 }
 
 bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)

@@ -5,6 +5,7 @@
 #include "sim/SimWire.h"
 
 #include <map>
+#include <vector>
 
 namespace tk7sim
 {
@@ -16,7 +17,35 @@ struct PanelState
     std::map<uint32_t, uint32_t> watched;
     /** The status the panel request (81) is answered with. */
     uint32_t panelStatus = 0;
+
+    /** Tuner mode (function 0x12: 0x1E enters, 0x08 leaves) and, while it is
+        on and `tunerMotion` is set, readings of the tuner block 35 (1 note,
+        2 frequency, 3 cents, 4 string) that move with every cents read. */
+    bool tunerMode = false;
+    bool tunerMotion = true;
+    int tunerReads = 0;
+    /** The data bytes of every 0x12 message, in order. */
+    std::vector<uint8_t> tunerMessages;
 };
+
+/** Effect-only ids of the editor that the unit does not know (the
+    sequencer's set-all, set-all value and grid highlight). */
+inline bool IsEditorOnlyParam (uint32_t effect, uint32_t parameter)
+{
+    return effect == 2 && parameter >= 0xFFF8 && parameter <= 0xFFFA;
+}
+
+/** The first character parameter of a performance slot's name (per-preset:
+    block 201, 30 + 16 i and 190 + 16 i; global: block 1, 8325 + 16 i and
+    8485 + 16 i); false for any other parameter. */
+inline bool IsPerformNameStart (uint32_t effect, uint32_t parameter)
+{
+    const uint32_t base = effect == 201 ? 0 : effect == 1 ? 8295 : 0xFFFFFFFF;
+    if (base == 0xFFFFFFFF || parameter < base + 30 || parameter >= base + 350)
+        return false;
+    const uint32_t offset = parameter - base - 30; // 0-319 over both names
+    return offset % 16 == 0;
+}
 
 /** The 128 floats of a made-up graph curve (0 to 3), as the reply carries them;
     the curve moves with the block's change count (its revision). */

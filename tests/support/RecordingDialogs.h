@@ -67,6 +67,7 @@ struct RecordingDialogs : DialogService
             items.push_back ({ item.text, item.itemID, item.isTicked, item.isEnabled });
         }
         menus.push_back (std::move (items));
+        lastMenu = menu;
         if (onMenu)
             onMenu();
 
@@ -79,6 +80,7 @@ struct RecordingDialogs : DialogService
 
     bool searchSubMenus = false; // record the items of sub-menus too
     std::vector<std::vector<MenuItem>> menus;
+    juce::PopupMenu lastMenu; // the last menu shown, submenus and enabled states included
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
 

@@ -135,6 +135,15 @@ int main (int argc, char** argv)
 
         auto source = fontFolder.getChildFile (fields[1]);
 
+        if (entry.endsWithIgnoreCase (".ttf"))
+        {
+            // A face the skin names as a font file travels as the file itself.
+            juce::MemoryBlock bytes;
+            if (! source.loadFileAsData (bytes) || ! tk7tools::writeFileAtomically (outFolder.getChildFile (entry), bytes))
+                return tk7tools::fail ("cannot copy " + source.getFullPathName() + " as " + entry);
+            continue;
+        }
+
         if (! buildTypeface (source, outFolder.getChildFile (entry), entry == menuArrowFace))
             return tk7tools::fail ("cannot build " + entry + " from " + source.getFullPathName());
     }

@@ -1,0 +1,144 @@
+// The panels' own time per tick against the simulated unit on a
+// pseudo-terminal: the tuner asking for all six readings and taking their
+// replies, and the scene manager's polling update of eight rows. The wait
+// for the unit's answers is not counted.
+#include "controls/OstraControlManager.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
+#include "model/EffectManager.h"
+#include "model/LayoutManagerTK7.h"
+#include "panels/SceneManagerPanel.h"
+#include "panels/TunerContent.h"
+#include "sim/PtyUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace
+{
+struct PanelBench
+{
+    PanelBench() : link (juce::File::createTempFile ("tk7-bench-panels")), endpoint (unit, link.getFullPathName())
+    {
+        juce::MessageManager::getInstance();
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.getFullPathName().toRawUTF8(), 1);
+        if (auto zip = ResourceArchive::OpenEditorArchive())
+            ResourceArchive::LoadSkin (&skin, *zip);
+        transport.RefreshDeviceLists (true, false);
+        connected = transport.ConnectByNames (link.getFullPathName(), link.getFullPathName(), false);
+
+        OstraDeviceContext dc;
+        dc.effectManager = &effects;
+        dc.configuration = &config;
+        dc.transport = &transport;
+        dm = std::make_unique<TK7DeviceManager> (dc);
+        dm->identified = dm->sysInfoValid = true;
+        dm->deviceInfo.modelId = 17;
+        dm->deviceInfo.firmwareMajor = 12;
+        CONTROL_MANAGER_CONTEXT cc;
+        cc.skinManager = &skin;
+        cc.effectManager = &effects;
+        cc.configuration = &config;
+        cc.deviceManager = dm.get();
+        controls = std::make_unique<TK7ControlManager> (cc);
+        controls->LoadGenericControls (&skin);
+
+        services.comm = { &transport, &effects, &config, dm.get() };
+        services.skin = &skin;
+        services.controlManager = controls.get();
+    }
+
+    ~PanelBench() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
+
+    bool Settle()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (transport.GetOutstandingRequestCount() != 0)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::Thread::yield();
+        }
+        return true;
+    }
+
+    juce::File link;
+    tk7sim::SimulatedUnit unit;
+    tk7sim::PtyUnit endpoint;
+    MidiProcessing transport;
+    TK7EffectManager effects;
+    TK7GlobalConfiguration config;
+    TK7SkinManager skin;
+    std::unique_ptr<TK7DeviceManager> dm;
+    std::unique_ptr<TK7ControlManager> controls;
+    PANEL_SERVICES services;
+    bool connected = false;
+};
+} // namespace
+
+static void BM_TunerTickOfSixReadings (benchmark::State& state)
+{
+    PanelBench b;
+    if (! b.connected)
+    {
+        state.SkipWithError ("cannot connect");
+        return;
+    }
+    TunerContent tuner (b.services);
+    tuner.Open();
+    b.Settle();
+    tuner.ProcessReplies();
+    int64_t readings = 0;
+    for (auto _ : state)
+    {
+        tuner.Refresh();       // asks again for every reading whose reply is in
+        state.PauseTiming();
+        b.Settle();            // the unit answers on the terminal
+        state.ResumeTiming();
+        tuner.ProcessReplies(); // labels, meter region
+        readings += 6;
+    }
+    tuner.Close();
+    state.counters["readings"] = benchmark::Counter ((double) readings, benchmark::Counter::kIsRate);
+}
+BENCHMARK (BM_TunerTickOfSixReadings)->Unit (benchmark::kMicrosecond);
+
+static void BM_SceneManagerPollingUpdate (benchmark::State& state)
+{
+    PanelBench b;
+    if (! b.connected)
+    {
+        state.SkipWithError ("cannot connect");
+        return;
+    }
+    {
+        const juce::ScopedLock sl (b.dm->statusLock);
+        b.dm->statusValid = true;
+        const uint32_t cells[] = { 58, 62, 118, 70, 66, 46 };
+        for (size_t i = 0; i < 6; ++i)
+            b.dm->status.cells[i] = cells[i];
+        for (int s = 0; s < 8; ++s)
+            std::strncpy ((char*) b.dm->status.sceneNames[s], "Scene", 31);
+    }
+    SceneManagerPanel panel (b.services);
+    juce::uint32 now = 100000;
+    panel.SetClock ([&] { return now; });
+    for (auto& row : panel.m_rows)
+        row->SetClock ([&] { return now; });
+    panel.Show (nullptr, 17);
+    for (auto _ : state)
+    {
+        now += 150;             // one poll period: 96 requests go out
+        panel.Update (0);
+        state.PauseTiming();
+        b.Settle();
+        state.ResumeTiming();
+        panel.Update (0);       // the replies reach the rows
+    }
+}
+BENCHMARK (BM_SceneManagerPollingUpdate)->Unit (benchmark::kMicrosecond);

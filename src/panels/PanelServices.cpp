@@ -1,0 +1,75 @@
+#include "panels/PanelServices.h"
+
+#include "controls/OstraControlManager.h"
+#include "device/DeviceManagerThread.h"
+#include "device/OstraDeviceManager.h"
+#include "skin/SkinParsers.h"
+#include "widgets/ORNLabelComponent.h"
+
+juce::String BuildModifierTitle (const juce::String& blockName, const juce::String& paramName)
+{
+    juce::String title ("Raze Modifier");
+    if (blockName.isNotEmpty())
+        title << ": " << blockName;
+    if (paramName.isNotEmpty())
+        title << " - " << paramName;
+    return title;
+}
+
+std::unique_ptr<ORNLabelComponent> CreateMenuArrowLabel (OstraControlManager* controls, const juce::XmlElement* element,
+                                                         juce::ChangeListener* listener)
+{
+    std::unique_ptr<ORNLabelComponent> label;
+    if (controls != nullptr)
+        label = controls->CreateMenuArrowLabel();
+    else
+        label = std::make_unique<ORNLabelComponent>();
+    if (element != nullptr)
+    {
+        auto bounds = label->getBounds();
+        if (element->hasAttribute ("bounds"))
+            bounds = ParseRectangle (element->getStringAttribute ("bounds"));
+        label->setBounds (bounds.withPosition (element->getIntAttribute ("positionX", bounds.getX()),
+                                               element->getIntAttribute ("positionY", bounds.getY())));
+        label->setName (element->getStringAttribute ("name"));
+    }
+    // The panels act on the click at once (their menus are modal).
+    label->m_notifyListeners = true;
+    label->m_notifySynchronously = true;
+    label->setEditable (false, false, false);
+    if (listener != nullptr)
+        label->addChangeListener (listener);
+    return label;
+}
+
+void PaintOverlayBox (juce::Graphics& g, juce::Rectangle<int> area, juce::Rectangle<int> outer, juce::Rectangle<int> inner,
+                      juce::Colour innerColour)
+{
+    g.setColour (juce::Colour (0x7F000000));
+    g.fillRect (area);
+    g.setColour (juce::Colour (0xFF444444));
+    g.fillRoundedRectangle (outer.toFloat(), 6.0f);
+    g.setColour (innerColour);
+    g.fillRoundedRectangle (inner.toFloat(), 6.0f);
+    g.fillRect (inner.withHeight (juce::jmin (100, inner.getHeight())));
+}
+
+void SetPollingHolds (OstraDeviceManager* device, bool held)
+{
+    if (device == nullptr)
+        return;
+    if (auto* thread = dynamic_cast<DeviceManagerThread*> (device->pollingThread.get()))
+    {
+        thread->SetStatusPollingPaused (held);
+        thread->SetBlockPollingPaused (held);
+    }
+}
+
+juce::String Latin1Text (const uint8_t* bytes, size_t count)
+{
+    juce::String text;
+    text.preallocateBytes (count * 2);
+    for (size_t i = 0; i < count; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+    return text;
+}
