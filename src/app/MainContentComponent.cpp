@@ -7,6 +7,8 @@
 #include "app/AppCommandShell.h"
 #include "commands/CommandInfo.h"
 #include "commands/CommandTables.h"
+#include "commands/EditorMenus.h"
+#include "skin/DialogService.h"
 #include "commands/MenuBarModel.h"
 #include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
@@ -293,6 +295,34 @@ public:
     {
         auto* window = content.m_mainWindow;
         return window != nullptr && window->m_transport != nullptr && window->m_transport->IsCommPaused();
+    }
+
+    void ShowEditorMenu (EditorMenu which, juce::Component* arrow, uint16_t effectId) override
+    {
+        auto* target = content.m_commandTarget;
+        auto* dm = content.m_deviceManager;
+        if (target == nullptr || dm == nullptr)
+            return;
+        auto* commands = content.m_commandShell != nullptr ? content.m_commandShell->GetCommandManager() : nullptr;
+        juce::PopupMenu menu;
+        juce::Array<int32_t> cells;
+        if (which == channelMenu)
+            BuildEditorChannelMenu (menu, GetChannelMenuState (*dm, effectId), commands, target->GetMenuFilter());
+        else if (which == libraryMenu)
+            BuildEditorLibraryMenu (menu, commands, target->GetMenuFilter());
+        else
+        {
+            dm->GetGridCells (cells);
+            BuildEditorBlockMenu (menu, cells, effectId);
+        }
+        auto options = juce::PopupMenu::Options().withTargetComponent (arrow);
+        if (which == blockMenu)
+            options = juce::PopupMenu::Options().withMousePosition();
+        const int result = DialogService::Get().ShowMenu (menu, options);
+        // Command items run through the command manager; the block items are plain.
+        if (which == blockMenu)
+            if (const int command = GetEditorBlockMenuCommand (result, cells); command != 0)
+                target->Perform (command);
     }
 
 private:

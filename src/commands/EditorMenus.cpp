@@ -2,26 +2,12 @@
 
 #include "commands/CommandTables.h"
 #include "device/OstraDeviceManager.h"
+#include "editor/EffectEditorContent.h"
 #include "model/EffectIdList.h"
 #include "model/EffectTypes.h"
 
 namespace
 {
-bool IsInputOrOutput (int id)
-{
-    return id >= 37 && id <= 45;
-}
-
-bool Before (const BLOCK_MENU_ENTRY& a, const BLOCK_MENU_ENTRY& b)
-{
-    // Inputs and outputs lead, in effect id order; the rest go by name.
-    if (IsInputOrOutput (a.effectId) != IsInputOrOutput (b.effectId))
-        return IsInputOrOutput (a.effectId);
-    if (IsInputOrOutput (a.effectId))
-        return a.effectId < b.effectId;
-    return a.name.compareNatural (b.name) < 0;
-}
-
 bool IsPlaced (const juce::Array<int32_t>& cells, int effectId)
 {
     for (auto word : cells)
@@ -30,14 +16,6 @@ bool IsPlaced (const juce::Array<int32_t>& cells, int effectId)
     return false;
 }
 } // namespace
-
-void AddSortedBlockEntry (std::vector<BLOCK_MENU_ENTRY>& list, const BLOCK_MENU_ENTRY& entry)
-{
-    auto at = list.begin();
-    while (at != list.end() && ! Before (entry, *at))
-        ++at;
-    list.insert (at, entry);
-}
 
 CHANNEL_MENU_STATE GetChannelMenuState (OstraDeviceManager& dm, uint16_t effectId)
 {
@@ -80,7 +58,7 @@ void BuildEditorChannelMenu (juce::PopupMenu& menu, const CHANNEL_MENU_STATE& st
 
 void BuildEditorBlockMenu (juce::PopupMenu& menu, const juce::Array<int32_t>& cellWords, int editedEffectId)
 {
-    std::vector<BLOCK_MENU_ENTRY> blocks;
+    std::vector<SORTED_BLOCK_ENTRY> blocks;
     for (auto word : cellWords)
     {
         const int id = (int) (word & 0xFFFF);
@@ -91,7 +69,7 @@ void BuildEditorBlockMenu (juce::PopupMenu& menu, const juce::Array<int32_t>& ce
             seen = seen || b.effectId == id;
         if (seen)
             continue;
-        BLOCK_MENU_ENTRY entry { {}, id };
+        SORTED_BLOCK_ENTRY entry { {}, (uint16_t) id };
         GetEffectInstanceName (id, entry.name);
         AddSortedBlockEntry (blocks, entry);
     }

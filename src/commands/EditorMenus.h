@@ -11,16 +11,6 @@
 
 class OstraDeviceManager;
 
-struct BLOCK_MENU_ENTRY
-{
-    juce::String name;
-    int effectId = 0;
-};
-
-/** Inserts the entry in name order (natural order); inputs and outputs lead,
-    sorted by effect id. */
-void AddSortedBlockEntry (std::vector<BLOCK_MENU_ENTRY>& list, const BLOCK_MENU_ENTRY& entry);
-
 /** What the channel menu shows about the shown block and the clipboard. */
 struct CHANNEL_MENU_STATE
 {
@@ -39,7 +29,8 @@ void BuildEditorChannelMenu (juce::PopupMenu& menu, const CHANNEL_MENU_STATE& st
 /** The menu's state from the device manager for the shown block. */
 CHANNEL_MENU_STATE GetChannelMenuState (OstraDeviceManager& deviceManager, uint16_t effectId);
 
-/** The block menu: the preset's blocks but shunts, sorted, each (id << 16) | 2004
+/** The block menu: the preset's blocks but shunts, sorted by the editor's
+    AddSortedBlockEntry, each (id << 16) | 2004
     and disabled for the edited block; separator; "Controllers" and "Global". */
 void BuildEditorBlockMenu (juce::PopupMenu& menu, const juce::Array<int32_t>& cellWords, int editedEffectId);
 

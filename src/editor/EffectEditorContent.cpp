@@ -723,9 +723,16 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     auto isArrowClick = [&] (const std::unique_ptr<ORNLabelComponent>& arrow) {
         return arrow != nullptr && source == static_cast<juce::ChangeBroadcaster*> (arrow.get());
     };
-    // The channel, block and library menus are built from the command tables and come with them.
-    if (isArrowClick (m_labelChannelArrow) || isArrowClick (m_labelBlockArrow) || isArrowClick (m_labelBlockLibArrow))
-        return;
+    // The channel, block and library menus: the shell builds them from the command tables.
+    for (auto [arrow, which] : { std::pair { &m_labelChannelArrow, EffectEditorHost::channelMenu },
+                                 std::pair { &m_labelBlockArrow, EffectEditorHost::blockMenu },
+                                 std::pair { &m_labelBlockLibArrow, EffectEditorHost::libraryMenu } })
+        if (isArrowClick (*arrow))
+        {
+            if (m_context.host != nullptr)
+                m_context.host->ShowEditorMenu (which, arrow->get(), m_effectId);
+            return;
+        }
 
     if (const int button = FindChannelButton (dynamic_cast<juce::Component*> (source)); button >= 0)
     {

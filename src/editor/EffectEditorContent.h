@@ -69,6 +69,11 @@ public:
     virtual int GetPauseNotice() { return 0; }
     /** Whether communication with the unit is paused. */
     virtual bool IsCommPaused() { return false; }
+    /** The editor's context menus, built from the command tables above this
+        layer: 0 the channel menu, 1 the block menu, 2 the library menu of the
+        shown block, opened at the arrow that was clicked. */
+    enum EditorMenu { channelMenu = 0, blockMenu = 1, libraryMenu = 2 };
+    virtual void ShowEditorMenu (EditorMenu /*which*/, juce::Component* /*arrow*/, uint16_t /*effectId*/) {}
 };
 
 /** The objects the editor borrows; any may be null. */

@@ -1,6 +1,7 @@
 #include "app/AppCommandShell.h"
 #include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
+#include "editor/EffectEditorContent.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,46 @@ TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
     target.getCommandInfo (2512, info);
     EXPECT_TRUE ((info.flags & juce::ApplicationCommandInfo::isTicked) != 0);
     EXPECT_TRUE (target.m_unhandled.isEmpty());
+}
+
+TEST (ShellCommands, TheEditorsMenusComeFromTheCommandTables)
+{
+    ShellFixture s;
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
+    s.content->m_commandTarget = &target;
+    auto& dm = *s.f.dm;
+    {
+        const juce::ScopedLock lock (dm.statusLock);
+        dm.statusValid = true;
+        dm.status.cells[4] = 70;
+        dm.status.cells[8] = 46;
+        const juce::ScopedLock blocks (dm.blockLock);
+        dm.blocks[4].effectId = 70;
+        dm.blocks[4].channelCount = 4;
+    }
+    auto& host = *s.content->m_effectEditorHost;
+    auto& dialogs = s.f.dialogs;
+
+    // The block menu lists the preset's blocks; a choice selects that block.
+    dialogs.menuAnswers = { (46 << 16) | 2004 };
+    host.ShowEditorMenu (EffectEditorHost::blockMenu, nullptr, 70);
+    ASSERT_EQ (dialogs.menus.size(), 1u);
+    juce::StringArray texts;
+    for (auto& item : dialogs.menus[0])
+        texts.add (item.text);
+    EXPECT_EQ (texts, (juce::StringArray { "Compressor 1", "Delay 1", "", "Controllers", "Global" }));
+    EXPECT_EQ (target.m_unhandled, juce::Array<int> { (46 << 16) | 2004 }) << "selecting comes with the editor's commands";
+
+    // The channel menu of a four-channel block, ending with the clipboard.
+    host.ShowEditorMenu (EffectEditorHost::channelMenu, nullptr, 70);
+    ASSERT_EQ (dialogs.menus.size(), 2u);
+    EXPECT_EQ (dialogs.menus[1][0].id, 2408);
+    EXPECT_EQ (dialogs.menus[1].back().text, "[Clipboard empty]");
+
+    host.ShowEditorMenu (EffectEditorHost::libraryMenu, nullptr, 70);
+    ASSERT_EQ (dialogs.menus.size(), 3u);
+    EXPECT_EQ (dialogs.menus[2][0].id, 1700);
+    s.content->m_commandTarget = nullptr;
+    target.SetShell (nullptr);
 }
