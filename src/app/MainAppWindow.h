@@ -183,6 +183,7 @@ public:
     PausedCommContent* m_pausedComm = nullptr;
     GridUnitContent* m_gridUnit = nullptr;
     bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
+    bool m_panelStepsAdded = false; // those of the quick build, amp pop-up, leveling and meters
 
     /** One step of the panel phase: its refresh while connected (gates inside)
         and its reply pump, which runs on every tick. Panels add their rows in

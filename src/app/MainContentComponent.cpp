@@ -8,7 +8,11 @@
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "controls/OstraControlManager.h"
+#include "controls/Z7PageLayout.h"
 #include "model/EffectManager.h"
+#include "model/LayoutManager.h"
+#include "model/LayoutManagerTK7.h"
 #include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
 #include "skin/SkinManager.h"
@@ -40,6 +44,8 @@ using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
@@ -89,7 +95,8 @@ struct PanelHideStep
     void (*hide) (Content&, juce::Component&);
 };
 const PanelHideStep kHidePanels[] = {
-    { [] (const Content&) -> juce::Component* { return nullptr; }, false, [] (Content&, juce::Component&) {} },
+    { [] (const Content& c) -> juce::Component* { return c.m_quickBuild.get(); }, false,
+      [] (Content&, juce::Component& panel) { Content::HideDockedPanel (panel); } },
 };
 /** The control bar's view of the shell: commands go to the command target as
     menu invocations; panels that do not exist yet read as hidden. */
@@ -127,6 +134,28 @@ public:
     int GetPauseNotice() override
     {
         return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0;
+    }
+
+    bool IsAmpInfoPopupVisible() override { return content.m_ampInfoPopup != nullptr && content.m_ampInfoPopup->isVisible(); }
+    void SetAmpInfoPopupVisible (bool visible) override
+    {
+        if (auto* popup = content.m_ampInfoPopup.get())
+        {
+            popup->setVisible (visible);
+            if (visible)
+                popup->toFront (true);
+        }
+    }
+    void RefreshAmpInfoPopup() override
+    {
+        if (content.m_ampInfoPopup != nullptr)
+            content.m_ampInfoPopup->RefreshDeviceInfo();
+    }
+    CONTROL_UNIT_PANELS GetPanels() override
+    {
+        CONTROL_UNIT_PANELS panels;
+        panels.quickBuild = content.m_quickBuild != nullptr && content.m_quickBuild->isVisible();
+        return panels;
     }
 
     bool IsCommandEnabled (int commandId) override
@@ -181,6 +210,11 @@ MainContentComponent::~MainContentComponent()
         m_mainWindow->SetContent (nullptr); // the window's rows point at the panels going now
     if (m_controlUnit != nullptr && m_mainWindow != nullptr)
         m_mainWindow->removeChangeListener (m_controlUnit.get());
+    m_levelingWindow.reset();
+    m_metersWindow.reset();
+    m_controlManager.reset();
+    m_ampInfoPopup.reset();
+    m_quickBuild.reset();
     m_aboutBox.reset();
     m_deviceEnumerator.reset();
     m_pausedComm.reset();
@@ -294,6 +328,46 @@ void MainContentComponent::CreateChildComponents()
         addAndMakeVisible (*m_gridUnit, -1);
     }
 
+    // The quick-build palette docks where the scene manager does; the amp
+    // pop-up opens under the control bar.
+    {
+        ComponentCommContext comm;
+        comm.configuration = m_configuration;
+        comm.deviceManager = m_deviceManager;
+        comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        {
+            comm.transport = app->m_container->m_transport;
+            comm.effectManager = app->m_container->m_effectManager;
+            m_layoutManager = app->m_container->m_layoutManager;
+        }
+        m_quickBuild = std::make_unique<QuickBuildPanel> (m_deviceManager, m_configuration, m_skinManager, m_imageDepot);
+        addChildComponent (*m_quickBuild, -1);
+        m_ampInfoPopup = std::make_unique<AmpInfoPopup> (comm);
+        m_ampInfoPopup->ReadSkin (m_skinManager);
+        addChildComponent (*m_ampInfoPopup, -1);
+
+        const juce::String appName ("TK7-Raze");
+        m_metersWindow = std::make_unique<MetersWindow> (comm, m_skinManager, appName);
+        juce::String saveTooltip;
+        if (m_controlUnitHost != nullptr)
+            saveTooltip = m_controlUnitHost->GetCommandTooltip (1118);
+        m_levelingWindow = std::make_unique<PresetLevelingWindow> (comm, m_skinManager, appName, saveTooltip);
+        m_levelingWindow->GetPanel().m_performCommand = [this] (int commandId) {
+            if (m_controlUnitHost != nullptr)
+                m_controlUnitHost->PerformCommand (commandId);
+        };
+        CONTROL_MANAGER_CONTEXT controls;
+        controls.skinManager = m_skinManager;
+        controls.effectManager = comm.effectManager;
+        controls.layoutManager = m_layoutManager;
+        controls.configuration = m_configuration;
+        controls.deviceManager = m_deviceManager;
+        controls.imageDepot = m_imageDepot;
+        m_controlManager = std::make_unique<TK7ControlManager> (controls);
+        m_controlManager->LoadGenericControls (m_skinManager);
+    }
+
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
     m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
@@ -365,8 +439,49 @@ void MainContentComponent::resized()
 
 void MainContentComponent::handleCommandMessage (int commandId)
 {
-    // 2552 toggles the I/O meters window, which is built with the meters panel.
-    juce::ignoreUnused (commandId);
+    // The one command message the content reacts to: 2552 toggles the I/O meters window.
+    if (commandId == 2552 && m_metersWindow != nullptr)
+        m_metersWindow->Toggle (m_deviceManager != nullptr ? m_deviceManager->deviceInfo.modelId : (uint8_t) 0);
+}
+
+void MainContentComponent::HideDockedPanel (juce::Component& panel)
+{
+    FocusOffHide (panel);
+}
+
+void MainContentComponent::ToggleQuickBuild()
+{
+    if (m_quickBuild == nullptr || m_gridUnit == nullptr)
+        return;
+    if (m_quickBuild->isVisible())
+    {
+        HideDockedPanel (*m_quickBuild);
+        // The editor gets its block back: the selected cell is clicked again.
+        int row = -1, column = -1;
+        const bool selected = m_gridUnit->GetSelectedCellPosition (row, column);
+        m_gridUnit->ClearSelection();
+        if (selected && row >= 0 && row < 4 && column >= 0 && column < 12)
+            if (auto* cell = m_gridUnit->GetCell (row, column))
+                cell->setToggleState (true, juce::sendNotification);
+        return;
+    }
+    HideAllDialogs (true, true);
+    HidePanels (true);
+    m_quickBuild->FillBlocks();
+    m_quickBuild->setVisible (true);
+    m_quickBuild->setWantsKeyboardFocus (true);
+    if (m_quickBuild->isShowing())
+        m_quickBuild->grabKeyboardFocus();
+}
+
+void MainContentComponent::ToggleLeveling()
+{
+    if (m_levelingWindow == nullptr)
+        return;
+    if (m_layoutManager != nullptr && m_layoutManager->GetPageLayouts().empty())
+        LoadPageLayouts (m_skinManager, m_layoutManager);
+    m_levelingWindow->Toggle (m_deviceManager != nullptr ? m_deviceManager->deviceInfo.modelId : (uint8_t) 0,
+                              m_layoutManager, m_controlManager.get());
 }
 
 void MainContentComponent::handleAsyncUpdate()

@@ -11,6 +11,10 @@
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
+#include "panels/AmpInfoPopup.h"
+#include "panels/LevelingPanel.h"
+#include "panels/MetersPanel.h"
+#include "panels/QuickBuildPanel.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -82,6 +86,15 @@ public:
     /** Hides the docked panels. */
     void HidePanels (bool alsoPerformControls);
 
+    /** Command 2405: hides a shown quick-build palette and gives the grid's
+        selection back to the editor, or clears the stage, fills the palette
+        and shows it. */
+    void ToggleQuickBuild();
+    /** Command 2515: the leveling window closes, or opens with its controls. */
+    void ToggleLeveling();
+    /** Hides a docked panel: no keyboard focus, invisible. */
+    static void HideDockedPanel (juce::Component& panel);
+
     /** Whether any of the dialogs that keep communication from pausing is visible. */
     bool IsPauseBlockingDialogVisible() const;
 
@@ -123,6 +136,14 @@ public:
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    std::unique_ptr<QuickBuildPanel> m_quickBuild;
+    std::unique_ptr<AmpInfoPopup> m_ampInfoPopup;
+    /** The two top-level windows of the content: built at start-up, shown by their commands. */
+    std::unique_ptr<MetersWindow> m_metersWindow;
+    std::unique_ptr<PresetLevelingWindow> m_levelingWindow;
+    /** The parameter controls of the leveling window. */
+    std::unique_ptr<OstraControlManager> m_controlManager;
+    EffectLayoutManager* m_layoutManager = nullptr;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 

@@ -70,12 +70,31 @@ const ShellCommandTarget::Command ShellCommandTarget::kCommands[] = {
           if (t.m_content != nullptr)
               t.m_content->postCommandMessage (2552);
       } },
+    { 2515, "Preset Leveling", "View",
+      [] (T& t) {
+          if (t.m_content != nullptr)
+              t.m_content->ToggleLeveling();
+      } },
+    { 2405, "Quick Build", "View",
+      [] (T& t) {
+          if (t.m_content != nullptr)
+              t.m_content->ToggleQuickBuild();
+      } },
+    { 2302, "View Release Notes...", "Help", [] (T& t) { t.m_panelCommands->ShowReleaseNotes(); } },
+    { 2548, "Block Library Log...", "Help", [] (T& t) { t.m_panelCommands->ShowBlockLibraryLog(); } },
+    { 2549, "Preset Translation Log...", "Help", [] (T& t) { t.m_panelCommands->ShowPresetTranslationLog(); } },
+    { 1304, "Preset List...", "Tools", [] (T& t) { t.m_panelCommands->ExportPresetList(); } },
+    { 1314, "Preset and Scenes List...", "Tools", [] (T& t) { t.m_panelCommands->ExportPresetSceneList(); } },
+    { 1305, "User Cabs List...", "Tools", [] (T& t) { t.m_panelCommands->ExportCabList (false); } },
+    { 1306, "Factory Cabs List...", "Tools", [] (T& t) { t.m_panelCommands->ExportCabList (true); } },
+    { 2558, "Update All Presets", "Tools", [] (T& t) { t.m_panelCommands->ShowUpdateAllPresetsPopup(); } },
 };
 
 ShellCommandTarget::ShellCommandTarget (MidiProcessing* transport, TK7GlobalConfiguration* configuration,
                                         TK7DeviceManager* deviceManager)
     : m_transport (transport), m_configuration (configuration), m_deviceManager (deviceManager)
 {
+    m_panelCommands = std::make_unique<PanelCommands> (deviceManager, configuration);
 }
 
 ShellCommandTarget::~ShellCommandTarget()
@@ -88,8 +107,17 @@ void ShellCommandTarget::SetShell (MainAppWindow* window, MainContentComponent* 
 {
     if (m_content != nullptr && m_content->m_deviceEnumerator != nullptr)
         m_content->m_deviceEnumerator->removeChangeListener (this);
+    // The device events that finish commands are followed while a window
+    // exists (the window goes before the device manager does).
+    if (m_deviceManager != nullptr)
+    {
+        m_deviceManager->removeChangeListener (this);
+        if (window != nullptr)
+            m_deviceManager->addChangeListener (this);
+    }
     m_window = window;
     m_content = content;
+    m_panelCommands->SetMainContent (content);
     if (content != nullptr && content->m_deviceEnumerator != nullptr)
         content->m_deviceEnumerator->addChangeListener (this);
 }
@@ -150,6 +178,12 @@ bool ShellCommandTarget::Perform (int commandId)
             command.handler (*this);
             return true;
         }
+    // The NAM captures list is not registered: only a unit with NAM models offers it.
+    if (commandId == 2557 && m_deviceManager != nullptr && m_deviceManager->SupportsNamModels())
+    {
+        m_panelCommands->ExportNamModelList();
+        return true;
+    }
     m_unhandled.add (commandId);
     return false;
 }
@@ -176,6 +210,11 @@ void ShellCommandTarget::ShowDevicePicker()
 
 void ShellCommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (m_deviceManager != nullptr && source == m_deviceManager)
+    {
+        m_panelCommands->OnDeviceEvent (m_deviceManager->GetEvent());
+        return;
+    }
     if (m_content == nullptr || source != m_content->m_deviceEnumerator.get())
         return;
     auto& picker = *m_content->m_deviceEnumerator;

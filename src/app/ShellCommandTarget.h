@@ -2,6 +2,8 @@
 // The command manager's first target until the family's command target takes
 // the commands over: one table of the shell's own commands (id, name, default
 // key, handler), and the device picker's listener.
+#include "panels/PanelCommands.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class MainAppWindow;
@@ -61,4 +63,8 @@ public:
     static const Command kCommands[];
 
     void ShowDevicePicker();
+
+    /** The Help, name-list and update-all commands and the device events that
+        finish them. */
+    std::unique_ptr<PanelCommands> m_panelCommands;
 };

@@ -167,6 +167,12 @@ SimulatedUnit::SimulatedUnit()
     state.footController.Reset();
 }
 
+int SimulatedUnit::TakeReplyHold()
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    return std::exchange (replyHoldMs, 0);
+}
+
 int SimulatedUnit::ReceivedCount (uint8_t function) const
 {
     std::lock_guard<std::recursive_mutex> g (lock);
@@ -428,6 +434,8 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
     auto& words = state.blockData[block];
     if (block == (int) cabBlockId)
         words = CabBlockWords (state);
+    else if (words.empty() && (block == 58 || block == 59))
+        words = AmpBlockWords (state, (uint32_t) block);
     else if (words.empty())
     {
         words = SyntheticBlock (block);

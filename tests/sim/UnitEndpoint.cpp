@@ -63,11 +63,13 @@ void UnitEndpoint::SendUnsolicited (const Bytes& message)
 
 void UnitEndpoint::HandleIncoming (const uint8_t* message, size_t size)
 {
-    for (auto& reply : unit.Answer (message, size))
-        Emit (std::move (reply));
+    auto replies = unit.Answer (message, size);
+    const int hold = unit.TakeReplyHold();
+    for (auto& reply : replies)
+        Emit (std::move (reply), hold);
 }
 
-void UnitEndpoint::Emit (Bytes reply)
+void UnitEndpoint::Emit (Bytes reply, int extraDelayMs)
 {
     int copies = 1;
     int delay;
@@ -96,6 +98,7 @@ void UnitEndpoint::Emit (Bytes reply)
             delay = delays.front();
             delays.pop_front();
         }
+        delay += extraDelayMs;
     }
 
     if (delay <= 0)
