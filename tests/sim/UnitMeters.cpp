@@ -15,7 +15,9 @@ std::vector<uint16_t> AmpBlockWords (const UnitState& s, uint32_t effectId)
 {
     const auto* type = GetEffectTypeInfo (EffectIdToTypeIndex ((uint16_t) effectId));
     const size_t k = type != nullptr && type->paramCount > 0 ? (size_t) type->paramCount : 1;
-    std::vector<uint32_t> models { effectId % 7, effectId % 7 + 3, effectId % 7 + 6, effectId % 7 + 9 };
+    // Made-up models among the eight the unit names.
+    const uint32_t m = effectId % 8;
+    std::vector<uint32_t> models { m, (m + 3) % 8, (m + 5) % 8, (m + 1) % 8 };
     if (auto it = s.meters.ampModels.find (effectId); it != s.meters.ampModels.end())
         models = it->second;
     std::vector<uint16_t> words (6 + k * models.size(), 0);
