@@ -163,6 +163,8 @@ void QuickBuildPanel::Update (juce::uint32 now)
             cell.button->setEnabled (available);
             continue;
         }
+        // A block already placed is shown faded as well as disabled.
+        cell.button->setAlpha (available ? 1.0f : 0.35f);
         cell.available = available;
         cell.refreshNeeded = false;
         cell.button->UpdateAccessibleText();
