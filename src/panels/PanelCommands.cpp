@@ -60,6 +60,13 @@ void PanelCommands::ShowReleaseNotes()
     if (m_releaseNotesView == nullptr)
         m_releaseNotesView = std::make_unique<ReleaseNotesView>();
     auto& view = *m_releaseNotesView;
+    // A page already on screen is brought forward; a second dialog would take
+    // the one view from the first.
+    if (auto* shown = view.getTopLevelComponent(); shown != nullptr && shown != &view)
+    {
+        shown->toFront (true);
+        return;
+    }
     view.setSize (800, 500);
     // Read and laid out once: only while the page is still empty.
     if (view.m_text.m_notes.isEmpty())
