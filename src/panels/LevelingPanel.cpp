@@ -142,6 +142,12 @@ void LevelingPanel::UpdateControl (const PARAM_VALUE& reply)
     }
     else
         control->ShowValue ((int32_t) reply.value, (uint16_t) (v * 127.0f), reply.displayText);
+
+    // A value text may enable a control by itself; one whose block is not on
+    // the grid stays disabled until the block is placed.
+    if (auto* component = ComponentOf (control); component != nullptr && control->m_effectId != 0
+                                                 && ! IsOnGrid (control->m_effectId))
+        component->setEnabled (false);
 }
 
 void LevelingPanel::OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t modifierId)
