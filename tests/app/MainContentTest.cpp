@@ -20,9 +20,12 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 5); // the control bar first, the grid, then the shell's three
+        // the control bar first, the grid, the quick-build palette, the amp pop-up, then the shell's three
+        EXPECT_EQ (scalable.size(), 7);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
+        EXPECT_EQ (scalable[2], content.m_quickBuild.get());
+        EXPECT_EQ (scalable[3], content.m_ampInfoPopup.get());
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -35,7 +38,8 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    EXPECT_EQ (content.getNumChildComponents(), 7); // the bar, the grid, the shell's four and the progress bar
+    // the bar, the grid, the quick-build palette, the amp pop-up, the shell's four and the progress bar
+    EXPECT_EQ (content.getNumChildComponents(), 9);
     // The control bar and the grid are the panels shown from the start; the grid at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
