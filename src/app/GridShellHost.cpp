@@ -2,10 +2,11 @@
 
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "app/ShellCommandTarget.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
+#include "commands/CommandTables.h"
 
-GridShellHost::GridShellHost (MainContentComponent& content, MainAppWindow* window, ShellCommandTarget* target)
+GridShellHost::GridShellHost (MainContentComponent& content, MainAppWindow* window, OstraCommandTarget* target)
     : m_content (content), m_window (window), m_target (target)
 {
 }
@@ -53,4 +54,17 @@ juce::ApplicationCommandManager* GridShellHost::GetCommandManager()
 {
     auto* app = TK7RazeApplication::GetInstance();
     return app != nullptr ? &app->m_commandManager : nullptr;
+}
+
+const COMMAND_TABLE_ENTRY* GridShellHost::GetCommandTable (GridMenuTable which)
+{
+    switch (which)
+    {
+        case GridMenuTable::cellMenu: return GridBlockCommandTable;
+        case GridMenuTable::librarySubmenu: return LibrarySubmenuCommandTable;
+        case GridMenuTable::sceneMenu: return SceneCommandTable;
+        case GridMenuTable::saveMenu: return SaveCommandTable;
+        case GridMenuTable::snapshotMenu: return SnapshotCommandTable;
+    }
+    return nullptr;
 }

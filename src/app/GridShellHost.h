@@ -6,12 +6,12 @@
 
 class MainAppWindow;
 class MainContentComponent;
-class ShellCommandTarget;
+class OstraCommandTarget;
 
 class GridShellHost : public GridHost
 {
 public:
-    GridShellHost (MainContentComponent& content, MainAppWindow* window, ShellCommandTarget* target);
+    GridShellHost (MainContentComponent& content, MainAppWindow* window, OstraCommandTarget* target);
 
     bool PerformCommand (int commandId) override;
     void InsertBlock (uint16_t effectId) override;
@@ -21,6 +21,7 @@ public:
     std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() override;
     juce::ApplicationCommandManager* GetCommandManager() override;
     GridBlockSelection* GetEffectEditor() override { return m_effectEditor; }
+    const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override;
 
     /** The effect editor, once it exists. */
     GridBlockSelection* m_effectEditor = nullptr;
@@ -28,5 +29,5 @@ public:
 private:
     MainContentComponent& m_content;
     MainAppWindow* m_window;
-    ShellCommandTarget* m_target;
+    OstraCommandTarget* m_target;
 };

@@ -1,7 +1,8 @@
 #include "app/MainAppWindow.h"
 
 #include "app/MainContentComponent.h"
-#include "app/ShellCommandTarget.h"
+#include "app/AppCommandShell.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
@@ -71,8 +72,10 @@ MainAppWindow::~MainAppWindow()
     RemoveTitleBarButtons();
     if (m_deviceManager != nullptr)
         m_deviceManager->removeChangeListener (this);
-    if (m_commandTarget != nullptr && m_commandTarget->m_window == this)
-        m_commandTarget->SetShell (nullptr, nullptr);
+    if (auto* content = dynamic_cast<MainContentComponent*> (getContentComponent()))
+        if (m_commandTarget != nullptr && content->m_commandShell != nullptr
+            && m_commandTarget->GetShell() == content->m_commandShell.get())
+            m_commandTarget->SetShell (nullptr);
     m_uiTaskQueue.clear();
     clearContentComponent();
 }

@@ -16,7 +16,7 @@ class MainContentComponent;
 class TK7ControlUnitContent;
 class GridUnitContent;
 class MidiProcessing;
-class ShellCommandTarget;
+class OstraCommandTarget;
 class TK7DeviceManager;
 class TK7GlobalConfiguration;
 class TK7ImageDepot;
@@ -148,7 +148,7 @@ public:
     juce::Array<int> m_uiTaskQueue;
     bool m_firmwareToolLaunched = false;
 
-    ShellCommandTarget* m_commandTarget = nullptr;
+    OstraCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
     TK7GlobalConfiguration* m_configuration = nullptr;
     MidiProcessing* m_transport = nullptr;

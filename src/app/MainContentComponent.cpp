@@ -4,7 +4,11 @@
 #include "model/BlockLibraryTK7.h"
 
 #include "app/MainAppWindow.h"
-#include "app/ShellCommandTarget.h"
+#include "app/AppCommandShell.h"
+#include "commands/CommandInfo.h"
+#include "commands/CommandTables.h"
+#include "commands/MenuBarModel.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -158,6 +162,47 @@ public:
         return panels;
     }
 
+    const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
+    {
+        switch (which)
+        {
+            case GridMenuTable::sceneMenu: return SceneCommandTable;
+            case GridMenuTable::saveMenu: return SaveCommandTable;
+            case GridMenuTable::snapshotMenu: return SnapshotCommandTable;
+            case GridMenuTable::cellMenu: return GridBlockCommandTable;
+            case GridMenuTable::librarySubmenu: return LibrarySubmenuCommandTable;
+        }
+        return nullptr;
+    }
+
+    juce::ApplicationCommandManager* GetCommandManager() override
+    {
+        return content.m_commandShell != nullptr ? content.m_commandShell->GetCommandManager() : nullptr;
+    }
+
+    std::unique_ptr<juce::MenuBarModel> CreateMenuBarModel() override
+    {
+        auto model = std::make_unique<TK7MenuBarModel> (content.m_commandTarget, content.m_deviceManager);
+        menuBarModel = model.get();
+        return model;
+    }
+
+    void ClearCachedMenus() override
+    {
+        if (menuBarModel != nullptr)
+            menuBarModel->ClearCachedMenus();
+    }
+
+    bool GetMenuBarBounds (juce::Rectangle<int>& bounds) override
+    {
+        return content.m_commandShell != nullptr && content.m_commandShell->GetMenuBarBounds (bounds);
+    }
+
+    juce::String GetCommandTooltip (int commandId) override
+    {
+        return ::GetCommandTooltip (content.m_commandTarget, GetCommandManager(), commandId);
+    }
+
     bool IsCommandEnabled (int commandId) override
     {
         if (content.m_commandTarget == nullptr)
@@ -169,10 +214,54 @@ public:
 
 private:
     Content& content;
+    TK7MenuBarModel* menuBarModel = nullptr; // owned by the bar
 };
 } // namespace
 
 //==============================================================================
+namespace
+{
+/** The content's panel commands as the command target's dispatch reaches them. */
+PanelCommands* PanelCommandsOf (OstraCommandTarget& target)
+{
+    auto* shell = dynamic_cast<AppCommandShell*> (target.GetShell());
+    return shell != nullptr ? shell->m_content.m_panelCommands.get() : nullptr;
+}
+
+MainContentComponent* ContentOf (OstraCommandTarget& target)
+{
+    auto* shell = dynamic_cast<AppCommandShell*> (target.GetShell());
+    return shell != nullptr ? &shell->m_content : nullptr;
+}
+
+#define PANEL_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* p = PanelCommandsOf (t)) p->call; }
+#define CONTENT_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* c = ContentOf (t)) c->call; }
+
+/** The dispatch rows of the commands these panels and lists carry, added to
+    the command target's once per process. */
+void RegisterPanelCommandRows()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    auto& rows = OstraCommandTarget::ExtraDispatchRows();
+    rows.add ({ 1304, 1304, PANEL_COMMAND (ExportPresetList()) });
+    rows.add ({ 1305, 1305, PANEL_COMMAND (ExportCabList (false)) });
+    rows.add ({ 1306, 1306, PANEL_COMMAND (ExportCabList (true)) });
+    rows.add ({ 1314, 1314, PANEL_COMMAND (ExportPresetSceneList()) });
+    rows.add ({ 2302, 2302, PANEL_COMMAND (ShowReleaseNotes()) });
+    rows.add ({ 2548, 2548, PANEL_COMMAND (ShowBlockLibraryLog()) });
+    rows.add ({ 2549, 2549, PANEL_COMMAND (ShowPresetTranslationLog()) });
+    rows.add ({ 2557, 2557, PANEL_COMMAND (ExportNamModelList()) });
+    rows.add ({ 2558, 2558, PANEL_COMMAND (ShowUpdateAllPresetsPopup()) });
+    rows.add ({ 2405, 2405, CONTENT_COMMAND (ToggleQuickBuild()) });
+    rows.add ({ 2515, 2515, CONTENT_COMMAND (ToggleLeveling()) });
+}
+#undef PANEL_COMMAND
+#undef CONTENT_COMMAND
+} // namespace
+
 MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow (owner)
 {
     if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
@@ -195,6 +284,7 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow
         m_localizedText = owner->m_localizedText;
         m_skinManager = owner->m_skinManager;
     }
+    m_commandShell = std::make_unique<AppCommandShell> (owner, *this);
     ReadSkinSettings();
     CreateChildComponents();
     setSize (m_designWidth, m_designHeight);
@@ -205,11 +295,22 @@ MainContentComponent::~MainContentComponent()
     if (m_deviceManager != nullptr)
         m_deviceManager->SetProgressDisplay (nullptr);
     cancelPendingUpdate();
+    if (m_commandTarget != nullptr && m_commandTarget->GetShell() == m_commandShell.get())
+        m_commandTarget->SetShell (nullptr);
     m_firmwareTool.reset();
     if (m_mainWindow != nullptr && m_mainWindow->m_content == this)
         m_mainWindow->SetContent (nullptr); // the window's rows point at the panels going now
     if (m_controlUnit != nullptr && m_mainWindow != nullptr)
         m_mainWindow->removeChangeListener (m_controlUnit.get());
+    m_panelCommands.reset();
+    // Windows still open at shutdown keep their places for the next start.
+    if (m_configuration != nullptr)
+    {
+        if (m_metersWindow != nullptr && m_metersWindow->isVisible())
+            m_configuration->m_metersWindowState = m_metersWindow->getWindowStateAsString();
+        if (m_levelingWindow != nullptr && m_levelingWindow->isVisible())
+            m_configuration->m_levelingWindowState = m_levelingWindow->getWindowStateAsString();
+    }
     m_levelingWindow.reset();
     m_metersWindow.reset();
     m_controlManager.reset();
@@ -341,6 +442,9 @@ void MainContentComponent::CreateChildComponents()
             comm.effectManager = app->m_container->m_effectManager;
             m_layoutManager = app->m_container->m_layoutManager;
         }
+        RegisterPanelCommandRows();
+        m_panelCommands = std::make_unique<PanelCommands> (m_deviceManager, m_configuration);
+        m_panelCommands->SetMainContent (this);
         m_quickBuild = std::make_unique<QuickBuildPanel> (m_deviceManager, m_configuration, m_skinManager, m_imageDepot);
         addChildComponent (*m_quickBuild, -1);
         m_ampInfoPopup = std::make_unique<AmpInfoPopup> (comm);

@@ -14,12 +14,14 @@
 #include "panels/AmpInfoPopup.h"
 #include "panels/LevelingPanel.h"
 #include "panels/MetersPanel.h"
+#include "panels/PanelCommands.h"
 #include "panels/QuickBuildPanel.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
 class MainAppWindow;
-class ShellCommandTarget;
+class AppCommandShell;
+class OstraCommandTarget;
 class TK7DeviceManager;
 class GridShellHost;
 class TK7GlobalConfiguration;
@@ -109,7 +111,7 @@ public:
 
     const int m_designWidth = 1280, m_designHeight = 932;
 
-    ShellCommandTarget* m_commandTarget = nullptr;
+    OstraCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
     TK7GlobalConfiguration* m_configuration = nullptr;
     TK7ImageDepot* m_imageDepot = nullptr;
@@ -127,6 +129,8 @@ public:
 
     std::unique_ptr<ORNProgressBar> m_progressBar;
     std::unique_ptr<Z7BubbleMessage> m_bubbleMessage;
+    /** What the command target reaches of the window, this content and its panels. */
+    std::unique_ptr<AppCommandShell> m_commandShell;
     // Panel slots, in creation order of the table that builds them.
     /** What the control bar asks of the shell (commands, panels, pop-ups). */
     std::unique_ptr<ControlUnitHost> m_controlUnitHost;
@@ -136,6 +140,9 @@ public:
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    /** The Help, name-list and update-all commands (the command target reaches
+        them through the dispatch rows this content registers). */
+    std::unique_ptr<PanelCommands> m_panelCommands;
     std::unique_ptr<QuickBuildPanel> m_quickBuild;
     std::unique_ptr<AmpInfoPopup> m_ampInfoPopup;
     /** The two top-level windows of the content: built at start-up, shown by their commands. */

@@ -8,7 +8,9 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/SecondInstanceNotice.h"
-#include "app/ShellCommandTarget.h"
+#include "commands/CommandTables.h"
+#include "app/AppCommandShell.h"
+#include "commands/OstraCommandTarget.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
@@ -118,6 +120,7 @@ BlockMenuContext TK7RazeApplication::MakeBlockMenuContext()
     if (m_mainWindow != nullptr && m_mainWindow->m_gridUnit != nullptr)
         c.selectedBlockId = m_mainWindow->m_gridUnit->GetSelectedBlockId();
     c.icons = &m_libraryIcons;
+    c.libraryCommands = LibrarySubmenuCommandTable;
     return c;
 }
 
@@ -247,7 +250,7 @@ void TK7RazeApplication::initialise (const juce::String&)
     window.SetContent (content);
     content->resized();
     if (c.m_commandTarget != nullptr)
-        c.m_commandTarget->SetShell (&window, content);
+        c.m_commandTarget->SetShell (content->m_commandShell.get());
 
     // 18. Keys.
     m_commandManager.getKeyMappings()->resetToDefaultMappings();

@@ -1,6 +1,6 @@
 #include "app/TK7SingletonContainer.h"
 
-#include "app/ShellCommandTarget.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/SingletonHolder.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -25,7 +25,7 @@ using LibraryHolder = SingletonHolder<TK7BlockLibraryManager>;
 using TextHolder = SingletonHolder<LocalizedText>;
 using PairListHolder = SingletonHolder<STRING_PAIR_LIST>;
 using DeviceHolder = SingletonHolder<TK7DeviceManager>;
-using CommandHolder = SingletonHolder<ShellCommandTarget>;
+using CommandHolder = SingletonHolder<OstraCommandTarget>;
 } // namespace
 
 juce::File ConfigurationLibraryFolders::GetBlockLibraryFolder() const
@@ -80,7 +80,12 @@ TK7SingletonContainer::TK7SingletonContainer()
         return manager;
     });
     m_commandTarget = CommandHolder::GetInstance (
-        [this] { return new ShellCommandTarget (m_transport, m_configuration, m_deviceManager); });
+        [this] {
+            auto* target = new OstraCommandTarget (m_transport, m_configuration, m_deviceManager);
+            target->m_localizedText = m_localizedText;
+            target->m_snapshotList = m_stringPairList;
+            return target;
+        });
     // The control manager's row comes with the parameter controls.
 
     if (m_transport != nullptr && ! m_transport->IsSerialScanning())
@@ -93,6 +98,9 @@ TK7SingletonContainer::TK7SingletonContainer()
 
 TK7SingletonContainer::~TK7SingletonContainer()
 {
+    // The command target listens to the device manager: it goes first.
+    CommandHolder::Delete();
+    m_commandTarget = nullptr;
     DeviceHolder::Delete();
     m_deviceManager = nullptr;
     EffectHolder::Delete();
@@ -105,8 +113,6 @@ TK7SingletonContainer::~TK7SingletonContainer()
     m_blockLibraryManager = nullptr;
     TextHolder::Delete();
     m_localizedText = nullptr;
-    CommandHolder::Delete();
-    m_commandTarget = nullptr;
     PairListHolder::Delete();
     m_stringPairList = nullptr;
     SkinHolder::Delete();

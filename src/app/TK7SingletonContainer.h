@@ -22,7 +22,7 @@ class TK7GlobalConfiguration;
 class LocalizedText;
 class TK7DeviceManager;
 class PresetTranslator;
-class ShellCommandTarget;
+class OstraCommandTarget;
 
 /** The block library's folders, taken from the settings. */
 class ConfigurationLibraryFolders : public BlockLibraryConfiguration
@@ -58,7 +58,7 @@ public:
     TK7GlobalConfiguration* m_configuration = nullptr;
     LocalizedText* m_localizedText = nullptr;
     /** Stands in for the family's command target until that one exists. */
-    ShellCommandTarget* m_commandTarget = nullptr;
+    OstraCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
     /** The family's preset translator (owned here, not by a holder). */
     PresetTranslator* m_presetTranslator = nullptr;

@@ -11,21 +11,8 @@ const char* const kEmptyName = "<EMPTY>";
 //==============================================================================
 int32_t PresetCountOfModel (const DEVICE_INFO& identity, uint32_t fifth)
 {
-    int32_t count;
-    switch (identity.modelId)
-    {
-        case 0x03: count = 384; break;
-        case 0x05: case 0x0A: count = 128; break;
-        case 0x06: case 0x07:
-        {
-            const auto major = identity.firmwareMajor & ~0x40u;
-            count = (major > 15 || (major == 15 && identity.firmwareMinor > 3)) ? 768 : 512;
-            break;
-        }
-        case 0x08: case 0x11: case 0x12: count = 512; break;
-        case 0x10: count = fifth != 0 ? (int32_t) fifth : 512; break;
-        default: count = (int32_t) fifth; break;
-    }
+    const auto count = PRESET_COUNT_BY_MODEL (identity.modelId, (int) (identity.firmwareMajor & ~0x40u),
+                                              (int) identity.firmwareMinor, (int) fifth);
     return juce::jlimit (0, kMaxPresetCount, count);
 }
 

@@ -348,6 +348,34 @@ bool OstraDeviceManager::FindFreeEffectId (int32_t effectType, uint16_t& id)
     return FirstFreeEffectId (effectType, cells, id, [] (uint16_t) { return true; });
 }
 
+int PRESET_COUNT_BY_MODEL (int modelId, int major, int minor, int reported)
+{
+    switch (modelId)
+    {
+        case 3: return 384;
+        case 5: case 10: return 128;
+        case 6: case 7: return (major > 15 || (major == 15 && minor > 3)) ? 768 : 512;
+        case 8: case 17: case 18: return 512;
+        case 16: return reported != 0 ? reported : 512;
+        default: return reported;
+    }
+}
+
+int32_t OstraDeviceManager::GetPresetCount() const
+{
+    if (! identified)
+        return 0;
+    return PRESET_COUNT_BY_MODEL (deviceInfo.modelId, (int) GetFirmwareMajor(), (int) GetFirmwareMinor(),
+                                  sysInfoValid ? (int) sysInfo.values[4] : 0);
+}
+
+bool OstraDeviceManager::ListEffectIdsOfType (int32_t effectType, uint16_t& id, int32_t cell)
+{
+    if (cell < -1 || cell >= kGridCells)
+        return false;
+    return FindUsableEffectId (effectType, id, cell);
+}
+
 bool OstraDeviceManager::FindUsableEffectId (int32_t effectType, uint16_t& id, int32_t context)
 {
     uint32_t cells[kGridCells] {};

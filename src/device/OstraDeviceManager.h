@@ -51,6 +51,10 @@ enum DEVICE_REQUEST_FLAGS : int32_t
     REQUEST_ALERT_ON_TIMEOUT = 4
 };
 
+/** The number of presets a unit holds: by model id byte, firmware (beta bit
+    cleared) and the count it reports; the TK7, model 17, holds 512. */
+int PRESET_COUNT_BY_MODEL (int modelId, int firmwareMajor, int firmwareMinor, int reportedCount);
+
 class OstraDeviceManager : public juce::ChangeBroadcaster, public ORN_NAM::NamDevice
 {
 public:
@@ -282,6 +286,11 @@ public:
     bool FindFreeEffectId (int32_t effectType, uint16_t& id);
     /** As FindFreeEffectId, also asking IsEffectIdUsable. */
     bool FindUsableEffectId (int32_t effectType, uint16_t& id, int32_t context);
+    /** Whether the preset has room for one more block of the type at the cell
+        (-1 any); `id` comes in as a free id and leaves as the one to insert. */
+    bool ListEffectIdsOfType (int32_t effectType, uint16_t& id, int32_t cell);
+    /** The number of presets of the identified unit (PRESET_COUNT_BY_MODEL). */
+    int32_t GetPresetCount() const;
     /** Appends the cells a cell takes input from and the cells it feeds. */
     void GetCellConnections (int32_t cell, juce::Array<int32_t>& inputs, juce::Array<int32_t>& outputs);
     /** The preset names; withCurrent puts in the edited current preset's name. */

@@ -1,7 +1,7 @@
 #include "grid/BlockComponent.h"
 
 #include "device/OstraDeviceManager.h"
-#include "grid/CommandTable.h"
+#include "widgets/CommandTable.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
@@ -23,50 +23,8 @@ juce::Colour ColourOrZero (const juce::XmlElement& e, const char* name)
     return SkinAttributes::Colour (e, name, juce::Colour (0u));
 }
 
-#define ROW(id, text) { id, text, "", "Block", 1 }
-#define SEP { CMD_SEPARATOR, "", "", "", 0 }
-#define SUB(text) { CMD_SUBMENU_START, text, "", "Block", 1 }
-#define SUB_END { CMD_SUBMENU_END, "", "", "", 0 }
 } // namespace
 
-const COMMAND_TABLE_ENTRY kGridCellMenuTable[] = {
-    SUB ("Raze"),
-    ROW (1200, "Cut Block"),
-    ROW (1201, "Copy Block"),
-    ROW (1202, "Paste Block"),
-    SEP,
-    ROW (1203, "Delete Block"),
-    ROW (1208, "Reset Current Channel"),
-    SEP,
-    ROW (1205, "Disconnect All"),
-    SUB_END,
-    SUB ("Move"),
-    ROW (1210, "Move Entire Row Up"),
-    ROW (1211, "Move Entire Row Down"),
-    SEP,
-    ROW (1212, "Move Entire Column Left"),
-    ROW (1213, "Move Entire Column Right"),
-    SUB_END,
-    SEP,
-    ROW (1206, "Bypass/Engage"),
-    SUB ("Channel"),
-    ROW (2408, "Channel A"),
-    ROW (2409, "Channel B"),
-    ROW (2410, "Channel C"),
-    ROW (2411, "Channel D"),
-    ROW (2412, "Channel E"),
-    ROW (2413, "Channel F"),
-    SEP,
-    ROW (1207, "Next Channel"),
-    SUB_END,
-    SEP,
-    { CMD_TABLE_END, "", "", "", 0 },
-};
-
-#undef ROW
-#undef SEP
-#undef SUB
-#undef SUB_END
 
 //==============================================================================
 void ReadBlockProperties (const SkinManager* skin, const juce::XmlElement* element, BLOCK_PROPERTIES& style)
@@ -507,8 +465,9 @@ void Z7BlockComponent::ShowCellMenu()
     if (! IsEnabledWithParents())
         return;
     juce::PopupMenu menu;
-    BuildPopupMenuFromTable (menu, kGridCellMenuTable,
-                             m_commandTarget != nullptr ? m_commandTarget->GetCommandManager() : nullptr);
+    if (m_commandTarget != nullptr)
+        BuildPopupMenuFromTable (menu, m_commandTarget->GetCommandTable (GridMenuTable::cellMenu),
+                                 m_commandTarget->GetCommandManager());
     if (m_commandTarget != nullptr)
         if (auto library = m_commandTarget->CreateBlockLibraryMenu())
         {

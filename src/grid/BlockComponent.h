@@ -190,6 +190,3 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Z7BlockComponent)
 };
 
-/** The cell menu's command table. */
-struct COMMAND_TABLE_ENTRY;
-extern const COMMAND_TABLE_ENTRY kGridCellMenuTable[];

@@ -1,7 +1,7 @@
 #include "grid/BlockMenus.h"
 
 #include "device/OstraDeviceManager.h"
-#include "grid/CommandTable.h"
+#include "widgets/CommandTable.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectIdList.h"
 #include "model/EffectTypes.h"
@@ -202,18 +202,6 @@ std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (const BlockMenuContext& 
     return made;
 }
 
-namespace
-{
-#define ROW(id, text) { id, text, "", "Block", 1 }
-#define SEP { CMD_SEPARATOR, "", "", "", 0 }
-const COMMAND_TABLE_ENTRY kLibraryMenuTable[] = {
-    ROW (1700, "Save..."), ROW (1701, "Save As..."), SEP, ROW (1702, "Rename"), ROW (1703, "Delete"), SEP,
-    ROW (1705, "Refresh Library"), SEP, { CMD_TABLE_END, "", "", "", 0 },
-};
-#undef ROW
-#undef SEP
-} // namespace
-
 std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext& c)
 {
     int selectedType = 0;
@@ -224,7 +212,7 @@ std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext&
         return nullptr;
 
     auto menu = std::make_unique<juce::PopupMenu>();
-    BuildPopupMenuFromTable (*menu, kLibraryMenuTable, c.commandManager);
+    BuildPopupMenuFromTable (*menu, c.libraryCommands, c.commandManager);
     const int count = c.blockLibrary->GetEntryCount();
     if (count == 0)
         return menu;

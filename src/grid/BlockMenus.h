@@ -11,6 +11,7 @@
 class OstraDeviceManager;
 class ImageDepot;
 class BlockLibraryManager;
+struct COMMAND_TABLE_ENTRY;
 
 /** The two library item icons, rendered once per run. */
 struct BLOCK_LIBRARY_ICONS
@@ -33,6 +34,8 @@ struct BlockMenuContext
     const juce::Drawable* menuBlockDrawable = nullptr;
     const juce::Drawable* menuChannelDrawable = nullptr;
     BLOCK_LIBRARY_ICONS* icons = nullptr;
+    /** The library commands at the head of the Library menu (a command table), or none. */
+    const COMMAND_TABLE_ENTRY* libraryCommands = nullptr;
 };
 
 /** Whether a command is enabled by its target's current information; false

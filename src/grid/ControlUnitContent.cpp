@@ -11,6 +11,7 @@
 #include "skin/OrnUtilities.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandTable.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
@@ -25,82 +26,13 @@ namespace
 {
 const juce::String appTitle { "TK7-Raze" };
 
-/** One item of the bar's menus: a command (text from the command manager when
-    it has one), a separator (id 0) or the start (id -1) and end (id -2) of a submenu. */
-struct MENU_ROW
+/** A menu of the bar built from one of the command tables. */
+juce::PopupMenu BuildTableMenu (GridMenuTable which, ControlUnitHost* host)
 {
-    int id;
-    const char* text;
-};
-
-constexpr MENU_ROW sceneMenuRows[] = {
-    { 1109, "Scene 1" }, { 1110, "Scene 2" }, { 1111, "Scene 3" }, { 1112, "Scene 4" },
-    { 1113, "Scene 5" }, { 1114, "Scene 6" }, { 1115, "Scene 7" }, { 1116, "Scene 8" },
-    { 0, "" },
-    { 1611, "Bypass All Blocks" },
-    { 0, "" },
-    { -1, "Copy" },
-    { 2480, "Copy current scene to Scene 1" }, { 2481, "Copy current scene to Scene 2" },
-    { 2482, "Copy current scene to Scene 3" }, { 2483, "Copy current scene to Scene 4" },
-    { 2484, "Copy current scene to Scene 5" }, { 2485, "Copy current scene to Scene 6" },
-    { 2486, "Copy current scene to Scene 7" }, { 2487, "Copy current scene to Scene 8" },
-    { 0, "" },
-    { 2488, "Copy current scene to ALL" }, { 2489, "Copy current scene to END" },
-    { -2, "" },
-    { -1, "Swap" },
-    { 1603, "Swap current scene with Scene 1" }, { 1604, "Swap current scene with Scene 2" },
-    { 1605, "Swap current scene with Scene 3" }, { 1606, "Swap current scene with Scene 4" },
-    { 1607, "Swap current scene with Scene 5" }, { 1608, "Swap current scene with Scene 6" },
-    { 1609, "Swap current scene with Scene 7" }, { 1610, "Swap current scene with Scene 8" },
-    { -2, "" },
-    { 0, "" },
-    { 2407, "Manage" },
-};
-
-constexpr MENU_ROW saveMenuRows[] = {
-    { 1119, "Save to New Preset Number..." },
-    { 1102, "Save All Blocks to Library" },
-};
-
-constexpr MENU_ROW snapshotMenuRows[] = {
-    { 1900, "Show Folder" },
-    { 0, "" },
-    { 1901, "Clear Snapshot List" },
-};
-
-template <size_t N>
-juce::PopupMenu BuildMenu (const MENU_ROW (&rows)[N], ControlUnitHost* host)
-{
-    juce::PopupMenu root, sub;
-    juce::String subName;
-    bool inSub = false;
-    for (const auto& row : rows)
-    {
-        auto& menu = inSub ? sub : root;
-        if (row.id == -1)
-        {
-            inSub = true;
-            sub = {};
-            subName = row.text;
-        }
-        else if (row.id == -2)
-        {
-            root.addSubMenu (subName, sub);
-            inSub = false;
-        }
-        else if (row.id == 0)
-        {
-            menu.addSeparator();
-        }
-        else
-        {
-            juce::String text = host != nullptr ? host->GetCommandText (row.id) : juce::String();
-            if (text.isEmpty())
-                text = row.text;
-            menu.addItem (row.id, text, host == nullptr || host->IsCommandEnabled (row.id));
-        }
-    }
-    return root;
+    juce::PopupMenu menu;
+    if (host != nullptr)
+        BuildPopupMenuFromTable (menu, host->GetCommandTable (which), host->GetCommandManager());
+    return menu;
 }
 
 juce::String Latin1 (const uint8_t* bytes, int length)
@@ -778,7 +710,7 @@ void ControlUnitContent::RunMenuResult (int result)
 
 void ControlUnitContent::ShowSceneMenu()
 {
-    auto menu = BuildMenu (sceneMenuRows, services.host);
+    auto menu = BuildTableMenu (GridMenuTable::sceneMenu, services.host);
     const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnScenePicker.get()));
     RunMenuResult (result);
     if (btnScenePicker != nullptr)
@@ -792,7 +724,7 @@ void ControlUnitContent::ShowSceneMenu()
 
 void ControlUnitContent::ShowSaveMenu()
 {
-    auto menu = BuildMenu (saveMenuRows, services.host);
+    auto menu = BuildTableMenu (GridMenuTable::saveMenu, services.host);
     RunMenuResult (DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnSave.get())));
 }
 
@@ -811,7 +743,7 @@ void ControlUnitContent::ShowRecentPresetsMenu()
 
 void ControlUnitContent::ShowSnapshotMenu()
 {
-    auto menu = BuildMenu (snapshotMenuRows, services.host);
+    auto menu = BuildTableMenu (GridMenuTable::snapshotMenu, services.host);
     if (services.snapshots != nullptr)
     {
         juce::PopupMenu load;
@@ -1057,7 +989,7 @@ void ControlUnitContent::OnDeviceIdentified()
     UpdateConnectionLabel (false, {});
     UpdateCpuMeterClip();
 
-    const int count = GetPresetCountForModel (deviceInfo.modelId, (int) (deviceInfo.firmwareMajor & ~0x40u),
+    const int count = PRESET_COUNT_BY_MODEL (deviceInfo.modelId, (int) (deviceInfo.firmwareMajor & ~0x40u),
                                               (int) deviceInfo.firmwareMinor, reportedPresetCount);
     highestPreset = identityValid ? count - 1 : -1;
     if (editPresetNumber != nullptr)
@@ -1234,6 +1166,19 @@ TK7ControlUnitContent::TK7ControlUnitContent (const CONTROL_UNIT_SERVICES& s, co
     : ControlUnitContent (s, comm)
 {
     InitializeSkinComponents();
+    if (services.host != nullptr)
+        menuBarModel = services.host->CreateMenuBarModel();
+    if (menuBarModel != nullptr)
+    {
+        services.host->ClearCachedMenus();
+        if (auto* commands = services.host->GetCommandManager())
+            menuBarModel->setApplicationCommandManagerToWatch (commands);
+        juce::Rectangle<int> bounds;
+        services.host->GetMenuBarBounds (bounds);
+        menuBar = std::make_unique<juce::MenuBarComponent> (menuBarModel.get());
+        menuBar->setBounds (bounds);
+        addAndMakeVisible (*menuBar);
+    }
     cpuThreshold = 0.8f;
     for (int16_t id : { 58, 59, 2, 1 })
         watchCounter.Add (id);
@@ -1241,7 +1186,14 @@ TK7ControlUnitContent::TK7ControlUnitContent (const CONTROL_UNIT_SERVICES& s, co
         deviceManager->addChangeListener (this);
 }
 
-TK7ControlUnitContent::~TK7ControlUnitContent() = default;
+TK7ControlUnitContent::~TK7ControlUnitContent()
+{
+    // The component lets go of the model before either is deleted.
+    if (menuBar != nullptr)
+        menuBar->setModel (nullptr);
+    menuBar.reset();
+    menuBarModel.reset();
+}
 
 void TK7ControlUnitContent::SendGenericQuery (juce::uint32 subFunction)
 {

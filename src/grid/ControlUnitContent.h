@@ -274,6 +274,9 @@ public:
 
     OVERLOAD_QUERY overload;
     float cpuThreshold = 0.8f;
+    /** The application's menu bar (Preset, Block, Tools, Settings, Help) in the bar's top row. */
+    std::unique_ptr<juce::MenuBarModel> menuBarModel;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
     juce::uint32 lastOverloadQuery = 0;
     juce::uint32 lastWatchedRefresh = 0;
     bool thresholdRequested = false;

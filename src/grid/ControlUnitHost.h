@@ -4,8 +4,11 @@
 // The bar sits below the application layer, so it reaches all of them through
 // this one interface; every answer has a neutral default for a bar that runs
 // without an application (tests, a bar built before the shell exists).
+#include "grid/GridServices.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <vector>
 
 class LocalizedText;
@@ -97,6 +100,16 @@ public:
     virtual juce::String GetCommandTooltip (int /*commandId*/) { return {}; }
     /** Drops the menu bar's cached menus so that they are built again with fresh enabling. */
     virtual void ClearCachedMenus() {}
+    /** One of the bar's menu tables (scene, save, snapshot); none leaves the menu without its rows. */
+    virtual const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable /*which*/) { return nullptr; }
+    /** The application's command manager, through which table menus take their
+        items' texts and states; none builds plain items from the tables. */
+    virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }
+    /** The application's menu bar model, which the bar owns and shows; none
+        leaves the bar without a menu bar. */
+    virtual std::unique_ptr<juce::MenuBarModel> CreateMenuBarModel() { return nullptr; }
+    /** The menu bar's rectangle in the bar; false leaves it as the caller set it. */
+    virtual bool GetMenuBarBounds (juce::Rectangle<int>& /*bounds*/) { return false; }
 
     virtual bool IsTunerVisible() { return false; }
     /** The main window's pause notice (1: communication paused or resumed). */

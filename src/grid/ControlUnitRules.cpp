@@ -60,19 +60,6 @@ int ClampTempo (int tempo, int minimum, int maximum)
     return juce::jlimit (minimum, juce::jmax (minimum, maximum), tempo);
 }
 
-int GetPresetCountForModel (int modelId, int major, int minor, int reported)
-{
-    switch (modelId)
-    {
-        case 3: return 384;
-        case 5: case 10: return 128;
-        case 6: case 7: return (major > 15 || (major == 15 && minor >= 4)) ? 768 : 512;
-        case 8: case 17: case 18: return 512;
-        case 16: return reported != 0 ? reported : 512;
-        default: return reported;
-    }
-}
-
 int PresetFromTypedNumber (const juce::String& text, int offset)
 {
     return juce::jmax (0, text.trim().getIntValue() - offset);

@@ -46,9 +46,6 @@ struct TAP_TEMPO
 /** A tempo in beats per minute clamped to the tempo parameter's range. */
 int ClampTempo (int tempo, int minimum, int maximum);
 
-/** How many presets a unit holds, by model id, firmware and its own report. */
-int GetPresetCountForModel (int modelId, int firmwareMajor, int firmwareMinor, int reportedCount);
-
 /** A typed preset number as the preset to select: the number minus the display
     offset, 0 when negative (also for an empty or non-numeric text). */
 int PresetFromTypedNumber (const juce::String& text, int displayOffset);

@@ -13,6 +13,18 @@ class ImageDepot;
 class MidiProcessing;
 class SkinManager;
 class BlockLibraryManager;
+struct COMMAND_TABLE_ENTRY;
+
+/** The command tables of the grid's and the control bar's menus. The tables
+    belong to the command layer above; the hosts hand them down. */
+enum class GridMenuTable
+{
+    cellMenu,       // the grid cell's context menu
+    librarySubmenu, // the head of the block Library menu
+    sceneMenu,      // the bar's scene menu
+    saveMenu,       // the bar's save menu
+    snapshotMenu    // the bar's snapshot menu
+};
 
 /** The effect editor's one call that the grid makes: show a block (0 none). */
 class GridBlockSelection
@@ -46,6 +58,8 @@ public:
     virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }
     /** The effect editor, or none. */
     virtual GridBlockSelection* GetEffectEditor() { return nullptr; }
+    /** One of the menus' command tables; none leaves the menu without its rows. */
+    virtual const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable /*which*/) { return nullptr; }
 };
 
 /** The objects the grid and its cells take at construction; none owned. */

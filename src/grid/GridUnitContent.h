@@ -104,6 +104,11 @@ public:
     void ShowMovePreview (int index, int mode, int distance);
     void CreateDragImage (int row, int column);
 
+    /** The pending-paste marks that a paste or library insert sets before it
+        queues its operation: paste into the block, or insert at the cell. */
+    void SetPasteIntoBlockMark (uint16_t effectId) { SetPendingBlock (effectId); }
+    void SetInsertAtCellMark (int row, int column) { SetPendingCell (row, column); }
+
     // ---- access for the shell and tests ---------------------------------------------
     Z7BlockComponent* GetCell (int row, int column) const;
     JackComponent* GetJack (int row, int column, bool input) const;

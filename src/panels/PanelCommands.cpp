@@ -3,7 +3,6 @@
 #include "device/DeviceManagerThread.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
-#include "grid/ControlUnitRules.h"
 #include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
@@ -39,10 +38,14 @@ PanelCommands::PanelCommands (OstraDeviceManager* deviceManager, OstraGlobalConf
 {
     m_readReleaseNotes = ReadArchiveNotes;
     m_openFile = [] (const juce::File& file) { return DesktopOpener::OpenFile (file); };
+    if (m_deviceManager != nullptr)
+        m_deviceManager->addChangeListener (this);
 }
 
 PanelCommands::~PanelCommands()
 {
+    if (m_deviceManager != nullptr)
+        m_deviceManager->removeChangeListener (this);
     if (m_updateAllPopup != nullptr)
         m_updateAllPopup->exitModalState (0);
     m_updateAllPopup.reset();
@@ -113,11 +116,7 @@ void PanelCommands::ShowPresetTranslationLog()
 //==============================================================================
 int PanelCommands::GetPresetCount() const
 {
-    if (m_deviceManager == nullptr)
-        return 0;
-    const auto& info = m_deviceManager->deviceInfo;
-    return GetPresetCountForModel (info.modelId, (int) m_deviceManager->GetFirmwareMajor(),
-                                   (int) m_deviceManager->GetFirmwareMinor(), 0);
+    return m_deviceManager != nullptr ? m_deviceManager->GetPresetCount() : 0;
 }
 
 void PanelCommands::SaveList (const juce::String& title, const juce::String& defaultName, const juce::String& text)
@@ -335,6 +334,12 @@ void PanelCommands::RemoveUpdateAllPopup()
         return;
     m_updateAllPopup->exitModalState (0);
     m_updateAllPopup.reset();
+}
+
+void PanelCommands::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (m_deviceManager != nullptr && source == m_deviceManager)
+        OnDeviceEvent (m_deviceManager->GetEvent());
 }
 
 void PanelCommands::OnDeviceEvent (int32_t code)

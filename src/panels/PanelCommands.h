@@ -4,7 +4,7 @@
 // Tools menu written as text files, and Update All Presets with its overlay.
 // Each command has one entry point; the device events that finish a command
 // (names refreshed, names listed, the update run ended) arrive through
-// OnDeviceEvent, which the owner calls from its device-manager listener.
+// OnDeviceEvent from its own device-manager listener.
 #include "panels/ReleaseNotesView.h"
 #include "panels/UpdateAllPresetsPopup.h"
 
@@ -15,11 +15,15 @@
 class OstraDeviceManager;
 class OstraGlobalConfiguration;
 
-class PanelCommands
+class PanelCommands : public juce::ChangeListener
 {
 public:
+    /** Listens to the device manager (when there is one) for the events that
+        finish its commands. */
     PanelCommands (OstraDeviceManager* deviceManager, OstraGlobalConfiguration* configuration);
-    ~PanelCommands();
+    ~PanelCommands() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** The component the update overlay covers (the main content), or none. */
     void SetMainContent (juce::Component* content) { m_mainContent = content; }
@@ -45,7 +49,7 @@ public:
     void HandleUpdateAllPresetsCancel();
 
     /** A device event code: 20, 24 and 118 write the waiting lists; 116 and 1
-        remove the update overlay. */
+        remove the update overlay. The listener calls it with each delivered code. */
     void OnDeviceEvent (int32_t code);
 
     /** The texts of the lists, exactly as written. */

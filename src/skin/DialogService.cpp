@@ -29,6 +29,12 @@ public:
 std::atomic<DialogService*> installed { nullptr };
 } // namespace
 
+bool DialogService::AskYesNo (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                              const juce::String& yesText, const juce::String& noText)
+{
+    return juce::AlertWindow::showOkCancelBox (icon, title, message, yesText, noText, nullptr, nullptr);
+}
+
 bool DialogService::ChooseFileToSave (const juce::String& title, const juce::File& initial,
                                       const juce::String& patterns, juce::File& result)
 {

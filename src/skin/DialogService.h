@@ -17,6 +17,11 @@ public:
     virtual bool AskOkCancel (juce::MessageBoxIconType icon, const juce::String& title,
                               const juce::String& message) = 0;
 
+    /** Asks a question with two buttons of the given texts and waits for the
+        answer; true for the first. */
+    virtual bool AskYesNo (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                           const juce::String& yesText, const juce::String& noText);
+
     /** Runs a pop-up menu modally and returns the chosen item's id, 0 when it
         was dismissed. */
     virtual int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;

@@ -1,7 +1,7 @@
 // The shell's own panels: the paused-communication layer, the About box and
 // the default keys of the commands.
 #include "app/AboutBoxOverlay.h"
-#include "app/KeyBindings.h"
+#include "commands/KeyBindings.h"
 #include "app/PausedCommContent.h"
 #include "skin/DesktopOpener.h"
 #include "skin/ResourceArchive.h"

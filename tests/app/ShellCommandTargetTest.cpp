@@ -1,4 +1,5 @@
-#include "app/ShellCommandTarget.h"
+#include "app/AppCommandShell.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@ using tk7test::ShellFixture;
 TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     s.window->m_commandTarget = &target;
 
     EXPECT_TRUE (target.Perform (1404));
@@ -41,8 +42,8 @@ TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
 TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     auto& picker = *s.content->m_deviceEnumerator;
 
     EXPECT_TRUE (target.Perform (1312));
@@ -71,8 +72,8 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
 TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     auto& dm = *s.f.dm;
     auto& grid = *s.content->m_gridUnit;
     {
@@ -112,8 +113,8 @@ TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
 TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
 {
     ShellFixture s;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     s.window->m_commandTarget = &target;
     tk7test::RecordingDialogs dialogs;
     auto& content = *s.content;
@@ -158,13 +159,13 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
     EXPECT_TRUE (target.Perform (1306));
     EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Cab List");
     // The NAM captures list is not offered by this unit.
-    EXPECT_FALSE (target.Perform (2557));
+    EXPECT_FALSE (target.IsCommandSupported (2557));
 
     // Done events reach the lists waiting for them.
-    target.m_panelCommands->m_exportPresetNamesPending = true;
+    content.m_panelCommands->m_exportPresetNamesPending = true;
     s.f.dm->PostEvent (20, 0, 0);
     s.f.dm->DeliverEvent();
-    EXPECT_FALSE (target.m_panelCommands->m_exportPresetNamesPending);
+    EXPECT_FALSE (content.m_panelCommands->m_exportPresetNamesPending);
     EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset List");
     s.window->m_commandTarget = nullptr;
 }

@@ -1,7 +1,8 @@
 // The main window's title bar in the editor's own look: the look-and-feel's
 // three buttons, their places as the window is resized, their commands and
 // the connection text's flag.
-#include "app/ShellCommandTarget.h"
+#include "app/AppCommandShell.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
 #include "skin/OrnLookAndFeel.h"
 #include "skin/ResourceArchive.h"
@@ -92,8 +93,8 @@ TEST (MainWindowTitleBar, ButtonsPerformTheirCommandsAndTheConnectionReachesTheL
     TitleBarFixture t;
     auto& s = t.s;
     auto& lnf = *t.lnf;
-    ShellCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
-    target.SetShell (s.window.get(), s.content.get());
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
     s.window->m_commandTarget = &target;
 
     lnf.GetPauseButton()->triggerClick();

@@ -3,7 +3,7 @@
 // comes back by polling as the new layout.
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "app/ShellCommandTarget.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"

@@ -1,7 +1,7 @@
 // What a cell shows and stores, and what a drop, a file or the cell menu asks
 // of the unit.
 #include "grid/GridTestSupport.h"
-#include "grid/CommandTable.h"
+#include "widgets/CommandTable.h"
 #include "model/BlockLibraryManager.h"
 #include "model/BlockLibraryTK7.h"
 

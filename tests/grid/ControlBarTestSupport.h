@@ -3,6 +3,7 @@
 // a host that records the commands and imports it is asked for, a device
 // manager of the edited model, and (when asked) the simulated unit on a
 // loopback port behind the real transport.
+#include "commands/CommandTables.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/ControlUnitContent.h"
@@ -36,6 +37,16 @@ struct RecordingHost : ControlUnitHost
     void ImportFile (const juce::String& path, bool remember) override { imports.emplace_back (path, remember); }
     bool IsCommandEnabled (int id) override { return disabledCommand != id; }
     void ClearCachedMenus() override { ++menuClears; }
+    const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
+    {
+        switch (which)
+        {
+            case GridMenuTable::sceneMenu: return SceneCommandTable;
+            case GridMenuTable::saveMenu: return SaveCommandTable;
+            case GridMenuTable::snapshotMenu: return SnapshotCommandTable;
+            default: return nullptr;
+        }
+    }
     bool IsTunerVisible() override { return tuner; }
     CONTROL_UNIT_PANELS GetPanels() override { return panels; }
     bool IsAmpInfoPopupVisible() override { return ampPopup; }

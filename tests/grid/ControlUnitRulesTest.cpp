@@ -1,4 +1,5 @@
 // The control bar's decisions that need no widget, case by case.
+#include "device/OstraDeviceManager.h"
 #include "device/PresetBundle.h"
 #include "grid/ControlUnitRules.h"
 #include "link/GenericRequest.h"
@@ -87,7 +88,7 @@ TEST (ControlUnitRules, PresetCountsPerModel)
         { 20, 1, 0, 1024, 1024 }, { 21, 1, 0, 0, 0 },
     };
     for (auto& c : cases)
-        EXPECT_EQ (GetPresetCountForModel (c.model, c.major, c.minor, c.reported), c.count) << "model " << c.model;
+        EXPECT_EQ (PRESET_COUNT_BY_MODEL (c.model, c.major, c.minor, c.reported), c.count) << "model " << c.model;
 }
 
 TEST (ControlUnitRules, TypedPresetNumbersLoseTheDisplayOffset)

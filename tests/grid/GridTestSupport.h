@@ -2,6 +2,7 @@
 // What the grid tests share: the editor's own skin and image depot, a device
 // manager of the edited model with a polled status set by the test, and a host
 // that records the commands, inserts and editor selections the grid asks for.
+#include "commands/CommandTables.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "grid/BlockMenus.h"
 #include "grid/GridCommands.h"
@@ -66,6 +67,10 @@ struct Host : GridHost
     std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() override { return ::CreateBlockLibraryMenu (menuContext); }
     juce::ApplicationCommandManager* GetCommandManager() override { return menuContext.commandManager; }
     GridBlockSelection* GetEffectEditor() override { return &editor; }
+    const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
+    {
+        return which == GridMenuTable::cellMenu ? GridBlockCommandTable : LibrarySubmenuCommandTable;
+    }
 
     GridUnitContent* grid = nullptr;
     OstraDeviceManager* dm = nullptr;
@@ -98,6 +103,7 @@ struct GridFixture
         host.dm = context.deviceManager;
         host.menuContext.deviceManager = context.deviceManager;
         host.menuContext.imageDepot = &depot;
+        host.menuContext.libraryCommands = LibrarySubmenuCommandTable;
         grid = std::make_unique<GridUnitContent> (context);
         grid->m_asyncClicks = false;
         host.grid = grid.get();

@@ -414,15 +414,7 @@ TEST (UpdateAllPresets, TheRunEndsOrIsCancelledMidwayAndTheOverlayGoes)
     PanelCommands commands (&dm, &config);
     juce::Component content;
     content.setSize (1280, 932);
-    commands.SetMainContent (&content);
-    struct Listener : juce::ChangeListener
-    {
-        PanelCommands& c;
-        OstraDeviceManager& dm;
-        Listener (PanelCommands& p, OstraDeviceManager& d) : c (p), dm (d) { dm.addChangeListener (this); }
-        ~Listener() override { dm.removeChangeListener (this); }
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { c.OnDeviceEvent (dm.GetEvent()); }
-    } listener (commands, dm);
+    commands.SetMainContent (&content); // it listens to the device manager by itself
     tk7test::RecordingDialogs dialogs;
 
     b.unit.WithState ([] (tk7sim::UnitState& s) { s.meters.storeDelayMs = 40; return 0; });

@@ -79,6 +79,8 @@ struct UnitState
     int blockInfoLength = 80;
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
+    /** The blocks whose current channel a soft reset (sub-function 165) returned to its defaults. */
+    std::vector<uint32_t> softResets;
 
     // The rest of the current preset: the channel and bypass of every block
     // in the scenes not selected (the selected scene's are `channels` and

@@ -276,6 +276,17 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
                 it = s.parameters.erase (it);
             s.edited = true;
             return true;
+        case 165: // soft reset of the current channel, from firmware 10 on
+            if (! s.FirmwareAtLeast (10, 0))
+            {
+                r.extra = statusUnsupported;
+                return true;
+            }
+            for (auto it = s.parameters.lower_bound ({ q.effect, 0 }); it != s.parameters.end() && it->first.first == q.effect;)
+                it = s.parameters.erase (it);
+            s.softResets.push_back (q.effect);
+            s.edited = true;
+            return true;
         case 53: // connect two cells
         {
             const uint32_t from = q.data.size() > 0 ? q.data[0] : 0xFF;
@@ -343,6 +354,7 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             AssignTable (s, first, b);
             if (q.subFunction == 156)
                 AssignTable (s, second, a);
+            s.edited = true; // the status shows the preset changed
             return true;
         }
 

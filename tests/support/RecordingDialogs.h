@@ -39,6 +39,15 @@ struct RecordingDialogs : DialogService
         return answer;
     }
 
+    /** Recorded with the questions; answered from the same script. */
+    bool AskYesNo (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                   const juce::String& yesText, const juce::String& noText) override
+    {
+        buttonTexts.push_back ({ yesText, noText });
+        return AskOkCancel (icon, title, message);
+    }
+    std::vector<std::pair<juce::String, juce::String>> buttonTexts;
+
     /** What a shown menu held: each item's text, id and tick, in order. */
     struct MenuItem
     {

@@ -1,4 +1,4 @@
-#include "app/KeyBindings.h"
+#include "commands/KeyBindings.h"
 
 namespace
 {

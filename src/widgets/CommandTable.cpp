@@ -1,10 +1,8 @@
-#include "grid/CommandTable.h"
+#include "widgets/CommandTable.h"
 
 #include <vector>
 
-namespace
-{
-juce::String RowText (const char* text, size_t size)
+juce::String CommandRowText (const char* text, size_t size)
 {
     size_t length = 0;
     while (length < size && text[length] != 0)
@@ -14,6 +12,18 @@ juce::String RowText (const char* text, size_t size)
     for (size_t i = 0; i < length; ++i)
         out += (juce::juce_wchar) (uint8_t) text[i];
     return out;
+}
+
+namespace
+{
+juce::String RowText (const char* text, size_t size)
+{
+    return CommandRowText (text, size);
+}
+
+bool IsStructureRow (int32_t id)
+{
+    return id == CMD_SEPARATOR || id == CMD_SUBMENU_START || id == CMD_SUBMENU_END;
 }
 
 bool HasItems (const juce::PopupMenu& menu)
@@ -70,4 +80,29 @@ void BuildPopupMenuFromTable (juce::PopupMenu& menu, const COMMAND_TABLE_ENTRY* 
                 break;
         }
     }
+}
+
+void CollectMenuTableCommands (const COMMAND_TABLE_ENTRY* table, juce::Array<juce::CommandID>* ids)
+{
+    if (table == nullptr || ids == nullptr)
+        return;
+    for (const auto* row = table; row->id != CMD_TABLE_END; ++row)
+        if (! IsStructureRow (row->id))
+            ids->addIfNotAlreadyThere (row->id);
+}
+
+bool FindMenuTableCommandInfo (const COMMAND_TABLE_ENTRY* table, int32_t commandId, juce::String& text,
+                               juce::String& description, juce::String& category)
+{
+    if (table == nullptr || commandId == CMD_TABLE_END)
+        return false;
+    for (const auto* row = table; row->id != CMD_TABLE_END; ++row)
+        if (row->id == commandId)
+        {
+            text = RowText (row->text, sizeof (row->text));
+            description = RowText (row->description, sizeof (row->description));
+            category = RowText (row->category, sizeof (row->category));
+            return true;
+        }
+    return false;
 }

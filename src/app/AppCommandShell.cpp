@@ -1,0 +1,152 @@
+#include "app/AppCommandShell.h"
+
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/TK7RazeApplication.h"
+#include "device/OstraGlobalConfiguration.h"
+
+AppCommandShell::AppCommandShell (MainAppWindow* window, MainContentComponent& content)
+    : m_window (window), m_content (content)
+{
+}
+
+void AppCommandShell::SetFullScreen()
+{
+    if (m_window != nullptr)
+        m_window->SetFullScreen();
+}
+
+void AppCommandShell::SetNormalSize()
+{
+    if (m_window != nullptr)
+        m_window->SetNormalSize();
+}
+
+void AppCommandShell::RequestPauseToggle()
+{
+    if (m_window != nullptr && m_window->m_transport != nullptr)
+        m_window->m_pauseRequested = true;
+}
+
+void AppCommandShell::ReopenMidiInputPort()
+{
+    if (m_window != nullptr)
+        m_window->ReopenMidiInputPort();
+}
+
+void AppCommandShell::ReopenMidiOutputPort()
+{
+    if (m_window != nullptr)
+        m_window->ReopenMidiOutputPort();
+}
+
+void AppCommandShell::ShowAboutBox()
+{
+    if (m_window != nullptr)
+        m_window->ShowAboutBox();
+}
+
+void AppCommandShell::QueueInterfaceTask (int task)
+{
+    if (m_window != nullptr && ! m_window->m_uiTaskQueue.contains (task))
+        m_window->m_uiTaskQueue.add (task);
+}
+
+void AppCommandShell::SetDeviceChoiceHold (bool hold)
+{
+    if (m_window == nullptr)
+        return;
+    m_window->m_deviceSearchHold = hold;
+    if (! hold)
+        m_window->m_lastConnectAttempt = 0; // the next tick opens the chosen ports
+}
+
+bool AppCommandShell::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)
+{
+    return m_content.HideAllDialogs (alsoPreferences, alsoDevicePicker);
+}
+
+void AppCommandShell::PostCommandMessage (int commandId)
+{
+    m_content.postCommandMessage (commandId);
+}
+
+void AppCommandShell::ShowDevicePicker()
+{
+    auto& picker = m_content.m_deviceEnumerator;
+    if (picker == nullptr)
+        return;
+    m_content.HideAllDialogs (true, false);
+    if (m_window != nullptr)
+        m_window->m_deviceSearchHold = true;
+    auto* configuration = m_content.m_configuration;
+    auto* transport = m_window != nullptr ? m_window->m_transport : nullptr;
+    const auto inFilter = configuration != nullptr ? configuration->m_defaultMidiIn : juce::String ("TK7");
+    const auto outFilter = configuration != nullptr ? configuration->m_defaultMidiOut : juce::String ("TK7");
+    picker->m_transport = transport;
+    picker->Open (inFilter, outFilter, transport);
+}
+
+juce::ChangeBroadcaster* AppCommandShell::GetDevicePicker()
+{
+    return m_content.m_deviceEnumerator.get();
+}
+
+int AppCommandShell::GetDevicePickerState()
+{
+    if (m_content.m_deviceEnumerator == nullptr)
+        return 0;
+    switch (m_content.m_deviceEnumerator->GetResult())
+    {
+        case DeviceEnumerator::resultShown: return 1;
+        case DeviceEnumerator::resultConnect: return 2;
+        case DeviceEnumerator::resultCancelled: return 3;
+        default: return 0;
+    }
+}
+
+void AppCommandShell::GetDevicePickerSelection (juce::String& inName, int32_t& inIndex, juce::String& outName,
+                                                int32_t& outIndex)
+{
+    if (m_content.m_deviceEnumerator != nullptr)
+        m_content.m_deviceEnumerator->GetSelection (inName, inIndex, outName, outIndex);
+}
+
+TK7ControlUnitContent* AppCommandShell::GetControlBar()
+{
+    return m_content.m_controlUnit.get();
+}
+
+GridUnitContent* AppCommandShell::GetGrid()
+{
+    return m_content.m_gridUnit.get();
+}
+
+juce::ApplicationCommandManager* AppCommandShell::GetCommandManager()
+{
+    if (auto* app = OstraApplication::GetInstance())
+        return &app->m_commandManager;
+    return m_window != nullptr ? m_window->m_commandManager : nullptr;
+}
+
+std::unique_ptr<juce::PopupMenu> AppCommandShell::CreateInsertBlockMenu()
+{
+    auto* app = TK7RazeApplication::GetInstance();
+    return app != nullptr ? std::unique_ptr<juce::PopupMenu> (app->CreateInsertBlockMenu (nullptr)) : nullptr;
+}
+
+std::unique_ptr<juce::PopupMenu> AppCommandShell::CreateBlockLibraryMenu()
+{
+    auto* app = TK7RazeApplication::GetInstance();
+    return app != nullptr ? std::unique_ptr<juce::PopupMenu> (app->CreateBlockLibraryMenu()) : nullptr;
+}
+
+bool AppCommandShell::GetMenuBarBounds (juce::Rectangle<int>& bounds)
+{
+    auto* app = OstraApplication::GetInstance();
+    if (app == nullptr)
+        return false;
+    const auto& skin = app->m_lookAndFeel.GetMenuBarSkin (false);
+    bounds = { skin.positionX, skin.positionY, skin.width, skin.height };
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The application's side of the command target: the main window, its content
+// and the panels the commands drive.
+#include "commands/CommandShell.h"
+
+class MainAppWindow;
+class MainContentComponent;
+
+class AppCommandShell final : public CommandShell
+{
+public:
+    AppCommandShell (MainAppWindow* window, MainContentComponent& content);
+
+    bool HasMainWindow() const override { return m_window != nullptr; }
+    void SetFullScreen() override;
+    void SetNormalSize() override;
+    void RequestPauseToggle() override;
+    void ReopenMidiInputPort() override;
+    void ReopenMidiOutputPort() override;
+    void ShowAboutBox() override;
+    void QueueInterfaceTask (int task) override;
+    void SetDeviceChoiceHold (bool hold) override;
+
+    bool HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker) override;
+    void PostCommandMessage (int commandId) override;
+
+    void ShowDevicePicker() override;
+    juce::ChangeBroadcaster* GetDevicePicker() override;
+    int GetDevicePickerState() override;
+    void GetDevicePickerSelection (juce::String& inName, int32_t& inIndex, juce::String& outName,
+                                   int32_t& outIndex) override;
+
+    TK7ControlUnitContent* GetControlBar() override;
+    GridUnitContent* GetGrid() override;
+
+    juce::ApplicationCommandManager* GetCommandManager() override;
+    std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu() override;
+    std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() override;
+    bool GetMenuBarBounds (juce::Rectangle<int>& bounds) override;
+
+    MainAppWindow* m_window;
+    MainContentComponent& m_content;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// What the command target reaches of the application above it: the main
+// window, the main content and its dialogs, the device picker and the panels
+// the commands drive. The command layer sits below the application, so the
+// application implements this interface and hands it to the command target;
+// every answer has a neutral default for a target that runs without a shell.
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+
+class GridUnitContent;
+class TK7ControlUnitContent;
+class PickerWindow;
+
+/** The effect editor as the commands read it; the editor implements it. */
+class CommandEditorAccess
+{
+public:
+    virtual ~CommandEditorAccess() = default;
+    /** The effect id the editor shows, 0 for none. */
+    virtual uint16_t GetShownEffectId() const = 0;
+    /** The name of one channel (0 = A) of a block; empty when it has none. */
+    virtual juce::String GetChannelName (uint16_t effectId, int channel) const = 0;
+    /** Whether the editor's library drop-down has an entry selected. */
+    virtual bool HasLibrarySelection() const = 0;
+};
+
+class CommandShell
+{
+public:
+    virtual ~CommandShell() = default;
+
+    // ---- the main window ---------------------------------------------------
+    virtual bool HasMainWindow() const { return false; }
+    virtual void SetFullScreen() {}
+    virtual void SetNormalSize() {}
+    /** Asks the window to pause or resume communication on its next tick;
+        nothing when it has no transport. */
+    virtual void RequestPauseToggle() {}
+    virtual void ReopenMidiInputPort() {}
+    virtual void ReopenMidiOutputPort() {}
+    virtual void ShowAboutBox() {}
+    /** Queues one of the window's interface tasks (update checks) once. */
+    virtual void QueueInterfaceTask (int /*task*/) {}
+    /** The window's device-choice flag: while set it opens no port. */
+    virtual void SetDeviceChoiceHold (bool /*hold*/) {}
+
+    // ---- the main content ----------------------------------------------------
+    /** Whether one of the content's modal-like dialogs is open and visible. */
+    virtual bool IsAnyDialogVisible() const { return false; }
+    /** Hides every open dialog; false when one refused to close. */
+    virtual bool HideAllDialogs (bool /*alsoPreferences*/, bool /*alsoDevicePicker*/) { return true; }
+    virtual void PostCommandMessage (int /*commandId*/) {}
+    /** The undo manager of the dialog that has focus (else the editor's), or none. */
+    virtual juce::UndoManager* GetActiveUndoClient() { return nullptr; }
+    virtual bool IsPerformPanelVisible() const { return false; }
+    virtual bool IsManagerVisible() const { return false; }
+    virtual bool IsSequencerVisible() const { return false; }
+
+    // ---- the device picker ------------------------------------------------------
+    virtual void ShowDevicePicker() {}
+    /** The picker's broadcaster, which the target listens to; none without one. */
+    virtual juce::ChangeBroadcaster* GetDevicePicker() { return nullptr; }
+    /** 1 shown, 2 a unit chosen, 3 closed; 0 otherwise. */
+    virtual int GetDevicePickerState() { return 0; }
+    virtual void GetDevicePickerSelection (juce::String& /*inName*/, int32_t& /*inIndex*/, juce::String& /*outName*/,
+                                           int32_t& /*outIndex*/) {}
+
+    // ---- panels ------------------------------------------------------------------
+    virtual TK7ControlUnitContent* GetControlBar() { return nullptr; }
+    virtual GridUnitContent* GetGrid() { return nullptr; }
+    virtual CommandEditorAccess* GetEffectEditor() { return nullptr; }
+    virtual PickerWindow* GetPicker() { return nullptr; }
+
+    // ---- the application -----------------------------------------------------------
+    virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }
+    /** The Insert and Library menus of the application; none without one. */
+    virtual std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu() { return nullptr; }
+    virtual std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() { return nullptr; }
+    /** The menu bar's rectangle from the look-and-feel; false without an application. */
+    virtual bool GetMenuBarBounds (juce::Rectangle<int>& /*bounds*/) { return false; }
+};

@@ -1,0 +1,194 @@
+#pragma once
+// The application's one command target. It registers the command set of the
+// command tables, answers each command's texts, keys and enabled and ticked
+// state, maps each command id to its handler or device operation, and follows
+// the device manager's operation events to finish the commands that wait for
+// one. It owns no panel: the application hands it the shell around it.
+#include "commands/CommandShell.h"
+#include "commands/KorManageDialog.h"
+#include "widgets/CommandTable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class MidiProcessing;
+class OstraDeviceManager;
+class OstraGlobalConfiguration;
+class BlockLibraryManager;
+class LocalizedText;
+class EffectManager;
+struct STRING_PAIR_LIST;
+struct DEVICE_INFO;
+
+/** A command's state as command information reads it, taken once per call. */
+struct COMMAND_STATE
+{
+    bool dialogOpen = false;
+    bool managerVisible = false;
+    bool sequencerVisible = false;
+    bool performVisible = false;
+    bool connected = true;
+    bool paused = false;
+    bool controllersShown = false;
+    bool cellSelected = false;
+    int row = 0, column = 0;
+    int effectId = 0;       // the current block's
+    int blockType = 0;
+    int channel = 0;
+    int channelCount = 0;
+    bool shunt = false;
+    int modelId = 0;
+    bool statusValid = false;
+    int currentScene = 0;
+    juce::String sceneNames[8];
+};
+
+class OstraCommandTarget : public juce::ApplicationCommandTarget,
+                           public juce::ChangeListener,
+                           public KorManageDialog::Listener
+{
+public:
+    /** The managers are borrowed; any may be null. */
+    OstraCommandTarget (MidiProcessing* transport, OstraGlobalConfiguration* configuration,
+                        OstraDeviceManager* deviceManager);
+    ~OstraCommandTarget() override;
+
+    /** The application's side, once the main window and its content exist
+        (null detaches); the target starts listening to the device picker. */
+    void SetShell (CommandShell* shell);
+    CommandShell* GetShell() const noexcept { return m_shell; }
+
+    //==============================================================================
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandId, juce::ApplicationCommandInfo& result) override;
+    /** Dispatches; always reports the command as handled. */
+    bool perform (const InvocationInfo& info) override;
+    /** The model check: the NAM commands need a unit that holds NAM models. */
+    virtual bool IsCommandSupported (int commandId);
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void manageDialogClosed() override;
+    void manageDialogRequest (int kind) override;
+
+    /** The menus' item filter: rejects what IsCommandSupported rejects. */
+    CommandItemFilter GetMenuFilter();
+
+    /** Performs a command as a menu invocation would (argument in the upper
+        16 bits); false, after the "Coming soon." notice, for a command whose
+        handler this build does not have. */
+    bool Perform (int commandId);
+
+    /** The state snapshot command information works from. */
+    COMMAND_STATE TakeState();
+    /** The preset count of the identified unit, 0 before identification. */
+    int GetPresetCount() const;
+
+    //==============================================================================
+    // Preset and scene handlers
+    void ShowPresetPicker();
+    bool ConfirmSaveTo (int presetNumber);
+    void SavePreset();
+    void ClearPreset();
+    void StepPreset (bool forward);
+    void RenamePreset();
+    void EditPresetNumber();
+    void RenameScene();
+    void EditSceneNumber();
+    void SaveAllBlocksToLibrary();
+    void SwapScene (int scene);
+    void CopyScene (uint32_t mask);
+    void CopySceneToEnd();
+
+    // Block and channel handlers
+    void CutBlock();
+    void CopyBlock();
+    void PasteBlock();
+    void SetBypass (int mode, bool allScenes);
+    void NextChannel();
+    void ResetCurrentChannel();
+    /** Also the grid's drop and the menu bar's Insert items. */
+    void InsertBlock (uint16_t effectId);
+    void MoveRowOrColumn (int direction);
+    void MoveBlocks (uint32_t argument);
+    void InsertLibraryBlock (int entryNumber);
+    void SetChannel (int channel, bool allScenes);
+    void CopyChannel (int source, int target);
+    void CopyChannelToClipboard();
+    void PasteChannelClipboard();
+    void CopyChannelToAll();
+    void UndoRedo (bool undo);
+    void UnlinkAllGlobalBlocks();
+    void SoftResetAmpChannel();
+    void SetAuditionGuidance (int commandId);
+    void HandleToolsNamCapture();
+
+    /** A file the user dropped or chose for import. With rememberFolder its
+        folder becomes the import folder. The import dispatcher (preset,
+        bundle, cab and NAM files) comes with the file commands: until then the
+        path waits in m_unhandledImports. */
+    virtual void ImportFile (const juce::String& path, bool rememberFolder);
+    juce::StringArray m_unhandledImports;
+
+    //==============================================================================
+    /** The block a channel command acts on: the editor's, else the grid's selected one. */
+    uint16_t GetCurrentBlockId();
+    uint16_t GetSelectedBlockId();
+
+    MidiProcessing* m_transport = nullptr;
+    OstraDeviceManager* m_deviceManager = nullptr;
+    OstraGlobalConfiguration* m_configuration = nullptr;
+    BlockLibraryManager* m_blockLibrary = nullptr;
+    LocalizedText* m_localizedText = nullptr;
+    EffectManager* m_effectManager = nullptr;
+    /** The remembered snapshot files of the control bar's snapshot menu. */
+    STRING_PAIR_LIST* m_snapshotList = nullptr;
+
+    bool m_commandsEnabled = true;
+    int m_pickerPurpose = 0;
+    int m_manageRequest = 0;
+    bool m_exportPresetNamesPending = false;
+    bool m_openExchangePending = false;
+    bool m_exportNamNamesPending = false;
+    juce::OwnedArray<juce::MemoryBlock> m_receivedPresets;
+    uint8_t m_receivedModelId = 254;
+
+    /** The device identity copied at the device-version done event. */
+    struct IDENTITY_COPY
+    {
+        bool valid = false;
+        bool connected = false;
+        uint8_t modelId = 0;
+        uint32_t firmwareMajor = 0, firmwareMinor = 0;
+        int reportedPresetCount = 0;
+    } m_identity;
+
+    /** Commands that reached no handler of this build (read by tests). */
+    juce::Array<int> m_unhandled;
+
+    /** One dispatch row: the command id range and its handler with the argument. */
+    struct DISPATCH_ROW
+    {
+        int first, last;
+        void (*handler) (OstraCommandTarget&, int command, uint32_t argument);
+    };
+    static const DISPATCH_ROW kDispatch[];
+    /** Rows added by later features (file commands, panels); searched after kDispatch. */
+    static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();
+
+private:
+    CommandShell* m_shell = nullptr;
+    juce::ChangeBroadcaster* m_listenedPicker = nullptr;
+
+    void OnDeviceEvent();
+    void OnPickerEvent();
+    void OnDevicePickerEvent();
+    void ApplyEnableRule (int32_t code);
+    void CopyIdentity();
+    bool QueueRefreshPresetNames();
+    void ShowComingSoon (int commandId);
+
+    JUCE_DECLARE_NON_COPYABLE (OstraCommandTarget)
+};

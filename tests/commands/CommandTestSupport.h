@@ -1,0 +1,124 @@
+#pragma once
+// A command target on a grid and a device manager, with a shell whose
+// dialogs, panels and editor a test sets by hand.
+#include "commands/CommandShell.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
+#include "grid/GridTestSupport.h"
+#include "skin/OrnUtilities.h"
+
+#include <map>
+
+namespace tk7test
+{
+struct FakeEditor : CommandEditorAccess
+{
+    uint16_t GetShownEffectId() const override { return shown; }
+    juce::String GetChannelName (uint16_t effectId, int channel) const override
+    {
+        auto it = channelNames.find ({ effectId, channel });
+        return it != channelNames.end() ? it->second : juce::String();
+    }
+    bool HasLibrarySelection() const override { return librarySelection; }
+
+    uint16_t shown = 0;
+    std::map<std::pair<int, int>, juce::String> channelNames;
+    bool librarySelection = false;
+};
+
+struct FakeShell : CommandShell
+{
+    bool HasMainWindow() const override { return true; }
+    bool IsAnyDialogVisible() const override { return dialogOpen; }
+    bool HideAllDialogs (bool, bool) override
+    {
+        ++hides;
+        dialogOpen = false;
+        return true;
+    }
+    void PostCommandMessage (int id) override { posted.push_back (id); }
+    juce::UndoManager* GetActiveUndoClient() override { return undo; }
+    bool IsPerformPanelVisible() const override { return performVisible; }
+    bool IsManagerVisible() const override { return managerVisible; }
+    GridUnitContent* GetGrid() override { return grid; }
+    CommandEditorAccess* GetEffectEditor() override { return withEditor ? &editor : nullptr; }
+    void RequestPauseToggle() override { ++pauseToggles; }
+    void SetFullScreen() override { posted.push_back (1401); }
+    void SetNormalSize() override { posted.push_back (1402); }
+
+    GridUnitContent* grid = nullptr;
+    FakeEditor editor;
+    bool withEditor = true;
+    bool dialogOpen = false, performVisible = false, managerVisible = false;
+    juce::UndoManager* undo = nullptr;
+    std::vector<int> posted;
+    int hides = 0, pauseToggles = 0;
+};
+
+struct CommandFixture
+{
+    explicit CommandFixture (bool withTransport = false)
+    {
+        target = std::make_unique<OstraCommandTarget> (withTransport ? &g.devices.transport : nullptr, &g.devices.config,
+                                                       g.devices.dm.get());
+        shell.grid = g.grid.get();
+        target->SetShell (&shell);
+        target->m_snapshotList = &snapshots;
+        target->m_identity = { true, true, 17, 6, 1, 0 };
+        g.devices.Identify (6, 1);
+    }
+
+    ~CommandFixture()
+    {
+        target->SetShell (nullptr);
+        target.reset();
+    }
+
+    OstraDeviceManager& dm() { return g.dm(); }
+
+    /** A placed block at a cell (column * 4 + row) with its record's channels. */
+    void Place (int row, int column, uint16_t effectId, int channelCount = 4, int channel = 0, int scene = 0)
+    {
+        cells.emplace_back (column * 4 + row, (uint32_t) effectId);
+        g.SetLayout (cells, 0, scene);
+        {
+            const juce::ScopedLock lock (dm().blockLock);
+            auto& record = dm().blocks[column * 4 + row];
+            record.channelCount = channelCount;
+            record.channel = channel;
+        }
+        g.Refresh();
+    }
+
+    void Select (int row, int column) { g.CellAt (row, column).setToggleState (true, juce::sendNotificationSync); }
+
+    bool Enabled (int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        target->getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    }
+
+    bool Ticked (int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        target->getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isTicked) != 0;
+    }
+
+    juce::ApplicationCommandInfo Info (int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        target->getCommandInfo (id, info);
+        return info;
+    }
+
+    RecordingDialogs& dialogs() { return g.devices.dialogs; }
+
+    gridtest::GridFixture g;
+    FakeShell shell;
+    STRING_PAIR_LIST snapshots;
+    std::vector<std::pair<int, uint32_t>> cells;
+    std::unique_ptr<OstraCommandTarget> target;
+};
+} // namespace tk7test
