@@ -122,6 +122,17 @@ GridUnitContent* AppCommandShell::GetGrid()
     return m_content.m_gridUnit.get();
 }
 
+PickerWindow* AppCommandShell::GetPicker()
+{
+    return m_content.m_picker.get();
+}
+
+bool AppCommandShell::IsAnyDialogVisible() const
+{
+    // The content's dialogs as they are built: the picker so far.
+    return m_content.m_picker != nullptr && m_content.m_picker->isVisible();
+}
+
 juce::ApplicationCommandManager* AppCommandShell::GetCommandManager()
 {
     if (auto* app = OstraApplication::GetInstance())

@@ -32,6 +32,8 @@ public:
 
     TK7ControlUnitContent* GetControlBar() override;
     GridUnitContent* GetGrid() override;
+    PickerWindow* GetPicker() override;
+    bool IsAnyDialogVisible() const override;
 
     juce::ApplicationCommandManager* GetCommandManager() override;
     std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu() override;

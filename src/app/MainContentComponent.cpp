@@ -48,6 +48,7 @@ using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_picker.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
@@ -60,7 +61,7 @@ const ScalableSlot kScalableChildren[] = {
 // foot-controller dialogs, bundle dialogs and songs window join this list.
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
-    [] (const Content&) -> juce::Component* { return nullptr; },
+    [] (const Content& c) -> juce::Component* { return c.m_picker.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -81,6 +82,8 @@ struct HideStep
     void (*hide) (Content&, juce::Component&, bool& result);
 };
 const HideStep kHideAllDialogs[] = {
+    { [] (const Content& c) -> juce::Component* { return c.m_picker.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_picker->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -471,6 +474,10 @@ void MainContentComponent::CreateChildComponents()
         m_controlManager = std::make_unique<TK7ControlManager> (controls);
         m_controlManager->LoadGenericControls (m_skinManager);
     }
+
+    m_picker = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager,
+                                               m_configuration, m_imageDepot);
+    addChildComponent (*m_picker, -1);
 
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));

@@ -7,6 +7,7 @@
 #include "app/AboutBoxOverlay.h"
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
+#include "controls/picker/PickerWindow.h"
 #include "grid/GridUnitContent.h"
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
@@ -137,6 +138,8 @@ public:
     std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
     std::unique_ptr<GridShellHost> m_gridHost;
     std::unique_ptr<GridUnitContent> m_gridUnit;
+    /** The application-wide chooser of presets and other numbered items. */
+    std::unique_ptr<PickerWindow> m_picker;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;

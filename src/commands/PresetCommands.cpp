@@ -127,6 +127,7 @@ void OstraCommandTarget::ShowPresetPicker()
         return;
     }
     picker->ShowItems (this, items, banks, status.presetNumber, true, {});
+    PickerWindow::FreeItemLists (items, banks); // the picker keeps copies
     const bool saveCopy = m_pickerPurpose == 3;
     picker->ShowManageButton (! saveCopy);
     picker->SetSaveMode (saveCopy);

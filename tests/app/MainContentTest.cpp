@@ -20,12 +20,13 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        // the control bar first, the grid, the quick-build palette, the amp pop-up, then the shell's three
-        EXPECT_EQ (scalable.size(), 7);
+        // the control bar first, the grid, the picker, the quick-build palette, the amp pop-up, then the shell's three
+        EXPECT_EQ (scalable.size(), 8);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
-        EXPECT_EQ (scalable[2], content.m_quickBuild.get());
-        EXPECT_EQ (scalable[3], content.m_ampInfoPopup.get());
+        EXPECT_EQ (scalable[2], content.m_picker.get());
+        EXPECT_EQ (scalable[3], content.m_quickBuild.get());
+        EXPECT_EQ (scalable[4], content.m_ampInfoPopup.get());
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -38,8 +39,8 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    // the bar, the grid, the quick-build palette, the amp pop-up, the shell's four and the progress bar
-    EXPECT_EQ (content.getNumChildComponents(), 9);
+    // the bar, the grid, the quick-build palette, the amp pop-up, the picker, the shell's four and the progress bar
+    EXPECT_EQ (content.getNumChildComponents(), 10);
     // The control bar and the grid are the panels shown from the start; the grid at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));

@@ -47,7 +47,8 @@ struct MenuPicture : juce::Component
                 child = std::make_unique<MenuPicture> (*sub);
         int w = 0, h = 0;
         Measure (w, h);
-        setSize (w + (child != nullptr ? child->getWidth() + 2 : 0), juce::jmax (h, child != nullptr ? child->getHeight() : 0));
+        setSize (w + (child != nullptr ? child->getWidth() + 2 : 0),
+                 juce::jmax (h, child != nullptr ? openTop + child->getHeight() : 0));
         if (child != nullptr)
         {
             addAndMakeVisible (*child);
@@ -67,11 +68,14 @@ struct MenuPicture : juce::Component
             lnf.getIdealPopupMenuItemSize (i.text, i.isSeparator, -1, iw, ih);
             if (i.text == openTitle())
                 openTop = h;
-            w = juce::jmax (w, iw + 40);
+            const bool hasKey = i.commandManager != nullptr
+                                && ! i.commandManager->getKeyMappings()->getKeyPressesAssignedToCommand (i.itemID).isEmpty();
+            w = juce::jmax (w, iw + (hasKey ? 150 : 40));
             h += ih;
         }
         h += 8;
         menuWidth = w;
+        menuHeight = h;
     }
 
     juce::String openTitle() const { return child != nullptr ? childTitle : juce::String(); }
@@ -81,8 +85,8 @@ struct MenuPicture : juce::Component
         auto& lnf = getLookAndFeel();
         int y = 4;
         g.saveState();
-        g.reduceClipRegion (0, 0, menuWidth, getHeight());
-        lnf.drawPopupMenuBackground (g, menuWidth, getHeight());
+        g.reduceClipRegion (0, 0, menuWidth, menuHeight);
+        lnf.drawPopupMenuBackground (g, menuWidth, menuHeight);
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             auto& i = it.getItem();
@@ -103,7 +107,7 @@ struct MenuPicture : juce::Component
     juce::PopupMenu menu;
     juce::String childTitle;
     std::unique_ptr<MenuPicture> child;
-    int menuWidth = 0, openTop = 0;
+    int menuWidth = 0, menuHeight = 0, openTop = 0;
 };
 } // namespace
 

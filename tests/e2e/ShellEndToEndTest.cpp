@@ -56,6 +56,15 @@ TEST_F (ShellEndToEnd, ConnectsIdentifiesInitialisesAndFollowsAnUnplugAndReplug)
     }
     EXPECT_EQ (Window().m_pauseButton, lnf.GetPauseButton());
 
+    // The menu bar sits in the control bar at the look's rectangle.
+    auto& bar = *Window().m_content->m_controlUnit;
+    ASSERT_NE (bar.menuBar, nullptr);
+    const auto& menuSkin = lnf.GetMenuBarSkin (false);
+    EXPECT_EQ (bar.menuBar->getBounds(),
+               juce::Rectangle<int> (menuSkin.positionX, menuSkin.positionY, menuSkin.width, menuSkin.height));
+    EXPECT_EQ (bar.menuBarModel->getMenuBarNames().size(), 5);
+    tk7test::SaveScreenshot (bar, "control_bar_with_menu_bar");
+
     tk7test::SaveScreenshot (Window(), "main_window");
 
     endpoint->Unplug();

@@ -1,3 +1,4 @@
+#include "commands/OstraCommandTarget.h"
 // The control bar built from the editor's skin: its widgets, what clicks,
 // typed values, menus and drops do, how it follows the device manager, and
 // the files it writes.
@@ -452,6 +453,18 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
 {
     BarFixture f;
     auto& b = *f.bar;
+    // The scene items have no table text: the command manager gives each its scene's name.
+    OstraCommandTarget target (nullptr, nullptr, f.dm.get());
+    juce::ApplicationCommandManager commands;
+    commands.registerAllCommandsForTarget (&target);
+    commands.setFirstCommandTarget (&target);
+    f.host.commandManager = &commands;
+    {
+        const juce::ScopedLock lock (f.dm->statusLock);
+        f.dm->statusValid = true;
+        for (int s = 0; s < 8; ++s)
+            std::snprintf ((char*) f.dm->status.sceneNames[s], 32, "Part %d", s + 1);
+    }
 
     f.dialogs.menuAnswers = { 1611 };
     b.buttonClicked (b.btnScenePicker.get());
@@ -460,8 +473,13 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     std::vector<juce::String> texts;
     for (auto& item : scene)
         texts.push_back (item.text);
-    EXPECT_EQ (texts, (std::vector<juce::String> { "Scene 1", "Scene 2", "Scene 3", "Scene 4", "Scene 5", "Scene 6", "Scene 7",
-                                                   "Scene 8", "", "Bypass All Blocks", "", "Copy", "Swap", "", "Manage" }));
+    EXPECT_EQ (texts, (std::vector<juce::String> { "Scene 1: Part 1", "Scene 2: Part 2", "Scene 3: Part 3", "Scene 4: Part 4",
+                                                   "Scene 5: Part 5", "Scene 6: Part 6", "Scene 7: Part 7", "Scene 8: Part 8",
+                                                   "", "Bypass All Blocks", "", "Copy", "Swap", "", "Manage" }));
+    {
+        const juce::ScopedLock lock (f.dm->statusLock);
+        f.dm->statusValid = false;
+    }
     EXPECT_EQ (f.host.performed, std::vector<int> { 1611 });
 
     f.host.performed.clear();
@@ -495,6 +513,8 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_TRUE (f.dm->opChangePreset.active);
     EXPECT_EQ (f.dm->opChangePreset.intArgument, 12);
+    f.host.commandManager = nullptr;
+    commands.setFirstCommandTarget (nullptr);
 }
 
 TEST (ControlBar, DropsOneFileWhileConnected)
@@ -847,4 +867,72 @@ TEST (ControlBar, Screenshots)
     b.overload.value = 1;
     b.UpdateFromDevice();
     tk7test::SaveScreenshot (b, "control_bar_cpu_overload");
+}
+
+namespace
+{
+/** Counts the repaints of one component (and keeps them from its parent, so
+    each component counts only its own). */
+struct RepaintSpy : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++count;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return false;
+    }
+    void releaseResources() override {}
+    int count = 0;
+};
+
+void Spy (juce::Component& c, std::vector<std::pair<juce::Component*, RepaintSpy*>>& spies)
+{
+    auto* spy = new RepaintSpy();
+    c.setCachedComponentImage (spy); // owned by the component
+    spies.emplace_back (&c, spy);
+    for (auto* child : c.getChildren())
+        Spy (*child, spies);
+}
+} // namespace
+
+TEST (ControlBar, AnUnchangedStatusRepaintsNothingButTheBeatLed)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.SetStatus (12, 2, "Brown Sugar", false, 46.3f);
+    f.SetCell (5, 58);
+    b.SetControlsEnabled (true);
+    b.SetConnected (true);
+    b.beatPeriod = 500;
+    for (int i = 0; i < 3; ++i)
+    {
+        f.now += 33;
+        b.UpdateFromDevice();
+    }
+
+    std::vector<std::pair<juce::Component*, RepaintSpy*>> spies;
+    Spy (b, spies);
+    for (auto& entry : spies)
+        entry.second->count = 0; // installing an image repaints once
+    for (int i = 0; i < 60; ++i) // two seconds of ticks
+    {
+        f.now += 33;
+        b.UpdateFromDevice();
+    }
+    int ledRepaints = 0;
+    for (auto& [component, spy] : spies)
+    {
+        if (component == b.ledTempo.get())
+            ledRepaints = spy->count;
+        else
+            EXPECT_EQ (spy->count, 0) << component->getName() << " " << component->getComponentID();
+    }
+    EXPECT_GT (ledRepaints, 0) << "the beat still shows";
+    for (auto& [component, spy] : spies)
+        component->setCachedComponentImage (nullptr);
 }

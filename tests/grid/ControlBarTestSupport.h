@@ -37,6 +37,8 @@ struct RecordingHost : ControlUnitHost
     void ImportFile (const juce::String& path, bool remember) override { imports.emplace_back (path, remember); }
     bool IsCommandEnabled (int id) override { return disabledCommand != id; }
     void ClearCachedMenus() override { ++menuClears; }
+    juce::ApplicationCommandManager* GetCommandManager() override { return commandManager; }
+    juce::ApplicationCommandManager* commandManager = nullptr;
     const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
     {
         switch (which)

@@ -1,0 +1,191 @@
+// The preset, scene, block and channel commands in the running editor against
+// the simulated unit on a pseudo-terminal with the real heartbeat: each
+// command's operation reaches the unit and the editor follows by polling.
+#include "ApplicationFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/TK7RazeApplication.h"
+#include "commands/OstraCommandTarget.h"
+#include "device/OstraDeviceManager.h"
+#include "grid/GridUnitContent.h"
+#include "sim/PtyUnit.h"
+#include "support/MessageLoop.h"
+#include "support/RecordingDialogs.h"
+
+#include <gtest/gtest.h>
+
+class CommandsEndToEnd : public tk7test::ApplicationEndToEnd
+{
+protected:
+    OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
+    GridUnitContent& Grid() { return *Window().m_content->m_gridUnit; }
+
+    bool WaitFor (std::function<bool()> done) { return tk7test::RunMessageLoopUntil (std::move (done), 20000); }
+
+    /** Nothing queued or running and the grid enabled again. */
+    bool Settled()
+    {
+        return WaitFor ([&] { return Dm().operationQueue.isEmpty() && Target().m_commandsEnabled && Grid().isEnabled(); });
+    }
+
+    void Select (int row, int column)
+    {
+        ASSERT_TRUE (WaitFor ([&] { return Grid().GetCell (row, column)->isEnabled(); }));
+        Grid().GetCell (row, column)->setToggleState (true, juce::sendNotificationSync);
+    }
+
+    uint32_t UnitCell (int row, int column)
+    {
+        uint32_t word = 0;
+        unit.WithState ([&] (tk7sim::UnitState& s) { word = s.grid[(size_t) (column * 4 + row)] & 0xFFFF; });
+        return word;
+    }
+};
+
+TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.grid.fill (0);
+        s.grid[1] = 46;       // row 1, column 0: Compressor 1
+        s.grid[4 * 2 + 1] = 47; // row 1, column 2: Compressor 2
+        s.grid[4 * 4 + 1] = 70; // row 1, column 4: Delay 1
+        s.channels[70] = 3;
+        s.logGeneric = true;
+    });
+    ASSERT_TRUE (Start());
+    Window().setVisible (false); // nothing here needs the window drawn
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && Grid().GetCell (1, 4)->GetEffectId() == 70; }));
+    ASSERT_TRUE (Settled());
+
+    // Next Channel from the last channel wraps to A.
+    Select (1, 4);
+    Target().Perform (1207);
+    ASSERT_TRUE (WaitFor ([&] {
+        uint32_t channel = 99;
+        unit.WithState ([&] (tk7sim::UnitState& s) { channel = s.channels[70]; });
+        return channel == 0;
+    }));
+    ASSERT_TRUE (Settled());
+
+    // Copy a compressor, paste it into the other one (same type: no insert).
+    Select (1, 0);
+    Target().Perform (1201);
+    ASSERT_TRUE (WaitFor ([&] { return Dm().blockClipboard.effectType == 7; }));
+    ASSERT_TRUE (Settled());
+    Select (1, 2);
+    Target().Perform (1202);
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (Dm().opBlockPaste.result, OPERATION_DONE);
+    EXPECT_EQ (Dm().opInsertBlock.result, OPERATION_IDLE) << "no block was inserted";
+
+    // Both compressors the unit offers are placed: a paste onto an empty cell says so.
+    Select (2, 6);
+    Target().Perform (1202);
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].message, "Unable to complete Block Paste.\nAll available Compressor blocks are in use.");
+    dialogs.alerts.clear();
+
+    // A delay onto an empty cell: the second delay is inserted there first, then pasted into.
+    Select (1, 4);
+    Target().Perform (1201);
+    ASSERT_TRUE (WaitFor ([&] { return Dm().blockClipboard.effectType == 13; }));
+    ASSERT_TRUE (Settled());
+    Select (2, 6);
+    Target().Perform (1202);
+    ASSERT_TRUE (WaitFor ([&] { return UnitCell (2, 6) == 71; }))
+        << "cell " << UnitCell (2, 6) << ", alert " << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (Dm().opBlockPaste.result, OPERATION_DONE);
+    ASSERT_TRUE (WaitFor ([&] { return Grid().GetCell (2, 6)->GetEffectId() == 71; }));
+
+    // Insert Shunt on an empty cell takes the first free shunt.
+    Select (3, 8);
+    Target().Perform (1209);
+    ASSERT_TRUE (WaitFor ([&] { return UnitCell (3, 8) == 1024; }));
+    ASSERT_TRUE (Settled());
+
+    // Copy the current scene to the end: every later scene is a destination.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+    Target().Perform (2489);
+    ASSERT_TRUE (Settled());
+    int copies = 0;
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        for (auto& q : s.genericLog)
+            copies += q.subFunction == 79 ? 1 : 0;
+    });
+    EXPECT_EQ (copies, 7);
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.currentPreset = 0;
+        s.presetNames[5] = "Clean";
+    });
+    ASSERT_TRUE (Start());
+    Window().setVisible (false);
+    ASSERT_TRUE (WaitFor ([&] { return Identified(); }));
+    ASSERT_TRUE (Settled());
+
+    // The preset list reads the names first, then opens with all 512; a choice changes the preset.
+    auto& picker = *Window().m_content->m_picker;
+    Target().Perform (1117);
+    ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() == 512; }))
+        << "purpose " << Target().m_pickerPurpose << ", items " << picker.m_items.size();
+    EXPECT_EQ (Target().m_pickerPurpose, 1);
+    EXPECT_EQ (picker.m_items[5]->name, "Clean");
+    EXPECT_EQ (picker.m_items[5]->numberText, "  005  ");
+    ASSERT_TRUE (Settled());
+    picker.SetResult (PickerWindow::resultChosen, { 5 });
+    ASSERT_TRUE (WaitFor ([&] {
+        int preset = -1;
+        unit.WithState ([&] (tk7sim::UnitState& s) { preset = s.currentPreset; });
+        return preset == 5;
+    }));
+    ASSERT_TRUE (WaitFor ([&] { return ! picker.isVisible() && Dm().statusValid && Dm().status.presetNumber == 5; }));
+    EXPECT_EQ (Target().m_pickerPurpose, 0);
+    ASSERT_TRUE (Settled());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.currentPreset = 0; });
+    Dm().ChangePreset (0, false);
+    ASSERT_TRUE (WaitFor ([&] { return Dm().statusValid && Dm().status.presetNumber == 0; }));
+    ASSERT_TRUE (Settled());
+
+    // Previous from the first preset goes to the last of 512.
+    Target().Perform (1124);
+    ASSERT_TRUE (WaitFor ([&] {
+        int preset = -1;
+        unit.WithState ([&] (tk7sim::UnitState& s) { preset = s.currentPreset; });
+        return preset == 511;
+    }));
+    ASSERT_TRUE (WaitFor ([&] { return Dm().statusValid && Dm().status.presetNumber == 511; }));
+    ASSERT_TRUE (Settled());
+
+    // Clear asks first; OK clears on the unit.
+    dialogs.answers = { true };
+    Target().Perform (1100);
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].message, "Are you sure you want to clear the current preset?");
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (Dm().opClearPreset.result, OPERATION_DONE);
+
+    // Save To names the slot, its name and the current preset's.
+    dialogs.answers = { true };
+    EXPECT_TRUE (Target().ConfirmSaveTo (5));
+    ASSERT_EQ (dialogs.questions.size(), 2u);
+    EXPECT_TRUE (dialogs.questions[1].message.startsWith ("Are you sure you want to replace preset (005) \""))
+        << dialogs.questions[1].message;
+    ASSERT_TRUE (Settled());
+    bool written = false;
+    unit.WithState ([&] (tk7sim::UnitState& s) { written = s.storedPresets.count (5) != 0; });
+    EXPECT_TRUE (written);
+
+    // An unnamed preset cannot be saved block by block.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.presetNames[(size_t) s.currentPreset] = ""; });
+    ASSERT_TRUE (WaitFor ([&] { return Dm().statusValid && Dm().status.presetName[0] == 0; }));
+    dialogs.alerts.clear();
+    Target().Perform (1102);
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].message, "You must enter a valid preset name to run this command.");
+    EXPECT_FALSE (Dm().opLibraryQueryCommand.active);
+}
