@@ -25,13 +25,15 @@ void BM_ReleaseNotesScrolledRepaint (benchmark::State& state)
     view.setSize (800, 500);
     view.SetNotes (notes);
     auto& text = view.m_text;
-    juce::Image image (juce::Image::ARGB, text.getWidth(), 500, true);
+    // The window's backing store is opaque: the page's background, then the text.
+    juce::Image image (juce::Image::RGB, text.getWidth(), 500, true);
     int top = 0;
     for (auto _ : state)
     {
         // One scroll step down, then the visible part repainted.
         top = (top + 42) % (text.getHeight() - 500);
         juce::Graphics g (image);
+        view.paint (g);
         g.setOrigin ({ 0, -top });
         g.reduceClipRegion (0, top, text.getWidth(), 500);
         text.paint (g);

@@ -25,6 +25,39 @@ ReleaseNotesText::ReleaseNotesText()
 
 ReleaseNotesText::~ReleaseNotesText() = default;
 
+void ReleaseNotesText::ClearLineImages()
+{
+    m_lineImages.clear();
+    m_lineOrder.clear();
+}
+
+const juce::Image& ReleaseNotesText::LineImage (size_t line)
+{
+    if (auto it = m_lineImages.find (line); it != m_lineImages.end())
+    {
+        m_lineOrder.splice (m_lineOrder.begin(), m_lineOrder, it->second.second);
+        return it->second.first;
+    }
+    if (m_lineImages.size() >= maxLineImages)
+    {
+        m_lineImages.erase (m_lineOrder.back());
+        m_lineOrder.pop_back();
+    }
+    auto& layout = m_layouts[line];
+    const int w = std::max (1, (int) std::ceil (layout.getWidth()) + 2);
+    // Opaque pictures on the page's own background: drawing one is a copy.
+    juce::Image image (juce::Image::RGB, w, std::max (1, m_lineHeights[line]), false);
+    {
+        juce::Graphics lg (image);
+        lg.fillAll (m_background);
+        layout.draw (lg, { 0.0f, 0.0f, (float) std::max (getWidth(), 13) - 12, (float) m_lineHeights[line] });
+    }
+    m_lineOrder.push_front (line);
+    auto& slot = m_lineImages[line];
+    slot = { std::move (image), m_lineOrder.begin() };
+    return slot.first;
+}
+
 void ReleaseNotesText::paint (juce::Graphics& g)
 {
     const auto clip = g.getClipBounds();
@@ -32,9 +65,18 @@ void ReleaseNotesText::paint (juce::Graphics& g)
     auto it = std::upper_bound (m_lineTops.begin(), m_lineTops.end(), C);
     size_t i = it == m_lineTops.begin() ? 0 : (size_t) (it - m_lineTops.begin()) - 1;
     const float w = (float) (std::max (getWidth(), 13) - 12);
+    // Lines are kept as pictures only at one pixel per unit; a scaled window
+    // draws them afresh so that the text stays sharp.
+    const bool cached = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
     for (; i < m_lineTops.size() && m_lineTops[i] < C + K; ++i)
-        if (m_layouts[i].getNumLines() > 0)
+    {
+        if (m_layouts[i].getNumLines() == 0)
+            continue;
+        if (cached)
+            g.drawImageAt (LineImage (i), 6, m_lineTops[i]);
+        else
             m_layouts[i].draw (g, { 6.0f, (float) m_lineTops[i], w, (float) m_lineHeights[i] });
+    }
 }
 
 std::unique_ptr<juce::AccessibilityHandler> ReleaseNotesText::createAccessibilityHandler()
@@ -67,6 +109,8 @@ void ReleaseNotesView::SetNotes (const juce::String& notes)
     const auto colour = getLookAndFeel().findColour (juce::TextEditor::textColourId);
 
     m_text.m_notes = notes;
+    m_text.m_background = getLookAndFeel().findColour (juce::TextEditor::backgroundColourId);
+    m_text.ClearLineImages();
     m_text.m_layouts.clear();
     m_text.m_lineTops.clear();
     m_text.m_lineHeights.clear();
