@@ -31,8 +31,10 @@ PAGE_LAYOUTS = {
     "LAYOUT_MIXER1":        dict(px=305, sx=85, mx=1179, mcols=1, buttons=True,  killdry=False),
     "LAYOUT_MIXER2":        dict(px=305, sx=85, mx=1094, mcols=2, buttons=True,  killdry=False),
     "LAYOUT_MIXER3":        dict(px=305, sx=85, mx=1014, mcols=3, buttons=True,  killdry=False),
-    "LAYOUT_MIXER3_XTRA":   dict(px=305, sx=85, mx=1014, mcols=3, buttons=True,  killdry=True),
-    "LAYOUT_GEQ":           dict(px=305, sx=77, mx=1094, mcols=2, buttons=True,  killdry=False),
+    "LAYOUT_MIXER3_XTRA":   dict(px=305, sx=85, mx=1014, mcols=3, buttons=True,  killdry=True,
+                                 mixer_knob="knobCompact"),
+    "LAYOUT_GEQ":           dict(px=305, sx=77, mx=1094, mcols=2, buttons=True,  killdry=False,
+                                 knob="knobSmall"),
     "LAYOUT_AMP_MIXER2":    dict(px=305, sx=85, mx=1094, mcols=2, buttons=True,  killdry=False),
 }
 PARAM_AREA_RIGHT = 1271     # right edge of the editor's parameter field
@@ -60,7 +62,16 @@ LAYOUT_OVERRIDE = {8: "LAYOUT_GEQ", 10: "LAYOUT_AMP_MIXER2"}
 # Pages that leave room on the right for a panel the editor adds there.
 PAGE_COLUMNS = {(1, "MIDI/Remote"): 6}
 
+# Where a layout's grid is tighter than the 83 x 136 knob, its knobs take a smaller kind:
+# the 77-pixel columns of the graphic EQ hold the 71-pixel small knob, and the mixer rows of
+# LAYOUT_MIXER3_XTRA, 127 pixels apart, the 120-pixel compact knob.
 DEFAULT_CONTROL = {"continuous": "knob", "list": "dropdown1", "toggle": "toggle", "meter": "meterGainVert"}
+# Columns that the kinds wider than the 85-pixel grid take.
+WIDE_CONTROLS = {"dropdownCabBank": 2, "dropdownCabVario": 2, "dropdown1p5": 2, "dropdown1p5Tight": 2,
+                 "dropdown1p5Tight1Line": 2, "dropdown1p5ThinTight1Line": 2, "dropdown1p5NoLabel": 2,
+                 "dropdown1p5Mini": 2, "dropdownPerform": 2, "knobMiniWide": 2, "dropdownExpert": 2,
+                 "dropdownExpertSmall": 2, "dropdownLeftLabelShort": 2, "dropdownLeftLabel": 3,
+                 "dropdownLeftLabelLong": 4}
 BUTTON_CONTROL = {"BYPASS": "btnBypass", "SCENEIGNORE": "btnIgnoreScene", "KILLDRY": "btnKillDry"}
 MIXER_ORDER = ["MIX", "LEVEL", "PAN", "BYPASSMODE"]
 
@@ -142,10 +153,13 @@ def wrap(label):
     return label[:cut] + "\n" + label[cut + 1:]
 
 
-def control_of(row):
+def control_of(row, layout_name=None, mixer=False):
     if row["control"]:
         return row["control"]
-    return DEFAULT_CONTROL.get(row["kind"])
+    control = DEFAULT_CONTROL.get(row["kind"])
+    if control == "knob" and layout_name:
+        control = PAGE_LAYOUTS[layout_name].get("mixer_knob" if mixer else "knob", control)
+    return control
 
 
 def suffix(name):
@@ -224,8 +238,16 @@ def page_element(name, number, layout_name, items, mixer_controls, columns):
         if not row_items:
             continue
         row = ET.SubElement(params, "Row")
-        for item in row_items:
-            row.append(editor_control(wrap(item["label"]), control_of(item), item["name"]))
+        # Kinds wider than a column take the next one too; every control then names its column.
+        controls = [control_of(item, layout_name) for item in row_items]
+        spans = [WIDE_CONTROLS.get(c, 1) for c in controls]
+        if sum(spans) > columns:
+            raise SystemExit(f"page {name}: {sum(spans)} columns of controls in a row of {columns}")
+        col = 0
+        for item, control, span in zip(row_items, controls, spans):
+            extra = {"col": col} if max(spans) > 1 else {}
+            row.append(editor_control(wrap(item["label"]), control, item["name"], **extra))
+            col += span
     if mixer_controls:
         mixer = ET.SubElement(page, "Mixer")
         for r in range(ROWS):
@@ -242,7 +264,8 @@ def mixer_rows(mixer, buttons, layout_name):
         raise SystemExit(f"{layout_name}: {len(mixer)} mixer controls do not fit")
     rows = [[] for _ in range(ROWS)]
     for k, item in enumerate(mixer):
-        rows[k % ROWS].append(editor_control(wrap(item["label"]), control_of(item), item["name"], col=k // ROWS))
+        rows[k % ROWS].append(editor_control(wrap(item["label"]), control_of(item, layout_name, True), item["name"],
+                                             col=k // ROWS))
     if g["buttons"]:
         for item in buttons:
             control = BUTTON_CONTROL[suffix(item["name"])]
@@ -324,8 +347,9 @@ def table_page(name, layout_name, number, tables, extras=()):
 
 
 def scene_midi_pages():
-    columns = [(330, "TYPE", "CMD_TYPE_BEGIN", "dropdownThin1Line"),
-               (490, "CHANNEL", "CMD_CHAN_BEGIN", "dropdownThin1Line"),
+    # Rows 40 pixels apart take the small drop-down, as tall as the number boxes beside it.
+    columns = [(330, "TYPE", "CMD_TYPE_BEGIN", "dropdownMini"),
+               (490, "CHANNEL", "CMD_CHAN_BEGIN", "dropdownMini"),
                (650, "NUMBER", "CMD_NUM_BEGIN", "readoutMidiBlock"),
                (810, "VALUE", "CMD_VAL_BEGIN", "readoutMidiBlock")]
     tables = [(305, "", [editor_control(str(i), "labelBold") for i in range(1, 9)])]

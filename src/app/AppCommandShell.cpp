@@ -3,7 +3,9 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
+#include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "editor/EffectEditorContent.h"
 
 AppCommandShell::AppCommandShell (MainAppWindow* window, MainContentComponent& content)
     : m_window (window), m_content (content)
@@ -122,15 +124,49 @@ GridUnitContent* AppCommandShell::GetGrid()
     return m_content.m_gridUnit.get();
 }
 
+uint16_t EditorCommandAccess::GetShownEffectId() const
+{
+    return m_content.m_effectEditor != nullptr ? m_content.m_effectEditor->m_effectId : 0;
+}
+
+juce::String EditorCommandAccess::GetChannelName (uint16_t effectId, int channel) const
+{
+    auto* editor = m_content.m_effectEditor.get();
+    if (editor == nullptr || editor->m_effectId != effectId)
+        return {};
+    const auto& names = editor->GetChannelTypeNames();
+    return channel >= 0 && channel < names.size() ? names[channel] : juce::String();
+}
+
+bool EditorCommandAccess::HasLibrarySelection() const
+{
+    auto* editor = m_content.m_effectEditor.get();
+    if (editor == nullptr || editor->m_libraryDropDown == nullptr)
+        return false;
+    const auto& list = *editor->m_libraryDropDown;
+    return list.m_selectedIndex >= 0 && list.m_selectedIndex < list.m_items.size();
+}
+
+CommandEditorAccess* AppCommandShell::GetEffectEditor()
+{
+    return m_content.m_effectEditor != nullptr ? &m_editorAccess : nullptr;
+}
+
+juce::UndoManager* AppCommandShell::GetActiveUndoClient()
+{
+    // The focused dialog's undo manager comes with the dialogs that have one.
+    return m_content.m_effectEditor != nullptr ? &m_content.m_effectEditor->m_undoManager : nullptr;
+}
+
 PickerWindow* AppCommandShell::GetPicker()
 {
-    return m_content.m_picker.get();
+    return m_content.m_pickerWindow.get();
 }
 
 bool AppCommandShell::IsAnyDialogVisible() const
 {
     // The content's dialogs as they are built: the picker so far.
-    return m_content.m_picker != nullptr && m_content.m_picker->isVisible();
+    return m_content.m_pickerWindow != nullptr && m_content.m_pickerWindow->isVisible();
 }
 
 juce::ApplicationCommandManager* AppCommandShell::GetCommandManager()

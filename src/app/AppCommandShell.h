@@ -6,6 +6,19 @@
 class MainAppWindow;
 class MainContentComponent;
 
+/** The effect editor as the commands read it. */
+class EditorCommandAccess final : public CommandEditorAccess
+{
+public:
+    explicit EditorCommandAccess (MainContentComponent& content) : m_content (content) {}
+    uint16_t GetShownEffectId() const override;
+    juce::String GetChannelName (uint16_t effectId, int channel) const override;
+    bool HasLibrarySelection() const override;
+
+private:
+    MainContentComponent& m_content;
+};
+
 class AppCommandShell final : public CommandShell
 {
 public:
@@ -33,6 +46,8 @@ public:
     TK7ControlUnitContent* GetControlBar() override;
     GridUnitContent* GetGrid() override;
     PickerWindow* GetPicker() override;
+    CommandEditorAccess* GetEffectEditor() override;
+    juce::UndoManager* GetActiveUndoClient() override;
     bool IsAnyDialogVisible() const override;
 
     juce::ApplicationCommandManager* GetCommandManager() override;
@@ -42,4 +57,5 @@ public:
 
     MainAppWindow* m_window;
     MainContentComponent& m_content;
+    EditorCommandAccess m_editorAccess { m_content };
 };

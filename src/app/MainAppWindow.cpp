@@ -125,6 +125,8 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                 m_gridUnit->SetConnected (connected);
         });
     }
+    m_effectEditor = content != nullptr ? content->m_effectEditor.get() : nullptr;
+    AddEditorSteps();
 
     // The pop-up panels, in the schedule's order: quick build and the amp
     // pop-up (whose reply pump runs while disconnected too), then leveling and
@@ -160,6 +162,28 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                   },
                                   {} });
     }
+}
+
+void MainAppWindow::AddEditorSteps()
+{
+    // The effect editor follows the grid in the panel phase and leads the
+    // panels' own device ticks; its reply pump runs alone while disconnected.
+    if (m_effectEditor == nullptr || m_editorStepsAdded)
+        return;
+    m_editorStepsAdded = true;
+    m_panelSteps.push_back ({ "editor",
+                              [this] (juce::uint32 now, int outstanding) {
+                                  if (m_effectEditor != nullptr)
+                                      m_effectEditor->RefreshFromDevice (now, outstanding);
+                              },
+                              [this] {
+                                  if (m_effectEditor != nullptr && ! m_connected)
+                                      m_effectEditor->ProcessReplies();
+                              } });
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (m_effectEditor != nullptr && m_effectEditor->m_connected != connected)
+            m_effectEditor->SetConnected (connected);
+    });
 }
 
 void MainAppWindow::ControlBarConnectionStep::operator() (bool connected) const
@@ -374,6 +398,14 @@ void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
         return;
 
     m_uiTask = m_uiTaskQueue.removeAndReturn (0);
+    if (m_uiTask == 1)
+    {
+        // The editor found no usable definitions cache: read every definition from the unit.
+        if (m_deviceManager != nullptr && ! m_deviceManager->opQueryAllParamDefinitions.active)
+            m_deviceManager->PushOperation (&m_deviceManager->opQueryAllParamDefinitions);
+        m_uiTask = 0;
+        return;
+    }
     int major = -1, minor = 0;
     if (m_deviceManager != nullptr && m_deviceManager->identified)
     {

@@ -15,6 +15,7 @@
 class MainContentComponent;
 class TK7ControlUnitContent;
 class GridUnitContent;
+class TK7EffectEditorContent;
 class MidiProcessing;
 class OstraCommandTarget;
 class TK7DeviceManager;
@@ -111,6 +112,8 @@ public:
 
     /** The window's content and the copies of its panels. */
     void SetContent (MainContentComponent* content);
+    /** The effect editor's refresh, reply pump and connection steps, added once. */
+    void AddEditorSteps();
 
     /** Shows the look-and-feel's Normal Size, Preferences and Pause buttons
         in the title bar and listens to them (the look-and-feel keeps them). */
@@ -184,6 +187,8 @@ public:
     GridUnitContent* m_gridUnit = nullptr;
     bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
     bool m_panelStepsAdded = false; // those of the quick build, amp pop-up, leveling and meters
+    TK7EffectEditorContent* m_effectEditor = nullptr;
+    bool m_editorStepsAdded = false;
 
     /** One step of the panel phase: its refresh while connected (gates inside)
         and its reply pump, which runs on every tick. Panels add their rows in

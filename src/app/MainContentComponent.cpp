@@ -10,6 +10,10 @@
 #include "commands/MenuBarModel.h"
 #include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
+#include "controls/OstraControlManager.h"
+#include "controls/picker/PickerWindow.h"
+#include "link/MidiProcessing.h"
+#include "model/LayoutManagerTK7.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "controls/OstraControlManager.h"
@@ -48,7 +52,8 @@ using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
-    [] (const Content& c) -> ORNResizableComponent* { return c.m_picker.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_effectEditor.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
@@ -61,7 +66,7 @@ const ScalableSlot kScalableChildren[] = {
 // foot-controller dialogs, bundle dialogs and songs window join this list.
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
-    [] (const Content& c) -> juce::Component* { return c.m_picker.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -82,8 +87,8 @@ struct HideStep
     void (*hide) (Content&, juce::Component&, bool& result);
 };
 const HideStep kHideAllDialogs[] = {
-    { [] (const Content& c) -> juce::Component* { return c.m_picker.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_picker->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_pickerWindow->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -219,6 +224,41 @@ private:
     Content& content;
     TK7MenuBarModel* menuBarModel = nullptr; // owned by the bar
 };
+
+/** The effect editor's view of the shell. */
+class ShellEffectEditorHost final : public EffectEditorHost
+{
+public:
+    explicit ShellEffectEditorHost (Content& c) : content (c) {}
+
+    void ShowBubbleMessage (const juce::String& text, int displayMs) override { content.ShowBubbleMessage (text, displayMs); }
+
+    void AddUiTask (int task) override
+    {
+        if (auto* window = content.m_mainWindow; window != nullptr && ! window->m_uiTaskQueue.contains (task))
+            window->m_uiTaskQueue.add (task);
+    }
+
+    juce::Component* GetVisibleDialog() override
+    {
+        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_aboutBox.get(),
+                                         (juce::Component*) content.m_deviceEnumerator.get() })
+            if (dialog != nullptr && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    int GetPauseNotice() override { return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0; }
+
+    bool IsCommPaused() override
+    {
+        auto* window = content.m_mainWindow;
+        return window != nullptr && window->m_transport != nullptr && window->m_transport->IsCommPaused();
+    }
+
+private:
+    Content& content;
+};
 } // namespace
 
 //==============================================================================
@@ -321,6 +361,11 @@ MainContentComponent::~MainContentComponent()
     m_quickBuild.reset();
     m_aboutBox.reset();
     m_deviceEnumerator.reset();
+    if (m_gridHost != nullptr)
+        m_gridHost->m_effectEditor = nullptr;
+    m_effectEditor.reset();
+    m_effectEditorHost.reset();
+    m_pickerWindow.reset();
     m_pausedComm.reset();
     m_controlUnit.reset();
     m_controlUnitHost.reset();
@@ -355,6 +400,9 @@ void MainContentComponent::ReadSkinSettings()
         m_bubblePopTime = bubble->getStringAttribute ("bubblePopTime").getIntValue();
     }
 
+    if (auto* icons = root->getChildByName ("CabPickerIcons"); icons != nullptr && m_imageDepot != nullptr)
+        m_imageDepot->ReadCabPickerIcons (*m_skinManager, *icons);
+
     if (auto* library = root->getChildByName ("BlockLibraryMenu"); library != nullptr && m_imageDepot != nullptr)
         for (auto* widget : library->getChildWithTagNameIterator ("Widget"))
         {
@@ -382,6 +430,7 @@ void MainContentComponent::CreateChildComponents()
     auto* commandManager = FindCommandManager();
 
     m_bubbleMessage = std::make_unique<Z7BubbleMessage>();
+    m_bubbleMessage->m_fadeOutTime = 150;
     m_bubbleMessage->m_maximumTextWidth = 640;
     addChildComponent (*m_bubbleMessage, -1);
 
@@ -432,6 +481,36 @@ void MainContentComponent::CreateChildComponents()
         addAndMakeVisible (*m_gridUnit, -1);
     }
 
+    m_pickerWindow = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager, m_configuration,
+                                                     m_imageDepot);
+    {
+        EFFECT_EDITOR_CONTEXT editor;
+        editor.deviceManager = m_deviceManager;
+        editor.commandTarget = m_commandTarget;
+        editor.imageDepot = m_imageDepot;
+        editor.texts = m_localizedText;
+        editor.skinManager = m_skinManager;
+        editor.picker = m_pickerWindow.get();
+        m_effectEditorHost = std::make_unique<ShellEffectEditorHost> (*this);
+        editor.host = m_effectEditorHost.get();
+        editor.mainWindow = m_mainWindow;
+        ComponentCommContext comm;
+        comm.configuration = m_configuration;
+        comm.deviceManager = m_deviceManager;
+        comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        {
+            editor.controlManager = app->m_container->m_controlManager;
+            editor.layoutManager = app->m_container->m_layoutManager;
+            editor.blockLibrary = app->m_container->m_blockLibraryManager;
+            comm.effectManager = app->m_container->m_effectManager;
+            comm.transport = app->m_container->m_transport;
+        }
+        m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
+        addAndMakeVisible (*m_effectEditor, -1);
+        m_gridHost->m_effectEditor = m_effectEditor.get();
+    }
+
     // The quick-build palette docks where the scene manager does; the amp
     // pop-up opens under the control bar.
     {
@@ -439,11 +518,13 @@ void MainContentComponent::CreateChildComponents()
         comm.configuration = m_configuration;
         comm.deviceManager = m_deviceManager;
         comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+        OstraControlManager* controlManager = nullptr;
         if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
         {
             comm.transport = app->m_container->m_transport;
             comm.effectManager = app->m_container->m_effectManager;
             m_layoutManager = app->m_container->m_layoutManager;
+            controlManager = app->m_container->m_controlManager;
         }
         RegisterPanelCommandRows();
         m_panelCommands = std::make_unique<PanelCommands> (m_deviceManager, m_configuration);
@@ -464,20 +545,23 @@ void MainContentComponent::CreateChildComponents()
             if (m_controlUnitHost != nullptr)
                 m_controlUnitHost->PerformCommand (commandId);
         };
-        CONTROL_MANAGER_CONTEXT controls;
-        controls.skinManager = m_skinManager;
-        controls.effectManager = comm.effectManager;
-        controls.layoutManager = m_layoutManager;
-        controls.configuration = m_configuration;
-        controls.deviceManager = m_deviceManager;
-        controls.imageDepot = m_imageDepot;
-        m_controlManager = std::make_unique<TK7ControlManager> (controls);
-        m_controlManager->LoadGenericControls (m_skinManager);
+        // The application's control manager builds the leveling controls; a
+        // content built without the application (tests) has one of its own.
+        m_levelingControls = controlManager;
+        if (m_levelingControls == nullptr)
+        {
+            CONTROL_MANAGER_CONTEXT controls;
+            controls.skinManager = m_skinManager;
+            controls.effectManager = comm.effectManager;
+            controls.layoutManager = m_layoutManager;
+            controls.configuration = m_configuration;
+            controls.deviceManager = m_deviceManager;
+            controls.imageDepot = m_imageDepot;
+            m_controlManager = std::make_unique<TK7ControlManager> (controls);
+            m_controlManager->LoadGenericControls (m_skinManager);
+            m_levelingControls = m_controlManager.get();
+        }
     }
-
-    m_picker = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager,
-                                               m_configuration, m_imageDepot);
-    addChildComponent (*m_picker, -1);
 
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
@@ -490,6 +574,7 @@ void MainContentComponent::CreateChildComponents()
 
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
     addChildComponent (*m_aboutBox, -1);
+    addChildComponent (*m_pickerWindow, -1);
 
     m_progressBar = std::make_unique<ORNProgressBar>();
     m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
@@ -592,7 +677,7 @@ void MainContentComponent::ToggleLeveling()
     if (m_layoutManager != nullptr && m_layoutManager->GetPageLayouts().empty())
         LoadPageLayouts (m_skinManager, m_layoutManager);
     m_levelingWindow->Toggle (m_deviceManager != nullptr ? m_deviceManager->deviceInfo.modelId : (uint8_t) 0,
-                              m_layoutManager, m_controlManager.get());
+                              m_layoutManager, m_levelingControls);
 }
 
 void MainContentComponent::handleAsyncUpdate()
@@ -620,9 +705,7 @@ void MainContentComponent::ShowBubbleMessage (const juce::String& text, int disp
         return;
     m_bubbleMessage->setAlwaysOnTop (true);
     m_bubbleMessage->setColour (juce::BubbleComponent::backgroundColourId, m_bubbleBackgroundColour);
-    m_bubbleMessage->setAllowedPlacement (juce::BubbleComponent::below);
-    m_bubbleMessage->setAlpha (1.0f);
-    m_bubbleMessage->ShowText ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time, true);
+    m_bubbleMessage->ShowMessage ({ getX() + getWidth() / 2, 0, 1, 1 }, attributed, time);
 }
 
 bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)

@@ -8,6 +8,7 @@
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
 #include "controls/picker/PickerWindow.h"
+#include "controls/widgets/Z7BubbleMessage.h"
 #include "grid/GridUnitContent.h"
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
@@ -17,6 +18,7 @@
 #include "panels/MetersPanel.h"
 #include "panels/PanelCommands.h"
 #include "panels/QuickBuildPanel.h"
+#include "editor/EffectEditorContent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -29,41 +31,8 @@ class TK7GlobalConfiguration;
 class TK7ImageDepot;
 class LocalizedText;
 class SkinManager;
+class PickerWindow;
 
-/** The one message bubble, with the wider text the content gives it. (The
-    framework's bubble always lays its text out 256 pixels wide, so this one
-    keeps a layout of its own.) */
-class Z7BubbleMessage : public juce::BubbleMessageComponent
-{
-public:
-    Z7BubbleMessage() : juce::BubbleMessageComponent (77) {}
-
-    /** Lays the text out with balanced lines no wider than m_maximumTextWidth
-        and shows it pointing at the position, as a transient message. */
-    void ShowText (juce::Rectangle<int> position, const juce::AttributedString& text, int displayMs,
-                   bool removeWhenClicked)
-    {
-        m_layout.createLayoutWithBalancedLineLengths (text, (float) m_maximumTextWidth);
-        showAt (position, text, displayMs, removeWhenClicked, false);
-    }
-
-    void getContentSize (int& w, int& h) override
-    {
-        w = (int) (paddingX + m_layout.getWidth());
-        h = (int) (paddingY + m_layout.getHeight());
-    }
-
-    void paintContent (juce::Graphics& g, int w, int h) override
-    {
-        m_layout.draw (g, { paddingX / 2, paddingY / 2, (float) w - paddingX, (float) h - paddingY });
-    }
-
-    int m_maximumTextWidth = 256;
-    juce::TextLayout m_layout;
-
-private:
-    static constexpr float paddingX = 20.0f, paddingY = 14.0f;
-};
 
 class MainContentComponent : public juce::Component, public juce::DragAndDropContainer, public juce::AsyncUpdater
 {
@@ -138,8 +107,11 @@ public:
     std::unique_ptr<TK7ControlUnitContent> m_controlUnit;
     std::unique_ptr<GridShellHost> m_gridHost;
     std::unique_ptr<GridUnitContent> m_gridUnit;
-    /** The application-wide chooser of presets and other numbered items. */
-    std::unique_ptr<PickerWindow> m_picker;
+    /** What the effect editor asks of the shell. */
+    std::unique_ptr<EffectEditorHost> m_effectEditorHost;
+    std::unique_ptr<TK7EffectEditorContent> m_effectEditor;
+    /** The one picker window of the drop-downs, the preset picker and the cab picker. */
+    std::unique_ptr<PickerWindow> m_pickerWindow;
     std::unique_ptr<PausedCommContent> m_pausedComm;
     std::unique_ptr<OstraDeviceEnumerator> m_deviceEnumerator;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
@@ -153,6 +125,7 @@ public:
     std::unique_ptr<PresetLevelingWindow> m_levelingWindow;
     /** The parameter controls of the leveling window. */
     std::unique_ptr<OstraControlManager> m_controlManager;
+    OstraControlManager* m_levelingControls = nullptr;
     EffectLayoutManager* m_layoutManager = nullptr;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;

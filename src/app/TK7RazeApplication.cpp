@@ -11,6 +11,7 @@
 #include "commands/CommandTables.h"
 #include "app/AppCommandShell.h"
 #include "commands/OstraCommandTarget.h"
+#include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
@@ -121,6 +122,11 @@ BlockMenuContext TK7RazeApplication::MakeBlockMenuContext()
         c.selectedBlockId = m_mainWindow->m_gridUnit->GetSelectedBlockId();
     c.icons = &m_libraryIcons;
     c.libraryCommands = LibrarySubmenuCommandTable;
+    if (c.imageDepot != nullptr)
+    {
+        c.menuBlockDrawable = m_singletons.m_imageDepot->m_blockLibraryMenuBlock.get();
+        c.menuChannelDrawable = m_singletons.m_imageDepot->m_blockLibraryMenuChannel.get();
+    }
     return c;
 }
 
@@ -160,8 +166,9 @@ void TK7RazeApplication::initialise (const juce::String&)
     SetAboutTypefaces (c.m_skinManager->GetFont ("_s.stf"), c.m_skinManager->GetFont ("_sb.stf"));
     if (c.m_deviceManager != nullptr)
         c.m_deviceManager->SetOperationHost (&m_lookAndFeel);
-    // 7. The generic controls are loaded by the control manager, which comes
-    // with the parameter controls.
+    // 7. The generic controls.
+    if (c.m_controlManager != nullptr)
+        c.m_controlManager->LoadGenericControls (c.m_skinManager);
 
     // 8. The models the identification addresses in turn.
     if (c.m_deviceManager != nullptr)
@@ -255,6 +262,9 @@ void TK7RazeApplication::initialise (const juce::String&)
     // 18. Keys.
     m_commandManager.getKeyMappings()->resetToDefaultMappings();
     window.addKeyListener (m_commandManager.getKeyMappings());
+    // The bar's tooltips name the keys, which exist from here on.
+    if (content->m_controlUnit != nullptr)
+        content->m_controlUnit->TakeTooltipsFromCommands();
 
     // 19. Where the window was.
     if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())

@@ -2,6 +2,7 @@
 
 #include "commands/OstraCommandTarget.h"
 #include "app/SingletonHolder.h"
+#include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "files/FamilyTranslatorSetup.h"
@@ -26,6 +27,7 @@ using TextHolder = SingletonHolder<LocalizedText>;
 using PairListHolder = SingletonHolder<STRING_PAIR_LIST>;
 using DeviceHolder = SingletonHolder<TK7DeviceManager>;
 using CommandHolder = SingletonHolder<OstraCommandTarget>;
+using ControlHolder = SingletonHolder<TK7ControlManager>;
 } // namespace
 
 juce::File ConfigurationLibraryFolders::GetBlockLibraryFolder() const
@@ -86,7 +88,16 @@ TK7SingletonContainer::TK7SingletonContainer()
             target->m_snapshotList = m_stringPairList;
             return target;
         });
-    // The control manager's row comes with the parameter controls.
+    m_controlManager = ControlHolder::GetInstance ([this] {
+        CONTROL_MANAGER_CONTEXT services;
+        services.skinManager = m_skinManager;
+        services.effectManager = m_effectManager;
+        services.layoutManager = m_layoutManager;
+        services.configuration = m_configuration;
+        services.deviceManager = m_deviceManager;
+        services.imageDepot = m_imageDepot;
+        return new TK7ControlManager (services);
+    });
 
     if (m_transport != nullptr && ! m_transport->IsSerialScanning())
         m_transport->SetSerialScanning (true);
@@ -101,6 +112,8 @@ TK7SingletonContainer::~TK7SingletonContainer()
     // The command target listens to the device manager: it goes first.
     CommandHolder::Delete();
     m_commandTarget = nullptr;
+    ControlHolder::Delete();
+    m_controlManager = nullptr;
     DeviceHolder::Delete();
     m_deviceManager = nullptr;
     EffectHolder::Delete();
@@ -144,5 +157,6 @@ void TK7SingletonContainer::AllowNewRun()
     PairListHolder::ResetForNextRun();
     DeviceHolder::ResetForNextRun();
     CommandHolder::ResetForNextRun();
+    ControlHolder::ResetForNextRun();
     MidiProcessing::AllowNewInstance();
 }

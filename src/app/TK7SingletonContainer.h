@@ -23,6 +23,7 @@ class LocalizedText;
 class TK7DeviceManager;
 class PresetTranslator;
 class OstraCommandTarget;
+class TK7ControlManager;
 
 /** The block library's folders, taken from the settings. */
 class ConfigurationLibraryFolders : public BlockLibraryConfiguration
@@ -57,9 +58,11 @@ public:
     STRING_PAIR_LIST* m_stringPairList = nullptr;
     TK7GlobalConfiguration* m_configuration = nullptr;
     LocalizedText* m_localizedText = nullptr;
-    /** Stands in for the family's command target until that one exists. */
+    /** The application's command target. */
     OstraCommandTarget* m_commandTarget = nullptr;
     TK7DeviceManager* m_deviceManager = nullptr;
+    /** The parameter-control factory and its template store (read once the skin is loaded). */
+    TK7ControlManager* m_controlManager = nullptr;
     /** The family's preset translator (owned here, not by a holder). */
     PresetTranslator* m_presetTranslator = nullptr;
     /** The one inter-process device lock, shared by the device manager, the

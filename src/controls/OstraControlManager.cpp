@@ -7,6 +7,8 @@
 #include "model/LayoutNameTables.h"
 #include "controls/Z7PageLayout.h"
 #include "skin/OrnUtilities.h"
+#include "skin/DialogService.h"
+#include "skin/ImageDepot.h"
 #include "skin/SkinManager.h"
 
 #include <array>
@@ -33,6 +35,10 @@ struct OstraControlManager::Store
         readoutCtrls.resize ((size_t) counts[(size_t) TemplateKind::readoutCtrl]);
         readouts.resize ((size_t) counts[(size_t) TemplateKind::readout]);
         expertSliders.resize ((size_t) counts[(size_t) TemplateKind::expertSlider]);
+        dropDowns.resize ((size_t) counts[(size_t) TemplateKind::dropDown]);
+        bypassButtons.resize ((size_t) counts[(size_t) TemplateKind::bypassButton]);
+        graphs.resize ((size_t) counts[(size_t) TemplateKind::graph]);
+        namMetadataTexts.resize ((size_t) counts[(size_t) TemplateKind::namMetadataText]);
         // The expert slider records start with the control manager's own values.
         for (auto& e : expertSliders)
         {
@@ -66,6 +72,13 @@ struct OstraControlManager::Store
     std::vector<READOUT_CTRL_PROPERTIES> readoutCtrls;
     std::vector<READOUT_PROPERTIES> readouts;
     std::vector<EXPERT_SLIDER_PROPERTIES> expertSliders;
+    std::vector<DROPDOWN_PROPERTIES> dropDowns;
+    std::vector<BYPASS_BUTTON_PROPERTIES> bypassButtons;
+    std::vector<GRAPH_PROPERTIES> graphs;
+    std::vector<NAM_METADATA_TEXT_PROPERTIES> namMetadataTexts;
+    CAB_NUMBER_PROPERTIES cabNumber;
+    VARIOBOX_PROPERTIES variobox;
+    ATTRIBUTED_LABEL_PROPERTIES attributedLabel;
 };
 
 namespace
@@ -89,13 +102,6 @@ bool InPairs (const BLOCK_PARAM_PAIR* table, int32_t type, int32_t param)
     return false;
 }
 
-// Control types whose widgets come with the drop-downs, graphs, bypass buttons
-// and cab and NAM widgets; until then they give no control.
-const int32_t kNotBuiltYet[] = { 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
-                                 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 75, 78, 80, 81, 82, 83, 84, 85,
-                                 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 106, 114,
-                                 116, 117 };
-
 int LeadingDigits (const juce::String& text)
 {
     int value = 0;
@@ -114,14 +120,6 @@ int LeadingDigits (const juce::String& text)
 }
 } // namespace
 
-bool IsControlTypeNotBuiltYet (int32_t controlType)
-{
-    for (auto t : kNotBuiltYet)
-        if (t == controlType)
-            return true;
-    return false;
-}
-
 juce::Component* GetControlComponent (ORNEffectParam* control)
 {
     return dynamic_cast<juce::Component*> (control);
@@ -131,6 +129,94 @@ juce::Component* GetControlComponent (ORNEffectParam* control)
 OstraControlManager::OstraControlManager (const CONTROL_MANAGER_CONTEXT& context)
     : m_services (context), m_store (std::make_unique<Store>())
 {
+    m_namDropSender.deviceManager = context.deviceManager;
+}
+
+void OstraControlManager::NamDropSender::namModelDropped (NamModelDropdown& dropDown)
+{
+    if (deviceManager == nullptr || ! deviceManager->IsNamSupported())
+        return;
+    juce::MemoryBlock stream;
+    for (auto* message : dropDown.m_outgoing)
+        if (message != nullptr)
+            stream.append (message->getData(), message->getSize());
+    if (! deviceManager->QueueSysexDownload (stream))
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+                                             "The NAM model could not be sent: another transfer to the unit is still running.");
+}
+
+//==============================================================================
+std::unique_ptr<ORNLabelComponent> OstraControlManager::CreateMenuArrowLabel (const WIDGET_PROPERTIES* style) const
+{
+    const WIDGET_PROPERTIES* use = style != nullptr ? style : FindLabelStyle ("labelMenuArrow");
+    auto label = ORNLabelComponent::Create (use != nullptr ? *use : WIDGET_PROPERTIES());
+    label->setText (MenuArrowGlyph(), juce::dontSendNotification);
+    label->setAlwaysOnTop (true);
+    label->m_notifyListeners = true;
+    label->m_notifySynchronously = false;
+    return label;
+}
+
+std::unique_ptr<juce::DrawableComposite> OstraControlManager::CreateSkinImage (const SkinManager* skin,
+                                                                              const juce::XmlElement* element)
+{
+    if (skin == nullptr || element == nullptr)
+        return nullptr;
+    std::unique_ptr<juce::Drawable> copy (skin->GetDrawable (element->getStringAttribute ("image"), true));
+    auto* composite = dynamic_cast<juce::DrawableComposite*> (copy.get());
+    if (composite == nullptr)
+        return nullptr;
+    copy.release();
+    std::unique_ptr<juce::DrawableComposite> drawing (composite);
+    const int x = element->getStringAttribute ("positionX").getIntValue();
+    const int y = element->getStringAttribute ("positionY").getIntValue();
+    const auto own = drawing->getContentArea();
+    drawing->setBoundingBox (juce::Rectangle<float> ((float) x, (float) y, own.getWidth(), own.getHeight()));
+    return drawing;
+}
+
+bool OstraControlManager::GetIrTypeBadge (int32_t type, IR_TYPE_BADGE& badge) const
+{
+    badge = IR_TYPE_BADGE();
+    auto* depot = m_services.imageDepot;
+    if (depot == nullptr || type < 0 || type > 2)
+        return false;
+    const auto& source = depot->m_irBadges[type];
+    if (source.letter.isEmpty())
+        return false;
+    badge.present = true;
+    badge.letter = source.letter;
+    badge.colour = source.colour.getARGB();
+    badge.word = source.word;
+    badge.type = type;
+    return true;
+}
+
+void OstraControlManager::ApplyIrTypeBadge (SLC_ITEM* item, int32_t type) const
+{
+    if (item == nullptr)
+        return;
+    IR_TYPE_BADGE badge;
+    if (GetIrTypeBadge (type, badge))
+    {
+        item->showBadge = badge.present;
+        item->badgeText = badge.letter;
+        item->badgeColour = badge.colour;
+        item->badgeAccessibleText = badge.word;
+        item->badgeType = badge.type;
+        item->showIcon = false;
+        item->noMark = false;
+        return;
+    }
+    auto* depot = m_services.imageDepot;
+    if (depot != nullptr && type >= 0 && type <= 2 && depot->m_irIcons[type] != nullptr)
+    {
+        item->showIcon = true;
+        item->icon = depot->m_irIcons[type]->createCopy();
+        item->iconSlotWidth = depot->m_irIconWidth;
+        return;
+    }
+    item->noMark = type == 0;
 }
 
 OstraControlManager::~OstraControlManager() = default;
@@ -172,8 +258,33 @@ void OstraControlManager::LoadGenericControls (const SkinManager* skin)
                 if (auto* p = Store::Slot (s.expertSliders, n))
                     ORNSliderBar::ReadProperties (skin, e, *p);
                 break;
+            case TemplateKind::dropDown:
+                if (auto* p = Store::Slot (s.dropDowns, n))
+                {
+                    if (kGenericControlTemplates[i].controlType == kDropDownMhzType)
+                    {
+                        // The narrow-text copy: dropdown1 as read so far, its label squeezed further.
+                        if (auto* source = Store::Slot (s.dropDowns, s.slot[(size_t) Store::Find ("dropdown1")]))
+                            *p = *source;
+                        p->label.minHorzScale = e->getDoubleAttribute ("minHorzScale", 0.7);
+                    }
+                    else
+                    {
+                        DropDownCtrl::ReadProperties (skin, e, p);
+                    }
+                }
+                break;
+            case TemplateKind::bypassButton: Z7PaintedButton::ReadProperties (skin, e, Store::Slot (s.bypassButtons, n)); break;
+            case TemplateKind::graph: Z7GraphCtrl::ReadProperties (skin, e, Store::Slot (s.graphs, n)); break;
+            case TemplateKind::cabNumber: CabNumReadout::ReadProperties (skin, e, &s.cabNumber); break;
+            case TemplateKind::variobox: VarioboxControl::ReadProperties (skin, e, &s.variobox); break;
+            case TemplateKind::namMetadataText:
+                if (auto* p = Store::Slot (s.namMetadataTexts, n))
+                    NamMetadataText::ReadProperties (skin, e, *p);
+                break;
+            case TemplateKind::attributedLabel: AttributedLabel::ReadProperties (skin, e, &s.attributedLabel); break;
             default:
-                break;  // kinds whose records come with their widgets
+                break;
         }
     }
 }
@@ -187,6 +298,13 @@ const WIDGET_PROPERTIES* OstraControlManager::FindLabelStyle (const juce::String
 const READOUT_CTRL_PROPERTIES* OstraControlManager::FindReadoutCtrlStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::readoutCtrls, TemplateKind::readoutCtrl, n); }
 const READOUT_PROPERTIES* OstraControlManager::FindReadoutStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::readouts, TemplateKind::readout, n); }
 const EXPERT_SLIDER_PROPERTIES* OstraControlManager::FindExpertSliderStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::expertSliders, TemplateKind::expertSlider, n); }
+const BYPASS_BUTTON_PROPERTIES* OstraControlManager::FindBypassButtonStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::bypassButtons, TemplateKind::bypassButton, n); }
+const GRAPH_PROPERTIES* OstraControlManager::FindGraphStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::graphs, TemplateKind::graph, n); }
+const NAM_METADATA_TEXT_PROPERTIES* OstraControlManager::FindNamMetadataTextStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::namMetadataTexts, TemplateKind::namMetadataText, n); }
+const CAB_NUMBER_PROPERTIES& OstraControlManager::GetCabNumberStyle() const { return m_store->cabNumber; }
+const VARIOBOX_PROPERTIES& OstraControlManager::GetVarioboxStyle() const { return m_store->variobox; }
+const ATTRIBUTED_LABEL_PROPERTIES& OstraControlManager::GetAttributedLabelStyle() const { return m_store->attributedLabel; }
+const DROPDOWN_PROPERTIES* OstraControlManager::FindDropDownStyle (const juce::String& n) const { return FindStyle (m_store.get(), &Store::dropDowns, TemplateKind::dropDown, n); }
 
 float OstraControlManager::KnobContrastOpacity (int setting)
 {
@@ -206,14 +324,14 @@ int OstraControlManager::ArcOriginOverride (int32_t blockType, int32_t paramId)
 //==============================================================================
 std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16_t effectIdArg, const EditorControl* entry,
                                                                           const PageLayout* pageLayout, bool mixerArea,
-                                                                          PickerWindow*)
+                                                                          PickerWindow* picker)
 {
     // 1-3: entry, effect id, block type.
     if (entry == nullptr)
         return nullptr;
     const auto* family = dynamic_cast<const Z7EditorControl*> (entry);
     const int32_t type = entry->m_controlType;
-    if (type < 2 || type > 117 || IsControlTypeNotBuiltYet (type))
+    if (type < 2 || type > 117)
         return nullptr;
 
     const uint16_t effectId = entry->m_hasEffectId ? entry->m_effectId : effectIdArg;
@@ -300,7 +418,8 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
     }
 
     // 11: the widget.
-    const juce::String templateName = LookupIdString (kControlTypeNames, type);
+    // The kill-dry button looks like the bypass button.
+    const juce::String templateName = type == 34 ? juce::String ("btnBypass") : LookupIdString (kControlTypeNames, type);
     auto& s = *m_store;
     const int ti = Store::Find (templateName);
     const int slot = ti >= 0 ? s.slot[(size_t) ti] : -1;
@@ -359,6 +478,101 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
                 button->setWantsKeyboardFocus (true);
             keep (std::move (button));
         }
+    }
+    else if (type >= 36 && type <= 64)
+    {
+        if (auto* style = Store::Slot (s.dropDowns, slot))
+        {
+            auto dropDown = Z7DropDownCtrl::Create (*style);
+            // 12: the parameter's value list; without one the drop-down stays empty and
+            // keeps no picker.
+            juce::StringArray names, texts;
+            juce::Array<int32_t> ids;
+            juce::Array<bool> flags;
+            if (dropDown != nullptr && GetParameterValueList (effectId, paramId, names, texts, ids, flags))
+                dropDown->SetPickerItems (picker, names, texts, ids, flags, 0);
+            keep (std::move (dropDown));
+        }
+    }
+    else if (type >= 32 && type <= 35)
+    {
+        if (auto* style = Store::Slot (s.bypassButtons, slot))
+            keep (Z7PaintedButton::Create (*style));
+    }
+    else if (type == 65)
+    {
+        if (auto* style = Store::Slot (s.dropDowns, slot))
+        {
+            auto nam = NamModelDropdown::Create (*style);
+            // 13: the NAM extras.
+            nam->m_showManage = true;
+            nam->m_columnDividers = true;
+            nam->m_reorderMode = true;
+            nam->m_nameAndText = true;
+            juce::StringArray names, texts;
+            juce::Array<int32_t> ids;
+            juce::Array<bool> flags;
+            if (GetParameterValueList (effectId, paramId, names, texts, ids, flags))
+                nam->SetPickerItems (picker, names, texts, ids, flags, 0);
+            if (auto* device = m_services.deviceManager)
+            {
+                nam->m_modelId = device->GetModelId();
+                nam->m_metadataSource = [device] (int slotNumber, ORN_NAM::NAM_METADATA& out)
+                { return device->GetNamModel (slotNumber, out); };
+                nam->m_namGate = [device] { return device->IsNamSupported(); };
+                nam->AddListener (&m_namDropSender);
+            }
+            if (auto* depot = m_services.imageDepot)
+                nam->SetGearTypeIcons (depot->m_namGearImages[ImageDepot::gearAmp], depot->m_namGearImages[ImageDepot::gearCab],
+                                       depot->m_namGearImages[ImageDepot::gearPedal],
+                                       depot->m_namGearImages[ImageDepot::gearOther], depot->m_namGearIconSize,
+                                       depot->m_namGearIconGap);
+            keep (std::move (nam));
+        }
+    }
+    else if (type == 75)
+    {
+        if (auto* style = Store::Slot (s.labels, slot))
+        {
+            CAB_LABEL_SERVICES services;
+            services.deviceManager = m_services.deviceManager;
+            services.configuration = m_services.configuration;
+            services.texts = m_services.texts;
+            keep (CabNameLabel::Create (*style, services));
+        }
+    }
+    else if (type == 78)
+    {
+        keep (CreateMenuArrowLabel (nullptr));
+    }
+    else if (type == 80 || type == 117)
+    {
+        if (auto* style = Store::Slot (s.namMetadataTexts, slot))
+            keep (NamMetadataText::Create (*style));
+    }
+    else if (type >= 81 && type <= 103)
+    {
+        if (auto* style = Store::Slot (s.graphs, slot))
+        {
+            auto graph = Z7GraphCtrl::Create (*style);
+            graph->m_sharedPointCount = type == 88 || type == 89;
+            keep (std::move (graph));
+        }
+    }
+    else if (type == 106)
+    {
+        keep (CabNumReadout::Create (s.cabNumber));
+    }
+    else if (type == 114)
+    {
+        keep (VarioboxControl::Create (s.variobox));
+    }
+    else if (type == 116)
+    {
+        // The markup and size are the family entry's; a plain entry gives no label.
+        if (family != nullptr)
+            keep (AttributedLabel::Create (m_services.skinManager, s.attributedLabel, family->m_attributedText,
+                                           family->m_attributedWidth, family->m_attributedHeight));
     }
     else if (type >= 66 && type <= 72)
     {
@@ -433,8 +647,13 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
     if (control == nullptr || component == nullptr)
         return nullptr;
 
-    // Placement, with the exceptions of the section and separator labels.
+    // Placement, with the exceptions of the bypass kinds and the section and separator labels.
     component->setTopLeftPosition (x, y);
+    if (type >= 32 && type <= 35 && ! entry->m_hasExactPosition)
+        if (auto* buttons = dynamic_cast<const Z7PageLayout*> (pageLayout))
+            component->setTopLeftPosition (type == 33   ? buttons->m_btnIgnoreScenePosition
+                                           : type == 34 ? buttons->m_btnKillDryPosition
+                                                        : buttons->m_btnBypassPosition);
     if (type == 73)
     {
         const int width = family != nullptr && family->m_sectionLabelColumns > 0 && pageLayout != nullptr
@@ -575,16 +794,43 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
             b.WheelSettingsChanged();
     }
 
-    // 21: increment kind.
-    b.m_stepMode = (displayKind == 1 || displayKind == 10 || displayKind == 11 || displayKind == 12) ? 1 : 2;
+    // 21: increment kind; the cab number always steps by one.
+    b.m_stepMode = (type == 106 || displayKind == 1 || displayKind == 10 || displayKind == 11 || displayKind == 12) ? 1 : 2;
 
     // 22: component name.
     component->setName (name);
 
-    // The value box shows its text through the binding's name; its start text wins.
-    if (type == 107 || type == 108)
+    // 23: graphs: the curves the entry lists, its oscilloscope flag and the markers' parameters.
+    if (auto* graph = dynamic_cast<Z7GraphCtrl*> (component); graph != nullptr && family != nullptr)
+    {
+        for (auto index : family->m_graphIndices)
+            if (index >= 0 && index <= 3)
+                graph->m_slots[(size_t) index].enabled = true;
+        graph->m_style.graphOScope = family->m_graphOScope;
+        if (family->m_graphMarkerX >= 0)
+            for (auto index : family->m_graphIndices)
+                if (index >= 0 && index <= 3)
+                {
+                    graph->m_slots[(size_t) index].markerXParam = family->m_graphMarkerX;
+                    graph->m_slots[(size_t) index].markerYParam = family->m_graphMarkerY >= 0 ? family->m_graphMarkerY : 0xFFFF;
+                }
+    }
+
+    // 24: the cab's bank drop-downs show each entry as its number and name.
+    if (blockType == 11 && paramId >= 85 && paramId <= 88)
+        if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (component))
+        {
+            dropDown->m_nameAndText = true;
+            if (dropDown->m_selectedIndex >= 0)
+                dropDown->SetSelectedIndex (dropDown->m_selectedIndex, false);
+        }
+
+    // The value box shows its text through the binding's name; its start text wins. The MIDI
+    // block's number boxes are named by their row ("1" to "8"), which is no value: they stay
+    // empty until the unit's value arrives.
+    if (type == 107 || type == 108 || type == 112)
         if (auto* box = dynamic_cast<KorFxReadout*> (component))
-            box->SetValueText ("0");
+            box->SetValueText (type == 112 ? juce::String() : juce::String ("0"));
     return control;
 }
 
@@ -599,6 +845,8 @@ std::unique_ptr<ORNEffectParam> TK7ControlManager::CreateParameterCtrl (uint16_t
 {
     // Colour by resolution needs firmware 3.03; the cab name label takes the answer.
     const bool colourByResolution = m_services.deviceManager != nullptr && m_services.deviceManager->SupportsFw303();
-    juce::ignoreUnused (colourByResolution);
-    return OstraControlManager::CreateParameterCtrl (effectId, entry, pageLayout, mixerArea, picker);
+    auto control = OstraControlManager::CreateParameterCtrl (effectId, entry, pageLayout, mixerArea, picker);
+    if (auto* label = dynamic_cast<CabNameLabel*> (control.get()))
+        label->m_colourByResolution = colourByResolution;
+    return control;
 }

@@ -4,6 +4,15 @@
 // skin (read once at start-up), and its factory creates the widget that the
 // entry's control type names, places it on the page and binds it to one
 // parameter of one block. The caller owns what the factory returns.
+#include "controls/cab/CabNameLabel.h"
+#include "controls/cab/CabNumReadout.h"
+#include "controls/cab/VarioboxControl.h"
+#include "controls/nam/NamMetadataPanels.h"
+#include "controls/nam/NamModelDropdown.h"
+#include "controls/widgets/AttributedLabel.h"
+#include "controls/widgets/Z7DropDownCtrl.h"
+#include "controls/widgets/Z7GraphCtrl.h"
+#include "controls/widgets/Z7PaintedButton.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
 #include "controls/widgets/Z7RotaryKnob.h"
@@ -21,7 +30,9 @@ class EffectLayoutManager;
 class OstraGlobalConfiguration;
 class OstraDeviceManager;
 class ImageDepot;
+class LocalizedText;
 class PickerWindow;
+struct IR_TYPE_BADGE;
 
 /** The six services the control manager borrows; any may be null. The
     singleton container fills it when it creates the control manager. */
@@ -33,6 +44,19 @@ struct CONTROL_MANAGER_CONTEXT
     OstraGlobalConfiguration* configuration = nullptr;
     OstraDeviceManager* deviceManager = nullptr;
     ImageDepot* imageDepot = nullptr;
+    /** The message catalogue (the cab import chooser's title); may be null. */
+    const LocalizedText* texts = nullptr;
+};
+
+/** The resolution mark of one impulse-response type (0 standard, 1 Finepoint,
+    2 Longform) as a cab list shows it. */
+struct IR_TYPE_BADGE
+{
+    bool present = false;
+    juce::String letter;
+    juce::uint32 colour = 0;
+    juce::String word;
+    int32_t type = -1;
 };
 
 /** The record kind of a generic-control template. */
@@ -49,6 +73,9 @@ struct GENERIC_CONTROL_TEMPLATE
     TemplateKind kind;
     int32_t controlType;
 };
+
+/** The control type of `dropdown1mhz`, whose record copies `dropdown1`'s. */
+constexpr int32_t kDropDownMhzType = 37;
 
 /** The 116 templates in the order the store holds them. */
 extern const GENERIC_CONTROL_TEMPLATE kGenericControlTemplates[];
@@ -67,9 +94,6 @@ extern const BLOCK_PARAM_PAIR kArcOriginFixedPairs[];
 extern const BLOCK_PARAM_PAIR kArcOriginCentreList1[];
 extern const BLOCK_PARAM_PAIR kArcOriginCentreList2[];
 extern const BLOCK_PARAM_PAIR kArcOriginEndList[];
-
-/** Control types whose widgets are not built yet: the factory gives none for them. */
-bool IsControlTypeNotBuiltYet (int32_t controlType);
 
 /** The control's component (every widget the factory builds is one). */
 juce::Component* GetControlComponent (ORNEffectParam* control);
@@ -101,6 +125,26 @@ public:
     const READOUT_CTRL_PROPERTIES* FindReadoutCtrlStyle (const juce::String& name) const;
     const READOUT_PROPERTIES* FindReadoutStyle (const juce::String& name) const;
     const EXPERT_SLIDER_PROPERTIES* FindExpertSliderStyle (const juce::String& name) const;
+    const DROPDOWN_PROPERTIES* FindDropDownStyle (const juce::String& name) const;
+
+    const BYPASS_BUTTON_PROPERTIES* FindBypassButtonStyle (const juce::String& name) const;
+    const GRAPH_PROPERTIES* FindGraphStyle (const juce::String& name) const;
+    const CAB_NUMBER_PROPERTIES& GetCabNumberStyle() const;
+    const VARIOBOX_PROPERTIES& GetVarioboxStyle() const;
+    const NAM_METADATA_TEXT_PROPERTIES* FindNamMetadataTextStyle (const juce::String& name) const;
+    const ATTRIBUTED_LABEL_PROPERTIES& GetAttributedLabelStyle() const;
+
+    /** A new label showing the menu arrow, from the style or the labelMenuArrow template. */
+    std::unique_ptr<ORNLabelComponent> CreateMenuArrowLabel (const WIDGET_PROPERTIES* style = nullptr) const;
+    /** The element's "image" as a positioned vector drawing, or none. */
+    static std::unique_ptr<juce::DrawableComposite> CreateSkinImage (const SkinManager* skin, const juce::XmlElement* element);
+    /** The skin's badge of a resolution type; false (the record cleared) when it has none. */
+    bool GetIrTypeBadge (int32_t type, IR_TYPE_BADGE& badge) const;
+    /** Puts the type's badge, or else its icon, on a list item. */
+    void ApplyIrTypeBadge (SLC_ITEM* item, int32_t type) const;
+
+    /** The menu-arrow glyph: one character, U+00C9, an arrow in the symbol face. */
+    static juce::String MenuArrowGlyph() { return juce::String::charToString ((juce::juce_wchar) 0x00C9); }
 
     /** The knob-contrast opacity: 0.5 for 1, 0.75 for 2, else 1.0. */
     static float KnobContrastOpacity (int setting);
@@ -113,6 +157,14 @@ public:
 
 protected:
     std::unique_ptr<Store> m_store;
+
+    /** Hands a confirmed NAM drop to the device manager's download queue. */
+    struct NamDropSender : NamModelDropdown::Listener
+    {
+        OstraDeviceManager* deviceManager = nullptr;
+        void namModelDropped (NamModelDropdown& dropDown) override;
+    };
+    NamDropSender m_namDropSender;
 };
 
 class TK7ControlManager : public OstraControlManager

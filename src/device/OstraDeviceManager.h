@@ -113,6 +113,8 @@ public:
     // the bank model is the edited model's (TK7DeviceManager).
     /** Whether the user bank's name list is known. */
     virtual bool HasUserCabList() = 0;
+    /** The pseudo-definition that holds a bank's cab names (banks 0 to 3), or null. */
+    virtual PARAM_DEFINITION* GetCabListHandle (int32_t) { return nullptr; }
     /** Name and format of one slot ("<EMPTY>" and 255 where nothing is known);
         false for a bank that does not exist. */
     virtual bool GetCabName (int32_t bank, int32_t slot, juce::String& name, int32_t& format) = 0;
@@ -310,6 +312,12 @@ public:
 
     bool IsConnected() const;
     void SetConnectedFlag (bool isConnected);
+    /** Whether the unit reported that its definitions changed (read under its lock). */
+    bool IsDefinitionsRefreshPending() const
+    {
+        const juce::ScopedLock sl (editorRefreshLock);
+        return editorRefresh;
+    }
 
     void SetProgressDisplay (OperationProgressDisplay* display) noexcept { progressBar = display; }
     void SetOperationHost (OperationHost* newHost) noexcept { host = newHost; }
@@ -632,6 +640,7 @@ public:
     bool GetFootControllerParamId (int16_t& paramId) override;
 
     bool HasUserCabList() override;
+    PARAM_DEFINITION* GetCabListHandle (int32_t bank) override { return FindCabList (bank); }
     bool GetCabName (int32_t bank, int32_t slot, juce::String& name, int32_t& format) override;
     int32_t GetBankItems (int32_t bank, juce::StringArray& names, juce::Array<int32_t>& formats,
                           juce::Array<int32_t>& ids) override;

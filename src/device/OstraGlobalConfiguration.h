@@ -69,6 +69,10 @@ public:
         reported); the picker stripes preset banks by it. Never stored. */
     uint16_t m_footControllerBankSize = 0;
 
+    /** Set when the user picked another unit in the device picker; the next
+        definitions load clears it. Never stored. */
+    bool m_deviceChanged = false;
+
     /** Queued operations and coalesced edits not yet sent; polling stops while
         it is above 0. Never stored. */
     int32_t m_pendingSends = 0;

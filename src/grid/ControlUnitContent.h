@@ -248,7 +248,13 @@ protected:
     void ShowWarning (const juce::String& text);
     void BuildWidget (const juce::XmlElement& element);
     void BuildSceneButtons (const juce::XmlElement& element);
+
+public:
+    /** The command buttons' tooltips from their commands (with their keys); the
+        skin's stay where a command gives none. */
     void TakeTooltipsFromCommands();
+
+protected:
 
     JUCE_DECLARE_NON_COPYABLE (ControlUnitContent)
 };

@@ -223,6 +223,18 @@ void BlockLibraryManager::GetSortedEntryIds (int32_t effectType, juce::Array<juc
 }
 
 //==============================================================================
+bool BlockLibraryManager::ClearEntryMatch (int32_t entryNumber)
+{
+    const juce::ScopedLock lock (m_lock);
+    for (auto& link : m_links)
+        if (link.entryNumber == entryNumber)
+        {
+            link.valid = false;
+            return true;
+        }
+    return false;
+}
+
 void BlockLibraryManager::SetEntryLink (int32_t effectId, int32_t channel, int32_t entryNumber)
 {
     const juce::ScopedLock lock (m_lock);

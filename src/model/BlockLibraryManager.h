@@ -135,6 +135,9 @@ public:
     /** Forgets every link of a grid block, whatever its channel. */
     void RemoveEntryLinks (int32_t effectId);
     std::vector<LIBRARY_LINK> GetEntryLinks() const;
+    /** Marks the first link to an entry as no longer matching its block (the
+        block was edited since); false when no link points at the entry. */
+    bool ClearEntryMatch (int32_t entryNumber);
 
     //==========================================================================
     /** Writes every modified entry to its file (a new file is named from the

@@ -175,6 +175,10 @@ std::unique_ptr<EditorControl> TK7EffectLayoutManager::CreateEditorControl (int3
         control->m_labelColour = ColourFromSkinName (text ("ctrl_label_color")).getARGB();
     }
 
+    control->m_attributedText = text ("attributedText");
+    control->m_attributedWidth = ReadInt (text ("attributedWidth"));
+    control->m_attributedHeight = ReadInt (text ("attributedHeight"));
+
     if (e.hasAttribute ("message"))
         control->m_messageId = FindIdByName (kControlMessageNames, text ("message"));
 

@@ -107,6 +107,9 @@ public:
     int16_t m_parameterOffset = 0;          // "parameterOffset", never negative
     bool m_hasLabelColour = false;          // "ctrl_label_color"
     uint32_t m_labelColour = 0;
+    juce::String m_attributedText;          // "attributedText": an attributed label's markup
+    int32_t m_attributedWidth = 0;          // "attributedWidth", below 1: fitted to the text
+    int32_t m_attributedHeight = 0;         // "attributedHeight", below 1: fitted to the text
 };
 
 using EditorControlList = std::vector<std::unique_ptr<EditorControl>>;

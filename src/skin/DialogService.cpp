@@ -45,6 +45,16 @@ bool DialogService::ChooseFileToSave (const juce::String& title, const juce::Fil
     return result != juce::File();
 }
 
+bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::File& initial,
+                                      const juce::String& patterns, juce::File& result)
+{
+    juce::FileChooser chooser (title, initial, patterns);
+    if (! chooser.browseForFileToOpen())
+        return false;
+    result = chooser.getResult();
+    return result.existsAsFile();
+}
+
 DialogService& DialogService::Get()
 {
     if (auto* service = installed.load())

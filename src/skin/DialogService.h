@@ -32,6 +32,11 @@ public:
     virtual bool ChooseFileToSave (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
 
+    /** Asks for one existing file to open, starting at `initial`, showing the
+        file patterns. False when cancelled. */
+    virtual bool ChooseFileToOpen (const juce::String& title, const juce::File& initial,
+                                   const juce::String& patterns, juce::File& result);
+
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();
     /** Installs a replacement (not owned); null restores the default. */

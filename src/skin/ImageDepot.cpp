@@ -209,3 +209,48 @@ void ImageDepot::ReadColorFilterMenu (const SkinManager& skin, const juce::XmlEl
                     group->m_colorIndex = (juce::int32) colour.getARGB();
     }
 }
+
+namespace
+{
+/** A picture of a list's icon cell from a skin drawable, drawn at its own size. */
+juce::Image RenderDrawable (const juce::Drawable* drawable)
+{
+    if (drawable == nullptr)
+        return {};
+    const auto area = drawable->getDrawableBounds();
+    const int w = juce::roundToInt (area.getRight()), h = juce::roundToInt (area.getBottom());
+    if (w < 1 || h < 1 || w > 1024 || h > 1024)
+        return {};
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    drawable->draw (g, 1.0f);
+    return image;
+}
+} // namespace
+
+void ImageDepot::ReadCabPickerIcons (const SkinManager& skin, const juce::XmlElement& e)
+{
+    m_irIconWidth = e.getStringAttribute ("iconWidth").getIntValue();
+    static const char* const iconNames[] = { "iconStandard", "iconFinepoint", "iconLongform" };
+    static const char* const badgeNames[] = { "badgeStandard", "badgeFinepoint", "badgeLongform" };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto iconName = e.getStringAttribute (iconNames[i]);
+        if (iconName.isNotEmpty())
+            m_irIcons[i].reset (skin.GetDrawable (iconName, true));
+        const juce::String badge (badgeNames[i]);
+        // One letter per type: the first of the text given.
+        m_irBadges[i].letter = e.getStringAttribute (badge).substring (0, 1);
+        m_irBadges[i].colour = ColourFromSkinName (e.getStringAttribute (badge + "Color"));
+        m_irBadges[i].word = e.getStringAttribute (badge + "Text");
+    }
+
+    static const char* const gearNames[] = { "gearAmp", "gearCab", "gearPedal", "gearOther" };
+    for (int i = 0; i < numGearKinds; ++i)
+        if (SkinAttributes::Has (e, gearNames[i]))
+            m_namGearImages[i] = RenderDrawable (skin.GetDrawable (e.getStringAttribute (gearNames[i]), false));
+    if (SkinAttributes::Has (e, "gearIconSize"))
+        m_namGearIconSize = e.getStringAttribute ("gearIconSize").getIntValue();
+    if (SkinAttributes::Has (e, "gearIconGap"))
+        m_namGearIconGap = e.getStringAttribute ("gearIconGap").getIntValue();
+}

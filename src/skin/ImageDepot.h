@@ -111,6 +111,30 @@ public:
     std::unique_ptr<juce::Drawable> m_blockLibraryMenuChannel;
     juce::OwnedArray<BLOCK_IMAGES> m_blockImages;
 
+    /** The mark of one impulse-response resolution (0 standard, 1 Finepoint,
+        2 Longform) in cab lists; an empty letter means no badge for the type. */
+    struct IrBadge
+    {
+        juce::String letter;
+        juce::Colour colour;
+        juce::String word;
+    };
+    IrBadge m_irBadges[3];
+    std::unique_ptr<juce::Drawable> m_irIcons[3]; // used where a type has no badge
+    int m_irIconWidth = 14;
+
+    /** The gear pictures of NAM model lists: amp, cab, pedal and any other type. */
+    enum NamGearKind { gearAmp = 0, gearCab, gearPedal, gearOther, numGearKinds };
+    juce::Image m_namGearImages[numGearKinds];
+    int m_namGearIconSize = -1; // negative: the list's own size
+    int m_namGearIconGap = 2;
+
+    /** Reads the skin's CabPickerIcons section: the icon width, the three
+        resolution icons (an empty name keeps the icon), the badge letters,
+        colours and words (always assigned, so absent ones empty them) and the
+        gear pictures, icon size and gap. */
+    void ReadCabPickerIcons (const SkinManager& skin, const juce::XmlElement& section);
+
 private:
     struct Cursor
     {

@@ -53,7 +53,9 @@ struct SLC_ITEM
     bool showBadge = false;
     juce::String badgeText;
     juce::uint32 badgeColour = 0;
-    juce::String badgeAccessibleText;
+    juce::String badgeAccessibleText;  // the badge's word (a cab's resolution, say)
+    juce::int32 badgeType = -1;        // what the badge stands for; -1 none
+    bool noMark = false;               // shown without badge or icon on purpose
     juce::int32 userValue = -1;
     std::vector<SLC_ITEM_LINE> extraColumns;
     bool canDrag = true;

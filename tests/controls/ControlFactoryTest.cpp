@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
+#include "PickerTestSupport.h"
 
 using namespace controlstest;
 
@@ -93,7 +94,7 @@ TEST (ControlFactory, PlacementTable)
     ControlFixture f;
     const auto* mixer1 = Layout (f, 2);
     ASSERT_NE (mixer1, nullptr);
-    EXPECT_EQ (mixer1->m_btnBypassPosition, juce::Point<int> (1188, 360));
+    EXPECT_EQ (mixer1->m_btnBypassPosition, juce::Point<int> (1188, 370));
 
     struct Case { int col, row; bool mixer, exact, offsets; juce::Point<int> expected; };
     const Case cases[] = {
@@ -132,17 +133,19 @@ TEST (ControlFactory, PlacementTable)
     EXPECT_EQ (GetControlComponent (f.Make (kAmp, *section, mixer1).get())->getWidth(), 140);
 }
 
-TEST (ControlFactory, NoControlForSpacersUnknownTypesAndKindsNotBuilt)
+TEST (ControlFactory, NoControlForSpacersUnknownTypesAndTemplatesTheSkinLacks)
 {
     ControlFixture f;
     EXPECT_EQ (f.controls->CreateParameterCtrl (kAmp, nullptr, nullptr, false, nullptr), nullptr);
-    for (const char* type : { "spacer", "knobMiniTight", "dropdown1", "graph_modifier", "btnBypass" })
+    // The skin has no knobMiniTight; a spacer only takes a place.
+    for (const char* type : { "spacer", "knobMiniTight" })
         EXPECT_EQ (f.Make (kAmp, *ControlFixture::Entry (type, 1)), nullptr) << type;
     auto unknown = ControlFixture::Entry ("knob", 1);
     unknown->m_controlType = 0;
     EXPECT_EQ (f.Make (kAmp, *unknown), nullptr);
-    EXPECT_TRUE (IsControlTypeNotBuiltYet (36));
-    EXPECT_FALSE (IsControlTypeNotBuiltYet (2));
+    // Every other kind is built, also the graphs and the bypass kinds.
+    for (const char* type : { "graph_modifier", "btnBypass", "labelMenuArrow", "readoutCabNumber", "varioboxControl" })
+        EXPECT_NE (f.Make (kAmp, *ControlFixture::Entry (type, 1)), nullptr) << type;
 }
 
 TEST (ControlFactory, BindingFields)
@@ -362,7 +365,7 @@ TEST (PageLayouts, ReadFromTheSkinFirstOfAnIdWins)
     // The shipped skin has all fourteen.
     ControlFixture f;
     EXPECT_EQ (f.layouts.GetPageLayouts().size(), 14u);
-    EXPECT_EQ (dynamic_cast<const Z7PageLayout*> (f.layouts.FindPageLayout (6))->m_btnKillDryPosition, juce::Point<int> (1020, 360));
+    EXPECT_EQ (dynamic_cast<const Z7PageLayout*> (f.layouts.FindPageLayout (6))->m_btnKillDryPosition, juce::Point<int> (1020, 370));
 }
 
 TEST (ControlFactory, SliderBarDirectionFollowsTheKnobDirection)
@@ -385,5 +388,95 @@ TEST (ControlFactory, SliderBarDirectionFollowsTheKnobDirection)
         EXPECT_EQ (bar->m_markerChar, 40);
         ASSERT_NE (bar->m_slider, nullptr);
         EXPECT_FALSE (bar->m_slider->isScrollWheelEnabled());
+    }
+}
+
+TEST (GenericControls, NarrowTextDropDownCopiesTheFirstDropDown)
+{
+    // The embedded skin: dropdown1 with a label at scale 1.0, dropdown1mhz at 0.85.
+    ControlFixture f;
+    const auto* one = f.controls->FindDropDownStyle ("dropdown1");
+    const auto* mhz = f.controls->FindDropDownStyle ("dropdown1mhz");
+    ASSERT_NE (one, nullptr);
+    ASSERT_NE (mhz, nullptr);
+    EXPECT_FALSE (one->bounds.isEmpty());
+    EXPECT_EQ (mhz->bounds, one->bounds);
+    EXPECT_EQ (mhz->field.fillColor, one->field.fillColor);
+    EXPECT_DOUBLE_EQ (one->label.minHorzScale, 1.0);
+    EXPECT_DOUBLE_EQ (mhz->label.minHorzScale, 0.85);
+    for (int i = 0; i < kGenericControlTemplateCount; ++i)
+        if (kGenericControlTemplates[i].kind == TemplateKind::dropDown && kGenericControlTemplates[i].controlType != 65)
+            EXPECT_FALSE (f.controls->FindDropDownStyle (kGenericControlTemplates[i].name)->bounds.isEmpty())
+                << kGenericControlTemplates[i].name;
+
+    // The copy is of dropdown1 as read so far; only minHorzScale of the element counts.
+    struct Case { const char* body; juce::Rectangle<int> bounds; double scale; };
+    const Case cases[] = {
+        { "<Widget name=\"dropdown1\" bounds=\"0,0,85,90\"/><Widget name=\"dropdown1mhz\" bounds=\"1,1,5,5\"/>", { 0, 0, 85, 90 }, 0.7 },
+        { "<Widget name=\"dropdown1\" bounds=\"0,0,85,90\"/><Widget name=\"dropdown1mhz\" minHorzScale=\".85\"/>", { 0, 0, 85, 90 }, 0.85 },
+        { "<Widget name=\"dropdown1mhz\" minHorzScale=\"0.5\"/><Widget name=\"dropdown1\" bounds=\"0,0,85,90\"/>", {}, 0.5 },
+    };
+    for (auto& c : cases)
+    {
+        XmlSkin s (juce::String ("<GenericControls>") + c.body + "</GenericControls>");
+        ASSERT_TRUE (s.error.isEmpty()) << s.error;
+        TK7ControlManager manager;
+        manager.LoadGenericControls (&s.skin);
+        EXPECT_EQ (manager.FindDropDownStyle ("dropdown1mhz")->bounds, c.bounds) << c.body;
+        EXPECT_DOUBLE_EQ (manager.FindDropDownStyle ("dropdown1mhz")->label.minHorzScale, c.scale) << c.body;
+    }
+}
+
+TEST (ControlFactory, DropDownsGetTheirValueListAndPicker)
+{
+    pickertest::PickerWorld world;
+    ControlFixture f;
+    const uint16_t cab = (uint16_t) GetFirstEffectIdOfType (11);
+    AddDefinition (f.effects, kReverb, 10, 5, 7, 1, 2, false, { "BETA", "alpha", "Gamma" });
+    AddDefinition (f.effects, cab, 85, 0, 2, 1, 2, false, { "One", "Two", "Three" });
+    AddDefinition (f.effects, kReverb, 85, 0, 2, 1, 2, false, { "One", "Two", "Three" });
+    auto dropDownOf = [] (ORNEffectParam* p) { return dynamic_cast<Z7DropDownCtrl*> (GetControlComponent (p)); };
+    auto make = [&] (const char* type, uint16_t effect, uint16_t param)
+    {
+        auto e = ControlFixture::Entry (type, param, "Type");
+        return f.controls->CreateParameterCtrl (effect, e.get(), nullptr, false, world.picker.get());
+    };
+
+    // Sorted, tidied, numbered; entry 0 selected; the picker attached.
+    auto listed = make ("dropdown1", kReverb, 10);
+    auto* d = dropDownOf (listed.get());
+    ASSERT_NE (d, nullptr);
+    ASSERT_EQ (d->m_items.size(), 3);
+    EXPECT_EQ (d->m_items[0]->text, "Alpha");
+    EXPECT_EQ (d->m_items[0]->id, 6);
+    EXPECT_EQ (d->m_items[0]->name, "1  ");
+    EXPECT_EQ (d->m_selectedIndex, 0);
+    EXPECT_EQ (d->m_picker, world.picker.get());
+    EXPECT_EQ (d->m_pickerThreshold, 40);
+    EXPECT_EQ (listed->m_paramId, 10);
+    EXPECT_EQ (GetControlComponent (listed.get())->getName(), "Type");
+
+    // A list parameter without definition: no entries and no picker.
+    auto bare = make ("dropdownMini", kReverb, 11);
+    ASSERT_NE (dropDownOf (bare.get()), nullptr);
+    EXPECT_EQ (dropDownOf (bare.get())->m_items.size(), 0);
+    EXPECT_EQ (dropDownOf (bare.get())->m_picker, nullptr);
+
+    // The cab's parameters 85 to 88 show number and name; the same id elsewhere shows the text.
+    auto cabList = make ("dropdownCabBank", cab, 85);
+    EXPECT_TRUE (dropDownOf (cabList.get())->m_nameAndText);
+    EXPECT_EQ (dropDownOf (cabList.get())->m_valueText, "1: One");
+    auto reverbList = make ("dropdownCabBank", kReverb, 85);
+    EXPECT_FALSE (dropDownOf (reverbList.get())->m_nameAndText);
+    EXPECT_EQ (dropDownOf (reverbList.get())->m_valueText, "One");
+
+    // Every drop-down kind of the table builds from its template.
+    for (int type = 36; type <= 64; ++type)
+    {
+        auto e = ControlFixture::Entry ("dropdown1", 10);
+        e->m_controlType = type;
+        auto ctrl = f.Make (kReverb, *e);
+        ASSERT_NE (dropDownOf (ctrl.get()), nullptr) << type;
+        EXPECT_EQ (dropDownOf (ctrl.get())->m_items.size(), 3) << type;
     }
 }

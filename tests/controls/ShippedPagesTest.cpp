@@ -12,7 +12,6 @@ struct BuiltPage
     juce::Component canvas;
     std::vector<std::unique_ptr<ORNEffectParam>> controls;
     std::vector<juce::String> failures;
-    std::map<int, int> notBuiltYet;  // control type -> entries skipped
     int defined = 0;
 };
 
@@ -26,18 +25,6 @@ bool DefineFromUnit (ControlFixture& f, uint16_t effectId, uint16_t paramId)
     return f.effects.SetParamDefinition (effectId, paramId, juce::MemoryBlock (bytes.data(), bytes.size()));
 }
 
-/** Page grids whose generated layouts place controls closer than the templates are wide or tall:
-    the graphic EQ's 77-pixel columns hold 83-pixel knobs, and the second mixer row of
-    LAYOUT_MIXER3_XTRA is 127 pixels below the first while a knob is 136 tall. The layout
-    generator is to choose narrower and shorter kinds there; until then they are not checked. */
-const int kGridsWithKnownOverlaps[] = { 6, 7 };
-
-bool HasKnownOverlaps (int layoutId)
-{
-    return std::find (std::begin (kGridsWithKnownOverlaps), std::end (kGridsWithKnownOverlaps), layoutId)
-           != std::end (kGridsWithKnownOverlaps);
-}
-
 void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltPage& out)
 {
     out.canvas.setSize (1280, 400);
@@ -48,11 +35,6 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
         {
             if (e->m_controlType == 1)
                 continue;
-            if (IsControlTypeNotBuiltYet (e->m_controlType))
-            {
-                ++out.notBuiltYet[e->m_controlType];
-                continue;
-            }
             const uint16_t target = e->m_hasEffectId ? e->m_effectId : effectId;
             if (e->m_hasParameter && e->m_parameterId != 0xFFFF)
                 out.defined += DefineFromUnit (f, target, e->m_parameterId) ? 1 : 0;
@@ -83,7 +65,6 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     LoadStartupLayouts (f.layouts, *archive);
     ASSERT_FALSE (f.layouts.GetLayouts().empty());
 
-    std::map<int, int> skipped;
     int pages = 0, built = 0, defined = 0, withDefinition = 0;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
     std::map<juce::String, std::unique_ptr<BuiltPage>> shots;
@@ -99,8 +80,6 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                 ++pages;
                 for (auto& failure : p->failures)
                     ADD_FAILURE() << layout->m_name << " " << failure;
-                for (auto& [type, n] : p->notBuiltYet)
-                    skipped[type] += n;
                 defined += p->defined;
                 for (auto& c : p->controls)
                 {
@@ -108,7 +87,9 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     ++built;
                     if (c->m_paramId != 0xFFFF && f.effects.FindParamDefinition (c->m_effectId, c->m_paramId) != nullptr)
                         ++withDefinition;
-                    EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr, true)
+                    EXPECT_NE (c->m_paramId == 0xFFFF && comp->isVisible() && dynamic_cast<juce::Label*> (comp) == nullptr
+                                   && dynamic_cast<Z7GraphCtrl*> (comp) == nullptr, // a graph is bound only to be found
+                               true)
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " is not bound";
                     // The dialogs' grids (modifier, sequencer) and the foot-controller editor lay out
                     // windows of their own.
@@ -125,7 +106,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                         auto* a = GetControlComponent (p->controls[i].get());
                         auto* b = GetControlComponent (p->controls[j].get());
                         const bool alternatives = p->controls[i]->m_layoutFlag || p->controls[j]->m_layoutFlag;
-                        if (page->m_layoutId < 13 && layout->m_name != "FootController" && ! HasKnownOverlaps (page->m_layoutId) && ! alternatives && a->isVisible() && b->isVisible()
+                        if (page->m_layoutId < 13 && layout->m_name != "FootController" && ! alternatives && a->isVisible() && b->isVisible()
                             && a->getBounds().intersects (b->getBounds()))
                             ADD_FAILURE() << "OVERLAP " << page->m_layoutId << " " << layout->m_name << "/" << page->m_name << ": " << a->getName() << " "
                                           << a->getBounds().toString() << " and " << b->getName() << " " << b->getBounds().toString();
@@ -141,9 +122,6 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     // The unit's definitions reached the controls: most bound controls have one and a range.
     EXPECT_GT (defined, 1000);
     EXPECT_GT (withDefinition, built / 2);
-    // What the drop-downs, graphs, bypass buttons and cab widgets will add.
-    for (auto& [type, n] : skipped)
-        EXPECT_TRUE (IsControlTypeNotBuiltYet (type));
 
     for (auto& [name, page] : shots)
     {

@@ -49,6 +49,7 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
         s.grid[1] = 46;       // row 1, column 0: Compressor 1
         s.grid[4 * 2 + 1] = 47; // row 1, column 2: Compressor 2
         s.grid[4 * 4 + 1] = 70; // row 1, column 4: Delay 1
+        s.grid[4 * 9 + 0] = 58; // row 0, column 9: Amp
         s.channels[70] = 3;
         s.logGeneric = true;
     });
@@ -104,6 +105,16 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
     ASSERT_TRUE (WaitFor ([&] { return UnitCell (3, 8) == 1024; }));
     ASSERT_TRUE (Settled());
 
+    // Soft reset of the amp's current channel (firmware 10 and later).
+    Select (0, 9);
+    Target().Perform (2550);
+    ASSERT_TRUE (WaitFor ([&] {
+        bool reset = false;
+        unit.WithState ([&] (tk7sim::UnitState& s) { reset = ! s.softResets.empty() && s.softResets.back() == 58; });
+        return reset;
+    }));
+    ASSERT_TRUE (Settled());
+
     // Copy the current scene to the end: every later scene is a destination.
     unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
     Target().Perform (2489);
@@ -129,7 +140,7 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
     ASSERT_TRUE (Settled());
 
     // The preset list reads the names first, then opens with all 512; a choice changes the preset.
-    auto& picker = *Window().m_content->m_picker;
+    auto& picker = *Window().m_content->m_pickerWindow;
     Target().Perform (1117);
     ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() == 512; }))
         << "purpose " << Target().m_pickerPurpose << ", items " << picker.m_items.size();

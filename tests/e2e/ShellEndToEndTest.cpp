@@ -10,6 +10,7 @@
 #include "link/DeviceLock.h"
 #include "link/MidiProcessing.h"
 #include "sim/PtyUnit.h"
+#include "widgets/ORNPaintedButton.h"
 #include "ApplicationFixture.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
@@ -63,6 +64,10 @@ TEST_F (ShellEndToEnd, ConnectsIdentifiesInitialisesAndFollowsAnUnplugAndReplug)
     EXPECT_EQ (bar.menuBar->getBounds(),
                juce::Rectangle<int> (menuSkin.positionX, menuSkin.positionY, menuSkin.width, menuSkin.height));
     EXPECT_EQ (bar.menuBarModel->getMenuBarNames().size(), 5);
+    // The command buttons' tooltips come from their commands, with their keys.
+    ASSERT_NE (bar.btnTuner, nullptr);
+    EXPECT_EQ (bar.btnTuner->getTooltip(),
+               "Show Tuner [" + juce::KeyPress ('T', juce::ModifierKeys::commandModifier, 0).getTextDescription() + "]");
     tk7test::SaveScreenshot (bar, "control_bar_with_menu_bar");
 
     tk7test::SaveScreenshot (Window(), "main_window");

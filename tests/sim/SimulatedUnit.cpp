@@ -129,6 +129,23 @@ void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name)
     }
 }
 
+void SeedCabResolutions (UnitState& state)
+{
+    // Byte 31 of the header carries the form: 0x80 standard, 0xA0 Finepoint, 0xB0 Longform.
+    const struct { int cab; const char* name; uint32_t form; } seeds[] = {
+        { 2 * 1024 + 0, "Green Back 412", 0x80 }, { 2 * 1024 + 1, "Fine Vintage", 0xA0 },
+        { 2 * 1024 + 2, "Long Hall", 0xB0 },      { 4 * 1024 + 0, "Scratch Fine", 0xA0 },
+        { 4 * 1024 + 1, "Scratch Long", 0xB0 },
+    };
+    for (const auto& seed : seeds)
+    {
+        auto words = SyntheticCab (seed.cab);
+        SetCabHeaderName (words, seed.name);
+        words[7] = (words[7] & 0x00FFFFFFu) | (seed.form << 24);
+        state.cabData[seed.cab] = words;
+    }
+}
+
 std::vector<uint32_t> SyntheticCab (int cab)
 {
     std::vector<uint32_t> words (2048, 0);
@@ -402,6 +419,11 @@ std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
     PutSeptets (header, (uint32_t) cab, 2);
     PutSeptets (header, (uint32_t) words.size(), 2);
     replies.push_back (Frame (state.model, 0x7A, header));
+    if (state.truncatedCabDumps > 0)
+    {
+        --state.truncatedCabDumps;
+        return replies;
+    }
     uint32_t x = 0;
     for (size_t first = 0; first < words.size(); first += 256)
     {
@@ -565,6 +587,24 @@ Bytes BlockRecord (const UnitState& s, uint32_t id)
     return b;
 }
 
+void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, float value)
+{
+    state.parameters[{ effect, parameter }] = value;
+    ++state.panels.watched[effect];
+    state.edited = true;
+}
+
+bool IsUnitParameter (uint32_t effect, uint32_t parameter)
+{
+    if (effect == 0 || effect >= 1024)
+        return true;
+    const auto type = FindEffectIdType ((int32_t) effect);
+    const auto* info = GetEffectTypeInfo (type);
+    if (type < 0 || info == nullptr || info->paramCount <= 0)
+        return true;
+    return parameter < (uint32_t) info->paramCount;
+}
+
 bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
 {
     auto& s = state;
@@ -585,13 +625,24 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
     if (AnswerGridEdit (s.grid, s.gridEdits, s.model, q, r, statusOutOfRange))
         return true;
 
+    const bool valueRequest = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82
+                              || (q.subFunction >= 25 && q.subFunction <= 27);
+    if (valueRequest && ! IsUnitParameter (q.effect, q.parameter))
+    {
+        r.extra = statusOutOfRange;
+        return true;
+    }
+
     switch (q.subFunction)
     {
         case 1:
             r.data = BlockRecord (s, q.effect);
             return true;
+        case 86: // report every value of the block: acknowledged
+            return true;
         case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 82:
         {
+            ++s.panels.watched[q.effect];
             float v = BitsFloat (q.value);
             if (q.subFunction >= 10 && q.subFunction <= 13)
                 v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);

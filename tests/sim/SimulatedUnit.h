@@ -128,6 +128,9 @@ struct UnitState
     /** How many of the next preset and cab dumps end with a trailer whose
         checksum does not match their data (every message framed correctly). */
     int badDumpChecksums = 0;
+    /** How many of the next cab dumps stop after their header (the data and
+        the trailer never come). */
+    int truncatedCabDumps = 0;
     /** How many of the next identity replies carry the major number only. */
     int truncatedIdentities = 0;
 
@@ -155,6 +158,14 @@ void SeedPresets (UnitState& state);
 void SelectChannel (UnitState& state, uint32_t effect, uint32_t channel);
 void SelectScene (UnitState& state, int scene);
 
+/** A value changed on the unit's own front panel: the parameter takes the
+    value and the block's watched change counter moves on. */
+void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, float value);
+/** Whether the unit knows a parameter of a block: ids at or above the block
+    type's parameter count exist only in the editor. Blocks outside the
+    effect-id map are not judged (true). */
+bool IsUnitParameter (uint32_t effect, uint32_t parameter);
+
 /** Status with which the unit refuses a number outside what it has. */
 constexpr uint32_t statusOutOfRange = 2;
 /** Status with which the unit answers a request it was told to fail. */
@@ -176,6 +187,11 @@ std::vector<uint16_t> SyntheticPreset (int preset);
     others) space-padded in bytes 0-30, the normal form byte 0x80, and 2040
     float samples of a decaying noise burst. */
 std::vector<uint32_t> SyntheticCab (int cab);
+/** Fills user and scratchpad slots with cabs of every resolution: user 0
+    "Green Back 412" (standard), user 1 "Fine Vintage" (Finepoint), user 2
+    "Long Hall" (Longform); scratchpad 0 "Scratch Fine" (Finepoint) and
+    scratchpad 1 "Scratch Long" (Longform). Other slots stay empty. */
+void SeedCabResolutions (UnitState& state);
 /** Writes a name into the header of stored cab words, as the unit keeps it. */
 void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name);
 std::vector<uint16_t> SyntheticBlock (int block);

@@ -150,6 +150,15 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             out.displayKind = 0;
             break;
     }
+    if (type == 2 && param == 32)
+    {
+        // The tempo, in beats per minute.
+        out = {};
+        out.displayKind = 3;
+        out.minimum = 24.0f;
+        out.maximum = 250.0f;
+        out.displayScale = 1.0f;
+    }
     return true;
 }
 
@@ -211,4 +220,28 @@ Bytes SyntheticNamRecord (int slot)
         PutFloat (b, 256 + 4 * i, nan);
     return b;
 }
+std::array<uint32_t, 48> EveryBlockTypeGrid()
+{
+    std::array<uint32_t, 48> grid {};
+    std::vector<uint32_t> blocks;
+    for (int32_t type = 7; type <= 55; ++type)
+    {
+        const auto* info = GetEffectTypeInfo (type);
+        const auto id = GetFirstEffectIdOfType (type);
+        if (info == nullptr || info->maxInstances <= 0 || id < 0 || (id >= 37 && id <= 45))
+            continue;
+        blocks.push_back ((uint32_t) id);
+    }
+    // Rows 0-3, columns 1-10 for the effects; inputs 1 and 2 in column 0, outputs 1 and 2 in column 11.
+    grid[0] = 37;
+    grid[1] = 38;
+    grid[11 * 4] = 42u | 0x10000u;
+    grid[11 * 4 + 1] = 43u | 0x20000u;
+    size_t next = 0;
+    for (int column = 1; column <= 10 && next < blocks.size(); ++column)
+        for (int row = 0; row < 4 && next < blocks.size(); ++row)
+            grid[(size_t) (column * 4 + row)] = blocks[next++] | (1u << (16 + row));
+    return grid;
+}
 } // namespace tk7sim
+

@@ -64,6 +64,11 @@ struct PresetContent
     scene names of every third preset left empty. */
 PresetContent SyntheticPresetContent (int preset);
 
+/** A full grid holding one block of every type that can stand on the grid
+    (the first effect id of each), inputs in column 0 and outputs in column 11,
+    each cell fed by the cell before it in its row. */
+std::array<uint32_t, 48> EveryBlockTypeGrid();
+
 /** A NAM model record of 272 bytes: the name in the first 32. */
 Bytes SyntheticNamRecord (int slot);
 } // namespace tk7sim

@@ -69,12 +69,36 @@ void UnitEndpoint::HandleIncoming (const uint8_t* message, size_t size)
         Emit (std::move (reply), hold);
 }
 
+void UnitEndpoint::HoldReplies (bool hold)
+{
+    std::vector<Bytes> release;
+    {
+        std::lock_guard<std::mutex> g (faultLock);
+        holding = hold;
+        if (! hold)
+            release.swap (held);
+    }
+    for (auto& reply : release)
+        Emit (std::move (reply));
+}
+
+int UnitEndpoint::HeldReplyCount()
+{
+    std::lock_guard<std::mutex> g (faultLock);
+    return (int) held.size();
+}
+
 void UnitEndpoint::Emit (Bytes reply, int extraDelayMs)
 {
     int copies = 1;
     int delay;
     {
         std::lock_guard<std::mutex> g (faultLock);
+        if (holding)
+        {
+            held.push_back (std::move (reply));
+            return;
+        }
         if (drop > 0 && dropAfter > 0)
             --dropAfter;
         else if (drop > 0)

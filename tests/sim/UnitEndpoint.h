@@ -33,6 +33,11 @@ public:
         replies without a delay overtake it. */
     void DelayNextReplies (const std::vector<int>& delays);
 
+    /** While on, every reply waits; switched off, the waiting replies go out
+        in order. The editor's requests then queue behind the first one. */
+    void HoldReplies (bool hold);
+    int HeldReplyCount();
+
     /** Sends a message as the unit, now, outside any exchange. */
     void SendUnsolicited (const Bytes& message);
 
@@ -55,6 +60,8 @@ private:
     int delayMs = 0;
     int drop = 0, dropAfter = 0, corrupt = 0, duplicate = 0;
     std::deque<int> delays;
+    bool holding = false;
+    std::vector<Bytes> held;
 
     struct Pending
     {

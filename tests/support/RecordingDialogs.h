@@ -59,7 +59,7 @@ struct RecordingDialogs : DialogService
     int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
     {
         std::vector<MenuItem> items;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        for (juce::PopupMenu::MenuItemIterator it (menu, searchSubMenus); it.next();)
         {
             const auto& item = it.getItem();
             items.push_back ({ item.text, item.itemID, item.isTicked });
@@ -75,6 +75,7 @@ struct RecordingDialogs : DialogService
         return answer;
     }
 
+    bool searchSubMenus = false; // record the items of sub-menus too
     std::vector<std::vector<MenuItem>> menus;
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
@@ -100,6 +101,20 @@ struct RecordingDialogs : DialogService
     };
     std::vector<SaveChooser> saveChoosers;
     std::deque<juce::File> saveAnswers;
+
+    /** Records the open chooser like the save chooser; answers from its own script. */
+    bool ChooseFileToOpen (const juce::String& title, const juce::File& initial, const juce::String& patterns,
+                           juce::File& result) override
+    {
+        openChoosers.push_back ({ title, initial, patterns });
+        if (openAnswers.empty())
+            return false;
+        result = openAnswers.front();
+        openAnswers.pop_front();
+        return true;
+    }
+    std::vector<SaveChooser> openChoosers;
+    std::deque<juce::File> openAnswers;
 
     std::vector<Alert> alerts;
     std::vector<Alert> questions;

@@ -50,7 +50,11 @@ juce::Typeface::Ptr loadFace (const juce::File& file)
     return face;
 }
 
-bool buildTypeface (const juce::File& source, const juce::File& target)
+// The symbol face of the menu-arrow labels draws an arrow at this code point.
+constexpr juce::juce_wchar menuArrowChar = 0x00C9;
+const char* const menuArrowFace = "_fdn_demi.stf";
+
+bool buildTypeface (const juce::File& source, const juce::File& target, bool withMenuArrow)
 {
     auto face = loadFace (source);
 
@@ -61,7 +65,25 @@ bool buildTypeface (const juce::File& source, const juce::File& target)
     custom.setCharacteristics (face->getName(), face->getStyle(), face->getAscent(), L' ');
 
     for (auto& range : characterRanges)
+    {
+        if (withMenuArrow && range.first <= menuArrowChar && menuArrowChar < range.first + range.count)
+        {
+            // The arrow takes the place of the letter it stands on in this face.
+            custom.addGlyphsFromOtherTypeface (*face, range.first, (int) (menuArrowChar - range.first));
+            custom.addGlyphsFromOtherTypeface (*face, menuArrowChar + 1,
+                                               (int) (range.first + range.count - menuArrowChar - 1));
+            continue;
+        }
         custom.addGlyphsFromOtherTypeface (*face, range.first, range.count);
+    }
+
+    if (withMenuArrow)
+    {
+        // A downward arrow head, baseline at 0 and one unit the font height.
+        juce::Path arrow;
+        arrow.addTriangle (0.08f, -0.50f, 0.62f, -0.50f, 0.35f, -0.18f);
+        custom.addGlyph (menuArrowChar, arrow, 0.70f);
+    }
 
     juce::MemoryOutputStream out;
 
@@ -113,7 +135,7 @@ int main (int argc, char** argv)
 
         auto source = fontFolder.getChildFile (fields[1]);
 
-        if (! buildTypeface (source, outFolder.getChildFile (entry)))
+        if (! buildTypeface (source, outFolder.getChildFile (entry), entry == menuArrowFace))
             return tk7tools::fail ("cannot build " + entry + " from " + source.getFullPathName());
     }
 

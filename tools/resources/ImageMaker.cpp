@@ -485,6 +485,38 @@ void makeDialogPictures (Maker& maker, const juce::XmlElement& section)
         }
 }
 
+/** The Library menu's item icons, 16 x 16: a whole block (its frame filled)
+    and one channel of it (the frame with one of four channel slots lit). */
+juce::String drawLibraryMenuIcon (bool wholeBlock, juce::Colour accent)
+{
+    const auto colour = "#" + accent.toDisplayString (false).toLowerCase();
+    juce::String svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\">\n"
+        << "  <rect x=\"1.5\" y=\"3.5\" width=\"13\" height=\"9\" rx=\"1.5\" fill=\"none\" stroke=\"" << colour
+        << "\" stroke-width=\"1.5\"/>\n";
+    if (wholeBlock)
+        svg << "  <rect x=\"4\" y=\"6\" width=\"8\" height=\"4\" fill=\"" << colour << "\"/>\n";
+    else
+        for (int slot = 0; slot < 4; ++slot)
+            svg << "  <rect x=\"" << (4 + slot * 2) << "\" y=\"6\" width=\"1.4\" height=\"4\" fill=\"" << colour
+                << "\" fill-opacity=\"" << (slot == 0 ? "1" : "0.3") << "\"/>\n";
+    svg << "</svg>\n";
+    return svg;
+}
+
+void makeLibraryMenuIcons (Maker& maker, const juce::XmlElement& section)
+{
+    const auto accentText = section.getStringAttribute ("accent");
+    const auto accent = accentText.isEmpty() ? juce::Colour (0xffffbc00) : juce::Colour::fromString (accentText);
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = w->getStringAttribute ("name");
+        if (name == "menuBlock" || name == "menuChannel")
+            maker.makeText (w->getStringAttribute ("image"), [&] { return drawLibraryMenuIcon (name == "menuBlock", accent); });
+    }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -497,6 +529,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeTitlebarPictures (maker, *child);
         else if (child->hasTagName ("GenericDialog"))
             makeDialogPictures (maker, *child);
+        else if (child->hasTagName ("BlockLibraryMenu"))
+            makeLibraryMenuIcons (maker, *child);
         else
             walk (maker, *child);
     }

@@ -1,0 +1,400 @@
+#pragma once
+// The panel below the routing grid that edits the selected block: with no
+// block it shows the preset overview (preset and scene names, edited in
+// place); with one it shows the block's header (icon, name, channel buttons,
+// type and library drop-downs), up to ten page tabs and the parameter
+// controls of the chosen page. It keeps the page current by polling the unit
+// within the request limit, sends every edit with undo, follows the device
+// manager's operation events and, once per connection, loads the block
+// definitions from their cache file and queues the follow-up reads.
+//
+// The concrete unit's editor, TK7EffectEditorContent, supplies the operations
+// the base leaves open (block selection, cab picker, pseudo-parameters).
+#include "device/DeviceRecords.h"
+#include "device/Z7ComponentComm.h"
+#include "grid/GridServices.h"
+#include "link/DeviceIdentity.h"
+#include "model/LayoutRecords.h"
+#include "model/ORNEffectParam.h"
+#include "widgets/ORNResizableComponent.h"
+#include "widgets/RectShape.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BlockLibraryManager;
+class EffectLayoutManager;
+class ImageDepot;
+class LocalizedText;
+class ORNLabelComponent;
+class ORNPaintedButton;
+class OstraControlManager;
+class ParamValueBubble;
+class Z7GraphCtrl;
+class PickerWindow;
+class SkinManager;
+class Z7DropDownCtrl;
+struct PAINTED_BUTTON_PROPERTIES;
+
+/** What the editor asks of the application around it; the shell implements it. */
+class EffectEditorHost
+{
+public:
+    virtual ~EffectEditorHost() = default;
+
+    /** Shows a transient bubble message of the main content. */
+    virtual void ShowBubbleMessage (const juce::String& text, int displayMs) = 0;
+    /** Appends an interface task to the main window's list unless it is in it. */
+    virtual void AddUiTask (int task) = 0;
+    /** The first visible modal dialog of the main content, or none. */
+    virtual juce::Component* GetVisibleDialog() { return nullptr; }
+    /** Panels whose visibility suspends the editor's polling. */
+    virtual bool IsQuickBuildVisible() { return false; }
+    virtual bool IsSwitchEditorVisible() { return false; }
+    virtual bool IsSceneManagerVisible() { return false; }
+    /** The performance-controls panel: whether it exists and whether it is shown. */
+    virtual bool HasPerformPanel() { return false; }
+    virtual bool IsPerformPanelVisible() { return false; }
+    /** The main window's pause notice (1: communication paused or resumed). */
+    virtual int GetPauseNotice() { return 0; }
+    /** Whether communication with the unit is paused. */
+    virtual bool IsCommPaused() { return false; }
+};
+
+/** The objects the editor borrows; any may be null. */
+struct EFFECT_EDITOR_CONTEXT
+{
+    OstraDeviceManager* deviceManager = nullptr;
+    /** The application's command target; every command goes through its perform. */
+    juce::ApplicationCommandTarget* commandTarget = nullptr;
+    OstraControlManager* controlManager = nullptr;
+    EffectLayoutManager* layoutManager = nullptr;
+    ImageDepot* imageDepot = nullptr;
+    BlockLibraryManager* blockLibrary = nullptr;
+    LocalizedText* texts = nullptr;
+    SkinManager* skinManager = nullptr;
+    /** The application's picker window. */
+    PickerWindow* picker = nullptr;
+    EffectEditorHost* host = nullptr;
+    /** The main window, as the broadcaster of its pause notice. */
+    juce::ChangeBroadcaster* mainWindow = nullptr;
+};
+
+/** One page tab: its label (owned by the editor) and the page it shows (borrowed). */
+struct PAGE_TAB
+{
+    std::unique_ptr<ORNLabelComponent> label;
+    EffectPage* page = nullptr;
+};
+
+/** One entry of a sorted block list: its name and effect id. */
+struct SORTED_BLOCK_ENTRY
+{
+    juce::String name;
+    uint16_t effectId = 0;
+};
+
+/** Inserts into a list kept sorted: inputs and outputs (37 to 45) by effect id,
+    all others by name; a new entry goes after the entries equal to it. */
+void AddSortedBlockEntry (std::vector<SORTED_BLOCK_ENTRY>& list, const SORTED_BLOCK_ENTRY& entry);
+
+/** The value and sub-function a control's plain edit sends. */
+struct CONTROL_SEND
+{
+    int32_t subFunction = 9;
+    float value = 0.0f;
+};
+
+class EffectEditorContent : public juce::Component,
+                            public juce::ChangeListener,
+                            public juce::Label::Listener,
+                            public ORNResizableComponent,
+                            public Z7ComponentComm,
+                            public GridBlockSelection
+{
+public:
+    static constexpr int designX = 0, designY = 518, designWidth = 1280, designHeight = 414;
+    static constexpr int pageTabCount = 10;
+    static constexpr int blockTypeCount = 61;
+    /** The version code of this editor's settings (major, minor, patch in one byte each). */
+    static constexpr int thisEditorVersion = 0x010712;
+    /** More outstanding requests than this skip the value and modifier refresh. */
+    static constexpr int requestLimit = 49;
+    static constexpr int typePickerThreshold = 25;
+
+    EffectEditorContent (const EFFECT_EDITOR_CONTEXT& context, const ComponentCommContext& comm);
+    ~EffectEditorContent() override;
+
+    //==============================================================================
+    // Slots of the editor, in their order.
+    /** Selects the block to edit (0: the preset overview). */
+    virtual void ShowBlock (uint16_t effectId, bool requestValues) = 0;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void labelTextChanged (juce::Label* label) override;
+    void ApplyScale (bool setTransform) override;
+    /** The block-library name dialog was confirmed or dismissed; its dialog comes later. */
+    virtual void libraryNameConfirmed() {}
+    virtual void libraryDialogCancelled() {}
+    /** The MIDI/Remote panel changed its tab: every echo-tracker entry is asked afresh. */
+    virtual void midiRemoteTabChanged();
+    void OnParamValue (const PARAM_VALUE& value) override;
+    void OnParamFloat (const PARAM_VALUE& value) override;
+    void OnParamIndex (const PARAM_VALUE& value) override;
+    void OnGraphInfo (juce::uint32 effectId, juce::uint32 curve, int32_t stamp) override;
+    void OnGraphCurve (juce::uint32 effectId, juce::uint32 curve, const float* values, int count) override;
+    void OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t modifierId) override;
+    void OnParamDefinition (uint16_t effectId, uint16_t paramId) override;
+    /** The reply of the Echoprint export (sub-function 81): its result code. */
+    void OnRequestStatus (juce::uint32 status) override;
+    void OnBlockData (uint16_t blockId, const BLOCK_DUMP& dump, const juce::MemoryBlock& raw) override;
+    /** After each control the page builder added; empty here. */
+    virtual void OnControlCreated (ORNEffectParam*) {}
+    /** After a value reached a control. */
+    virtual void OnValueApplied (ORNEffectParam* control, const PARAM_VALUE& value);
+    /** The tab text of a page. */
+    virtual void GetPageName (const EffectPage& page, juce::String& out);
+    // Parameters above the block type's count that only the editor knows.
+    virtual void SetPseudoParamEchoprint (ORNEffectParam*) {}
+    virtual void SetPseudoParamAmp (ORNEffectParam*) {}
+    virtual void SetPseudoParamCab (ORNEffectParam*) {}
+    virtual void SetPseudoParamGeq (ORNEffectParam*) {}
+    virtual void SetPseudoParamType60 (ORNEffectParam*) {}
+    virtual void FillCabPicker() = 0;
+    virtual void ShowCabPicker (uint16_t paramId) = 0;
+
+    /** GridBlockSelection: the grid's selection shows the block. */
+    void SelectBlock (uint16_t effectId, bool refresh) override { ShowBlock (effectId, refresh); }
+
+    //==============================================================================
+    // Header and overview
+    void InitializeSkinComponents();
+    void SetBlock (uint16_t effectId);
+    void UpdateChannelButtons();
+    void RefreshBlockState();
+    void UpdatePresetLabel();
+    void SetHeaderEnabled (bool on);
+    void HidePageTabs();
+    void ReleaseSkinDrawables();
+    void CreateChannelButtons (const PAINTED_BUTTON_PROPERTIES& style);
+    /** The header's part of the device tick. */
+    void UpdateHeader();
+    /** The main window's connection change. */
+    void SetConnected (bool isConnected);
+
+    //==============================================================================
+    // Pages
+    void SelectPageVariant();
+    void SelectTab (ORNLabelComponent* label);
+    void BuildPage();
+    void ClearParameterControls();
+    ORNEffectParam* FindControl (uint16_t effectId, uint16_t paramId) const;
+    void CollectControls (uint16_t effectId, uint16_t paramId, juce::Array<ORNEffectParam*>& out) const;
+    void ApplyValueToControls (ORNEffectParam* binding, const PARAM_VALUE& value);
+    void ApplyControllingVisibility (ORNEffectParam* binding);
+    void RefreshDropDownLists (uint16_t paramId);
+    /** Chooses the header type parameter and the variant-selecting parameter of a block. */
+    static void ChooseTypeParameters (int32_t blockType, uint16_t effectId, int32_t modelId, uint32_t major,
+                                      uint32_t minor, uint16_t& headerParam, uint16_t& variantParam);
+    /** The variant of a layout for a firmware and a type value (none when none is valid). */
+    static EffectVariant* ChooseVariant (const EFFECT_LAYOUT* layout, uint32_t major, uint32_t minor, int32_t typeValue);
+
+    //==============================================================================
+    // Value traffic
+    /** The editor's part of the device tick (polling, header, reply pump). */
+    void RefreshFromDevice (juce::uint32 now, int outstandingRequests);
+    void ResetPageRequests();
+    void PollGraphControls (bool force);
+    /** Asks for every value of the shown block (and the modifiers for the controllers block). */
+    void RequestShownBlockValues();
+    /** Whether a parameter lies in the polled range of its block type. */
+    static bool IsPolledParameter (int32_t blockType, uint16_t paramId);
+    /** The read sub-function a control's value is polled with (26 or 27; 0: not polled). */
+    static int32_t PollSubFunction (int32_t blockType, uint16_t paramId, bool isDropDown, int displayKind,
+                                    bool modifierAttached);
+    /** The points an analyser curve reply gives: at most min (32 << resolution, count, 128),
+        each level in dB (-110 to +10) mapped to 0 to 1. */
+    static void ConvertAnalyserPoints (const float* values, int count, int resolution, std::vector<float>& out);
+    /** The per-channel type names the last block-data reply gave. */
+    const juce::StringArray& GetChannelTypeNames() const { return m_channelTypeNames; }
+
+    //==============================================================================
+    // Control handlers
+    void SelectPageTab (ORNLabelComponent* label);
+    void OnControlClicked (ORNEffectParam* control);
+    void SendControlValue (ORNEffectParam* control);
+    void SendStepRequest (ORNEffectParam* control, bool up, bool secondMode);
+    void ResetControlParameter (ORNEffectParam* control);
+    void SendEnteredValue (ORNEffectParam* control);
+    void SendSecondaryValue (ORNEffectParam* control);
+    /** The value and sub-function a control's plain edit sends. */
+    static CONTROL_SEND ComputeControlSend (ORNEffectParam* control);
+    /** The step sub-function (10 to 13) of a block type and parameter. */
+    static int32_t StepSubFunction (int32_t blockType, uint16_t paramId, bool up, bool secondMode);
+    /** The modifier and pop-up handlers of the per-parameter menu; they come with its dialog. */
+    virtual void EditControlModifier (ORNEffectParam*) {}
+    virtual void ShowParameterMenu (ORNEffectParam*) {}
+    /** The editor-only buttons of the Global block; their handlers come with their dialogs. */
+    virtual void HandleGlobalPseudoParam (ORNEffectParam*, uint16_t) {}
+    virtual void SetControllerSceneValues (uint16_t) {}
+    virtual void LearnTapTimes (bool) {}
+    virtual void SetScenePbSwitchModes (uint16_t) {}
+    virtual void SendMidiBlockTest (ORNEffectParam*) {}
+    virtual void SendNameAsParameters (ORNEffectParam*) {}
+    virtual void EditModifier (uint16_t, uint16_t, const juce::String&) {}
+
+    void ClearLibraryMatch();
+    void HideLabelEditors();
+    void ApplyKnobTracking();
+    void ApplyKnobContrast();
+    void ApplyMouseScrolling();
+
+    //==============================================================================
+    // Definitions cache
+    void LoadBlockDefinitionsCache();
+    void ShowDefinitionsNotice();
+
+    //==============================================================================
+    /** Runs a command through the application's command target as a menu invocation. */
+    void PerformCommand (int commandId);
+    void paint (juce::Graphics& g) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+
+    /** The block type of an effect id: 6 for shunts, 0 when not in the table. */
+    static int32_t BlockTypeOf (uint16_t effectId);
+    /** Whether the id is an effect block that can be saved in the library. */
+    static bool IsLibraryBlock (uint16_t effectId);
+
+    //==============================================================================
+    // Context
+    EFFECT_EDITOR_CONTEXT m_context;
+    juce::UndoManager m_undoManager;
+
+    // Block being edited
+    uint16_t m_effectId = 0;
+    uint16_t m_lastTickEffectId = 0xFFFF;
+    int32_t m_blockType = 0;
+    uint16_t m_headerTypeParam = 0xFFFF;
+    uint16_t m_variantParam = 0xFFFF;
+    int32_t m_channel = -1;
+    int32_t m_lastTickChannel = -1;
+    int32_t m_channelCount = 0;
+    bool m_connected = false;
+
+    // Status copies
+    DEVICE_STATUS m_status {};
+    DEVICE_STATUS m_previousStatus {};
+    bool m_statusValid = false;
+    bool m_snapshotTaken = false;
+    DEVICE_INFO m_deviceInfo {};
+    uint8_t m_modelId = 0;
+
+    // Pages
+    EFFECT_LAYOUT* m_layout = nullptr;
+    EffectVariant* m_variant = nullptr;
+    EffectPage* m_page = nullptr;
+    EffectPage* m_lastBuiltPage = nullptr;
+    bool m_pageShown = false;
+    std::array<PAGE_TAB, pageTabCount> m_tabs;
+    int m_selectedTab = -1;
+    std::array<int, blockTypeCount> m_rememberedTab {};
+    std::vector<std::unique_ptr<ORNEffectParam>> m_controls;
+    std::vector<std::unique_ptr<ORNEffectParam>> m_extraBindings;
+    ORNEffectParam* m_lastTouched = nullptr;
+    int m_pageStrokeY = 18, m_pageFillY = 19;
+    int m_mixerDividerX = 0;
+    bool m_mixerDividerShown = false;
+
+    // Request bookkeeping
+    juce::uint32 m_lastValueRefresh = 0, m_lastMeterRefresh = 0, m_lastModifierRefresh = 0;
+    REFRESH_TRACKER m_blockDataPending;
+    juce::StringArray m_channelTypeNames;
+    bool m_graphRepoll = false;
+    int32_t m_trackerMode = -1; // -1 not yet determined, 0 off, 1 counting
+    int m_outstandingAtTick = 0;
+
+    // Library save
+    uint16_t m_savingEffectId = 0;
+
+    // Cab picker
+    uint16_t m_cabPickerParam = 0xFFFF;
+    uint16_t m_cabPickerEffectId = 0;
+    uint16_t m_cabBankParam = 0xFFFF, m_cabNumberParam = 0xFFFF;
+
+    // Mouse
+    juce::uint32 m_lastKnobMouseUp = 0;
+
+    // Drop highlight
+    bool m_dropHighlight = false;
+    juce::Rectangle<float> m_dropRect;
+    juce::Colour m_dropColour { 0xFFFFFF00 };
+    float m_dropThickness = 0.75f;
+
+    //==============================================================================
+    // Header widgets (each may be absent)
+    std::unique_ptr<ORNLabelComponent> m_labelInstructions, m_labelPresetNumber, m_labelPresetName, m_blockName,
+        m_labelBlockArrow, m_labelChannel, m_labelChannelArrow, m_labelBlockLibArrow, m_labelPerformWarning;
+    std::array<std::unique_ptr<ORNLabelComponent>, 8> m_sceneNumbers, m_sceneNames;
+    std::unique_ptr<juce::ImageComponent> m_blockIcon;
+    std::unique_ptr<juce::Drawable> m_blockIconOverlay;
+    juce::Rectangle<int> m_blockIconBounds, m_blockIconLocalBounds;
+    std::array<std::unique_ptr<ORNPaintedButton>, 6> m_channelButtons;
+    std::unique_ptr<Z7DropDownCtrl> m_typeDropDown, m_libraryDropDown;
+    std::unique_ptr<ParamValueBubble> m_valueBubble;
+    juce::Colour m_libraryMatchColour { 0xFFFFFFFF }, m_libraryChangeColour { 0xFF808080 };
+    juce::Colour m_blockArrowNormal { 0xFF888888 }, m_blockArrowPerform { 0xFF888888 };
+    RECT_SHAPE m_fieldBlockIcon, m_fieldChannels, m_fieldSeparator, m_paramFieldStroke, m_paramPageStroke,
+        m_paramFieldFill, m_paramPageFill, m_mixerDivider;
+    int m_mixerDividerOffset = 0;
+    bool m_mixerDividerRead = false;
+
+    /** The millisecond counter of the editor's own tests of time (mouse, taps). */
+    std::function<juce::uint32()> m_clock { [] { return juce::Time::getMillisecondCounter(); } };
+
+protected:
+    /** Shared part of the concrete ShowBlock. */
+    void ShowBlockCommon (uint16_t effectId, bool requestValues);
+    void HandleDeviceEvent (int32_t code);
+    void HandleControlNotice (ORNEffectParam* control, bool isTab, ORNLabelComponent* tab);
+    void HandlePickerResult();
+    void HandlePreferenceNotice (int notice);
+    void AddPageControls (const PageLayout* layout, const EditorControlList& list, bool mixer);
+    void RefreshValues (juce::uint32 now);
+    void RefreshModifiers (juce::uint32 now);
+    void RefreshMeters (juce::uint32 now);
+    bool IsSuspended();
+    void HandleValueReply (const PARAM_VALUE& value, bool isFloat);
+    void SetPageControlsEnabled (bool on);
+    int FindTabIndex (const juce::Component* source) const;
+    int FindChannelButton (const juce::Component* source) const;
+    /** The shown block's current channel as the device manager reports it (0 when unknown). */
+    int32_t ShownChannel() const;
+    uint16_t TargetEffect (const ORNEffectParam* binding) const;
+    void ShowLibraryControls();
+    /** The page's graph controls (and the header's type drop-down never is one) that use a curve (0 to 3). */
+    void CollectGraphControls (int curve, juce::Array<Z7GraphCtrl*>& out) const;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (EffectEditorContent)
+};
+
+/** The edited unit's editor. */
+class TK7EffectEditorContent : public EffectEditorContent
+{
+public:
+    TK7EffectEditorContent (const EFFECT_EDITOR_CONTEXT& context, const ComponentCommContext& comm);
+    ~TK7EffectEditorContent() override;
+
+    void ShowBlock (uint16_t effectId, bool requestValues) override;
+    void GetPageName (const EffectPage& page, juce::String& out) override;
+    /** The cab and IR pickers come with the concrete editor's cab rules. */
+    void FillCabPicker() override {}
+    void ShowCabPicker (uint16_t) override {}
+};

@@ -1,0 +1,266 @@
+#include "EditorTestSupport.h"
+
+#include "controls/widgets/Z7DropDownCtrl.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNPaintedButton.h"
+
+using namespace editortest;
+
+namespace
+{
+void SetName (uint8_t (&field)[32], const char* text)
+{
+    std::memset (field, 0, 32);
+    std::memcpy (field, text, std::strlen (text));
+}
+} // namespace
+
+TEST (EditorHeader, SkinBuildsTheHeaderAndTheOverviewAtTheShippedPlaces)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 518, 1280, 414));
+    ASSERT_NE (e.m_labelInstructions, nullptr);
+    ASSERT_NE (e.m_typeDropDown, nullptr);
+    ASSERT_NE (e.m_libraryDropDown, nullptr);
+    EXPECT_EQ (e.m_typeDropDown->m_pickerThreshold, 25);
+    EXPECT_EQ (e.m_libraryMatchColour, juce::Colour (0xffffffff));
+    EXPECT_EQ (e.m_libraryChangeColour, juce::Colour (0xff838383));
+    EXPECT_EQ (e.m_dropColour, juce::Colour (0xffffcc00));
+    EXPECT_EQ (e.m_mixerDividerOffset, -12);
+    for (int k = 0; k < 8; ++k)
+    {
+        ASSERT_NE (e.m_sceneNames[(size_t) k], nullptr);
+        EXPECT_EQ (e.m_sceneNames[(size_t) k]->getY(), 140 + 24 * k) << k;
+        EXPECT_EQ (e.m_sceneNumbers[(size_t) k]->getY(), 140 + 24 * k) << k;
+    }
+    for (int n = 0; n < 10; ++n)
+    {
+        ASSERT_NE (e.m_tabs[(size_t) n].label, nullptr);
+        EXPECT_EQ (e.m_tabs[(size_t) n].label->getBounds(), juce::Rectangle<int> (190, 18 + 36 * n, 110, 36)) << n;
+    }
+    // The page layouts were read from the skin, the first of each name kept.
+    ASSERT_NE (f.layouts.FindPageLayout (2), nullptr);
+    EXPECT_EQ (f.layouts.FindPageLayout (2)->m_mixerX, 1179);
+    EXPECT_EQ (f.layouts.GetPageLayouts().size(), 14u);
+}
+
+TEST (EditorHeader, ChannelButtonsAreCentredInTheirFieldForOneToSixChannels)
+{
+    // x0 = 11 + trunc (152 / 2 - n * 25 / 2); a single channel shows no button.
+    const int expectedX[] = { 0, 74, 62, 49, 37, 24, 12 };
+    for (int n = 1; n <= 6; ++n)
+    {
+        EditorFixture f;
+        f.SetLayout ({ { 0, 58 } }, n, 0);
+        f.editor->ShowBlock (58, false);
+        f.editor->UpdateChannelButtons();
+        for (int k = 0; k < 6; ++k)
+        {
+            auto& b = *f.editor->m_channelButtons[(size_t) k];
+            EXPECT_EQ (b.isVisible(), k == 0 ? n >= 2 : n > k) << n << " " << k;
+            EXPECT_EQ (b.isEnabled(), k == 0 ? true : n > k) << n << " " << k;
+            if (k < n)
+                EXPECT_EQ (b.getX(), expectedX[n] + 25 * k) << n << " " << k;
+        }
+        EXPECT_TRUE (f.editor->m_channelButtons[0]->getToggleState());
+    }
+}
+
+TEST (EditorHeader, BlockNamesTypeAndLibraryControlsFollowTheBlock)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 }, { 1, 1024 }, { 2, 199 } });
+    f.editor->SetConnected (true);
+    auto& e = *f.editor;
+
+    struct Row { uint16_t id; const char* name; bool typeShown; bool channelCaption; };
+    const Row rows[] = { { 58, "Amp", true, true }, { 1024, "Shunt", false, false }, { 1, "Global", false, false } };
+    for (auto& r : rows)
+    {
+        e.ShowBlock (r.id, false);
+        EXPECT_EQ (e.m_blockName->getText(), r.name) << r.id;
+        EXPECT_EQ (e.m_typeDropDown->isVisible(), r.typeShown) << r.id;
+        EXPECT_EQ (e.m_labelChannel->isVisible(), r.channelCaption) << r.id;
+        EXPECT_FALSE (e.m_labelInstructions->isVisible()) << r.id;
+    }
+    for (uint16_t id : { (uint16_t) 199, (uint16_t) 200, (uint16_t) 1024, (uint16_t) 1 })
+    {
+        e.ShowBlock (id, false);
+        EXPECT_FALSE (e.m_libraryDropDown->isVisible()) << id;
+    }
+    e.ShowBlock (58, false);
+    EXPECT_TRUE (e.m_libraryDropDown->isVisible());
+    e.ShowBlock (0, false);
+    EXPECT_TRUE (e.m_labelInstructions->isVisible());
+    EXPECT_FALSE (e.m_blockName->isVisible());
+}
+
+TEST (EditorHeader, OverviewShowsPresetAndSceneNamesAndBlanksThemWithoutAStatus)
+{
+    EditorFixture f;
+    f.SetLayout ({});
+    {
+        const juce::ScopedLock sl (f.dm().statusLock);
+        f.dm().status.presetNumber = 7;
+        SetName (f.dm().status.presetName, "  Clean Lead  ");
+        SetName (f.dm().status.sceneNames[0], "Verse");
+        f.dm().status.sceneNames[1][0] = 0x01; // not printable
+    }
+    f.devices.config.m_presetNumberOffset = 1;
+    f.editor->SetConnected (true);
+    f.Tick();
+    auto& e = *f.editor;
+    EXPECT_EQ (e.m_labelPresetNumber->getText(), "Preset 008:");
+    EXPECT_EQ (e.m_labelPresetName->getText(), "Clean Lead");
+    EXPECT_EQ (e.m_sceneNumbers[2]->getText(), "Scene 3:");
+    EXPECT_EQ (e.m_sceneNames[0]->getText(), "Verse");
+    EXPECT_EQ (e.m_sceneNames[1]->getText(), "");
+
+    {
+        const juce::ScopedLock sl (f.dm().statusLock);
+        f.dm().statusValid = false;
+    }
+    f.Tick();
+    EXPECT_EQ (e.m_labelPresetNumber->getText(), "");
+    EXPECT_EQ (e.m_labelPresetName->getText(), "");
+    for (auto& name : e.m_sceneNames)
+        EXPECT_EQ (name->getText(), " ");
+}
+
+TEST (EditorHeader, NameEditsQueueTheirOperationOnceAndAreLimitedToTheNameSet)
+{
+    EditorFixture f;
+    f.SetLayout ({});
+    f.editor->SetConnected (true);
+    auto& label = *f.editor->m_labelPresetName;
+    label.setText ("New Name", juce::dontSendNotification);
+    f.editor->labelTextChanged (&label);
+    EXPECT_TRUE (f.dm().opSetPresetName.active);
+    EXPECT_EQ (f.dm().opSetPresetName.textArgument, "New Name");
+    label.setText ("Second", juce::dontSendNotification);
+    f.editor->labelTextChanged (&label);
+    EXPECT_EQ (f.dm().opSetPresetName.textArgument, "New Name"); // the second text is lost
+    EXPECT_EQ (f.dm().operationQueue.size(), 1);
+
+    f.editor->labelTextChanged (f.editor->m_sceneNames[3].get());
+    EXPECT_TRUE (f.dm().opSetSceneName.active);
+
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText ({});
+    editor->insertTextAtCaret (juce::String::repeatedString ("ab\x01\xc3", 20) + juce::String::repeatedString ("x", 40));
+    EXPECT_LE (editor->getText().length(), 31);
+    EXPECT_FALSE (editor->getText().containsChar (1));
+    label.hideEditor (true);
+}
+
+TEST (EditorHeader, ChannelSceneAndLibraryClicksRunTheirCommands)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 } }, 4, 1);
+    f.editor->SetConnected (true);
+    f.editor->ShowBlock (58, false);
+    auto& e = *f.editor;
+
+    e.m_channelButtons[2]->NotifyListeners (kNotifyActivated, true, 0);
+    e.m_sceneNumbers[4]->NotifyListeners (kNotifyFocus, true, 0);
+    e.m_channelButtons[0]->NotifyListeners (kNotifyFocus, true, 0); // not a press
+    EXPECT_EQ (f.target.commands, (std::vector<int> { 2410, 1113 }));
+
+    {
+        const juce::ScopedLock sl (f.dm().statusLock);
+        f.dm().statusValid = false;
+    }
+    e.m_channelButtons[1]->NotifyListeners (kNotifyActivated, true, 0);
+    EXPECT_EQ (f.target.commands.size(), 2u); // no channel commands without a status
+
+    e.m_libraryDropDown->AddItem ("1  ", "Crunch", 7);
+    e.m_libraryDropDown->m_chosenIndex = 0;
+    e.m_libraryDropDown->NotifyListeners (kNotifyValueChanged, true, 0);
+    EXPECT_EQ (f.target.commands.back(), (7 << 16) + 2002);
+    EXPECT_EQ (e.m_libraryDropDown->m_selectedIndex, 0);
+}
+
+TEST (EditorHeader, OperationEventsDisableAndEnableTheHeader)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 } });
+    f.editor->SetConnected (true);
+    f.editor->ShowBlock (58, false);
+    auto& e = *f.editor;
+    auto event = [&] (int code) {
+        f.dm().PostEvent (code, 0, 0);
+        f.dm().DeliverEvent();
+    };
+    struct Row { int code; bool enabled; };
+    const Row rows[] = { { 3, false }, { 4, true }, { 25, false }, { 26, true }, { 115, false }, { 116, true },
+                         { 57, false }, { 66, true }, { 85, false }, { 88, true }, { 15, false }, { 8, true } };
+    for (auto& r : rows)
+    {
+        event (r.code);
+        EXPECT_EQ (e.m_typeDropDown->isEnabled(), r.enabled) << r.code;
+        EXPECT_EQ (e.m_sceneNames[0]->isEnabled(), r.enabled) << r.code;
+    }
+    event (99); // not in the table
+    EXPECT_TRUE (e.m_typeDropDown->isEnabled());
+    EXPECT_FALSE (f.host.bubbles.empty());
+    EXPECT_EQ (f.host.bubbles.front().first, "Reading Block Definitions.\n\nThis occurs when saved definitions do not match those in the connected device.\n");
+    EXPECT_EQ (f.host.bubbles.front().second, 10000);
+}
+
+TEST (EditorHeader, EchoprintExportResultsShowTheirTexts)
+{
+    EditorFixture f;
+    f.editor->OnRequestStatus (0);
+    ASSERT_EQ (f.host.bubbles.size(), 1u);
+    EXPECT_EQ (f.host.bubbles[0].first, "Echoprint successfully exported.");
+    EXPECT_EQ (f.host.bubbles[0].second, 3000);
+    f.editor->OnRequestStatus (7);
+    f.editor->OnRequestStatus (42);
+    ASSERT_GE (f.devices.dialogs.alerts.size(), 2u);
+    EXPECT_EQ (f.devices.dialogs.alerts[f.devices.dialogs.alerts.size() - 2].message, "Error: Echoprint Export failed due to excessive CPU.");
+    EXPECT_EQ (f.devices.dialogs.alerts.back().title, "Echoprint Export");
+    EXPECT_EQ (f.devices.dialogs.alerts.back().message, "Error: Echoprint Export encountered unknown error (42).");
+}
+
+TEST (EditorHeader, SortedBlockEntriesPutInputsAndOutputsByIdAndTheRestByName)
+{
+    std::vector<SORTED_BLOCK_ENTRY> list;
+    AddSortedBlockEntry (list, { "Amp", 58 });
+    AddSortedBlockEntry (list, { "Input 1", 37 });
+    AddSortedBlockEntry (list, { "Cab", 62 });
+    AddSortedBlockEntry (list, { "Output 1", 42 });
+    std::vector<juce::String> names;
+    for (auto& e : list)
+        names.push_back (e.name);
+    EXPECT_EQ (names, (std::vector<juce::String> { "Input 1", "Output 1", "Amp", "Cab" }));
+}
+
+TEST (EditorHeader, LibraryDropDownColoursItsValueByTheLinksMatchAtTheNextTick)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 } });
+    f.editor->SetConnected (true);
+    auto entry = std::make_unique<BLOCK_DATA>();
+    entry->name = "Crunch";
+    entry->effectType = 10;
+    entry->effectId = 58;
+    f.library.AddEntry (std::move (entry));
+    const auto number = f.library.GetEntry (0)->entryNumber;
+    f.library.SetEntryLink (58, -1, number);
+    f.editor->ShowBlock (58, false);
+    auto& d = *f.editor->m_libraryDropDown;
+    ASSERT_EQ (d.m_items.size(), 1);
+    EXPECT_EQ (d.m_items[0]->text, "Crunch");
+    ASSERT_EQ (d.m_selectedIndex, 0);
+    EXPECT_EQ (d.m_items[0]->id, number);
+    EXPECT_EQ (d.m_valueLabel->m_normalTextColour, f.editor->m_libraryMatchColour);
+
+    // An edit of a control clears the match; the colour follows at the next tick.
+    f.editor->ClearLibraryMatch();
+    EXPECT_FALSE (f.library.GetEntryLinks().front().valid);
+    f.Tick();
+    EXPECT_EQ (d.m_valueLabel->m_normalTextColour, f.editor->m_libraryChangeColour);
+}
