@@ -127,6 +127,41 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     }
     m_effectEditor = content != nullptr ? content->m_effectEditor.get() : nullptr;
     AddEditorSteps();
+
+    // The pop-up panels, in the schedule's order: quick build and the amp
+    // pop-up (whose reply pump runs while disconnected too), then leveling and
+    // the meters (nothing of theirs runs while disconnected).
+    if (content != nullptr && ! m_panelStepsAdded)
+    {
+        m_panelStepsAdded = true;
+        m_panelSteps.push_back ({ "quickBuild",
+                                  [this] (juce::uint32 now, int) {
+                                      if (m_content != nullptr && m_content->m_quickBuild != nullptr)
+                                          m_content->m_quickBuild->Update (now);
+                                  },
+                                  {} });
+        m_panelSteps.push_back ({ "ampInfo",
+                                  [this] (juce::uint32, int) {
+                                      if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
+                                          m_content->m_ampInfoPopup->Update();
+                                  },
+                                  [this] {
+                                      if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
+                                          m_content->m_ampInfoPopup->ProcessReplies();
+                                  } });
+        m_panelSteps.push_back ({ "leveling",
+                                  [this] (juce::uint32, int outstanding) {
+                                      if (m_content != nullptr && m_content->m_levelingWindow != nullptr)
+                                          m_content->m_levelingWindow->GetPanel().Update (outstanding);
+                                  },
+                                  {} });
+        m_panelSteps.push_back ({ "meters",
+                                  [this] (juce::uint32, int outstanding) {
+                                      if (m_content != nullptr && m_content->m_metersWindow != nullptr)
+                                          m_content->m_metersWindow->GetPanel().Update (outstanding);
+                                  },
+                                  {} });
+    }
 }
 
 void MainAppWindow::AddEditorSteps()

@@ -186,6 +186,7 @@ public:
     PausedCommContent* m_pausedComm = nullptr;
     GridUnitContent* m_gridUnit = nullptr;
     bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
+    bool m_panelStepsAdded = false; // those of the quick build, amp pop-up, leveling and meters
     TK7EffectEditorContent* m_effectEditor = nullptr;
     bool m_editorStepsAdded = false;
 

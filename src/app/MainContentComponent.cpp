@@ -18,7 +18,11 @@
 #include "model/LayoutManagerTK7.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "controls/OstraControlManager.h"
+#include "controls/Z7PageLayout.h"
 #include "model/EffectManager.h"
+#include "model/LayoutManager.h"
+#include "model/LayoutManagerTK7.h"
 #include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
 #include "skin/SkinManager.h"
@@ -52,6 +56,8 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_effectEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
@@ -116,7 +122,8 @@ struct PanelHideStep
     void (*hide) (Content&, juce::Component&);
 };
 const PanelHideStep kHidePanels[] = {
-    { [] (const Content&) -> juce::Component* { return nullptr; }, false, [] (Content&, juce::Component&) {} },
+    { [] (const Content& c) -> juce::Component* { return c.m_quickBuild.get(); }, false,
+      [] (Content&, juce::Component& panel) { Content::HideDockedPanel (panel); } },
 };
 /** The control bar's view of the export dialog: it fills the dialog's check
     boxes and labels from the view the bar has worked out. */
@@ -210,6 +217,27 @@ public:
     }
 
     BundleExportDialogAccess* GetBundleExportDialog() override { return content.m_bundleExportAccess.get(); }
+    bool IsAmpInfoPopupVisible() override { return content.m_ampInfoPopup != nullptr && content.m_ampInfoPopup->isVisible(); }
+    void SetAmpInfoPopupVisible (bool visible) override
+    {
+        if (auto* popup = content.m_ampInfoPopup.get())
+        {
+            popup->setVisible (visible);
+            if (visible)
+                popup->toFront (true);
+        }
+    }
+    void RefreshAmpInfoPopup() override
+    {
+        if (content.m_ampInfoPopup != nullptr)
+            content.m_ampInfoPopup->RefreshDeviceInfo();
+    }
+    CONTROL_UNIT_PANELS GetPanels() override
+    {
+        CONTROL_UNIT_PANELS panels;
+        panels.quickBuild = content.m_quickBuild != nullptr && content.m_quickBuild->isVisible();
+        return panels;
+    }
 
     const COMMAND_TABLE_ENTRY* GetCommandTable (GridMenuTable which) override
     {
@@ -331,6 +359,49 @@ private:
 } // namespace
 
 //==============================================================================
+namespace
+{
+/** The content's panel commands as the command target's dispatch reaches them. */
+PanelCommands* PanelCommandsOf (OstraCommandTarget& target)
+{
+    auto* shell = dynamic_cast<AppCommandShell*> (target.GetShell());
+    return shell != nullptr ? shell->m_content.m_panelCommands.get() : nullptr;
+}
+
+MainContentComponent* ContentOf (OstraCommandTarget& target)
+{
+    auto* shell = dynamic_cast<AppCommandShell*> (target.GetShell());
+    return shell != nullptr ? &shell->m_content : nullptr;
+}
+
+#define PANEL_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* p = PanelCommandsOf (t)) p->call; }
+#define CONTENT_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* c = ContentOf (t)) c->call; }
+
+/** The dispatch rows of the commands these panels and lists carry, added to
+    the command target's once per process. */
+void RegisterPanelCommandRows()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    auto& rows = OstraCommandTarget::ExtraDispatchRows();
+    rows.add ({ 1304, 1304, PANEL_COMMAND (ExportPresetList()) });
+    rows.add ({ 1305, 1305, PANEL_COMMAND (ExportCabList (false)) });
+    rows.add ({ 1306, 1306, PANEL_COMMAND (ExportCabList (true)) });
+    rows.add ({ 1314, 1314, PANEL_COMMAND (ExportPresetSceneList()) });
+    rows.add ({ 2302, 2302, PANEL_COMMAND (ShowReleaseNotes()) });
+    rows.add ({ 2548, 2548, PANEL_COMMAND (ShowBlockLibraryLog()) });
+    rows.add ({ 2549, 2549, PANEL_COMMAND (ShowPresetTranslationLog()) });
+    rows.add ({ 2557, 2557, PANEL_COMMAND (ExportNamModelList()) });
+    rows.add ({ 2558, 2558, PANEL_COMMAND (ShowUpdateAllPresetsPopup()) });
+    rows.add ({ 2405, 2405, CONTENT_COMMAND (ToggleQuickBuild()) });
+    rows.add ({ 2515, 2515, CONTENT_COMMAND (ToggleLeveling()) });
+}
+#undef PANEL_COMMAND
+#undef CONTENT_COMMAND
+} // namespace
+
 MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow (owner)
 {
     if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
@@ -371,6 +442,20 @@ MainContentComponent::~MainContentComponent()
         m_mainWindow->SetContent (nullptr); // the window's rows point at the panels going now
     if (m_controlUnit != nullptr && m_mainWindow != nullptr)
         m_mainWindow->removeChangeListener (m_controlUnit.get());
+    m_panelCommands.reset();
+    // Windows still open at shutdown keep their places for the next start.
+    if (m_configuration != nullptr)
+    {
+        if (m_metersWindow != nullptr && m_metersWindow->isVisible())
+            m_configuration->m_metersWindowState = m_metersWindow->getWindowStateAsString();
+        if (m_levelingWindow != nullptr && m_levelingWindow->isVisible())
+            m_configuration->m_levelingWindowState = m_levelingWindow->getWindowStateAsString();
+    }
+    m_levelingWindow.reset();
+    m_metersWindow.reset();
+    m_controlManager.reset();
+    m_ampInfoPopup.reset();
+    m_quickBuild.reset();
     m_aboutBox.reset();
     m_deviceEnumerator.reset();
     if (m_gridHost != nullptr)
@@ -533,6 +618,58 @@ void MainContentComponent::CreateChildComponents()
         m_gridHost->m_effectEditor = m_effectEditor.get();
     }
 
+    // The quick-build palette docks where the scene manager does; the amp
+    // pop-up opens under the control bar.
+    {
+        ComponentCommContext comm;
+        comm.configuration = m_configuration;
+        comm.deviceManager = m_deviceManager;
+        comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+        OstraControlManager* controlManager = nullptr;
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        {
+            comm.transport = app->m_container->m_transport;
+            comm.effectManager = app->m_container->m_effectManager;
+            m_layoutManager = app->m_container->m_layoutManager;
+            controlManager = app->m_container->m_controlManager;
+        }
+        RegisterPanelCommandRows();
+        m_panelCommands = std::make_unique<PanelCommands> (m_deviceManager, m_configuration);
+        m_panelCommands->SetMainContent (this);
+        m_quickBuild = std::make_unique<QuickBuildPanel> (m_deviceManager, m_configuration, m_skinManager, m_imageDepot);
+        addChildComponent (*m_quickBuild, -1);
+        m_ampInfoPopup = std::make_unique<AmpInfoPopup> (comm);
+        m_ampInfoPopup->ReadSkin (m_skinManager);
+        addChildComponent (*m_ampInfoPopup, -1);
+
+        const juce::String appName ("TK7-Raze");
+        m_metersWindow = std::make_unique<MetersWindow> (comm, m_skinManager, appName);
+        juce::String saveTooltip;
+        if (m_controlUnitHost != nullptr)
+            saveTooltip = m_controlUnitHost->GetCommandTooltip (1118);
+        m_levelingWindow = std::make_unique<PresetLevelingWindow> (comm, m_skinManager, appName, saveTooltip);
+        m_levelingWindow->GetPanel().m_performCommand = [this] (int commandId) {
+            if (m_controlUnitHost != nullptr)
+                m_controlUnitHost->PerformCommand (commandId);
+        };
+        // The application's control manager builds the leveling controls; a
+        // content built without the application (tests) has one of its own.
+        m_levelingControls = controlManager;
+        if (m_levelingControls == nullptr)
+        {
+            CONTROL_MANAGER_CONTEXT controls;
+            controls.skinManager = m_skinManager;
+            controls.effectManager = comm.effectManager;
+            controls.layoutManager = m_layoutManager;
+            controls.configuration = m_configuration;
+            controls.deviceManager = m_deviceManager;
+            controls.imageDepot = m_imageDepot;
+            m_controlManager = std::make_unique<TK7ControlManager> (controls);
+            m_controlManager->LoadGenericControls (m_skinManager);
+            m_levelingControls = m_controlManager.get();
+        }
+    }
+
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
     m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
@@ -619,8 +756,49 @@ void MainContentComponent::resized()
 
 void MainContentComponent::handleCommandMessage (int commandId)
 {
-    // 2552 toggles the I/O meters window, which is built with the meters panel.
-    juce::ignoreUnused (commandId);
+    // The one command message the content reacts to: 2552 toggles the I/O meters window.
+    if (commandId == 2552 && m_metersWindow != nullptr)
+        m_metersWindow->Toggle (m_deviceManager != nullptr ? m_deviceManager->deviceInfo.modelId : (uint8_t) 0);
+}
+
+void MainContentComponent::HideDockedPanel (juce::Component& panel)
+{
+    FocusOffHide (panel);
+}
+
+void MainContentComponent::ToggleQuickBuild()
+{
+    if (m_quickBuild == nullptr || m_gridUnit == nullptr)
+        return;
+    if (m_quickBuild->isVisible())
+    {
+        HideDockedPanel (*m_quickBuild);
+        // The editor gets its block back: the selected cell is clicked again.
+        int row = -1, column = -1;
+        const bool selected = m_gridUnit->GetSelectedCellPosition (row, column);
+        m_gridUnit->ClearSelection();
+        if (selected && row >= 0 && row < 4 && column >= 0 && column < 12)
+            if (auto* cell = m_gridUnit->GetCell (row, column))
+                cell->setToggleState (true, juce::sendNotification);
+        return;
+    }
+    HideAllDialogs (true, true);
+    HidePanels (true);
+    m_quickBuild->FillBlocks();
+    m_quickBuild->setVisible (true);
+    m_quickBuild->setWantsKeyboardFocus (true);
+    if (m_quickBuild->isShowing())
+        m_quickBuild->grabKeyboardFocus();
+}
+
+void MainContentComponent::ToggleLeveling()
+{
+    if (m_levelingWindow == nullptr)
+        return;
+    if (m_layoutManager != nullptr && m_layoutManager->GetPageLayouts().empty())
+        LoadPageLayouts (m_skinManager, m_layoutManager);
+    m_levelingWindow->Toggle (m_deviceManager != nullptr ? m_deviceManager->deviceInfo.modelId : (uint8_t) 0,
+                              m_layoutManager, m_levelingControls);
 }
 
 void MainContentComponent::handleAsyncUpdate()

@@ -13,6 +13,11 @@
 #include "device/DeviceServices.h"
 #include "widgets/ORNProgressBar.h"
 #include "grid/ControlUnitContent.h"
+#include "panels/AmpInfoPopup.h"
+#include "panels/LevelingPanel.h"
+#include "panels/MetersPanel.h"
+#include "panels/PanelCommands.h"
+#include "panels/QuickBuildPanel.h"
 #include "editor/EffectEditorContent.h"
 #include "controls/picker/PickerWindow.h"
 #include "files/PresetCabBundleExport.h"
@@ -55,6 +60,15 @@ public:
     bool HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker);
     /** Hides the docked panels. */
     void HidePanels (bool alsoPerformControls);
+
+    /** Command 2405: hides a shown quick-build palette and gives the grid's
+        selection back to the editor, or clears the stage, fills the palette
+        and shows it. */
+    void ToggleQuickBuild();
+    /** Command 2515: the leveling window closes, or opens with its controls. */
+    void ToggleLeveling();
+    /** Hides a docked panel: no keyboard focus, invisible. */
+    static void HideDockedPanel (juce::Component& panel);
 
     /** Whether any of the dialogs that keep communication from pausing is visible. */
     bool IsPauseBlockingDialogVisible() const;
@@ -108,6 +122,18 @@ public:
     std::unique_ptr<PresetCabBundleImport> m_bundleImport;
     /** What the control bar drives of the export dialog. */
     std::unique_ptr<BundleExportDialogAccess> m_bundleExportAccess;
+    /** The Help, name-list and update-all commands (the command target reaches
+        them through the dispatch rows this content registers). */
+    std::unique_ptr<PanelCommands> m_panelCommands;
+    std::unique_ptr<QuickBuildPanel> m_quickBuild;
+    std::unique_ptr<AmpInfoPopup> m_ampInfoPopup;
+    /** The two top-level windows of the content: built at start-up, shown by their commands. */
+    std::unique_ptr<MetersWindow> m_metersWindow;
+    std::unique_ptr<PresetLevelingWindow> m_levelingWindow;
+    /** The parameter controls of the leveling window. */
+    std::unique_ptr<OstraControlManager> m_controlManager;
+    OstraControlManager* m_levelingControls = nullptr;
+    EffectLayoutManager* m_layoutManager = nullptr;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 

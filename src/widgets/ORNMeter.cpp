@@ -77,6 +77,18 @@ void ORNMeter::SetClipLevel (float clipAt)
     repaint();
 }
 
+void ORNMeter::SetColours (juce::Colour onNormal, juce::Colour offNormal, juce::Colour onPreClip,
+                           juce::Colour offPreClip, juce::Colour onClip, juce::Colour offClip)
+{
+    m_style.fillColourOn = onNormal;
+    m_style.fillColourOff = offNormal;
+    m_style.preClipOn = onPreClip;
+    m_style.preClipOff = offPreClip;
+    m_style.clipOn = onClip;
+    m_style.clipOff = offClip;
+    repaint();
+}
+
 void ORNMeter::SetLevelFraction (float fraction)
 {
     SetLevelInternal (fraction);

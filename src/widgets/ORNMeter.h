@@ -33,6 +33,10 @@ public:
     const METER_STYLE& GetStyle() const noexcept { return m_style; }
     /** Moves the start of the clip zone (a fraction, clamped to 0-1) and repaints. */
     void SetClipLevel (float clipAt);
+    /** Replaces the six zone colours and repaints; bounds, level and zone
+        limits stay. */
+    void SetColours (juce::Colour onNormal, juce::Colour offNormal, juce::Colour onPreClip, juce::Colour offPreClip,
+                     juce::Colour onClip, juce::Colour offClip);
 
     void paint (juce::Graphics& g) override;
     void resized() override {}

@@ -24,11 +24,15 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 9); // the control bar first, the grid, the editor, the picker, the shell's three, then the bundle dialogs
+        // the control bar first, the grid, the editor, the picker, the quick-build palette, the amp pop-up,
+        // the shell's three, then the bundle dialogs
+        EXPECT_EQ (scalable.size(), 11);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
         EXPECT_EQ (scalable[3], static_cast<ORNResizableComponent*> (content.m_pickerWindow.get()));
+        EXPECT_EQ (scalable[4], content.m_quickBuild.get());
+        EXPECT_EQ (scalable[5], content.m_ampInfoPopup.get());
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -41,8 +45,9 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    // The bar, the grid, the editor, the picker window, the shell's four, the bundle dialogs and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 11);
+    // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
+    // shell's four, the bundle dialogs and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 13);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

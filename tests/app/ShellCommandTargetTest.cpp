@@ -152,3 +152,63 @@ TEST (ShellCommands, TheEditorsMenusComeFromTheCommandTables)
     s.content->m_commandTarget = nullptr;
     target.SetShell (nullptr);
 }
+
+TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
+{
+    ShellFixture s;
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
+    s.window->m_commandTarget = &target;
+    tk7test::RecordingDialogs dialogs;
+    auto& content = *s.content;
+
+    // Quick Build toggles the palette, filled from the effects pool, and the bar shows it.
+    s.f.dm->MarkAllEffectsAvailable();
+    EXPECT_TRUE (target.Perform (2405));
+    ASSERT_TRUE (content.m_quickBuild->isVisible());
+    EXPECT_GT (content.m_quickBuild->m_blocks.size(), 10);
+    EXPECT_TRUE (content.m_controlUnitHost->GetPanels().quickBuild);
+    EXPECT_TRUE (target.Perform (2405));
+    EXPECT_FALSE (content.m_quickBuild->isVisible());
+    EXPECT_FALSE (content.m_quickBuild->getWantsKeyboardFocus());
+
+    // The amp pop-up through the bar's host.
+    content.m_controlUnitHost->SetAmpInfoPopupVisible (true);
+    EXPECT_TRUE (content.m_ampInfoPopup->isVisible());
+    EXPECT_TRUE (content.m_controlUnitHost->IsAmpInfoPopupVisible());
+    content.m_controlUnitHost->SetAmpInfoPopupVisible (false);
+
+    // I/O Meters posts the content's command message, which toggles the window.
+    EXPECT_TRUE (target.Perform (2552));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_NE (content.m_metersWindow, nullptr);
+    EXPECT_TRUE (content.m_metersWindow->isVisible());
+    content.handleCommandMessage (2552);
+    EXPECT_FALSE (content.m_metersWindow->isVisible());
+
+    // Preset Leveling opens and closes its window.
+    EXPECT_TRUE (target.Perform (2515));
+    EXPECT_TRUE (content.m_levelingWindow->isVisible());
+    EXPECT_TRUE (target.Perform (2515));
+    EXPECT_FALSE (content.m_levelingWindow->isVisible());
+
+    // The Help and Tools rows reach their operations.
+    EXPECT_TRUE (target.Perform (2548));
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].message, "The Block Library log has not been created.");
+    dialogs.answers = { false };
+    EXPECT_TRUE (target.Perform (2558));
+    EXPECT_EQ (dialogs.questions.back().title, "Update All Presets");
+    EXPECT_TRUE (target.Perform (1306));
+    EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Cab List");
+    // The NAM captures list is not offered by this unit.
+    EXPECT_FALSE (target.IsCommandSupported (2557));
+
+    // Done events reach the lists waiting for them.
+    content.m_panelCommands->m_exportPresetNamesPending = true;
+    s.f.dm->PostEvent (20, 0, 0);
+    s.f.dm->DeliverEvent();
+    EXPECT_FALSE (content.m_panelCommands->m_exportPresetNamesPending);
+    EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset List");
+    s.window->m_commandTarget = nullptr;
+}

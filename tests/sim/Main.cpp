@@ -63,6 +63,15 @@ int main (int argc, char** argv)
             s.name = name.toStdString();
         // User and scratchpad cabs of every resolution, so that cab pages show all three.
         tk7sim::SeedCabResolutions (s);
+        // Levels for the meters and the leveling window of a demonstration.
+        s.meters.levels = { { 0, 0.35f }, { 2, 0.5f }, { 3, 0.45f }, { 4, 0.6f }, { 5, 0.55f }, { 6, 0.2f }, { 7, 0.2f },
+                            { 16, 0.3f }, { 17, 0.3f }, { 20, 0.6f }, { 21, 0.55f } };
+        for (uint32_t output : { 42u, 43u })
+        {
+            s.parameters[{ output, 16 }] = 0.5f;  // left level
+            s.parameters[{ output, 17 }] = 0.45f; // right level
+            s.parameters[{ output, 12 }] = 0.5f;  // output level
+        }
     });
 
     tk7sim::PtyUnit endpoint (unit, link);

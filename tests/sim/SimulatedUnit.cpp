@@ -184,6 +184,12 @@ SimulatedUnit::SimulatedUnit()
     state.footController.Reset();
 }
 
+int SimulatedUnit::TakeReplyHold()
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    return std::exchange (replyHoldMs, 0);
+}
+
 int SimulatedUnit::ReceivedCount (uint8_t function) const
 {
     std::lock_guard<std::recursive_mutex> g (lock);
@@ -461,6 +467,8 @@ std::vector<Bytes> SimulatedUnit::AnswerBlockRead (const uint8_t* m, size_t n)
         for (uint32_t p = 0; p < 350; ++p)
             words[p] = (uint16_t) (int) state.parameters[{ 201u, p }];
     }
+    else if (words.empty() && (block == 58 || block == 59))
+        words = AmpBlockWords (state, (uint32_t) block);
     else if (words.empty())
     {
         words = SyntheticBlock (block);

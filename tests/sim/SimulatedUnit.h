@@ -4,6 +4,7 @@
 // UnitEndpoint for those); later subsystems extend its state and answers.
 #include "sim/SimFootController.h"
 #include "sim/SimGridEdits.h"
+#include "sim/UnitMeters.h"
 #include "sim/UnitPanels.h"
 #include "sim/SimWire.h"
 #include "sim/UnitContent.h"
@@ -39,6 +40,7 @@ struct UnitState
     std::map<std::pair<uint32_t, uint32_t>, float> parameters { { { 2, 32 }, 120.0f }, { { pitchBlock, pitchTonic }, 10.0f } }; // (effect, parameter) -> value; tempo 120
     std::map<uint32_t, uint32_t> channels, bypass;             // by effect id
     PanelState panels;                                         // graphs, watched values, panel status, tuner
+    MeterState meters;                                         // I/O levels, amp models, store hold
 
     // Transfers. Entries not set are made up on first use (see below).
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
@@ -240,6 +242,9 @@ public:
     std::vector<Bytes> ReceivedMessages() const;
     /** How many generic requests of a sub-function it has been sent. */
     int ReceivedGenericCount (uint32_t subFunction) const;
+    /** How long the replies to the last message are to be held back (ms);
+        reading it clears it. */
+    int TakeReplyHold();
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -292,6 +297,7 @@ private:
     std::map<uint8_t, int> received;
     std::vector<Bytes> receivedLog;
     std::map<uint32_t, int> receivedGeneric;
+    int replyHoldMs = 0;
 
     struct BlockWrite
     {

@@ -63,8 +63,10 @@ void UnitEndpoint::SendUnsolicited (const Bytes& message)
 
 void UnitEndpoint::HandleIncoming (const uint8_t* message, size_t size)
 {
-    for (auto& reply : unit.Answer (message, size))
-        Emit (std::move (reply));
+    auto replies = unit.Answer (message, size);
+    const int hold = unit.TakeReplyHold();
+    for (auto& reply : replies)
+        Emit (std::move (reply), hold);
 }
 
 void UnitEndpoint::HoldReplies (bool hold)
@@ -86,7 +88,7 @@ int UnitEndpoint::HeldReplyCount()
     return (int) held.size();
 }
 
-void UnitEndpoint::Emit (Bytes reply)
+void UnitEndpoint::Emit (Bytes reply, int extraDelayMs)
 {
     int copies = 1;
     int delay;
@@ -120,6 +122,7 @@ void UnitEndpoint::Emit (Bytes reply)
             delay = delays.front();
             delays.pop_front();
         }
+        delay += extraDelayMs;
     }
 
     if (delay <= 0)

@@ -51,7 +51,7 @@ protected:
     void StopScheduler();
 
 private:
-    void Emit (Bytes reply);
+    void Emit (Bytes reply, int extraDelayMs = 0);
     void SchedulerLoop();
 
     SimulatedUnit& unit;

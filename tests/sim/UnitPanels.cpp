@@ -133,6 +133,15 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
             r.value = it != table.end() ? it->second : 0;
             return true;
         }
+        case 76: // level of an I/O meter
+            if (! IsMeterId ((uint32_t) q.parameter))
+                r.extra = statusOutOfRange;
+            else
+            {
+                auto it = s.meters.levels.find ((uint32_t) q.parameter);
+                r.value = FloatBits (it != s.meters.levels.end() ? it->second : 0.0f);
+            }
+            return true;
         case 155: // overload state of the current preset
             r.value = (uint32_t) s.overload;
             return true;

@@ -216,6 +216,7 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             {
                 s.storedPresets[(int) q.value] = TakePresetContent (s);
                 s.edited = false;
+                replyHoldMs = s.meters.storeDelayMs;
             }
             return true;
         case 39: // change preset
