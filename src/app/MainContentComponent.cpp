@@ -45,6 +45,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_effectEditor.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_libraryDialog.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
@@ -230,6 +231,7 @@ MainContentComponent::~MainContentComponent()
         m_gridHost->m_effectEditor = nullptr;
     m_effectEditor.reset();
     m_effectEditorHost.reset();
+    m_libraryDialog.reset();
     m_pickerWindow.reset();
     m_pausedComm.reset();
     m_controlUnit.reset();
@@ -371,6 +373,11 @@ void MainContentComponent::CreateChildComponents()
             comm.effectManager = app->m_container->m_effectManager;
             comm.transport = app->m_container->m_transport;
         }
+        if (m_skinManager != nullptr && editor.blockLibrary != nullptr)
+        {
+            m_libraryDialog = std::make_unique<BlockLibrarySaveDlg> (*m_skinManager, *editor.blockLibrary);
+            editor.libraryDialog = m_libraryDialog.get();
+        }
         m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
         addAndMakeVisible (*m_effectEditor, -1);
         m_gridHost->m_effectEditor = m_effectEditor.get();
@@ -388,6 +395,8 @@ void MainContentComponent::CreateChildComponents()
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
     addChildComponent (*m_aboutBox, -1);
     addChildComponent (*m_pickerWindow, -1);
+    if (m_libraryDialog != nullptr)
+        addChildComponent (*m_libraryDialog, -1);
 
     m_progressBar = std::make_unique<ORNProgressBar>();
     m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
