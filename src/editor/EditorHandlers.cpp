@@ -65,7 +65,7 @@ void EffectEditorContent::OnControlClicked (ORNEffectParam* control)
     const int32_t type = BlockTypeOf (control->m_effectId);
     if (m_effectId != 2)
     {
-        if (type == 1 && control->m_paramId > 14882)
+        if (type == 1 && IsEditorOnly (type, control->m_paramId))
             HandleGlobalPseudoParam (control, control->m_paramId);
         return;
     }

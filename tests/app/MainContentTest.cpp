@@ -1,4 +1,5 @@
 #include "app/ShellTestSupport.h"
+#include "controls/picker/PickerWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 5); // the control bar first, the grid, then the shell's three
+        EXPECT_EQ (scalable.size(), 7); // the control bar first, the grid, the editor, the picker, then the shell's three
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
+        EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
+        EXPECT_EQ (scalable[3], static_cast<ORNResizableComponent*> (content.m_pickerWindow.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -35,14 +38,18 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    EXPECT_EQ (content.getNumChildComponents(), 7); // the bar, the grid, the shell's four and the progress bar
-    // The control bar and the grid are the panels shown from the start; the grid at its design place.
+    // The bar, the grid, the editor, the picker window, the shell's four and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 9);
+    // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
+    ASSERT_NE (content.m_effectEditor, nullptr);
     EXPECT_EQ (content.m_gridUnit->getBounds(), juce::Rectangle<int> (0, 147, 1280, 375));
+    EXPECT_EQ (content.m_effectEditor->getBounds(), juce::Rectangle<int> (0, 518, 1280, 414));
     for (int i = 0; i < content.getNumChildComponents(); ++i)
     {
         auto* child = content.getChildComponent (i);
-        EXPECT_EQ (child->isVisible(), child == content.m_controlUnit.get() || child == content.m_gridUnit.get());
+        EXPECT_EQ (child->isVisible(), child == content.m_controlUnit.get() || child == content.m_gridUnit.get()
+                                           || child == content.m_effectEditor.get());
     }
     EXPECT_EQ (content.getChildComponent (content.getNumChildComponents() - 1), content.m_progressBar.get());
     EXPECT_EQ (content.m_progressBar->findColour (juce::ProgressBar::foregroundColourId), juce::Colour (0x22909090));

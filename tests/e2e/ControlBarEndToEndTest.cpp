@@ -125,6 +125,12 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     ASSERT_NE (Window().m_controlUnit, nullptr);
     auto& bar = Bar();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.statusValid && bar.controlsEnabled; }, 60000));
+    // Without a definitions cache the first connection reads every definition; the bar is
+    // disabled while that runs.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
+                     && bar.controlsEnabled; },
+        240000));
     EXPECT_EQ (bar.labelConnectedStatus->getText(), "Connected!");
     EXPECT_EQ (bar.editPresetName->GetShownText(), "First Light");
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
@@ -165,7 +171,7 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     bar.btnTap->NotifyListeners (kNotifyActivated, true, 0);
     tapClock += 400.0;
     bar.btnTap->NotifyListeners (kNotifyActivated, true, 0);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.lastTempo == 150; }, 15000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.lastTempo == 150; }, 15000)) << bar.lastTempo;
     EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.parameters[{ 2, 32 }]; }), 150.0f);
     EXPECT_EQ (bar.beatPeriod, 400u);
 

@@ -9,6 +9,7 @@
 #include "editor/EffectEditorContent.h"
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
+#include "sim/SimulatedUnit.h"
 #include "sim/UnitContent.h"
 #include "ApplicationFixture.h"
 #include "support/MessageLoop.h"
@@ -23,8 +24,13 @@ class EditorEndToEnd : public tk7test::ApplicationEndToEnd
 
 TEST_F (EditorEndToEnd, EveryBlockOfAFullPresetIsShownAndAKnobEditReachesTheUnitWithUndo)
 {
+    // The unit's preset that holds a block of every type.
     const auto grid = tk7sim::EveryBlockTypeGrid();
-    unit.WithState ([&] (tk7sim::UnitState& s) { s.grid = grid; });
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        s.currentPreset = tk7sim::everyBlockPreset;
+        tk7sim::SeedPresets (s);
+        EXPECT_EQ (s.grid, grid);
+    });
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
     auto* editor = Window().m_effectEditor;

@@ -36,8 +36,9 @@ TEST_F (ShellEndToEnd, ConnectsIdentifiesInitialisesAndFollowsAnUnplugAndReplug)
     // The device-in-use lock is held in the container's slot.
     ASSERT_NE (app->m_singletons.m_deviceLockSlot, nullptr);
     EXPECT_NE (app->m_singletons.m_deviceLockSlot->get(), nullptr);
-    // Polling runs at the default rate once nothing is queued.
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Dm().statusValid; }, 10000));
+    // Polling runs at the default rate once nothing is queued (the first
+    // connection reads every definition first).
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Dm().statusValid && Dm().operationQueue.isEmpty(); }, 240000));
     EXPECT_EQ (app->m_singletons.m_configuration->m_timings[OstraGlobalConfiguration::statusIntakePeriod], 100);
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 

@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
 
+#include "controls/widgets/ParamValueBubble.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
+#include "controls/widgets/Z7RotaryKnob.h"
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNRotaryKnob.h"
@@ -286,4 +288,98 @@ TEST (EditorHandlers, ControlNoticesAreDispatchedByReason)
     const auto mark = f.Mark();
     unbound->NotifyListeners (kNotifyStepUp, true, 0);
     EXPECT_TRUE (f.SentSince (mark).empty());
+}
+
+TEST (EditorHandlers, TheSecondaryValueOfAKnobIsSentAsAnIndex)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, kAmp } });
+    f.editor->ShowBlock (kAmp, false);
+    auto* knob = f.AddControl (kAmp, "knob", 30, 31);
+    ASSERT_NE (knob, nullptr);
+    knob->SetRawValue2 (1);
+    f.editor->SendSecondaryValue (knob);
+    const auto w = Last (f);
+    EXPECT_EQ (w.sub, 9u);
+    EXPECT_EQ (w.param, 31u);
+    // Without a secondary parameter nothing is sent.
+    auto* plain = f.AddControl (kAmp, "knob", 32);
+    const auto mark = f.Mark();
+    f.editor->SendSecondaryValue (plain);
+    EXPECT_TRUE (f.SentSince (mark).empty());
+}
+
+TEST (EditorHandlers, PreferenceAppliersReachEveryKnobOfThePage)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, kAmp } });
+    f.editor->ShowBlock (kAmp, false);
+    std::vector<Z7RotaryKnob*> knobs;
+    for (auto& c : f.editor->m_controls)
+        if (auto* k = dynamic_cast<Z7RotaryKnob*> (GetControlComponent (c.get())))
+            knobs.push_back (k);
+    ASSERT_FALSE (knobs.empty());
+
+    f.devices.config.m_knobContrast = 2;
+    f.editor->ApplyKnobContrast();
+    for (auto* k : knobs)
+        EXPECT_FLOAT_EQ (k->m_arcValueOpacity, 0.75f);
+    f.devices.config.m_knobTracking = 2;
+    f.editor->ApplyKnobTracking();
+    for (auto* k : knobs)
+        EXPECT_EQ (k->m_dragMode, 1);
+    struct Row { int mode; bool enabled, reversed; };
+    for (auto r : { Row { 2, true, true }, Row { 3, false, true }, Row { 1, true, false } })
+    {
+        f.devices.config.m_mouseScrolling = r.mode;
+        f.editor->ApplyMouseScrolling();
+        for (auto& c : f.editor->m_controls)
+        {
+            EXPECT_EQ (c->m_wheelEnabled, r.enabled) << r.mode;
+            EXPECT_EQ (c->m_wheelReversed, r.reversed) << r.mode;
+        }
+    }
+}
+
+TEST (EditorHandlers, TheValueBubbleShowsAboveAKnobButNotJustAfterItWasLetGo)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, kAmp } });
+    f.editor->ShowBlock (kAmp, false);
+    ASSERT_NE (f.editor->m_valueBubble, nullptr);
+    ORNRotaryKnob* knob = nullptr;
+    for (auto& c : f.editor->m_controls)
+        if ((knob = dynamic_cast<ORNRotaryKnob*> (GetControlComponent (c.get()))) != nullptr)
+            break;
+    ASSERT_NE (knob, nullptr);
+    auto event = [&] (juce::Component* c) {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, c, c,
+                                 juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    };
+    auto& bubble = *f.editor->m_valueBubble;
+    f.editor->mouseUp (event (knob));
+    f.now += 5;
+    f.editor->mouseEnter (event (knob));
+    bubble.timerCallback();
+    EXPECT_FALSE (bubble.isVisible()); // let go 5 ms ago: its readout shows the value
+
+    f.now += 100;
+    f.editor->mouseEnter (event (knob));
+    bubble.timerCallback();
+    EXPECT_TRUE (bubble.isVisible());
+    EXPECT_EQ (bubble.getX(), knob->getX() + knob->getWidth() / 2 - bubble.getWidth() / 2);
+    EXPECT_EQ (bubble.getBottom(), knob->getY());
+    EXPECT_EQ (bubble.m_paramId, knob->m_paramId);
+
+    // Values of its parameter keep its text current.
+    PARAM_VALUE v;
+    v.effectId = kAmp;
+    v.paramId = knob->m_paramId;
+    v.displayText = "7.25";
+    f.editor->ApplyValueToControls (nullptr, v);
+    EXPECT_EQ (bubble.m_valueText, "7.25");
+
+    f.editor->mouseExit (event (knob));
+    bubble.timerCallback();
+    EXPECT_FALSE (bubble.isVisible());
 }

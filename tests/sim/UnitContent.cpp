@@ -150,6 +150,15 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             out.displayKind = 0;
             break;
     }
+    if (type == 2 && param == 32)
+    {
+        // The tempo, in beats per minute.
+        out = {};
+        out.displayKind = 3;
+        out.minimum = 24.0f;
+        out.maximum = 250.0f;
+        out.displayScale = 1.0f;
+    }
     return true;
 }
 
@@ -184,6 +193,9 @@ PresetContent SyntheticPresetContent (int preset)
     for (size_t column = 0; column < std::size (row0); ++column)
         c.grid[column * 4] = row0[column] | (column == 0 ? 0u : 0x10000u);
     c.grid[11 * 4] = 42u | 0x10000u;
+    // The last preset holds a block of every type the grid takes.
+    if (preset == everyBlockPreset)
+        c.grid = EveryBlockTypeGrid();
 
     for (auto id : row0)
         if (id < 1024)

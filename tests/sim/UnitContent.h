@@ -59,9 +59,13 @@ struct PresetContent
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> modifiers;
 };
 
+/** The preset whose made-up content is EveryBlockTypeGrid. */
+constexpr int everyBlockPreset = 511;
+
 /** A preset as the unit holds it before anything was written to it: input,
-    compressor, amp, cab, a shunt, delay, reverb and output along row 0, the
-    scene names of every third preset left empty. */
+    compressor, amp, cab, a shunt, delay, reverb and output along row 0 (the
+    last preset: a block of every type), the scene names of every third
+    preset left empty. */
 PresetContent SyntheticPresetContent (int preset);
 
 /** A full grid holding one block of every type that can stand on the grid

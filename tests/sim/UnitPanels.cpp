@@ -21,11 +21,11 @@ bool SceneOf (const Generic& q, int& scene)
 }
 } // namespace
 
-Bytes GraphCurve (uint32_t effect, uint32_t curve)
+Bytes GraphCurve (uint32_t effect, uint32_t curve, uint32_t revision)
 {
     Bytes b (512, 0);
     for (uint32_t i = 0; i < 128; ++i)
-        Put32 (b, 4 * i, FloatBits ((float) i / 127.0f * (float) (curve + 1) + (float) (effect % 7)));
+        Put32 (b, 4 * i, FloatBits ((float) i / 127.0f * (float) (curve + 1) + (float) (effect % 7) + 0.01f * (float) (revision % 100)));
     return b;
 }
 
@@ -38,8 +38,10 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
     {
         case 34: // graph information
         {
+            // A stamp set by a test, else the block's change count: the stamp
+            // changes exactly when the curve does.
             auto it = p.graphInfo.find ({ q.effect, q.parameter });
-            r.value = it != p.graphInfo.end() ? it->second : 0;
+            r.value = it != p.graphInfo.end() ? it->second : p.watched[q.effect];
             r.data.assign (12, 0);
             Put32 (r.data, 0, r.value);
             Put32 (r.data, 4, 128);
@@ -50,7 +52,7 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
             if (q.parameter > 3)
                 r.extra = statusOutOfRange;
             else
-                r.data = GraphCurve (q.effect, q.parameter);
+                r.data = GraphCurve (q.effect, q.parameter, p.graphInfo.count ({ q.effect, q.parameter }) != 0 ? 0 : p.watched[q.effect]);
             return true;
         case 81: // panel request
             r.extra = p.panelStatus;

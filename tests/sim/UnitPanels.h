@@ -18,6 +18,7 @@ struct PanelState
     uint32_t panelStatus = 0;
 };
 
-/** The 128 floats of a made-up graph curve (0 to 3), as the reply carries them. */
-Bytes GraphCurve (uint32_t effect, uint32_t curve);
+/** The 128 floats of a made-up graph curve (0 to 3), as the reply carries them;
+    the curve moves with the block's change count (its revision). */
+Bytes GraphCurve (uint32_t effect, uint32_t curve, uint32_t revision = 0);
 } // namespace tk7sim
