@@ -162,6 +162,8 @@ public:
     void RenameLibraryEntry();
     void DeleteLibraryEntry();
     void ShowLibraryFolder();
+    /** "Next Page" and "Previous Page": the neighbouring visible tab, wrapping. */
+    void SelectAdjacentPage (bool next);
     /** Whether the library drop-down shows an entry. */
     bool HasLibrarySelection() const;
     /** The shown block's type name on a channel, trimmed; empty otherwise. */
