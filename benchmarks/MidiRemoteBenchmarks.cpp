@@ -17,7 +17,11 @@ struct MidiRemoteWorld
 {
     MidiRemoteWorld()
     {
-        static juce::ScopedJuceInitialiser_GUI framework;
+        // The world is kept for the whole run and the framework with it: shut
+        // down under the kept panels' skin and managers, it would tear down
+        // under them.
+        static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (framework);
         if (auto archive = ResourceArchive::OpenEditorArchive())
             ResourceArchive::LoadSkin (&skin, *archive);
         OstraDeviceContext context;
@@ -44,7 +48,7 @@ struct MidiRemoteWorld
 
 void BM_BuildMidiRemotePanel (benchmark::State& state)
 {
-    static MidiRemoteWorld world;
+    static auto& world = *new MidiRemoteWorld(); // kept for the whole run, as the framework outlives it
     size_t built = 0;
     for (auto _ : state)
     {

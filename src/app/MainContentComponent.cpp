@@ -55,6 +55,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_gridUnit.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_effectEditor.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_libraryDialog.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
@@ -466,6 +467,7 @@ MainContentComponent::~MainContentComponent()
     m_bundleImport.reset();
     m_bundleExportAccess.reset();
     m_bundleExport.reset();
+    m_libraryDialog.reset();
     m_pickerWindow.reset();
     m_pausedComm.reset();
     m_controlUnit.reset();
@@ -613,6 +615,11 @@ void MainContentComponent::CreateChildComponents()
             comm.effectManager = app->m_container->m_effectManager;
             comm.transport = app->m_container->m_transport;
         }
+        if (m_skinManager != nullptr && editor.blockLibrary != nullptr)
+        {
+            m_libraryDialog = std::make_unique<BlockLibrarySaveDlg> (*m_skinManager, *editor.blockLibrary);
+            editor.libraryDialog = m_libraryDialog.get();
+        }
         m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
         addAndMakeVisible (*m_effectEditor, -1);
         m_gridHost->m_effectEditor = m_effectEditor.get();
@@ -682,6 +689,8 @@ void MainContentComponent::CreateChildComponents()
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
     addChildComponent (*m_aboutBox, -1);
     addChildComponent (*m_pickerWindow, -1);
+    if (m_libraryDialog != nullptr)
+        addChildComponent (*m_libraryDialog, -1);
 
 
     m_bundleExport = std::make_unique<PresetCabBundleExport> (m_skinManager, m_deviceManager, m_configuration,

@@ -113,6 +113,8 @@ public:
     /** What the effect editor asks of the shell. */
     std::unique_ptr<EffectEditorHost> m_effectEditorHost;
     std::unique_ptr<TK7EffectEditorContent> m_effectEditor;
+    /** The one block-library name dialog, shared by its users. */
+    std::unique_ptr<BlockLibrarySaveDlg> m_libraryDialog;
     /** The one picker window of the drop-downs, the preset picker and the cab picker. */
     std::unique_ptr<PickerWindow> m_pickerWindow;
     std::unique_ptr<PausedCommContent> m_pausedComm;

@@ -7,6 +7,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/GlobalScaleFile.h"
 #include "model/EffectManager.h"
+#include "model/EffectTypes.h"
 
 namespace
 {
@@ -111,4 +112,39 @@ void EffectEditorContent::SendNameAsParameters (ORNEffectParam* control)
     if (auto* dm = m_context.deviceManager; dm != nullptr && ! dm->opQueryDeviceName.active)
         dm->PushOperation (&dm->opQueryDeviceName);
     SendRequest (EditorOnlyButtons::BuildNameCommitMessage (codec.m_modelId));
+}
+
+//==============================================================================
+void EffectEditorContent::ShowParameterMenu (ORNEffectParam* control)
+{
+    ParamBatchSetter::ShowMenu (*this, control);
+}
+
+void EffectEditorContent::EditControlModifier (ORNEffectParam* control)
+{
+    if (control == nullptr || ! control->m_modifierEnabled)
+        return;
+    const auto name = control->GetParamName().replaceCharacters ("\n\r", "  ");
+    EditModifier (TargetEffect (control), control->m_paramId, name);
+}
+
+juce::String EffectEditorContent::BuildModifierTitle (uint16_t effectId, uint16_t paramId, const juce::String& name) const
+{
+    juce::String title ("Raze Modifier");
+    juce::String block;
+    GetEffectInstanceName (effectId, block);
+    auto shownName = name;
+    if (shownName.isEmpty() && effectManager != nullptr)
+        effectManager->GetParamDisplayName (effectId, paramId, false, m_context.layoutManager, shownName);
+    if (block.isNotEmpty())
+        title << ": " << block;
+    if (shownName.isNotEmpty())
+        title << " - " << shownName;
+    return title;
+}
+
+void EffectEditorContent::EditModifier (uint16_t effectId, uint16_t paramId, const juce::String& name)
+{
+    if (m_openModifierDialog)
+        m_openModifierDialog (m_modelId, effectId, paramId, BuildModifierTitle (effectId, paramId, name));
 }

@@ -335,3 +335,23 @@ void EffectEditorContent::libraryDialogCancelled()
     m_savingEffectId = 0;
     m_saveMode = 0;
 }
+
+void EffectEditorContent::SelectAdjacentPage (bool next)
+{
+    int visible = 0;
+    for (auto& tab : m_tabs)
+        if (tab.label != nullptr && tab.label->isVisible())
+            ++visible;
+    if (m_context.host != nullptr && m_context.host->GetVisibleDialog() != nullptr)
+        return;
+    if (visible == 0)
+        return;
+    int index = m_rememberedTab[(size_t) juce::jlimit (0, blockTypeCount - 1, m_blockType)] + (next ? 1 : -1);
+    if (index >= visible)
+        index = 0;
+    else if (index < 0)
+        index = visible - 1;
+    if (index > 9)
+        return;
+    SelectPageTab (m_tabs[(size_t) index].label.get());
+}

@@ -12,6 +12,7 @@
 // the base leaves open (block selection, cab picker, pseudo-parameters).
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/EditorOnlyButtons.h"
+#include "editor/ParamBatchSetter.h"
 #include "editor/MidiRemotePanel.h"
 #include "editor/GlobalScaleFile.h"
 #include "device/DeviceRecords.h"
@@ -166,6 +167,8 @@ public:
     void RenameLibraryEntry();
     void DeleteLibraryEntry();
     void ShowLibraryFolder();
+    /** "Next Page" and "Previous Page": the neighbouring visible tab, wrapping. */
+    void SelectAdjacentPage (bool next);
     /** Whether the library drop-down shows an entry. */
     bool HasLibrarySelection() const;
     /** The shown block's type name on a channel, trimmed; empty otherwise. */
@@ -271,8 +274,10 @@ public:
     /** The step sub-function (10 to 13) of a block type and parameter. */
     static int32_t StepSubFunction (int32_t blockType, uint16_t paramId, bool up, bool secondMode);
     /** The modifier and pop-up handlers of the per-parameter menu; they come with its dialog. */
-    virtual void EditControlModifier (ORNEffectParam*) {}
-    virtual void ShowParameterMenu (ORNEffectParam*) {}
+    /** Opens the modifier editor for the control's parameter (its modifier flag on). */
+    virtual void EditControlModifier (ORNEffectParam* control);
+    /** The pop-up of a control: set in multiple presets, edit its modifier. */
+    virtual void ShowParameterMenu (ORNEffectParam* control);
     /** The editor-only buttons: the Global block's scale buttons and menu, the
         controllers' Set All, the Ten-Tap learn, the Scene MIDI test rows, the
         scene switch modes, and the unit's name typed into its readout. */
@@ -286,7 +291,15 @@ public:
     void ImportExportGlobalScale (bool doExport);
     /** What the scale files need of the shown page. */
     GlobalScale::Host MakeScaleHost();
-    virtual void EditModifier (uint16_t, uint16_t, const juce::String&) {}
+    /** Opens the modifier dialog with its title; nothing without a modifier dialog. */
+    virtual void EditModifier (uint16_t effectId, uint16_t paramId, const juce::String& name);
+    /** "Raze Modifier", ": " and the block, " - " and the parameter name. */
+    juce::String BuildModifierTitle (uint16_t effectId, uint16_t paramId, const juce::String& name) const;
+    /** Opens the modifier dialog (model id, effect id, parameter id, title); the
+        main content sets it once the dialog exists. */
+    std::function<void (uint8_t, uint16_t, uint16_t, const juce::String&)> m_openModifierDialog;
+    /** The editor's batch setter, made by the first pop-up. */
+    std::unique_ptr<ParamBatchSetter> m_batchSetter;
 
     void ClearLibraryMatch();
     void HideLabelEditors();

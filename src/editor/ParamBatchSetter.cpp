@@ -1,6 +1,15 @@
 #include "editor/ParamBatchSetter.h"
 
+#include "controls/OstraControlManager.h"
+#include "controls/cab/CabNumReadout.h"
 #include "controls/picker/PickerWindow.h"
+#include "controls/widgets/Z7DropDownCtrl.h"
+#include "controls/widgets/Z7ToggleCtrl.h"
+#include "editor/EffectEditorContent.h"
+#include "model/EffectManager.h"
+#include "skin/DialogService.h"
+#include "widgets/ORNRotaryKnob.h"
+#include "widgets/ORNSliderComponent.h"
 #include "device/Jobs.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -10,7 +19,107 @@
 namespace
 {
 constexpr int32_t kRefreshPresetNamesDone = 20;
+constexpr int kItemAllChannels = 101, kItemModifier = 100;
+const char* const kEditedWarning = "Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n"
+                                   "Do you wish to continue?\n\n"
+                                   "The current preset has unsaved changes.If you continue these will be lost.";
+const char* const kValueUnknown = "The value of this parameter is not known yet.";
 } // namespace
+
+std::function<juce::ModifierKeys()> ParamBatchSetter::modifiers = [] {
+    return juce::ModifierKeys::getCurrentModifiersRealtime();
+};
+
+void ParamBatchSetter::ShowMenu (EffectEditorContent& editor, ORNEffectParam* control)
+{
+    if (control == nullptr)
+        return;
+    auto* dm = editor.m_context.deviceManager;
+    const uint16_t effectId = control->m_effectId != 0 ? control->m_effectId : editor.m_effectId;
+    const bool modifier = control->m_hasModifier;
+    BLOCK_INFO info {};
+    const int channels = dm != nullptr && dm->GetBlockInfo (effectId, info) ? info.channelCount : 0;
+
+    if (! modifiers().isShiftDown())
+    {
+        if (modifier)
+            editor.EditControlModifier (control);
+        return;
+    }
+
+    juce::PopupMenu menu;
+    if (channels < 2)
+        menu.addItem (kItemAllChannels, "Set In Multiple Presets...");
+    else
+    {
+        juce::PopupMenu sub;
+        for (int n = 0; n < channels; ++n)
+            sub.addItem (n + 1, "Channel " + juce::String::charToString ((juce::juce_wchar) ('A' + n)) + "...");
+        sub.addSeparator();
+        sub.addItem (kItemAllChannels, "All Channels...");
+        menu.addSubMenu ("Set In Multiple Presets", sub);
+    }
+    if (modifier)
+    {
+        menu.addSeparator();
+        juce::PopupMenu::Item item ("Raze Modifier...");
+        item.itemID = kItemModifier;
+        item.shortcutKeyDescription = "M";
+        menu.addItem (item);
+    }
+    auto options = juce::PopupMenu::Options();
+    if (auto* component = GetControlComponent (control))
+        options = options.withTargetComponent (component);
+    const int choice = DialogService::Get().ShowMenu (menu, options);
+    if (choice == 0)
+        return;
+    if (choice == kItemModifier)
+    {
+        if (! control->m_modifierEnabled)
+        {
+            control->m_modifierEnabled = true;
+            control->ModifierEnabledChanged();
+        }
+        editor.EditControlModifier (control);
+        return;
+    }
+    const int32_t channel = choice == kItemAllChannels ? -1 : juce::jmax (0, choice - 1);
+
+    if (editor.m_statusValid && editor.m_status.presetEdited != 0
+        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, "TK7-Raze", kEditedWarning))
+        return;
+
+    // A batch of a value the editor has not read yet would write a guess into every preset.
+    int32_t blockChannel = 0;
+    PARAM_VALUE stored;
+    auto* effects = editor.effectManager;
+    if (dm == nullptr || ! dm->GetBlockChannel (effectId, blockChannel) || effects == nullptr
+        || ! effects->GetParamValue (effectId, control->m_paramId, blockChannel, stored))
+    {
+        if (editor.m_context.host != nullptr)
+            editor.m_context.host->ShowBubbleMessage (kValueUnknown, 3000);
+        return;
+    }
+
+    auto* component = GetControlComponent (control);
+    PARAM_SET write { effectId, control->m_paramId, 9, stored.value };
+    if (dynamic_cast<ORNRotaryKnob*> (component) != nullptr || dynamic_cast<ORNSliderComponent*> (component) != nullptr)
+        write.subFunction = 82;
+    else if (auto* toggle = dynamic_cast<Z7ToggleCtrl*> (component))
+    {
+        write.subFunction = 82;
+        write.value = toggle->GetToggleState() ? 1.0f : 0.0f;
+    }
+    else if (dynamic_cast<ORNPaintedDropDown*> (component) != nullptr || dynamic_cast<CabNumReadout*> (component) != nullptr)
+        write.value = (float) stored.valueIndex;
+
+    if (editor.m_batchSetter == nullptr)
+        editor.m_batchSetter = std::make_unique<ParamBatchSetter> (dm, editor.configuration, editor.m_context.picker);
+    auto& setter = *editor.m_batchSetter;
+    setter.m_presetNames.clear();
+    dm->GetPresetNames (setter.m_presetNames, true);
+    setter.Begin (write, channel);
+}
 
 const juce::String ParamBatchSetter::presetNameCharacters =
     " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`{}|[]\\\";:<>?./',";

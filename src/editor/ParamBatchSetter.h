@@ -4,8 +4,12 @@
 // queues the device manager's batch operation with the chosen presets.
 #include "device/ParamSet.h"
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
+class EffectEditorContent;
+class ORNEffectParam;
 class OstraDeviceManager;
 class OstraGlobalConfiguration;
 class PickerWindow;
@@ -21,6 +25,13 @@ public:
         listens to the device manager and shows the picker at once when every
         preset name is held, else after the names have been refreshed. */
     void Begin (const PARAM_SET& write, int32_t channel);
+
+    /** The pop-up of one control of the editor: with Shift, the batch items per
+        channel and, with a modifier, "Raze Modifier..."; without Shift, the
+        modifier editor when a modifier is attached. */
+    static void ShowMenu (EffectEditorContent& editor, ORNEffectParam* control);
+    /** The modifier keys the pop-up reads; tests put their own in. */
+    static std::function<juce::ModifierKeys()> modifiers;
 
     /** Fills the picker with the unit's presets and shows it for choosing several. */
     void PrepareBatch (bool refreshNames);

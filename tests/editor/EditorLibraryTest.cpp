@@ -252,3 +252,33 @@ TEST_F (EditorLibraryTest, DeleteAsksFirstAndRemovesTheEntryItsFileAndItsLinks)
     EXPECT_TRUE (library.GetEntryLinks().empty());
 }
 } // namespace
+
+namespace
+{
+TEST (EditorPageStepping, NextAndPreviousWrapOverTheShownTabsAndWaitForOpenDialogs)
+{
+    editortest::EditorFixture f;
+    f.SetLayout ({ { 0, 58 } });
+    f.editor->ShowBlock (58, false);
+    auto& e = *f.editor;
+    int shown = 0;
+    for (auto& tab : e.m_tabs)
+        if (tab.label != nullptr && tab.label->isVisible())
+            ++shown;
+    ASSERT_GE (shown, 2);
+
+    e.m_rememberedTab[10] = shown - 1;
+    e.SelectAdjacentPage (true);
+    EXPECT_EQ (e.m_selectedTab, 0);
+    EXPECT_EQ (e.m_rememberedTab[10], 0);
+    e.SelectAdjacentPage (false);
+    EXPECT_EQ (e.m_selectedTab, shown - 1);
+    e.SelectAdjacentPage (false);
+    EXPECT_EQ (e.m_selectedTab, shown - 2);
+
+    juce::Component dialog;
+    f.host.dialog = &dialog;
+    e.SelectAdjacentPage (true);
+    EXPECT_EQ (e.m_selectedTab, shown - 2);
+}
+} // namespace

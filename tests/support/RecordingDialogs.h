@@ -68,6 +68,13 @@ struct RecordingDialogs : DialogService
         }
         menus.push_back (std::move (items));
         lastMenu = menu;
+        std::vector<MenuItem> deep;
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        {
+            const auto& item = it.getItem();
+            deep.push_back ({ item.text, item.itemID, item.isTicked });
+        }
+        menusWithSubMenus.push_back (std::move (deep));
         if (onMenu)
             onMenu();
 
@@ -81,6 +88,7 @@ struct RecordingDialogs : DialogService
     bool searchSubMenus = false; // record the items of sub-menus too
     std::vector<std::vector<MenuItem>> menus;
     juce::PopupMenu lastMenu; // the last menu shown, submenus and enabled states included
+    std::vector<std::vector<MenuItem>> menusWithSubMenus; // the same menus, submenu items included
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
 
