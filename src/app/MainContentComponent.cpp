@@ -699,10 +699,18 @@ void MainContentComponent::TogglePerformControls()
 
 void MainContentComponent::UpdatePopupPanels (int queuedRequests)
 {
+    // The tuner and the sequencer take their replies here; the scene manager
+    // and the performance controls take theirs in their own refresh.
     if (m_tuner != nullptr)
+    {
         m_tuner->Refresh();
+        m_tuner->ProcessReplies();
+    }
     if (m_sequencer != nullptr)
+    {
         m_sequencer->Refresh();
+        m_sequencer->ProcessReplies();
+    }
     if (m_sceneManager != nullptr)
         m_sceneManager->Update (queuedRequests);
     if (m_performCtrls != nullptr)
