@@ -24,11 +24,17 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        EXPECT_EQ (scalable.size(), 9); // the control bar first, the grid, the editor, the picker, the shell's three, then the bundle dialogs
+        // The control bar first, the grid, the editor, the picker, the tuner, the sequencer, the shell's
+        // three, the bundle dialogs, then the scene manager and the performance controls.
+        EXPECT_EQ (scalable.size(), 13);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
         EXPECT_EQ (scalable[3], static_cast<ORNResizableComponent*> (content.m_pickerWindow.get()));
+        EXPECT_EQ (scalable[4], static_cast<ORNResizableComponent*> (content.m_tuner.get()));
+        EXPECT_EQ (scalable[5], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
+        EXPECT_EQ (scalable[11], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
+        EXPECT_EQ (scalable[12], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -41,8 +47,9 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    // The bar, the grid, the editor, the picker window, the shell's four, the bundle dialogs and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 11);
+    // The bar, the grid, the editor, the picker window, the shell's four, the bundle dialogs, the tuner,
+    // the sequencer, the scene manager, the performance controls and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 15);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);
