@@ -154,7 +154,9 @@ CommandEditorAccess* AppCommandShell::GetEffectEditor()
 
 juce::UndoManager* AppCommandShell::GetActiveUndoClient()
 {
-    // The focused dialog's undo manager comes with the dialogs that have one.
+    // The sequencer keeps its own undo steps while it is open.
+    if (auto* sequencer = m_content.m_sequencer.get(); sequencer != nullptr && sequencer->isVisible())
+        return sequencer->GetUndoManager();
     return m_content.m_effectEditor != nullptr ? &m_content.m_effectEditor->m_undoManager : nullptr;
 }
 
@@ -165,8 +167,10 @@ PickerWindow* AppCommandShell::GetPicker()
 
 bool AppCommandShell::IsAnyDialogVisible() const
 {
-    // The content's dialogs as they are built: the picker and the bundle dialogs so far.
+    // The content's dialogs as they are built: the picker, the tuner, the sequencer and the bundle dialogs so far.
     for (const juce::Component* dialog : { (const juce::Component*) m_content.m_pickerWindow.get(),
+                                           (const juce::Component*) m_content.m_tuner.get(),
+                                           (const juce::Component*) m_content.m_sequencer.get(),
                                            (const juce::Component*) m_content.m_bundleExport.get(),
                                            (const juce::Component*) m_content.m_bundleImport.get() })
         if (dialog != nullptr && dialog->isVisible())
@@ -212,3 +216,29 @@ void AppCommandShell::OpenFirmwareTool (const juce::String& path)
 {
     m_content.OpenFirmwareTool (path);
 }
+
+//==============================================================================
+// The pop-up panels belong to the main content.
+bool AppCommandShell::IsPerformPanelVisible() const
+{
+    return m_content.m_performCtrls != nullptr && m_content.m_performCtrls->isVisible();
+}
+
+bool AppCommandShell::IsSequencerVisible() const
+{
+    return m_content.m_sequencer != nullptr && m_content.m_sequencer->isVisible();
+}
+
+bool AppCommandShell::IsSceneManagerVisible() const
+{
+    return m_content.m_sceneManager != nullptr && m_content.m_sceneManager->isVisible();
+}
+
+bool AppCommandShell::IsTunerVisible() const
+{
+    return m_content.m_tuner != nullptr && m_content.m_tuner->isVisible();
+}
+
+void AppCommandShell::ShowTuner() { m_content.ShowTuner(); }
+void AppCommandShell::ToggleSceneManager() { m_content.ToggleSceneManager(); }
+void AppCommandShell::TogglePerformControls() { m_content.TogglePerformControls(); }

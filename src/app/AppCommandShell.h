@@ -49,6 +49,13 @@ public:
     CommandEditorAccess* GetEffectEditor() override;
     juce::UndoManager* GetActiveUndoClient() override;
     bool IsAnyDialogVisible() const override;
+    bool IsPerformPanelVisible() const override;
+    bool IsSequencerVisible() const override;
+    bool IsSceneManagerVisible() const override;
+    bool IsTunerVisible() const override;
+    void ShowTuner() override;
+    void ToggleSceneManager() override;
+    void TogglePerformControls() override;
     PresetCabBundleImport* GetBundleImportDialog() override;
     bool HasMainContent() const override { return true; }
     void OpenFirmwareTool (const juce::String& path) override;

@@ -162,6 +162,15 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                   },
                                   {} });
     }
+    // The tuner, the sequencer, the scene manager and the performance
+    // controls follow the editor; each skips its refresh while hidden.
+    m_panelSteps.erase (std::remove_if (m_panelSteps.begin(), m_panelSteps.end(),
+                                        [] (auto& s) { return s.name == "popupPanels"; }),
+                        m_panelSteps.end());
+    if (content != nullptr)
+        m_panelSteps.push_back ({ "popupPanels",
+                                  [content] (juce::uint32, int outstanding) { content->UpdatePopupPanels (outstanding); },
+                                  {} });
 }
 
 void MainAppWindow::AddEditorSteps()

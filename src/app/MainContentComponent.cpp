@@ -59,11 +59,15 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_tuner.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_sequencer.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleImport.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
 };
 
 // The dialogs whose visibility keeps communication from pausing. The picker,
@@ -72,6 +76,8 @@ const ScalableSlot kScalableChildren[] = {
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
 };
@@ -101,6 +107,10 @@ const HideStep kHideAllDialogs[] = {
           p.sendSynchronousChangeMessage();
           p.Close();
       } },
+    { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_tuner->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_sequencer->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); }, hideAlways,
       [] (Content& c, juce::Component&, bool&) { c.m_bundleExport->Hide(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, hideAlways,
@@ -125,6 +135,13 @@ struct PanelHideStep
 const PanelHideStep kHidePanels[] = {
     { [] (const Content& c) -> juce::Component* { return c.m_quickBuild.get(); }, false,
       [] (Content&, juce::Component& panel) { Content::HideDockedPanel (panel); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_sceneManager.get(); }, false,
+      [] (Content& c, juce::Component& panel) {
+          panel.setVisible (false);
+          c.m_sceneManager->CancelRequests();
+      } },
+    { [] (const Content& c) -> juce::Component* { return c.m_performCtrls.get(); }, true,
+      [] (Content& c, juce::Component&) { c.m_performCtrls->HidePanel(); } },
 };
 /** The control bar's view of the export dialog: it fills the dialog's check
     boxes and labels from the view the bar has worked out. */
@@ -311,7 +328,8 @@ public:
 
     juce::Component* GetVisibleDialog() override
     {
-        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_aboutBox.get(),
+        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_tuner.get(),
+                                         (juce::Component*) content.m_sequencer.get(), (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
                 return dialog;
@@ -319,6 +337,22 @@ public:
     }
 
     int GetPauseNotice() override { return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0; }
+
+    bool IsPerformPanelVisible() override { return content.m_performCtrls != nullptr && content.m_performCtrls->isVisible(); }
+    bool HasPerformPanel() override { return content.m_performCtrls != nullptr; }
+    bool IsSceneManagerVisible() override { return content.m_sceneManager != nullptr && content.m_sceneManager->isVisible(); }
+
+    bool GetSequencerFocusedControl (ORNEffectParam*& control) override
+    {
+        control = nullptr;
+        auto* sequencer = content.m_sequencer.get();
+        if (sequencer == nullptr || ! sequencer->isVisible())
+            return false;
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            focused != nullptr && focused->getParentComponent() == sequencer)
+            control = dynamic_cast<ORNEffectParam*> (focused);
+        return true;
+    }
 
     bool IsCommPaused() override
     {
@@ -358,6 +392,34 @@ private:
     Content& content;
 };
 } // namespace
+
+/** The pop-up panels' view of the shell: commands go to the command target as
+    menu invocations, dropped editor controls to the effect editor. */
+class ShellPanelHost final : public PanelHost
+{
+public:
+    explicit ShellPanelHost (Content& c) : content (c) {}
+
+    void PerformCommand (int commandId) override
+    {
+        if (content.m_commandTarget == nullptr)
+            return;
+        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        content.m_commandTarget->perform (info);
+    }
+
+    void AddPerformControl (int index, bool global, int effectId, int paramId) override
+    {
+        if (content.m_effectEditor != nullptr)
+            content.m_effectEditor->AddPerformControl (index, global, effectId, paramId);
+    }
+
+    PickerWindow* GetPicker() override { return content.m_pickerWindow.get(); }
+
+private:
+    Content& content;
+};
 
 //==============================================================================
 namespace
@@ -457,6 +519,10 @@ MainContentComponent::~MainContentComponent()
     m_controlManager.reset();
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
+    m_performCtrls.reset();
+    m_sceneManager.reset();
+    m_sequencer.reset();
+    m_tuner.reset();
     m_aboutBox.reset();
     m_deviceEnumerator.reset();
     if (m_gridHost != nullptr)
@@ -703,6 +769,7 @@ void MainContentComponent::CreateChildComponents()
                                                               m_localizedText);
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
     addChildComponent (*m_bundleImport, -1);
+    CreatePopupPanels();
     // The picker opens above the dialogs that use it.
     m_pickerWindow->toFront (false);
 
@@ -724,6 +791,107 @@ void MainContentComponent::CreateChildComponents()
         m_mainWindow->addChangeListener (m_gridUnit.get());
     if (m_deviceManager != nullptr)
         m_deviceManager->addChangeListener (m_gridUnit.get());
+}
+
+//==============================================================================
+// The pop-up panels: built once, hidden, and shown by their commands.
+void MainContentComponent::CreatePopupPanels()
+{
+    m_panelHost = std::make_unique<ShellPanelHost> (*this);
+    PANEL_SERVICES services;
+    services.comm.configuration = m_configuration;
+    services.comm.deviceManager = m_deviceManager;
+    services.comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+    {
+        services.comm.effectManager = app->m_container->m_effectManager;
+        services.comm.transport = app->m_container->m_transport;
+        services.controlManager = app->m_container->m_controlManager;
+        services.layoutManager = app->m_container->m_layoutManager;
+        services.blockLibrary = app->m_container->m_blockLibraryManager;
+    }
+    services.skin = m_skinManager;
+    services.localizedText = m_localizedText;
+    services.imageDepot = m_imageDepot;
+    services.host = m_panelHost.get();
+
+    // Docked panels over the editor first, the overlays above them.
+    m_sceneManager = std::make_unique<SceneManagerPanel> (services);
+    m_sceneManager->setVisible (false);
+    addChildComponent (*m_sceneManager, -1);
+    m_performCtrls = std::make_unique<PerformCtrlsPanel> (services);
+    addChildComponent (*m_performCtrls, -1);
+    m_sequencer = std::make_unique<SequencerDialog> (services);
+    m_sequencer->setVisible (false);
+    addChildComponent (*m_sequencer, -1);
+    m_tuner = std::make_unique<TunerContent> (services);
+    addChildComponent (*m_tuner, -1);
+
+    if (m_effectEditor != nullptr)
+        m_effectEditor->m_openSequencer = [this] (const EffectPage& page, const PageLayout* layout) {
+            if (m_sequencer != nullptr)
+                m_sequencer->Open (page, layout);
+        };
+}
+
+void MainContentComponent::ShowTuner()
+{
+    if (m_tuner == nullptr)
+        return;
+    HideAllDialogs (false, false);
+    m_tuner->Open();
+}
+
+void MainContentComponent::ToggleSceneManager()
+{
+    if (m_sceneManager == nullptr || m_gridUnit == nullptr || m_effectEditor == nullptr)
+        return;
+    if (m_sceneManager->isVisible())
+    {
+        m_sceneManager->setVisible (false);
+        m_sceneManager->CancelRequests();
+        return;
+    }
+    HideAllDialogs (false, false);
+    HidePanels (true);
+    // The editor gives the lower part of the window to the panel.
+    if (const auto shown = m_effectEditor->m_effectId; shown == 1 || shown == 2 || shown == 201)
+        m_effectEditor->ShowBlock (0, false);
+    m_sceneManager->OpenFromCommand (m_gridUnit.get());
+}
+
+void MainContentComponent::TogglePerformControls()
+{
+    if (m_performCtrls == nullptr || m_gridUnit == nullptr)
+        return;
+    if (m_performCtrls->isVisible())
+    {
+        m_performCtrls->HidePanel();
+        return;
+    }
+    HideAllDialogs (false, false);
+    HidePanels (true);
+    m_performCtrls->OpenFromCommand();
+}
+
+void MainContentComponent::UpdatePopupPanels (int queuedRequests)
+{
+    // The tuner and the sequencer take their replies here; the scene manager
+    // and the performance controls take theirs in their own refresh.
+    if (m_tuner != nullptr)
+    {
+        m_tuner->Refresh();
+        m_tuner->ProcessReplies();
+    }
+    if (m_sequencer != nullptr)
+    {
+        m_sequencer->Refresh();
+        m_sequencer->ProcessReplies();
+    }
+    if (m_sceneManager != nullptr)
+        m_sceneManager->Update (queuedRequests);
+    if (m_performCtrls != nullptr)
+        m_performCtrls->Refresh();
 }
 
 juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const

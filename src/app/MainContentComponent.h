@@ -22,6 +22,10 @@
 #include "controls/picker/PickerWindow.h"
 #include "files/PresetCabBundleExport.h"
 #include "files/PresetCabBundleImport.h"
+#include "panels/PerformCtrlsPanel.h"
+#include "panels/SceneManagerPanel.h"
+#include "panels/SequencerDialog.h"
+#include "panels/TunerContent.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -69,6 +73,15 @@ public:
     void ToggleLeveling();
     /** Hides a docked panel: no keyboard focus, invisible. */
     static void HideDockedPanel (juce::Component& panel);
+    // ---- the pop-up panels: tuner, scene manager, performance controls, sequencer
+    /** Clears the stage (dialogs) and opens the tuner. */
+    void ShowTuner();
+    /** Hides the shown scene manager, else clears the stage and opens it behind its gate. */
+    void ToggleSceneManager();
+    /** Hides the shown performance controls, else clears the stage and opens them behind their gate. */
+    void TogglePerformControls();
+    /** The panels' device tick: each panel's own refresh (they skip it while hidden). */
+    void UpdatePopupPanels (int queuedRequests);
 
     /** Whether any of the dialogs that keep communication from pausing is visible. */
     bool IsPauseBlockingDialogVisible() const;
@@ -136,12 +149,19 @@ public:
     std::unique_ptr<OstraControlManager> m_controlManager;
     OstraControlManager* m_levelingControls = nullptr;
     EffectLayoutManager* m_layoutManager = nullptr;
+    /** What the tuner, scene manager, performance controls and sequencer ask of the shell. */
+    std::unique_ptr<PanelHost> m_panelHost;
+    std::unique_ptr<TunerContent> m_tuner;
+    std::unique_ptr<SequencerDialog> m_sequencer;
+    std::unique_ptr<SceneManagerPanel> m_sceneManager;
+    std::unique_ptr<PerformCtrlsPanel> m_performCtrls;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 
 private:
     void ReadSkinSettings();
     void CreateChildComponents();
+    void CreatePopupPanels();
     /** The application's command manager, when the running application is the editor's. */
     juce::ApplicationCommandManager* FindCommandManager() const;
 };

@@ -63,6 +63,16 @@ public:
     virtual bool IsPerformPanelVisible() const { return false; }
     virtual bool IsManagerVisible() const { return false; }
     virtual bool IsSequencerVisible() const { return false; }
+    virtual bool IsSceneManagerVisible() const { return false; }
+    virtual bool IsTunerVisible() const { return false; }
+
+    // ---- the pop-up panels (tuner, scene manager, performance controls) ---------
+    /** Clears the stage and opens the tuner. */
+    virtual void ShowTuner() {}
+    /** Hides the scene manager when shown, else clears the stage and opens it behind its gate. */
+    virtual void ToggleSceneManager() {}
+    /** Hides the performance controls when shown, else clears the stage and opens them behind their gate. */
+    virtual void TogglePerformControls() {}
 
     // ---- the device picker ------------------------------------------------------
     virtual void ShowDevicePicker() {}

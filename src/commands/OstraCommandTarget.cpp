@@ -90,6 +90,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { 1213, 1213, HANDLER (MoveRowOrColumn (5)) },
     { 1214, 1214, HANDLER (SetBypass (1, true)) },
     { 1215, 1215, HANDLER (SetBypass (0, true)) },
+    { 1301, 1301, HANDLER (ShowTuner()) },
     { 1312, 1312, SHELL (ShowDevicePicker()) },
     { 1401, 1401, SHELL (SetFullScreen()) },
     { 1402, 1402, SHELL (SetNormalSize()) },
@@ -117,6 +118,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { 2304, 2304, SHELL (QueueInterfaceTask (4)) },
     { 2401, 2401, HANDLER (RenameScene()) },
     { 2402, 2402, HANDLER (EditSceneNumber()) },
+    { 2407, 2407, HANDLER (ShowSceneManager()) },
     { 2408, 2413, [] (T& t, int command, uint32_t) { t.SetChannel (command - 2408, false); } },
     { 2414, 2448, [] (T& t, int command, uint32_t) {
           // Source s owns the five ids from 2414 + 6s; its targets are the other channels in order.
@@ -131,6 +133,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { 2510, 2510, HANDLER (PasteChannelClipboard()) },
     { 2511, 2511, HANDLER (CopyChannelToAll()) },
     { 2512, 2512, GridCommand },
+    { 2514, 2514, HANDLER (ShowPerformControls()) },
     { 2542, 2542, HANDLER (UndoRedo (true)) },
     { 2543, 2543, HANDLER (UndoRedo (false)) },
     { 2544, 2544, HANDLER (UnlinkAllGlobalBlocks()) },
@@ -233,6 +236,24 @@ bool OstraCommandTarget::Perform (int commandId)
     m_unhandled.add (commandId);
     ShowComingSoon (command);
     return false;
+}
+
+void OstraCommandTarget::ShowTuner()
+{
+    if (m_shell != nullptr)
+        m_shell->ShowTuner();
+}
+
+void OstraCommandTarget::ShowSceneManager()
+{
+    if (m_shell != nullptr)
+        m_shell->ToggleSceneManager();
+}
+
+void OstraCommandTarget::ShowPerformControls()
+{
+    if (m_shell != nullptr)
+        m_shell->TogglePerformControls();
 }
 
 void OstraCommandTarget::ShowComingSoon (int commandId)

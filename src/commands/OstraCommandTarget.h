@@ -187,6 +187,10 @@ public:
         void (*handler) (OstraCommandTarget&, int command, uint32_t argument);
     };
     static const DISPATCH_ROW kDispatch[];
+    /** The panel commands: the shell owns the panels. */
+    void ShowTuner();
+    void ShowSceneManager();
+    void ShowPerformControls();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();
 

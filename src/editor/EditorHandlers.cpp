@@ -4,6 +4,9 @@
 #include "editor/EffectEditorContent.h"
 
 #include "controls/OstraControlManager.h"
+#include "controls/cab/VarioboxControl.h"
+#include "widgets/ORNPaintedButton.h"
+#include <cstring>
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
@@ -357,4 +360,82 @@ void EffectEditorContent::ApplyMouseScrolling()
             c->WheelSettingsChanged();
         }
     }
+}
+
+//==============================================================================
+namespace
+{
+/** The performance kind of a control: 7 toggles and buttons, 2 drop-downs, 1 knobs and sliders, 0 none. */
+int PerformKind (juce::Component* c)
+{
+    if (dynamic_cast<Z7ToggleCtrl*> (c) != nullptr || dynamic_cast<ORNPaintedButton*> (c) != nullptr)
+        return 7;
+    if (dynamic_cast<ORNPaintedDropDown*> (c) != nullptr)
+        return 2;
+    if (dynamic_cast<ORNRotaryKnob*> (c) != nullptr || dynamic_cast<ORNSliderComponent*> (c) != nullptr
+        || dynamic_cast<ORNSliderBar*> (c) != nullptr)
+        return 1;
+    return 0;
+}
+} // namespace
+
+bool EffectEditorContent::AddPerformControl (int slot, bool global, int effectId, int paramId)
+{
+    if (slot < 0 || slot > 9)
+        return false;
+    ORNEffectParam* control = nullptr;
+    ORNEffectParam* sequencerControl = nullptr;
+    if (m_context.host != nullptr && m_context.host->GetSequencerFocusedControl (sequencerControl))
+        control = sequencerControl;
+    else if (isVisible())
+    {
+        if (effectId == -1 || paramId == -1)
+            control = m_lastTouched;
+        else
+            for (auto& c : m_controls)
+                if (c->m_effectId == effectId && c->m_paramId == paramId
+                    && dynamic_cast<VarioboxControl*> (GetControlComponent (c.get())) == nullptr)
+                {
+                    control = c.get();
+                    break;
+                }
+    }
+    if (control == nullptr)
+        return false;
+
+    const int kind = PerformKind (GetControlComponent (control));
+    if (kind == 0)
+        return false;
+    const int type = EffectIdToTypeIndex (control->m_effectId);
+    const auto* info = GetEffectTypeInfo (type);
+    if ((info != nullptr && control->m_paramId >= info->paramCount) || (type == 38 && control->m_paramId == 46))
+        return false;
+
+    auto paramLabel = control->GetParamName().replaceCharacter ('\n', ' ').replaceCharacter ('\r', ' ').substring (0, 15);
+
+    juce::String blockLabel;
+    BLOCK_INFO block {};
+    const bool io = control->m_effectId >= 37 && control->m_effectId <= 45;
+    if (! io && deviceManager != nullptr && deviceManager->GetBlockInfo (control->m_effectId, block))
+    {
+        blockLabel = juce::String (juce::CharPointer_ASCII ((const char*) block.label),
+                                   (size_t) strnlen ((const char*) block.label, sizeof (block.label)))
+                         .trim();
+        const int first = GetFirstEffectIdOfType (type);
+        if (info != nullptr && info->maxInstances >= 2 && first >= 0)
+            blockLabel << juce::String (control->m_effectId - first + 1);
+    }
+    else
+        GetEffectInstanceName (control->m_effectId, blockLabel);
+
+    PERFORM_CONTROL_GROUP group;
+    group.slotIndex = slot;
+    group.global = global;
+    group.slotValue = kind;
+    group.effectId = control->m_effectId;
+    group.paramId = control->m_paramId;
+    group.firstText = blockLabel.substring (0, 15);
+    group.secondText = paramLabel;
+    SendParamGroup (group);
+    return true;
 }

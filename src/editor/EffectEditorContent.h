@@ -66,6 +66,9 @@ public:
     /** The performance-controls panel: whether it exists and whether it is shown. */
     virtual bool HasPerformPanel() { return false; }
     virtual bool IsPerformPanelVisible() { return false; }
+    /** While the sequencer dialog is shown, its control that has the keyboard
+        focus (none when the focus is elsewhere); false when it is hidden. */
+    virtual bool GetSequencerFocusedControl (ORNEffectParam*& control) { control = nullptr; return false; }
     /** The main window's pause notice (1: communication paused or resumed). */
     virtual int GetPauseNotice() { return 0; }
     /** Whether communication with the unit is paused. */
@@ -271,6 +274,11 @@ public:
     void SendSecondaryValue (ORNEffectParam* control);
     /** The value and sub-function a control's plain edit sends. */
     static CONTROL_SEND ComputeControlSend (ORNEffectParam* control);
+    /** Assigns a control to performance slot 0-9 of the per-preset or global
+        group and writes it to the unit: the sequencer's focused control while
+        it is shown, else with either id -1 the last touched control, else the
+        page's first control of that parameter. False when nothing is assigned. */
+    bool AddPerformControl (int slot, bool global, int effectId, int paramId);
     /** The step sub-function (10 to 13) of a block type and parameter. */
     static int32_t StepSubFunction (int32_t blockType, uint16_t paramId, bool up, bool secondMode);
     /** The modifier and pop-up handlers of the per-parameter menu; they come with its dialog. */

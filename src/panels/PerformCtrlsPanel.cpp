@@ -1,5 +1,7 @@
 #include "panels/PerformCtrlsPanel.h"
 
+#include <algorithm>
+
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -458,6 +460,12 @@ void PerformCtrlsPanel::libraryDialogCancelled()
 //==============================================================================
 void PerformCtrlsPanel::Refresh()
 {
+    // A skin without the panel's cells leaves nothing to refresh.
+    if (std::any_of (m_cells.begin(), m_cells.end(), [] (auto& cell) { return cell == nullptr; }))
+    {
+        ProcessReplies();
+        return;
+    }
     const auto now = Now();
     const bool suspended = (m_services.host != nullptr && m_services.host->IsRefreshSuspendingDialogVisible())
                            || ! IsShownInTree (*this);

@@ -18,12 +18,12 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
 {
     // Commands whose handlers come with the panels and the editor's library
     // commands (the file commands and the exports have theirs).
-    const std::set<int> later { 1218, 1219, 1300, 1301, 1302, 1303, 1304, 1305,
+    const std::set<int> later { 1218, 1219, 1300, 1302, 1303, 1304, 1305,
                                 1306, 1310, 1314, 1400, 1408, 1500, 1700, 1701, 1702, 1703, 1704,
                                 2004, 2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212,
                                 2215, 2216, 2217, 2218, 2219, 2220, 2221, 2222, 2224, 2230, 2231, 2302, 2403, 2404,
-                                2405, 2406, 2407, 2497, 2498, 2499, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
-                                2508, 2513, 2514, 2515, 2516, 2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524, 2525,
+                                2405, 2406, 2497, 2498, 2499, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
+                                2508, 2513, 2515, 2516, 2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524, 2525,
                                 2526, 2527, 2528, 2529, 2530, 2531, 2532, 2533, 2534, 2535, 2537, 2547, 2548, 2549,
                                 2558 };
     CommandFixture f;
@@ -38,12 +38,12 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
     }
     // The default names the command and says it is coming.
     f.dialogs().alerts.clear();
-    EXPECT_FALSE (f.target->Perform (1301));
+    EXPECT_FALSE (f.target->Perform (1302));
     ASSERT_EQ (f.dialogs().alerts.size(), 1u);
-    EXPECT_EQ (f.dialogs().alerts[0].title, "Tuner");
+    EXPECT_EQ (f.dialogs().alerts[0].title, "Manage Presets");
     EXPECT_EQ (f.dialogs().alerts[0].message, "Coming soon.");
     // The framework's entry point always claims the command.
-    EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (1301)));
+    EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (1302)));
 }
 
 TEST (CommandDispatch, ArgumentsRideInTheUpperHalf)

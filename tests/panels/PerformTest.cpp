@@ -4,6 +4,7 @@
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "model/BlockLibraryTK7.h"
 #include "panels/PerformCtrlsPanel.h"
+#include "widgets/ORNPaintedDropDown.h"
 #include "widgets/ORNRotaryKnob.h"
 #include "PanelsTestSupport.h"
 
@@ -165,6 +166,12 @@ TEST (Perform, ReadingTheSlotBuildsTheControlAndRebuildsOnAKindChange)
     f.Read (cell);
     ASSERT_NE (cell.m_bound, nullptr);
     EXPECT_NE (dynamic_cast<Z7ToggleCtrl*> (cell.m_bound.get()), nullptr);
+
+    // A list parameter as kind 2: a drop-down of the factory.
+    f.SetSlot (false, 0, 2, kAmp, 0, "Amp 1", "Type");
+    f.Read (cell);
+    ASSERT_NE (cell.m_bound, nullptr);
+    EXPECT_NE (dynamic_cast<ORNPaintedDropDown*> (cell.m_bound.get()), nullptr);
 
     // An empty slot: no control, no labels.
     f.SetSlot (false, 0, 0, 0, 0, "", "");

@@ -2,6 +2,9 @@
 // holds, readings asked again as each reply arrives, what the labels, the
 // needle and the arrows show, what a reading repaints, and the settings view.
 #include "panels/TunerContent.h"
+#include "widgets/ORNPaintedDropDown.h"
+
+#include <set>
 #include "PanelsTestSupport.h"
 
 using namespace panelstest;
@@ -220,6 +223,14 @@ TEST (Tuner, SettingsViewAndDismissal)
     for (auto& c : f.tuner->m_settingsControls)
         if (auto* comp = dynamic_cast<juce::Component*> (c.get()))
             EXPECT_TRUE (f.tuner->m_settings->getLocalBounds().contains (comp->getBounds())) << c->GetParamName();
+
+    // The list settings are drop-downs of the factory.
+    std::set<juce::String> dropDowns;
+    for (auto& c : f.tuner->m_settingsControls)
+        if (dynamic_cast<ORNPaintedDropDown*> (c.get()) != nullptr)
+            dropDowns.insert (c->GetParamName().trim());
+    for (const char* name : { "Source", "Mute", "Display Mode", "Downtune" })
+        EXPECT_EQ (dropDowns.count (name), 1u) << name;
 
     // Off and on again rebuilds the same set.
     f.tuner->SetSettingsView (false);
