@@ -42,6 +42,10 @@ TEST_F (GridEndToEnd, EditsReachTheUnitAndReturnAsTheNewLayout)
     });
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+    // Without a definitions cache the first connection reads every definition first; edits wait behind it.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
+        240000));
     auto* grid = Window().m_gridUnit;
     ASSERT_NE (grid, nullptr);
     auto cellId = [&] (int row, int column) { return grid->GetCell (row, column)->GetEffectId(); };
