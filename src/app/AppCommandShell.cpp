@@ -147,6 +147,16 @@ bool EditorCommandAccess::HasLibrarySelection() const
     return list.m_selectedIndex >= 0 && list.m_selectedIndex < list.m_items.size();
 }
 
+#define EDITOR_CALL(call) \
+    if (auto* editor = m_content.m_effectEditor.get()) \
+        editor->call;
+void EditorCommandAccess::SelectAdjacentPage (bool next) { EDITOR_CALL (SelectAdjacentPage (next)) }
+void EditorCommandAccess::SaveToLibrary (int mode) { EDITOR_CALL (SaveToLibrary (mode)) }
+void EditorCommandAccess::RenameLibraryEntry() { EDITOR_CALL (RenameLibraryEntry()) }
+void EditorCommandAccess::DeleteLibraryEntry() { EDITOR_CALL (DeleteLibraryEntry()) }
+void EditorCommandAccess::ShowLibraryFolder() { EDITOR_CALL (ShowLibraryFolder()) }
+#undef EDITOR_CALL
+
 CommandEditorAccess* AppCommandShell::GetEffectEditor()
 {
     return m_content.m_effectEditor != nullptr ? &m_editorAccess : nullptr;

@@ -14,6 +14,11 @@ public:
     uint16_t GetShownEffectId() const override;
     juce::String GetChannelName (uint16_t effectId, int channel) const override;
     bool HasLibrarySelection() const override;
+    void SelectAdjacentPage (bool next) override;
+    void SaveToLibrary (int mode) override;
+    void RenameLibraryEntry() override;
+    void DeleteLibraryEntry() override;
+    void ShowLibraryFolder() override;
 
 private:
     MainContentComponent& m_content;

@@ -30,6 +30,13 @@ public:
     /** The page that parameter scripts are sent through, and its undo manager. */
     virtual Z7ComponentComm* GetPageComm() { return nullptr; }
     virtual juce::UndoManager* GetPageUndoManager() { return nullptr; }
+    /** The editor's page-step and library commands. */
+    virtual void SelectAdjacentPage (bool /*next*/) {}
+    /** 1 = Save (onto the linked entry when there is one), 2 = Save As. */
+    virtual void SaveToLibrary (int /*mode*/) {}
+    virtual void RenameLibraryEntry() {}
+    virtual void DeleteLibraryEntry() {}
+    virtual void ShowLibraryFolder() {}
 };
 
 class CommandShell

@@ -152,6 +152,41 @@ juce::Array<OstraCommandTarget::DISPATCH_ROW>& OstraCommandTarget::ExtraDispatch
     return rows;
 }
 
+namespace
+{
+/** The effect editor's page-step and library commands; nothing without an editor. */
+struct EditorCommandRows
+{
+    static void Call (OstraCommandTarget& t, const std::function<void (CommandEditorAccess&)>& call)
+    {
+        if (auto* shell = t.GetShell())
+            if (auto* editor = shell->GetEffectEditor())
+                call (*editor);
+    }
+
+    EditorCommandRows()
+    {
+        auto& rows = OstraCommandTarget::ExtraDispatchRows();
+        rows.add ({ 1218, 1219, [] (OstraCommandTarget& t, int command, uint32_t) {
+                       Call (t, [command] (CommandEditorAccess& e) { e.SelectAdjacentPage (command == 1218); });
+                   } });
+        rows.add ({ 1700, 1701, [] (OstraCommandTarget& t, int command, uint32_t) {
+                       Call (t, [command] (CommandEditorAccess& e) { e.SaveToLibrary (command == 1700 ? 1 : 2); });
+                   } });
+        rows.add ({ 1702, 1702, [] (OstraCommandTarget& t, int, uint32_t) {
+                       Call (t, [] (CommandEditorAccess& e) { e.RenameLibraryEntry(); });
+                   } });
+        rows.add ({ 1703, 1703, [] (OstraCommandTarget& t, int, uint32_t) {
+                       Call (t, [] (CommandEditorAccess& e) { e.DeleteLibraryEntry(); });
+                   } });
+        rows.add ({ 1704, 1704, [] (OstraCommandTarget& t, int, uint32_t) {
+                       Call (t, [] (CommandEditorAccess& e) { e.ShowLibraryFolder(); });
+                   } });
+    }
+};
+const EditorCommandRows editorCommandRows;
+} // namespace
+
 //==============================================================================
 OstraCommandTarget::OstraCommandTarget (MidiProcessing* transport, OstraGlobalConfiguration* configuration,
                                         OstraDeviceManager* deviceManager)

@@ -18,8 +18,8 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
 {
     // Commands whose handlers come with the panels and the editor's library
     // commands (the file commands and the exports have theirs).
-    const std::set<int> later { 1218, 1219, 1300, 1302, 1303, 1304, 1305,
-                                1306, 1310, 1314, 1400, 1408, 1500, 1700, 1701, 1702, 1703, 1704,
+    const std::set<int> later { 1300, 1302, 1303, 1304, 1305,
+                                1306, 1310, 1314, 1400, 1408, 1500,
                                 2004, 2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212,
                                 2215, 2216, 2217, 2218, 2219, 2220, 2221, 2222, 2224, 2230, 2231, 2302, 2403, 2404,
                                 2405, 2406, 2497, 2498, 2499, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
@@ -44,6 +44,29 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
     EXPECT_EQ (f.dialogs().alerts[0].message, "Coming soon.");
     // The framework's entry point always claims the command.
     EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (1302)));
+}
+
+TEST (CommandDispatch, EditorPageAndLibraryCommandsReachTheShownEditor)
+{
+    const std::vector<std::pair<int, std::string>> cases {
+        { 1218, "next page" }, { 1219, "previous page" }, { 1700, "save 1" }, { 1701, "save 2" },
+        { 1702, "rename" },    { 1703, "delete" },        { 1704, "show folder" },
+    };
+    for (const auto& [id, call] : cases)
+    {
+        CommandFixture f;
+        EXPECT_TRUE (f.target->Perform (id)) << id;
+        ASSERT_EQ (f.shell.editor.calls.size(), 1u) << id;
+        EXPECT_EQ (f.shell.editor.calls[0], call) << id;
+
+        // Without an editor the command is claimed and does nothing.
+        f.shell.withEditor = false;
+        f.shell.editor.calls.clear();
+        f.dialogs().alerts.clear();
+        EXPECT_TRUE (f.target->Perform (id)) << id;
+        EXPECT_TRUE (f.shell.editor.calls.empty()) << id;
+        EXPECT_TRUE (f.dialogs().alerts.empty()) << id;
+    }
 }
 
 TEST (CommandDispatch, ArgumentsRideInTheUpperHalf)

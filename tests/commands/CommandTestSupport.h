@@ -8,6 +8,8 @@
 #include "skin/OrnUtilities.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace tk7test
 {
@@ -20,7 +22,13 @@ struct FakeEditor : CommandEditorAccess
         return it != channelNames.end() ? it->second : juce::String();
     }
     bool HasLibrarySelection() const override { return librarySelection; }
+    void SelectAdjacentPage (bool next) override { calls.push_back (next ? "next page" : "previous page"); }
+    void SaveToLibrary (int mode) override { calls.push_back ("save " + std::to_string (mode)); }
+    void RenameLibraryEntry() override { calls.push_back ("rename"); }
+    void DeleteLibraryEntry() override { calls.push_back ("delete"); }
+    void ShowLibraryFolder() override { calls.push_back ("show folder"); }
 
+    std::vector<std::string> calls;
     uint16_t shown = 0;
     std::map<std::pair<int, int>, juce::String> channelNames;
     bool librarySelection = false;
