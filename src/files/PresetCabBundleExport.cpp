@@ -1,5 +1,6 @@
 #include "files/PresetCabBundleExport.h"
 
+#include "files/BundleDialogWidgets.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "files/PresetBundleFile.h"
 #include "model/EffectTypes.h"
@@ -151,26 +152,14 @@ void PresetCabBundleExport::BuildWidget (const juce::XmlElement& e)
         addAndMakeVisible (*slot);
     };
     auto painted = [&] (std::unique_ptr<ORNPaintedButton>& slot) {
-        PAINTED_BUTTON_PROPERTIES p;
-        ORNPaintedButton::ReadProperties (m_skin, &e, &p);
-        slot = ORNPaintedButton::Create (p);
-        if (slot == nullptr)
-            return;
-        slot->setName (name);
-        slot->setBounds (slot->getBounds() + bodyOrigin);
-        slot->addChangeListener (this);
-        addAndMakeVisible (*slot);
+        slot = BundleDialogWidgets::CreatePaintedButton (m_skin, e, bodyOrigin, this);
+        if (slot != nullptr)
+            addAndMakeVisible (*slot);
     };
 
     if (name == "btnClose")
     {
-        DRAWABLE_BUTTON_PROPERTIES p;
-        ORNDrawableButton::ReadProperties (m_skin, &e, &p);
-        m_close = ORNDrawableButton::Create (p);
-        m_close->setName (name);
-        m_close->setWantsKeyboardFocus (false);
-        m_close->setTopLeftPosition (m_frame.getPosition() + juce::Point<int> (A::Int (e, "positionX"), A::Int (e, "positionY")));
-        m_close->addListener (this);
+        m_close = BundleDialogWidgets::CreateCloseButton (m_skin, e, m_frame.getPosition(), this);
         addAndMakeVisible (*m_close);
     }
     else if (name == "labelTitle")

@@ -1,6 +1,7 @@
 #include "files/PresetCabBundleImport.h"
 
 #include "controls/picker/PickerWindow.h"
+#include "files/BundleDialogWidgets.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceIdentity.h"
@@ -142,26 +143,14 @@ void PresetCabBundleImport::BuildWidget (const juce::XmlElement& e)
         addAndMakeVisible (*slot);
     };
     auto painted = [&] (std::unique_ptr<ORNPaintedButton>& slot) {
-        PAINTED_BUTTON_PROPERTIES p;
-        ORNPaintedButton::ReadProperties (m_skin, &e, &p);
-        slot = ORNPaintedButton::Create (p);
-        if (slot == nullptr)
-            return;
-        slot->setName (name);
-        slot->setBounds (slot->getBounds() + origin);
-        slot->addChangeListener (this);
-        addAndMakeVisible (*slot);
+        slot = BundleDialogWidgets::CreatePaintedButton (m_skin, e, origin, this);
+        if (slot != nullptr)
+            addAndMakeVisible (*slot);
     };
 
     if (name == "btnClose")
     {
-        DRAWABLE_BUTTON_PROPERTIES p;
-        ORNDrawableButton::ReadProperties (m_skin, &e, &p);
-        m_btnClose = ORNDrawableButton::Create (p);
-        m_btnClose->setName (name);
-        m_btnClose->setWantsKeyboardFocus (false);
-        m_btnClose->setTopLeftPosition (m_outer.getPosition() + juce::Point<int> (A::Int (e, "positionX"), A::Int (e, "positionY")));
-        m_btnClose->addListener (this);
+        m_btnClose = BundleDialogWidgets::CreateCloseButton (m_skin, e, m_outer.getPosition(), this);
         addAndMakeVisible (*m_btnClose);
     }
     else if (name == "labelTitle")
