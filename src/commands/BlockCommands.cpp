@@ -2,6 +2,7 @@
 // cut, copy and paste, bypass, channels and the channel clipboard, moves,
 // insertion, scene copies and undo.
 #include "commands/OstraCommandTarget.h"
+#include "commands/QueueOperation.h"
 
 #include "device/OstraDeviceManager.h"
 #include "grid/GridCommands.h"
@@ -14,6 +15,8 @@
 
 namespace
 {
+using commands::Queue;
+
 bool IsShunt (uint16_t id)
 {
     return id >= kFirstShuntId && id <= kLastShuntId;
@@ -35,16 +38,6 @@ juce::String TypeName (int type)
     juce::String name;
     GetEffectTypeName (type, name);
     return name;
-}
-
-template <typename Fill>
-bool Queue (OstraDeviceManager* dm, PresetStateMachine OstraDeviceManager::*op, Fill&& fill)
-{
-    if (dm == nullptr || (dm->*op).active)
-        return false;
-    dm->PushOperation (&(dm->*op));
-    fill (dm->*op);
-    return true;
 }
 
 void Warn (const juce::String& title, const juce::String& text)

@@ -1,4 +1,5 @@
 #include "commands/OstraCommandTarget.h"
+#include "commands/QueueOperation.h"
 
 #include "commands/CommandTables.h"
 #include "controls/picker/PickerWindow.h"
@@ -15,6 +16,8 @@
 
 namespace
 {
+using commands::Queue;
+
 using T = OstraCommandTarget;
 
 void Nothing (T&, int, uint32_t) {}
@@ -22,17 +25,6 @@ void Nothing (T&, int, uint32_t) {}
 GridUnitContent* Grid (T& t)
 {
     return t.GetShell() != nullptr ? t.GetShell()->GetGrid() : nullptr;
-}
-
-/** Queues an operation with its arguments unless it is already pending. */
-template <typename Fill>
-bool Queue (OstraDeviceManager* dm, PresetStateMachine OstraDeviceManager::*op, Fill&& fill)
-{
-    if (dm == nullptr || (dm->*op).active)
-        return false;
-    dm->PushOperation (&(dm->*op));
-    fill (dm->*op);
-    return true;
 }
 
 void GridCommand (T& t, int command, uint32_t argument)

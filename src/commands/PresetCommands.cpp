@@ -1,6 +1,7 @@
 // The commands on the current preset as a whole and on the control bar's
 // preset and scene fields.
 #include "commands/OstraCommandTarget.h"
+#include "commands/QueueOperation.h"
 
 #include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
@@ -15,6 +16,8 @@
 
 namespace
 {
+using commands::Queue;
+
 /** The status fields the preset handlers read, copied under the status lock. */
 struct STATUS_COPY
 {
@@ -46,15 +49,6 @@ int PresetNumberBase (const OstraGlobalConfiguration* configuration)
     return configuration != nullptr ? configuration->m_presetNumberOffset : 0;
 }
 
-template <typename Fill>
-bool Queue (OstraDeviceManager* dm, PresetStateMachine OstraDeviceManager::*op, Fill&& fill)
-{
-    if (dm == nullptr || (dm->*op).active)
-        return false;
-    dm->PushOperation (&(dm->*op));
-    fill (dm->*op);
-    return true;
-}
 } // namespace
 
 void OstraCommandTarget::ShowPresetPicker()

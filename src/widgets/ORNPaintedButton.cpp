@@ -35,13 +35,13 @@ void ORNPaintedButton::ReadProperties (const SkinManager* skin, const juce::XmlE
     const auto& e = *element;
     p.bounds = A::ReadBounds (e);
     p.toggleMode = A::Bool (e, "toggleMode", false);
-    p.tooltip = A::Text (e, "toolTip");
+    p.toolTip = A::Text (e, "toolTip");
     p.accessibilityLabel = A::Text (e, "accessibilityLabel");
 
     if (A::Has (e, "radius"))
-        p.cornerSize = (float) A::Real (e, "radius");
+        p.radius = (float) A::Real (e, "radius");
     else if (A::Has (e, "buttonCornerSize"))
-        p.cornerSize = (float) A::Real (e, "buttonCornerSize");
+        p.radius = (float) A::Real (e, "buttonCornerSize");
 
     p.borderThickness = (float) A::Real (e, "borderThickness", 0.0);
 
@@ -54,40 +54,40 @@ void ORNPaintedButton::ReadProperties (const SkinManager* skin, const juce::XmlE
         for (auto* target : targets)
             *target = A::Colour (e, name);
         if (setsOver)
-            p.useOverColours = true;
+            p.overColoursGiven = true;
     };
 
-    colour ("borderNormalColor", { &p.borderNormal, &p.borderOver, &p.borderDown });
-    colour ("borderOverColor", { &p.borderOver }, true);
-    colour ("borderDownColor", { &p.borderDown });
+    colour ("borderNormalColor", { &p.borderNormalColor, &p.borderOverColor, &p.borderDownColor });
+    colour ("borderOverColor", { &p.borderOverColor }, true);
+    colour ("borderDownColor", { &p.borderDownColor });
 
     if (A::Has (e, "fillNormalGradient"))
-        p.fillNormal.gradient = p.fillOver.gradient = p.fillDown.gradient = A::Bool (e, "fillNormalGradient");
+        p.fillNormalGradient = p.fillOverGradient = p.fillDownGradient = A::Bool (e, "fillNormalGradient");
     if (A::Has (e, "fillDownGradient"))
-        p.fillDown.gradient = A::Bool (e, "fillDownGradient");
+        p.fillDownGradient = A::Bool (e, "fillDownGradient");
     if (A::Has (e, "fillOverGradient"))
-        p.fillOver.gradient = A::Bool (e, "fillOverGradient");
+        p.fillOverGradient = A::Bool (e, "fillOverGradient");
 
-    colour ("fillNormalColor1", { &p.fillNormal.colour1, &p.fillOver.colour1, &p.fillDown.colour1 });
-    colour ("fillOverColor1", { &p.fillOver.colour1 }, true);
-    colour ("fillDownColor1", { &p.fillDown.colour1 });
-    colour ("fillNormalColor2", { &p.fillNormal.colour2, &p.fillOver.colour2, &p.fillDown.colour2 });
-    colour ("fillOverColor2", { &p.fillOver.colour2 }, true);
-    colour ("fillDownColor2", { &p.fillDown.colour2 });
-    colour ("labelNormalColor", { &p.labelNormal, &p.labelOver, &p.labelDown });
-    colour ("labelOverColor", { &p.labelOver }, true);
-    colour ("labelDownColor", { &p.labelDown });
+    colour ("fillNormalColor1", { &p.fillNormalColor1, &p.fillOverColor1, &p.fillDownColor1 });
+    colour ("fillOverColor1", { &p.fillOverColor1 }, true);
+    colour ("fillDownColor1", { &p.fillDownColor1 });
+    colour ("fillNormalColor2", { &p.fillNormalColor2, &p.fillOverColor2, &p.fillDownColor2 });
+    colour ("fillOverColor2", { &p.fillOverColor2 }, true);
+    colour ("fillDownColor2", { &p.fillDownColor2 });
+    colour ("labelNormalColor", { &p.labelNormalColor, &p.labelOverColor, &p.labelDownColor });
+    colour ("labelOverColor", { &p.labelOverColor }, true);
+    colour ("labelDownColor", { &p.labelDownColor });
 
     p.labelText = e.getStringAttribute ("labelText");
     if (A::Has (e, "labelFont"))
         p.labelFont = A::Font (*skin, e.getStringAttribute ("labelFont"), p.labelFont);
     if (A::Has (e, "labelJustify"))
-        p.labelJustification = JustificationFromSkinName (e.getStringAttribute ("labelJustify"));
-    p.labelFontHeight = (float) A::Real (e, "labelFontSize", 0.0);
+        p.labelJustify = JustificationFromSkinName (e.getStringAttribute ("labelJustify"));
+    p.labelFontSize = (float) A::Real (e, "labelFontSize", 0.0);
     if (A::Has (e, "labelBounds"))
         p.labelBounds = ParseRectangle (e.getStringAttribute ("labelBounds"));
     if (A::Has (e, "labelLineCount"))
-        p.labelMaxLines = A::Int (e, "labelLineCount");
+        p.labelLineCount = A::Int (e, "labelLineCount");
 
     auto drawable = [&] (const char* name) -> const juce::Drawable*
     {
@@ -107,20 +107,20 @@ void ORNPaintedButton::ReadProperties (const SkinManager* skin, const juce::XmlE
     p.alphaEnabled = (float) A::Real (e, "alphaEnabled", 0.0);
     p.alphaDisabled = (float) A::Real (e, "alphaDisabled", 0.0);
     p.useFocusRect = A::Bool (e, "useFocusRect", false);
-    p.overChangesLabelOnly = A::Bool (e, "mouseOverChangesLabelOnly", false);
+    p.mouseOverChangesLabelOnly = A::Bool (e, "mouseOverChangesLabelOnly", false);
 
     // Pressed colours are copies of the over colours unless the skin gives them.
-    p.pressedBorder = p.borderOver;
-    p.pressedFill = p.fillOver.colour1;
-    p.pressedLabel = p.labelOver;
-    for (auto [name, target] : { std::pair { "borderPressedColor", &p.pressedBorder },
-                                 std::pair { "fillPressedColor", &p.pressedFill },
-                                 std::pair { "labelPressedColor", &p.pressedLabel } })
+    p.borderPressedColor = p.borderOverColor;
+    p.fillPressedColor = p.fillOverColor1;
+    p.labelPressedColor = p.labelOverColor;
+    for (auto [name, target] : { std::pair { "borderPressedColor", &p.borderPressedColor },
+                                 std::pair { "fillPressedColor", &p.fillPressedColor },
+                                 std::pair { "labelPressedColor", &p.labelPressedColor } })
     {
         if (A::Has (e, name))
         {
             *target = A::Colour (e, name);
-            p.usePressedColours = true;
+            p.pressedColoursGiven = true;
         }
     }
 
@@ -144,21 +144,21 @@ void ORNPaintedButton::SetProperties (const PAINTED_BUTTON_PROPERTIES& p)
     m_enabledAlpha = p.alphaEnabled;
     m_disabledAlpha = p.alphaDisabled;
 
-    m_cornerSize = p.cornerSize;
+    m_cornerSize = p.radius;
     m_borderThickness = p.borderThickness;
-    m_borderColours[normal] = p.borderNormal;
-    m_borderColours[down] = p.borderDown;
+    m_borderColours[normal] = p.borderNormalColor;
+    m_borderColours[down] = p.borderDownColor;
 
     m_normalFill.gradient = m_downFill.gradient = false;
-    m_normalFill.colour1 = p.fillNormal.colour1;
-    m_downFill.colour1 = p.fillDown.colour1;
+    m_normalFill.colour1 = p.fillNormalColor1;
+    m_downFill.colour1 = p.fillDownColor1;
 
-    m_labelColours[normal] = p.labelNormal;
-    m_labelColours[down] = p.labelDown;
+    m_labelColours[normal] = p.labelNormalColor;
+    m_labelColours[down] = p.labelDownColor;
 
     m_labelFont = p.labelFont;
-    m_labelFontHeight = p.labelFontHeight;
-    m_labelJustification = p.labelJustification;
+    m_labelFontHeight = p.labelFontSize;
+    m_labelJustification = p.labelJustify;
 
     SetParamName (p.labelText);
     SetImages (p.imageNormal, p.imageDown, p.imageOver, p.imageBounds);
@@ -166,35 +166,38 @@ void ORNPaintedButton::SetProperties (const PAINTED_BUTTON_PROPERTIES& p)
     if (p.labelBounds.getWidth() > 0 && p.labelBounds.getHeight() > 0)
         m_labelBounds = p.labelBounds;
 
-    if (p.useOverColours)
+    if (p.overColoursGiven)
     {
-        m_borderColours[over] = p.borderOver;
-        m_overFill.colour1 = p.fillOver.colour1;
+        m_borderColours[over] = p.borderOverColor;
+        m_overFill.colour1 = p.fillOverColor1;
         m_overFill.gradient = false;
-        m_labelColours[over] = p.labelOver;
+        m_labelColours[over] = p.labelOverColor;
         m_useOverColours = true;
     }
 
-    for (auto [source, target] : { std::pair { &p.fillNormal, &m_normalFill }, std::pair { &p.fillDown, &m_downFill },
-                                   std::pair { &p.fillOver, &m_overFill } })
-        if (source->gradient)
-            *target = *source;
+    // A gradient fill replaces the plain colour of its state whole.
+    if (p.fillNormalGradient)
+        m_normalFill = { true, p.fillNormalColor1, p.fillNormalColor2 };
+    if (p.fillDownGradient)
+        m_downFill = { true, p.fillDownColor1, p.fillDownColor2 };
+    if (p.fillOverGradient)
+        m_overFill = { true, p.fillOverColor1, p.fillOverColor2 };
 
     m_showFocusRect = p.useFocusRect;
-    m_overChangesLabelOnly = p.overChangesLabelOnly;
+    m_overChangesLabelOnly = p.mouseOverChangesLabelOnly;
 
-    if (p.usePressedColours)
+    if (p.pressedColoursGiven)
     {
-        m_pressedColours[0] = p.pressedBorder;
-        m_pressedColours[1] = p.pressedFill;
-        m_pressedColours[2] = p.pressedLabel;
+        m_pressedColours[0] = p.borderPressedColor;
+        m_pressedColours[1] = p.fillPressedColor;
+        m_pressedColours[2] = p.labelPressedColor;
         m_usePressedColours = true;
     }
 
     m_overWhenToggledOn = p.overWhenToggledOn;
-    setTooltip (p.tooltip);
+    setTooltip (p.toolTip);
     SetDisplayName (p.accessibilityLabel);
-    m_labelMaxLines = p.labelMaxLines;
+    m_labelMaxLines = p.labelLineCount;
     repaint();
 }
 
@@ -217,33 +220,33 @@ std::unique_ptr<ORNPaintedButton> CreateSkinPaintedButton (const SkinManager* sk
     const auto& e = *element;
     PAINTED_BUTTON_PROPERTIES p;
     p.valid = true;
-    p.tooltip = A::Text (e, "toolTip");
+    p.toolTip = A::Text (e, "toolTip");
     p.bounds = A::ReadBounds (e);
     p.toggleMode = A::Bool (e, "toggleMode", false);
-    p.cornerSize = (float) A::Real (e, "buttonCornerSize", 0.0);
+    p.radius = (float) A::Real (e, "buttonCornerSize", 0.0);
     p.borderThickness = (float) A::Real (e, "borderThickness", 0.0);
 
-    p.borderNormal = A::Colour (e, "borderNormalColor", juce::Colour (0x00000000));
-    p.borderOver = A::Colour (e, "borderOverColor", p.borderNormal);
-    p.borderDown = A::Colour (e, "borderDownColor", p.borderNormal);
+    p.borderNormalColor = A::Colour (e, "borderNormalColor", juce::Colour (0x00000000));
+    p.borderOverColor = A::Colour (e, "borderOverColor", p.borderNormalColor);
+    p.borderDownColor = A::Colour (e, "borderDownColor", p.borderNormalColor);
 
-    p.fillNormal.gradient = A::Bool (e, "fillNormalGradient", false);
-    p.fillDown.gradient = A::Bool (e, "fillDownGradient", false);
-    p.fillOver.gradient = A::Bool (e, "fillOverGradient", false);
-    p.fillNormal.colour1 = A::Colour (e, "fillNormalColor1", juce::Colour (0x00000000));
-    p.fillNormal.colour2 = A::Colour (e, "fillNormalColor2", juce::Colour (0x00000000));
-    p.fillOver.colour1 = A::Colour (e, "fillOverColor1", p.fillNormal.colour1);
-    p.fillDown.colour1 = A::Colour (e, "fillDownColor1", p.fillNormal.colour1);
-    p.fillOver.colour2 = A::Colour (e, "fillOverColor2", p.fillNormal.colour2);
-    p.fillDown.colour2 = A::Colour (e, "fillDownColor2", p.fillNormal.colour2);
+    p.fillNormalGradient = A::Bool (e, "fillNormalGradient", false);
+    p.fillDownGradient = A::Bool (e, "fillDownGradient", false);
+    p.fillOverGradient = A::Bool (e, "fillOverGradient", false);
+    p.fillNormalColor1 = A::Colour (e, "fillNormalColor1", juce::Colour (0x00000000));
+    p.fillNormalColor2 = A::Colour (e, "fillNormalColor2", juce::Colour (0x00000000));
+    p.fillOverColor1 = A::Colour (e, "fillOverColor1", p.fillNormalColor1);
+    p.fillDownColor1 = A::Colour (e, "fillDownColor1", p.fillNormalColor1);
+    p.fillOverColor2 = A::Colour (e, "fillOverColor2", p.fillNormalColor2);
+    p.fillDownColor2 = A::Colour (e, "fillDownColor2", p.fillNormalColor2);
 
-    p.labelNormal = A::Colour (e, "labelNormalColor", juce::Colour (0x00000000));
-    p.labelOver = A::Colour (e, "labelOverColor", p.labelNormal);
-    p.labelDown = A::Colour (e, "labelDownColor", p.labelNormal);
+    p.labelNormalColor = A::Colour (e, "labelNormalColor", juce::Colour (0x00000000));
+    p.labelOverColor = A::Colour (e, "labelOverColor", p.labelNormalColor);
+    p.labelDownColor = A::Colour (e, "labelDownColor", p.labelNormalColor);
 
     for (auto* name : { "borderOverColor", "fillOverColor1", "fillOverColor2", "labelOverColor" })
         if (A::Has (e, name))
-            p.useOverColours = true;
+            p.overColoursGiven = true;
 
     p.labelText = e.getStringAttribute ("labelText");
     const juce::Font defaultFont;
@@ -251,9 +254,9 @@ std::unique_ptr<ORNPaintedButton> CreateSkinPaintedButton (const SkinManager* sk
     const auto secondary = A::Has (e, "labelFontSecondary")
                                ? A::Font (*skin, e.getStringAttribute ("labelFontSecondary"), defaultFont)
                                : defaultFont;
-    p.labelJustification = A::Has (e, "labelJustify") ? JustificationFromSkinName (e.getStringAttribute ("labelJustify"))
+    p.labelJustify = A::Has (e, "labelJustify") ? JustificationFromSkinName (e.getStringAttribute ("labelJustify"))
                                                       : juce::Justification (36);
-    p.labelFontHeight = (float) A::Real (e, "labelFontSize", 0.0);
+    p.labelFontSize = (float) A::Real (e, "labelFontSize", 0.0);
 
     p.useOpacity = A::Bool (e, "useOpacity", false);
     p.opacityNormal = (float) A::Real (e, "opacityNormal", 1.0);

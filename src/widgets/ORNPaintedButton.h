@@ -13,29 +13,28 @@ class SkinManager;
 /** The painted button's style record. Images are borrowed from the skin manager. */
 struct PAINTED_BUTTON_PROPERTIES
 {
-    struct Fill
-    {
-        bool gradient = false;
-        juce::Colour colour1, colour2;
-    };
-
     bool valid = false;
     juce::Rectangle<int> bounds;
     bool toggleMode = false;
-    bool useOverColours = false;
+    bool overColoursGiven = false;
     bool useFocusRect = false;
-    juce::String tooltip;
+    juce::String toolTip;
     juce::String accessibilityLabel;
-    float cornerSize = 0.0f;
+    float radius = 0.0f;
     float borderThickness = 0.0f;
-    juce::Colour borderNormal, borderOver, borderDown;
-    Fill fillNormal, fillOver, fillDown;
-    juce::Colour labelNormal, labelOver, labelDown;
+    juce::Colour borderNormalColor, borderOverColor, borderDownColor;
+    bool fillNormalGradient = false;
+    juce::Colour fillNormalColor1, fillNormalColor2;
+    bool fillOverGradient = false;
+    juce::Colour fillOverColor1, fillOverColor2;
+    bool fillDownGradient = false;
+    juce::Colour fillDownColor1, fillDownColor2;
+    juce::Colour labelNormalColor, labelOverColor, labelDownColor;
     juce::String labelText;
-    juce::Justification labelJustification { 36 };
+    juce::Justification labelJustify { 36 };
     juce::Font labelFont;
-    float labelFontHeight = 0.0f;
-    int labelMaxLines = 1;
+    float labelFontSize = 0.0f;
+    int labelLineCount = 1;
     juce::Rectangle<int> labelBounds;
     const juce::Drawable* imageNormal = nullptr;
     const juce::Drawable* imageOver = nullptr;
@@ -45,16 +44,21 @@ struct PAINTED_BUTTON_PROPERTIES
     float opacityNormal = 0.0f, opacityDown = 0.0f, opacityOver = 0.0f;
     bool useAlpha = false;
     float alphaEnabled = 0.0f, alphaDisabled = 0.0f;
-    bool overChangesLabelOnly = false;
-    bool usePressedColours = false;
-    juce::Colour pressedBorder, pressedFill, pressedLabel;
+    bool mouseOverChangesLabelOnly = false;
+    bool pressedColoursGiven = false;
+    juce::Colour borderPressedColor, fillPressedColor, labelPressedColor;
     bool overWhenToggledOn = true;
 };
 
 class ORNPaintedButton : public juce::Button, public ORNEffectParam_Impl
 {
 public:
-    using Fill = PAINTED_BUTTON_PROPERTIES::Fill;
+    /** One state's fill: a plain colour, or a vertical gradient from colour 1 to colour 2. */
+    struct Fill
+    {
+        bool gradient = false;
+        juce::Colour colour1, colour2;
+    };
 
     ORNPaintedButton (int x = 0, int y = 0, int width = 0, int height = 0);
     ~ORNPaintedButton() override;

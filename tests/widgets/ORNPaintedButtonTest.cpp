@@ -38,10 +38,10 @@ TEST (ORNPaintedButton, ReaderAndDirectFactoryReadTheirOwnAttributes)
 
     auto read = Read (s, common);
     EXPECT_TRUE (read.valid);
-    EXPECT_FLOAT_EQ (read.cornerSize, 4.0f);
-    EXPECT_EQ (read.borderOver, juce::Colour (0xff112233));
-    EXPECT_EQ (read.borderDown, juce::Colour (0xff112233));
-    EXPECT_FALSE (read.useOverColours);
+    EXPECT_FLOAT_EQ (read.radius, 4.0f);
+    EXPECT_EQ (read.borderOverColor, juce::Colour (0xff112233));
+    EXPECT_EQ (read.borderDownColor, juce::Colour (0xff112233));
+    EXPECT_FALSE (read.overColoursGiven);
     // Absent alphas read as 0 and absent opacities as 1, whatever the reset gave.
     EXPECT_FLOAT_EQ (read.alphaEnabled, 0.0f);
     EXPECT_FLOAT_EQ (read.opacityOver, 1.0f);
@@ -63,10 +63,10 @@ TEST (ORNPaintedButton, ReaderAndDirectFactoryReadTheirOwnAttributes)
 
     // Over colours: the reader copies them into the pressed colours; any over colour turns the over look on.
     auto over = Read (s, "fillOverColor1=\"ff00ff00\" labelOverColor=\"ffff0000\"");
-    EXPECT_TRUE (over.useOverColours);
-    EXPECT_EQ (over.pressedFill, juce::Colour (0xff00ff00));
-    EXPECT_EQ (over.pressedLabel, juce::Colour (0xffff0000));
-    EXPECT_FALSE (over.usePressedColours);
+    EXPECT_TRUE (over.overColoursGiven);
+    EXPECT_EQ (over.fillPressedColor, juce::Colour (0xff00ff00));
+    EXPECT_EQ (over.labelPressedColor, juce::Colour (0xffff0000));
+    EXPECT_FALSE (over.pressedColoursGiven);
     EXPECT_TRUE (Direct (s, "labelOverColor=\"ffff0000\"")->m_useOverColours);
 
     // No element: nothing valid, nothing built.

@@ -337,7 +337,7 @@ void PickerWindow::CreateJumpButtons (const juce::XmlElement& style, int selecti
         else
         {
             q.labelText = {};
-            q.tooltip = "Jump to current selection";
+            q.toolTip = "Jump to current selection";
             if (selectionWidth > 0)
                 q.bounds.setWidth (selectionWidth);
         }
