@@ -182,6 +182,18 @@ public:
         return mods.isShiftDown() == shift && mods.isCommandDown() == command && mods.isAltDown() == alt;
     }
 
+    /** The reason of a wheel or key step of a knob or slider: the first pair in
+        step mode 1, the second otherwise, swapped while the alternate keys are held. */
+    int StepCode (bool up, const juce::ModifierKeys& mods) const
+    {
+        int mode = m_stepMode;
+        if (KeysMatch (mods, m_altStepShift, m_altStepCommand, m_altStepAlt))
+            mode = mode == 1 ? 2 : 1;
+        if (up)
+            return mode == 1 ? kNotifyStepUp : kNotifyStepUpAlt;
+        return mode == 1 ? kNotifyStepDown : kNotifyStepDownAlt;
+    }
+
     JUCE_DECLARE_NON_COPYABLE (ORNEffectParam)
 };
 

@@ -484,3 +484,27 @@ void KorFxReadout::ApplyScale (bool setTransform)
                                 scaled (m_editLabelBounds.getWidth()), scaled (m_editLabelBounds.getHeight()));
     }
 }
+
+void KorFxReadout::FollowUnits (const juce::String& unitName)
+{
+    SetUnitText (unitName);
+    m_numericEntry = unitName.isNotEmpty();
+}
+
+void KorFxReadout::FollowRange (bool clamp, float minimum, float maximum)
+{
+    m_validateNumber = m_allowPoint = m_allowSign = true;
+    m_clampToRange = clamp;
+    m_clampMin = minimum;
+    m_clampMax = maximum;
+}
+
+void KorFxReadout::FollowEditable (bool editable)
+{
+    auto& binding = static_cast<ORNEffectParam&> (*this);
+    if (binding.m_editable != editable)
+    {
+        binding.m_editable = editable;
+        binding.EditableChanged();
+    }
+}

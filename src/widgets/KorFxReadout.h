@@ -64,6 +64,12 @@ public:
     void SetInputRestrictions (int32_t maxLength, const juce::String& allowedChars);
     /** A unit of the unit table by its text, else the text itself as the unit. */
     void SetUnitText (const juce::String& unitName);
+    /** What the readout of a knob or slider takes over from its owner's binding:
+        the unit (typed entry only with one), the range (typed numbers checked and
+        clamped to it) and the editable flag. */
+    void FollowUnits (const juce::String& unitName);
+    void FollowRange (bool clamp, float minimum, float maximum);
+    void FollowEditable (bool editable);
     juce::String GetShownText() const { return m_paramName; }
 
     /** %g-style text of a number: six significant digits, no trailing zeros. */

@@ -189,21 +189,14 @@ void ORNRotaryKnob::UpdateAccessibilityTitle()
 void ORNRotaryKnob::UnitsChanged()
 {
     if (m_readout != nullptr)
-    {
-        m_readout->SetUnitText (m_unitText);
-        m_readout->m_numericEntry = m_unitText.isNotEmpty();
-    }
+        m_readout->FollowUnits (m_unitText);
     repaint();
 }
 
 void ORNRotaryKnob::RangeChanged()
 {
-    if (m_readout == nullptr)
-        return;
-    m_readout->m_validateNumber = m_readout->m_allowPoint = m_readout->m_allowSign = true;
-    m_readout->m_clampToRange = m_rangeFlag;
-    m_readout->m_clampMin = m_rangeMin;
-    m_readout->m_clampMax = m_rangeMax;
+    if (m_readout != nullptr)
+        m_readout->FollowRange (m_rangeFlag, m_rangeMin, m_rangeMax);
 }
 
 void ORNRotaryKnob::ParamNameChanged()
@@ -214,14 +207,8 @@ void ORNRotaryKnob::ParamNameChanged()
 
 void ORNRotaryKnob::EditableChanged()
 {
-    if (m_readout == nullptr)
-        return;
-    auto& readoutBinding = static_cast<ORNEffectParam&> (*m_readout);
-    if (readoutBinding.m_editable != ORNEffectParam::m_editable)
-    {
-        readoutBinding.m_editable = ORNEffectParam::m_editable;
-        readoutBinding.EditableChanged();
-    }
+    if (m_readout != nullptr)
+        m_readout->FollowEditable (ORNEffectParam::m_editable);
 }
 
 void ORNRotaryKnob::ApplyScale (bool setTransform)
@@ -248,16 +235,6 @@ void ORNRotaryKnob::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
-int ORNRotaryKnob::StepCode (bool up, const juce::ModifierKeys& mods) const
-{
-    int mode = m_stepMode;
-    if (KeysMatch (mods, m_altStepShift, m_altStepCommand, m_altStepAlt))
-        mode = mode == 1 ? 2 : 1;
-    if (up)
-        return mode == 1 ? kNotifyStepUp : kNotifyStepUpAlt;
-    return mode == 1 ? kNotifyStepDown : kNotifyStepDownAlt;
-}
-
 void ORNRotaryKnob::OpenReadoutEditor()
 {
     if (m_readout == nullptr || ! m_readoutEditable)

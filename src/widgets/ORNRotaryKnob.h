@@ -106,5 +106,4 @@ public:
 
 private:
     void OpenReadoutEditor();
-    int StepCode (bool up, const juce::ModifierKeys& mods) const;
 };

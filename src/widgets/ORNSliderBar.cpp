@@ -326,16 +326,6 @@ void ORNSliderBar::ValueTyped (ORNSlider*)
     NotifyListeners (kNotifyValueTyped, false, 0);
 }
 
-int ORNSliderBar::StepCode (bool up, const juce::ModifierKeys& mods) const
-{
-    int mode = m_stepMode;
-    if (KeysMatch (mods, m_altStepShift, m_altStepCommand, m_altStepAlt))
-        mode = mode == 1 ? 2 : 1;
-    if (up)
-        return mode == 1 ? kNotifyStepUp : kNotifyStepUpAlt;
-    return mode == 1 ? kNotifyStepDown : kNotifyStepDownAlt;
-}
-
 void ORNSliderBar::mouseDown (const juce::MouseEvent& e)
 {
     if (! isEnabled())

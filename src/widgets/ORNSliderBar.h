@@ -98,5 +98,4 @@ public:
     std::unique_ptr<ORNSlider> m_slider;
 
 private:
-    int StepCode (bool up, const juce::ModifierKeys& mods) const;
 };

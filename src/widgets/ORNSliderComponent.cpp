@@ -275,33 +275,20 @@ void ORNSliderComponent::UnitsChanged()
     const auto& size = m_unitText.isNotEmpty() ? m_sizeWithUnits : m_sizeWithoutUnits;
     setSize (size.getWidth(), size.getHeight());
     if (m_readout != nullptr)
-    {
-        m_readout->SetUnitText (m_unitText);
-        m_readout->m_numericEntry = m_unitText.isNotEmpty();
-    }
+        m_readout->FollowUnits (m_unitText);
     repaint();
 }
 
 void ORNSliderComponent::RangeChanged()
 {
-    if (m_readout == nullptr)
-        return;
-    m_readout->m_validateNumber = m_readout->m_allowPoint = m_readout->m_allowSign = true;
-    m_readout->m_clampToRange = m_rangeFlag;
-    m_readout->m_clampMin = m_rangeMin;
-    m_readout->m_clampMax = m_rangeMax;
+    if (m_readout != nullptr)
+        m_readout->FollowRange (m_rangeFlag, m_rangeMin, m_rangeMax);
 }
 
 void ORNSliderComponent::EditableChanged()
 {
-    if (m_readout == nullptr)
-        return;
-    auto& readoutBinding = static_cast<ORNEffectParam&> (*m_readout);
-    if (readoutBinding.m_editable != m_editable)
-    {
-        readoutBinding.m_editable = m_editable;
-        readoutBinding.EditableChanged();
-    }
+    if (m_readout != nullptr)
+        m_readout->FollowEditable (m_editable);
 }
 
 void ORNSliderComponent::ApplyScale (bool setTransform)
@@ -312,16 +299,6 @@ void ORNSliderComponent::ApplyScale (bool setTransform)
 }
 
 //==============================================================================
-int ORNSliderComponent::StepCode (bool up, const juce::ModifierKeys& mods) const
-{
-    int mode = m_stepMode;
-    if (KeysMatch (mods, m_altStepShift, m_altStepCommand, m_altStepAlt))
-        mode = mode == 1 ? 2 : 1;
-    if (up)
-        return mode == 1 ? kNotifyStepUp : kNotifyStepUpAlt;
-    return mode == 1 ? kNotifyStepDown : kNotifyStepDownAlt;
-}
-
 void ORNSliderComponent::mouseDown (const juce::MouseEvent& e)
 {
     if (isEnabled())

@@ -100,5 +100,4 @@ public:
     Picture m_background, m_trackImage, m_thumbImage, m_thumbDownImage, m_modifierOnImage, m_modifierOffImage;
 
     /** The step code of an up or down step under the current keys. */
-    int StepCode (bool up, const juce::ModifierKeys& mods) const;
 };
