@@ -64,4 +64,28 @@ juce::Colour Colour (const juce::XmlElement& element, const juce::String& name, 
     name it does not hold). When not even the fallback exists, the given font
     is kept: a font is never built from a missing typeface. */
 juce::Font Font (const SkinManager& skin, const juce::String& typefaceName, const juce::Font& fallback = {});
+
+/** Whether an element is a skin "Widget" (its tag without namespace, in any case). */
+inline bool IsWidget (const juce::XmlElement& element)
+{
+    return element.getTagName().fromLastOccurrenceOf (":", false, false).equalsIgnoreCase ("Widget");
+}
+
+/** The reading every compound control's style record shares: the record is
+    reset; with a skin and an element, "bounds" is read when given and each child
+    Widget is handed to readChild with its "name". */
+template <typename Record, typename ReadChild>
+void ReadCompound (const SkinManager* skin, const juce::XmlElement* element, Record* record, ReadChild&& readChild)
+{
+    if (record == nullptr)
+        return;
+    *record = Record();
+    if (skin == nullptr || element == nullptr)
+        return;
+    if (Has (*element, "bounds"))
+        record->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
+    for (auto* child : element->getChildIterator())
+        if (IsWidget (*child))
+            readChild (child->getStringAttribute ("name"), child);
+}
 } // namespace SkinAttributes

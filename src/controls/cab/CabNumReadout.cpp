@@ -30,23 +30,12 @@ CabNumReadout::~CabNumReadout()
 
 void CabNumReadout::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, CAB_NUMBER_PROPERTIES* p)
 {
-    if (p == nullptr)
-        return;
-    *p = CAB_NUMBER_PROPERTIES();
-    if (skin == nullptr || element == nullptr)
-        return;
-    if (element->hasAttribute ("bounds"))
-        p->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("Widget"))
-            continue;
-        const auto name = child->getStringAttribute ("name");
+    SkinAttributes::ReadCompound (skin, element, p, [skin, p] (const juce::String& name, const juce::XmlElement* child) {
         if (name == "label")
             ORNLabelComponent::ReadProperties (skin, child, &p->label);
         else if (name == "readout")
             KorFxReadout::ReadProperties (skin, child, &p->readout);
-    }
+    });
 }
 
 std::unique_ptr<CabNumReadout> CabNumReadout::Create (const CAB_NUMBER_PROPERTIES& p)

@@ -12,17 +12,7 @@ VarioboxControl::~VarioboxControl()
 
 void VarioboxControl::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, VARIOBOX_PROPERTIES* p)
 {
-    if (p == nullptr)
-        return;
-    *p = VARIOBOX_PROPERTIES();
-    if (skin == nullptr || element == nullptr)
-        return;
-    p->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("Widget"))
-            continue;
-        const auto name = child->getStringAttribute ("name");
+    SkinAttributes::ReadCompound (skin, element, p, [skin, p] (const juce::String& name, const juce::XmlElement* child) {
         if (name == "imageSpeaker")
         {
             const auto image = child->getStringAttribute ("image");
@@ -47,7 +37,7 @@ void VarioboxControl::ReadProperties (const SkinManager* skin, const juce::XmlEl
             p->diameter_center = child->getStringAttribute ("diameter_center").getIntValue();
             p->topIsZero = SkinAttributes::Bool (*child, "topIsZero", false);
         }
-    }
+    });
 }
 
 std::unique_ptr<VarioboxControl> VarioboxControl::Create (const VARIOBOX_PROPERTIES& p)

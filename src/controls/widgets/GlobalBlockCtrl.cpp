@@ -12,24 +12,14 @@ GlobalBlockCtrl::~GlobalBlockCtrl()
 
 void GlobalBlockCtrl::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, BLOCK_HEADER_PROPERTIES* p)
 {
-    if (p == nullptr)
-        return;
-    *p = BLOCK_HEADER_PROPERTIES();
-    if (skin == nullptr || element == nullptr)
-        return;
-    p->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase ("Widget"))
-            continue;
-        const auto name = child->getStringAttribute ("name");
+    SkinAttributes::ReadCompound (skin, element, p, [skin, p] (const juce::String& name, const juce::XmlElement* child) {
         if (name == "label")
             ORNLabelComponent::ReadProperties (skin, child, &p->label);
         else if (name == "labelValue")
             ORNLabelComponent::ReadProperties (skin, child, &p->labelValue);
         else if (name == "field")
             ReadRectShapeProperties (child, &p->field);
-    }
+    });
 }
 
 std::unique_ptr<GlobalBlockCtrl> GlobalBlockCtrl::Create (const BLOCK_HEADER_PROPERTIES& p)

@@ -20,18 +20,7 @@ Z7MeterCtrl::~Z7MeterCtrl()
 
 void Z7MeterCtrl::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, METER_PROPERTIES* p)
 {
-    if (p == nullptr)
-        return;
-    *p = METER_PROPERTIES();
-    if (skin == nullptr || element == nullptr)
-        return;
-    if (SkinAttributes::Has (*element, "bounds"))
-        p->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->hasTagNameIgnoringNamespace ("Widget"))
-            continue;
-        const auto name = child->getStringAttribute ("name");
+    SkinAttributes::ReadCompound (skin, element, p, [skin, p] (const juce::String& name, const juce::XmlElement* child) {
         if (name == "readout")
             KorFxReadout::ReadProperties (skin, child, &p->readout);
         else if (name == "slotMeter")
@@ -42,7 +31,7 @@ void Z7MeterCtrl::ReadProperties (const SkinManager* skin, const juce::XmlElemen
             ORNLabelComponent::ReadProperties (skin, child, &p->label);
         else if (name == "lineIndicator")
             ORNLine::ReadProperties (skin, child, &p->lineIndicator);
-    }
+    });
 }
 
 std::unique_ptr<Z7MeterCtrl> Z7MeterCtrl::Create (const METER_PROPERTIES& p)

@@ -32,23 +32,12 @@ Z7ReadoutCtrl::~Z7ReadoutCtrl()
 
 void Z7ReadoutCtrl::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, READOUT_CTRL_PROPERTIES* p)
 {
-    if (p == nullptr)
-        return;
-    *p = READOUT_CTRL_PROPERTIES();
-    if (skin == nullptr || element == nullptr)
-        return;
-    if (SkinAttributes::Has (*element, "bounds"))
-        p->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->hasTagNameIgnoringNamespace ("Widget"))
-            continue;
-        const auto name = child->getStringAttribute ("name");
+    SkinAttributes::ReadCompound (skin, element, p, [skin, p] (const juce::String& name, const juce::XmlElement* child) {
         if (name == "readout")
             KorFxReadout::ReadProperties (skin, child, &p->readout);
         else if (name == "label")
             ORNLabelComponent::ReadProperties (skin, child, &p->label);
-    }
+    });
 }
 
 std::unique_ptr<Z7ReadoutCtrl> Z7ReadoutCtrl::Create (const READOUT_CTRL_PROPERTIES& p)

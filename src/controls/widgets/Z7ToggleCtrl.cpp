@@ -29,25 +29,14 @@ Z7ToggleCtrl::~Z7ToggleCtrl()
 
 void Z7ToggleCtrl::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, TOGGLE_PROPERTIES* p)
 {
-    if (p == nullptr)
-        return;
-    *p = TOGGLE_PROPERTIES();
-    if (skin == nullptr || element == nullptr)
-        return;
-    if (SkinAttributes::Has (*element, "bounds"))
-        p->bounds = ParseRectangle (element->getStringAttribute ("bounds"));
-    for (auto* child : element->getChildIterator())
-    {
-        if (! child->hasTagNameIgnoringNamespace ("Widget"))
-            continue;
-        const auto name = child->getStringAttribute ("name");
+    SkinAttributes::ReadCompound (skin, element, p, [skin, p] (const juce::String& name, const juce::XmlElement* child) {
         if (name == "svgButton")
             ORNDrawableButton::ReadProperties (skin, child, &p->svgButton);
         else if (name == "label")
             ORNLabelComponent::ReadProperties (skin, child, &p->label);
         else if (name == "modifier")
             ReadIndicatorProperties (child, &p->modifier);
-    }
+    });
 }
 
 std::unique_ptr<Z7ToggleCtrl> Z7ToggleCtrl::Create (const TOGGLE_PROPERTIES& p)
