@@ -414,6 +414,57 @@ TEST (ModifierDialog, CurvePollsKeepOneRequestPerCurveAndRefetchOnlyChangedCount
     EXPECT_EQ (count (57), q57 + 2);
 }
 
+TEST (ModifierDialog, EachControlReasonSendsItsRequestToTheModifier)
+{
+    struct Case
+    {
+        int reason;
+        int subFunction; // 0: nothing is sent
+        bool coalesced;
+        float value;
+    };
+    // The knob stands at 0.25; a typed 2.5 goes out divided by the display scale (0.1).
+    for (auto c : { Case { kNotifyValueChanged, 82, true, 0.25f }, Case { kNotifyActivated, 82, true, 0.25f },
+                    Case { kNotifyStepUp, 10, true, 0.0f }, Case { kNotifyStepUpAlt, 12, true, 0.0f },
+                    Case { kNotifyStepDown, 11, true, 0.0f }, Case { kNotifyStepDownAlt, 13, true, 0.0f },
+                    Case { kNotifyDoubleClick, 15, false, 0.0f }, Case { kNotifyValueTyped, 9, false, 25.0f },
+                    Case { kNotifyContextMenu, 0, false, 0.0f }, Case { kNotifyFocus, 0, false, 0.0f } })
+    {
+        DialogFixture f (false);
+        f.Open();
+        f.dialog->OnModifierId (kAmp, kGain, 9);
+        auto* knob = f.Knob (3);
+        knob->SetAngle (knob->m_minAngle + (knob->m_maxAngle - knob->m_minAngle) * 0.25f);
+        knob->m_readout->SetValueText ("2.5");
+        const auto before = f.Queued().size();
+        f.Control (3)->NotifyListeners (c.reason, true, 0);
+        f.Control (3)->NotifyListeners (c.reason, true, 0);
+        const auto all = f.Queued();
+        std::vector<tk7sim::Generic> sent (all.begin() + (long) before, all.end());
+        if (c.subFunction == 0)
+        {
+            EXPECT_TRUE (sent.empty()) << c.reason;
+            continue;
+        }
+        // A coalesced edit waits behind the one still outstanding.
+        ASSERT_EQ (sent.size(), c.coalesced ? 1u : 2u) << c.reason;
+        EXPECT_EQ (sent[0].subFunction, (uint32_t) c.subFunction) << c.reason;
+        EXPECT_EQ (sent[0].effect, 9u);
+        EXPECT_EQ (sent[0].parameter, 3u);
+        EXPECT_NEAR (tk7sim::BitsFloat (sent[0].value), c.value, 1.0e-4f) << c.reason;
+
+        // The edit asks for fresh curves with the next value reply.
+        const auto infos = f.Queued (34).size();
+        PARAM_VALUE reply;
+        reply.effectId = 9;
+        reply.paramId = 3;
+        f.dialog->OnParamValue (reply);
+        EXPECT_EQ (f.Queued (34).size(), infos + 1) << c.reason;
+        f.dialog->OnParamValue (reply);
+        EXPECT_EQ (f.Queued (34).size(), infos + 1) << c.reason;
+    }
+}
+
 TEST (ModifierDialog, ClosingRules)
 {
     struct Case
