@@ -91,6 +91,33 @@ TEST (MainContent, HidingDialogsLeavesThePickerUnlessAskedAndCancelsIt)
     EXPECT_EQ (picker.GetResult(), DeviceEnumerator::resultCancelled);
 }
 
+TEST (MainContent, TheModifierDialogOpensFromTheEditorAndThePanelsAndHidesWithTheOtherDialogs)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    ASSERT_NE (content.m_modifierDialog, nullptr);
+    auto& dialog = *content.m_modifierDialog;
+    EXPECT_EQ (dialog.getParentComponent(), &content);
+    EXPECT_EQ (dialog.getBounds(), content.getLocalBounds());
+    EXPECT_FALSE (dialog.isVisible());
+
+    ASSERT_TRUE (content.m_effectEditor->m_openModifierDialog);
+    content.m_effectEditor->m_openModifierDialog (17, 58, 1, "Raze Modifier: Amp - Input Drive");
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetTargetParamId(), 1);
+    EXPECT_TRUE (content.HideAllDialogs (false, false));
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetState(), MODIFIER_DIALOG_CLOSED);
+
+    // The scene manager's and the sequencer's way in.
+    ASSERT_NE (content.m_panelHost, nullptr);
+    EXPECT_TRUE (content.m_panelHost->OpenModifierDialog (17, 2, 40, "Raze Modifier: Control - Step 3"));
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetTargetEffectId(), 2);
+    EXPECT_EQ (dialog.GetTargetParamId(), 40);
+    dialog.Close();
+}
+
 TEST (MainContent, TheBubbleLaysLongTextOutUpToItsOwnWidth)
 {
     ShellFixture s;
