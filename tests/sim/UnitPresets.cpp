@@ -317,6 +317,11 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
         case 58: // attach a modifier
         {
             auto& modifier = s.modifiers[{ q.effect, q.parameter }];
+            if (modifier != 0)
+            {
+                r.value = modifier; // already attached: the unit names the one it has
+                return true;
+            }
             for (uint32_t id = firstModifierBlock; modifier == 0 && id <= lastModifierBlock; ++id)
             {
                 const bool used = std::any_of (s.modifiers.begin(), s.modifiers.end(),
