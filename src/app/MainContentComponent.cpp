@@ -784,8 +784,6 @@ void MainContentComponent::CreateChildComponents()
     addChildComponent (*m_pickerWindow, -1);
     if (m_libraryDialog != nullptr)
         addChildComponent (*m_libraryDialog, -1);
-    if (m_modifierDialog != nullptr)
-        addChildComponent (*m_modifierDialog, -1);
 
 
     m_bundleExport = std::make_unique<PresetCabBundleExport> (m_skinManager, m_deviceManager, m_configuration,
@@ -799,7 +797,10 @@ void MainContentComponent::CreateChildComponents()
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
     addChildComponent (*m_bundleImport, -1);
     CreatePopupPanels();
-    // The picker opens above the dialogs that use it.
+    // The modifier dialog opens above the sequencer and the scene manager that open it,
+    // the picker above the dialogs that use it.
+    if (m_modifierDialog != nullptr)
+        addChildComponent (*m_modifierDialog, -1);
     m_pickerWindow->toFront (false);
 
     m_progressBar = std::make_unique<ORNProgressBar>();

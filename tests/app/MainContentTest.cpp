@@ -98,6 +98,9 @@ TEST (MainContent, TheModifierDialogOpensFromTheEditorAndThePanelsAndHidesWithTh
     ASSERT_NE (content.m_modifierDialog, nullptr);
     auto& dialog = *content.m_modifierDialog;
     EXPECT_EQ (dialog.getParentComponent(), &content);
+    // Above the sequencer that opens it, below the picker its drop-downs use.
+    EXPECT_GT (content.getIndexOfChildComponent (&dialog), content.getIndexOfChildComponent (content.m_sequencer.get()));
+    EXPECT_LT (content.getIndexOfChildComponent (&dialog), content.getIndexOfChildComponent (content.m_pickerWindow.get()));
     EXPECT_EQ (dialog.getBounds(), content.getLocalBounds());
     EXPECT_FALSE (dialog.isVisible());
 

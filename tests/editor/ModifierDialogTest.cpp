@@ -511,6 +511,25 @@ TEST (ModifierDialog, ClosingRules)
     }
 }
 
+TEST (ModifierDialog, ASourceTheUnitNeverAttachesStaysPendingUntilTheNextOpening)
+{
+    DialogFixture f (false);
+    f.Open();
+    f.ChooseSource (1);
+    ASSERT_EQ (f.Queued (58).size(), 1u);
+    EXPECT_EQ (f.Queued (58).front().effect, kAmp);
+    EXPECT_EQ (f.Queued (58).front().parameter, kGain);
+    EXPECT_EQ (f.dialog->GetPendingSet().paramId, ModifierDialog::MOD_CTRLID);
+    EXPECT_TRUE (f.Queued (9).empty());
+    // A 57 answer of none sends nothing either.
+    f.dialog->OnModifierId (kAmp, kGain, 0);
+    EXPECT_TRUE (f.Queued (9).empty());
+    f.Open();
+    EXPECT_EQ (f.dialog->GetPendingSet().paramId, 0xFFFF);
+    f.dialog->OnModifierId (kAmp, kGain, 12);
+    EXPECT_TRUE (f.Queued (9).empty());
+}
+
 TEST (ModifierDialog, ListenersHearOpeningAndClosing)
 {
     DialogFixture f (false);
