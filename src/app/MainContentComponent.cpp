@@ -60,6 +60,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_tuner.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_modifierDialog.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sequencer.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pausedComm.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_deviceEnumerator.get(); },
@@ -77,6 +78,7 @@ using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
@@ -109,6 +111,8 @@ const HideStep kHideAllDialogs[] = {
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
       [] (Content& c, juce::Component&, bool&) { c.m_tuner->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_modifierDialog->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); }, hideAlways,
       [] (Content& c, juce::Component&, bool&) { c.m_sequencer->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); }, hideAlways,
@@ -329,6 +333,7 @@ public:
     juce::Component* GetVisibleDialog() override
     {
         for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_tuner.get(),
+                                         (juce::Component*) content.m_modifierDialog.get(),
                                          (juce::Component*) content.m_sequencer.get(), (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
@@ -416,6 +421,14 @@ public:
     }
 
     PickerWindow* GetPicker() override { return content.m_pickerWindow.get(); }
+
+    bool OpenModifierDialog (uint8_t modelId, uint16_t effectId, uint16_t paramId, const juce::String& title) override
+    {
+        if (content.m_modifierDialog == nullptr)
+            return false;
+        content.m_modifierDialog->OpenForParameter (modelId, effectId, paramId, title);
+        return true;
+    }
 
 private:
     Content& content;
@@ -533,6 +546,7 @@ MainContentComponent::~MainContentComponent()
     m_bundleImport.reset();
     m_bundleExportAccess.reset();
     m_bundleExport.reset();
+    m_modifierDialog.reset();
     m_libraryDialog.reset();
     m_pickerWindow.reset();
     m_pausedComm.reset();
@@ -686,7 +700,20 @@ void MainContentComponent::CreateChildComponents()
             m_libraryDialog = std::make_unique<BlockLibrarySaveDlg> (*m_skinManager, *editor.blockLibrary);
             editor.libraryDialog = m_libraryDialog.get();
         }
+        // The modifier dialog covers the content; its controls come from the Modifier layout.
+        MODIFIER_DIALOG_CONTEXT modifier;
+        modifier.comm = comm;
+        modifier.skin = m_skinManager;
+        modifier.layoutManager = editor.layoutManager;
+        modifier.controlManager = editor.controlManager;
+        modifier.picker = m_pickerWindow.get();
+        m_modifierDialog = std::make_unique<ModifierDialog> (modifier);
+        editor.modifierDialog = m_modifierDialog.get();
         m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
+        m_effectEditor->m_openModifierDialog = [this] (uint8_t model, uint16_t effect, uint16_t param, const juce::String& title) {
+            if (m_modifierDialog != nullptr)
+                m_modifierDialog->OpenForParameter (model, effect, param, title);
+        };
         addAndMakeVisible (*m_effectEditor, -1);
         m_gridHost->m_effectEditor = m_effectEditor.get();
     }
@@ -770,7 +797,10 @@ void MainContentComponent::CreateChildComponents()
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
     addChildComponent (*m_bundleImport, -1);
     CreatePopupPanels();
-    // The picker opens above the dialogs that use it.
+    // The modifier dialog opens above the sequencer and the scene manager that open it,
+    // the picker above the dialogs that use it.
+    if (m_modifierDialog != nullptr)
+        addChildComponent (*m_modifierDialog, -1);
     m_pickerWindow->toFront (false);
 
     m_progressBar = std::make_unique<ORNProgressBar>();
@@ -876,13 +906,15 @@ void MainContentComponent::TogglePerformControls()
 
 void MainContentComponent::UpdatePopupPanels (int queuedRequests)
 {
-    // The tuner and the sequencer take their replies here; the scene manager
+    // The tuner, the modifier dialog and the sequencer take their replies here; the scene manager
     // and the performance controls take theirs in their own refresh.
     if (m_tuner != nullptr)
     {
         m_tuner->Refresh();
         m_tuner->ProcessReplies();
     }
+    if (m_modifierDialog != nullptr)
+        m_modifierDialog->Refresh(); // its requests, reply pump and enablement
     if (m_sequencer != nullptr)
     {
         m_sequencer->Refresh();

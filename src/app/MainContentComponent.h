@@ -24,6 +24,7 @@
 #include "files/PresetCabBundleImport.h"
 #include "panels/PerformCtrlsPanel.h"
 #include "panels/SceneManagerPanel.h"
+#include "editor/ModifierDialog.h"
 #include "panels/SequencerDialog.h"
 #include "panels/TunerContent.h"
 
@@ -128,6 +129,8 @@ public:
     std::unique_ptr<TK7EffectEditorContent> m_effectEditor;
     /** The one block-library name dialog, shared by its users. */
     std::unique_ptr<BlockLibrarySaveDlg> m_libraryDialog;
+    /** The one modifier dialog, opened by the editor, the scene manager and the sequencer. */
+    std::unique_ptr<ModifierDialog> m_modifierDialog;
     /** The one picker window of the drop-downs, the preset picker and the cab picker. */
     std::unique_ptr<PickerWindow> m_pickerWindow;
     std::unique_ptr<PausedCommContent> m_pausedComm;

@@ -309,15 +309,15 @@ void EffectEditorContent::PollGraphControls (bool force)
             auto& slot = graph->m_slots[(size_t) k];
             if (! slot.enabled)
                 continue;
-            auto& stamp = slot.trackers[0];
-            if (force)
-                stamp.pending = false;
-            else if (! TrackerAllows (stamp, Now()))
-                continue;
             if (graph->m_sharedPointCount && sent)
+            {
+                if (force)
+                    slot.trackers[0].pending = false;
+                continue;
+            }
+            if (! graph->ClaimCurvePoll (k, Now(), force))
                 continue;
             RequestFunction34 (m_effectId, (uint16_t) k);
-            Mark (stamp, Now());
             sent = true;
         }
         for (int k = 0; k < 4; ++k)
@@ -419,19 +419,8 @@ void EffectEditorContent::OnGraphInfo (juce::uint32 effectId, juce::uint32 curve
     CollectGraphControls ((int) curve, graphs);
     bool changed = false;
     for (auto* g : graphs)
-    {
-        auto& slot = g->m_slots[curve];
-        slot.trackers[0].pending = false;
-        if (slot.trackers[0].count1 != stamp)
-        {
-            if (g->m_sharedPointCount)
-                for (auto& s : g->m_slots)
-                    s.trackers[0].count1 = stamp;
-            else
-                slot.trackers[0].count1 = stamp;
+        if (g->TakeCurveInfo ((int) curve, stamp))
             changed = true;
-        }
-    }
     if (! changed || graphs.isEmpty())
         return;
     if (graphs.getFirst()->m_sharedPointCount)

@@ -1,4 +1,5 @@
 #include "editor/EffectEditorContent.h"
+#include "editor/ModifierDialog.h"
 
 #include "controls/OstraControlManager.h"
 #include "controls/Z7PageLayout.h"
@@ -101,6 +102,8 @@ EffectEditorContent::EffectEditorContent (const EFFECT_EDITOR_CONTEXT& context, 
         m_context.deviceManager->addChangeListener (this);
     if (m_context.mainWindow != nullptr)
         m_context.mainWindow->addChangeListener (this);
+    if (m_context.modifierDialog != nullptr)
+        m_context.modifierDialog->addChangeListener (this);
     SetBlock (0);
 }
 
@@ -112,6 +115,8 @@ EffectEditorContent::~EffectEditorContent()
         m_context.mainWindow->removeChangeListener (this);
     if (m_context.picker != nullptr)
         m_context.picker->removeChangeListener (this);
+    if (m_context.modifierDialog != nullptr)
+        m_context.modifierDialog->removeChangeListener (this);
     HideLabelEditors();
     ClearParameterControls();
     ReleaseSkinDrawables();
@@ -708,6 +713,12 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (m_context.deviceManager != nullptr && source == m_context.deviceManager)
     {
         HandleDeviceEvent (m_context.deviceManager->GetEvent());
+        return;
+    }
+    // The modifier dialog only tells whether it is open; the editor keeps the state and nothing more.
+    if (m_context.modifierDialog != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_context.modifierDialog))
+    {
+        m_modifierDialogState = m_context.modifierDialog->GetState();
         return;
     }
 

@@ -37,6 +37,7 @@ class BlockLibraryManager;
 class EffectLayoutManager;
 class ImageDepot;
 class LocalizedText;
+class ModifierDialog;
 class ORNLabelComponent;
 class ORNPaintedButton;
 class OstraControlManager;
@@ -99,6 +100,8 @@ struct EFFECT_EDITOR_CONTEXT
     juce::ChangeBroadcaster* mainWindow = nullptr;
     /** The one block-library name dialog (owned by the main content). */
     BlockLibrarySaveDlg* libraryDialog = nullptr;
+    /** The one modifier dialog (owned by the main content); the editor hears when it opens and closes. */
+    ModifierDialog* modifierDialog = nullptr;
 };
 
 /** One page tab: its label (owned by the editor) and the page it shows (borrowed). */
@@ -306,6 +309,8 @@ public:
     /** Opens the modifier dialog (model id, effect id, parameter id, title); the
         main content sets it once the dialog exists. */
     std::function<void (uint8_t, uint16_t, uint16_t, const juce::String&)> m_openModifierDialog;
+    /** The modifier dialog's state as its last change message gave it (0 never opened, 1 open, 2 closed). */
+    int32_t m_modifierDialogState = 0;
     /** The editor's batch setter, made by the first pop-up. */
     std::unique_ptr<ParamBatchSetter> m_batchSetter;
 

@@ -25,9 +25,9 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
         // The control bar first, the grid, the editor, the picker, the quick-build palette, the amp pop-up,
-        // the tuner, the sequencer, the shell's three, the bundle dialogs, then the scene manager and the
-        // performance controls.
-        EXPECT_EQ (scalable.size(), 15);
+        // the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs, then the scene
+        // manager and the performance controls.
+        EXPECT_EQ (scalable.size(), 16);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -35,9 +35,10 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_EQ (scalable[4], content.m_quickBuild.get());
         EXPECT_EQ (scalable[5], content.m_ampInfoPopup.get());
         EXPECT_EQ (scalable[6], static_cast<ORNResizableComponent*> (content.m_tuner.get()));
-        EXPECT_EQ (scalable[7], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
-        EXPECT_EQ (scalable[13], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
-        EXPECT_EQ (scalable[14], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
+        EXPECT_EQ (scalable[7], static_cast<ORNResizableComponent*> (content.m_modifierDialog.get()));
+        EXPECT_EQ (scalable[8], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
+        EXPECT_EQ (scalable[14], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
+        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -51,9 +52,9 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     ShellFixture s;
     auto& content = *s.content;
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
-    // shell's four, the bundle dialogs, the tuner, the sequencer, the scene manager, the performance
-    // controls and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 17);
+    // shell's four, the modifier dialog, the bundle dialogs, the tuner, the sequencer, the scene manager,
+    // the performance controls and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 18);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);
@@ -88,6 +89,36 @@ TEST (MainContent, HidingDialogsLeavesThePickerUnlessAskedAndCancelsIt)
     EXPECT_TRUE (s.content->HideAllDialogs (false, true));
     EXPECT_FALSE (picker.isVisible());
     EXPECT_EQ (picker.GetResult(), DeviceEnumerator::resultCancelled);
+}
+
+TEST (MainContent, TheModifierDialogOpensFromTheEditorAndThePanelsAndHidesWithTheOtherDialogs)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    ASSERT_NE (content.m_modifierDialog, nullptr);
+    auto& dialog = *content.m_modifierDialog;
+    EXPECT_EQ (dialog.getParentComponent(), &content);
+    // Above the sequencer that opens it, below the picker its drop-downs use.
+    EXPECT_GT (content.getIndexOfChildComponent (&dialog), content.getIndexOfChildComponent (content.m_sequencer.get()));
+    EXPECT_LT (content.getIndexOfChildComponent (&dialog), content.getIndexOfChildComponent (content.m_pickerWindow.get()));
+    EXPECT_EQ (dialog.getBounds(), content.getLocalBounds());
+    EXPECT_FALSE (dialog.isVisible());
+
+    ASSERT_TRUE (content.m_effectEditor->m_openModifierDialog);
+    content.m_effectEditor->m_openModifierDialog (17, 58, 1, "Raze Modifier: Amp - Input Drive");
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetTargetParamId(), 1);
+    EXPECT_TRUE (content.HideAllDialogs (false, false));
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetState(), MODIFIER_DIALOG_CLOSED);
+
+    // The scene manager's and the sequencer's way in.
+    ASSERT_NE (content.m_panelHost, nullptr);
+    EXPECT_TRUE (content.m_panelHost->OpenModifierDialog (17, 2, 40, "Raze Modifier: Control - Step 3"));
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetTargetEffectId(), 2);
+    EXPECT_EQ (dialog.GetTargetParamId(), 40);
+    dialog.Close();
 }
 
 TEST (MainContent, TheBubbleLaysLongTextOutUpToItsOwnWidth)

@@ -689,6 +689,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             }
             if (q.subFunction >= 10 && q.subFunction <= 13)
                 v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);
+            if (IsModifierBlock (q.effect) && ShapesModifierCurve (q.parameter) && s.parameters[key] != v)
+                ++s.panels.modifierCurveRevision[q.effect];
             s.parameters[key] = v;
             s.edited = true;
             r.value = FloatBits (v);

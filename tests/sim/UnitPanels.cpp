@@ -1,5 +1,6 @@
 #include "sim/SimulatedUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,21 @@ bool SceneOf (const Generic& q, int& scene)
     return true;
 }
 } // namespace
+
+Bytes ModifierCurve (float start, float mid, float end, float slope)
+{
+    Bytes b (512, 0);
+    const float bend = std::pow (4.0f, (std::clamp (slope, 0.0f, 1.0f) - 0.5f) * 2.0f);
+    for (uint32_t i = 0; i < 128; ++i)
+    {
+        const float x = (float) i / 127.0f;
+        const bool first = x < 0.5f;
+        const float u = std::pow (first ? x * 2.0f : (x - 0.5f) * 2.0f, bend);
+        const float y = first ? start + (mid - start) * u : mid + (end - mid) * u;
+        Put32 (b, 4 * i, FloatBits (std::clamp (y, 0.0f, 1.0f)));
+    }
+    return b;
+}
 
 Bytes GraphCurve (uint32_t effect, uint32_t curve, uint32_t revision)
 {
@@ -88,6 +104,15 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
     {
         case 34: // graph information
         {
+            if (IsModifierBlock (q.effect))
+            {
+                // A modifier's curve k (the parameter field): its point count.
+                if (q.parameter > 3)
+                    r.extra = statusOutOfRange;
+                else
+                    r.value = ModifierCurvePointCount (p.modifierCurveRevision[q.effect]);
+                return true;
+            }
             // A stamp set by a test, else the block's change count: the stamp
             // changes exactly when the curve does.
             auto it = p.graphInfo.find ({ q.effect, q.parameter });
@@ -101,6 +126,14 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
         case 35: // graph curve
             if (q.parameter > 3)
                 r.extra = statusOutOfRange;
+            else if (IsModifierBlock (q.effect))
+            {
+                auto value = [&] (uint32_t parameter, float otherwise) {
+                    auto it = s.parameters.find ({ q.effect, parameter });
+                    return it != s.parameters.end() ? it->second : otherwise;
+                };
+                r.data = ModifierCurve (value (3, 0.0f), value (4, 0.5f), value (5, 1.0f), value (6, 0.5f));
+            }
             else
                 r.data = GraphCurve (q.effect, q.parameter, p.graphInfo.count ({ q.effect, q.parameter }) != 0 ? 0 : p.watched[q.effect]);
             return true;

@@ -26,7 +26,35 @@ struct PanelState
     int tunerReads = 0;
     /** The data bytes of every 0x12 message, in order. */
     std::vector<uint8_t> tunerMessages;
+
+    /** Per modifier block: how often a parameter that shapes its curves was written. */
+    std::map<uint32_t, uint32_t> modifierCurveRevision;
 };
+
+/** The modifier blocks 3 to 34 (block type 3). */
+constexpr uint32_t firstModifierBlock = 3, lastModifierBlock = 34;
+inline bool IsModifierBlock (uint32_t effect)
+{
+    return effect >= firstModifierBlock && effect <= lastModifierBlock;
+}
+
+/** The modifier parameters that shape its curves: Min, Max, Start, Mid, End,
+    Slope, Scale and Offset. */
+inline bool ShapesModifierCurve (uint32_t parameter)
+{
+    return (parameter >= 1 && parameter <= 6) || parameter == 13 || parameter == 14;
+}
+
+/** The point count a modifier reports for its curves: it changes whenever a
+    curve does (the points themselves always fill the reply's 128 floats). */
+inline uint32_t ModifierCurvePointCount (uint32_t revision)
+{
+    return 64 + revision % 64;
+}
+
+/** The 128 floats of a modifier's mapping curve: through Start at 0, Mid at
+    0.5 and End at 1 (each 0 to 1), bent by Slope (0.5 straight). */
+Bytes ModifierCurve (float start, float mid, float end, float slope);
 
 /** Effect-only ids of the editor that the unit does not know (the
     sequencer's set-all, set-all value and grid highlight). */

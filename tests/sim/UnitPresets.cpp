@@ -11,7 +11,6 @@ namespace tk7sim
 {
 namespace
 {
-constexpr uint32_t firstModifierId = 3, lastModifierId = 34;
 
 struct SceneTable
 {
@@ -318,7 +317,12 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
         case 58: // attach a modifier
         {
             auto& modifier = s.modifiers[{ q.effect, q.parameter }];
-            for (uint32_t id = firstModifierId; modifier == 0 && id <= lastModifierId; ++id)
+            if (modifier != 0)
+            {
+                r.value = modifier; // already attached: the unit names the one it has
+                return true;
+            }
+            for (uint32_t id = firstModifierBlock; modifier == 0 && id <= lastModifierBlock; ++id)
             {
                 const bool used = std::any_of (s.modifiers.begin(), s.modifiers.end(),
                                                [id] (auto& entry) { return entry.second == id; });
@@ -334,10 +338,28 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             auto words = SyntheticBlock ((int) modifier);
             words[8] = (uint16_t) q.effect;
             s.blockData[(int) modifier] = words;
+            // A new modifier starts unassigned with a straight full-range mapping.
+            auto& v = s.parameters;
+            for (uint32_t p = 0; p < 25; ++p)
+                v.erase ({ modifier, p });
+            v[{ modifier, 2 }] = 1.0f;
+            v[{ modifier, 4 }] = 0.5f;
+            v[{ modifier, 5 }] = 1.0f;
+            v[{ modifier, 6 }] = 0.5f;
+            v[{ modifier, 8 }] = (float) q.effect;
+            v[{ modifier, 9 }] = (float) q.parameter;
+            v[{ modifier, 13 }] = 1.0f;
+            v[{ modifier, 18 }] = 0.4f; // where the source stands on the curve
+            ++s.panels.modifierCurveRevision[modifier];
             r.value = modifier;
             return true;
         }
         case 59: // remove a modifier (effect id = the modifier)
+            if (! IsModifierBlock (q.effect))
+            {
+                r.extra = statusOutOfRange;
+                return true;
+            }
             for (auto it = s.modifiers.begin(); it != s.modifiers.end();)
                 it = it->second == q.effect ? s.modifiers.erase (it) : std::next (it);
             return true;

@@ -124,6 +124,34 @@ std::unique_ptr<Z7GraphCtrl> Z7GraphCtrl::Create (const GRAPH_PROPERTIES& p)
     return c;
 }
 
+bool Z7GraphCtrl::ClaimCurvePoll (int index, uint32_t now, bool force)
+{
+    if (! juce::isPositiveAndBelow (index, (int) m_slots.size()))
+        return false;
+    auto& t = m_slots[(size_t) index].trackers[0];
+    if (! force && t.pending && (uint32_t) (now - t.requestTime) <= (uint32_t) juce::jmax (0, t.timeoutMs))
+        return false;
+    t.pending = true;
+    t.requestTime = now;
+    return true;
+}
+
+bool Z7GraphCtrl::TakeCurveInfo (int index, int32_t stampOrCount)
+{
+    if (! juce::isPositiveAndBelow (index, (int) m_slots.size()))
+        return false;
+    auto& t = m_slots[(size_t) index].trackers[0];
+    t.pending = false;
+    if (t.count1 == stampOrCount)
+        return false;
+    if (m_sharedPointCount)
+        for (auto& s : m_slots)
+            s.trackers[0].count1 = stampOrCount;
+    else
+        t.count1 = stampOrCount;
+    return true;
+}
+
 void Z7GraphCtrl::SetCurvePoints (int index, const float* points, int count)
 {
     if (m_display == nullptr || index < 0)

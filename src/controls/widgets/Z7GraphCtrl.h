@@ -80,6 +80,16 @@ public:
     void SetLeftShade (float position);
     void SetRightShade (float position);
 
+    /** The curve-information pacing of curve k (its slot's first tracker):
+        true when a request may go out now, which the tracker then records as
+        outstanding. Without force an outstanding request blocks the next one
+        until it is answered or its time-out has passed. */
+    bool ClaimCurvePoll (int index, uint32_t now, bool force);
+    /** Takes an information reply of curve k: the request is answered, and the
+        stamp or point count it carries is kept (in every curve when the graph
+        shares one count). True when it differs from the one kept before. */
+    bool TakeCurveInfo (int index, int32_t stampOrCount);
+
     void ApplyScale (bool setTransform) override;
     void ParamNameChanged() override {}
     void paint (juce::Graphics& g) override;

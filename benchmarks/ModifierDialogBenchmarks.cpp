@@ -1,0 +1,74 @@
+// Opening the modifier dialog: its page of the Modifier layout built through
+// the control factory (about twenty controls and the curve graph), then
+// closed again, as each "Raze Modifier..." does.
+#include "controls/OstraControlManager.h"
+#include "controls/Z7PageLayout.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "editor/ModifierDialog.h"
+#include "model/EffectManager.h"
+#include "model/LayoutManager.h"
+#include "model/LayoutManagerTK7.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+struct ModifierDialogWorld
+{
+    ModifierDialogWorld()
+    {
+        // Kept for the whole run with the framework, as the other panel worlds are.
+        static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (framework);
+        if (auto archive = ResourceArchive::OpenEditorArchive())
+        {
+            ResourceArchive::LoadSkin (&skin, *archive);
+            LoadStartupLayouts (layouts, *archive);
+        }
+        LoadPageLayouts (&skin, &layouts);
+        OstraDeviceContext context;
+        context.effectManager = &effects;
+        context.configuration = &config;
+        device = std::make_unique<TK7DeviceManager> (context);
+        device->deviceInfo.modelId = 17;
+        device->deviceInfo.firmwareMajor = 12;
+        device->identified = device->sysInfoValid = true;
+        CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, device.get(), nullptr };
+        controls = std::make_unique<TK7ControlManager> (services);
+        controls->LoadGenericControls (&skin);
+        MODIFIER_DIALOG_CONTEXT c;
+        c.comm.effectManager = &effects;
+        c.comm.configuration = &config;
+        c.comm.deviceManager = device.get();
+        c.skin = &skin;
+        c.layoutManager = &layouts;
+        c.controlManager = controls.get();
+        dialog = std::make_unique<ModifierDialog> (c);
+    }
+
+    TK7SkinManager skin;
+    TK7EffectManager effects;
+    OstraGlobalConfiguration config { {}, {}, {} };
+    TK7EffectLayoutManager layouts;
+    std::unique_ptr<TK7DeviceManager> device;
+    std::unique_ptr<TK7ControlManager> controls;
+    std::unique_ptr<ModifierDialog> dialog;
+};
+
+void BM_OpenModifierDialog (benchmark::State& state)
+{
+    static auto& world = *new ModifierDialogWorld();
+    size_t built = 0;
+    for (auto _ : state)
+    {
+        world.dialog->OpenForParameter (17, 58, 1, "Raze Modifier: Amp - Input Drive");
+        built = world.dialog->m_controls.size();
+        world.dialog->Close();
+    }
+    state.counters["controls"] = (double) built;
+}
+BENCHMARK (BM_OpenModifierDialog)->Unit (benchmark::kMillisecond);
+} // namespace
