@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <vector>
 #include <cstring>
 #include <mutex>
 
@@ -215,6 +216,25 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
     // Names that sort differently with and without regard to case.
     if (type == 12 && param == 0 && index >= 5 && index <= 7)
         return std::array<const char*, 3> { "Beta", "alpha", "Gamma" }[(size_t) (index - 5)];
+    // The modifier's drop-downs read as a player would see them.
+    if (type == 3)
+    {
+        static const std::vector<const char*> sources { "None", "LFO 1A", "LFO 1B", "LFO 2A", "LFO 2B", "ADSR 1",
+                                                        "ADSR 2", "Envelope", "Pitch", "Sequencer", "Pedal 1",
+                                                        "Pedal 2", "Pedal 3", "Pedal 4" };
+        static const std::vector<const char*> offOn { "Off", "On" };
+        static const std::vector<const char*> engage { "Off", "Touch Fast", "Touch Slow", "Moving Fast", "Moving Slow" };
+        static const std::vector<const char*> rates { "Slow", "Medium", "Fast" };
+        static const std::vector<const char*> damping { "Off", "Light", "Medium", "Heavy" };
+        const std::vector<const char*>* names = param == 0    ? &sources
+                                                : param == 10 ? &engage
+                                                : param == 11 ? &offOn
+                                                : param == 16 ? &rates
+                                                : param == 24 ? &damping
+                                                              : nullptr;
+        if (names != nullptr && index >= 0 && index < (int) names->size())
+            return (*names)[(size_t) index];
+    }
     return "T" + std::to_string (type) + " P" + std::to_string (param) + " #" + std::to_string (index);
 }
 
