@@ -337,6 +337,50 @@ TEST_F (CabEditorTest, NameRefreshReopensThePickerAsItWasAndAnImportStartsItAfre
     host.dialog = nullptr;
 }
 
+/** The edited model has no NAM name list; a family member that has one keeps
+    it as the value names of effect 206, parameter 0. */
+struct EffectsWithNamNames : TK7EffectManager
+{
+    PARAM_DEFINITION* FindParamDefinition (uint16_t effectId, uint16_t paramId) override
+    {
+        return effectId == 206 && paramId == 0 ? &namNames : TK7EffectManager::FindParamDefinition (effectId, paramId);
+    }
+    PARAM_DEFINITION namNames { 0 };
+};
+
+TEST_F (CabEditorTest, RefreshedNamModelsRenameTheShownModel)
+{
+    // A NAM block shown in the first amplifier's place (this unit has none of its own).
+    EffectsWithNamNames nam;
+    editor->effectManager = &nam;
+    editor->m_effectId = kAmp;
+    editor->m_blockType = 60;
+    auto* model = AddControl (kAmp, "readoutCtrl", 0);
+    ASSERT_NE (model, nullptr);
+    PARAM_VALUE v;
+    v.effectId = kAmp;
+    v.valueIndex = 2;
+    nam.SetParamValue (0, v);
+    for (auto* n : { "Clean Twin", "Crunch 800", "  Lead Rectified  " })
+        nam.namNames.AddValueName (n);
+
+    dm().PostEvent (24, 0, 0);
+    dm().DeliverEvent();
+    EXPECT_EQ (model->m_valueText, "Lead Rectified");
+    juce::String shown;
+    model->GetValueText (shown);
+    EXPECT_EQ (shown, "Lead Rectified");
+
+    // Another block type is left alone.
+    model->m_valueText = "kept";
+    editor->m_blockType = 11;
+    dm().PostEvent (24, 0, 0);
+    dm().DeliverEvent();
+    EXPECT_EQ (model->m_valueText, "kept");
+    editor->ClearParameterControls();
+    editor->effectManager = &effects;
+}
+
 TEST_F (CabEditorTest, ClosingPopupsClosesEveryDropDownPickerAndTheCabPicker)
 {
     Show (kCab);
