@@ -62,7 +62,11 @@ constexpr CAB_BANK_ROW kScratchpadBank { "Scratchpad", 4, 16, "S." };
 /** The parameters of cab 1 whose controls dim with it; cab 2 uses each plus one. */
 constexpr uint16_t kCabOneParams[] = { 8, 12, 20, 48, 16, 0, 4, kCabName1, 62, 66, 74, 78, 70, 85, 89, 93, 97, 101 };
 
-constexpr juce::uint32 kEmptySlotColour = 0x99000000;
+/** Empty slots are drawn in the list's text colours at this opacity: 0x99000000
+    on the list's default black, still legible on a dark skin. */
+constexpr juce::uint8 kEmptySlotAlpha = 0x99;
+
+juce::uint32 Dimmed (juce::uint32 colour) { return juce::Colour (colour).withAlpha (kEmptySlotAlpha).getARGB(); }
 constexpr juce::uint32 kSceneSliderOn = 0xFF00CCFF, kSceneSliderOff = 0xFF888888;
 // The looper's curve while it plays and while it stands.
 constexpr juce::uint32 kLooperPlaying = 0xFF00CC44;
@@ -203,6 +207,9 @@ void TK7EffectEditorContent::FillCabPicker (bool factory, bool user, bool legacy
 
     if (dm == nullptr)
         return;
+    const auto* list = m_context.picker != nullptr ? m_context.picker->m_list.get() : nullptr;
+    const juce::uint32 emptyName = Dimmed (list != nullptr ? list->m_nameColour : 0xFF000000);
+    const juce::uint32 emptyNumber = Dimmed (list != nullptr ? list->m_numberColour : 0xFF000000);
     for (const auto& row : rows)
     {
         juce::StringArray names, numbers;
@@ -225,7 +232,8 @@ void TK7EffectEditorContent::FillCabPicker (bool factory, bool user, bool legacy
             else if (item->id != current)
             {
                 item->useNameColour = item->useNumberColour = true;
-                item->nameColour = item->numberColour = kEmptySlotColour;
+                item->nameColour = emptyName;
+                item->numberColour = emptyNumber;
             }
             m_pickerItems.add (item);
         }

@@ -159,16 +159,22 @@ TEST_F (CabEditorTest, TheCabinetPickerListsEveryBankWithNumbersNamesBadgesAndDi
     EXPECT_EQ (standard->badgeText, expectStandard.badgeText);
     EXPECT_NE (fine->badgeText + juce::String (fine->badgeColour), standard->badgeText + juce::String (standard->badgeColour));
 
-    // Empty slots are dimmed and carry no badge, except the current cab.
+    // Empty slots are dimmed (the list's colours at 0x99) and carry no badge, except the current cab.
+    const auto dimmedName = juce::Colour (picker->m_list->m_nameColour).withAlpha ((juce::uint8) 0x99).getARGB();
+    const auto dimmedNumber = juce::Colour (picker->m_list->m_numberColour).withAlpha ((juce::uint8) 0x99).getARGB();
+    EXPECT_NE (dimmedName, picker->m_list->m_nameColour);
     auto* empty = ItemWithId (items, 2048 + 5);
     ASSERT_NE (empty, nullptr);
     EXPECT_TRUE (empty->useNameColour && empty->useNumberColour);
-    EXPECT_EQ (empty->nameColour, 0x99000000u);
+    EXPECT_EQ (empty->nameColour, dimmedName);
+    EXPECT_EQ (empty->numberColour, dimmedNumber);
     EXPECT_FALSE (empty->showBadge);
     auto* current = ItemWithId (items, 2048 + 2);
     EXPECT_FALSE (current->useNameColour);
     auto* emptyScratch = ItemWithId (items, 4096 + 3);
-    EXPECT_EQ (emptyScratch->nameColour, 0x99000000u);
+    EXPECT_EQ (emptyScratch->nameColour, dimmedName);
+    auto* named = ItemWithId (items, 2048);
+    EXPECT_FALSE (named->useNameColour);
 
     // The picker as the cab picker: Manage, colours of table 11, the prompt and the list's name.
     ASSERT_NE (picker->m_manage, nullptr);
@@ -220,6 +226,13 @@ TEST_F (CabEditorTest, WithoutADeviceManagerTheUserBankIsEmptyAndNoItemsAreListe
     EXPECT_EQ (editor->m_pickerBanks[2].count, 0);
     EXPECT_EQ (editor->m_pickerBanks[3].name, "Scratchpad");
     EXPECT_TRUE (editor->m_pickerItems.isEmpty());
+    // Without a picker the list's default black is dimmed.
+    editor->m_context.deviceManager = devices.dm.get();
+    editor->m_context.picker = nullptr;
+    FillNames();
+    editor->FillCabPicker (false, false, false, true, false, -1);
+    ASSERT_EQ (editor->m_pickerItems.size(), 16);
+    EXPECT_EQ (editor->m_pickerItems[5]->nameColour, 0x99000000u);
     editor->m_context.deviceManager = devices.dm.get();
     // Without a picker window nothing opens.
     editor->m_context.picker = nullptr;

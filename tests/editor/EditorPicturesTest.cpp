@@ -162,6 +162,23 @@ TEST (EditorPictures, TheCabPickerAndTheParameterMenuFilledFromTheSimulatedUnit)
             EXPECT_TRUE (picker.m_dlgBounds.contains (child->getBounds())) << child->getTitle() << " " << child->getName();
     tk7test::SaveScreenshot (picker, "editor_cab_picker");
     e.ClosePopups (false);
+
+    // Opened on a user cab, the picker shows that bank: cabs of every form and the dimmed empty slots.
+    f.devices.config.m_defaultAllBanks = false;
+    for (int channel = 0; channel < 4; ++channel)
+        for (auto [param, index] : { std::pair { 0, 2 }, std::pair { 4, 1 } })
+        {
+            PARAM_VALUE v;
+            v.effectId = 62;
+            v.paramId = (uint16_t) param;
+            v.valueIndex = index;
+            f.effects.SetParamValue (channel, v);
+        }
+    e.ShowCabPicker (0xFF00);
+    picker.handleAsyncUpdate();
+    EXPECT_EQ (picker.m_bankDropDown->m_selectedIndex, 2);
+    tk7test::SaveScreenshot (picker, "editor_cab_picker_user");
+    e.ClosePopups (false);
     e.m_context.picker = nullptr;
 
     // Shift and a pop-up click on the amplifier's first knob: the per-parameter menu, drawn as the user sees it.
