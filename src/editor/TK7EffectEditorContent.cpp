@@ -6,7 +6,6 @@
 #include "controls/OstraControlManager.h"
 #include "controls/cab/CabNameLabel.h"
 #include "controls/picker/PickerWindow.h"
-#include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7GraphCtrl.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
@@ -14,7 +13,6 @@
 #include "device/OstraDeviceManager.h"
 #include "model/EffectManager.h"
 #include "skin/OrnUtilities.h"
-#include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNPaintedDropDown.h"
@@ -23,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
