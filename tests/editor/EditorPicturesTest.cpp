@@ -178,7 +178,22 @@ TEST (EditorPictures, TheCabPickerAndTheParameterMenuFilledFromTheSimulatedUnit)
     picker.handleAsyncUpdate();
     EXPECT_EQ (picker.m_bankDropDown->m_selectedIndex, 2);
     tk7test::SaveScreenshot (picker, "editor_cab_picker_user");
-    e.ClosePopups (false);
+
+    // Choosing user cab 3 writes bank and cab number into the unit's first cab slot; the picker closes.
+    picker.SetResult (PickerWindow::resultChosen, { 2 * 1024 + 2 });
+    picker.dispatchPendingMessages();
+    EXPECT_FALSE (picker.isVisible());
+    auto written = [&] {
+        return live.unit.WithState ([] (tk7sim::UnitState& s) {
+            return s.parameters[{ 62, 0 }] == 2.0f && s.parameters[{ 62, 4 }] == 2.0f;
+        });
+    };
+    for (int i = 0; i < 100 && ! written(); ++i)
+    {
+        e.RefreshFromDevice (juce::Time::getMillisecondCounter(), live.link.GetOutstandingRequestCount());
+        juce::Thread::sleep (10);
+    }
+    EXPECT_TRUE (written());
     e.m_context.picker = nullptr;
 
     // Shift and a pop-up click on the amplifier's first knob: the per-parameter menu, drawn as the user sees it.
