@@ -206,7 +206,12 @@ TEST_F (CabEditorTest, TheIrPlayerPickerHasNoManageButtonAndWritesItsOwnPair)
     picker->Close();
     editor->m_cabPickerParam = 0xFFFF;
     Show (kCab);
-    editor->ShowCabPicker (0xFF01);
+    auto* second = AddControl (kCab, "btnSquare", 0xFF01);
+    ASSERT_NE (second, nullptr);
+    editor->SendControlValue (second); // the Cabinet page's second picker button
+    EXPECT_TRUE (picker->isVisible());
+    EXPECT_TRUE (picker->m_manage->isVisible());
+    EXPECT_EQ (editor->m_cabPickerParam, 0xFF01);
     EXPECT_EQ (editor->m_cabBankParam, 1);
     EXPECT_EQ (editor->m_cabNumberParam, 5);
     // A parameter that is no picker opens nothing.
