@@ -1,6 +1,8 @@
 // The effect editor: showing the block of the densest page until it is
-// painted, and a knob edit up to its request in the transport's queue.
+// painted, a knob edit up to its request in the transport's queue, and the
+// cab picker opened over every bank (2269 cabs) up to its filled list.
 #include "controls/OstraControlManager.h"
+#include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
@@ -9,6 +11,7 @@
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
 #include "model/LayoutManagerTK7.h"
+#include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "widgets/ORNRotaryKnob.h"
@@ -58,6 +61,7 @@ struct EditorBench
         services.layoutManager = &layouts;
         services.configuration = &config;
         services.deviceManager = dm.get();
+        services.imageDepot = &depot;
         controls = std::make_unique<TK7ControlManager> (services);
         controls->LoadGenericControls (&skin);
 
@@ -102,6 +106,7 @@ struct EditorBench
     TK7BlockLibraryManager library;
     MidiProcessing transport;
     TK7GlobalConfiguration config;
+    TK7ImageDepot depot;
     std::unique_ptr<TK7DeviceManager> dm;
     std::unique_ptr<TK7ControlManager> controls;
     NoHost host;
@@ -158,4 +163,43 @@ void BM_EditorKnobEditToTransport (benchmark::State& state)
     }
 }
 BENCHMARK (BM_EditorKnobEditToTransport)->Unit (benchmark::kMicrosecond);
+
+void BM_EditorOpenCabPicker (benchmark::State& state)
+{
+    EditorBench b;
+    // Every bank named as the name reads leave them, a third of the cabs of another form.
+    static constexpr uint16_t lists[] = { 0xFFF0, 0xFFF1, 0xFFF3, 0xFFF2 };
+    const int counts[] = { 1024, 1024, 16, 189 };
+    b.dm->sysInfo.values[2] = 16;
+    {
+        const juce::ScopedLock sl (b.effects.GetDefinitionsLock());
+        for (int bank = 0; bank < 4; ++bank)
+            for (int slot = 0; slot < counts[bank]; ++slot)
+            {
+                b.effects.AddParamValueName (62, lists[bank], "Cab " + juce::String (bank * 1024 + slot) + " 4x12");
+                b.effects.AddCabinetParamValue (lists[bank], slot % 3 == 0 ? 1 : 0);
+            }
+    }
+    for (int slot = 0; slot < 16; ++slot)
+        b.dm->scratchpadCabNames.slots.add ({ slot < 4 ? "Scratch " + juce::String (slot) : juce::String ("<EMPTY>"), 0 });
+    if (auto* icons = b.skin.FindSection ("CabPickerIcons"))
+        b.depot.ReadCabPickerIcons (b.skin, *icons);
+    PickerWindow picker (1280, 932, "PickerWindow", &b.skin, &b.config, &b.depot);
+    picker.m_clock = [] { return 0u; };
+    b.editor->m_context.picker = &picker;
+    b.editor->m_effectId = 62;
+    b.editor->m_blockType = 11;
+    for (auto _ : state)
+    {
+        b.editor->ShowCabPicker (0xFF00);
+        picker.handleAsyncUpdate();
+        benchmark::DoNotOptimize (picker.m_list.get());
+        state.PauseTiming();
+        b.editor->ClosePopups (false);
+        state.ResumeTiming();
+    }
+    state.counters["cabs"] = (double) b.editor->m_pickerItems.size();
+    b.editor->m_context.picker = nullptr;
+}
+BENCHMARK (BM_EditorOpenCabPicker)->Unit (benchmark::kMillisecond);
 } // namespace

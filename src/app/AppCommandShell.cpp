@@ -155,6 +155,10 @@ void EditorCommandAccess::SaveToLibrary (int mode) { EDITOR_CALL (SaveToLibrary 
 void EditorCommandAccess::RenameLibraryEntry() { EDITOR_CALL (RenameLibraryEntry()) }
 void EditorCommandAccess::DeleteLibraryEntry() { EDITOR_CALL (DeleteLibraryEntry()) }
 void EditorCommandAccess::ShowLibraryFolder() { EDITOR_CALL (ShowLibraryFolder()) }
+void EditorCommandAccess::AddPerformControl (int slot, bool global, int effectId, int paramId)
+{
+    EDITOR_CALL (AddPerformControl (slot, global, effectId, paramId))
+}
 #undef EDITOR_CALL
 
 CommandEditorAccess* AppCommandShell::GetEffectEditor()

@@ -19,6 +19,7 @@ public:
     void RenameLibraryEntry() override;
     void DeleteLibraryEntry() override;
     void ShowLibraryFolder() override;
+    void AddPerformControl (int slot, bool global, int effectId, int paramId) override;
 
 private:
     MainContentComponent& m_content;

@@ -7,6 +7,7 @@
 #include "app/AboutBoxOverlay.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "editor/EffectEditorContent.h"
 #include "app/SecondInstanceNotice.h"
 #include "commands/CommandTables.h"
 #include "app/AppCommandShell.h"
@@ -330,6 +331,12 @@ void TK7RazeApplication::systemRequestedQuit()
     }
     if (content != nullptr)
         content->HideAllDialogs (true, true);
+    // The editor's pickers close before its controls go, so none is left pointing at them.
+    if (content != nullptr && content->m_effectEditor != nullptr)
+    {
+        content->m_effectEditor->ClosePopups (false);
+        content->m_effectEditor->ClearParameterControls();
+    }
     m_mainWindow->timerCallback();
     // The title-bar buttons belong to the look-and-feel, which outlives the window.
     m_mainWindow->RemoveTitleBarButtons();

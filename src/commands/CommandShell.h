@@ -37,6 +37,9 @@ public:
     virtual void RenameLibraryEntry() {}
     virtual void DeleteLibraryEntry() {}
     virtual void ShowLibraryFolder() {}
+    /** Assigns a control to performance slot 0-9 (per-preset or global); the
+        ids -1 take the editor's last touched control. */
+    virtual void AddPerformControl (int /*slot*/, bool /*global*/, int /*effectId*/, int /*paramId*/) {}
 };
 
 class CommandShell

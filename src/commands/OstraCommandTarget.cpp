@@ -146,7 +146,7 @@ juce::Array<OstraCommandTarget::DISPATCH_ROW>& OstraCommandTarget::ExtraDispatch
 
 namespace
 {
-/** The effect editor's page-step and library commands; nothing without an editor. */
+/** The effect editor's page-step, library and performance-slot commands; nothing without an editor. */
 struct EditorCommandRows
 {
     static void Call (OstraCommandTarget& t, const std::function<void (CommandEditorAccess&)>& call)
@@ -173,6 +173,11 @@ struct EditorCommandRows
                    } });
         rows.add ({ 1704, 1704, [] (OstraCommandTarget& t, int, uint32_t) {
                        Call (t, [] (CommandEditorAccess& e) { e.ShowLibraryFolder(); });
+                   } });
+        // "Top A" to "Bottom E": per-preset slots first, then the same ten global ones.
+        rows.add ({ 2516, 2535, [] (OstraCommandTarget& t, int command, uint32_t) {
+                       const int index = command - 2516;
+                       Call (t, [index] (CommandEditorAccess& e) { e.AddPerformControl (index % 10, index >= 10, -1, -1); });
                    } });
     }
 };

@@ -314,6 +314,8 @@ public:
     bool IsFirmwareAtLeast (uint32_t major, uint32_t minor) const noexcept;
 
     bool IsConnected() const;
+    /** The user cab slots the unit reports (its third system-information value); 0 before it is known. */
+    int32_t GetUserCabSlotCount() const noexcept { return sysInfoValid ? (int32_t) sysInfo.values[2] : 0; }
     void SetConnectedFlag (bool isConnected);
     /** Whether the unit reported that its definitions changed (read under its lock). */
     bool IsDefinitionsRefreshPending() const

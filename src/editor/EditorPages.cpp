@@ -599,6 +599,16 @@ void EffectEditorContent::RefreshDropDownLists (uint16_t paramId)
 void EffectEditorContent::OnValueApplied (ORNEffectParam* control, const PARAM_VALUE& value)
 {
     juce::ignoreUnused (control);
-    // An open cab picker follows its bank and cab values; it comes with the cab picker.
-    juce::ignoreUnused (value);
+    // An open cab picker follows its bank and cab values, wherever they were changed.
+    auto* picker = m_context.picker;
+    if (picker == nullptr || m_cabPickerParam == 0xFFFF || value.effectId != m_cabPickerEffectId
+        || (value.paramId != m_cabBankParam && value.paramId != m_cabNumberParam))
+        return;
+    const int32_t current = GetCabPickerValue();
+    if (current < 0)
+        return;
+    if (picker->m_list != nullptr)
+        picker->m_list->SelectItemById (current, false);
+    picker->m_currentValue = current;
+    picker->UpdateSelectionStatus();
 }

@@ -19,6 +19,7 @@
 #include "skin/OrnUtilities.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNRotaryKnob.h"
@@ -122,6 +123,7 @@ EffectEditorContent::~EffectEditorContent()
     ReleaseSkinDrawables();
     for (auto& tab : m_tabs)
         tab.label.reset();
+    PickerWindow::FreeItemLists (m_pickerItems, m_pickerBanks);
 }
 
 //==============================================================================
@@ -854,6 +856,30 @@ void EffectEditorContent::HandleDeviceEvent (int32_t code)
             }
             SetHeaderEnabled (true);
             return;
+        case 22:
+            // The cab names were read again: the open cab picker shows them, as it was.
+            if (m_cabPickerParam != 0xFFFF)
+            {
+                const auto param = m_cabPickerParam;
+                ClosePopups (true);
+                ShowCabPicker (param);
+            }
+            SetHeaderEnabled (true);
+            return;
+        case 24:
+            RefreshNamModelValue();
+            return;
+        case 82:
+            // A cab was written into a slot: the picker starts afresh and the block's names follow.
+            if (m_cabPickerParam != 0xFFFF)
+            {
+                const auto param = m_cabPickerParam;
+                ClosePopups (false);
+                ShowCabPicker (param);
+            }
+            RefreshCabValues();
+            SetHeaderEnabled (true);
+            return;
         case 25: case 27: case 29:
             CancelRequests();
             SetHeaderEnabled (false);
@@ -903,6 +929,77 @@ void EffectEditorContent::RequestShownBlockValues()
             dm->SendBlockCommand (id);
         dm->SendBlockCommand (200);
     }
+}
+
+void EffectEditorContent::ClosePopups (bool keepPickerState)
+{
+    auto closeDropDown = [] (Z7DropDownCtrl* dropDown) {
+        if (dropDown != nullptr && dropDown->m_pickerOpen)
+            dropDown->ClosePicker();
+    };
+    for (auto* c : RefreshedControls())
+        closeDropDown (dynamic_cast<Z7DropDownCtrl*> (GetControlComponent (c)));
+    closeDropDown (m_typeDropDown.get());
+    closeDropDown (m_libraryDropDown.get());
+
+    if (m_cabPickerParam == 0xFFFF)
+        return;
+    m_cabPickerParam = 0xFFFF;
+    if (auto* picker = m_context.picker)
+    {
+        if (keepPickerState)
+        {
+            m_keptPinState = picker->IsPinned();
+            m_keptSearchText = picker->m_search != nullptr ? picker->m_search->GetShownText() : juce::String();
+        }
+        picker->Close();
+    }
+}
+
+void EffectEditorContent::RefreshNamModelValue()
+{
+    if (m_blockType != 60 || m_effectId == 0)
+        return;
+    RefreshDropDownLists (0);
+    if (effectManager == nullptr)
+        return;
+    const int32_t channel = m_channel >= 0 ? m_channel : ShownChannel();
+    PARAM_VALUE value;
+    if (! effectManager->GetParamValue (m_effectId, 0, channel, value))
+        return;
+    if (auto* names = effectManager->FindParamDefinition (206, 0))
+    {
+        juce::String name;
+        if (names->GetValueName (value.valueIndex, name))
+            value.displayText = name.trim();
+    }
+    ApplyValueToControls (nullptr, value);
+}
+
+void EffectEditorContent::RefreshCabValues()
+{
+    auto* host = m_context.host;
+    if (host != nullptr && host->IsQuickBuildVisible())
+        return;
+    if (m_blockType != 11 || m_effectId == 0 || m_context.deviceManager == nullptr)
+        return;
+    if (host != nullptr && (host->GetVisibleDialog() != nullptr || host->IsSwitchEditorVisible()))
+        return;
+    m_context.deviceManager->RequestBlockValues (m_effectId);
+}
+
+int32_t EffectEditorContent::GetCabPickerValue() const
+{
+    if (effectManager == nullptr || m_cabBankParam == 0xFFFF || m_cabNumberParam == 0xFFFF)
+        return -1;
+    int32_t channel = 0;
+    if (m_context.deviceManager != nullptr && ! m_context.deviceManager->GetBlockChannel (m_cabPickerEffectId, channel))
+        channel = 0;
+    PARAM_VALUE bank, cab;
+    if (! effectManager->GetParamValue (m_cabPickerEffectId, m_cabBankParam, channel, bank)
+        || ! effectManager->GetParamValue (m_cabPickerEffectId, m_cabNumberParam, channel, cab))
+        return -1;
+    return bank.valueIndex * 1024 + cab.valueIndex;
 }
 
 void EffectEditorContent::HandleControlNotice (ORNEffectParam* control, bool isTab, ORNLabelComponent* tab)
@@ -983,6 +1080,12 @@ void EffectEditorContent::HandlePickerResult()
         case PickerWindow::resultChosen:
             SetParameter ({ m_cabPickerEffectId, m_cabBankParam, 9, (float) (value >> 10) }, false, nullptr);
             SetParameter ({ m_cabPickerEffectId, m_cabNumberParam, 9, (float) (value & 0x3FF) }, false, nullptr);
+            // A pinned picker stays open for the next choice.
+            if (! picker->IsPinned())
+                ClosePopups (false);
+            break;
+        case PickerWindow::resultClosed:
+            ClosePopups (false);
             break;
         case PickerWindow::resultRefresh:
             if (auto* dm = m_context.deviceManager; dm != nullptr && ! dm->opRefreshCabinetNames.active && dm->IsConnected())
@@ -992,6 +1095,7 @@ void EffectEditorContent::HandlePickerResult()
             }
             break;
         case PickerWindow::resultManage:
+            ClosePopups (false);
             PerformCommand (1303);
             break;
         default:

@@ -15,6 +15,7 @@
 #include "editor/ParamBatchSetter.h"
 #include "editor/MidiRemotePanel.h"
 #include "editor/GlobalScaleFile.h"
+#include "controls/picker/PickerWindow.h"
 #include "device/DeviceRecords.h"
 #include "device/Z7ComponentComm.h"
 #include "grid/GridServices.h"
@@ -205,7 +206,10 @@ public:
     virtual void SetPseudoParamCab (ORNEffectParam*) {}
     virtual void SetPseudoParamGeq (ORNEffectParam*) {}
     virtual void SetPseudoParamType60 (ORNEffectParam*) {}
-    virtual void FillCabPicker() = 0;
+    /** Rebuilds the cab picker's banks and items from the chosen bank groups
+        (the fifth flag is kept for the slot's callers and has no effect). */
+    virtual void FillCabPicker (bool factory, bool user, bool legacy, bool scratchpad, bool unused, int32_t current) = 0;
+    /** Opens the cab picker for a picker parameter of the shown block. */
     virtual void ShowCabPicker (uint16_t paramId) = 0;
 
     /** GridBlockSelection: the grid's selection shows the block. */
@@ -255,6 +259,16 @@ public:
     void PollGraphControls (bool force);
     /** Asks for every value of the shown block (and the modifiers for the controllers block). */
     void RequestShownBlockValues();
+    /** Closes every drop-down's picker and the cab picker; keeping the state
+        remembers the cab picker's pin and search text for its reopening. */
+    void ClosePopups (bool keepPickerState);
+    /** After the NAM models were read again: the shown NAM block's model list and name. */
+    void RefreshNamModelValue();
+    /** After a cab import: the shown Cabinet block's values are read again. */
+    void RefreshCabValues();
+    /** The cab value (bank * 1024 + cab number) the value store holds for the
+        open picker's parameter pair; -1 when either is unknown. */
+    int32_t GetCabPickerValue() const;
     /** Whether a parameter lies in the polled range of its block type. */
     static bool IsPolledParameter (int32_t blockType, uint16_t paramId);
     /** The read sub-function a control's value is polled with (26 or 27; 0: not polled). */
@@ -403,6 +417,12 @@ public:
     uint16_t m_cabPickerParam = 0xFFFF;
     uint16_t m_cabPickerEffectId = 0;
     uint16_t m_cabBankParam = 0xFFFF, m_cabNumberParam = 0xFFFF;
+    /** The picker's pin and search text, kept while the picker is closed to be reopened. */
+    bool m_keptPinState = false;
+    juce::String m_keptSearchText;
+    /** The lists last handed to the picker (owned). */
+    juce::Array<SLC_ITEM*> m_pickerItems;
+    juce::Array<PICKER_BANK> m_pickerBanks;
 
     // Mouse
     juce::uint32 m_lastKnobMouseUp = 0;
@@ -469,8 +489,35 @@ public:
     ~TK7EffectEditorContent() override;
 
     void ShowBlock (uint16_t effectId, bool requestValues) override;
+    void OnValueApplied (ORNEffectParam* control, const PARAM_VALUE& value) override;
     void GetPageName (const EffectPage& page, juce::String& out) override;
-    /** The cab and IR pickers come with the concrete editor's cab rules. */
-    void FillCabPicker() override {}
-    void ShowCabPicker (uint16_t) override {}
+    void SetPseudoParamAmp (ORNEffectParam* control) override;
+    void SetPseudoParamCab (ORNEffectParam* control) override;
+    void SetPseudoParamGeq (ORNEffectParam* control) override;
+    void FillCabPicker (bool factory, bool user, bool legacy, bool scratchpad, bool unused, int32_t current) override;
+    void ShowCabPicker (uint16_t paramId) override;
+    /** The reply pump, then a fresh read of every block a re-binding asked for. */
+    void ProcessReplies() override;
+
+    /** Blocks whose values are read again after the current reply pump (no duplicates). */
+    std::vector<uint16_t> m_refreshList;
+
+private:
+    void ApplyGlobalRules (ORNEffectParam* control, const PARAM_VALUE& value);
+    void ApplyControllersRules (const PARAM_VALUE& value);
+    void ApplyParametricEqRules (const PARAM_VALUE& value);
+    void ApplyAmplifierRules (ORNEffectParam* control, const PARAM_VALUE& value);
+    void ApplyCabinetRules (const PARAM_VALUE& value);
+    void ApplyCabDimming (const PARAM_VALUE& value);
+    void ApplyDropDownTextRule (ORNEffectParam* control, const PARAM_VALUE& value);
+    void ApplyPitchFormantRule (const PARAM_VALUE& value);
+    void ApplyOutputSceneRule (const PARAM_VALUE& value);
+    void ApplyLooperRules (const PARAM_VALUE& value);
+    void ApplySceneMidiRules (ORNEffectParam* control, const PARAM_VALUE& value);
+    void SetCabLabel (uint16_t labelParam, int bank, int cabNumber);
+    /** Sends parameters first..last of the shown block with sub-function 15 (reset to default). */
+    void SendResets (uint16_t first, uint16_t last);
+    /** An integer value of the shown block on its channel from the value store; fallback when unknown. */
+    int32_t StoredIndex (uint16_t paramId, int32_t fallback) const;
+    void AddToRefreshList (uint16_t effectId);
 };

@@ -23,8 +23,7 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
                                 2004, 2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212,
                                 2215, 2216, 2217, 2218, 2219, 2220, 2221, 2222, 2224, 2230, 2231, 2302, 2403, 2404,
                                 2405, 2406, 2497, 2498, 2499, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
-                                2508, 2513, 2515, 2516, 2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524, 2525,
-                                2526, 2527, 2528, 2529, 2530, 2531, 2532, 2533, 2534, 2535, 2537, 2547, 2548, 2549,
+                                2508, 2513, 2515, 2537, 2547, 2548, 2549,
                                 2558 };
     CommandFixture f;
     f.dialogs().answers = std::deque<bool> (64, false); // no question is confirmed
@@ -51,6 +50,8 @@ TEST (CommandDispatch, EditorPageAndLibraryCommandsReachTheShownEditor)
     const std::vector<std::pair<int, std::string>> cases {
         { 1218, "next page" }, { 1219, "previous page" }, { 1700, "save 1" }, { 1701, "save 2" },
         { 1702, "rename" },    { 1703, "delete" },        { 1704, "show folder" },
+        { 2516, "perform 0 preset -1 -1" }, { 2520, "perform 4 preset -1 -1" }, { 2525, "perform 9 preset -1 -1" },
+        { 2526, "perform 0 global -1 -1" }, { 2530, "perform 4 global -1 -1" }, { 2535, "perform 9 global -1 -1" },
     };
     for (const auto& [id, call] : cases)
     {

@@ -27,6 +27,11 @@ struct FakeEditor : CommandEditorAccess
     void RenameLibraryEntry() override { calls.push_back ("rename"); }
     void DeleteLibraryEntry() override { calls.push_back ("delete"); }
     void ShowLibraryFolder() override { calls.push_back ("show folder"); }
+    void AddPerformControl (int slot, bool global, int effectId, int paramId) override
+    {
+        calls.push_back ("perform " + std::to_string (slot) + (global ? " global " : " preset ") + std::to_string (effectId)
+                         + " " + std::to_string (paramId));
+    }
 
     std::vector<std::string> calls;
     uint16_t shown = 0;

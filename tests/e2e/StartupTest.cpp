@@ -3,7 +3,9 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
+#include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
+#include "editor/EffectEditorContent.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "sim/PtyUnit.h"
 #include "support/MessageLoop.h"
@@ -88,8 +90,20 @@ TEST (Startup, RecentPresetsAreRestoredInOrderAndSavedBackAndABadLibraryFolderIs
         EXPECT_TRUE (s.dialogs.alerts[0].message.endsWith ("\nPlease correct the Library path in the Preferences::Workspace."));
         EXPECT_TRUE (s.app->m_mainWindow->isVisible());
 
+        // An open cab picker is closed before the editor's controls go.
+        auto* editor = s.app->m_mainWindow->m_content->m_effectEditor.get();
+        ASSERT_NE (editor, nullptr);
+        ASSERT_NE (editor->m_context.picker, nullptr);
+        editor->m_effectId = 62;
+        editor->m_blockType = 11;
+        editor->ShowCabPicker (0xFF00);
+        EXPECT_TRUE (editor->m_context.picker->isVisible());
+
         s.app->systemRequestedQuit();
         EXPECT_EQ (s.quits, 1);
+        EXPECT_FALSE (editor->m_context.picker->isVisible());
+        EXPECT_EQ (editor->m_cabPickerParam, 0xFFFF);
+        EXPECT_TRUE (editor->m_controls.empty());
         EXPECT_EQ (c2.m_configuration->m_recentPresets, c.saved);
         EXPECT_TRUE (c2.m_configuration->m_mainWindowState.isNotEmpty());
     }

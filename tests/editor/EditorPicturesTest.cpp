@@ -5,7 +5,10 @@
 
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"
+#include "editor/ParamBatchSetter.h"
+#include "support/EditorLook.h"
 #include "support/Screenshot.h"
+#include "widgets/ORNRotaryKnob.h"
 #include "widgets/ORNLabelComponent.h"
 
 using namespace editortest;
@@ -95,4 +98,128 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
         tk7test::SaveScreenshot (e, page.name, 1.0f, juce::Colour (0xff2a2a2a));
         ExpectInside (e, page.name);
     }
+}
+
+namespace
+{
+/** The menu window a pop-up menu opened on the desktop, none when it opened none. */
+juce::Component* OpenMenuWindow (juce::PopupMenu menu, juce::Rectangle<int> at)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    juce::Array<juce::Component*> before;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        before.add (desktop.getComponent (i));
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (at));
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (! before.contains (desktop.getComponent (i)))
+            return desktop.getComponent (i);
+    return nullptr;
+}
+} // namespace
+
+TEST (EditorPictures, TheCabPickerAndTheParameterMenuFilledFromTheSimulatedUnit)
+{
+    LiveEditor live;
+    ASSERT_TRUE (live.connected);
+    auto& f = *live.fixture;
+    auto& e = *f.editor;
+    tk7test::EditorLook look (f.skin);
+
+    // The unit's cab names: a few factory and legacy cabs named, user and scratchpad cabs of every form.
+    live.unit.WithState ([] (tk7sim::UnitState& s) {
+        const char* factory[] = { "4x12 Brit Green 25", "2x12 Blue Alnico", "1x12 Open Back Jazz", "4x10 Bass Reflex",
+                                  "2x15 Tweed Low", "4x12 Recto V30", "1x8 Tiny Practice", "2x12 Boutique Gold" };
+        for (int i = 0; i < 8; ++i)
+        {
+            s.cabNames[i] = factory[i];
+            s.cabFlags[i] = i % 3 == 1 ? 0x10u : 0u;
+        }
+        tk7sim::SeedCabResolutions (s);
+        return 0;
+    });
+    editortest::ReadCabNamesFromUnit (live.unit, f.effects, f.dm());
+
+    PickerWindow picker (1280, 932, "PickerWindow", &f.skin, &f.devices.config, &f.depot);
+    e.m_context.picker = &picker;
+    live.Show (62);
+    // The first cab slot holds factory cab 2.
+    for (int channel = 0; channel < 4; ++channel)
+        for (auto [param, index] : { std::pair { 0, 0 }, std::pair { 4, 1 } })
+        {
+            PARAM_VALUE v;
+            v.effectId = 62;
+            v.paramId = (uint16_t) param;
+            v.valueIndex = index;
+            f.effects.SetParamValue (channel, v);
+        }
+    e.ShowCabPicker (0xFF00);
+    picker.handleAsyncUpdate();
+    ASSERT_TRUE (picker.isVisible());
+    EXPECT_TRUE (picker.m_manage->isVisible());
+    ASSERT_GT (picker.m_list->GetCellCount(), 8);
+    for (auto* child : picker.getChildren())
+        if (child->isVisible() && child != picker.m_list.get())
+            EXPECT_TRUE (picker.m_dlgBounds.contains (child->getBounds())) << child->getTitle() << " " << child->getName();
+    tk7test::SaveScreenshot (picker, "editor_cab_picker");
+    e.ClosePopups (false);
+
+    // Opened on a user cab, the picker shows that bank: cabs of every form and the dimmed empty slots.
+    f.devices.config.m_defaultAllBanks = false;
+    for (int channel = 0; channel < 4; ++channel)
+        for (auto [param, index] : { std::pair { 0, 2 }, std::pair { 4, 1 } })
+        {
+            PARAM_VALUE v;
+            v.effectId = 62;
+            v.paramId = (uint16_t) param;
+            v.valueIndex = index;
+            f.effects.SetParamValue (channel, v);
+        }
+    e.ShowCabPicker (0xFF00);
+    picker.handleAsyncUpdate();
+    EXPECT_EQ (picker.m_bankDropDown->m_selectedIndex, 2);
+    tk7test::SaveScreenshot (picker, "editor_cab_picker_user");
+
+    // Choosing user cab 3 writes bank and cab number into the unit's first cab slot; the picker closes.
+    picker.SetResult (PickerWindow::resultChosen, { 2 * 1024 + 2 });
+    picker.dispatchPendingMessages();
+    EXPECT_FALSE (picker.isVisible());
+    auto written = [&] {
+        return live.unit.WithState ([] (tk7sim::UnitState& s) {
+            return s.parameters[{ 62, 0 }] == 2.0f && s.parameters[{ 62, 4 }] == 2.0f;
+        });
+    };
+    for (int i = 0; i < 100 && ! written(); ++i)
+    {
+        e.RefreshFromDevice (juce::Time::getMillisecondCounter(), live.link.GetOutstandingRequestCount());
+        juce::Thread::sleep (10);
+    }
+    EXPECT_TRUE (written());
+    e.m_context.picker = nullptr;
+
+    // Shift and a pop-up click on the amplifier's first knob: the per-parameter menu, drawn as the user sees it.
+    live.Show (58);
+    ORNEffectParam* knob = nullptr;
+    for (auto& c : e.m_controls)
+        if (knob == nullptr && dynamic_cast<ORNRotaryKnob*> (GetControlComponent (c.get())) != nullptr)
+            knob = c.get();
+    ASSERT_NE (knob, nullptr);
+    ParamBatchSetter::modifiers = [] { return juce::ModifierKeys (juce::ModifierKeys::shiftModifier); };
+    f.devices.dialogs.menuAnswers.push_back (0);
+    e.ShowParameterMenu (knob);
+    ParamBatchSetter::modifiers = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
+    ASSERT_FALSE (f.devices.dialogs.menus.empty());
+    // The menu and its channel submenu, side by side as they open.
+    auto& menu = f.devices.dialogs.lastMenu;
+    const juce::PopupMenu* channels = nullptr;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().subMenu != nullptr && channels == nullptr)
+            channels = it.getItem().subMenu.get();
+    ASSERT_NE (channels, nullptr);
+    auto* window = OpenMenuWindow (menu, { 200, 200, 1, 1 });
+    ASSERT_NE (window, nullptr);
+    auto* sub = OpenMenuWindow (*channels, { 200 + window->getWidth(), 200, 1, 1 });
+    ASSERT_NE (sub, nullptr);
+    EXPECT_GT (sub->getHeight(), window->getHeight()); // the channels and "All Channels..."
+    tk7test::SaveGallery ({ window, sub }, { "Shift + pop-up click", "Set In Multiple Presets" }, "editor_parameter_menu", 2, 2.0f);
+    juce::PopupMenu::dismissAllActiveMenus();
 }

@@ -15,6 +15,7 @@
 #include "model/LayoutManagerTK7.h"
 #include "model/LayoutNameTables.h"
 #include "sim/SimWire.h"
+#include "sim/SimulatedUnit.h"
 #include "sim/UnitContent.h"
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
@@ -66,6 +67,53 @@ inline tk7sim::Generic Decode (const DeviceMessage& m)
     return g;
 }
 
+/** Reads every cab bank's names and forms from the unit with its own cab-name
+    request (sub-function 75), and stores them where the name jobs leave them:
+    the factory, user and legacy lists of the first Cab block, the scratchpad
+    in the device manager, the user slot count in its system information. */
+inline void ReadCabNamesFromUnit (tk7sim::SimulatedUnit& unit, EffectManager& effects, OstraDeviceManager& dm)
+{
+    static constexpr uint16_t lists[] = { 0xFFF0, 0xFFF1, 0xFFF3, 0xFFF2 };
+    const int userSlots = unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.systemInfo[2]; });
+    dm.sysInfo.values[2] = (uint16_t) userSlots;
+    {
+        const juce::ScopedLock sl (dm.cabNameLock);
+        dm.scratchpadCabNames.slots.clear();
+    }
+    const int counts[] = { 1024, 1024, userSlots, 189, 16 };
+    for (int bank = 0; bank < 5; ++bank)
+        for (int slot = 0; slot < counts[bank]; ++slot)
+        {
+            tk7sim::Generic q;
+            q.subFunction = 75;
+            q.value = (uint32_t) (bank * 1024 + slot);
+            const auto bytes = q.Encode (0x11);
+            const auto replies = unit.Answer (bytes.data(), bytes.size());
+            tk7sim::Generic r;
+            if (replies.size() != 1 || ! tk7sim::Generic::Decode (replies[0].data(), replies[0].size(), r))
+                continue;
+            juce::String name;
+            for (auto c : r.data)
+            {
+                if (c == 0)
+                    break;
+                name += (juce::juce_wchar) c;
+            }
+            const int32_t format = dm.BankFromFlags ((int32_t) r.value);
+            if (bank == 4)
+            {
+                const juce::ScopedLock sl (dm.cabNameLock);
+                dm.scratchpadCabNames.slots.add ({ name.trim(), format });
+            }
+            else
+            {
+                const juce::ScopedLock sl (effects.GetDefinitionsLock());
+                effects.AddParamValueName (62, lists[bank], name.trim());
+                effects.AddCabinetParamValue (lists[bank], format);
+            }
+        }
+}
+
 struct EditorFixture
 {
     explicit EditorFixture (uint32_t major = 12, uint32_t minor = 0, MidiProcessing* link = nullptr) : transport (link)
@@ -77,6 +125,9 @@ struct EditorFixture
             if (auto* icons = grid->getChildByName ("BlockIcons"))
                 depot.ReadBlockIcons (skin, *icons);
         depot.LoadImages();
+        // The IR type badges of the cab lists.
+        if (auto* icons = skin.FindSection ("CabPickerIcons"))
+            depot.ReadCabPickerIcons (skin, *icons);
         devices.Identify (major, minor);
         devices.dm->effectManager = &effects;
         devices.config.m_editorVersion = EffectEditorContent::thisEditorVersion;
@@ -87,6 +138,7 @@ struct EditorFixture
         services.layoutManager = &layouts;
         services.configuration = &devices.config;
         services.deviceManager = devices.dm.get();
+        services.imageDepot = &depot;
         controls = std::make_unique<TK7ControlManager> (services);
         controls->LoadGenericControls (&skin);
         Make();

@@ -152,6 +152,10 @@ struct UnitState
     // the name set here, else "EMPTY" in a writable bank and "Cab <id>" in
     // the others.
     std::map<int, std::string> cabNames;
+    /** The form flags a slot without data reports (0x10 high resolution,
+        0x20 full length), so that every bank can show its IR types; 0 when
+        not set. */
+    std::map<int, uint32_t> cabFlags;
 };
 
 /** The current preset's content, and the preset made current from a content

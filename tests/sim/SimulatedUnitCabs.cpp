@@ -78,10 +78,15 @@ void SimulatedUnit::AnswerCabName (const Generic& q, Generic& r)
         name = HeaderName (header);
         flags = FormFlags (header[headerBytes - 1]);
     }
-    else if (auto named = state.cabNames.find (cab); named != state.cabNames.end())
-        name = named->second;
     else
-        name = IsWritableCab (state, cab) ? "EMPTY" : "Cab " + std::to_string (cab);
+    {
+        if (auto named = state.cabNames.find (cab); named != state.cabNames.end())
+            name = named->second;
+        else
+            name = IsWritableCab (state, cab) ? "EMPTY" : "Cab " + std::to_string (cab);
+        if (auto form = state.cabFlags.find (cab); form != state.cabFlags.end())
+            flags = form->second;
+    }
 
     r.value = flags;
     r.data = TextBlock (name, 32);

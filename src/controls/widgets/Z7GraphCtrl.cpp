@@ -91,6 +91,7 @@ std::unique_ptr<Z7GraphCtrl> Z7GraphCtrl::Create (const GRAPH_PROPERTIES& p)
     auto c = std::make_unique<Z7GraphCtrl>();
     c->setBounds (p.bounds);
     c->m_style = p;
+    c->m_skinLineColours = p.lineColours;
 
     auto d = std::make_unique<ORNGraphDisplay>();
     d->setBounds (p.graphBounds);
@@ -150,6 +151,24 @@ bool Z7GraphCtrl::TakeCurveInfo (int index, int32_t stampOrCount)
     else
         t.count1 = stampOrCount;
     return true;
+}
+
+void Z7GraphCtrl::SetCurveColour (int index, juce::Colour colour)
+{
+    if (index < 0)
+        return;
+    if (index < 4)
+        m_style.lineColours[(size_t) index] = colour;
+    if (m_display == nullptr)
+        return;
+    m_display->EnsureCurveCount (index);
+    m_display->m_curves[index]->colour = colour;
+    m_display->repaint();
+}
+
+juce::Colour Z7GraphCtrl::GetSkinCurveColour (int index) const
+{
+    return index >= 0 && index < 4 ? m_skinLineColours[(size_t) index] : juce::Colour (0xFF000000);
 }
 
 void Z7GraphCtrl::SetCurvePoints (int index, const float* points, int count)

@@ -76,6 +76,10 @@ public:
     static void SetMarkerPosition (ORNGraphDisplay* display, int index, float position);
     void SetMarkerVisible (int index, bool visible) { SetMarkerVisible (m_display.get(), index, visible); }
     void SetMarkerPosition (int index, float position) { SetMarkerPosition (m_display.get(), index, position); }
+    /** A curve's colour from now on (curves 0 to 3 keep it through new points). */
+    void SetCurveColour (int index, juce::Colour colour);
+    /** The skin's colour of a curve (0 to 3), whatever SetCurveColour gave it since. */
+    juce::Colour GetSkinCurveColour (int index) const;
     /** The shades cover the background left of, and right of, a position 0 to 1. */
     void SetLeftShade (float position);
     void SetRightShade (float position);
@@ -95,6 +99,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     GRAPH_PROPERTIES m_style;
+    std::array<juce::Colour, 4> m_skinLineColours {};
     bool m_sharedPointCount = false;
     std::array<GRAPH_CURVE_SLOT, 4> m_slots;
     std::unique_ptr<ORNGraphDisplay> m_display;
