@@ -1,5 +1,7 @@
 #include "sim/PtyUnit.h"
 
+#include <poll.h>
+
 namespace tk7sim
 {
 PtyUnit::PtyUnit (SimulatedUnit& u, const juce::String& linkPath) : UnitEndpoint (u), pty (linkPath)
@@ -74,10 +76,22 @@ void PtyUnit::ReadLoop()
     uint8_t buffer[4096];
     while (! stopping)
     {
+        // Wait for input outside the lock: a reader that blocked while holding it
+        // starved the writers (replies and unsolicited messages) for seconds.
+        int descriptor;
+        {
+            std::lock_guard<std::mutex> g (ptyLock);
+            descriptor = pty.IsOpen() ? pty.GetMasterDescriptor() : -1;
+        }
+        if (descriptor >= 0)
+        {
+            pollfd p { descriptor, POLLIN, 0 };
+            ::poll (&p, 1, 5);
+        }
         int n;
         {
             std::lock_guard<std::mutex> g (ptyLock);
-            n = pty.IsOpen() ? pty.Read (buffer, sizeof (buffer), 5) : -1;
+            n = pty.IsOpen() ? pty.Read (buffer, sizeof (buffer), 0) : -1;
         }
         if (n < 0)
         {
