@@ -67,8 +67,9 @@ TEST (CommandEnabling, EachRuleOfTheTableDecidesEnabledAndTicked)
         f.shell.editor.shown = 58;
     };
     auto snapshots = [] (CommandFixture& f) { f.snapshots.Add ("one", "/s/one.syx"); };
-    auto undoable = [] (CommandFixture& f) {
-        static juce::UndoManager undo;
+    // Held by the test, not by a static that outlives the framework's leak count.
+    juce::UndoManager undo;
+    auto undoable = [&undo] (CommandFixture& f) {
         struct Step : juce::UndoableAction
         {
             bool perform() override { return true; }
