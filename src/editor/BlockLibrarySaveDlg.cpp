@@ -221,13 +221,7 @@ void BlockLibrarySaveDlg::paint (juce::Graphics& g)
 {
     if (! isVisible())
         return;
-    g.fillAll (juce::Colour (0x7F000000));
-    g.setColour (juce::Colour (0xFF444444));
-    g.fillRoundedRectangle (m_panelBounds.toFloat(), 6.0f);
-    g.setColour (juce::Colour (0xFF2D2D2D));
-    g.fillRoundedRectangle (m_innerBounds.toFloat(), 6.0f);
-    // Square top corners, so the inner field meets the title bar in a straight line.
-    g.fillRect (m_innerBounds.getX(), m_innerBounds.getY(), m_innerBounds.getWidth(), 100);
+    PaintOverlayBox (g, getLocalBounds(), m_panelBounds, m_innerBounds, juce::Colour (0xFF2D2D2D));
     DrawRoundRect (g, m_saveSlot);
     DrawRoundRect (g, m_cancelSlot);
 }

@@ -17,6 +17,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedDropDown.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "widgets/RectShape.h"
 
 namespace
 {
@@ -100,13 +101,7 @@ void ModifierDialog::paint (juce::Graphics& g)
 {
     if (! isVisible())
         return;
-    g.fillAll (juce::Colour (0x7F000000));
-    g.setColour (juce::Colour (0xFF444444));
-    g.fillRoundedRectangle (m_panelBounds.toFloat(), 6.0f);
-    g.setColour (juce::Colour (0xFF2D2D2D));
-    g.fillRoundedRectangle (m_innerBounds.toFloat(), 6.0f);
-    // The inner area's top corners are square.
-    g.fillRect (m_innerBounds.getX(), m_innerBounds.getY(), m_innerBounds.getWidth(), 100);
+    PaintOverlayBox (g, getLocalBounds(), m_panelBounds, m_innerBounds, juce::Colour (0xFF2D2D2D));
 }
 
 void ModifierDialog::ApplyScale (bool setTransform)

@@ -7,6 +7,7 @@
 // implements the host; tests record it. None of the pointers is owned and any
 // may be null.
 #include "device/Z7ComponentComm.h"
+#include "widgets/RectShape.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,12 +97,6 @@ juce::String BuildModifierTitle (const juce::String& blockName, const juce::Stri
     bounds; it reports clicks (reason 1) to the listener. */
 std::unique_ptr<class ORNLabelComponent> CreateMenuArrowLabel (OstraControlManager* controls, const juce::XmlElement* element,
                                                                juce::ChangeListener* listener);
-
-/** Paints an overlay dialog's veil and box: the whole component in 0x7F000000,
-    the outer box in 0xFF444444 (radius 6), the inner box in `inner` (radius
-    6) and again its top 100 pixels with square corners. */
-void PaintOverlayBox (juce::Graphics& g, juce::Rectangle<int> area, juce::Rectangle<int> outer, juce::Rectangle<int> inner,
-                      juce::Colour innerColour);
 
 /** Bytes read as Latin-1 text. */
 juce::String Latin1Text (const uint8_t* bytes, size_t count);

@@ -90,3 +90,15 @@ void DrawRoundRect (juce::Graphics& g, const ROUND_RECT& r)
     else
         g.fillRect (r.bounds);
 }
+
+void PaintOverlayBox (juce::Graphics& g, juce::Rectangle<int> area, juce::Rectangle<int> outer, juce::Rectangle<int> inner,
+                      juce::Colour innerColour)
+{
+    g.setColour (juce::Colour (0x7F000000));
+    g.fillRect (area);
+    g.setColour (juce::Colour (0xFF444444));
+    g.fillRoundedRectangle (outer.toFloat(), 6.0f);
+    g.setColour (innerColour);
+    g.fillRoundedRectangle (inner.toFloat(), 6.0f);
+    g.fillRect (inner.withHeight (juce::jmin (100, inner.getHeight())));
+}
