@@ -316,11 +316,7 @@ void CabNameLabel::SaveExportedCab()
 //==============================================================================
 void CabNameLabel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (IsEnabledWithAncestors (*this) && m_wheelEnabled)
-    {
-        const bool swap = KeysMatch (e.mods, m_altStepShift, m_altStepCommand, m_altStepAlt);
-        NotifyListeners (WheelStepReason (m_stepMode, m_wheelReversed, swap, wheel.deltaY), false, 0);
-    }
+    NotifyWheelStep (*this, *this, e, wheel);
     juce::Component::mouseWheelMove (e, wheel);
 }
 
@@ -328,19 +324,7 @@ bool CabNameLabel::keyPressed (const juce::KeyPress& key)
 {
     if (! IsEnabledWithAncestors (*this))
         return false;
-    const int code = key.getKeyCode();
-    const bool command = key.getModifiers().isCommandDown();
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
-    {
-        NotifyListeners (command ? kNotifyStepUpAlt : kNotifyStepUp, false, 0);
-        return true;
-    }
-    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
-    {
-        NotifyListeners (command ? kNotifyStepDownAlt : kNotifyStepDown, false, 0);
-        return true;
-    }
-    return false;
+    return NotifyKeyStep (*this, key);
 }
 
 void CabNameLabel::focusGained (FocusChangeType cause)

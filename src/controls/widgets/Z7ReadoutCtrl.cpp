@@ -166,3 +166,30 @@ void Z7ReadoutCtrl::focusGained (FocusChangeType cause)
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
         NotifyListeners (kNotifyFocus, false, 0);
 }
+
+void NotifyWheelStep (ORNEffectParam& binding, const juce::Component& field, const juce::MouseEvent& e,
+                      const juce::MouseWheelDetails& wheel)
+{
+    if (! IsEnabledWithAncestors (field) || ! binding.m_wheelEnabled)
+        return;
+    const bool swap = ORNEffectParam::KeysMatch (e.mods, binding.m_altStepShift, binding.m_altStepCommand,
+                                                 binding.m_altStepAlt);
+    binding.NotifyListeners (WheelStepReason (binding.m_stepMode, binding.m_wheelReversed, swap, wheel.deltaY), false, 0);
+}
+
+bool NotifyKeyStep (ORNEffectParam& binding, const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const bool command = key.getModifiers().isCommandDown();
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+    {
+        binding.NotifyListeners (command ? kNotifyStepUpAlt : kNotifyStepUp, false, 0);
+        return true;
+    }
+    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+    {
+        binding.NotifyListeners (command ? kNotifyStepDownAlt : kNotifyStepDown, false, 0);
+        return true;
+    }
+    return false;
+}

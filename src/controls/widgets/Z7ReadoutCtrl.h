@@ -64,3 +64,11 @@ private:
 
 /** Whether the component and every ancestor are enabled. */
 bool IsEnabledWithAncestors (const juce::Component& component);
+
+/** The stepping of the cab number and name fields: a wheel turn reports one
+    step while the field and its parents are enabled and its wheel is on; the
+    up and right keys step up, down and left step down (with Command the second
+    pair of reasons). NotifyKeyStep is true when the key was a step key. */
+void NotifyWheelStep (ORNEffectParam& binding, const juce::Component& field, const juce::MouseEvent& e,
+                      const juce::MouseWheelDetails& wheel);
+bool NotifyKeyStep (ORNEffectParam& binding, const juce::KeyPress& key);
