@@ -362,9 +362,12 @@ TEST (Perform, TheBoundControlsSends)
     f.Pump (otherCell);
     otherCell.m_bound->NotifyListeners (kNotifyDoubleClick, true, 0);
     f.Pump (otherCell);
+    // A slot read answered late can bind its parameter again (sub-function 0): that is
+    // the cell's binding, not a send of its control.
     std::vector<std::pair<int, int>> got;
     for (auto& q : f.AllRequests())
-        got.emplace_back ((int) q.subFunction, (int) q.parameter);
+        if (q.subFunction != 0)
+            got.emplace_back ((int) q.subFunction, (int) q.parameter);
     EXPECT_EQ (got, (std::vector<std::pair<int, int>> { { 9, bypass }, { 82, 3 }, { 12, 3 }, { 15, 3 } }));
 }
 
