@@ -177,6 +177,7 @@ void TK7EffectEditorContent::ShowCabPicker (uint16_t paramId)
     // Cabs are managed only from the Cabinet block; the IR player picks from the same lists.
     picker->ShowManageButton (m_blockType == 11);
     picker->SetColorAssignMode (true, 11);
+    picker->SetSearchVisible (true);
     picker->SetSearchPlaceholder ("Search cabs");
     picker->SetListTitle ("Cabs");
     picker->SetPinned (m_keptPinState);

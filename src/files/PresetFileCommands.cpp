@@ -331,7 +331,7 @@ void PresetFileCommands::OfferReceivedPresets()
         m_picker->ShowManageButton (false);
         m_picker->SetSaveMode (false);
         m_picker->ShowRefreshButton (false);
-        m_picker->ShowTitle (true, Text (17));
+        m_picker->ShowStatusMessage (true, Text (17));
     }
     PickerWindow::FreeItemLists (items, banks);
 }

@@ -12,6 +12,7 @@
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
 #include "support/FamilyPresets.h"
+#include "widgets/KorFxReadout.h"
 
 #include <cmath>
 
@@ -205,6 +206,13 @@ TEST (EditorFileImport, ABankOpensThePickerAndAPinnedPickerImportsOneAfterAnothe
     EXPECT_EQ (t.commands.m_pickerPurpose, 5);
     ASSERT_TRUE (t.picker.isVisible());
     EXPECT_EQ (t.picker.GetOwner(), &t.commands);
+    // The prompt stands where the search row was.
+    ASSERT_NE (t.picker.m_statusMessage, nullptr);
+    EXPECT_TRUE (t.picker.m_statusMessage->isVisible());
+    EXPECT_TRUE (t.picker.m_statusMessage->getText().isNotEmpty());
+    EXPECT_FALSE (t.picker.IsSearchVisible());
+    if (t.picker.m_search != nullptr)
+        EXPECT_FALSE (t.picker.m_search->isVisible());
 
     juce::Array<int> ids;
     juce::StringArray names;
@@ -241,6 +249,11 @@ TEST (EditorFileImport, ABankOpensThePickerAndAPinnedPickerImportsOneAfterAnothe
     t.picker.SetResult (PickerWindow::resultClosed, {});
     t.picker.sendSynchronousChangeMessage();
     EXPECT_FALSE (t.picker.isVisible());
+    // The next opening has its search row back.
+    t.picker.ShowItems (nullptr, {}, {}, 0, false, {});
+    EXPECT_TRUE (t.picker.IsSearchVisible());
+    EXPECT_FALSE (t.picker.m_statusMessage->isVisible());
+    t.picker.Close();
     EXPECT_TRUE (t.commands.m_receivedPresets.isEmpty());
     EXPECT_EQ (t.commands.m_receivedModelId, 254);
     EXPECT_EQ (t.commands.m_pickerPurpose, 0);

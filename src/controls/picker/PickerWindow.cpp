@@ -381,7 +381,8 @@ void PickerWindow::paint (juce::Graphics& g)
             g.fillRect (area.getX(), area.getBottom() - 1, area.getWidth(), 1);
         }
     }
-    DrawRectShape (g, m_fieldSearch);
+    if (m_searchVisible)
+        DrawRectShape (g, m_fieldSearch);
     if (m_manage != nullptr && m_manage->isVisible())
         DrawRoundRect (g, m_slotManage);
     if (m_save != nullptr && m_save->isVisible())
@@ -437,6 +438,7 @@ void PickerWindow::ShowItems (juce::ChangeListener* listener, const juce::Array<
     setWantsKeyboardFocus (true);
     setVisible (true);
     SetColorAssignMode (false, 0);
+    ShowStatusMessage (false, {});
 
     if (m_bankDropDown != nullptr)
     {
@@ -470,7 +472,7 @@ void PickerWindow::ShowItems (juce::ChangeListener* listener, const juce::Array<
         ids.add (0xFFFF);
         const bool allBanks = m_configuration != nullptr && m_configuration->m_defaultAllBanks;
         m_bankDropDown->SetItems (names, texts, ids, {}, allBanks ? m_banks.size() : bank);
-        m_bankDropDown->setVisible (! m_banks.isEmpty());
+        m_bankDropDown->setVisible (m_searchVisible && ! m_banks.isEmpty());
     }
 
     ShowQuickJump (presetsMode);
@@ -608,12 +610,12 @@ void PickerWindow::FillSortFilterDropDowns()
     if (m_sortDropDown != nullptr)
     {
         m_sortDropDown->SetItemTexts (m_sortFilter.sortNames, m_sortFilter.sortIndex);
-        m_sortDropDown->setVisible (! m_sortFilter.sortNames.isEmpty());
+        m_sortDropDown->setVisible (m_searchVisible && ! m_sortFilter.sortNames.isEmpty());
     }
     if (m_filterDropDown != nullptr)
     {
         m_filterDropDown->SetItemTexts (m_sortFilter.filterNames, m_sortFilter.filterIndex);
-        m_filterDropDown->setVisible (! m_sortFilter.filterNames.isEmpty());
+        m_filterDropDown->setVisible (m_searchVisible && ! m_sortFilter.filterNames.isEmpty());
     }
 }
 
@@ -665,6 +667,44 @@ void PickerWindow::ShowTitle (bool show, const juce::String& text)
         m_title->setVisible (show);
     }
     ShowQuickJump (! show);
+}
+
+void PickerWindow::SetSearchVisible (bool visible)
+{
+    m_searchVisible = visible;
+    ShowIf (m_search.get(), visible);
+    ShowIf (m_searchIcon.get(), visible);
+    UpdateClearButton();
+    if (m_bankDropDown != nullptr)
+        m_bankDropDown->setVisible (visible && ! m_banks.isEmpty());
+    FillSortFilterDropDowns();
+    repaint();
+}
+
+void PickerWindow::ShowStatusMessage (bool show, const juce::String& text)
+{
+    if (show && m_statusMessage == nullptr)
+    {
+        m_statusMessage = std::make_unique<juce::Label>();
+        m_statusMessage->setInterceptsMouseClicks (false, false);
+        m_statusMessage->setJustificationType (juce::Justification::centredLeft);
+        m_statusMessage->setFont (juce::Font (16.0f));
+        addChildComponent (*m_statusMessage);
+    }
+    if (m_statusMessage != nullptr)
+    {
+        // The row's place: from the search field to the end of the bank drop-down.
+        auto area = m_fieldSearch.bounds.toNearestInt();
+        if (m_bankDropDown != nullptr)
+            area = area.getUnion (m_bankDropDown->getBounds());
+        m_statusMessage->setBounds (area);
+        const auto colour = juce::Colour (m_titleTextColor).getAlpha() != 0 ? juce::Colour (m_titleTextColor)
+                                                                             : juce::Colour (0xFFE4E4E4);
+        m_statusMessage->setColour (juce::Label::textColourId, colour);
+        m_statusMessage->setText (show ? text : juce::String(), juce::dontSendNotification);
+        m_statusMessage->setVisible (show);
+    }
+    SetSearchVisible (! show);
 }
 
 void PickerWindow::ShowQuickJump (bool show)
@@ -768,7 +808,7 @@ juce::String PickerWindow::SearchText() const
 void PickerWindow::UpdateClearButton()
 {
     if (m_searchClear != nullptr)
-        m_searchClear->setVisible (! (m_hideClearWhenEmpty && SearchText().isEmpty()));
+        m_searchClear->setVisible (m_searchVisible && ! (m_hideClearWhenEmpty && SearchText().isEmpty()));
 }
 
 void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -68,6 +68,13 @@ public:
     void ShowSortAlphaButton (bool show, bool on);
     void ShowPbBankButton (bool show, bool on);
     void ShowTitle (bool show, const juce::String& text);
+    /** Shows a text where the search row stands (the row hidden), or hides it and
+        brings the row back. Every ShowItems starts without it. */
+    void ShowStatusMessage (bool show, const juce::String& text);
+    /** Shows or hides the search row: the search field with its icon and clear
+        button, and the bank, sort and filter drop-downs that have entries. */
+    void SetSearchVisible (bool visible);
+    bool IsSearchVisible() const { return m_searchVisible; }
     void ShowQuickJump (bool show);
     void SetSaveMode (bool on);
     void ShowManageButton (bool show);
@@ -169,6 +176,8 @@ public:
     std::unique_ptr<ORNDrawableButton> m_searchClear;
     std::unique_ptr<ORNLabelComponent> m_searchIcon, m_colorFilterCaption, m_title, m_jumpLabel;
     std::unique_ptr<SLCStatusLine> m_status;
+    std::unique_ptr<juce::Label> m_statusMessage;
+    bool m_searchVisible = true;
     std::unique_ptr<RectTextButton> m_refresh, m_pin, m_close, m_colorFilterButton, m_multiSelect;
     std::unique_ptr<ORNPaintedButton> m_manage, m_save, m_cancel, m_sortAlpha, m_pbBanks;
     juce::OwnedArray<ORNPaintedButton> m_jumpButtons;
