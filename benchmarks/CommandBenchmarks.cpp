@@ -11,22 +11,13 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void EnsureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
-
-struct NoHost : GridHost
-{
-    bool PerformCommand (int) override { return true; }
-    void InsertBlock (uint16_t) override {}
-    std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (juce::PopupMenu*) override { return {}; }
-    std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() override { return {}; }
-};
+using tk7bench::EnsureFramework;
 
 struct Shell : CommandShell
 {
@@ -96,7 +87,7 @@ struct MenuBench
     TK7ImageDepot depot;
     TK7GlobalConfiguration config;
     std::unique_ptr<TK7DeviceManager> dm;
-    NoHost host;
+    tk7bench::NoGridHost host;
     std::unique_ptr<GridUnitContent> grid;
     juce::ApplicationCommandManager commands;
     Shell shell;

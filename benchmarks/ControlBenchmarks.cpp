@@ -11,6 +11,8 @@
 #include "skin/SkinManager.h"
 #include "sim/UnitContent.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,8 +24,7 @@ struct ControlWorld
 {
     ControlWorld()
     {
-        static auto* framework = new juce::ScopedJuceInitialiser_GUI();  // never shut down: objects of the run outlive main
-        juce::ignoreUnused (framework);
+        tk7bench::EnsureFramework();
         if (auto archive = ResourceArchive::OpenEditorArchive())
         {
             ResourceArchive::LoadSkin (&skin, *archive);

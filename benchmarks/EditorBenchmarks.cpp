@@ -16,14 +16,13 @@
 #include "skin/SkinManager.h"
 #include "widgets/ORNRotaryKnob.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void EnsureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
+using tk7bench::EnsureFramework;
 
 struct NoHost : EffectEditorHost
 {

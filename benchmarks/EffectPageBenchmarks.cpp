@@ -3,10 +3,14 @@
 // labels. The page has to be ready within one 33 ms heartbeat.
 #include "support/WidgetGallery.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
+using tk7bench::EnsureFramework;
+
 struct Page
 {
     Page (const SkinManager& skin, const juce::XmlElement& doc)
@@ -58,14 +62,6 @@ struct Page
     std::vector<std::unique_ptr<ORNPaintedButton>> buttons;
     std::vector<std::unique_ptr<ORNLabelComponent>> labels;
 };
-
-void EnsureFramework()
-{
-    // Never shut down: the framework's shutdown list is a static that exit may
-    // already have destroyed when a static initialiser would run its shutdown.
-    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (framework);
-}
 
 void PaintOnce (juce::Component& page)
 {

@@ -12,6 +12,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -28,7 +30,7 @@ struct ImportBench
 {
     ImportBench()
     {
-        static juce::ScopedJuceInitialiser_GUI framework;
+        tk7bench::EnsureFramework();
         DialogService::Install (&dialogs);
         archive = ResourceArchive::OpenEditorArchive();
         if (archive != nullptr)

@@ -8,22 +8,13 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void EnsureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
-
-struct NoHost : GridHost
-{
-    bool PerformCommand (int) override { return true; }
-    void InsertBlock (uint16_t) override {}
-    std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (juce::PopupMenu*) override { return {}; }
-    std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu() override { return {}; }
-};
+using tk7bench::EnsureFramework;
 
 /** The grid on the shipped skin with a full preset: every cell holds a block
     or a shunt and every cell outside column 0 has a cable in. */
@@ -68,7 +59,7 @@ struct GridBench
     MidiProcessing transport;
     TK7GlobalConfiguration config;
     std::unique_ptr<TK7DeviceManager> dm;
-    NoHost host;
+    tk7bench::NoGridHost host;
     std::unique_ptr<GridUnitContent> grid;
 };
 

@@ -5,14 +5,13 @@
 #include "panels/ReleaseNotesView.h"
 #include "sim/SimWire.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void EnsureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
+using tk7bench::EnsureFramework;
 
 void BM_ReleaseNotesScrolledRepaint (benchmark::State& state)
 {

@@ -9,6 +9,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -17,11 +19,7 @@ struct MidiRemoteWorld
 {
     MidiRemoteWorld()
     {
-        // The world is kept for the whole run and the framework with it: shut
-        // down under the kept panels' skin and managers, it would tear down
-        // under them.
-        static auto* framework = new juce::ScopedJuceInitialiser_GUI();
-        juce::ignoreUnused (framework);
+        tk7bench::EnsureFramework();
         if (auto archive = ResourceArchive::OpenEditorArchive())
             ResourceArchive::LoadSkin (&skin, *archive);
         OstraDeviceContext context;

@@ -12,6 +12,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -20,9 +22,7 @@ struct ModifierDialogWorld
 {
     ModifierDialogWorld()
     {
-        // Kept for the whole run with the framework, as the other panel worlds are.
-        static auto* framework = new juce::ScopedJuceInitialiser_GUI();
-        juce::ignoreUnused (framework);
+        tk7bench::EnsureFramework();
         if (auto archive = ResourceArchive::OpenEditorArchive())
         {
             ResourceArchive::LoadSkin (&skin, *archive);

@@ -8,6 +8,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -16,7 +18,7 @@ struct NamPickerBench
 {
     NamPickerBench()
     {
-        static juce::ScopedJuceInitialiser_GUI framework;
+        tk7bench::EnsureFramework();
         archive = ResourceArchive::OpenEditorArchive();
         if (archive != nullptr)
         {

@@ -7,6 +7,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -15,8 +17,7 @@ struct PickerBench
 {
     PickerBench()
     {
-        static auto* framework = new juce::ScopedJuceInitialiser_GUI();  // never shut down: objects of the run outlive main
-        juce::ignoreUnused (framework);
+        tk7bench::EnsureFramework();
         archive = ResourceArchive::OpenEditorArchive();
         if (archive != nullptr)
             ResourceArchive::LoadSkin (&skin, *archive);

@@ -3,14 +3,13 @@
 // 10,000, and rebuilding the cells should grow linearly with the item count.
 #include "widgets/OrnScrollableListCtrl.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void EnsureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
+using tk7bench::EnsureFramework;
 
 std::vector<SLC_ITEM> MakeItems (int n)
 {

@@ -5,17 +5,13 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void EnsureFramework()
-{
-    // Drawables are components; the framework wants its message manager.
-    // Never shut down: the depot's pictures of the run outlive main.
-    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (framework);
-}
+using tk7bench::EnsureFramework;
 
 /** Drops the pictures the last run registered, so that every run starts with
     the empty image cache the editor starts with. */

@@ -4,16 +4,15 @@
 #include "widgets/ORNGraphDisplay.h"
 #include "widgets/ORNMeter.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace
 {
-void EnsureFramework()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-}
+using tk7bench::EnsureFramework;
 
 void FillCurve (GRAPH_CURVE& curve, int points, float phase)
 {

@@ -101,17 +101,7 @@ std::unique_ptr<ORNLabelComponent> ORNLabelComponent::Create (const WIDGET_PROPE
     if (p.useAlpha)
         label->m_disabledAlpha = p.alpha;
 
-    if (p.hasStateColours)
-    {
-        label->m_useStateColours = true;
-        label->m_normalTextColour = p.normalTextColour;
-        label->m_normalBgColour = p.normalBgColour;
-        label->m_selectedTextColour = p.selectedTextColour;
-        label->m_selectedBgColour = p.selectedBgColour;
-        label->m_overTextColour = p.overTextColour;
-        label->m_overBgColour = p.overBgColour;
-        label->UpdateStateColours();
-    }
+    label->ApplyStateColours (p);
 
     if (p.hasBgField)
     {
@@ -358,4 +348,18 @@ void ORNLabelComponent::paint (juce::Graphics& g)
             tick (w);
         }
     }
+}
+
+void ORNLabelComponent::ApplyStateColours (const WIDGET_PROPERTIES& p)
+{
+    if (! p.hasStateColours)
+        return;
+    m_useStateColours = true;
+    m_normalTextColour = p.normalTextColour;
+    m_normalBgColour = p.normalBgColour;
+    m_selectedTextColour = p.selectedTextColour;
+    m_selectedBgColour = p.selectedBgColour;
+    m_overTextColour = p.overTextColour;
+    m_overBgColour = p.overBgColour;
+    UpdateStateColours();
 }

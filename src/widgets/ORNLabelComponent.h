@@ -29,6 +29,8 @@ public:
 
     /** Applies the selected, mouse-over or normal colour pair when state colours are on. */
     void UpdateStateColours();
+    /** Takes the record's three state colour pairs and turns state colours on, when it has them. */
+    void ApplyStateColours (const WIDGET_PROPERTIES& properties);
 
     /** A copy of the drawable (or none) stretched into the placement; zero sizes come from the drawable. */
     void SetBackgroundDrawable (const juce::Drawable* drawable, juce::Rectangle<int> placement);

@@ -50,17 +50,7 @@ std::unique_ptr<CabNameLabel> CabNameLabel::Create (const WIDGET_PROPERTIES& p, 
         label->setBorderSize (juce::BorderSize<int> (p.borderSize));
     if (p.hasBackgroundColour)
         label->setColour (juce::Label::backgroundColourId, p.backgroundColour);
-    if (p.hasStateColours)
-    {
-        label->m_useStateColours = true;
-        label->m_normalTextColour = p.normalTextColour;
-        label->m_normalBgColour = p.normalBgColour;
-        label->m_selectedTextColour = p.selectedTextColour;
-        label->m_selectedBgColour = p.selectedBgColour;
-        label->m_overTextColour = p.overTextColour;
-        label->m_overBgColour = p.overBgColour;
-        label->UpdateStateColours();
-    }
+    label->ApplyStateColours (p);
     label->setWantsKeyboardFocus (true);
     return label;
 }
