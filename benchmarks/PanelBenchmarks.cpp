@@ -142,3 +142,63 @@ static void BM_SceneManagerPollingUpdate (benchmark::State& state)
     }
 }
 BENCHMARK (BM_SceneManagerPollingUpdate)->Unit (benchmark::kMicrosecond);
+
+// Messages per second of the panels' own clock each open panel sends to the
+// unit, ticking every 33 ms with every answer in before the next tick, set
+// against what the panel's periods allow: the scene manager's eight rows ask
+// at most three values per column every 100 ms, the tuner its six readings
+// every 33 ms.
+static void BM_MessagesPerSecondOfAnOpenPanel (benchmark::State& state)
+{
+    PanelBench b;
+    if (! b.connected)
+    {
+        state.SkipWithError ("cannot connect");
+        return;
+    }
+    {
+        const juce::ScopedLock sl (b.dm->statusLock);
+        b.dm->statusValid = true;
+        const uint32_t cells[] = { 58, 62, 118, 70, 66, 46 };
+        for (size_t i = 0; i < 6; ++i)
+            b.dm->status.cells[i] = cells[i];
+    }
+    b.config.RecomputeTimings();
+    juce::uint32 now = 100000;
+    const bool scenes = state.range (0) == 0;
+    SceneManagerPanel panel (b.services);
+    TunerContent tuner (b.services);
+    panel.SetClock ([&] { return now; });
+    for (auto& row : panel.m_rows)
+        row->SetClock ([&] { return now; });
+    tuner.SetClock ([&] { return now; });
+    if (scenes)
+        panel.Show (nullptr, 17);
+    else
+        tuner.Open();
+    constexpr int tickMs = 33, ticks = 300; // ten seconds
+    double messages = 0.0;
+    for (auto _ : state)
+    {
+        const int before = b.unit.ReceivedCount (0x01);
+        for (int i = 0; i < ticks; ++i)
+        {
+            now += tickMs;
+            if (scenes)
+                panel.Update (0);
+            else
+                tuner.Refresh();
+            b.Settle();
+            if (! scenes)
+                tuner.ProcessReplies();
+        }
+        messages = (double) (b.unit.ReceivedCount (0x01) - before);
+    }
+    if (! scenes)
+        tuner.Close();
+    const double seconds = tickMs * ticks / 1000.0;
+    state.counters["messages_per_s"] = messages / seconds;
+    state.counters["allowed_per_s"] = scenes ? 8 * 4 * 3 * 1000.0 / 100.0 : 6 * 1000.0 / tickMs;
+    state.SetLabel (scenes ? "scene manager" : "tuner");
+}
+BENCHMARK (BM_MessagesPerSecondOfAnOpenPanel)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->Iterations (1);

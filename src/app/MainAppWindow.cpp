@@ -833,7 +833,8 @@ ABOUT_INFO MainAppWindow::MakeAboutInfo() const
 {
     ABOUT_INFO info;
     info.productName = kAppName;
-    info.versionText = juce::String::formatted ("Version %d.%0.2d.%0.2d", 1, 7, 18);
+    info.versionText = juce::String::formatted ("Version %d.%0.2d.%0.2d", OstraApplication::versionMajor, OstraApplication::versionMinor,
+                                                OstraApplication::versionRevision);
     const std::time_t t = std::time (nullptr);
     std::tm local {};
     const int year = localtime_r (&t, &local) != nullptr ? local.tm_year + 1900 : 1900;

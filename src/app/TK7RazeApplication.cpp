@@ -262,7 +262,8 @@ void TK7RazeApplication::initialise (const juce::String&)
 
     // 18. Keys.
     m_commandManager.getKeyMappings()->resetToDefaultMappings();
-    window.addKeyListener (m_commandManager.getKeyMappings());
+    m_keyGuard = std::make_unique<TextEntryKeyGuard> (window, *m_commandManager.getKeyMappings());
+    window.addKeyListener (m_keyGuard.get());
     // The bar's tooltips name the keys, which exist from here on.
     if (content->m_controlUnit != nullptr)
         content->m_controlUnit->TakeTooltipsFromCommands();

@@ -2,6 +2,7 @@
 // The application object: the root of ownership of the editor and the one
 // place through which every part reaches the process-wide managers.
 #include "app/TK7SingletonContainer.h"
+#include "app/TextEntryKeyGuard.h"
 #include "skin/OrnLookAndFeel.h"
 #include "grid/BlockMenus.h"
 
@@ -55,6 +56,8 @@ public:
         cursor while device operations run. */
     OrnLookAndFeel m_lookAndFeel;
     juce::ApplicationCommandManager m_commandManager;
+    /** The main window's key listener in front of the command shortcuts. */
+    std::unique_ptr<TextEntryKeyGuard> m_keyGuard;
     TK7SingletonContainer* m_container = nullptr;
     std::unique_ptr<juce::TooltipWindow> m_tooltipWindow;
 

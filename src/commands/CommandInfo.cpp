@@ -101,11 +101,6 @@ bool PassesDialog (int id)
     return In (id, 1301, 1306) || id == 1314 || id == 1315 || In (id, 1400, 1402) || id == 1404 || id == 2537
            || id == 2551 || id == 2557 || In (id, 2516, 2535);
 }
-
-bool IsBlockCommand (int effectId)
-{
-    return effectId != 0;
-}
 } // namespace
 
 bool GetCommandRule (OstraCommandTarget& target, const COMMAND_STATE& s, int id, bool& enabled, bool& ticked)

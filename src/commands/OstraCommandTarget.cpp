@@ -20,8 +20,6 @@ using commands::Queue;
 
 using T = OstraCommandTarget;
 
-void Nothing (T&, int, uint32_t) {}
-
 GridUnitContent* Grid (T& t)
 {
     return t.GetShell() != nullptr ? t.GetShell()->GetGrid() : nullptr;

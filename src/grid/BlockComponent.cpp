@@ -13,11 +13,6 @@
 
 namespace
 {
-bool IsShuntId (uint16_t id) noexcept
-{
-    return id >= 1024 && id <= 1087;
-}
-
 juce::Colour ColourOrZero (const juce::XmlElement& e, const char* name)
 {
     return SkinAttributes::Colour (e, name, juce::Colour (0u));

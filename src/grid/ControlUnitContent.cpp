@@ -155,6 +155,9 @@ void ControlUnitContent::InitializeSkinComponents()
         btnSave->addAndMakeVisible (*ledSave);
         ledSave->setInterceptsMouseClicks (false, false);
     }
+    // Until a status arrives nothing is known to be edited.
+    SetVisibleIf (labelEdited, false);
+    SetLed (ledSave.get(), false);
 
     setBounds (0, 0, designWidth, designHeight);
     addChildComponent (*bubble);

@@ -1,4 +1,5 @@
 #include "panels/LevelingPanel.h"
+#include "panels/PanelServices.h"
 
 #include "controls/OstraControlManager.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
@@ -505,5 +506,5 @@ void PresetLevelingWindow::closeButtonPressed()
     auto& panel = m_content->panel;
     panel.setVisible (false);
     panel.DeleteControls();
-    setVisible (false);
+    setVisible (false);    ReturnFocusFrom (*this);
 }

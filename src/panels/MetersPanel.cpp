@@ -1,4 +1,5 @@
 #include "panels/MetersPanel.h"
+#include "panels/PanelServices.h"
 
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -480,5 +481,5 @@ void MetersWindow::closeButtonPressed()
     if (m_configuration != nullptr)
         m_configuration->m_metersWindowState = getWindowStateAsString();
     m_content->panel.setVisible (false);
-    setVisible (false);
+    setVisible (false);    ReturnFocusFrom (*this);
 }

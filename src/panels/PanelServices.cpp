@@ -61,3 +61,16 @@ juce::String Latin1Text (const uint8_t* bytes, size_t count)
         text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
     return text;
 }
+
+void ReturnFocusFrom (const juce::Component& closedWindow)
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
+            window != nullptr && window != &closedWindow && window->isShowing() && window->isOnDesktop()
+            && dynamic_cast<juce::DocumentWindow*> (window) != nullptr)
+        {
+            window->toFront (true);
+            window->grabKeyboardFocus();
+            return;
+        }
+}

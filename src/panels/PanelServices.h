@@ -104,3 +104,8 @@ juce::String Latin1Text (const uint8_t* bytes, size_t count);
 /** The polling thread's status and block holds, set under its own lock
     (nothing without a device manager or a polling thread). */
 void SetPollingHolds (OstraDeviceManager* device, bool held);
+
+/** After a window of its own closed: the application's other shown window
+    (the main window) comes to the front and takes the keyboard focus, so that
+    typing goes where the player looks. */
+void ReturnFocusFrom (const juce::Component& closedWindow);

@@ -311,7 +311,9 @@ void SceneControl::RefreshFromDevice (bool statusValid)
                     c.bypass.sentAt = now;
                     SendCellRequest (GENERIC_GET_SCENE_BYPASS, c.effectId, 0, true);
                 }
-                if (c.bypassParamId != 0xFFFF && c.bypassParamId != -1 && Due (c.modifier, now))
+                // A block's bypass modifier is the same in every scene: the
+                // first row asks for it and the panel hands its answer on.
+                if (m_sceneIndex == 0 && c.bypassParamId != 0xFFFF && c.bypassParamId != -1 && Due (c.modifier, now))
                 {
                     c.modifier.inFlight = true;
                     c.modifier.sentAt = now;
@@ -352,6 +354,16 @@ void SceneControl::OnSceneBypass (juce::uint32 effectId, int32_t value)
 }
 
 void SceneControl::OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t value)
+{
+    TakeModifierState (effectId, value);
+    if (m_sceneIndex == 0)
+        for (auto& row : m_owner.m_rows)
+            if (row != nullptr && row.get() != this)
+                row->TakeModifierState (effectId, value);
+    juce::ignoreUnused (paramId);
+}
+
+void SceneControl::TakeModifierState (juce::uint32 effectId, int32_t value)
 {
     for (int i = 0; i < 4; ++i)
     {

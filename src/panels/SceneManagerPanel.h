@@ -64,6 +64,8 @@ public:
     void OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t value) override;
     void paint (juce::Graphics& g) override;
 
+    /** The bypass modifier state of a block, in every column that shows it. */
+    void TakeModifierState (juce::uint32 effectId, int32_t value);
     void SetBlockColumn (int column, int effectId);
     void FillChannelList (int column);
     /** The row's poll of its cells, then its reply pump. */

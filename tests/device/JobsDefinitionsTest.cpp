@@ -96,7 +96,8 @@ TEST_F (JobsFixture, FullDefinitionsReadThenTheSameFromTheCacheWithoutTheUnit)
         EXPECT_EQ (NamesOf (effects, GetFirstEffectIdOfType (type), param), ExpectedNames (type, param)) << kind;
     }
 
-    // Cab banks 0, 1 and 3 are listed as names and formats of the first cab block.
+    // Cab banks 0, 1 and 3 are listed as names and formats of the first cab block,
+    // and the user bank, without whose list the cache written would never be taken.
     struct Bank
     {
         int param, slots, firstCab;
@@ -109,6 +110,9 @@ TEST_F (JobsFixture, FullDefinitionsReadThenTheSameFromTheCacheWithoutTheUnit)
         EXPECT_EQ (s.valueNames[5], "Cab " + juce::String (bank.firstCab + 5));
         EXPECT_EQ (s.integers[5], 0); // a plain IR's format
     }
+    ASSERT_TRUE (effects.CopyParamDefinition (62, 0xFFF3, s));
+    EXPECT_EQ (s.valueNames.size(), unit.WithState ([] (tk7sim::UnitState& u) { return (int) u.systemInfo[2]; }));
+    EXPECT_EQ (s.valueNames[0], "EMPTY");
 
     // Written to the cache, the read comes back whole with no word to the unit.
     ASSERT_TRUE (effects.HasChangedDefinitions());

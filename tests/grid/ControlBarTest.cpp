@@ -936,3 +936,20 @@ TEST (ControlBar, AnUnchangedStatusRepaintsNothingButTheBeatLed)
     for (auto& [component, spy] : spies)
         component->setCachedComponentImage (nullptr);
 }
+
+TEST (ControlBar, TheSnapshotMenuArrowIsDrawnWithTheArrowFace)
+{
+    // The label's one character stands for an arrow in the skin's symbol
+    // face; in a text face it is a capital E with an acute accent.
+    BarFixture f;
+    auto& label = *f.bar->labelSnapshotArrow;
+    ASSERT_EQ (label.getText(), juce::String::charToString ((juce::juce_wchar) 0xC9));
+    const auto font = label.getFont();
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, label.getText(), 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    ASSERT_FALSE (outline.isEmpty());
+    // An arrow head, a third of the line high; the accented capital reaches far higher.
+    EXPECT_LT (outline.getBounds().getHeight(), font.getHeight() * 0.4f);
+}

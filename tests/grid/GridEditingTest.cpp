@@ -73,6 +73,47 @@ TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
     }
 }
 
+TEST (GridEditing, ADragFromAJackReleasedOnAnotherMakesThePairAtOnce)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 3), Word (46) } });
+    f.Refresh();
+    auto* from = f.grid->GetJack (0, 3, false);
+    auto* to = f.grid->GetJack (0, 4, true); // the empty cell's input, its "+"
+    ASSERT_NE (from, nullptr);
+    ASSERT_NE (to, nullptr);
+    f.grid->setVisible (true);
+    f.grid->addToDesktop (0);
+
+    // Pressed (the jack triggers on the press), dragged, released over the other jack.
+    from->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_FALSE (f.dm().opBlockConnect.active);
+    const auto release = to->getBounds().getCentre().toFloat();
+    auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent up (mouse, release - from->getPosition().toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, from, from, now,
+                               from->getLocalBounds().getCentre().toFloat(), now, 1, true);
+    from->mouseUp (up);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (f.dm().opBlockConnect.active || f.dm().opInsertBlock.active) << "the release made no pair";
+
+    // A release back on the pressed jack itself, or a plain click, makes none.
+    GridFixture g;
+    g.SetLayout ({ { Cell (0, 3), Word (46) } });
+    g.Refresh();
+    auto* alone = g.grid->GetJack (0, 3, false);
+    g.grid->setVisible (true);
+    g.grid->addToDesktop (0);
+    alone->setToggleState (true, juce::sendNotificationSync);
+    const juce::MouseEvent back (mouse, alone->getLocalBounds().getCentre().toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, alone, alone, now,
+                                 alone->getLocalBounds().getCentre().toFloat(), now, 1, true);
+    alone->mouseUp (back);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_FALSE (g.dm().opBlockConnect.active || g.dm().opInsertBlock.active);
+    g.grid->removeFromDesktop();
+    f.grid->removeFromDesktop();
+}
+
 TEST (GridEditing, AJoinedPairRemovesItsCable)
 {
     {

@@ -93,7 +93,8 @@ TEST (SceneManager, ColumnsTakeTheDefaultsAndRowsPollTheirSceneWithinTheQueueLim
     auto channels = f.Requests (88), bypass = f.Requests (90), modifiers = f.Requests (57);
     ASSERT_EQ (channels.size(), 32u);
     ASSERT_EQ (bypass.size(), 32u);
-    ASSERT_EQ (modifiers.size(), 32u);
+    // A block's bypass modifier is one for all scenes: asked once per column.
+    ASSERT_EQ (modifiers.size(), 4u);
     std::set<std::pair<int, int>> seen;
     for (auto& q : channels)
     {
@@ -107,6 +108,14 @@ TEST (SceneManager, ColumnsTakeTheDefaultsAndRowsPollTheirSceneWithinTheQueueLim
         ASSERT_NE (type, nullptr);
         EXPECT_EQ ((int) q.parameter, type->bypassParam);
     }
+    // Its answer reaches every row.
+    f.unit.WithState ([] (tk7sim::UnitState& s) { s.modifiers[{ kAmp, (uint32_t) GetEffectTypeInfo (EffectIdToTypeIndex (kAmp))->bypassParam }] = 7; });
+    for (int i = 0; i < 30; ++i)
+        f.Tick (0);
+    f.Settle();
+    f.Tick (0);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NE (f.Row (k).m_columns[0].modifier.value, 0) << "row " << k;
 }
 
 TEST (SceneManager, RepliesReachEveryColumnOfTheirBlock)

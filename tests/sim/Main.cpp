@@ -1,11 +1,17 @@
 // tk7_sim_unit: the simulated unit as a program on a pseudo-terminal.
 //
-//   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT]
+//   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH]
+//
+// The unit holds the demonstration's presets. With --log, every generic request
+// is written to the file as it is answered, one line each: milliseconds since
+// the start, sub-function, effect id, parameter id, the value as a float and as
+// its 32-bit word in hex, and the first data byte (-1 without data).
 //
 // Prints "PORT <path>" once the terminal is ready (the link path when one is
 // given, else the terminal's own path) and runs until it is terminated or the
 // process that started it ends. Point TK7_EXTRA_SERIAL_PORTS at the path so the
 // editor lists it.
+#include "sim/DemoUnit.h"
 #include "sim/PtyUnit.h"
 
 #include <csignal>
@@ -19,14 +25,14 @@ void OnSignal (int) { stopRequested = 1; }
 
 int Usage()
 {
-    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT]\n");
+    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH]\n");
     return 2;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    juce::String link, name;
+    juce::String link, name, logPath;
     int delay = 0, major = -1, minor = -1;
     for (int i = 1; i < argc; ++i)
     {
@@ -45,6 +51,8 @@ int main (int argc, char** argv)
         }
         else if (arg == "--name")
             name = value;
+        else if (arg == "--log")
+            logPath = value;
         else
             return Usage();
     }
@@ -52,8 +60,24 @@ int main (int argc, char** argv)
     std::signal (SIGTERM, OnSignal);
     std::signal (SIGINT, OnSignal);
 
+    std::FILE* log = nullptr;
+    if (logPath.isNotEmpty() && (log = std::fopen (logPath.toRawUTF8(), "w")) == nullptr)
+    {
+        std::fprintf (stderr, "tk7_sim_unit: cannot write %s\n", logPath.toRawUTF8());
+        return 1;
+    }
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
     tk7sim::SimulatedUnit unit;
     unit.WithState ([&] (tk7sim::UnitState& s) {
+        tk7sim::SeedDemonstration (s);
+        if (log != nullptr)
+            s.afterGeneric = [log, started] (const tk7sim::Generic& q) {
+                std::fprintf (log, "%.1f %u %u %u %g %08x %d\n", juce::Time::getMillisecondCounterHiRes() - started, q.subFunction,
+                              q.effect, q.parameter, (double) tk7sim::BitsFloat (q.value), q.value,
+                              q.data.empty() ? -1 : (int) q.data[0]);
+                std::fflush (log);
+            };
         if (major >= 0)
         {
             s.firmwareMajor = (uint8_t) major;
@@ -87,5 +111,8 @@ int main (int argc, char** argv)
     const auto parent = ::getppid();
     while (stopRequested == 0 && ::getppid() == parent)
         ::usleep (50 * 1000);
+    unit.WithState ([] (tk7sim::UnitState& s) { s.afterGeneric = nullptr; });
+    if (log != nullptr)
+        std::fclose (log);
     return 0;
 }

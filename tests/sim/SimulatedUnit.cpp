@@ -15,13 +15,14 @@ namespace tk7sim
 namespace
 {
 constexpr uint32_t statusOk = 0;
+constexpr int32_t ampType = 10;
+constexpr uint32_t globalBlock = 1;
 
 /** Names of the amp models the simulated unit offers (its own, invented). */
 std::string AmpModelName (int index)
 {
-    static const char* const names[] = { "Bluebird Clean", "Copperhead Crunch", "Granite Lead", "Harbor Twin",
-                                         "Ironwood 100", "Juniper Drive", "Kestrel Bass", "Lantern Jazz" };
-    return names[(size_t) std::clamp (index, 0, (int) std::size (names) - 1)];
+    constexpr int ampTypeParam = 6, models = 8;
+    return SyntheticValueName (ampType, ampTypeParam, std::clamp (index, 0, models - 1));
 }
 
 std::string ValueText (float v)
@@ -687,14 +688,20 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                 buffer[q.parameter - 1334] = (char) (c < 128 ? c : (uint32_t) '?');
                 s.name = buffer.substr (0, buffer.find ('\0'));
             }
-            if (q.subFunction >= 10 && q.subFunction <= 13)
+            ParamDescription d;
+            const bool scaled = DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain;
+            if (scaled && (q.subFunction <= 13 || q.subFunction == 82))
+                v = ScaledValueAfterWrite (d, q.subFunction, v, s.parameters[key], ! s.FirmwareAtLeast (12, 0));
+            else if (q.subFunction >= 10 && q.subFunction <= 13)
                 v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);
             if (IsModifierBlock (q.effect) && ShapesModifierCurve (q.parameter) && s.parameters[key] != v)
                 ++s.panels.modifierCurveRevision[q.effect];
             s.parameters[key] = v;
-            s.edited = true;
-            r.value = FloatBits (v);
-            const auto text = ValueText (v);
+            // The Global block's settings belong to the unit, not to the preset.
+            if (q.effect != globalBlock)
+                s.edited = true;
+            r.value = FloatBits (scaled ? NormalisedValue (d, v) : v);
+            const auto text = scaled ? ScaledValueText (d, v) : ValueText (v);
             r.data.assign (text.begin(), text.end());
             return true;
         }
@@ -708,8 +715,12 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.value = s.channels[q.effect];
             return true;
         case 25:
-            r.value = FloatBits (s.parameters[key]);
+        {
+            ParamDescription d;
+            const bool scaled = DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain;
+            r.value = FloatBits (scaled ? NormalisedValue (d, s.parameters[key]) : s.parameters[key]);
             return true;
+        }
         case 26:
         {
             const bool unitName = q.effect == 1 && q.parameter == 1334;
@@ -721,8 +732,10 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                 return true;
             }
             const float v = s.parameters[key];
-            r.value = FloatBits (v);
-            auto text = unitName ? s.name : ValueText (v);
+            ParamDescription d;
+            const bool scaled = ! unitName && DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain;
+            r.value = FloatBits (scaled ? NormalisedValue (d, v) : v);
+            auto text = unitName ? s.name : scaled ? ScaledValueText (d, v) : ValueText (v);
             if ((q.effect == 58 || q.effect == 59) && q.parameter == 6)
                 text = AmpModelName ((int) v);
             r.data = TextBlock (text, std::min<size_t> (text.size() + 1, 32));

@@ -4,7 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <vector>
 #include <cstring>
 #include <mutex>
@@ -33,8 +36,25 @@ enum class Kind
     other // editor-side controls, arrays, texts: described as plain numbers
 };
 
+struct KindEntry
+{
+    Kind kind = Kind::unlisted;
+    ValueForm form = ValueForm::plain; // for continuous parameters, from their names
+    juce::String name;                 // as the unit's pages show it
+};
+
 /** The parameter kinds of tools/param_kinds.tsv by (table type, parameter id). */
-using KindTable = std::map<std::pair<int32_t, int32_t>, Kind>;
+using KindTable = std::map<std::pair<int32_t, int32_t>, KindEntry>;
+
+/** Levels and gains are decibels, frequencies and cuts hertz, the rest 0 to 10. */
+ValueForm FormOfName (const juce::String& name)
+{
+    if (name.endsWith ("Level") || name.endsWith ("Gain") || name.endsWith ("Boost"))
+        return ValueForm::decibels;
+    if (name.endsWith ("Freq") || name.endsWith (" Cut") || name == "Low Cut" || name == "High Cut")
+        return ValueForm::frequency;
+    return ValueForm::zeroToTen;
+}
 
 juce::File FindKindsFile()
 {
@@ -78,8 +98,9 @@ const KindTable& Kinds()
                 k = Kind::toggle;
             else if (kind == "meter")
                 k = Kind::meter;
+            const auto form = k == Kind::continuous ? FormOfName (cells[5].trim()) : ValueForm::plain;
             // The first row of an id is the current name; later ones are older names of it.
-            table.emplace (std::make_pair (cells[0].getIntValue(), cells[1].getIntValue()), k);
+            table.emplace (std::make_pair (cells[0].getIntValue(), cells[1].getIntValue()), KindEntry { k, form, cells[5].trim() });
         }
     });
     return table;
@@ -113,9 +134,14 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         return false;
 
     auto kind = Kind::unlisted;
+    auto form = ValueForm::zeroToTen;
     const auto& kinds = Kinds();
     if (auto it = kinds.find ({ TableType (type), param }); it != kinds.end())
-        kind = it->second;
+    {
+        kind = it->second.kind;
+        if (kind == Kind::continuous)
+            form = it->second.form;
+    }
 
     const auto h = Hash ((uint32_t) type, (uint32_t) param);
     if (kind == Kind::unlisted)
@@ -142,10 +168,30 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             out.maximum = 1.0f;
             break;
         case Kind::continuous:
-            out.displayKind = 3;
-            out.maximum = 10.0f;
-            out.displayScale = 0.1f;
             out.takesModifier = true;
+            out.form = form;
+            switch (form)
+            {
+                case ValueForm::decibels:
+                    out.displayKind = 6;
+                    out.minimum = -80.0f;
+                    out.maximum = 20.0f;
+                    out.displayScale = 1.0f;
+                    break;
+                case ValueForm::frequency:
+                    out.displayKind = 3;
+                    out.minimum = 0.02f;
+                    out.maximum = 20.0f;
+                    out.displayScale = 1000.0f;
+                    break;
+                case ValueForm::plain:
+                case ValueForm::zeroToTen:
+                    out.displayKind = 5;
+                    out.minimum = 0.0f;
+                    out.maximum = 1.0f;
+                    out.displayScale = 10.0f;
+                    break;
+            }
             break;
         case Kind::meter:
         case Kind::other:
@@ -197,6 +243,46 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
     return true;
 }
 
+bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out)
+{
+    if (effect == 0 || effect >= 1024)
+        return false;
+    return DescribeParam (FindEffectIdType ((int32_t) effect), (int32_t) param, out);
+}
+
+float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten)
+{
+    const float range = d.maximum - d.minimum;
+    float v = current;
+    if (subFunction == 82)
+        v = d.minimum + written * range;
+    else if (subFunction == 9)
+        v = d.form == ValueForm::decibels && gainsWritten ? 20.0f * std::log10 (std::max (written, 1.0e-6f)) : written;
+    else if (subFunction >= 10 && subFunction <= 13)
+        v = current + (subFunction % 2 == 0 ? 0.01f : -0.01f) * range * (subFunction >= 12 ? 10.0f : 1.0f);
+    return std::clamp (v, d.minimum, d.maximum);
+}
+
+float NormalisedValue (const ParamDescription& d, float value)
+{
+    const float range = d.maximum - d.minimum;
+    return range > 0.0f ? std::clamp ((value - d.minimum) / range, 0.0f, 1.0f) : 0.0f;
+}
+
+std::string ScaledValueText (const ParamDescription& d, float value)
+{
+    const double shown = (double) (std::clamp (value, d.minimum, d.maximum) * d.displayScale);
+    char text[32];
+    switch (d.form)
+    {
+        case ValueForm::decibels: std::snprintf (text, sizeof (text), "%.1f dB", shown); break;
+        case ValueForm::frequency: std::snprintf (text, sizeof (text), "%.0f Hz", shown); break;
+        case ValueForm::plain:
+        case ValueForm::zeroToTen: std::snprintf (text, sizeof (text), "%.2f", shown); break;
+    }
+    return text;
+}
+
 Bytes DefinitionData (const ParamDescription& d, int length)
 {
     Bytes b (length == 36 ? 36 : 32, 0);
@@ -235,7 +321,24 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
         if (names != nullptr && index >= 0 && index < (int) names->size())
             return (*names)[(size_t) index];
     }
-    return "T" + std::to_string (type) + " P" + std::to_string (param) + " #" + std::to_string (index);
+    // What a player sees in the drop-downs the demonstration shows.
+    static const std::vector<const char*> ampModels { "Bluebird Clean", "Copperhead Crunch", "Granite Lead", "Harbor Twin",
+                                                      "Ironwood 100", "Juniper Drive", "Kestrel Bass", "Lantern Jazz" };
+    static const std::vector<const char*> bypassModes { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In",
+                                                        "Mute", "Mute Input", "Mute Output" };
+    static const std::vector<const char*> tunerSources { "Input 1", "Input 2", "Output 1", "Output 2" };
+    const auto& kinds = Kinds();
+    const auto it = kinds.find ({ TableType (type), param });
+    const auto name = it != kinds.end() ? it->second.name : juce::String();
+    const std::vector<const char*>* names = type == 10 && param == 6  ? &ampModels
+                                            : name == "Bypass Mode"   ? &bypassModes
+                                            : type == 1 && param == 100 ? &tunerSources
+                                                                        : nullptr;
+    if (names != nullptr && index >= 0 && index < (int) names->size())
+        return (*names)[(size_t) index];
+    if (name.isNotEmpty())
+        return (name + " " + juce::String (index + 1)).toStdString();
+    return "Type " + std::to_string (index + 1);
 }
 
 PresetContent SyntheticPresetContent (int preset)

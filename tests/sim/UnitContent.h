@@ -14,6 +14,18 @@
 
 namespace tk7sim
 {
+/** How the unit keeps and shows a value it scales: a plain value is kept as
+    written and shown as a number; the others are kept in the unit's own units
+    between minimum and maximum, shown as that value times the display scale,
+    and answered as a fraction of the range (0 to 1). */
+enum class ValueForm
+{
+    plain,
+    zeroToTen, // display kind 5: 0 to 1 shown as 0 to 10
+    decibels,  // display kind 6: decibels, written as gains before firmware 12
+    frequency  // display kind 3: kilohertz shown in hertz
+};
+
 /** How the unit describes one parameter (the fields of its definition). */
 struct ParamDescription
 {
@@ -23,11 +35,26 @@ struct ParamDescription
     float displayScale = 1.0f;
     bool hasNames = false;
     bool takesModifier = false;
+    ValueForm form = ValueForm::plain;
 };
 
 /** Parameter `param` of effect type `type`; false when the type has no such
     parameter (the type's count in the effect-type table bounds it). */
 bool DescribeParam (int32_t type, int32_t param, ParamDescription& out);
+
+/** The description of a block's parameter by effect id (the effect-id map gives the type). */
+bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out);
+
+/** A scaled value (form not plain) after a write: sub-function 82 gives a
+    fraction of the range, 9 a value in the unit's units (a gain for decibels
+    when `gainsWritten`, as firmware before 12 takes them), 10 to 13 step by a
+    hundredth of the range (tenfold in the second step mode). Clamped to the
+    range. */
+float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten);
+/** A scaled value as a fraction of its range, 0 to 1. */
+float NormalisedValue (const ParamDescription& d, float value);
+/** The text the unit shows for a scaled value ("5.00", "-3.0 dB", "500 Hz"). */
+std::string ScaledValueText (const ParamDescription& d, float value);
 
 /** The data of a definition reply: 32 bytes, or 36 in the longer layout. */
 Bytes DefinitionData (const ParamDescription& description, int length);

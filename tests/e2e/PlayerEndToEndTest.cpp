@@ -1,0 +1,554 @@
+// The built editor as a player drives it: the real TK7-Raze program against
+// the simulated unit program on a pseudo-terminal, on an X server of its own,
+// driven from outside by synthetic mouse and keys (xdotool) and pictured with
+// screenshots (player-*.png). What it checks is what the unit received (its
+// request log) and how the editor ended: exit status 0, nothing on stderr.
+// Every wait is on a condition with a limit, never a fixed pause.
+#include "support/Screenshot.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <dlfcn.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kAmp = 58, kDrive = 7, kTunerBlock = 35;
+
+/** Places of the main window the player uses, from its top-left corner at
+    design size: the Amp's grid cell, the Drive knob of the Amp's first page
+    and its readout, the preset name field, and a quiet spot of the grid. */
+constexpr juce::Point<int> kAmpCell { 266, 222 }, kDriveKnob { 346, 630 }, kDriveReadout { 346, 584 },
+    kPresetName { 758, 84 }, kQuiet { 900, 262 };
+
+/** Requests per second, idle (status, the shown block's value and watch
+    polls), and what the scene manager's rows may add: 8 rows, 4 columns,
+    3 requests each every 100 ms. */
+constexpr double kIdleBound = 250.0, kSceneRowsBound = 8 * 4 * 3 * 10.0;
+
+/** A started program; ended with SIGTERM (and waited for) when the object goes. */
+struct Program
+{
+    pid_t pid = -1;
+    int status = -1;
+
+    Program() = default;
+    Program (const Program&) = delete;
+    ~Program() { Stop(); }
+
+    /** Starts argv with extra environment entries; the child's standard
+        output and error go to the given descriptors (-1: /dev/null), and
+        `passFd`, when set, is handed on as descriptor 3. */
+    bool Start (const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int outFd, int errFd,
+                int passFd = -1)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e)
+        {
+            const std::string entry (*e);
+            bool replaced = false;
+            for (auto& x : extraEnv)
+                replaced = replaced || entry.compare (0, x.find ('=') + 1, x, 0, x.find ('=') + 1) == 0;
+            if (! replaced)
+                env.push_back (entry);
+        }
+        env.insert (env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> args, envp;
+        for (auto& a : argv)
+            args.push_back (const_cast<char*> (a.c_str()));
+        args.push_back (nullptr);
+        for (auto& e : env)
+            envp.push_back (const_cast<char*> (e.c_str()));
+        envp.push_back (nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        const int devNull = ::open ("/dev/null", O_RDWR);
+        posix_spawn_file_actions_adddup2 (&actions, devNull, 0);
+        posix_spawn_file_actions_adddup2 (&actions, outFd >= 0 ? outFd : devNull, 1);
+        posix_spawn_file_actions_adddup2 (&actions, errFd >= 0 ? errFd : devNull, 2);
+        if (passFd >= 0)
+            posix_spawn_file_actions_adddup2 (&actions, passFd, 3);
+        const int rc = posix_spawn (&pid, args[0], &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy (&actions);
+        ::close (devNull);
+        if (rc != 0)
+            pid = -1;
+        return pid > 0;
+    }
+
+    /** Waits up to `ms` for the program to end; true when it did. */
+    bool WaitForExit (int ms)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds (ms);
+        while (pid > 0)
+        {
+            int s = 0;
+            const auto r = ::waitpid (pid, &s, WNOHANG);
+            if (r == pid)
+            {
+                status = s;
+                pid = -1;
+                return true;
+            }
+            if (Clock::now() > end)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+        return true;
+    }
+
+    void Stop()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGTERM);
+        if (! WaitForExit (10000))
+        {
+            ::kill (pid, SIGKILL);
+            WaitForExit (5000);
+        }
+    }
+};
+
+/** Reads one line from a descriptor, waiting at most `ms`. */
+std::string ReadLine (int fd, int ms)
+{
+    std::string line;
+    const auto end = Clock::now() + std::chrono::milliseconds (ms);
+    while (Clock::now() < end)
+    {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll (&p, 1, 50) <= 0)
+            continue;
+        char c = 0;
+        if (::read (fd, &c, 1) != 1)
+            break;
+        if (c == '\n')
+            return line;
+        line += c;
+    }
+    return line;
+}
+
+/** Runs a command, returns what it printed. */
+std::string RunCommand (const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    int out[2];
+    if (::pipe (out) != 0)
+        return {};
+    Program p;
+    const bool started = p.Start (argv, env, out[1], -1);
+    ::close (out[1]);
+    std::string text;
+    if (started)
+    {
+        char buffer[256];
+        for (ssize_t n; (n = ::read (out[0], buffer, sizeof (buffer))) > 0;)
+            text.append (buffer, (size_t) n);
+        p.WaitForExit (20000);
+    }
+    ::close (out[0]);
+    return text;
+}
+
+template <typename Condition>
+bool WaitFor (Condition c, int ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds (ms);
+    while (! c())
+    {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return true;
+}
+
+/** One generic request as the unit logged it. */
+struct Request
+{
+    double ms = 0.0;
+    uint32_t sub = 0, effect = 0, param = 0;
+    float value = 0.0f;
+};
+
+std::vector<Request> ReadLog (const juce::File& file)
+{
+    std::vector<Request> out;
+    std::ifstream in (file.getFullPathName().toStdString());
+    std::string line;
+    while (std::getline (in, line))
+    {
+        std::istringstream row (line);
+        Request r;
+        std::string bits;
+        if (row >> r.ms >> r.sub >> r.effect >> r.param >> r.value >> bits)
+            out.push_back (r);
+    }
+    return out;
+}
+
+/** Requests per second over the log's last `spanMs` (by the unit's clock). */
+double RateOver (const std::vector<Request>& log, double fromMs, double toMs)
+{
+    int n = 0;
+    for (auto& r : log)
+        n += r.ms >= fromMs && r.ms < toMs ? 1 : 0;
+    return n * 1000.0 / (toMs - fromMs);
+}
+
+/** The window manager's close request (WM_DELETE_WINDOW) sent to a window, as
+    a title bar's close button sends it. */
+bool RequestClose (const std::string& display, unsigned long window)
+{
+    auto* lib = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr)
+        return false;
+    auto open = (Display * (*) (const char*)) ::dlsym (lib, "XOpenDisplay");
+    auto intern = (Atom (*) (Display*, const char*, Bool)) ::dlsym (lib, "XInternAtom");
+    auto send = (Status (*) (Display*, Window, Bool, long, XEvent*)) ::dlsym (lib, "XSendEvent");
+    auto flush = (int (*) (Display*)) ::dlsym (lib, "XFlush");
+    auto close = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay");
+    if (open == nullptr || intern == nullptr || send == nullptr || flush == nullptr || close == nullptr)
+        return false;
+    auto* d = open (display.c_str());
+    if (d == nullptr)
+        return false;
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = intern (d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long) intern (d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    const auto ok = send (d, window, False, NoEventMask, &e);
+    flush (d);
+    close (d);
+    return ok != 0;
+}
+
+/** A bare X server lacks atoms of a window manager that the framework asks
+    for; a connection that interns them and stays open until the object goes
+    keeps the server from forgetting them. */
+struct WindowManagerAtoms
+{
+    explicit WindowManagerAtoms (const std::string& display)
+    {
+        lib = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr)
+            return;
+        auto open = (Display * (*) (const char*)) ::dlsym (lib, "XOpenDisplay");
+        auto intern = (Atom (*) (Display*, const char*, Bool)) ::dlsym (lib, "XInternAtom");
+        auto sync = (int (*) (Display*, Bool)) ::dlsym (lib, "XSync");
+        if (open == nullptr || intern == nullptr || sync == nullptr || (connection = open (display.c_str())) == nullptr)
+            return;
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
+                            "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_FRAME_EXTENTS",
+                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_SUPPORTED", "_NET_WM_ICON",
+                            "_NET_WM_PID", "_NET_ACTIVE_WINDOW", "_MOTIF_WM_HINTS", "XdndAware", "_NET_WM_NAME", "UTF8_STRING" })
+            intern (connection, name, False);
+        sync (connection, False);
+    }
+    ~WindowManagerAtoms()
+    {
+        if (connection != nullptr)
+            if (auto close = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay"))
+                close (connection);
+    }
+    void* lib = nullptr;
+    Display* connection = nullptr;
+};
+
+class PlayerEndToEnd : public ::testing::Test
+{
+protected:
+    juce::File Binary (const char* name) const
+    {
+        return juce::File (juce::SystemStats::getEnvironmentVariable ("TK7_BINARY_DIR", {})).getChildFile (name);
+    }
+
+    std::vector<std::string> XEnv() const { return { "DISPLAY=" + display }; }
+
+    /** xdotool with the arguments, on this test's display. */
+    std::string Xdo (std::vector<std::string> args) const
+    {
+        args.insert (args.begin(), "/usr/bin/xdotool");
+        return RunCommand (args, XEnv());
+    }
+
+    void Screenshot (const std::string& name) const
+    {
+        const auto file = tk7test::ScreenshotFolder().getChildFile (name + ".png");
+        RunCommand ({ "/usr/bin/import", "-display", display, "-window", "root", file.getFullPathName().toStdString() }, XEnv());
+        EXPECT_TRUE (file.existsAsFile()) << name;
+    }
+
+    /** A point of the editor's content, by its design coordinates. */
+    void Click (int x, int y, int button = 1, int repeat = 1) const
+    {
+        Xdo ({ "mousemove", std::to_string (contentX + x), std::to_string (contentY + y) });
+        Xdo ({ "click", "--repeat", std::to_string (repeat), std::to_string (button) });
+    }
+
+    std::vector<Request> Log() const { return ReadLog (logFile); }
+
+    /** Waits for a request the predicate matches, logged after `afterMs`. */
+    bool WaitForRequest (std::function<bool (const Request&)> match, double afterMs, int limitMs) const
+    {
+        return WaitFor (
+            [&] {
+                for (auto& r : Log())
+                    if (r.ms >= afterMs && match (r))
+                        return true;
+                return false;
+            },
+            limitMs);
+    }
+
+    double LastMs() const
+    {
+        const auto log = Log();
+        return log.empty() ? 0.0 : log.back().ms;
+    }
+
+    /** Waits until the unit's clock has moved on by `ms` (the log keeps
+        growing while the editor polls). */
+    double Span (double fromMs, double ms) const
+    {
+        WaitFor ([&] { return LastMs() >= fromMs + ms; }, (int) ms * 4 + 5000);
+        return LastMs();
+    }
+
+    tk7test::TempFolder temp;
+    juce::File logFile = temp.dir.getChildFile ("requests.log");
+    std::string display;
+    int contentX = 0, contentY = 0;
+};
+} // namespace
+
+TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
+{
+    ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << "TK7_BINARY_DIR names the build folder";
+    ASSERT_TRUE (juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/import").existsAsFile()
+                 && juce::File ("/usr/bin/Xvfb").existsAsFile())
+        << "scripts/deps.sh installs xdotool, imagemagick and xvfb";
+
+    // An X server of its own: its display number comes back on descriptor 3.
+    int displayPipe[2];
+    ASSERT_EQ (::pipe (displayPipe), 0);
+    Program server;
+    ASSERT_TRUE (server.Start ({ "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {}, -1,
+                               -1, displayPipe[1]));
+    ::close (displayPipe[1]);
+    const auto number = ReadLine (displayPipe[0], 30000);
+    ::close (displayPipe[0]);
+    ASSERT_FALSE (number.empty()) << "the X server did not start";
+    display = ":" + number;
+    WindowManagerAtoms atoms (display);
+    ASSERT_NE (atoms.connection, nullptr);
+
+    // The unit, logging every request.
+    int unitOut[2];
+    ASSERT_EQ (::pipe (unitOut), 0);
+    Program unit;
+    const auto link = temp.dir.getChildFile ("TK7-Player").getFullPathName().toStdString();
+    ASSERT_TRUE (unit.Start ({ Binary ("tk7_sim_unit").getFullPathName().toStdString(), "--link", link, "--log",
+                               logFile.getFullPathName().toStdString() },
+                             {}, unitOut[1], -1));
+    ::close (unitOut[1]);
+    std::string portLine;
+    for (int i = 0; i < 5 && portLine.rfind ("PORT ", 0) != 0; ++i)
+        portLine = ReadLine (unitOut[0], 20000);
+    ASSERT_EQ (portLine.rfind ("PORT ", 0), 0u) << portLine;
+    const auto port = portLine.substr (5);
+
+    // A player's own settings folder naming the unit's port.
+    const auto home = temp.dir.getChildFile ("home");
+    const auto settings = home.getChildFile (".config/Kelvane Audio/TK7-Raze/TK7-Raze.settings");
+    settings.getParentDirectory().createDirectory();
+    juce::XmlElement root ("PROPERTIES");
+    for (auto [key, value] : { std::pair<const char*, std::string> { "MIDI_IN", port }, { "MIDI_OUT", port },
+                               { "CHECK_FOR_UPDATE", "0" }, { "SHOW_TOOLTIPS", "0" } })
+    {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", juce::String (value));
+    }
+    ASSERT_TRUE (root.writeTo (settings));
+
+    const auto stderrFile = temp.dir.getChildFile ("editor-stderr.txt");
+    const int errFd = ::open (stderrFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Program editor;
+    ASSERT_TRUE (editor.Start ({ Binary ("TK7-Raze").getFullPathName().toStdString() },
+                               { "DISPLAY=" + display, "HOME=" + home.getFullPathName().toStdString(),
+                                 "TK7_EXTRA_SERIAL_PORTS=" + port },
+                               -1, errFd));
+    ::close (errFd);
+
+    // The main window, and where its content starts.
+    std::string window;
+    ASSERT_TRUE (WaitFor (
+        [&] {
+            std::istringstream ids (Xdo ({ "search", "--onlyvisible", "--name", "TK7-Raze" }));
+            return static_cast<bool> (ids >> window);
+        },
+        60000))
+        << "no editor window";
+    {
+        const auto geometry = Xdo ({ "getwindowgeometry", "--shell", window });
+        std::istringstream lines (geometry);
+        for (std::string line; std::getline (lines, line);)
+        {
+            if (line.rfind ("X=", 0) == 0)
+                contentX = std::stoi (line.substr (2));
+            if (line.rfind ("Y=", 0) == 0)
+                contentY = std::stoi (line.substr (2));
+        }
+    }
+
+    // Connected: the editor polls the unit's status, and once the definitions
+    // are in it polls the values of the block it shows.
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, 0.0, 60000)) << "never connected";
+    ASSERT_TRUE (WaitFor (
+        [&] {
+            const auto log = Log();
+            if (log.empty())
+                return false;
+            // No definition read for two seconds of the unit's clock.
+            for (auto it = log.rbegin(); it != log.rend() && it->ms > log.back().ms - 2000.0; ++it)
+                if (it->sub == 28 || it->sub == 31 || it->sub == 75)
+                    return false;
+            return log.back().ms > 3000.0;
+        },
+        100000))
+        << "the definitions were never all read";
+    Screenshot ("player-connected");
+    // Requests per second idle, with the Amp on show.
+    auto anyWrite = [] (const Request& r) {
+        return r.effect != 1 && (r.sub == 9 || r.sub == 82 || (r.sub >= 10 && r.sub <= 22) || (r.sub >= 35 && r.sub <= 39));
+    };
+
+    // Select the Amp on the grid: the editor asks for its values.
+    double t = LastMs();
+    Click (kAmpCell.x, kAmpCell.y);
+    // Its page is live once the editor asks which of its knobs carry a modifier.
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.effect == kAmp && r.sub == 57; }, t, 20000))
+        << "the Amp was not shown";
+    Screenshot ("player-amp");
+
+    // Drag the Drive knob up: normalised values on the wire.
+    t = LastMs();
+    Xdo ({ "mousemove", std::to_string (contentX + kDriveKnob.x), std::to_string (contentY + kDriveKnob.y) });
+    Xdo ({ "mousedown", "1" });
+    for (int step = 1; step <= 6; ++step)
+        Xdo ({ "mousemove", std::to_string (contentX + kDriveKnob.x), std::to_string (contentY + kDriveKnob.y - 6 * step) });
+    Xdo ({ "mouseup", "1" });
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.effect == kAmp && r.param == kDrive && r.sub == 82; }, t, 20000))
+        << "the drag sent nothing";
+
+    // Type 5 into the Drive readout: the unit receives a half, as the 0-10 scale says.
+    t = LastMs();
+    Click (kDriveReadout.x, kDriveReadout.y);
+    Xdo ({ "type", "--delay", "40", "5" });
+    Xdo ({ "key", "Return" });
+    ASSERT_TRUE (WaitForRequest (
+        [] (const Request& r) { return r.effect == kAmp && r.param == kDrive && r.sub == 82 && std::abs (r.value - 0.5f) < 1.0e-4f; }, t,
+        20000))
+        << "the typed value did not reach the unit as 0.5";
+    Screenshot ("player-typed");
+
+    // Rename the preset: the name goes to the unit and no key runs a command.
+    t = LastMs();
+    Click (kPresetName.x, kPresetName.y);
+    Xdo ({ "type", "--delay", "40", "Crunch Rhythm" });
+    Xdo ({ "key", "Return" });
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 40; }, t, 20000)) << "the name was not sent";
+    for (auto& r : Log())
+        EXPECT_FALSE (r.ms >= t && anyWrite (r)) << "a key ran a command: sub-function " << r.sub << " effect " << r.effect;
+    Screenshot ("player-renamed");
+
+    // Idle, then with the scene manager open: the rows poll every 100 ms
+    // (three requests per column of each of the eight rows at most).
+    Xdo ({ "mousemove", std::to_string (contentX + kQuiet.x), std::to_string (contentY + kQuiet.y) });
+    t = LastMs();
+    const double idleEnd = Span (t, 3000.0);
+    const double idle = RateOver (Log(), t, idleEnd);
+    EXPECT_LT (idle, kIdleBound) << "requests per second, idle";
+    Xdo ({ "key", "s" });
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 88; }, idleEnd, 20000)) << "no scene manager";
+    t = LastMs();
+    const double scenesEnd = Span (t, 3000.0);
+    const double scenes = RateOver (Log(), t, scenesEnd);
+    EXPECT_LE (scenes, idle + kSceneRowsBound) << "requests per second with the scene manager open";
+    Screenshot ("player-scenes");
+    Xdo ({ "key", "s" });
+    ASSERT_TRUE (WaitFor (
+        [&] {
+            const auto log = Log();
+            const double now = log.empty() ? 0.0 : log.back().ms;
+            for (auto it = log.rbegin(); it != log.rend() && it->ms > now - 1000.0; ++it)
+                if (it->sub == 88 || it->sub == 90)
+                    return false;
+            return now > scenesEnd + 1000.0;
+        },
+        20000))
+        << "the scene manager did not close";
+
+    // The tuner reads its values while open.
+    t = LastMs();
+    Xdo ({ "key", "ctrl+t" });
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 25 && r.effect == kTunerBlock; }, t, 20000)) << "no tuner";
+    Screenshot ("player-tuner");
+    Xdo ({ "key", "Escape" });
+
+    // Paused, the link falls silent; resumed, polling comes back.
+    Xdo ({ "key", "F8" });
+    ASSERT_TRUE (WaitFor (
+        [&] {
+            const auto before = Log().size();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+            return Log().size() == before;
+        },
+        30000))
+        << "pausing did not stop the traffic";
+    Screenshot ("player-paused");
+    t = LastMs();
+    Xdo ({ "key", "F8" });
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, t + 0.01, 20000)) << "resuming did not poll";
+
+    // Quit as the title bar's close button does.
+    ASSERT_TRUE (RequestClose (display, std::stoul (window)));
+    ASSERT_TRUE (editor.WaitForExit (60000)) << "the editor did not quit";
+    ASSERT_TRUE (WIFEXITED (editor.status)) << "ended by a signal";
+    EXPECT_EQ (WEXITSTATUS (editor.status), 0);
+
+    // Debug builds of the framework announce its version; nothing else may be said.
+    juce::StringArray errors;
+    stderrFile.readLines (errors);
+    errors.removeEmptyStrings();
+    for (auto& line : errors)
+        EXPECT_TRUE (line.startsWith ("JUCE v")) << "on stderr: " << line;
+}
