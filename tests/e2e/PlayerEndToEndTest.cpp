@@ -437,11 +437,15 @@ TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
             const auto log = Log();
             if (log.empty())
                 return false;
-            // No definition read for two seconds of the unit's clock.
+            // The first connection reads every definition, value name and cab
+            // name; then none for two seconds of the unit's clock.
+            bool read = false;
+            for (auto& r : log)
+                read = read || r.sub == 28;
             for (auto it = log.rbegin(); it != log.rend() && it->ms > log.back().ms - 2000.0; ++it)
                 if (it->sub == 28 || it->sub == 31 || it->sub == 75)
                     return false;
-            return log.back().ms > 3000.0;
+            return read;
         },
         100000))
         << "the definitions were never all read";

@@ -89,7 +89,7 @@ TEST (GridEditing, ADragFromAJackReleasedOnAnotherMakesThePairAtOnce)
     from->setToggleState (true, juce::sendNotificationSync);
     ASSERT_FALSE (f.dm().opBlockConnect.active);
     const auto release = to->getBounds().getCentre().toFloat();
-    auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const juce::MouseEvent up (mouse, release - from->getPosition().toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, from, from, now,
                                from->getLocalBounds().getCentre().toFloat(), now, 1, true);
