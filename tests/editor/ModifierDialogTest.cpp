@@ -423,11 +423,11 @@ TEST (ModifierDialog, EachControlReasonSendsItsRequestToTheModifier)
         bool coalesced;
         float value;
     };
-    // The knob stands at 0.25; a typed 2.5 goes out divided by the display scale (0.1).
+    // The knob stands at 0.25; a typed 2.5 goes out divided by the display scale (10, the 0-10 knobs).
     for (auto c : { Case { kNotifyValueChanged, 82, true, 0.25f }, Case { kNotifyActivated, 82, true, 0.25f },
                     Case { kNotifyStepUp, 10, true, 0.0f }, Case { kNotifyStepUpAlt, 12, true, 0.0f },
                     Case { kNotifyStepDown, 11, true, 0.0f }, Case { kNotifyStepDownAlt, 13, true, 0.0f },
-                    Case { kNotifyDoubleClick, 15, false, 0.0f }, Case { kNotifyValueTyped, 9, false, 25.0f },
+                    Case { kNotifyDoubleClick, 15, false, 0.0f }, Case { kNotifyValueTyped, 9, false, 0.25f },
                     Case { kNotifyContextMenu, 0, false, 0.0f }, Case { kNotifyFocus, 0, false, 0.0f } })
     {
         DialogFixture f (false);
