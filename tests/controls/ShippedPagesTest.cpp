@@ -163,7 +163,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
         { kReverb, 19, { "2", "4", "6", "8" }, { 1, 2, 3, 4 } },                // raw range times the multiplier
         { kMultiDelay, 59, { "1", "2", "3", "4" }, { 0, 1, 2, 3 } },
         { kModifier, 17, { "All", "Chan A", "Chan B", "Chan C", "Chan D" }, { 0, 1, 2, 3, 4 } },
-        { kPitch, 76, { "T23 P76 #2", "T23 P76 #3", "T23 P76 #4", "T23 P76 #5" }, { 2, 3, 4, 5 } },
+        { kPitch, 76, { "Tempo 3", "Tempo 4", "Tempo 5", "Tempo 6" }, { 2, 3, 4, 5 } },
         // From -12 to 12 around A#: negative sums drop out (below -10), then A# at 0.
         { kPitch, 64, { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B", "C", "C#", "D", "D#", "E", "F",
                         "F#", "G", "G#", "A", "A#" }, { -10, -9, -8, -7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8,
