@@ -55,6 +55,18 @@ struct PanelBench
 
     ~PanelBench() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
 
+    /** A valid status of a preset with amp, cab, drive, delay, reverb and a compressor, its scenes named. */
+    void SetPresetStatus()
+    {
+        const juce::ScopedLock sl (dm->statusLock);
+        dm->statusValid = true;
+        const uint32_t cells[] = { 58, 62, 118, 70, 66, 46 };
+        for (size_t i = 0; i < 6; ++i)
+            dm->status.cells[i] = cells[i];
+        for (int s = 0; s < 8; ++s)
+            std::strncpy ((char*) dm->status.sceneNames[s], "Scene", 31);
+    }
+
     bool Settle()
     {
         const auto end = juce::Time::getMillisecondCounter() + 5000;
@@ -116,15 +128,7 @@ static void BM_SceneManagerPollingUpdate (benchmark::State& state)
         state.SkipWithError ("cannot connect");
         return;
     }
-    {
-        const juce::ScopedLock sl (b.dm->statusLock);
-        b.dm->statusValid = true;
-        const uint32_t cells[] = { 58, 62, 118, 70, 66, 46 };
-        for (size_t i = 0; i < 6; ++i)
-            b.dm->status.cells[i] = cells[i];
-        for (int s = 0; s < 8; ++s)
-            std::strncpy ((char*) b.dm->status.sceneNames[s], "Scene", 31);
-    }
+    b.SetPresetStatus();
     SceneManagerPanel panel (b.services);
     juce::uint32 now = 100000;
     panel.SetClock ([&] { return now; });
@@ -156,13 +160,7 @@ static void BM_MessagesPerSecondOfAnOpenPanel (benchmark::State& state)
         state.SkipWithError ("cannot connect");
         return;
     }
-    {
-        const juce::ScopedLock sl (b.dm->statusLock);
-        b.dm->statusValid = true;
-        const uint32_t cells[] = { 58, 62, 118, 70, 66, 46 };
-        for (size_t i = 0; i < 6; ++i)
-            b.dm->status.cells[i] = cells[i];
-    }
+    b.SetPresetStatus();
     b.config.RecomputeTimings();
     juce::uint32 now = 100000;
     const bool scenes = state.range (0) == 0;

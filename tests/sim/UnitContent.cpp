@@ -170,27 +170,20 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         case Kind::continuous:
             out.takesModifier = true;
             out.form = form;
-            switch (form)
             {
-                case ValueForm::decibels:
-                    out.displayKind = 6;
-                    out.minimum = -80.0f;
-                    out.maximum = 20.0f;
-                    out.displayScale = 1.0f;
-                    break;
-                case ValueForm::frequency:
-                    out.displayKind = 3;
-                    out.minimum = 0.02f;
-                    out.maximum = 20.0f;
-                    out.displayScale = 1000.0f;
-                    break;
-                case ValueForm::plain:
-                case ValueForm::zeroToTen:
-                    out.displayKind = 5;
-                    out.minimum = 0.0f;
-                    out.maximum = 1.0f;
-                    out.displayScale = 10.0f;
-                    break;
+                // Decibels from -80 to 20; kilohertz shown in hertz; else 0 to 1 shown 0 to 10.
+                struct Range
+                {
+                    uint32_t kind;
+                    float minimum, maximum, scale;
+                };
+                const Range range = form == ValueForm::decibels    ? Range { 6, -80.0f, 20.0f, 1.0f }
+                                    : form == ValueForm::frequency ? Range { 3, 0.02f, 20.0f, 1000.0f }
+                                                                   : Range { 5, 0.0f, 1.0f, 10.0f };
+                out.displayKind = range.kind;
+                out.minimum = range.minimum;
+                out.maximum = range.maximum;
+                out.displayScale = range.scale;
             }
             break;
         case Kind::meter:
