@@ -15,11 +15,13 @@
 //
 // An item counts as done only when every step of it that counts succeeded; a
 // failed item never ends the job, a stop request ends it after the current step.
+#include "device/CabBanks.h"
 #include "device/DeviceManagerThread.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,10 @@ enum MANAGE_JOB : int32_t
     MANAGE_JOB_SOFT_RESET_AMP_CHANNELS = 8,
     MANAGE_JOB_EXPORT_PRESET_BLOCKS = 9
 };
+
+/** The bank and slot of a cab or NAM location (bank * 1024 + slot). */
+constexpr int32_t LocationBank (int32_t location) noexcept { return location / kCabSlotsPerBank; }
+constexpr int32_t LocationSlot (int32_t location) noexcept { return location % kCabSlotsPerBank; }
 
 /** The first amp block, whose channels jobs 7 and 8 rework. */
 constexpr uint16_t kManagedAmpEffectId = 58;

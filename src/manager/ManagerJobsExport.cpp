@@ -13,6 +13,7 @@
 #include "media/NamSysex.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectTypes.h"
+#include "skin/OrnUtilities.h"
 
 #include <cstring>
 
@@ -23,22 +24,11 @@ constexpr uint16_t kPerformanceBlock = 201;
 constexpr int kGenericFunction = 0x01;
 constexpr int kShortestGenericReply = 9;
 
-int32_t BankOf (int32_t location) noexcept { return location / kCabSlotsPerBank; }
-int32_t SlotOf (int32_t location) noexcept { return location % kCabSlotsPerBank; }
-
 /** The cab number a dump asks for: user and scratchpad slots by their id, -1 elsewhere. */
 int CabDumpNumber (int32_t location) noexcept
 {
-    const auto bank = BankOf (location);
-    return bank == CabBankUser || bank == CabBankScratchpad ? CabIdOf (bank, SlotOf (location)) : -1;
-}
-
-juce::String ByteText (const uint8_t* bytes, size_t size)
-{
-    juce::String text;
-    for (size_t i = 0; i < size && bytes[i] != 0; ++i)
-        text += juce::String::charToString ((juce::juce_wchar) bytes[i]);
-    return text;
+    const auto bank = LocationBank (location);
+    return bank == CabBankUser || bank == CabBankScratchpad ? CabIdOf (bank, LocationSlot (location)) : -1;
 }
 
 juce::String InstanceName (int effectId)
@@ -137,7 +127,7 @@ void KorManageThread::RunExportNamModels()
         SetProgress (i / (double) count,
                      "Exporting NAM model " + juce::String (i + 1) + " of " + juce::String (count));
 
-        const int32_t bank = BankOf (item->slotNumber), slot = SlotOf (item->slotNumber);
+        const int32_t bank = LocationBank (item->slotNumber), slot = LocationSlot (item->slotNumber);
         juce::MemoryBlock replies;
         if (SendAndWaitLong ([&] (DeviceMessage* m) { BuildNamReadRequest (m, bank & 0xFF, slot, m_modelId); },
                              replies, nullptr))
@@ -205,7 +195,7 @@ bool KorManageThread::ExportPresetBlocks (int index, int count, int32_t preset, 
     if (threadShouldExit())
         return true;
 
-    const auto presetName = ByteText (m_statusSnapshot.presetName, sizeof (m_statusSnapshot.presetName)).trim();
+    const auto presetName = Latin1ToString (m_statusSnapshot.presetName, (int) sizeof (m_statusSnapshot.presetName)).trim();
     const auto folderName = juce::String::formatted ("%0.4d_", (int) ShownPreset (preset)) + presetName;
     const auto prefix = "Exporting Blocks: " + folderName + ": ";
     // The preset's name comes from the unit: it makes one folder, never a path.

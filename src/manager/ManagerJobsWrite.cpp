@@ -26,9 +26,6 @@ constexpr int kNamMetadataSize = (int) sizeof (ORN_NAM::NAM_METADATA);
 constexpr uint16_t kEditBufferBank = 127;
 constexpr uint16_t kEditBufferSlot = 127;
 
-int32_t BankOf (int32_t location) noexcept { return location / kCabSlotsPerBank; }
-int32_t SlotOf (int32_t location) noexcept { return location % kCabSlotsPerBank; }
-
 /** A NAM model's name field from a typed name: at most 31 characters, those
     outside 1 to 127 as "?". */
 void SetNamName (ORN_NAM::NAM_METADATA& metadata, const juce::String& name)
@@ -133,7 +130,7 @@ void KorManageThread::RunWriteCabs()
         if (auto* item = ItemAt (i))
         {
             const int32_t location = item->slotNumber;
-            const int32_t bank = BankOf (location), slot = SlotOf (location);
+            const int32_t bank = LocationBank (location), slot = LocationSlot (location);
             juce::String where;
             FormatCabLocation (bank, slot, where);
             const auto text = "Writing cab " + where;
@@ -188,7 +185,7 @@ void KorManageThread::RunWriteNamModels()
         if (item == nullptr)
             continue;
         const int32_t location = item->slotNumber;
-        const int32_t bank = BankOf (location), slot = SlotOf (location);
+        const int32_t bank = LocationBank (location), slot = LocationSlot (location);
         const auto text = "Writing NAM model " + juce::String (location + 1);
         auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
         step (0);
