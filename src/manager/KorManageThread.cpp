@@ -136,6 +136,26 @@ void KorManageThread::run()
     SetJobResult (threadShouldExit() ? JOB_RESULT_STOPPED : JOB_RESULT_DONE);
 }
 
+void KorManageThread::ForEachItem (const std::function<void (int, int, MANAGE_ITEM&)>& work, bool pauseAfter)
+{
+    // The list does not change while the job runs, so its items stay put.
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (! pauseAfter && ! WaitWhilePaused())
+            break;
+        MANAGE_ITEM* item = nullptr;
+        {
+            const juce::ScopedLock sl (m_itemLock);
+            item = m_items[i];
+        }
+        if (item != nullptr)
+            work (i, count, *item);
+        if (pauseAfter ? ! WaitWhilePaused() : threadShouldExit())
+            break;
+    }
+}
+
 bool KorManageThread::WaitWhilePaused()
 {
     for (;;)
@@ -153,12 +173,6 @@ void KorManageThread::SetProgress (double fraction, const juce::String& text)
     const juce::ScopedLock sl (m_progressLock);
     m_progress = fraction;
     m_progressText = text;
-}
-
-MANAGE_ITEM* KorManageThread::ItemAt (int index) const
-{
-    const juce::ScopedLock sl (m_itemLock);
-    return m_items[index];
 }
 
 void KorManageThread::MarkDone (MANAGE_ITEM& item)
@@ -183,16 +197,21 @@ bool KorManageThread::ExchangeLong (int subFunction, juce::uint32 value, juce::M
     return completed;
 }
 
-bool KorManageThread::SendAndWaitLong (const std::function<void (DeviceMessage*)>& build, juce::MemoryBlock& replies,
-                                       const std::function<bool (const DeviceMessage*)>& accept)
+void KorManageThread::ReadInto (MANAGE_ITEM& item, const std::function<void (DeviceMessage*)>& build,
+                                const std::function<bool (const DeviceMessage*)>& accept)
 {
     if (m_transport == nullptr || threadShouldExit())
-        return false;
+        return;
     auto request = std::make_unique<DeviceMessage> (m_longRequestTimeoutMs);
     build (request.get());
     m_transport->SendMessage (request.get());
     if (WaitForReply (request.get()) != MESSAGE_COMPLETE)
-        return false;
-    request->GetAllReplies (replies);
-    return accept == nullptr || accept (request.get());
+        return;
+    juce::MemoryBlock replies;
+    const bool accepted = accept (request.get());
+    if (accepted)
+        request->GetAllReplies (replies);
+    const juce::ScopedLock sl (m_itemLock);
+    item.data = std::move (replies);
+    item.done = accepted;
 }

@@ -130,11 +130,15 @@ protected:
     void run() override;
 
     // ---- the item loop ----------------------------------------------------------
+    /** Runs `work` on each item in list order (index, item count, item),
+        after the pause wait (with `pauseAfter`: after each item, the last
+        one too); an index with no item is passed over, and the loop ends
+        after the item in hand once a stop is requested. */
+    void ForEachItem (const std::function<void (int index, int count, MANAGE_ITEM& item)>& work,
+                      bool pauseAfter = false);
     /** Waits while paused; false once a stop is requested. */
     bool WaitWhilePaused();
     void SetProgress (double fraction, const juce::String& text);
-    /** The item at an index, or null (the list does not change while the job runs). */
-    MANAGE_ITEM* ItemAt (int index) const;
     void MarkDone (MANAGE_ITEM& item);
     /** A preset location as the user sees it: the configuration's base added. */
     int32_t ShownPreset (int32_t location) const;
@@ -143,9 +147,11 @@ protected:
 
     /** A generic request with the long time-out; true when it completed. */
     bool ExchangeLong (int subFunction, juce::uint32 value, juce::MidiMessage* reply);
-    /** A request through the transport with the long time-out; true when it completed. */
-    bool SendAndWaitLong (const std::function<void (DeviceMessage*)>& build, juce::MemoryBlock& replies,
-                          const std::function<bool (const DeviceMessage*)>& accept);
+    /** A dump request with the long time-out: once it completes the item's
+        data becomes its replies and the item is done when `accept` takes
+        them; replies it refuses leave the data empty. */
+    void ReadInto (MANAGE_ITEM& item, const std::function<void (DeviceMessage*)>& build,
+                   const std::function<bool (const DeviceMessage*)>& accept);
 
     // ---- the jobs ---------------------------------------------------------------
     void RunWritePresets();

@@ -138,19 +138,10 @@ bool KorManageThread::ReadControlValue (const EditorControl& control, AMP_VALUE_
 //==============================================================================
 void KorManageThread::RunUpdateAmpChannels()
 {
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        if (UpdateAmpChannels (i, count, item->slotNumber))
-            MarkDone (*item);
-        if (threadShouldExit())
-            break;
-    }
+    ForEachItem ([this] (int i, int count, MANAGE_ITEM& item) {
+        if (UpdateAmpChannels (i, count, item.slotNumber))
+            MarkDone (item);
+    });
 }
 
 bool KorManageThread::UpdateAmpChannels (int index, int count, int32_t preset)

@@ -55,93 +55,48 @@ bool IsGenericReply (const juce::MidiMessage& reply)
 //==============================================================================
 void KorManageThread::RunExportPresets()
 {
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        const int32_t location = item->slotNumber;
-        SetProgress (i / (double) count, "Exporting preset " + juce::String (ShownPreset (location)));
-
-        const auto where = PRESET_LOCATION::storedPreset (juce::jmax (0, location));
-        juce::MemoryBlock replies;
-        PRESET_DUMP dump;
-        const bool ok = SendAndWaitLong ([&] (DeviceMessage* m) { BuildPresetDumpRequest (m, &where, m_modelId); },
-                                         replies,
-                                         [&dump] (const DeviceMessage* m) { return ParsePresetDumpReplies (m, dump); });
-        if (ok)
-        {
-            const juce::ScopedLock sl (m_itemLock);
-            item->data = std::move (replies);
-            item->done = true;
-        }
-        if (threadShouldExit())
-            break;
-    }
+    ForEachItem ([this] (int i, int count, MANAGE_ITEM& item) {
+        SetProgress (i / (double) count, "Exporting preset " + juce::String (ShownPreset (item.slotNumber)));
+        const auto where = PRESET_LOCATION::storedPreset (juce::jmax (0, item.slotNumber));
+        ReadInto (
+            item, [&] (DeviceMessage* m) { BuildPresetDumpRequest (m, &where, m_modelId); },
+            [] (const DeviceMessage* m) {
+                PRESET_DUMP dump;
+                return ParsePresetDumpReplies (m, dump);
+            });
+    });
 }
 
 void KorManageThread::RunExportCabs()
 {
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        SetProgress (i / (double) count,
-                     "Exporting cabinet " + juce::String (i + 1) + " of " + juce::String (count));
-
-        const int number = CabDumpNumber (item->slotNumber);
-        juce::MemoryBlock replies;
-        CAB_DUMP cab;
-        const bool ok = SendAndWaitLong ([&] (DeviceMessage* m) { BuildCabDumpRequest (m, number, m_modelId); },
-                                         replies,
-                                         [&cab] (const DeviceMessage* m) { return ParseCabDumpReplies (m, cab); });
-        if (ok)
-        {
-            const juce::ScopedLock sl (m_itemLock);
-            item->data = std::move (replies);
-            item->done = true;
-        }
-        if (threadShouldExit())
-            break;
-    }
+    ForEachItem ([this] (int i, int count, MANAGE_ITEM& item) {
+        SetProgress (i / (double) count, "Exporting cabinet " + juce::String (i + 1) + " of " + juce::String (count));
+        const int number = CabDumpNumber (item.slotNumber);
+        ReadInto (
+            item, [&] (DeviceMessage* m) { BuildCabDumpRequest (m, number, m_modelId); },
+            [] (const DeviceMessage* m) {
+                CAB_DUMP cab;
+                return ParseCabDumpReplies (m, cab);
+            });
+    });
 }
 
 void KorManageThread::RunExportNamModels()
 {
-    const int count = GetItemCount();
     auto model = std::make_unique<NAM_MODEL>();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        SetProgress (i / (double) count,
-                     "Exporting NAM model " + juce::String (i + 1) + " of " + juce::String (count));
-
-        const int32_t bank = LocationBank (item->slotNumber), slot = LocationSlot (item->slotNumber);
-        juce::MemoryBlock replies;
-        if (SendAndWaitLong ([&] (DeviceMessage* m) { BuildNamReadRequest (m, bank & 0xFF, slot, m_modelId); },
-                             replies, nullptr))
-        {
-            uint8_t parsedBank = 0;
-            uint16_t parsedSlot = 0;
-            const bool parsed = ParseNamSysex (replies.getData(), replies.getSize(), *model, parsedBank, parsedSlot);
-            const juce::ScopedLock sl (m_itemLock);
-            item->data = parsed ? std::move (replies) : juce::MemoryBlock();
-            item->done = parsed;
-        }
-        if (threadShouldExit())
-            break;
-    }
+    ForEachItem ([&] (int i, int count, MANAGE_ITEM& item) {
+        SetProgress (i / (double) count, "Exporting NAM model " + juce::String (i + 1) + " of " + juce::String (count));
+        const int32_t bank = LocationBank (item.slotNumber), slot = LocationSlot (item.slotNumber);
+        ReadInto (
+            item, [&] (DeviceMessage* m) { BuildNamReadRequest (m, bank & 0xFF, slot, m_modelId); },
+            [&model] (const DeviceMessage* m) {
+                juce::MemoryBlock replies;
+                m->GetAllReplies (replies);
+                uint8_t parsedBank = 0;
+                uint16_t parsedSlot = 0;
+                return ParseNamSysex (replies.getData(), replies.getSize(), *model, parsedBank, parsedSlot);
+            });
+    });
 }
 
 //==============================================================================
@@ -151,19 +106,10 @@ void KorManageThread::RunExportPresetBlocks()
     SetProgress (0.0, "Exporting Preset Blocks: Initializing...");
 
     std::vector<std::unique_ptr<BLOCK_DATA>> blocks;
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        if (ExportPresetBlocks (i, count, item->slotNumber, runStamp, blocks))
-            MarkDone (*item);
-        if (threadShouldExit())
-            break;
-    }
+    ForEachItem ([&] (int i, int count, MANAGE_ITEM& item) {
+        if (ExportPresetBlocks (i, count, item.slotNumber, runStamp, blocks))
+            MarkDone (item);
+    });
 
     // What was read goes to the library also after a stop.
     if (m_blockLibraryManager == nullptr)

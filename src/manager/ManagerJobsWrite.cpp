@@ -48,14 +48,8 @@ void KorManageThread::RunWritePresets()
     const double total = (double) (kPresetUnits * juce::jmax (1, count));
     int units = 0;
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        const int32_t location = item->slotNumber;
+    ForEachItem ([&] (int, int, MANAGE_ITEM& item) {
+        const int32_t location = item.slotNumber;
         const auto text = "Writing preset " + juce::String (ShownPreset (location));
         auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
         step (0);
@@ -64,7 +58,7 @@ void KorManageThread::RunWritePresets()
         // store still are. A dump of a model the unit does not take, or one
         // that cannot be aimed at the edit buffer, is not sent at all: it
         // would reach a preset as another model's data.
-        auto data = item->data;
+        auto data = item.data;
         const bool renameOnly = data.isEmpty();
         bool ok = renameOnly
                   || (m_deviceManager != nullptr && m_deviceManager->AcceptForeignPreset (data)
@@ -76,10 +70,10 @@ void KorManageThread::RunWritePresets()
         ok = ok && ! threadShouldExit() && (renameOnly || SendSysexStream (data));
         step (3);
 
-        if (ok && item->rename && ! threadShouldExit())
+        if (ok && item.rename && ! threadShouldExit())
         {
             juce::uint8 field[kPaddedNameLength];
-            PadRight (item->name, field);
+            PadRight (item.name, field);
             ExchangeOk (GENERIC_SET_PRESET_NAME, 0, 0, 0, field, kPaddedNameLength);
         }
         step (4);
@@ -112,10 +106,8 @@ void KorManageThread::RunWritePresets()
         units += kPresetUnits;
         SetProgress (units / total, text);
         if (ok)
-            MarkDone (*item);
-        if (threadShouldExit())
-            break;
-    }
+            MarkDone (item);
+    });
 }
 
 //==============================================================================
@@ -125,11 +117,9 @@ void KorManageThread::RunWriteCabs()
     const double total = (double) (kSlotUnits * juce::jmax (1, count));
     int units = 0;
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (auto* item = ItemAt (i))
-        {
-            const int32_t location = item->slotNumber;
+    ForEachItem (
+        [&] (int, int, MANAGE_ITEM& item) {
+            const int32_t location = item.slotNumber;
             const int32_t bank = LocationBank (location), slot = LocationSlot (location);
             juce::String where;
             FormatCabLocation (bank, slot, where);
@@ -142,7 +132,7 @@ void KorManageThread::RunWriteCabs()
             // not saved.
             juce::MemoryBlock stream;
             bool ok = m_deviceManager != nullptr
-                      && m_deviceManager->WriteUserCab (bank, slot, item->data, true, stream) && ! stream.isEmpty();
+                      && m_deviceManager->WriteUserCab (bank, slot, item.data, true, stream) && ! stream.isEmpty();
             step (1);
             ok = ok && ! threadShouldExit() && SendSysexStream (stream);
             step (2);
@@ -162,11 +152,9 @@ void KorManageThread::RunWriteCabs()
             units += kSlotUnits;
             SetProgress (units / total, text);
             if (ok)
-                MarkDone (*item);
-        }
-        if (! WaitWhilePaused())
-            break;
-    }
+                MarkDone (item);
+        },
+        true); // the pause wait comes after each cab, the last one too
 }
 
 //==============================================================================
@@ -177,14 +165,8 @@ void KorManageThread::RunWriteNamModels()
     int units = 0;
     auto model = std::make_unique<NAM_MODEL>();
 
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        const int32_t location = item->slotNumber;
+    ForEachItem ([&] (int, int, MANAGE_ITEM& item) {
+        const int32_t location = item.slotNumber;
         const int32_t bank = LocationBank (location), slot = LocationSlot (location);
         const auto text = "Writing NAM model " + juce::String (location + 1);
         auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
@@ -193,12 +175,12 @@ void KorManageThread::RunWriteNamModels()
         model->Clear();
         uint8_t parsedBank = 0;
         uint16_t parsedSlot = 0;
-        bool ok = ParseNamSysex (item->data.getData(), item->data.getSize(), *model, parsedBank, parsedSlot);
+        bool ok = ParseNamSysex (item.data.getData(), item.data.getSize(), *model, parsedBank, parsedSlot);
         juce::MemoryBlock stream;
         if (ok)
         {
-            if (item->rename)
-                SetNamName (model->metadata, item->name);
+            if (item.rename)
+                SetNamName (model->metadata, item.name);
             juce::OwnedArray<juce::MemoryBlock> messages;
             BuildNamSysex (*model, (uint8_t) bank, (uint16_t) slot, m_modelId, messages);
             for (auto* message : messages)
@@ -227,8 +209,6 @@ void KorManageThread::RunWriteNamModels()
         units += kSlotUnits;
         SetProgress (units / total, text);
         if (ok)
-            MarkDone (*item);
-        if (threadShouldExit())
-            break;
-    }
+            MarkDone (item);
+    });
 }

@@ -27,19 +27,10 @@ TK7KorManageThread::~TK7KorManageThread()
 
 void TK7KorManageThread::RunAmpSoftReset()
 {
-    const int count = GetItemCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! WaitWhilePaused())
-            break;
-        auto* item = ItemAt (i);
-        if (item == nullptr)
-            continue;
-        if (SoftResetPreset (i, count, item->slotNumber) && ! threadShouldExit())
-            MarkDone (*item);
-        if (threadShouldExit())
-            break;
-    }
+    ForEachItem ([this] (int i, int count, MANAGE_ITEM& item) {
+        if (SoftResetPreset (i, count, item.slotNumber) && ! threadShouldExit())
+            MarkDone (item);
+    });
 }
 
 bool TK7KorManageThread::SoftResetPreset (int index, int count, int32_t preset)
