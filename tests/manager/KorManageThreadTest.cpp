@@ -305,6 +305,24 @@ TEST_F (ManageLoop, CabsAreWrittenAndTheirNamesReadBack)
     EXPECT_EQ (name.trim(), "Green 412");
 }
 
+TEST_F (ManageLoop, AFullLengthCabGoesOutInTheBankedForm)
+{
+    tk7test::InstalledIrNamConversion conversion;
+    std::vector<uint32_t> words (65536, 0);
+    for (size_t i = 8; i < words.size(); ++i)
+        words[i] = tk7sim::FloatBits (std::exp (-(float) i / 3000.0f));
+    tk7sim::SetCabHeaderName (words, "Long Room");
+    words[7] = (words[7] & 0x00FFFFFFu) | (0xB0u << 24);
+    Make (MANAGE_JOB_WRITE_CABS);
+    thread->AddItem (0, CabIdOf (CabBankUser, 3), juce::MemoryBlock (words.data(), words.size() * 4), false, {});
+    Run();
+
+    EXPECT_EQ (DoneFlags(), std::vector<bool> { true });
+    EXPECT_EQ (unit.ReceivedCount (0x5A), 1);
+    EXPECT_EQ (unit.ReceivedCount (0x7A), 0);
+    State ([&] (tk7sim::UnitState& s) { EXPECT_EQ (s.cabData[CabIdOf (CabBankUser, 3)], words); });
+}
+
 TEST_F (ManageLoop, ACabTheDeviceManagerRefusesSendsNothing)
 {
     tk7test::InstalledIrNamConversion conversion;

@@ -14,11 +14,13 @@ namespace managetest
 {
 using namespace jobstest;
 
-/** A device manager of a unit that keeps NAM models, as other models of the family do. */
-class NamDeviceManager : public TK7DeviceManager
+/** A device manager of a unit that keeps NAM models and full-length cabs, as
+    other models of the family do. */
+class OfferingDeviceManager : public TK7DeviceManager
 {
 public:
     using TK7DeviceManager::TK7DeviceManager;
+    bool SupportsLongformCabs() override { return true; }
     bool SupportsNamModels() override { return true; }
     int32_t GetNamSlotCount() override { return namModels.size(); }
 };
@@ -90,7 +92,7 @@ protected:
         context.configuration = &config;
         context.blockLibraryManager = &library;
         context.layoutManager = layouts.get();
-        dm = std::make_unique<NamDeviceManager> (context);
+        dm = std::make_unique<OfferingDeviceManager> (context);
         dm->identified = true;
         dm->sysInfoValid = true;
         dm->deviceInfo = UnitIdentity();
@@ -195,7 +197,7 @@ protected:
     TK7EffectManager effects;
     TK7BlockLibraryManager library;
     std::unique_ptr<TK7EffectLayoutManager> layouts = AmpLayouts();
-    std::unique_ptr<NamDeviceManager> dm;
+    std::unique_ptr<OfferingDeviceManager> dm;
     std::unique_ptr<KorManageThread> thread;
     std::vector<Seen> seen_;
 };
