@@ -190,6 +190,7 @@ static void BM_ManagerBankJobLoopback (benchmark::State& state)
         return;
     }
     Bench bench (transport);
+    bench.Run ((int32_t) state.range (0)); // the unit makes up its presets and cabs once
 
     double totalS = 0, unitS = 0;
     for (auto _ : state)
@@ -234,6 +235,7 @@ static void BM_ManagerBankJobPseudoTerminal (benchmark::State& state)
         else
         {
             Bench bench (transport);
+            bench.Run ((int32_t) state.range (0)); // as above: the replay finds them made up
             double jobS = 0, replayS = 0;
             for (auto _ : state)
             {
