@@ -13,6 +13,7 @@
 #include "model/EffectManager.h"
 #include "sim/LoopbackUnit.h"
 #include "sim/Waiting.h"
+#include "StreamBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -28,40 +29,6 @@ struct Framework
         juce::MessageManager::getInstance();
         InstallIrNamConversion();
     }
-};
-
-/** Writes a stream message by message, each waiting for its acknowledgement. */
-class AckingStreamSender : public StreamSenderControl
-{
-public:
-    explicit AckingStreamSender (MidiProcessing& t) : transport (t) {}
-    int GetState() override { return state.load(); }
-    void LoadStream (const void* bytes, size_t size, juce::uint8) override { stream.replaceAll (bytes, size); }
-    void Start (int) override
-    {
-        state = 1;
-        const auto* d = static_cast<const juce::uint8*> (stream.getData());
-        for (size_t first = 0, i = 0; i < stream.getSize(); ++i)
-        {
-            if (d[i] != 0xF7)
-                continue;
-            DeviceMessage message (1000);
-            message.m_request = juce::MidiMessage (d + first, (int) (i + 1 - first));
-            first = i + 1;
-            transport.SendMessage (&message);
-            if (tk7sim::WaitForEnd (message) != MESSAGE_COMPLETE)
-            {
-                state = 7;
-                return;
-            }
-        }
-        state = 4;
-    }
-
-private:
-    MidiProcessing& transport;
-    juce::MemoryBlock stream;
-    std::atomic<int> state { 0 };
 };
 
 juce::MemoryBlock Noise (size_t size, int seed)
@@ -153,7 +120,7 @@ static void BM_BundleExportImportLoopback (benchmark::State& state)
         b[0] = 2, b[4] = 7, b[1] = 2, b[5] = 8;
     });
 
-    AckingStreamSender sender (transport);
+    tk7bench::AckingStreamSender sender (transport);
     TK7EffectManager effects;
     TK7GlobalConfiguration config;
     config.m_irProcessingMode = 1;

@@ -68,6 +68,7 @@ TK7SingletonContainer::TK7SingletonContainer()
     context.blockLibraryManager = m_blockLibraryManager;
     context.effectManager = m_effectManager;
     context.configuration = m_configuration;
+    context.layoutManager = m_layoutManager;
     {
         const auto logFolder = m_configuration != nullptr && juce::File::isAbsolutePath (m_configuration->m_libraryRootFolder)
                                    ? juce::File (m_configuration->m_libraryRootFolder)

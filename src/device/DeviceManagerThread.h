@@ -37,6 +37,7 @@
 
 class BlockLibraryManager;
 class DeviceMessage;
+class EffectLayoutManager;
 class EffectManager;
 class MidiProcessing;
 class OstraDeviceManager;
@@ -134,6 +135,7 @@ struct DeviceThreadContext
     BlockLibraryManager* blockLibraryManager = nullptr;
     OstraDeviceManager* deviceManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
+    EffectLayoutManager* layoutManager = nullptr;
 };
 
 /** Who started a job: one run of an operation (its queued time tells two runs
@@ -219,8 +221,8 @@ public:
     bool RequestStatus (bool force);
     bool ChangePreset (int32_t preset);
     bool StorePreset (int32_t preset);
-    /** One block's record; a failed first attempt is tried once more unless
-        the thread was asked to exit. The older 56-byte record is converted. */
+    /** One block's record, in up to m_blockInfoAttempts attempts while the
+        thread is not asked to exit. The older 56-byte record is converted. */
     bool GetBlockInfo (uint16_t effectId, BLOCK_INFO& out);
     bool ReadBlockChannel (uint16_t effectId, int32_t& channel);
     bool SetChannel (uint16_t effectId, int32_t channel);
@@ -254,6 +256,8 @@ public:
     /** Reads a block (shunts: nothing) into the record: its type and id, its
         dump as the one channel-data block and the dump of every modifier on a
         parameter that takes one. False when a part could not be read. */
+    bool ReadBlock (BLOCK_DATA& record, uint16_t effectId);
+    /** ReadBlock, saying "Copying block: <instance name>" first. */
     bool CopyBlock (BLOCK_DATA& record, uint16_t effectId);
     /** Appends a copy of every block of the grid, then of blocks 2 and 201, to the copied-block list. */
     bool CopyAllBlocks();
@@ -347,6 +351,8 @@ public:
 
     /** Time-out of every request the primitives send, in ms. */
     int m_requestTimeoutMs = 3000;
+    /** How often GetBlockInfo asks before it gives up. */
+    int m_blockInfoAttempts = 2;
 
 protected:
     void run() override;

@@ -24,6 +24,7 @@ DeviceThreadContext MakeDeviceThreadContext (OstraDeviceManager& manager)
     context.blockLibraryManager = manager.blockLibraryManager;
     context.deviceManager = &manager;
     context.configuration = manager.configuration;
+    context.layoutManager = manager.layoutManager;
     return context;
 }
 

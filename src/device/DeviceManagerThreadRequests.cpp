@@ -151,7 +151,7 @@ bool DeviceManagerThread::StorePreset (int32_t preset)
 
 bool DeviceManagerThread::GetBlockInfo (uint16_t effectId, BLOCK_INFO& out)
 {
-    for (int attempt = 0; attempt < 2; ++attempt)
+    for (int attempt = 0; attempt < m_blockInfoAttempts; ++attempt)
     {
         if (threadShouldExit())
             return false;

@@ -8,6 +8,7 @@
 
 class MidiProcessing;
 class BlockLibraryManager;
+class EffectLayoutManager;
 class EffectManager;
 class OstraGlobalConfiguration;
 class PresetTranslator;
@@ -20,6 +21,8 @@ struct OstraDeviceContext
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
+    /** The effect-page layout model (the manager's amp-channel job reads its pages). */
+    EffectLayoutManager* layoutManager = nullptr;
     /** The family's preset translator (any translator of the family will do). */
     PresetTranslator* presetTranslator = nullptr;
 };

@@ -44,11 +44,17 @@ juce::Array<int> GridEffectIds (DeviceManagerThread& t)
 //==============================================================================
 bool DeviceManagerThread::CopyBlock (BLOCK_DATA& record, uint16_t effectId)
 {
+    if (effectId <= 1023)
+        SetProgressText ("Copying block: " + InstanceName (effectId));
+    return ReadBlock (record, effectId);
+}
+
+bool DeviceManagerThread::ReadBlock (BLOCK_DATA& record, uint16_t effectId)
+{
     if (effectId > 1023)
         return true; // shunts carry nothing
     record.effectType = juce::jmax (0, (int) FindEffectIdType (effectId));
     record.effectId = effectId;
-    SetProgressText ("Copying block: " + InstanceName (effectId));
 
     BLOCK_INFO info {};
     if (! GetBlockInfo (effectId, info))

@@ -17,6 +17,7 @@ OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
     blockLibraryManager = context.blockLibraryManager;
     effectManager = context.effectManager;
     configuration = context.configuration;
+    layoutManager = context.layoutManager;
     presetTranslator = context.presetTranslator;
     if (transport != nullptr)
         multiMsgTimer = &transport->GetMultiMsgSender();

@@ -395,6 +395,7 @@ public:
     BlockLibraryManager* blockLibraryManager = nullptr;
     EffectManager* effectManager = nullptr;
     OstraGlobalConfiguration* configuration = nullptr;
+    EffectLayoutManager* layoutManager = nullptr;
     PresetTranslator* presetTranslator = nullptr;
 
     juce::OwnedArray<IDENTIFICATION_CANDIDATE> identificationCandidates;

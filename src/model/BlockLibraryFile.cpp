@@ -407,10 +407,24 @@ bool MakeBlockFilePath (const juce::File& libraryFolder, const BLOCK_DATA& recor
     if (libraryFolder == juce::File())
         return false;
 
-    // Folder and name come from what the user typed or from a preset name:
-    // each is one legal path component, so no separator or drive survives.
+    // Folder and name come from what the user typed or from a preset name. A
+    // folder of one component is made one legal name; one of several ("a/b",
+    // as an export run names its preset folders) has each component made
+    // legal alone, and one that then is empty, "." or ".." refuses the path.
     auto folder = juce::File::createLegalFileName (record.folder);
-    if (folder.isEmpty())
+    if (record.folder.containsChar ('/'))
+    {
+        juce::StringArray parts;
+        for (auto& part : juce::StringArray::fromTokens (record.folder, "/", {}))
+        {
+            const auto legal = juce::File::createLegalFileName (part);
+            if (legal.isEmpty() || legal == "." || legal == "..")
+                return false;
+            parts.add (legal);
+        }
+        folder = parts.joinIntoString (juce::File::getSeparatorString());
+    }
+    else if (folder.isEmpty())
         folder = juce::File::createLegalFileName (GetBlockFolderName (record.effectType));
 
     auto name = juce::File::createLegalFileName (record.name.trim());

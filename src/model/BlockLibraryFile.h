@@ -79,7 +79,9 @@ juce::String GetBlockFolderName (int32_t effectType);
     folder / sub-folder / name + optional time stamp + ".blk". The sub-folder
     (the record's folder, else the type's) and the name ("unnamed" when empty)
     are each made one legal file name, so neither can reach above the library
-    folder. Returns false, leaving `result` alone, when the path would not lie
-    inside the library folder. */
+    folder; a record folder of several "/"-separated components has each made
+    legal alone. Returns false, leaving `result` alone, when such a component
+    is empty, "." or "..", or when the path would not lie inside the library
+    folder. */
 bool MakeBlockFilePath (const juce::File& libraryFolder, const BLOCK_DATA& record,
                         const juce::String& timeStamp, juce::File& result);

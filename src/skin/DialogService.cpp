@@ -10,6 +10,15 @@ public:
     void ShowAlertAsync (juce::MessageBoxIconType icon, const juce::String& title,
                          const juce::String& message) override
     {
+        // A worker (the block library's writer on the manager's export
+        // thread) may report too: its alert is shown from the message thread.
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            juce::MessageManager::callAsync ([icon, title, message] {
+                juce::AlertWindow::showMessageBoxAsync (icon, title, message);
+            });
+            return;
+        }
         juce::AlertWindow::showMessageBoxAsync (icon, title, message);
     }
 

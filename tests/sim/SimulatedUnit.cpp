@@ -334,9 +334,10 @@ std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
     const int preset = m[6] == 0x7F ? state.currentPreset : m[6] * 128 + m[7];
     if (preset < 0 || preset >= (int) state.presetNames.size() || (m[6] != 0x7F && m[8] != 1))
         return {};
-    auto& words = state.presetData[preset];
-    if (words.empty())
-        words = SyntheticPreset (preset);
+    auto& stored = state.presetData[preset];
+    if (stored.empty())
+        stored = SyntheticPreset (preset);
+    const auto& words = m[6] == 0x7F && ! state.editBuffer.empty() ? state.editBuffer : stored;
 
     juce::MemoryBlock data (words.size() * 2);
     auto* bytes = static_cast<uint8_t*> (data.getData());
@@ -369,6 +370,7 @@ void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t 
         if (! ParsePresetHeader (message, header))
             return;
         w.open = true;
+        w.editBuffer = header.bank == 0x7F && header.slot == 0x7F;
         w.preset = header.bank == 0x7F ? state.currentPreset : (int) header.bank * 128 + (int) header.slot;
         w.count = header.wordCount;
     }
@@ -398,6 +400,13 @@ void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t 
             }
             if (block.size() != SimPresetSize (state.model) || ! SimChecksumHolds (block))
                 return;
+            if (w.editBuffer)
+            {
+                SimPreset decoded;
+                state.editBufferName = DecodeSimPreset (block, state.model, decoded) ? decoded.name : std::string();
+                state.editBuffer = w.words;
+                return;
+            }
         }
         state.presetData[w.preset] = w.words;
         state.writtenPresets.push_back (w.preset);
@@ -623,6 +632,11 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
     const auto key = std::make_pair (q.effect, q.parameter);
     r.extra = statusOk;
 
+    if (auto silent = s.silentNext.find (q.subFunction); silent != s.silentNext.end() && silent->second > 0)
+    {
+        --silent->second;
+        return false;
+    }
     if (auto fail = s.failNext.find (q.subFunction); fail != s.failNext.end() && fail->second > 0)
     {
         --fail->second;
@@ -748,7 +762,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             r.value = (uint32_t) s.currentScene;
             return true;
         case 40:
-            s.presetNames[(size_t) s.currentPreset] = TextFrom (q.data, 32);
+            (s.editBuffer.empty() ? s.presetNames[(size_t) s.currentPreset] : s.editBufferName) = TextFrom (q.data, 32);
             return true;
         case 42:
             if (q.value >= s.presetNames.size())
@@ -774,7 +788,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             PutInt32 (status, 0, s.currentPreset);
             PutInt32 (status, 4, s.edited ? 1 : 0);
             PutInt32 (status, 8, s.currentScene);
-            const auto name = TextBlock (s.presetNames[(size_t) s.currentPreset], 32);
+            const auto name = TextBlock (s.editBuffer.empty() ? s.presetNames[(size_t) s.currentPreset] : s.editBufferName, 32);
             std::copy (name.begin(), name.end(), status.begin() + 16);
             for (size_t i = 0; i < 8; ++i)
             {
@@ -785,6 +799,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             for (size_t cell = 0; cell < s.grid.size(); ++cell)
                 PutInt32 (status, 304 + 4 * cell, (int32_t) s.grid[cell]);
             r.data = status;
+            if (s.statusReplySubFunction != 0)
+                r.subFunction = s.statusReplySubFunction;
             return true;
         }
         // A plain read of one character of the unit's name: its code point.

@@ -46,6 +46,14 @@ struct UnitState
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
     /** Presets the editor wrote and the unit kept, in order (preset numbers). */
     std::vector<int> writtenPresets;
+    /** The edit buffer: a whole preset stream to bank 127, slot 127 becomes
+        the current preset, its data and the name its block carries. The
+        status names it, the dump of the current preset (0x03, 127) serves it,
+        a rename (40) renames it and a store (38) keeps it as the stored
+        preset with that name; a preset change drops it. Empty while the
+        current preset is a stored one. */
+    std::vector<uint16_t> editBuffer;
+    std::string editBufferName;
     std::map<int, std::vector<uint32_t>> cabData;    // by cab number (bank * 1024 + slot)
     std::map<int, std::vector<uint16_t>> blockData;  // by block id
 
@@ -82,6 +90,10 @@ struct UnitState
     int blockInfoLength = 80;
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
+    /** By sub-function: how many of its next requests go unanswered. */
+    std::map<uint32_t, int> silentNext;
+    /** The sub-function the status reply (46) carries; 0: 46 itself. */
+    uint32_t statusReplySubFunction = 0;
     /** The blocks whose current channel a soft reset (sub-function 165) returned to its defaults. */
     std::vector<uint32_t> softResets;
 
@@ -312,7 +324,7 @@ private:
     } blockWrite;
     struct PresetWrite
     {
-        bool open = false, refused = false;
+        bool open = false, refused = false, editBuffer = false;
         int preset = 0;
         size_t count = 0;
         std::vector<uint16_t> words;

@@ -6,6 +6,7 @@
 #include "model/EffectTypes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tk7sim
 {
@@ -214,6 +215,12 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             else
             {
                 s.storedPresets[(int) q.value] = TakePresetContent (s);
+                if (! s.editBuffer.empty())
+                {
+                    s.presetData[(int) q.value] = s.editBuffer;
+                    s.presetNames[q.value] = s.editBufferName;
+                    s.writtenPresets.push_back ((int) q.value);
+                }
                 s.edited = false;
                 replyHoldMs = s.meters.storeDelayMs;
             }
@@ -224,6 +231,7 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
             else
             {
                 s.currentPreset = (int) q.value;
+                s.editBuffer.clear();
                 if (auto stored = s.storedPresets.find (s.currentPreset); stored != s.storedPresets.end())
                     LoadPresetContent (s, stored->second);
                 s.edited = false;
@@ -382,7 +390,16 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
         }
 
         case 166: // NAM model name
-            if ((int) q.value >= s.namSlots + 1)
+            // A model written to the slot (value: bank * 1024 + slot) names
+            // itself: its block begins with its 272-byte record.
+            if (auto written = s.namBlocks.find ({ (int) q.value / 1024, (int) q.value % 1024 });
+                written != s.namBlocks.end() && written->second.size() >= 68)
+            {
+                r.data.resize (272);
+                std::memcpy (r.data.data(), written->second.data(), 272);
+                r.data[31] = 0; // the block's marker byte ends the name
+            }
+            else if ((int) q.value >= s.namSlots + 1)
                 r.extra = statusOutOfRange;
             else
             {

@@ -1,0 +1,217 @@
+#include "manager/KorManageThread.h"
+
+#include "device/OstraGlobalConfiguration.h"
+#include "link/DeviceMessage.h"
+#include "link/MidiProcessing.h"
+
+namespace
+{
+constexpr int kPauseLookMs = 100;
+} // namespace
+
+KorManageThread::KorManageThread (const DeviceThreadContext& context, const DEVICE_INFO& identity)
+    : DeviceManagerThread (context, identity, "KorManageThread"),
+      m_layoutManager (context.layoutManager)
+{
+    // A block record that does not come at once is not asked for again.
+    m_blockInfoAttempts = 1;
+}
+
+KorManageThread::~KorManageThread()
+{
+    // The job works on this object's items: it must be over before they go.
+    StopJob (-1);
+}
+
+//==============================================================================
+void KorManageThread::ClearItems()
+{
+    if (isThreadRunning())
+        return;
+    const juce::ScopedLock sl (m_itemLock);
+    m_items.clear();
+}
+
+void KorManageThread::AddItem (int32_t listIndex, int32_t slotNumber, const juce::MemoryBlock& data, bool rename,
+                               const juce::String& name)
+{
+    if (isThreadRunning())
+        return;
+    auto item = std::make_unique<MANAGE_ITEM>();
+    item->listIndex = listIndex;
+    item->slotNumber = slotNumber;
+    if (! data.isEmpty())
+        item->data = data;
+    item->rename = rename;
+    item->name = name;
+    const juce::ScopedLock sl (m_itemLock);
+    m_items.add (item.release());
+}
+
+void KorManageThread::AddLocation (int32_t listIndex, int32_t slotNumber)
+{
+    AddItem (listIndex, slotNumber, {}, false, {});
+}
+
+void KorManageThread::SetJobNumber (int32_t job)
+{
+    if (! isThreadRunning())
+        m_jobNumber = job;
+}
+
+bool KorManageThread::Start()
+{
+    return StartJob (0, 0);
+}
+
+void KorManageThread::SetPaused (bool paused)
+{
+    {
+        const juce::ScopedLock sl (m_pauseLock);
+        m_paused = paused;
+    }
+    if (! paused)
+        notify(); // the job looks again at once
+}
+
+bool KorManageThread::IsPaused() const
+{
+    const juce::ScopedLock sl (m_pauseLock);
+    return m_paused;
+}
+
+void KorManageThread::GetProgress (double& fraction, juce::String& text) const
+{
+    const juce::ScopedLock sl (m_progressLock);
+    fraction = m_progress;
+    text = m_progressText;
+}
+
+int KorManageThread::GetItemCount() const
+{
+    const juce::ScopedLock sl (m_itemLock);
+    return m_items.size();
+}
+
+bool KorManageThread::IsItemDone (int index) const
+{
+    const juce::ScopedLock sl (m_itemLock);
+    const auto* item = m_items[index];
+    return item != nullptr && item->done;
+}
+
+const MANAGE_ITEM* KorManageThread::GetItem (int index) const
+{
+    if (isThreadRunning())
+        return nullptr;
+    const juce::ScopedLock sl (m_itemLock);
+    return m_items[index];
+}
+
+//==============================================================================
+void KorManageThread::run()
+{
+    SetProgress (0.0, {});
+    if (m_transport == nullptr)
+    {
+        SetJobResult (JOB_RESULT_NO_TRANSPORT);
+        return;
+    }
+
+    switch (m_jobNumber)
+    {
+        case MANAGE_JOB_WRITE_PRESETS: RunWritePresets(); break;
+        case MANAGE_JOB_WRITE_CABS: RunWriteCabs(); break;
+        case MANAGE_JOB_WRITE_NAM_MODELS: RunWriteNamModels(); break;
+        case MANAGE_JOB_EXPORT_PRESETS: RunExportPresets(); break;
+        case MANAGE_JOB_EXPORT_CABS: RunExportCabs(); break;
+        case MANAGE_JOB_EXPORT_NAM_MODELS: RunExportNamModels(); break;
+        case MANAGE_JOB_UPDATE_AMP_CHANNELS: RunUpdateAmpChannels(); break;
+        case MANAGE_JOB_SOFT_RESET_AMP_CHANNELS: RunAmpSoftReset(); break;
+        case MANAGE_JOB_EXPORT_PRESET_BLOCKS: RunExportPresetBlocks(); break;
+        default:
+            SetJobResult (JOB_RESULT_UNKNOWN_JOB);
+            return;
+    }
+    SetJobResult (threadShouldExit() ? JOB_RESULT_STOPPED : JOB_RESULT_DONE);
+}
+
+void KorManageThread::ForEachItem (const std::function<void (int, int, MANAGE_ITEM&)>& work, bool pauseAfter)
+{
+    // The list does not change while the job runs, so its items stay put.
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (! pauseAfter && ! WaitWhilePaused())
+            break;
+        MANAGE_ITEM* item = nullptr;
+        {
+            const juce::ScopedLock sl (m_itemLock);
+            item = m_items[i];
+        }
+        if (item != nullptr)
+            work (i, count, *item);
+        if (pauseAfter ? ! WaitWhilePaused() : threadShouldExit())
+            break;
+    }
+}
+
+bool KorManageThread::WaitWhilePaused()
+{
+    for (;;)
+    {
+        if (threadShouldExit())
+            return false;
+        if (! IsPaused())
+            return true;
+        wait (kPauseLookMs); // woken early by a resume or a stop
+    }
+}
+
+void KorManageThread::SetProgress (double fraction, const juce::String& text)
+{
+    const juce::ScopedLock sl (m_progressLock);
+    m_progress = fraction;
+    m_progressText = text;
+}
+
+void KorManageThread::MarkDone (MANAGE_ITEM& item)
+{
+    const juce::ScopedLock sl (m_itemLock);
+    item.done = true;
+}
+
+int32_t KorManageThread::ShownPreset (int32_t location) const
+{
+    return (m_configuration != nullptr ? (int32_t) m_configuration->m_presetNumberOffset : 0) + location;
+}
+
+//==============================================================================
+bool KorManageThread::ExchangeLong (int subFunction, juce::uint32 value, juce::MidiMessage* reply)
+{
+    const auto usual = m_requestTimeoutMs;
+    m_requestTimeoutMs = m_longRequestTimeoutMs;
+    int wait = 0;
+    const bool completed = Exchange (m_codec.GateSubFunction (subFunction), 0, 0, value, nullptr, 0, wait, reply);
+    m_requestTimeoutMs = usual;
+    return completed;
+}
+
+void KorManageThread::ReadInto (MANAGE_ITEM& item, const std::function<void (DeviceMessage*)>& build,
+                                const std::function<bool (const DeviceMessage*)>& accept)
+{
+    if (m_transport == nullptr || threadShouldExit())
+        return;
+    auto request = std::make_unique<DeviceMessage> (m_longRequestTimeoutMs);
+    build (request.get());
+    m_transport->SendMessage (request.get());
+    if (WaitForReply (request.get()) != MESSAGE_COMPLETE)
+        return;
+    juce::MemoryBlock replies;
+    const bool accepted = accept (request.get());
+    if (accepted)
+        request->GetAllReplies (replies);
+    const juce::ScopedLock sl (m_itemLock);
+    item.data = std::move (replies);
+    item.done = accepted;
+}
