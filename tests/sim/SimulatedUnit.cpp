@@ -182,6 +182,7 @@ SimulatedUnit::SimulatedUnit()
     for (size_t i = 0; i < state.sceneNames.size(); ++i)
         state.sceneNames[i] = "Scene " + std::to_string (i + 1);
     state.footController.Reset();
+    state.footController.ResetExtras();
 }
 
 int SimulatedUnit::TakeReplyHold()
@@ -650,11 +651,16 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         r.data = TextBlock (name, name.size() + 1);
         return true;
     }
+    // The foot-controller blocks answer their own definitions and value names, so they come first.
+    if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
+    {
+        const bool write = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82;
+        if (fc == FC_ANSWERED && write && r.extra == 0)
+            ++s.panels.watched[q.effect];
+        return fc == FC_ANSWERED;
+    }
     if (AnswerContent (q, r))
         return true;
-
-    if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
-        return fc == FC_ANSWERED;
     if (AnswerGridEdit (s.grid, s.gridEdits, s.model, q, r, statusOutOfRange))
         return true;
 

@@ -223,6 +223,7 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
                 r.extra = statusOutOfRange;
             else
             {
+                s.footController.ChangePreset (s.currentPreset, (int) q.value);
                 s.currentPreset = (int) q.value;
                 if (auto stored = s.storedPresets.find (s.currentPreset); stored != s.storedPresets.end())
                     LoadPresetContent (s, stored->second);
