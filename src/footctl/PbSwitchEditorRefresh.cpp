@@ -219,7 +219,12 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
     if (reply.effectId == kPbGlobalEffectId)
     {
         if (id == GLOBAL_PB_BANKSIZE)
+        {
             m_bankSize.Receive (value);
+            if (m_bankSize.Changed())
+                for (bool hold : { false, true })
+                    FillValueDropdowns (hold); // the bank positions end at the bank size
+        }
         else
             UpdateDefaultColour (id, value);
     }
@@ -277,6 +282,8 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
             if (k == 0 && first.pending)
             {
                 first.Receive (value);
+                if (first.Changed())
+                    m_reread = true; // the per-preset switch it names is read next
                 UpdateFootswitchTexts (sw);
                 UpdateRingColour (sw);
             }
@@ -312,7 +319,12 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
         if (In (id, PP_PARAM_OVERRIDE, kSwitchCount))
         {
             const int s = (id - PP_PARAM_OVERRIDE) % kPbLayoutSwitchCount;
-            m_switches[(size_t) s].presetOverride.Receive (value);
+            auto& overrideState = m_switches[(size_t) s].presetOverride;
+            overrideState.Receive (value);
+            // A new override brings its per-preset switch into the pass: read it next time, also
+            // while the unit's change counters stand still.
+            if (overrideState.Changed() && value >= 0)
+                m_reread = true;
             UpdateFootswitchTexts (s);
             UpdateRingColour (s);
             if (s == m_switch)
@@ -418,6 +430,8 @@ void PbSwitchEditor::OnParamValue (const PARAM_VALUE& reply)
             state->text1 = text;
             if (state == &sw.tapCategory && state->Changed() && value == kPbLooperCategory)
                 sw.rereadDefinition = true;
+            if ((state == &sw.tapCategory || state == &sw.holdCategory) && state->Changed() && value == kPbPerPresetCategory)
+                m_reread = true; // its value 1 is read next
             UpdateFootswitchTexts (s);
             UpdateRingColour (s);
         }
@@ -530,7 +544,7 @@ void PbSwitchEditor::ApplyFunction (bool hold)
     auto& states = SideStates (hold);
     auto& controls = SideControls (hold);
     ShowSelected (controls.function.get(), states.function.current);
-    if (states.function.Changed() || m_bankSize.Changed())
+    if (states.function.Changed())
         FillValueDropdowns (hold);
     for (int k = 0; k < kPbValueCount; ++k)
     {

@@ -1,5 +1,6 @@
 #include "sim/SimulatedUnit.h"
 
+#include "device/FootControllerMap.h"
 #include "link/BlockDataTransfer.h"
 #include "link/PresetDump.h"
 #include "sim/SimPackedPreset.h"
@@ -183,6 +184,9 @@ SimulatedUnit::SimulatedUnit()
         state.sceneNames[i] = "Scene " + std::to_string (i + 1);
     state.footController.Reset();
     state.footController.ResetExtras();
+    // The foot-controller blocks have changed since the unit started: their counters are not 0
+    // (which tells a watcher to read everything again).
+    state.panels.watched[kFootControllerEffectId] = state.panels.watched[kPresetPbEffectId] = 1;
 }
 
 int SimulatedUnit::TakeReplyHold()
@@ -654,8 +658,10 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
     // The foot-controller blocks answer their own definitions and value names, so they come first.
     if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
     {
+        // A stored switch or layout value that is written counts as a change of its block; the
+        // parameters that only point the unit's display somewhere do not.
         const bool write = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82;
-        if (fc == FC_ANSWERED && write && r.extra == 0)
+        if (fc == FC_ANSWERED && write && r.extra == 0 && s.footController.Has (q.effect, q.parameter))
             ++s.panels.watched[q.effect];
         return fc == FC_ANSWERED;
     }
