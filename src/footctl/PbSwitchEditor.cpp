@@ -272,7 +272,10 @@ void PbSwitchEditor::InitializeSkinComponents()
             else if (name == "btnHoldPPEdit")
                 painted (e, btnHoldPPEdit, origin, false);
             else if (name == "btnColorOff")
+            {
                 painted (e, btnColorOff, origin, true);
+                m_offImage = e->getStringAttribute ("imageNormal");
+            }
             else if (name == "btnColorDefault")
                 painted (e, btnColorDefault, origin, true);
             else if (name == "ddOverride")

@@ -219,6 +219,7 @@ public:
     juce::Point<int> m_functionsOrigin;
     juce::StringArray m_ringImageNames;
     juce::String m_selectionImage;
+    juce::String m_offImage;            ///< the Off swatch's own picture, shown while it is not chosen
     juce::Rectangle<float> m_selectionPlacement;
 
     std::array<std::unique_ptr<ORNPaintedButton>, 8> btnLayout;

@@ -310,8 +310,9 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
         }
         else if (In (id, PB_PARAM_RING_COLOUR, kSwitchCount))
         {
-            m_switches[(size_t) s].ringColour.Receive (value);
-            UpdateRingColour (s);
+            const int sw = (id - PB_PARAM_RING_COLOUR) % kPbLayoutSwitchCount;
+            m_switches[(size_t) sw].ringColour.Receive (value);
+            UpdateRingColour (sw);
         }
     }
     else if (reply.effectId == kPresetPbEffectId)
@@ -662,17 +663,21 @@ void PbSwitchEditor::UpdateRingColour (int sw)
     {
         auto* skin = m_services.skin;
         const auto* selection = skin != nullptr && m_selectionImage.isNotEmpty() ? skin->GetDrawable (m_selectionImage, false) : nullptr;
-        auto mark = [&] (ORNPaintedButton* b, int value) {
+        auto mark = [&] (ORNPaintedButton* b, int value, const juce::Drawable* own) {
             if (b == nullptr)
                 return;
             const bool on = value == s.ringColour.current;
             b->setToggleState (on, juce::dontSendNotification);
-            b->SetImages (on ? selection : nullptr, on ? selection : nullptr, on ? selection : nullptr, m_selectionPlacement);
+            const auto* image = on ? selection : own;
+            b->SetImages (image, image, image, m_selectionPlacement);
         };
-        mark (btnColorDefault.get(), FS_COLOR_DEFAULT);
+        // The Default button is a captioned button: its toggle shows the choice, a mark would hide the caption.
+        if (btnColorDefault != nullptr)
+            btnColorDefault->setToggleState (s.ringColour.current == FS_COLOR_DEFAULT, juce::dontSendNotification);
         for (size_t i = 0; i < m_swatches.size(); ++i)
-            mark (m_swatches[i].get(), (int) i + 1);
-        mark (btnColorOff.get(), FS_COLOR_OFF);
+            mark (m_swatches[i].get(), (int) i + 1, nullptr);
+        const auto* offImage = skin != nullptr && m_offImage.isNotEmpty() ? skin->GetDrawable (m_offImage, false) : nullptr;
+        mark (btnColorOff.get(), FS_COLOR_OFF, offImage);
     }
     auto* button = FindFootswitch (sw);
     if (button == nullptr)
