@@ -291,18 +291,27 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
         else if (id == PB_PARAM_EZ_MODE)
         {
             m_ez.mode.Receive (value);
+            if (m_ez.mode.Changed())
+                m_reread = true; // the EZ state the pass reads only while EZ mode is on
             ApplyEzMode();
         }
-        else if (id == PB_PARAM_EZ_DEVICE)
-            m_ez.device.Receive (value);
-        else if (id == PB_PARAM_EZ_SWITCH)
-            m_ez.unitSwitch.Receive (value);
-        else if (id == PB_PARAM_EZ_DEVICE_COUNT)
-            m_ez.deviceCount.Receive (value);
-        else if (In (id, PB_PARAM_EZ_SWITCH_COUNT, (int) m_ez.switchCount.size()))
-            m_ez.switchCount[(size_t) (id - PB_PARAM_EZ_SWITCH_COUNT)].Receive (value);
-        else if (id == PB_PARAM_EZ_WINDOW_ID)
-            m_ez.unitView.Receive (value);
+        else if (id == PB_PARAM_EZ_DEVICE || id == PB_PARAM_EZ_SWITCH || id == PB_PARAM_EZ_DEVICE_COUNT
+                 || id == PB_PARAM_EZ_WINDOW_ID || In (id, PB_PARAM_EZ_SWITCH_COUNT, (int) m_ez.switchCount.size()))
+        {
+            auto& state = id == PB_PARAM_EZ_DEVICE         ? m_ez.device
+                          : id == PB_PARAM_EZ_SWITCH       ? m_ez.unitSwitch
+                          : id == PB_PARAM_EZ_DEVICE_COUNT ? m_ez.deviceCount
+                          : id == PB_PARAM_EZ_WINDOW_ID    ? m_ez.unitView
+                                                           : m_ez.switchCount[(size_t) (id - PB_PARAM_EZ_SWITCH_COUNT)];
+            state.Receive (value);
+            // Applied at once: the unit's counters may not move again before the next 2232 reply.
+            if (state.Changed() && IsEzMode())
+            {
+                if (&state == &m_ez.device)
+                    m_reread = true; // its switch count is read next
+                ApplyEzMode();
+            }
+        }
         else if (id == PB_PARAM_EZ_LAYOUT)
         {
             m_ez.unitLayout.Receive (value);
@@ -362,7 +371,11 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
             }
         }
         if (reply.effectId == m_specialB.effectId && id == m_specialB.paramId)
+        {
             m_ez.unitSwitch.Receive (value);
+            if (m_ez.unitSwitch.Changed() && IsEzMode())
+                ApplyEzMode();
+        }
     }
     HandleFollowReply (reply, value);
 }

@@ -1,5 +1,6 @@
 #include "sim/SimulatedUnit.h"
 
+#include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
 #include "link/BlockDataTransfer.h"
 #include "link/PresetDump.h"
@@ -610,6 +611,12 @@ void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, floa
     state.edited = true;
 }
 
+void PressFootswitch (UnitState& state, int sw)
+{
+    state.footController.PressSwitch (sw);
+    ++state.panels.watched[kFootControllerEffectId];
+}
+
 bool IsUnitParameter (uint32_t effect, uint32_t parameter)
 {
     if (effect == 0 || effect >= 1024)
@@ -661,7 +668,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         // A stored switch or layout value that is written counts as a change of its block; the
         // parameters that only point the unit's display somewhere do not.
         const bool write = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82;
-        if (fc == FC_ANSWERED && write && r.extra == 0 && s.footController.Has (q.effect, q.parameter))
+        const bool pointer = q.effect == kFootControllerEffectId && q.parameter == (uint32_t) PB_PARAM_MINI_LAYOUT;
+        if (fc == FC_ANSWERED && write && r.extra == 0 && ! pointer)
             ++s.panels.watched[q.effect];
         return fc == FC_ANSWERED;
     }
