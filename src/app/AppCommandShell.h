@@ -61,6 +61,7 @@ public:
     bool IsTunerVisible() const override;
     void ShowTuner() override;
     void ToggleSceneManager() override;
+    void ToggleSwitchLayoutEditor() override;
     void TogglePerformControls() override;
     PresetCabBundleImport* GetBundleImportDialog() override;
     bool HasMainContent() const override { return true; }

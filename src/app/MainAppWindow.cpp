@@ -149,6 +149,17 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                       if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
                                           m_content->m_ampInfoPopup->ProcessReplies();
                                   } });
+        // The switch-layout editor's refresh pass (it skips it while hidden or under a
+        // content dialog) and its reply pump, which also runs while disconnected.
+        m_panelSteps.push_back ({ "pbSwitchEditor",
+                                  [this] (juce::uint32 now, int outstanding) {
+                                      if (m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
+                                          m_content->m_pbSwitchEditor->Refresh (now, outstanding);
+                                  },
+                                  [this] {
+                                      if (! m_connected && m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
+                                          m_content->m_pbSwitchEditor->ProcessReplies();
+                                  } });
         m_panelSteps.push_back ({ "leveling",
                                   [this] (juce::uint32, int outstanding) {
                                       if (m_content != nullptr && m_content->m_levelingWindow != nullptr)

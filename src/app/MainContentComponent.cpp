@@ -68,6 +68,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleImport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pbSwitchEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
 };
 
@@ -144,6 +145,8 @@ const PanelHideStep kHidePanels[] = {
           panel.setVisible (false);
           c.m_sceneManager->CancelRequests();
       } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbSwitchEditor.get(); }, false,
+      [] (Content& c, juce::Component&) { c.m_pbSwitchEditor->CloseEditor(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_performCtrls.get(); }, true,
       [] (Content& c, juce::Component&) { c.m_performCtrls->HidePanel(); } },
 };
@@ -346,6 +349,7 @@ public:
     bool IsPerformPanelVisible() override { return content.m_performCtrls != nullptr && content.m_performCtrls->isVisible(); }
     bool HasPerformPanel() override { return content.m_performCtrls != nullptr; }
     bool IsSceneManagerVisible() override { return content.m_sceneManager != nullptr && content.m_sceneManager->isVisible(); }
+    bool IsSwitchEditorVisible() override { return content.m_pbSwitchEditor != nullptr && content.m_pbSwitchEditor->isVisible(); }
 
     bool GetSequencerFocusedControl (ORNEffectParam*& control) override
     {
@@ -533,6 +537,7 @@ MainContentComponent::~MainContentComponent()
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
     m_performCtrls.reset();
+    m_pbSwitchEditor.reset();
     m_sceneManager.reset();
     m_sequencer.reset();
     m_tuner.reset();
@@ -851,6 +856,9 @@ void MainContentComponent::CreatePopupPanels()
     addChildComponent (*m_sceneManager, -1);
     m_performCtrls = std::make_unique<PerformCtrlsPanel> (services);
     addChildComponent (*m_performCtrls, -1);
+    m_pbSwitchEditor = std::make_unique<TK7PbSwitchEditor> (services);
+    m_pbSwitchEditor->setVisible (false);
+    addChildComponent (*m_pbSwitchEditor, -1);
     m_sequencer = std::make_unique<SequencerDialog> (services);
     m_sequencer->setVisible (false);
     addChildComponent (*m_sequencer, -1);
@@ -888,6 +896,28 @@ void MainContentComponent::ToggleSceneManager()
     if (const auto shown = m_effectEditor->m_effectId; shown == 1 || shown == 2 || shown == 201)
         m_effectEditor->ShowBlock (0, false);
     m_sceneManager->OpenFromCommand (m_gridUnit.get());
+}
+
+void MainContentComponent::ToggleSwitchLayoutEditor()
+{
+    if (m_pbSwitchEditor == nullptr)
+        return;
+    if (m_pbSwitchEditor->isVisible())
+    {
+        m_pbSwitchEditor->CloseEditor();
+        if (m_gridUnit != nullptr && m_cellBeforeSwitchEditor.row >= 0)
+            m_gridUnit->SelectCell (m_cellBeforeSwitchEditor.row, m_cellBeforeSwitchEditor.column, false);
+        return;
+    }
+    HideAllDialogs (false, false);
+    HidePanels (true);
+    m_cellBeforeSwitchEditor = {};
+    if (m_gridUnit != nullptr)
+    {
+        m_gridUnit->GetSelectedCell (m_cellBeforeSwitchEditor);
+        m_gridUnit->ClearSelection();
+    }
+    m_pbSwitchEditor->OpenEditor();
 }
 
 void MainContentComponent::TogglePerformControls()

@@ -23,6 +23,7 @@
 #include "files/PresetCabBundleExport.h"
 #include "files/PresetCabBundleImport.h"
 #include "panels/PerformCtrlsPanel.h"
+#include "footctl/PbSwitchEditor.h"
 #include "panels/SceneManagerPanel.h"
 #include "editor/ModifierDialog.h"
 #include "panels/SequencerDialog.h"
@@ -79,6 +80,9 @@ public:
     void ShowTuner();
     /** Hides the shown scene manager, else clears the stage and opens it behind its gate. */
     void ToggleSceneManager();
+    /** Command 2406: closes the shown switch-layout editor and selects the grid
+        cell again, or clears the stage and the grid's selection and opens it. */
+    void ToggleSwitchLayoutEditor();
     /** Hides the shown performance controls, else clears the stage and opens them behind their gate. */
     void TogglePerformControls();
     /** The panels' device tick: each panel's own refresh (they skip it while hidden). */
@@ -158,6 +162,8 @@ public:
     std::unique_ptr<SequencerDialog> m_sequencer;
     std::unique_ptr<SceneManagerPanel> m_sceneManager;
     std::unique_ptr<PerformCtrlsPanel> m_performCtrls;
+    std::unique_ptr<TK7PbSwitchEditor> m_pbSwitchEditor;
+    GridUnitContent::SELECTED_CELL m_cellBeforeSwitchEditor; ///< selected again when the editor closes
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 

@@ -81,6 +81,8 @@ public:
     virtual void ShowTuner() {}
     /** Hides the scene manager when shown, else clears the stage and opens it behind its gate. */
     virtual void ToggleSceneManager() {}
+    /** Command 2406: shows the hidden switch-layout editor, hides the shown one. */
+    virtual void ToggleSwitchLayoutEditor() {}
     /** Hides the performance controls when shown, else clears the stage and opens them behind their gate. */
     virtual void TogglePerformControls() {}
 

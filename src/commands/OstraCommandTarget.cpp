@@ -108,6 +108,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { 2304, 2304, SHELL (QueueInterfaceTask (4)) },
     { 2401, 2401, HANDLER (RenameScene()) },
     { 2402, 2402, HANDLER (EditSceneNumber()) },
+    { 2406, 2406, HANDLER (ToggleSwitchLayoutEditor()) },
     { 2407, 2407, HANDLER (ShowSceneManager()) },
     { 2408, 2413, [] (T& t, int command, uint32_t) { t.SetChannel (command - 2408, false); } },
     { 2414, 2448, [] (T& t, int command, uint32_t) {
@@ -278,6 +279,12 @@ void OstraCommandTarget::ShowSceneManager()
 {
     if (m_shell != nullptr)
         m_shell->ToggleSceneManager();
+}
+
+void OstraCommandTarget::ToggleSwitchLayoutEditor()
+{
+    if (m_shell != nullptr)
+        m_shell->ToggleSwitchLayoutEditor();
 }
 
 void OstraCommandTarget::ShowPerformControls()

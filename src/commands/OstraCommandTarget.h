@@ -190,6 +190,7 @@ public:
     /** The panel commands: the shell owns the panels. */
     void ShowTuner();
     void ShowSceneManager();
+    void ToggleSwitchLayoutEditor();
     void ShowPerformControls();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();

@@ -436,7 +436,15 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
             auto record = recordOfReply();
             record.value = GenericValueToFloat (half.value);
             if (subFunction == GENERIC_GET_VALUE_WITH_TEXT)
+            {
                 record.displayText = ReadDisplayText (half);
+                // The raw field too: some replies hold two texts, one after the other.
+                char raw[32] {};
+                const int length = juce::jmin (31, juce::jlimit (0, kGenericMaxDataLength, half.dataLength));
+                for (int i = 0; i < length; ++i)
+                    raw[i] = half.data[i] >= 0x80 ? ' ' : (char) half.data[i];
+                record.SetText (raw, sizeof (raw));
+            }
             ConvertValue (record, subFunction, record.value);
             if (subFunction == GENERIC_GET_NORMALISED_VALUE)
                 OnParamFloat (record);

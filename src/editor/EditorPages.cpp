@@ -490,7 +490,7 @@ void EffectEditorContent::ApplyValueToControls (ORNEffectParam* binding, const P
         t->m_rawValue = (uint16_t) value.valueIndex;
         t->m_valueText = text;
         t->SetUnits ((uint32_t) GetUnitId (text));
-        t->m_valueRefresh.count1++;
+        t->m_valueRefresh.replyCount++;
         t->m_valueRefresh.pending = false;
 
         auto* component = GetControlComponent (t);

@@ -296,7 +296,7 @@ void EffectEditorContent::ResetPageRequests()
 
 void EffectEditorContent::PollGraphControls (bool force)
 {
-    // Per curve: trackers[0] paces the stamp request (its count1 holds the
+    // Per curve: trackers[0] paces the stamp request (its reply count holds the
     // last stamp), trackers[1] the cursor parameter's request.
     for (auto& c : m_controls)
     {

@@ -348,7 +348,7 @@ void TK7EffectEditorContent::ApplyGlobalRules (ORNEffectParam* control, const PA
     if (value.paramId != 96 || control == nullptr)
         return;
     // Only a first value or a change moves the note readouts to the other scale.
-    const bool first = control->m_valueRefresh.count1 == 1;
+    const bool first = control->m_valueRefresh.replyCount == 1;
     if (! first && control->m_rawValue == control->m_rawValue2)
         return;
     const int scale = value.valueIndex;

@@ -8,17 +8,30 @@
 
 #include <cstdint>
 
-/** One pending request of a control, used to pace requests to the unit. */
+/** One pending request of a control, used to pace requests to the unit, with
+    what the replies to it brought. */
 struct REFRESH_TRACKER
 {
     bool pending = false;
     uint32_t requestTime = 0;  // millisecond counter when the request was sent
-    int32_t count1 = 0;
-    int32_t count2 = 0;
+    int32_t replyCount = 0;    // replies since the last reset
+    int32_t previous = 0;      // the value before the last reply
     int32_t timeoutMs = 3000;
-    int32_t extra = 0;
+    int32_t current = 0;       // the last value received
     juce::String text1;
     juce::String text2;
+
+    /** Takes a reply's value: previous := current, current := value, one more reply, no longer pending. */
+    void Receive (int32_t value) noexcept
+    {
+        previous = current;
+        current = value;
+        ++replyCount;
+        pending = false;
+    }
+
+    /** Whether the last reply changed the value: the first reply, or a later one with a new value. */
+    bool Changed() const noexcept { return replyCount == 1 || (replyCount >= 2 && current != previous); }
 };
 
 /** One value name of a list parameter. */

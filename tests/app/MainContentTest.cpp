@@ -26,8 +26,8 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         const auto scalable = content.GetScalableChildren();
         // The control bar first, the grid, the editor, the picker, the quick-build palette, the amp pop-up,
         // the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs, then the scene
-        // manager and the performance controls.
-        EXPECT_EQ (scalable.size(), 16);
+        // manager, the switch-layout editor and the performance controls.
+        EXPECT_EQ (scalable.size(), 17);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -38,7 +38,8 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_EQ (scalable[7], static_cast<ORNResizableComponent*> (content.m_modifierDialog.get()));
         EXPECT_EQ (scalable[8], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
         EXPECT_EQ (scalable[14], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
-        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
+        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
+        EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -53,8 +54,8 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     auto& content = *s.content;
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
     // shell's four, the modifier dialog, the bundle dialogs, the tuner, the sequencer, the scene manager,
-    // the performance controls and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 18);
+    // the performance controls, the switch-layout editor and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 19);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

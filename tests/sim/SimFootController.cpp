@@ -1,6 +1,10 @@
 #include "sim/SimFootController.h"
 
+#include "device/FootControllerCatalogue.h"
+#include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
+#include "link/GenericRequest.h"
+#include "sim/UnitContent.h"
 
 #include <algorithm>
 #include <string>
@@ -10,6 +14,87 @@ namespace tk7sim
 namespace
 {
 constexpr uint32_t kResetSubFunction = 15;
+constexpr uint32_t kDefinitionRead = 28;
+constexpr uint32_t kValueNameRead = 31;
+constexpr int kSwitches = kPbLayoutCount * kPbLayoutSwitchCount;
+
+/** The extras and the unit's value for each. */
+const std::vector<std::pair<FootControllerState::Key, int32_t>>& ExtraDefaults()
+{
+    static const std::vector<std::pair<FootControllerState::Key, int32_t>> defaults = [] {
+        std::vector<std::pair<FootControllerState::Key, int32_t>> d;
+        auto fc = [&d] (int id, int32_t v) { d.push_back ({ { kFootControllerEffectId, (uint32_t) id }, v }); };
+        auto global = [&d] (int id, int32_t v) { d.push_back ({ { kPbGlobalEffectId, (uint32_t) id }, v }); };
+        fc (PB_PARAM_EZ_MODE, 0);
+        fc (PB_PARAM_EZ_DEVICE, 0);
+        fc (PB_PARAM_EZ_SWITCH, 12);
+        fc (PB_PARAM_EZ_SWITCH_ALT, 12);
+        fc (PB_PARAM_EZ_DEVICE_COUNT, 1);
+        fc (PB_PARAM_EZ_LAYOUT, 0);
+        fc (PB_PARAM_EZ_WINDOW_ID, 0);
+        fc (PB_PARAM_MINI_LAYOUT, 0);
+        for (int sw = 0; sw < kPbLayoutSwitchCount; ++sw)
+            fc (PB_PARAM_MINI_TEXT + sw, 0);
+        for (int d = 0; d < kPbFollowTargetCount; ++d)
+        {
+            fc (PB_PARAM_CUR_LAYOUT_PB1 + d, 1);
+            fc (PB_PARAM_CUR_WINDOW_PB1 + d, 1);
+            fc (PB_PARAM_EZ_SWITCH_COUNT + d, 12);
+        }
+        global (GLOBAL_PB_BANKSIZE, 8);
+        global (GLOBAL_PB_PB4_PB10_MODE, 0);
+        // Default ring colours of categories 1-7, 10-13.
+        const int32_t colours[kPbDefaultColourCount] = { FS_COLOR_BLUE,  FS_COLOR_GREEN, FS_COLOR_CYAN, FS_COLOR_RED,
+                                                         FS_COLOR_WHITE, FS_COLOR_YELLOW, FS_COLOR_PURPLE, FS_COLOR_TEAL,
+                                                         FS_COLOR_PINK,  FS_COLOR_YELLOW_GREEN, FS_COLOR_YELLOW_GREEN };
+        for (int i = 0; i < kPbDefaultColourCount; ++i)
+            global (kPbDefaultColourParams[i], colours[i]);
+        return d;
+    }();
+    return defaults;
+}
+
+/** The catalogue the simulated unit's firmware has. */
+const PB_FUNCTION_CATEGORY* Category (int32_t c)
+{
+    return FootControllerCatalogue::GetRecordTable (PB_EDITION_C, c);
+}
+
+std::string FunctionName (int32_t c, int32_t f)
+{
+    const auto* table = Category (c);
+    return table != nullptr && f >= 0 && f < table->functionCount ? table->functionNames[f] : "";
+}
+
+/** A category parameter (tap or hold, layout or per-preset switch). */
+bool IsCategoryParam (uint32_t effectId, uint32_t id)
+{
+    if (effectId == kFootControllerEffectId)
+        return id < (uint32_t) kSwitches || (id >= (uint32_t) PB_PARAM_HOLD_CATEGORY && id < (uint32_t) PB_PARAM_HOLD_CATEGORY + kSwitches);
+    return id < 24 || (id >= 216 && id < 240);
+}
+
+/** A function parameter; then its category parameter. */
+bool IsFunctionParam (uint32_t effectId, uint32_t id, uint32_t& categoryId)
+{
+    if (effectId == kFootControllerEffectId)
+    {
+        for (uint32_t base : { (uint32_t) PB_PARAM_TAP_FUNCTION, (uint32_t) PB_PARAM_HOLD_FUNCTION })
+            if (id >= base && id < base + kSwitches)
+            {
+                categoryId = id - base + (base == (uint32_t) PB_PARAM_TAP_FUNCTION ? 0u : (uint32_t) PB_PARAM_HOLD_CATEGORY);
+                return true;
+            }
+        return false;
+    }
+    for (uint32_t base : { 24u, 240u })
+        if (id >= base && id < base + 24)
+        {
+            categoryId = id - 24;
+            return true;
+        }
+    return false;
+}
 
 bool IsFootControllerBlock (uint32_t effectId) noexcept
 {
@@ -69,10 +154,149 @@ std::string FootControllerState::TextAt (uint32_t effectId, uint32_t paramId) co
     return text;
 }
 
+const char* SimCategoryName (int category)
+{
+    static const char* const names[kPbCategoryCount] = { "None",       "Bank",    "Preset", "Scene",    "Effect",
+                                                         "Utility",    "Layout",  "Control Sw", "Looper", "Per-Preset",
+                                                         "View",       "Setlist", "Song",   "Section" };
+    return category >= 0 && category < kPbCategoryCount ? names[category] : "";
+}
+
+void FootControllerState::ResetExtras()
+{
+    extras.clear();
+    for (auto& [key, value] : ExtraDefaults())
+        extras[key] = value;
+}
+
+void FootControllerState::PressSwitch (int sw)
+{
+    if (extras[{ kFootControllerEffectId, (uint32_t) PB_PARAM_EZ_MODE }] != 1)
+        return;
+    extras[{ kFootControllerEffectId, (uint32_t) PB_PARAM_EZ_SWITCH }] = sw;
+    extras[{ kFootControllerEffectId, (uint32_t) PB_PARAM_EZ_SWITCH_ALT }] = sw;
+}
+
+void FootControllerState::ChangePreset (int from, int to)
+{
+    auto& kept = presetBlocks[from];
+    kept.clear();
+    for (auto& [key, value] : values)
+        if (key.first == kPresetPbEffectId)
+            kept[key] = value;
+    auto it = presetBlocks.find (to);
+    for (auto& info : GetFootControllerParams (kPresetPbEffectId))
+    {
+        const Key key { kPresetPbEffectId, info.paramId };
+        int16_t value = (int16_t) info.defaultValue;
+        if (it != presetBlocks.end())
+            if (auto v = it->second.find (key); v != it->second.end())
+                value = v->second;
+        values[key] = value;
+    }
+}
+
+std::pair<std::string, std::string> FootControllerState::MiniTexts (int sw) const
+{
+    const int layout = (int) std::clamp<int32_t> (extras.count ({ kFootControllerEffectId, (uint32_t) PB_PARAM_MINI_LAYOUT }) != 0
+                                                      ? extras.at ({ kFootControllerEffectId, (uint32_t) PB_PARAM_MINI_LAYOUT })
+                                                      : 0,
+                                                  0, kPbLayoutCount - 1);
+    auto text = [&] (bool hold) -> std::string {
+        PB_FUNCTION_MAP map;
+        if (! GetLayoutSwitchMap (layout, sw, hold, map))
+            return {};
+        const auto c = Get (kFootControllerEffectId, (uint32_t) map.category);
+        const auto f = Get (kFootControllerEffectId, (uint32_t) map.function);
+        const auto mode = Get (kFootControllerEffectId, (uint32_t) map.displayMode);
+        const auto* table = Category (c);
+        if (c == 0 || table == nullptr || f < 0 || f >= table->functionCount)
+            return "";
+        const auto& info = table->functions[f];
+        std::string result;
+        if (mode >= 0 && mode < info.displayModeCount && std::string (info.displayModes[mode]) == "Custom")
+            result = TextAt (kFootControllerEffectId, (uint32_t) map.textStart);
+        else if (c == kPbEffectCategory && info.paramCount > 0 && info.params[0].names != nullptr)
+        {
+            const auto v = Get (kFootControllerEffectId, (uint32_t) map.valueStart);
+            const auto& range = info.params[0];
+            if (v >= range.minimum && v <= range.maximum)
+                result = range.names[v - range.minimum];
+        }
+        else if (c == 3)
+            result = "Scene " + std::to_string (Get (kFootControllerEffectId, (uint32_t) map.valueStart));
+        if (result.empty())
+            result = FunctionName (c, f);
+        return result.substr (0, (size_t) kPbMiniTextLength);
+    };
+    return { text (false), text (true) };
+}
+
 FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const Generic& q, Generic& r, uint32_t failStatus)
 {
     const bool write = IsWrite (q.subFunction);
-    if (! IsFootControllerBlock (q.effect) || ! (q.subFunction == 26 || q.subFunction == 27 || write))
+    const bool read = q.subFunction == 26 || q.subFunction == 27;
+    if (auto extra = state.extras.find ({ q.effect, q.parameter }); extra != state.extras.end() && (read || write))
+    {
+        r.extra = 0;
+        if (write)
+        {
+            const auto value = (int32_t) BitsFloat (q.value);
+            if (q.subFunction == GENERIC_SET_PARAM_STEP_UP || q.subFunction == GENERIC_SET_PARAM_ALT_STEP_UP)
+                ++extra->second;
+            else if (q.subFunction == GENERIC_SET_PARAM_STEP_DOWN || q.subFunction == GENERIC_SET_PARAM_ALT_STEP_DOWN)
+                --extra->second;
+            else
+                extra->second = value;
+        }
+        r.value = q.subFunction == 27 ? (uint32_t) (uint16_t) extra->second : FloatBits ((float) extra->second);
+        if (q.effect == kFootControllerEffectId && q.parameter >= (uint32_t) PB_PARAM_MINI_TEXT
+            && q.parameter < (uint32_t) (PB_PARAM_MINI_TEXT + kPbLayoutSwitchCount))
+        {
+            // Two texts of eleven bytes, one after the other.
+            const auto [tap, hold] = state.MiniTexts ((int) (q.parameter - PB_PARAM_MINI_TEXT));
+            r.data = Bytes (32, 0);
+            std::copy (tap.begin(), tap.end(), r.data.begin());
+            std::copy (hold.begin(), hold.end(), r.data.begin() + kPbMiniTextLength);
+        }
+        else if (q.subFunction != 27)
+        {
+            const auto text = std::to_string (extra->second);
+            r.data = TextBlock (text, text.size() + 1);
+        }
+        return FC_ANSWERED;
+    }
+    if (IsFootControllerBlock (q.effect) && (q.subFunction == kDefinitionRead || q.subFunction == kValueNameRead))
+    {
+        uint32_t categoryId = 0;
+        const bool category = IsCategoryParam (q.effect, q.parameter);
+        const bool function = IsFunctionParam (q.effect, q.parameter, categoryId);
+        if (! category && ! function)
+            return FC_NOT_MINE;
+        const auto* table = function ? Category (state.Get (q.effect, categoryId)) : nullptr;
+        const int count = category ? kPbCategoryCount : table != nullptr ? (int) table->functionCount : 1;
+        if (q.subFunction == kDefinitionRead)
+        {
+            ParamDescription d;
+            d.displayKind = 1;
+            d.minimum = 0.0f;
+            d.maximum = (float) (count - 1);
+            d.hasNames = true;
+            r.data = DefinitionData (d, 32);
+            return FC_ANSWERED;
+        }
+        if ((int) q.value >= count)
+        {
+            r.extra = failStatus;
+            return FC_ANSWERED;
+        }
+        r.value = q.value;
+        const std::string name = category ? SimCategoryName ((int) q.value)
+                                          : table != nullptr ? table->functionNames[q.value] : "--";
+        r.data = TextBlock (name, std::min<size_t> (name.size() + 1, 32));
+        return FC_ANSWERED;
+    }
+    if (! IsFootControllerBlock (q.effect) || ! (read || write))
         return FC_NOT_MINE;
 
     const FootControllerState::Key key { q.effect, q.parameter };
@@ -87,8 +311,12 @@ FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const G
     r.extra = 0;
     if (write)
     {
-        const auto value = q.subFunction == kResetSubFunction ? DefaultOf (q.effect, q.parameter)
-                                                               : (int32_t) BitsFloat (q.value);
+        auto value = q.subFunction == kResetSubFunction ? DefaultOf (q.effect, q.parameter) : (int32_t) BitsFloat (q.value);
+        const auto step = q.subFunction >= GENERIC_SET_PARAM_ALT_STEP_UP ? 10 : 1;
+        if (q.subFunction == GENERIC_SET_PARAM_STEP_UP || q.subFunction == GENERIC_SET_PARAM_ALT_STEP_UP)
+            value = state.Get (q.effect, q.parameter) + step;
+        else if (q.subFunction == GENERIC_SET_PARAM_STEP_DOWN || q.subFunction == GENERIC_SET_PARAM_ALT_STEP_DOWN)
+            value = state.Get (q.effect, q.parameter) - step;
         state.Set (q.effect, q.parameter, value);
     }
 
@@ -100,7 +328,14 @@ FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const G
     }
 
     r.value = FloatBits ((float) value);
-    const auto text = state.TextAt (q.effect, q.parameter);
+    uint32_t categoryId = 0;
+    std::string text;
+    if (IsCategoryParam (q.effect, q.parameter))
+        text = SimCategoryName (value);
+    else if (IsFunctionParam (q.effect, q.parameter, categoryId))
+        text = FunctionName (state.Get (q.effect, categoryId), value);
+    else
+        text = state.TextAt (q.effect, q.parameter);
     r.data = TextBlock (text, std::min<size_t> (text.size() + 1, 32));
     return FC_ANSWERED;
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace tk7sim
@@ -32,7 +33,28 @@ struct FootControllerState
     void Set (uint32_t effectId, uint32_t paramId, int32_t value);
     /** The text a group of character parameters holds: up to the first 0. */
     std::string TextAt (uint32_t effectId, uint32_t paramId) const;
+
+    // What the switch-layout editor reads besides the switch records: the EZ
+    // and follow parameters of effect 199, the layout the mini-display texts
+    // report (5602) and the globals of effect 1 (bank size, arrangement,
+    // default ring colours), each with the unit's value.
+    std::map<Key, int32_t> extras;
+    /** Block 200 of every preset the unit has left: a preset change keeps the
+        current preset's block here and loads the new preset's (or the reset one). */
+    std::map<int, std::map<Key, int16_t>> presetBlocks;
+
+    /** The EZ, follow and global parameters back to the unit's values. */
+    void ResetExtras();
+    /** A press of a footswitch on the unit: in EZ mode it becomes the unit's selected switch. */
+    void PressSwitch (int sw);
+    /** Block 200 follows a change of the current preset. */
+    void ChangePreset (int from, int to);
+    /** The two mini-display texts (11 characters each) of switch `sw` of the layout 5602 names. */
+    std::pair<std::string, std::string> MiniTexts (int sw) const;
 };
+
+/** The unit's names of the switch categories 0 to 13 (the value names of parameters 0 and 972). */
+const char* SimCategoryName (int category);
 
 enum FOOT_CONTROLLER_ANSWER
 {
@@ -41,7 +63,8 @@ enum FOOT_CONTROLLER_ANSWER
     FC_UNANSWERED   // the unit sends nothing
 };
 
-/** Answers reads (26, 27) and writes (9 to 16, 82) of effect 199 or 200.
+/** Answers reads (26, 27), writes (9 to 16, 82), definitions (28) and value
+    names (31) of effect 199 or 200 and the reads and writes of the extras.
     A request for a parameter that is not mapped, or one marked failing, gets
     `failStatus`; a write with sub-function 15 puts the parameter back to its
     reset value, any other write stores the value. An integer read answers the

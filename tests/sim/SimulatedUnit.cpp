@@ -1,5 +1,7 @@
 #include "sim/SimulatedUnit.h"
 
+#include "device/FootControllerIds.h"
+#include "device/FootControllerMap.h"
 #include "link/BlockDataTransfer.h"
 #include "link/PresetDump.h"
 #include "sim/SimPackedPreset.h"
@@ -183,6 +185,10 @@ SimulatedUnit::SimulatedUnit()
     for (size_t i = 0; i < state.sceneNames.size(); ++i)
         state.sceneNames[i] = "Scene " + std::to_string (i + 1);
     state.footController.Reset();
+    state.footController.ResetExtras();
+    // The foot-controller blocks have changed since the unit started: their counters are not 0
+    // (which tells a watcher to read everything again).
+    state.panels.watched[kFootControllerEffectId] = state.panels.watched[kPresetPbEffectId] = 1;
 }
 
 int SimulatedUnit::TakeReplyHold()
@@ -615,6 +621,12 @@ void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, floa
     state.edited = true;
 }
 
+void PressFootswitch (UnitState& state, int sw)
+{
+    state.footController.PressSwitch (sw);
+    ++state.panels.watched[kFootControllerEffectId];
+}
+
 bool IsUnitParameter (uint32_t effect, uint32_t parameter)
 {
     if (effect == 0 || effect >= 1024)
@@ -665,11 +677,19 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         r.data = TextBlock (name, name.size() + 1);
         return true;
     }
+    // The foot-controller blocks answer their own definitions and value names, so they come first.
+    if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
+    {
+        // A stored switch or layout value that is written counts as a change of its block; the
+        // parameters that only point the unit's display somewhere do not.
+        const bool write = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82;
+        const bool pointer = q.effect == kFootControllerEffectId && q.parameter == (uint32_t) PB_PARAM_MINI_LAYOUT;
+        if (fc == FC_ANSWERED && write && r.extra == 0 && ! pointer)
+            ++s.panels.watched[q.effect];
+        return fc == FC_ANSWERED;
+    }
     if (AnswerContent (q, r))
         return true;
-
-    if (const auto fc = AnswerFootController (s.footController, q, r, statusFailed); fc != FC_NOT_MINE)
-        return fc == FC_ANSWERED;
     if (AnswerGridEdit (s.grid, s.gridEdits, s.model, q, r, statusOutOfRange))
         return true;
 

@@ -183,6 +183,10 @@ void SelectScene (UnitState& state, int scene);
 /** A value changed on the unit's own front panel: the parameter takes the
     value and the block's watched change counter moves on. */
 void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, float value);
+
+/** A footswitch pressed on the unit: in EZ mode it becomes the unit's selected
+    switch, and the foot-controller block's change counter moves on. */
+void PressFootswitch (UnitState& state, int sw);
 /** Whether the unit knows a parameter of a block: ids at or above the block
     type's parameter count exist only in the editor. Blocks outside the
     effect-id map are not judged (true). */

@@ -230,6 +230,7 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
                 r.extra = statusOutOfRange;
             else
             {
+                s.footController.ChangePreset (s.currentPreset, (int) q.value);
                 s.currentPreset = (int) q.value;
                 s.editBuffer.clear();
                 if (auto stored = s.storedPresets.find (s.currentPreset); stored != s.storedPresets.end())

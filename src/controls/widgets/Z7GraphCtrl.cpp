@@ -143,13 +143,13 @@ bool Z7GraphCtrl::TakeCurveInfo (int index, int32_t stampOrCount)
         return false;
     auto& t = m_slots[(size_t) index].trackers[0];
     t.pending = false;
-    if (t.count1 == stampOrCount)
+    if (t.replyCount == stampOrCount)
         return false;
     if (m_sharedPointCount)
         for (auto& s : m_slots)
-            s.trackers[0].count1 = stampOrCount;
+            s.trackers[0].replyCount = stampOrCount;
     else
-        t.count1 = stampOrCount;
+        t.replyCount = stampOrCount;
     return true;
 }
 

@@ -1,0 +1,187 @@
+// The switch-layout editor's own time: a whole refresh pass (every value
+// read again) with its replies on the loopback unit, against the same number
+// of bare requests of the request mix-in; and reading a nine-layout file with
+// its checks and block translation, against the outside-XML reader alone on
+// the same bytes. The wait for the unit's answers is not counted.
+#include "controls/OstraControlManager.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "footctl/PbLayoutFile.h"
+#include "footctl/PbSwitchEditor.h"
+#include "link/MidiProcessing.h"
+#include "model/EffectManager.h"
+#include "model/LayoutManagerTK7.h"
+#include "sim/LoopbackUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+#include "skin/XmlReader.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+struct SwitchEditorBench
+{
+    SwitchEditorBench()
+    {
+        juce::MessageManager::getInstance();
+        if (auto zip = ResourceArchive::OpenEditorArchive())
+            ResourceArchive::LoadSkin (&skin, *zip);
+        transport.RefreshDeviceLists (false, false);
+        connected = transport.ConnectByNames ("TK7 Bench Switches", "TK7 Bench Switches", false);
+        OstraDeviceContext dc;
+        dc.effectManager = &effects;
+        dc.configuration = &config;
+        dc.transport = &transport;
+        dm = std::make_unique<TK7DeviceManager> (dc);
+        dm->identified = dm->sysInfoValid = true;
+        dm->deviceInfo.modelId = 17;
+        dm->deviceInfo.firmwareMajor = 12;
+        CONTROL_MANAGER_CONTEXT cc;
+        cc.skinManager = &skin;
+        cc.effectManager = &effects;
+        cc.configuration = &config;
+        cc.deviceManager = dm.get();
+        controls = std::make_unique<TK7ControlManager> (cc);
+        services.comm = { &transport, &effects, &config, dm.get() };
+        services.skin = &skin;
+        services.controlManager = controls.get();
+    }
+
+    bool Settle()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (transport.GetOutstandingRequestCount() != 0)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::Thread::yield();
+        }
+        return true;
+    }
+
+    tk7sim::SimulatedUnit unit;
+    tk7sim::LoopbackUnit endpoint { unit, "TK7 Bench Switches" };
+    MidiProcessing transport;
+    TK7EffectManager effects;
+    TK7GlobalConfiguration config;
+    TK7SkinManager skin;
+    std::unique_ptr<TK7DeviceManager> dm;
+    std::unique_ptr<TK7ControlManager> controls;
+    PANEL_SERVICES services;
+    bool connected = false;
+};
+
+/** Requests a pass sends while it reads everything again (counted once). */
+int g_passRequests = 0;
+} // namespace
+
+static void BM_SwitchEditorRefreshPass (benchmark::State& state)
+{
+    SwitchEditorBench b;
+    if (! b.connected)
+    {
+        state.SkipWithError ("cannot connect");
+        return;
+    }
+    TK7PbSwitchEditor editor (b.services);
+    juce::uint32 now = 100000;
+    editor.SetClock ([&] { return now; });
+    editor.watchCounter.clock = [&] { return now; };
+    editor.OpenEditor();
+    editor.BindSwitchControls (0);
+    int64_t requests = 0;
+    for (auto _ : state)
+    {
+        now += 600;
+        editor.m_reread = true;           // every value of the layout again
+        const int before = b.transport.GetOutstandingRequestCount();
+        editor.Refresh (now, 0);
+        state.PauseTiming();
+        const int sent = b.transport.GetOutstandingRequestCount() - before;
+        b.Settle();
+        state.ResumeTiming();
+        editor.ProcessReplies();          // the hooks store and show what came back
+        requests += juce::jmax (0, sent);
+        g_passRequests = juce::jmax (g_passRequests, sent);
+    }
+    editor.CloseEditor();
+    state.counters["requests"] = benchmark::Counter ((double) requests, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (BM_SwitchEditorRefreshPass)->Unit (benchmark::kMicrosecond);
+
+/** The baseline: as many bare integer reads of the same blocks, sent and taken by the mix-in. */
+static void BM_SwitchEditorBareRequests (benchmark::State& state)
+{
+    SwitchEditorBench b;
+    if (! b.connected)
+    {
+        state.SkipWithError ("cannot connect");
+        return;
+    }
+    Z7ComponentComm comm (b.services.comm);
+    comm.codec.m_modelId = 17;
+    const int count = g_passRequests > 0 ? g_passRequests : 160;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < count; ++i)
+            comm.RequestParamIndex (kFootControllerEffectId, (uint16_t) (i % kPbLayoutSwitchCount));
+        state.PauseTiming();
+        b.Settle();
+        state.ResumeTiming();
+        comm.ProcessReplies();
+    }
+    state.counters["requests"] = benchmark::Counter ((double) count);
+}
+BENCHMARK (BM_SwitchEditorBareRequests)->Unit (benchmark::kMicrosecond);
+
+namespace
+{
+juce::MemoryBlock NineLayoutFile()
+{
+    PB_LAYOUT_LIST layouts;
+    for (int l = 0; l < kPbLayoutCount; ++l)
+    {
+        PB_LAYOUT layout;
+        layout.valid = true;
+        layout.name = "Layout " + juce::String (l + 1);
+        for (int s = 0; s < kPbLayoutSwitchCount; ++s)
+            for (auto* f : { &layout.switches[s].tap, &layout.switches[s].hold })
+            {
+                f->valid = true;
+                f->category = s % 2 == 0 ? 4 : 3;
+                f->function = s % 4;
+                f->customText = "SW" + juce::String (s);
+                f->values[0] = (s * 5) % 60;
+            }
+        layouts.Add (layout);
+    }
+    const auto text = PbLayoutFile::BuildDocument (layouts, { 16, 19, 0 })->toString();
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+} // namespace
+
+static void BM_PbLayoutFileReadAndTranslate (benchmark::State& state)
+{
+    const auto file = NineLayoutFile();
+    for (auto _ : state)
+    {
+        PbLayoutFile::CONTENT content;
+        PbLayoutFile::ReadBytes (file.getData(), file.getSize(), content);
+        benchmark::DoNotOptimize (PbLayoutFile::CheckValues (content.layouts, 0));
+        benchmark::DoNotOptimize (PbLayoutFile::TranslateBlockReferences (content.layouts, { 16, 19, 0 }, { 17, 12, 0 }));
+    }
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.getSize());
+}
+BENCHMARK (BM_PbLayoutFileReadAndTranslate)->Unit (benchmark::kMicrosecond);
+
+/** The baseline: the outside-XML reader alone on the same bytes. */
+static void BM_PbLayoutFileXmlReaderOnly (benchmark::State& state)
+{
+    const auto file = NineLayoutFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize (XmlReader::Read (file.getData(), file.getSize()).root);
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.getSize());
+}
+BENCHMARK (BM_PbLayoutFileXmlReaderOnly)->Unit (benchmark::kMicrosecond);

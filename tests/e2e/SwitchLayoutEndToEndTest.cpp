@@ -1,0 +1,120 @@
+// The switch-layout editor in the running editor against the simulated unit
+// on a pseudo-terminal: it opens through its command and shows the unit's
+// layout, a function chosen in it reaches the unit, all layouts go to a file,
+// are cleared and come back from it, and a dragged switch swaps on the unit.
+#include "e2e/ApplicationFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "commands/OstraCommandTarget.h"
+#include "device/FootControllerMap.h"
+#include "support/MessageLoop.h"
+
+namespace
+{
+class SwitchLayoutEndToEnd : public tk7test::ApplicationEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        Seed (0, 0, 4, 0, 9);  // Bypass Drive 1
+        Seed (0, 1, 3, 0, 2);  // Scene 2
+        Seed (4, 7, 5, 1, 0);  // layout 5: Tap Tempo
+        ApplicationEndToEnd::SetUp();
+    }
+
+    void Seed (int layout, int sw, int category, int function, int value1)
+    {
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            PB_FUNCTION_MAP map;
+            GetLayoutSwitchMap (layout, sw, false, map);
+            s.footController.Set (199, (uint32_t) map.category, category);
+            s.footController.Set (199, (uint32_t) map.function, function);
+            s.footController.Set (199, (uint32_t) map.valueStart, value1);
+            return 0;
+        });
+    }
+
+    int32_t UnitValue (uint32_t param)
+    {
+        return unit.WithState ([&] (tk7sim::UnitState& s) { return s.footController.Get (199, param); });
+    }
+
+    MainContentComponent& Content() { return *Window().m_content; }
+    OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
+
+    bool Connect()
+    {
+        if (! Start() || ! tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 30000))
+            return false;
+        return tk7test::RunMessageLoopUntil (
+            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
+            240000);
+    }
+
+    bool Idle (PresetStateMachine& op, int limitMs = 120000)
+    {
+        return tk7test::RunMessageLoopUntil ([&] { return ! op.active; }, limitMs);
+    }
+};
+} // namespace
+
+TEST_F (SwitchLayoutEndToEnd, EditExportClearImportAndSwap)
+{
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    ASSERT_NE (content.m_pbSwitchEditor, nullptr);
+    ASSERT_TRUE (Target().Perform (2406));
+    auto& editor = *content.m_pbSwitchEditor;
+    ASSERT_TRUE (editor.isVisible());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] {
+            auto* s0 = editor.FindFootswitch (0);
+            auto* s1 = editor.FindFootswitch (1);
+            return s0 != nullptr && s0->labelTap->getText() == "Drive 1" && s1->labelTap->getText() == "Scene 2";
+        },
+        20000));
+
+    // A function chosen in the drop-down reaches the unit: Chan Select.
+    editor.FindFootswitch (0)->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_tapControls.function->m_items.size() == 4; }, 20000));
+    auto& function = *editor.m_tapControls.function;
+    function.m_chosenIndex = 1;
+    editor.SendDropDownValue (&function);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return UnitValue (108) == 1; }, 10000));
+
+    // Export all layouts, clear them all, import them back.
+    juce::TemporaryFile file (".pblayout");
+    dialogs.saveAnswers.push_back (file.getFile());
+    dialogs.menuAnswers.push_back (8);
+    editor.ShowLayoutMenu();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! editor.m_exportPending && file.getFile().existsAsFile(); },
+                                               180000));
+    PbLayoutFile::CONTENT exported;
+    ASSERT_EQ (PbLayoutFile::Read (file.getFile(), exported), juce::String());
+    ASSERT_EQ (exported.layouts.GetCount(), 9);
+    EXPECT_EQ (exported.layouts.Get (4)->switches[7].tap.category, 5);
+
+    dialogs.menuAnswers.push_back (4);
+    editor.ShowLayoutMenu();
+    ASSERT_TRUE (Idle (Dm().opClearLayout));
+    EXPECT_EQ (UnitValue (0), 0);
+    EXPECT_EQ (UnitValue (12 * 4 + 7), 0);
+
+    dialogs.openAnswers.push_back (file.getFile());
+    dialogs.menuAnswers.push_back (7);
+    editor.ShowLayoutMenu();
+    ASSERT_TRUE (Dm().opPasteLayout.active) << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    ASSERT_TRUE (Idle (Dm().opPasteLayout, 180000));
+    EXPECT_EQ (UnitValue (0), 4);
+    EXPECT_EQ (UnitValue (108), 1);
+    EXPECT_EQ (UnitValue (12 * 4 + 7), 5);
+
+    // Dragging switch 1 onto switch 2 swaps them on the unit.
+    editor.footswitchDropped (editor.FindFootswitch (0), editor.FindFootswitch (1), DROP_SWAP);
+    ASSERT_TRUE (Idle (Dm().opSwapSwitch));
+    EXPECT_EQ (UnitValue (0), 3);
+    EXPECT_EQ (UnitValue (1), 4);
+
+    ASSERT_TRUE (Target().Perform (2406));
+    EXPECT_FALSE (editor.isVisible());
+}

@@ -1,0 +1,129 @@
+// Pictures of the switch-layout editor filled from the simulated unit, with
+// probes of what they must show: the LCD view with an override and a
+// category-4 switch selected, the function view with six switches (the rest
+// dimmed), and the footswitch states side by side.
+#include "PbEditorTestSupport.h"
+#include "support/Screenshot.h"
+
+using namespace pbtest;
+
+namespace
+{
+/** A gig's layout on the unit: named, with blocks, scenes, presets and an override. */
+void SeedGigLayout (EditorFixture& f)
+{
+    f.SetSwitch (0, 0, false, 4, 0, 9);     // Bypass Drive 1
+    f.SetSwitch (0, 0, true, 4, 1, 0);      // hold: channel of Amp 1
+    f.SetSwitch (0, 1, false, 4, 0, 7);     // Bypass Delay 1
+    f.SetSwitch (0, 1, true, 5, 1, 0);      // hold: Tap Tempo
+    f.SetSwitch (0, 2, false, 4, 0, 51);    // Bypass Reverb 1
+    f.SetSwitch (0, 3, false, 3, 0, 1);     // Scene 1
+    f.SetSwitch (0, 4, false, 3, 0, 2);
+    f.SetSwitch (0, 5, false, 3, 0, 3);
+    f.SetSwitch (0, 6, false, 2, 0, 12);    // preset select
+    f.SetSwitch (0, 7, false, 5, 0, 0);     // Tuner
+    f.SetSwitch (0, 8, false, 8, 1, 0);     // Looper Play/Stop
+    f.SetSwitch (0, 9, false, 9, 0, 2);     // per-preset switch 2
+    f.SetSwitch (0, 10, false, 6, 0, 2);    // Layout 2
+    f.SetSwitch (0, 11, false, 1, 2, 1);    // bank up
+    f.SetValue (199, 4618 + 1, FS_COLOR_YELLOW);
+    f.SetValue (200, 960 + 4, 3);           // switch 5 overridden by PP# 4
+    f.SetValue (200, 1069 + 3, FS_COLOR_PINK);
+    f.SetValue (200, 1069 + 1, FS_COLOR_CYAN);
+    const juce::String name ("Friday Gig");
+    for (int i = 0; i < name.length(); ++i)
+        f.SetValue (199, 1944 + (uint32_t) i, name[i]);
+}
+
+juce::Colour Pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
+
+TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
+{
+    EditorFixture f;
+    SeedGigLayout (f);
+    f.Open();
+    auto& e = *f.editor;
+    e.SetShowCount (PbSwitchRules::SHOW_12);
+    e.FindFootswitch (0)->setToggleState (true, juce::sendNotificationSync);
+    f.Passes (6);
+    ASSERT_EQ (e.m_switch, 0);
+    EXPECT_EQ (e.editLayoutName->GetShownText(), juce::String ("Friday Gig"));
+    EXPECT_EQ (e.FindFootswitch (4)->labelOverride->getText(), juce::String ("Override: PP# 4"));
+    // Rings: its own colour, the category's default, an override's, a per-preset switch's.
+    const struct { int sw; const char* ring; } rings[] = {
+        { 1, "footswitch/led-ring-yellow.svg" }, { 11, "footswitch/led-ring-blue.svg" },
+        { 4, "footswitch/led-ring-pink.svg" },   { 9, "footswitch/led-ring-cyan.svg" },
+    };
+    for (const auto& r : rings)
+        EXPECT_EQ (e.FindFootswitch (r.sw)->GetRingImageName(), juce::String (r.ring)) << "switch " << r.sw;
+
+    auto image = tk7test::SaveScreenshot (e, "switch-layouts-lcd");
+    ASSERT_EQ (image.getWidth(), 1280);
+    // The selected switch wears the yellow border; its neighbour the grey one.
+    const auto s0 = e.FindFootswitch (0)->getBounds();
+    EXPECT_EQ (Pixel (image, s0.getTopLeft() + juce::Point<int> (60, 0)), juce::Colour (0xffffbc00));
+    const auto s1 = e.FindFootswitch (1)->getBounds();
+    EXPECT_NE (Pixel (image, s1.getTopLeft() + juce::Point<int> (60, 0)), juce::Colour (0xffffbc00));
+    // The LCD tap field is the light one.
+    EXPECT_EQ (Pixel (image, s0.getTopLeft() + juce::Point<int> (16, 8)).getRed() > 0x90, true);
+    // Nothing of the function area stands outside the editor.
+    for (auto* child : e.getChildren())
+        if (child->isVisible())
+            EXPECT_TRUE (e.getLocalBounds().contains (child->getBounds())) << child->getName();
+}
+
+TEST (PbScreenshots, FunctionViewOfSixSwitches)
+{
+    EditorFixture f;
+    SeedGigLayout (f);
+    f.Open();
+    auto& e = *f.editor;
+    e.SetShowCount (PbSwitchRules::SHOW_6);
+    e.SetSwitchLabelMode (1);
+    f.Passes (6);
+    auto image = tk7test::SaveScreenshot (e, "switch-layouts-functions");
+    // With the arrangement 0, view 0 shows switches 1-3 and 7-9: slots 3 to 5 and 9 to 11 are dimmed.
+    for (int k = 0; k < 12; ++k)
+    {
+        const bool shown = k % 6 < 3;
+        EXPECT_EQ (e.m_footswitches[(size_t) k]->getAlpha() == 1.0f, shown) << "slot " << k;
+    }
+    EXPECT_FALSE (e.m_footswitches[0]->labelTap->isVisible());
+    EXPECT_TRUE (e.m_footswitches[0]->labelTapCategory->isVisible());
+    // A dimmed slot's border is darker than a shown one's.
+    const auto shown = Pixel (image, e.m_footswitches[6]->getBounds().getTopLeft() + juce::Point<int> (60, 0));
+    const auto dimmed = Pixel (image, e.m_footswitches[3]->getBounds().getTopLeft() + juce::Point<int> (60, 0));
+    EXPECT_GT (shown.getPerceivedBrightness(), dimmed.getPerceivedBrightness());
+}
+
+TEST (PbScreenshots, FootswitchStates)
+{
+    EditorFixture f;
+    SeedGigLayout (f);
+    f.Open();
+    auto& e = *f.editor;
+    e.SetShowCount (PbSwitchRules::SHOW_12);
+    f.Passes (6);
+    // Rest, hovered, selected, blinking (off phase), function view.
+    juce::Array<juce::Component*> buttons;
+    juce::StringArray captions { "rest", "selected", "EZ blink off", "function view", "override" };
+    for (auto& b : e.m_footswitches)
+        b->setRadioGroupId (0); // side by side, several may be on
+    auto* rest = e.FindFootswitch (2);
+    auto* selected = e.FindFootswitch (1);
+    selected->setToggleState (true, juce::dontSendNotification);
+    auto* blinking = e.FindFootswitch (0);
+    blinking->setToggleState (true, juce::dontSendNotification);
+    blinking->SetBlinking (true);
+    for (int t = 0; t < 3; ++t)
+        blinking->timerCallback();
+    auto* functions = e.FindFootswitch (8);
+    functions->SetViewMode (false);
+    auto* overridden = e.FindFootswitch (4);
+    buttons.addArray ({ rest, selected, blinking, functions, overridden });
+    tk7test::SaveGallery (buttons, captions, "switch-layouts-footswitches");
+    EXPECT_FALSE (blinking->GetBlinkPhase());
+    EXPECT_EQ (blinking->ChooseBorder (false, false).first, 1);
+    EXPECT_EQ (selected->ChooseBorder (false, false).first, 2);
+}
+} // namespace

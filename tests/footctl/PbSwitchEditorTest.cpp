@@ -1,0 +1,358 @@
+// The switch-layout editor against the simulated unit on the loopback port:
+// its construction from the shipped skin, the refresh pass and its gates, the
+// reply hooks, the layout, show and follow choices, the menus, function
+// actions, drops and layout files.
+#include "PbEditorTestSupport.h"
+
+#include "sim/SimFootController.h"
+
+using namespace pbtest;
+
+namespace
+{
+TEST (PbSwitchEditor, ConstructionPlacesTheShippedSkin)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 147, 1280, 789));
+    const int xs[] = { 208, 358, 508, 658, 808, 958 };
+    for (int k = 0; k < 12; ++k)
+    {
+        ASSERT_NE (e.m_footswitches[(size_t) k], nullptr);
+        EXPECT_EQ (e.m_footswitches[(size_t) k]->getBounds(),
+                   juce::Rectangle<int> (xs[k % 6], k < 6 ? 235 : 123, 129, 103)) << "slot " << k;
+    }
+    ASSERT_NE (e.m_tapControls.category, nullptr);
+    EXPECT_EQ (e.m_tapControls.category->getPosition(), juce::Point<int> (278, 406));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (e.btnLayout[(size_t) i]->GetParamName(), juce::String (i + 1));
+    ASSERT_EQ (e.m_ringImageNames.size(), 13);
+    EXPECT_EQ (e.m_ringImageNames[0], juce::String ("footswitch/led-ring.svg"));
+    EXPECT_EQ (e.m_ringImageNames[12], juce::String ("footswitch/led-ring.svg"));
+    EXPECT_EQ (e.m_ringImageNames[5], juce::String ("footswitch/led-ring-blue.svg"));
+    for (int n = 1; n <= 11; ++n)
+        EXPECT_EQ (e.GetColourValue (e.m_swatches[(size_t) (n - 1)].get()), n);
+    EXPECT_EQ (e.GetColourValue (e.btnColorOff.get()), 12);
+    EXPECT_EQ (e.GetColourValue (e.btnColorDefault.get()), 0);
+
+    ASSERT_EQ (e.ddShowAs->m_items.size(), 2);
+    EXPECT_EQ (e.ddShowAs->m_items[0]->text, juce::String ("PB-4"));
+    EXPECT_EQ (e.ddShowAs->m_items[0]->id, 1);
+    EXPECT_EQ (e.ddShowAs->m_items[1]->id, 3);
+    ASSERT_EQ (e.ddOverride->m_items.size(), 25);
+    EXPECT_EQ (e.ddOverride->m_items[0]->text, juce::String ("None"));
+    EXPECT_EQ (e.ddOverride->m_items[0]->id, -1);
+    EXPECT_EQ (e.ddOverride->m_items[24]->text, juce::String ("PP# 24"));
+    EXPECT_EQ (e.ddOverride->m_items[24]->id, 23);
+
+    // The shipped omissions stay out; the hidden ones are hidden.
+    EXPECT_EQ (e.btnShow3, nullptr);
+    EXPECT_EQ (e.btnShowEdits[3], nullptr);
+    EXPECT_FALSE (e.labelPPOverlay->isVisible());
+    EXPECT_FALSE (e.btnTapPPEdit->isVisible());
+    for (auto& v : e.m_tapControls.values)
+        EXPECT_FALSE (v->isVisible());
+
+    // Focus runs over the upper footswitch row before the lower one and ends with the override's buttons.
+    const auto order = e.GetFocusOrder();
+    EXPECT_EQ (order.indexOf (e.m_footswitches[6].get()) + 6, order.indexOf (e.m_footswitches[0].get()));
+    EXPECT_EQ (order.getLast(), e.btnOverrideClear.get());
+    EXPECT_EQ (order.getFirst(), e.btnLayout[0].get());
+
+    // Once the message loop runs, slot 0's switch is the selected one.
+    tk7test::RunMessageLoopUntil ([&] { return e.m_footswitches[0]->getToggleState(); }, 2000);
+    EXPECT_TRUE (e.m_footswitches[0]->getToggleState());
+    EXPECT_EQ (e.m_switch, 0);
+}
+
+TEST (PbSwitchEditor, ShowCountFromTheSetting)
+{
+    const struct { int setting; int mode; } cases[] = { { 3, 0 }, { 6, 1 }, { 9, 2 }, { 12, 3 }, { 0, 3 }, { 7, 3 } };
+    for (const auto& c : cases)
+    {
+        EditorFixture f (c.setting);
+        EXPECT_EQ (f.editor->m_showMode, c.mode) << c.setting;
+    }
+}
+
+TEST (PbSwitchEditor, RefreshFillsTheFootswitchesFromTheUnit)
+{
+    EditorFixture f;
+    f.SetSwitch (0, 0, false, 4, 0, 9);                 // Bypass of Drive 1
+    f.SetSwitch (0, 1, false, 9, 0, 3);                 // per-preset switch 3
+    f.SetSwitch (0, 1, true, 3, 0, 2);                  // hold: scene 2
+    f.SetValue (200, 960 + 2, 5);                       // switch 3 overridden by PP# 6
+    f.SetValue (200, 1069 + 2, FS_COLOR_PINK);          // per-preset switch 3's ring
+    f.Open();
+    f.Passes (4);
+    auto& e = *f.editor;
+    auto* s0 = e.FindFootswitch (0);
+    auto* s1 = e.FindFootswitch (1);
+    auto* s2 = e.FindFootswitch (2);
+    EXPECT_EQ (s0->labelTap->getText(), juce::String ("Drive 1"));
+    EXPECT_EQ (s0->labelTapCategory->getText(), juce::String ("Effect"));
+    EXPECT_EQ (s0->labelTapFunction->getText(), juce::String ("Bypass"));
+    EXPECT_EQ (s1->labelTapFunction->getText(), juce::String ("PP#3"));
+    EXPECT_EQ (s1->labelHold->getText(), juce::String ("Scene 2"));
+    EXPECT_EQ (s1->GetRingImageName(), juce::String ("footswitch/led-ring-pink.svg"));
+    EXPECT_EQ (s2->labelOverride->getText(), juce::String ("Override: PP# 6"));
+    EXPECT_EQ (s0->GetRingImageName(), juce::String ("footswitch/led-ring-red.svg")); // category 4's default
+    EXPECT_EQ (e.m_tap.category.current, 4);
+    EXPECT_EQ (e.m_tapControls.function->GetSelectedId(), 0);
+    EXPECT_TRUE (e.m_tapControls.values[0]->isVisible()); // "Effect"
+    EXPECT_FALSE (e.m_tapControls.values[1]->isVisible());
+}
+
+TEST (PbSwitchEditor, PassGates)
+{
+    const struct { const char* what; void (*set) (EditorFixture&); int outstanding; int advanceMs; bool sends; } cases[] = {
+        { "open and due", [] (EditorFixture&) {}, 0, 600, true },
+        { "19 outstanding", [] (EditorFixture&) {}, 19, 600, true },
+        { "20 outstanding", [] (EditorFixture&) {}, 20, 600, false },
+        { "period not elapsed", [] (EditorFixture&) {}, 0, 400, false },
+        { "content dialog shown", [] (EditorFixture& f) { f.host.suspending = true; }, 0, 600, false },
+        { "hidden", [] (EditorFixture& f) { f.editor->setVisible (false); }, 0, 600, false },
+        { "paused (period 0)", [] (EditorFixture& f) { f.config.m_timings[OstraGlobalConfiguration::refreshPeriodE] = 0; }, 0, 600, false },
+    };
+    for (const auto& c : cases)
+    {
+        EditorFixture f;
+        f.Open();
+        f.Passes (3); // the first replies reset the pass timer once (a new arrangement, the switch clicked again)
+        f.ClearLog();
+        c.set (f);
+        f.now += (juce::uint32) c.advanceMs;
+        f.editor->Refresh (f.now, c.outstanding);
+        f.Settle();
+        EXPECT_EQ (! f.AllRequests().empty(), c.sends) << c.what;
+    }
+}
+
+TEST (PbSwitchEditor, APresetChangeReadsEverythingAgain)
+{
+    EditorFixture f;
+    f.Open();
+    f.SetPreset (3);
+    f.Passes (3);
+    f.ClearLog();
+    f.Passes (1);
+    const auto miniWrites = [&] {
+        int n = 0;
+        for (auto& q : f.Requests (9))
+            n += q.effect == 199 && q.parameter == 5602 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ (miniWrites(), 0); // nothing changed: the texts are not read again
+    f.SetPreset (4);
+    f.Passes (1);
+    EXPECT_EQ (miniWrites(), 1);
+    int texts = 0;
+    for (auto& q : f.Requests (26))
+        texts += q.effect == 199 && q.parameter >= 5603 && q.parameter <= 5614 ? 1 : 0;
+    EXPECT_EQ (texts, 12);
+}
+
+TEST (PbSwitchEditor, ValueRepliesCountOnlyForTheBoundParameter)
+{
+    EditorFixture f;
+    f.Open();
+    auto& e = *f.editor;
+    e.SelectLayout (0, true);
+    e.BindSwitchControls (2);
+    // Value 1 of switch 2 of layout 1: the same switch number, another layout.
+    PARAM_VALUE stale;
+    stale.effectId = 199;
+    stale.paramId = (uint16_t) (324 + 6 * (12 * 1 + 2));
+    stale.valueIndex = 17;
+    e.OnParamIndex (stale);
+    EXPECT_EQ (e.m_tap.values[0].replyCount, 0);
+    PARAM_VALUE bound = stale;
+    bound.paramId = (uint16_t) (324 + 6 * 2);
+    e.OnParamIndex (bound);
+    EXPECT_EQ (e.m_tap.values[0].current, 17);
+}
+
+TEST (PbSwitchEditor, FollowEchoesAreSkippedTwice)
+{
+    EditorFixture f;
+    f.Open();
+    auto& e = *f.editor;
+    e.btnShowEdits[1]->setToggleState (true, juce::dontSendNotification);
+    e.UpdateFollowTargets();
+    e.SelectLayout (2, false);
+    PARAM_VALUE echo;
+    echo.effectId = 199;
+    echo.paramId = 2238;
+    echo.valueIndex = 6;
+    for (int i = 0; i < 2; ++i)
+    {
+        e.OnParamIndex (echo);
+        EXPECT_EQ (e.m_layout, 2) << "echo " << i;
+    }
+    e.OnParamIndex (echo);
+    EXPECT_EQ (e.m_layout, 5); // the controller moved: the editor follows
+}
+
+TEST (PbSwitchEditor, MasterLayoutQuestion)
+{
+    const struct { const char* typed; bool prompt; bool answer; int asked; int layout; } cases[] = {
+        { "9", true, false, 1, 0 },
+        { "9", true, true, 1, 8 },
+        { "10", true, false, 1, 0 }, // clamped first, so a typed 10 asks too
+        { "999", true, true, 1, 8 },
+        { "9", false, false, 0, 8 },
+        { "3", true, false, 0, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        EditorFixture f;
+        f.Open();
+        f.config.m_promptPbLayoutChange = c.prompt;
+        f.dialogs.answers.push_back (c.answer);
+        f.editor->GoToLayout (juce::String (c.typed).getIntValue() - 1);
+        EXPECT_EQ ((int) f.dialogs.questions.size(), c.asked) << c.typed;
+        EXPECT_EQ (f.editor->m_layout, c.layout) << c.typed;
+        if (c.asked > 0)
+            EXPECT_EQ (f.dialogs.questions[0].message, f.text.GetText (126));
+    }
+}
+
+TEST (PbSwitchEditor, LayoutMenuQueuesOperationsAndCancelQueuesNothing)
+{
+    const struct { int item; bool answer; PresetStateMachine OstraDeviceManager::*op; int argument; const char* note; } cases[] = {
+        { 1, true, &OstraDeviceManager::opCopyLayout, 4, nullptr },
+        { 2, true, nullptr, 0, "Layout clipboard has no data." },
+        { 3, false, nullptr, 0, nullptr },
+        { 3, true, &OstraDeviceManager::opClearLayout, 4, nullptr },
+        { 4, true, &OstraDeviceManager::opClearLayout, -1, nullptr },
+        { 6, true, &OstraDeviceManager::opCopyLayout, 4, nullptr },
+        { 8, true, &OstraDeviceManager::opCopyLayout, -1, nullptr },
+        { 7, false, nullptr, 0, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        EditorFixture f;
+        f.Open();
+        f.editor->SelectLayout (4, false);
+        f.dialogs.answers.push_back (c.answer);
+        f.dialogs.menuAnswers.push_back (c.item);
+        const int queued = f.dm->operationQueue.size();
+        f.editor->ShowLayoutMenu();
+        EXPECT_EQ (f.dm->operationQueue.size() - queued, c.op != nullptr ? 1 : 0) << "item " << c.item;
+        if (c.op != nullptr)
+            EXPECT_EQ (((*f.dm).*(c.op)).jobArgument, c.argument) << "item " << c.item;
+        EXPECT_EQ (f.dialogs.alerts.empty(), c.note == nullptr) << "item " << c.item;
+        if (c.note != nullptr && ! f.dialogs.alerts.empty())
+            EXPECT_EQ (f.dialogs.alerts[0].message, juce::String (c.note));
+        EXPECT_EQ (f.editor->m_exportPending, c.item == 6 || c.item == 8);
+    }
+}
+
+TEST (PbSwitchEditor, SwitchMenuEnablingAndClipboards)
+{
+    EditorFixture f;
+    f.SetValue (200, 960 + 1, 7);
+    f.Open();
+    f.Passes (3);
+    auto& e = *f.editor;
+    e.BindSwitchControls (0);
+    f.dialogs.menuAnswers.push_back (1); // Copy Switch
+    e.ShowSwitchMenu (nullptr);
+    auto enabled = [&] (int id) {
+        for (auto& item : f.dialogs.menus.back())
+            if (item.id == id)
+                return item.enabled;
+        return false;
+    };
+    EXPECT_FALSE (enabled (2)); // empty switch clipboard
+    EXPECT_FALSE (enabled (6)); // switch 1 has no override
+    EXPECT_FALSE (enabled (5)); // nothing copied
+    EXPECT_TRUE (f.dm->opCopySwitch.active);
+    EXPECT_EQ (f.dm->opCopySwitch.jobArgument, 0);
+
+    e.ShowSwitchMenu (nullptr);
+    EXPECT_FALSE (enabled (2)); // still copying: the clipboard fills with the done event
+    f.dm->switchClipboard.Clear();
+    PB_SWITCH copied;
+    copied.tap.valid = copied.hold.valid = true;
+    f.dm->switchClipboard.Add (copied);
+    e.OnClipboardOperationDone (100);
+
+    e.BindSwitchControls (1);
+    f.dialogs.menuAnswers.push_back (4); // Copy Override: 7
+    e.ShowSwitchMenu (nullptr);
+    EXPECT_TRUE (enabled (2));
+    EXPECT_TRUE (enabled (6));
+    EXPECT_EQ (e.m_overrideClipboard, 7);
+}
+
+TEST (PbSwitchEditor, DropsQueueASwap)
+{
+    EditorFixture f;
+    f.Open();
+    auto& e = *f.editor;
+    e.SelectLayout (3, false);
+    const int queued = f.dm->operationQueue.size();
+    e.footswitchDropped (e.FindFootswitch (1), e.FindFootswitch (10), DROP_COPY);
+    EXPECT_TRUE (f.dm->opSwapSwitch.active);
+    EXPECT_EQ (f.dm->opSwapSwitch.jobArgument, (3 << 24) | (1 << 16) | (10 << 8) | DROP_COPY);
+    e.footswitchDropped (nullptr, e.FindFootswitch (10), DROP_MOVE);
+    EXPECT_EQ (f.dm->operationQueue.size(), queued + 1);
+}
+
+TEST (PbSwitchEditor, FunctionActionsWriteWhatTheyShould)
+{
+    EditorFixture f;
+    f.SetSwitch (0, 0, false, 3, 1, 2);
+    f.Open();
+    auto& e = *f.editor;
+    e.BindSwitchControls (0);
+
+    // Nothing received yet: no function to copy.
+    e.CopyFunction (false);
+    EXPECT_FALSE (e.m_functionClipboard.valid);
+    ASSERT_EQ (f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (f.dialogs.alerts[0].message, juce::String ("Function clipboard has no data."));
+
+    f.Passes (4);
+    e.CopyFunction (false);
+    EXPECT_TRUE (e.m_functionClipboard.valid);
+    EXPECT_EQ (e.m_functionClipboard.category, 3);
+
+    // Into the hold function of switch 5 of layout 2.
+    e.SelectLayout (2, false);
+    e.BindSwitchControls (5);
+    f.ClearLog();
+    e.PasteFunction (true);
+    f.Flush();
+    const int n = 12 * 2 + 5;
+    EXPECT_EQ (f.unit.WithState ([&] (tk7sim::UnitState& s) { return s.footController.Get (199, 972 + n); }), 3);
+    EXPECT_EQ (f.unit.WithState ([&] (tk7sim::UnitState& s) { return s.footController.Get (199, 1080 + n); }), 1);
+    EXPECT_EQ (f.unit.WithState ([&] (tk7sim::UnitState& s) { return s.footController.Get (199, 1296 + 6 * n); }), 2);
+
+    f.ClearLog();
+    f.dialogs.answers.push_back (false);
+    e.ResetFunction (false);
+    f.Flush();
+    EXPECT_TRUE (f.Requests (15).empty());
+    e.ResetFunction (false);
+    f.Flush();
+    EXPECT_EQ (f.Requests (15).size(), 9u); // never the custom text
+    EXPECT_EQ (f.dialogs.questions.back().message, juce::String ("Reset tap function for switch 6?"));
+
+    // A long name: 31 characters and a closing 0.
+    f.ClearLog();
+    e.editLayoutName->SetValueText (juce::String::repeatedString ("x", 40));
+    e.WriteLayoutName();
+    f.Flush();
+    const auto writes = f.Requests (9);
+    ASSERT_EQ (writes.size(), 32u);
+    EXPECT_EQ (panelstest::FloatOf (writes[30]), (float) 'x');
+    EXPECT_EQ (panelstest::FloatOf (writes[31]), 0.0f);
+    EXPECT_EQ (writes[0].parameter, 1944u + 64u);
+
+    e.SetRingColour (e.btnColorOff.get());
+    f.Flush();
+    EXPECT_EQ (f.unit.WithState ([&] (tk7sim::UnitState& s) { return s.footController.Get (199, 4618 + n); }), 12);
+}
+} // namespace
