@@ -2,6 +2,7 @@
 
 #include "link/MidiProcessing.h"
 #include "skin/DialogService.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 
@@ -202,7 +203,7 @@ void DeviceEnumerator::ButtonClicked (const juce::String& name)
         const int row = m_list != nullptr ? m_list->getSelectedRow (0) : -1;
         if (row < 0)
         {
-            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                                  "Please select a device.");
             return;
         }

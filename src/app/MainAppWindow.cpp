@@ -1,20 +1,23 @@
 #include "app/MainAppWindow.h"
 
-#include "app/MainContentComponent.h"
 #include "app/AppCommandShell.h"
-#include "commands/OstraCommandTarget.h"
+#include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
-#include "skin/ImageDepot.h"
-#include "skin/SkinManager.h"
 #include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
+#include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnLookAndFeel.h"
+#include "skin/ProductName.h"
+#include "skin/SkinManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +26,6 @@
 
 namespace
 {
-constexpr const char* kAppName = "TK7-Raze";
 constexpr const char* kNoPort = "<< none >>";
 constexpr int kModelId = 17;
 
@@ -611,7 +613,7 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 juce::String MainAppWindow::GetVersionText()
 {
-    return juce::String (kAppName) + juce::String::formatted (" version %d.%.2d.%.2d", 1, 7, 18);
+    return juce::String (kProductName) + juce::String::formatted (" version %d.%.2d.%.2d", 1, 7, 18);
 }
 
 void MainAppWindow::ShowAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon)
@@ -621,18 +623,18 @@ void MainAppWindow::ShowAlert (const juce::String& title, const juce::String& me
 
 void MainAppWindow::HandleDeviceEvent (int event)
 {
-    if (event == DEVICE_EVENT_DEVICE_IN_USE)
+    if (event == DeviceEvent::deviceInUse)
     {
         ResetMidiPorts();
         if (m_commandTarget != nullptr)
-            m_commandTarget->Perform (1400);
-        ShowAlert (kAppName,
-                   "The device you selected is in use by another Kelvane Audio application.\n\n"
-                   "Please quit that application before continuing with " + juce::String (kAppName) + ".",
+            m_commandTarget->Perform (Cmd::preferences);
+        ShowAlert (kProductName,
+                   "The device you selected is in use by another " + juce::String (kMakerName) + " application.\n\n"
+                   "Please quit that application before continuing with " + juce::String (kProductName) + ".",
                    juce::MessageBoxIconType::InfoIcon);
         return;
     }
-    if (m_deviceManager == nullptr || event != (int) m_deviceManager->opQueryDeviceVersion.doneCode)
+    if (m_deviceManager == nullptr || event != DeviceEvent::queryDeviceVersionDone)
         return;
 
     const auto versionText = GetVersionText();
@@ -686,7 +688,7 @@ void MainAppWindow::HandleDownloadResult (int result, const juce::File& installe
     // Nothing downloaded runs without the user's word.
     if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::QuestionIcon, "Software Update",
                                             "Open the downloaded installer?\n" + installer.getFullPathName()
-                                                + "\n\n" + juce::String (kAppName) + " will quit."))
+                                                + "\n\n" + juce::String (kProductName) + " will quit."))
         return;
     if (m_openInstaller)
         m_openInstaller (installer);
@@ -700,11 +702,11 @@ void MainAppWindow::buttonClicked (juce::Button* button)
     if (m_commandTarget == nullptr || button == nullptr || lnf == nullptr)
         return;
     if (button == lnf->GetSettingsButton())
-        m_commandTarget->Perform (1400);
+        m_commandTarget->Perform (Cmd::preferences);
     else if (button == lnf->GetNetbookButton())
-        m_commandTarget->Perform (1402);
+        m_commandTarget->Perform (Cmd::normalSize);
     else if (button == lnf->GetPauseButton())
-        m_commandTarget->Perform (1404);
+        m_commandTarget->Perform (Cmd::pauseCommunications);
 }
 
 void MainAppWindow::closeButtonPressed()
@@ -716,7 +718,7 @@ void MainAppWindow::closeButtonPressed()
 void MainAppWindow::maximiseButtonPressed()
 {
     if (m_commandTarget != nullptr)
-        m_commandTarget->Perform (1401);
+        m_commandTarget->Perform (Cmd::fullScreen);
 }
 
 OrnLookAndFeel* MainAppWindow::GetOrnLookAndFeel()
@@ -843,13 +845,13 @@ void MainAppWindow::ReopenMidiOutputPort()
 ABOUT_INFO MainAppWindow::MakeAboutInfo() const
 {
     ABOUT_INFO info;
-    info.productName = kAppName;
+    info.productName = kProductName;
     info.versionText = juce::String::formatted ("Version %d.%0.2d.%0.2d", OstraApplication::versionMajor, OstraApplication::versionMinor,
                                                 OstraApplication::versionRevision);
     const std::time_t t = std::time (nullptr);
     std::tm local {};
     const int year = localtime_r (&t, &local) != nullptr ? local.tm_year + 1900 : 1900;
-    info.copyrightText = juce::String::formatted ("Copyright %d Kelvane Audio. All rights reserved.", year);
+    info.copyrightText = juce::String::formatted ("Copyright %d ", year) + kMakerName + ". All rights reserved.";
     info.updateLinkText = "Visit the product page for updates";
     info.updateLinkUrl = m_configuration != nullptr && m_configuration->m_productPageUrl.isNotEmpty()
                              ? m_configuration->m_productPageUrl

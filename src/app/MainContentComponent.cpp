@@ -3,28 +3,29 @@
 #include "app/GridShellHost.h"
 #include "model/BlockLibraryTK7.h"
 
-#include "app/MainAppWindow.h"
 #include "app/AppCommandShell.h"
+#include "app/MainAppWindow.h"
+#include "app/TK7RazeApplication.h"
 #include "commands/CommandInfo.h"
 #include "commands/CommandTables.h"
 #include "commands/EditorMenus.h"
-#include "skin/DialogService.h"
 #include "commands/MenuBarModel.h"
 #include "commands/OstraCommandTarget.h"
-#include "app/TK7RazeApplication.h"
 #include "controls/OstraControlManager.h"
-#include "controls/picker/PickerWindow.h"
-#include "link/MidiProcessing.h"
-#include "model/LayoutManagerTK7.h"
-#include "device/OstraDeviceManager.h"
-#include "device/OstraGlobalConfiguration.h"
 #include "controls/OstraControlManager.h"
 #include "controls/Z7PageLayout.h"
+#include "controls/picker/PickerWindow.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 #include "model/LayoutManager.h"
 #include "model/LayoutManagerTK7.h"
+#include "model/LayoutManagerTK7.h"
+#include "skin/DialogService.h"
 #include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 
 #include <cmath>
@@ -466,17 +467,17 @@ void RegisterPanelCommandRows()
         return;
     registered = true;
     auto& rows = OstraCommandTarget::ExtraDispatchRows();
-    rows.add ({ 1304, 1304, PANEL_COMMAND (ExportPresetList()) });
-    rows.add ({ 1305, 1305, PANEL_COMMAND (ExportCabList (false)) });
-    rows.add ({ 1306, 1306, PANEL_COMMAND (ExportCabList (true)) });
-    rows.add ({ 1314, 1314, PANEL_COMMAND (ExportPresetSceneList()) });
-    rows.add ({ 2302, 2302, PANEL_COMMAND (ShowReleaseNotes()) });
-    rows.add ({ 2548, 2548, PANEL_COMMAND (ShowBlockLibraryLog()) });
-    rows.add ({ 2549, 2549, PANEL_COMMAND (ShowPresetTranslationLog()) });
-    rows.add ({ 2557, 2557, PANEL_COMMAND (ExportNamModelList()) });
-    rows.add ({ 2558, 2558, PANEL_COMMAND (ShowUpdateAllPresetsPopup()) });
-    rows.add ({ 2405, 2405, CONTENT_COMMAND (ToggleQuickBuild()) });
-    rows.add ({ 2515, 2515, CONTENT_COMMAND (ToggleLeveling()) });
+    rows.add ({ Cmd::exportPresetList, Cmd::exportPresetList, PANEL_COMMAND (ExportPresetList()) });
+    rows.add ({ Cmd::exportUserCabList, Cmd::exportUserCabList, PANEL_COMMAND (ExportCabList (false)) });
+    rows.add ({ Cmd::exportFactoryCabList, Cmd::exportFactoryCabList, PANEL_COMMAND (ExportCabList (true)) });
+    rows.add ({ Cmd::exportPresetSceneList, Cmd::exportPresetSceneList, PANEL_COMMAND (ExportPresetSceneList()) });
+    rows.add ({ Cmd::viewReleaseNotes, Cmd::viewReleaseNotes, PANEL_COMMAND (ShowReleaseNotes()) });
+    rows.add ({ Cmd::blockLibraryLog, Cmd::blockLibraryLog, PANEL_COMMAND (ShowBlockLibraryLog()) });
+    rows.add ({ Cmd::presetTranslationLog, Cmd::presetTranslationLog, PANEL_COMMAND (ShowPresetTranslationLog()) });
+    rows.add ({ Cmd::exportNamModelList, Cmd::exportNamModelList, PANEL_COMMAND (ExportNamModelList()) });
+    rows.add ({ Cmd::updateAllPresets, Cmd::updateAllPresets, PANEL_COMMAND (ShowUpdateAllPresetsPopup()) });
+    rows.add ({ Cmd::quickBuild, Cmd::quickBuild, CONTENT_COMMAND (ToggleQuickBuild()) });
+    rows.add ({ Cmd::presetLeveling, Cmd::presetLeveling, CONTENT_COMMAND (ToggleLeveling()) });
 }
 #undef PANEL_COMMAND
 #undef CONTENT_COMMAND
@@ -747,11 +748,11 @@ void MainContentComponent::CreateChildComponents()
         m_ampInfoPopup->ReadSkin (m_skinManager);
         addChildComponent (*m_ampInfoPopup, -1);
 
-        const juce::String appName ("TK7-Raze");
+        const juce::String appName (kProductName);
         m_metersWindow = std::make_unique<MetersWindow> (comm, m_skinManager, appName);
         juce::String saveTooltip;
         if (m_controlUnitHost != nullptr)
-            saveTooltip = m_controlUnitHost->GetCommandTooltip (1118);
+            saveTooltip = m_controlUnitHost->GetCommandTooltip (Cmd::savePreset);
         m_levelingWindow = std::make_unique<PresetLevelingWindow> (comm, m_skinManager, appName, saveTooltip);
         m_levelingWindow->GetPanel().m_performCommand = [this] (int commandId) {
             if (m_controlUnitHost != nullptr)
@@ -995,8 +996,8 @@ void MainContentComponent::resized()
 
 void MainContentComponent::handleCommandMessage (int commandId)
 {
-    // The one command message the content reacts to: 2552 toggles the I/O meters window.
-    if (commandId == 2552 && m_metersWindow != nullptr)
+    // The one command message the content reacts to: Cmd::ioMeters toggles the I/O meters window.
+    if (commandId == Cmd::ioMeters && m_metersWindow != nullptr)
         m_metersWindow->Toggle (m_deviceManager != nullptr ? m_deviceManager->deviceInfo.modelId : (uint8_t) 0);
 }
 

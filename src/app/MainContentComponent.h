@@ -42,7 +42,6 @@ class LocalizedText;
 class SkinManager;
 class PickerWindow;
 
-
 class MainContentComponent : public juce::Component, public juce::DragAndDropContainer, public juce::AsyncUpdater
 {
 public:
@@ -67,11 +66,11 @@ public:
     /** Hides the docked panels. */
     void HidePanels (bool alsoPerformControls);
 
-    /** Command 2405: hides a shown quick-build palette and gives the grid's
+    /** Command Cmd::quickBuild: hides a shown quick-build palette and gives the grid's
         selection back to the editor, or clears the stage, fills the palette
         and shows it. */
     void ToggleQuickBuild();
-    /** Command 2515: the leveling window closes, or opens with its controls. */
+    /** Command Cmd::presetLeveling: the leveling window closes, or opens with its controls. */
     void ToggleLeveling();
     /** Hides a docked panel: no keyboard focus, invisible. */
     static void HideDockedPanel (juce::Component& panel);

@@ -2,6 +2,7 @@
 // The layer shown over the main window while device communication is paused:
 // a dimmed full-window cover with a rounded box that says so. A click on it,
 // or the space bar, asks for the pause command again, which resumes.
+#include "commands/CommandTables.h"
 #include "widgets/ORNResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +12,7 @@ class SkinManager;
 class PausedCommContent : public juce::Component, public ORNResizableComponent
 {
 public:
-    static constexpr int pauseCommandId = 1404;
+    static constexpr int pauseCommandId = Cmd::pauseCommunications;
 
     PausedCommContent (SkinManager* skin, const juce::String& largeText, const juce::String& smallText);
 

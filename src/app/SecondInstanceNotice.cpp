@@ -1,5 +1,7 @@
 #include "app/SecondInstanceNotice.h"
 
+#include "skin/ProductName.h"
+
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cerrno>
@@ -16,15 +18,19 @@ namespace
 constexpr int kConnectTimeoutMs = 300;
 constexpr int kReadTimeoutMs = 1000;
 constexpr size_t kMaxNoticeBytes = 16384;
-// Every notice starts with this, so that a stray connection is not taken for one.
-constexpr const char* kPrefix = "TK7-Raze:";
+// Every notice starts with the product name and a colon, so that a stray
+// connection is not taken for one.
+juce::String Prefix()
+{
+    return juce::String (kProductName) + ":";
+}
 
 /** The socket's path: in the user's own settings folder, so no other user can
     reach or take it; empty when the path does not fit a socket address. */
 juce::String SocketPath()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                            .getChildFile ("Kelvane Audio/TK7-Raze");
+                            .getChildFile (juce::String (kMakerName) + "/" + kProductName);
     const auto path = folder.getChildFile (SecondInstanceNotice::GetPipeName() + ".sock").getFullPathName();
     return path.getNumBytesAsUTF8() < sizeof (sockaddr_un::sun_path) ? path : juce::String();
 }
@@ -116,10 +122,10 @@ private:
                 continue;
             const auto text = ReadNotice (client);
             ::close (client);
-            if (text.startsWith (kPrefix) && received)
+            if (text.startsWith (Prefix()) && received)
             {
                 auto handler = received;
-                const auto commandLine = text.substring ((int) std::strlen (kPrefix));
+                const auto commandLine = text.substring (Prefix().length());
                 juce::MessageManager::callAsync ([handler, commandLine] { handler (commandLine); });
             }
         }
@@ -167,7 +173,7 @@ juce::String SecondInstanceNotice::GetPipeName()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName();
     const auto digest = juce::SHA256 (folder.toUTF8()).toHexString().substring (0, 16);
-    return "TK7-Raze-" + digest;
+    return juce::String (kProductName) + "-" + digest;
 }
 
 bool SecondInstanceNotice::SendToRunningInstance (const juce::String& commandLine)
@@ -190,7 +196,7 @@ bool SecondInstanceNotice::SendToRunningInstance (const juce::String& commandLin
     bool sent = connected;
     if (connected)
     {
-        const auto text = (kPrefix + commandLine).toStdString();
+        const auto text = (Prefix() + commandLine).toStdString();
         size_t done = 0;
         while (sent && done < text.size())
         {

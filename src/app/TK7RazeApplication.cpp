@@ -5,29 +5,29 @@
 #include "skin/ImageDepot.h"
 
 #include "app/AboutBoxOverlay.h"
+#include "app/AppCommandShell.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "editor/EffectEditorContent.h"
 #include "app/SecondInstanceNotice.h"
 #include "commands/CommandTables.h"
-#include "app/AppCommandShell.h"
 #include "commands/OstraCommandTarget.h"
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "editor/EffectEditorContent.h"
 #include "link/MidiProcessing.h"
 #include "media/MediaConversion.h"
 #include "model/BlockLibraryTK7.h"
 #include "model/LayoutManagerTK7.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "widgets/TitlebarButtonFactory.h"
 
 namespace
 {
-constexpr const char* kAppName = "TK7-Raze";
 
 // Block-library compatibility rows (model, firmware major, minor, flag),
 // in their two groups; each group ends with a model of -1.
@@ -75,8 +75,8 @@ bool OstraApplication::initialiseApp()
 
 void OstraApplication::anotherInstanceStarted (const juce::String&)
 {
-    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppName,
-                                         "Another instance of " + juce::String (kAppName)
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
+                                         "Another instance of " + juce::String (kProductName)
                                              + " was trying to start.\nOnly one instance can execute at a time.");
 }
 
@@ -153,7 +153,7 @@ void TK7RazeApplication::initialise (const juce::String&)
         error = ResourceArchive::LoadSkin (c.m_skinManager, *archive);
     if (error.isNotEmpty())
     {
-        Alert (kAppName, "Unable to load application resources.");
+        Alert (kProductName, "Unable to load application resources.");
         systemRequestedQuit();
         return;
     }
@@ -225,7 +225,7 @@ void TK7RazeApplication::initialise (const juce::String&)
         LoadStartupLayouts (*c.m_layoutManager, *archive);
 
     // 13-14. The window at its design size.
-    m_mainWindow = std::make_unique<MainAppWindow> (kAppName, &c);
+    m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &c);
     auto& window = *m_mainWindow;
     window.AddTitleBarButtons();
     window.setBackgroundColour (juce::Colours::black);
@@ -293,7 +293,7 @@ void TK7RazeApplication::initialise (const juce::String&)
             if (port.name.contains ("TK7"))
                 ++units;
         if (units > 1 && ! content->m_deviceEnumerator->isVisible() && c.m_commandTarget != nullptr)
-            c.m_commandTarget->Perform (1312);
+            c.m_commandTarget->Perform (Cmd::showAvailableDevices);
     }
 
     // A second copy's notice reaches this one through the per-user pipe.

@@ -3,8 +3,9 @@
 // place through which every part reaches the process-wide managers.
 #include "app/TK7SingletonContainer.h"
 #include "app/TextEntryKeyGuard.h"
-#include "skin/OrnLookAndFeel.h"
 #include "grid/BlockMenus.h"
+#include "skin/OrnLookAndFeel.h"
+#include "skin/ProductName.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,7 +37,7 @@ public:
     OstraApplication();
     ~OstraApplication() override;
 
-    const juce::String getApplicationName() override { return "TK7-Raze"; }
+    const juce::String getApplicationName() override { return kProductName; }
     const juce::String getApplicationVersion() override { return "1.07.18"; }
     bool moreThanOneInstanceAllowed() override;
     /** One copy per user: a lock named after the user's settings folder, and

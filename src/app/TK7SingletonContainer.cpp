@@ -1,7 +1,7 @@
 #include "app/TK7SingletonContainer.h"
 
-#include "commands/OstraCommandTarget.h"
 #include "app/SingletonHolder.h"
+#include "commands/OstraCommandTarget.h"
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -13,6 +13,7 @@
 #include "model/PresetTranslator.h"
 #include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 
 namespace
@@ -54,7 +55,7 @@ TK7SingletonContainer::TK7SingletonContainer()
     m_layoutManager = LayoutHolder::GetInstance();
     m_blockLibraryManager = LibraryHolder::GetInstance();
     m_localizedText = TextHolder::GetInstance ([] {
-        auto* text = new LocalizedText ("TK7-Raze", ".laxml");
+        auto* text = new LocalizedText (kProductName, ".laxml");
         text->m_language = 1;
         text->LoadLanguageFile();
         return text;

@@ -12,6 +12,8 @@
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
+#include "widgets/CommandIds.h"
 
 namespace
 {
@@ -186,7 +188,7 @@ void OstraCommandTarget::InsertBlock (uint16_t effectId)
         return;
     const auto id = ResolveInsertBlockId (m_deviceManager, effectId);
     if (id >= 0)
-        Perform ((int) (((uint32_t) id << 16) | 2000u));
+        Perform (Cmd::WithArgument (Cmd::insertBlock, (int) id));
 }
 
 void OstraCommandTarget::MoveRowOrColumn (int direction)
@@ -200,7 +202,7 @@ void OstraCommandTarget::MoveRowOrColumn (int direction)
                        "operation.");
     if (m_localizedText != nullptr)
         m_localizedText->GetText (125, text);
-    if (DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, "TK7-Raze", text))
+    if (DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName, text))
         m_deviceManager->MoveBlock (GridCellIndex (row, column), direction, 1);
 }
 
@@ -334,7 +336,7 @@ void OstraCommandTarget::PasteChannelClipboard()
         clipboard = dm->channelClipboard;
     }
     if ((id == 0 ? 0 : BlockTypeOf (id)) != clipboard.effectType)
-        return Warn ("TK7-Raze", "Unable to complete Paste the channel clipboard.\nThe clipboard does not match the "
+        return Warn (kProductName, "Unable to complete Paste the channel clipboard.\nThe clipboard does not match the "
                                  "selected block type.");
     int32_t channel = 0;
     if (! dm->GetBlockChannel (id, channel))

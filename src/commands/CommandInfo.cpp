@@ -24,31 +24,35 @@ bool In (int id, int first, int last)
 /** The table whose texts a command takes, or null for literal or no texts. */
 const COMMAND_TABLE_ENTRY* TextTable (int id)
 {
-    if (In (id, 1000, 1005) || id == 1100 || id == 1102 || id == 1105 || id == 1118 || id == 1119 || id == 2544)
+    using namespace Cmd;
+    if (In (id, saveSnapshot, exportPresetBundle) || id == clearPreset || id == saveAllBlocksToLibrary
+        || id == revertPreset || id == savePreset || id == saveCopy || id == unlinkAllGlobalBlocks)
         return PresetCommandTable;
-    if (In (id, 1200, 1208) || In (id, 1210, 1215) || In (id, 2412, 2413) || In (id, 2490, 2495) || id == 2542
-        || id == 2543)
+    if (In (id, cutBlock, resetCurrentChannel) || In (id, moveRowUp, engageInAllScenes) || In (id, channelE, channelF)
+        || In (id, allScenesChannelA, allScenesChannelF) || id == undo || id == redo)
         return BlockCommandTable;
-    if (In (id, 1300, 1306) || id == 1310 || In (id, 1312, 1316) || In (id, 2403, 2407) || In (id, 2512, 2515)
-        || id == 2536 || id == 2547 || id == 2551 || id == 2552 || In (id, 2556, 2558))
+    if (In (id, firmwareTool, exportFactoryCabList) || id == korChange || In (id, showAvailableDevices, sysexFileInfo)
+        || In (id, setupPanel, sceneManager) || In (id, blockInformation, presetLeveling) || id == hideAllDialogs
+        || id == pbSetsSongs || id == namCommandMessage || id == ioMeters || In (id, namCapture, updateAllPresets))
         return ToolsCommandTable;
-    if (In (id, 1400, 1405) || In (id, 2553, 2555))
+    if (In (id, preferences, refreshAfterNewFirmware) || In (id, auditionGuidanceEvery, auditionGuidanceNever))
         return SettingsCommandTable;
-    if (In (id, 1603, 1611) || id == 2400 || In (id, 2480, 2489))
+    if (In (id, swapWithScene1, bypassAllBlocks) || id == sceneTableReserved || In (id, copySceneTo1, copySceneToEnd))
         return SceneCommandTable;
-    if (In (id, 1700, 1705))
+    if (In (id, librarySave, libraryRefresh))
         return BlockLibraryCommandTable;
-    if (id == 1900 || id == 1901)
+    if (id == showSnapshotsFolder || id == clearSnapshotList)
         return SnapshotCommandTable;
-    if (In (id, 2217, 2220) || In (id, 2225, 2229) || In (id, 2232, 2234) || In (id, 2497, 2508))
+    if (In (id, auditionToScratchpad1, auditionToScratchpad4) || In (id, irProcessingNone, irOutputFinepoint)
+        || In (id, wavImportLeft, wavImportBoth) || In (id, auditionToScratchpad5, auditionToScratchpad16))
         return BrowserCabCommandTable;
-    if (In (id, 2200, 2234))
+    if (In (id, browserShowHide, wavImportBoth))
         return BrowserPresetCommandTable;
-    if (In (id, 2300, 2304) || id == 2548 || id == 2549)
+    if (In (id, checkForEditorUpdates, checkForPresetUpdates) || id == blockLibraryLog || id == presetTranslationLog)
         return HelpCommandTable;
-    if (In (id, 2414, 2448) || In (id, 2509, 2511))
+    if (In (id, copyChannelAToB, copyChannelFToE) || In (id, copyChannelToClipboard, copyChannelToAll))
         return ChannelCommandTable;
-    if (In (id, 2516, 2535))
+    if (In (id, performPresetTopA, performGlobalBottomE))
         return PerformCommandTable;
     return nullptr;
 }
@@ -61,45 +65,51 @@ struct LITERAL
     const char* category;
 };
 const LITERAL kLiterals[] = {
-    { 2000, "Insert", "", "" },
-    { 2001, "Move", "", "" },
-    { 2004, "Select Effect", "", "" },
-    { 2002, "Insert", "", "" },
-    { 2003, "Load Snapshot", "", "" },
-    { 1108, "Rename Preset", "Click to rename preset", "" },
-    { 2401, "Rename Scene", "Click to rename scene", "" },
-    { 2402, "Click to change Scene", "Click to change Scene", "Scene Navigation" },
-    { 1122, "Click to change Preset", "Click to change Preset", "Preset Navigation" },
-    { 1123, "Next Preset", "Next Preset", "Preset Navigation" },
-    { 1124, "Previous Preset", "Previous Preset", "Preset Navigation" },
-    { 1218, "Next Page", "Next Page", "Page Navigation" },
-    { 1219, "Previous Page", "Previous Page", "Page Navigation" },
-    { 1117, "Show Preset List", "", "" },
-    { 1500, "Move focus to Grid", "", "" },
-    { 1209, "Insert Shunt", "", "" },
-    { 1406, "Midi Open", "", "" },
-    { 1407, "Midi Open", "", "" },
-    { 1408, "Tooltip Status", "", "" },
-    { 2537, "Manage Longform Cabs", "", "" },
-    { 2550, "Soft Reset Amp Channel", "Soft Reset Amp Channel", "Channel" },
+    { Cmd::insertBlock, "Insert", "", "" },
+    { Cmd::moveBlocks, "Move", "", "" },
+    { Cmd::selectEffect, "Select Effect", "", "" },
+    { Cmd::insertLibraryBlock, "Insert", "", "" },
+    { Cmd::loadSnapshot, "Load Snapshot", "", "" },
+    { Cmd::renamePreset, "Rename Preset", "Click to rename preset", "" },
+    { Cmd::renameScene, "Rename Scene", "Click to rename scene", "" },
+    { Cmd::editSceneNumber, "Click to change Scene", "Click to change Scene", "Scene Navigation" },
+    { Cmd::editPresetNumber, "Click to change Preset", "Click to change Preset", "Preset Navigation" },
+    { Cmd::nextPreset, "Next Preset", "Next Preset", "Preset Navigation" },
+    { Cmd::previousPreset, "Previous Preset", "Previous Preset", "Preset Navigation" },
+    { Cmd::nextPage, "Next Page", "Next Page", "Page Navigation" },
+    { Cmd::previousPage, "Previous Page", "Previous Page", "Page Navigation" },
+    { Cmd::showPresetList, "Show Preset List", "", "" },
+    { Cmd::focusGrid, "Move focus to Grid", "", "" },
+    { Cmd::insertShunt, "Insert Shunt", "", "" },
+    { Cmd::reopenMidiInput, "Midi Open", "", "" },
+    { Cmd::reopenMidiOutput, "Midi Open", "", "" },
+    { Cmd::tooltipStatus, "Tooltip Status", "", "" },
+    { Cmd::manageLongformCabs, "Manage Longform Cabs", "", "" },
+    { Cmd::softResetAmpChannel, "Soft Reset Amp Channel", "Soft Reset Amp Channel", "Channel" },
 };
 
 /** The commands that stay open to a gate; each list is searched whole. */
 bool PassesDisconnected (int id)
 {
-    return id == 1316 || id == 1400 || id == 1401 || id == 1402 || id == 1900 || In (id, 2300, 2304) || id == 2548
-           || id == 2549 || id == 2551;
+    using namespace Cmd;
+    return id == sysexFileInfo || id == preferences || id == fullScreen || id == normalSize || id == showSnapshotsFolder
+           || In (id, checkForEditorUpdates, checkForPresetUpdates) || id == blockLibraryLog
+           || id == presetTranslationLog || id == namCommandMessage;
 }
 
 bool IsBrowserCommand (int id)
 {
-    return In (id, 2200, 2212) || In (id, 2214, 2222) || In (id, 2224, 2234) || In (id, 2497, 2508);
+    using namespace Cmd;
+    return In (id, browserShowHide, browserAutoAudition) || In (id, browserHelp, browserSortInOrderAdded)
+           || In (id, browserShowInFolder, wavImportBoth) || In (id, auditionToScratchpad5, auditionToScratchpad16);
 }
 
 bool PassesDialog (int id)
 {
-    return In (id, 1301, 1306) || id == 1314 || id == 1315 || In (id, 1400, 1402) || id == 1404 || id == 2537
-           || id == 2551 || id == 2557 || In (id, 2516, 2535);
+    using namespace Cmd;
+    return In (id, tuner, exportFactoryCabList) || id == exportPresetSceneList || id == manageNamModels
+           || In (id, preferences, normalSize) || id == pauseCommunications || id == manageLongformCabs
+           || id == namCommandMessage || id == exportNamModelList || In (id, performPresetTopA, performGlobalBottomE);
 }
 } // namespace
 
@@ -113,13 +123,13 @@ bool GetCommandRule (OstraCommandTarget& target, const COMMAND_STATE& s, int id,
     auto* grid = shell != nullptr ? shell->GetGrid() : nullptr;
     auto* editor = shell != nullptr ? shell->GetEffectEditor() : nullptr;
 
-    if (In (id, 1109, 1116))
-        ticked = s.currentScene == id - 1109;
-    else if (id == 1200)
+    if (In (id, Cmd::selectScene1, Cmd::selectScene8))
+        ticked = s.currentScene == id - Cmd::selectScene1;
+    else if (id == Cmd::cutBlock)
         enabled = e != 0 && ! (s.controllersShown || s.performVisible || s.shunt);
-    else if (id == 1201 || id == 1208)
+    else if (id == Cmd::copyBlock || id == Cmd::resetCurrentChannel)
         enabled = ! s.performVisible && ! s.shunt && (e != 0 || s.controllersShown);
-    else if (id == 1202)
+    else if (id == Cmd::pasteBlock)
     {
         int clipboardType = 0;
         if (dm != nullptr)
@@ -131,55 +141,57 @@ bool GetCommandRule (OstraCommandTarget& target, const COMMAND_STATE& s, int id,
                   : clipboardType == 2 ? (s.blockType == 2 || s.controllersShown)
                                        : s.cellSelected;
     }
-    else if (id == 1203)
+    else if (id == Cmd::deleteBlock)
         enabled = e != 0 && ! (s.controllersShown || s.performVisible || e == 2);
-    else if (id == 1205)
-        enabled = s.cellSelected && ! s.performVisible && e != 2 && grid != nullptr && grid->HasConnections (s.row, s.column);
-    else if (id == 1206 || id == 1214 || id == 1215)
+    else if (id == Cmd::disconnectAll)
+        enabled = s.cellSelected && ! s.performVisible && e != 2 && grid != nullptr && grid->HasConnections (s.row,
+            s.column);
+    else if (id == Cmd::bypassEngage || id == Cmd::bypassInAllScenes || id == Cmd::engageInAllScenes)
         enabled = ! s.performVisible && ! s.shunt && e != 0 && IsBypassableBlock ((uint16_t) e, s.modelId);
-    else if (id == 1207)
+    else if (id == Cmd::nextChannel)
         enabled = e != 0 && s.channelCount >= 2;
-    else if (id == 1209)
+    else if (id == Cmd::insertShunt)
         enabled = s.cellSelected && e != 2;
-    else if (id == 1210 || id == 1211)
-        enabled = s.cellSelected && ! s.performVisible && s.row != (id == 1210 ? 0 : 3);
-    else if (id == 1212 || id == 1213)
-        enabled = s.cellSelected && ! s.performVisible && s.column != (id == 1212 ? 0 : 11);
-    else if (id == 1404)
+    else if (id == Cmd::moveRowUp || id == Cmd::moveRowDown)
+        enabled = s.cellSelected && ! s.performVisible && s.row != (id == Cmd::moveRowUp ? 0 : 3);
+    else if (id == Cmd::moveColumnLeft || id == Cmd::moveColumnRight)
+        enabled = s.cellSelected && ! s.performVisible && s.column != (id == Cmd::moveColumnLeft ? 0 : 11);
+    else if (id == Cmd::pauseCommunications)
         ticked = s.paused;
-    else if (In (id, 1603, 1610))
-        enabled = s.currentScene != id - 1603;
-    else if (id == 1700)
+    else if (In (id, Cmd::swapWithScene1, Cmd::swapWithScene8))
+        enabled = s.currentScene != id - Cmd::swapWithScene1;
+    else if (id == Cmd::librarySave)
         enabled = ! s.shunt && (e != 0 || s.controllersShown || s.performVisible);
-    else if (In (id, 1701, 1703))
+    else if (In (id, Cmd::librarySaveAs, Cmd::libraryDelete))
         enabled = editor != nullptr && editor->HasLibrarySelection();
-    else if (id == 1901)
+    else if (id == Cmd::clearSnapshotList)
         enabled = target.m_snapshotList != nullptr && target.m_snapshotList->GetCount() > 0;
-    else if (id == 2000 || id == 2002 || id == 2004)
+    else if (id == Cmd::insertBlock || id == Cmd::insertLibraryBlock || id == Cmd::selectEffect)
         enabled = s.cellSelected;
     else if (IsBrowserCommand (id))
         // The browser's own state (selection, favourites, sort order) comes with the manager window.
         enabled = s.managerVisible;
-    else if (In (id, 2408, 2411))
+    else if (In (id, Cmd::channelA, Cmd::channelD))
     {
-        enabled = e != 0 && s.channelCount >= id - 2408 + 1;
-        ticked = enabled && s.channel == id - 2408;
+        enabled = e != 0 && s.channelCount >= id - Cmd::channelA + 1;
+        ticked = enabled && s.channel == id - Cmd::channelA;
     }
-    else if (id == 2412 || id == 2494)
+    else if (id == Cmd::channelE || id == Cmd::allScenesChannelE)
         enabled = e != 0 && s.channelCount >= 5;
-    else if (id == 2413 || id == 2495)
+    else if (id == Cmd::channelF || id == Cmd::allScenesChannelF)
         enabled = e != 0 && s.channelCount >= 6;
-    else if (In (id, 2490, 2493))
-        enabled = e != 0 && s.channelCount >= id - 2490 + 1;
-    else if (In (id, 2414, 2448))
+    else if (In (id, Cmd::allScenesChannelA, Cmd::allScenesChannelD))
+        enabled = e != 0 && s.channelCount >= id - Cmd::allScenesChannelA + 1;
+    else if (In (id, Cmd::copyChannelAToB, Cmd::copyChannelFToE))
     {
-        const int offset = id - 2414, source = offset / 6, position = offset % 6;
+        const int offset = id - Cmd::copyChannelAToB, source = offset / 6, position = offset % 6;
         const int targetChannel = position < source ? position : position + 1;
-        enabled = position < 5 && ! s.shunt && e != 0 && source + 1 <= s.channelCount && targetChannel + 1 <= s.channelCount;
+        enabled = position < 5 && ! s.shunt && e != 0 && source + 1 <= s.channelCount
+            && targetChannel + 1 <= s.channelCount;
     }
-    else if (id == 2511)
+    else if (id == Cmd::copyChannelToAll)
         enabled = ! s.shunt && e != 0;
-    else if (id == 2510)
+    else if (id == Cmd::pasteChannelClipboard)
     {
         int clipboardType = 0;
         if (dm != nullptr)
@@ -191,23 +203,23 @@ bool GetCommandRule (OstraCommandTarget& target, const COMMAND_STATE& s, int id,
                   : clipboardType == 2 ? (s.blockType == 2 || s.controllersShown)
                                        : clipboardType == s.blockType;
     }
-    else if (In (id, 2480, 2487))
-        enabled = s.currentScene != id - 2480;
-    else if (id == 2489)
+    else if (In (id, Cmd::copySceneTo1, Cmd::copySceneTo8))
+        enabled = s.currentScene != id - Cmd::copySceneTo1;
+    else if (id == Cmd::copySceneToEnd)
         enabled = s.currentScene != 7;
-    else if (id == 2542 || id == 2543)
+    else if (id == Cmd::undo || id == Cmd::redo)
     {
         auto* undo = shell != nullptr ? shell->GetActiveUndoClient() : nullptr;
-        enabled = undo != nullptr && (id == 2542 ? undo->canUndo() : undo->canRedo());
+        enabled = undo != nullptr && (id == Cmd::undo ? undo->canUndo() : undo->canRedo());
     }
-    else if (id == 2550)
+    else if (id == Cmd::softResetAmpChannel)
     {
         const auto shown = editor != nullptr ? editor->GetShownEffectId() : 0;
         enabled = s.cellSelected && shown != 0 && EffectIdToTypeIndex (shown) == 10;
     }
-    else if (In (id, 2553, 2555))
+    else if (In (id, Cmd::auditionGuidanceEvery, Cmd::auditionGuidanceNever))
         ticked = GetAuditionGuidanceCommand (target.m_configuration) == id;
-    else if (id == 2512 && grid != nullptr)
+    else if (id == Cmd::blockInformation && grid != nullptr)
         ticked = grid->IsShowingBlockInfo();
     return true;
 }
@@ -282,16 +294,16 @@ void OstraCommandTarget::getCommandInfo (juce::CommandID id, juce::ApplicationCo
     juce::String shortName, description, category;
     if (auto* table = TextTable (id))
         textsSet = FindMenuTableCommandInfo (table, id, shortName, description, category);
-    else if (In (id, 1109, 1116))
+    else if (In (id, Cmd::selectScene1, Cmd::selectScene8))
     {
-        const int n = id - 1108;
+        const int n = id - Cmd::selectScene1 + 1;
         shortName = s.statusValid ? "Scene " + juce::String (n) + ": " + s.sceneNames[n - 1].trim() : "Change Scene";
         description = "Select Scene " + juce::String (n);
         textsSet = true;
     }
-    else if (In (id, 2408, 2411))
+    else if (In (id, Cmd::channelA, Cmd::channelD))
     {
-        const int c = id - 2408;
+        const int c = id - Cmd::channelA;
         shortName = "Channel " + juce::String::charToString ((juce::juce_wchar) ('A' + c));
         auto* editor = m_shell != nullptr ? m_shell->GetEffectEditor() : nullptr;
         if (editor != nullptr)
@@ -314,14 +326,14 @@ void OstraCommandTarget::getCommandInfo (juce::CommandID id, juce::ApplicationCo
             }
 
     bool candidate = true, ticked = false;
-    if (In (id, 1000, 2558))
+    if (In (id, Cmd::saveSnapshot, Cmd::updateAllPresets))
         GetCommandRule (*this, s, id, candidate, ticked);
 
     bool enabled;
     if (! m_commandsEnabled)
-        enabled = id == 1404;
+        enabled = id == Cmd::pauseCommunications;
     else if (s.paused)
-        enabled = id == 1401 || id == 1402 || id == 1404;
+        enabled = id == Cmd::fullScreen || id == Cmd::normalSize || id == Cmd::pauseCommunications;
     else if (! s.connected)
         enabled = PassesDisconnected (id);
     else if (s.dialogOpen)
@@ -330,7 +342,7 @@ void OstraCommandTarget::getCommandInfo (juce::CommandID id, juce::ApplicationCo
             enabled = true;
         else if (IsBrowserCommand (id))
             enabled = s.managerVisible && candidate;
-        else if (id == 2542 || id == 2543)
+        else if (id == Cmd::undo || id == Cmd::redo)
             enabled = candidate;
         else
             enabled = false;
@@ -369,10 +381,10 @@ juce::String GetCommandTooltip (juce::ApplicationCommandTarget* target, juce::Ap
 int GetAuditionGuidanceCommand (const OstraGlobalConfiguration* configuration)
 {
     if (configuration == nullptr)
-        return 2553;
+        return Cmd::auditionGuidanceEvery;
     if (configuration->m_namDownloadGuidance == "session")
-        return 2554;
+        return Cmd::auditionGuidanceSession;
     if (configuration->m_namDownloadGuidance == "never")
-        return 2555;
-    return 2553;
+        return Cmd::auditionGuidanceNever;
+    return Cmd::auditionGuidanceEvery;
 }

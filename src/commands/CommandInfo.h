@@ -13,8 +13,9 @@ struct COMMAND_STATE;
 juce::String GetCommandTooltip (juce::ApplicationCommandTarget* target, juce::ApplicationCommandManager* manager,
                                 int commandId);
 
-/** The command of the "TONE3000_AUDITION_GUIDANCE" setting: "session" 2554,
-    "never" 2555, anything else (or no configuration) 2553; case counts. */
+/** The command of the "TONE3000_AUDITION_GUIDANCE" setting: "session"
+    Cmd::auditionGuidanceSession, "never" Cmd::auditionGuidanceNever, anything
+    else (or no configuration) Cmd::auditionGuidanceEvery; case counts. */
 int GetAuditionGuidanceCommand (const OstraGlobalConfiguration* configuration);
 
 /** A command's own rule: its enabled candidate and tick from the state (the

@@ -39,9 +39,9 @@ void BuildEditorChannelMenu (juce::PopupMenu& menu, const CHANNEL_MENU_STATE& st
     if (state.softReset)
     {
         if (commands != nullptr)
-            menu.addCommandItem (commands, 2550, "Soft Reset Current Amp Channel");
+            menu.addCommandItem (commands, Cmd::softResetAmpChannel, "Soft Reset Current Amp Channel");
         else
-            menu.addItem (2550, "Soft Reset Current Amp Channel");
+            menu.addItem (Cmd::softResetAmpChannel, "Soft Reset Current Amp Channel");
     }
     menu.addSeparator();
     if (state.clipboardFull)
@@ -74,10 +74,10 @@ void BuildEditorBlockMenu (juce::PopupMenu& menu, const juce::Array<int32_t>& ce
         AddSortedBlockEntry (blocks, entry);
     }
     for (auto& b : blocks)
-        menu.addItem ((b.effectId << 16) | 2004, b.name, b.effectId != editedEffectId);
+        menu.addItem (Cmd::WithArgument (Cmd::selectEffect, b.effectId), b.name, b.effectId != editedEffectId);
     menu.addSeparator();
-    menu.addItem ((2 << 16) | 2004, "Controllers", editedEffectId != 2);
-    menu.addItem ((1 << 16) | 2004, "Global", editedEffectId != 1);
+    menu.addItem (Cmd::WithArgument (Cmd::selectEffect, 2), "Controllers", editedEffectId != 2);
+    menu.addItem (Cmd::WithArgument (Cmd::selectEffect, 1), "Global", editedEffectId != 1);
 }
 
 void BuildEditorLibraryMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager* commands,
@@ -88,10 +88,10 @@ void BuildEditorLibraryMenu (juce::PopupMenu& menu, juce::ApplicationCommandMana
 
 int GetEditorBlockMenuCommand (int result, const juce::Array<int32_t>& cellWords)
 {
-    const int command = result & 0xFFFF, id = (int) ((uint32_t) result >> 16);
-    if (command == 2004 && (id == 1 || id == 2 || IsPlaced (cellWords, id)))
-        return (id << 16) + 2004;
-    if (command == 2003)
-        return (id << 16) + 2003;
+    const int command = Cmd::IdOf (result), id = Cmd::ArgumentOf (result);
+    if (command == Cmd::selectEffect && (id == 1 || id == 2 || IsPlaced (cellWords, id)))
+        return Cmd::WithArgument (Cmd::selectEffect, id);
+    if (command == Cmd::loadSnapshot)
+        return Cmd::WithArgument (Cmd::loadSnapshot, id);
     return 0;
 }

@@ -30,7 +30,7 @@ void BuildEditorChannelMenu (juce::PopupMenu& menu, const CHANNEL_MENU_STATE& st
 CHANNEL_MENU_STATE GetChannelMenuState (OstraDeviceManager& deviceManager, uint16_t effectId);
 
 /** The block menu: the preset's blocks but shunts, sorted by the editor's
-    AddSortedBlockEntry, each (id << 16) | 2004
+    AddSortedBlockEntry, each Cmd::selectEffect with the id as its argument
     and disabled for the edited block; separator; "Controllers" and "Global". */
 void BuildEditorBlockMenu (juce::PopupMenu& menu, const juce::Array<int32_t>& cellWords, int editedEffectId);
 
@@ -38,7 +38,7 @@ void BuildEditorBlockMenu (juce::PopupMenu& menu, const juce::Array<int32_t>& ce
 void BuildEditorLibraryMenu (juce::PopupMenu& menu, juce::ApplicationCommandManager* commands,
                              const CommandItemFilter& filter);
 
-/** The command a block-menu choice runs: the result itself for 2004 (select
-    effect) when the block is 1, 2 or still in the preset, and for 2003; 0 for
-    anything else. */
+/** The command a block-menu choice runs: the result itself for
+    Cmd::selectEffect when the block is 1, 2 or still in the preset, and for
+    Cmd::loadSnapshot; 0 for anything else. */
 int GetEditorBlockMenuCommand (int result, const juce::Array<int32_t>& cellWords);

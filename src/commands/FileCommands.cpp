@@ -6,6 +6,7 @@
 #include "commands/OstraCommandTarget.h"
 
 #include "files/PresetFileCommands.h"
+#include "widgets/CommandIds.h"
 
 namespace
 {
@@ -17,15 +18,15 @@ struct FileCommandRows
     FileCommandRows()
     {
         auto& rows = OstraCommandTarget::ExtraDispatchRows();
-        rows.add ({ 1000, 1000, [] (T& t, int, uint32_t) { t.ExportPreset (3); } });
-        rows.add ({ 1001, 1001, [] (T& t, int, uint32_t) { t.ImportPreset(); } });
-        rows.add ({ 1002, 1002, [] (T& t, int, uint32_t) { t.ExportPreset (0); } });
-        rows.add ({ 1003, 1003, [] (T& t, int, uint32_t) { t.NewFromTemplate(); } });
-        rows.add ({ 1004, 1004, [] (T& t, int, uint32_t) { t.ExportPreset (4); } });
-        rows.add ({ 1005, 1005, [] (T& t, int, uint32_t) { t.ExportPreset (5); } });
-        rows.add ({ 1316, 1316, [] (T& t, int, uint32_t) { t.ShowSysexFileInfo(); } });
-        rows.add ({ 1900, 1900, [] (T& t, int, uint32_t) { t.ShowSnapshotsFolder(); } });
-        rows.add ({ 2003, 2003, [] (T& t, int, uint32_t argument) { t.LoadSnapshot ((int) argument); } });
+        rows.add ({ Cmd::saveSnapshot, Cmd::saveSnapshot, [] (T& t, int, uint32_t) { t.ExportPreset (3); } });
+        rows.add ({ Cmd::importPreset, Cmd::importPreset, [] (T& t, int, uint32_t) { t.ImportPreset(); } });
+        rows.add ({ Cmd::exportPreset, Cmd::exportPreset, [] (T& t, int, uint32_t) { t.ExportPreset (0); } });
+        rows.add ({ Cmd::newFromTemplate, Cmd::newFromTemplate, [] (T& t, int, uint32_t) { t.NewFromTemplate(); } });
+        rows.add ({ Cmd::saveAsTemplate, Cmd::saveAsTemplate, [] (T& t, int, uint32_t) { t.ExportPreset (4); } });
+        rows.add ({ Cmd::exportPresetBundle, Cmd::exportPresetBundle, [] (T& t, int, uint32_t) { t.ExportPreset (5); } });
+        rows.add ({ Cmd::sysexFileInfo, Cmd::sysexFileInfo, [] (T& t, int, uint32_t) { t.ShowSysexFileInfo(); } });
+        rows.add ({ Cmd::showSnapshotsFolder, Cmd::showSnapshotsFolder, [] (T& t, int, uint32_t) { t.ShowSnapshotsFolder(); } });
+        rows.add ({ Cmd::loadSnapshot, Cmd::loadSnapshot, [] (T& t, int, uint32_t argument) { t.LoadSnapshot ((int) argument); } });
     }
 };
 const FileCommandRows fileCommandRows;

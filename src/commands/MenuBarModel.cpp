@@ -3,6 +3,7 @@
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/OstraDeviceManager.h"
+#include "grid/BlockMenus.h"
 
 TK7MenuBarModel::TK7MenuBarModel (OstraCommandTarget* target, OstraDeviceManager* deviceManager)
     : m_commandTarget (target), m_deviceManager (deviceManager)
@@ -57,7 +58,7 @@ void TK7MenuBarModel::CreateMenu (int index)
     if (index == 0 && m_deviceManager != nullptr)
     {
         juce::PopupMenu recent;
-        m_deviceManager->BuildRecentPresetsMenu (recent);
+        BuildRecentPresetsMenu (recent, m_deviceManager->GetRecentPresetRows());
         menu->addSeparator();
         menu->addSubMenu ("Recent Presets", recent);
     }
@@ -86,24 +87,19 @@ void TK7MenuBarModel::GetMenuBarBounds (juce::Rectangle<int>& bounds)
 
 void TK7MenuBarModel::menuItemSelected (int itemId, int topLevelIndex)
 {
-    const int command = itemId & 0xFFFF;
-    const int argument = (int) ((uint32_t) itemId >> 16);
+    const int command = Cmd::IdOf (itemId);
+    const int argument = Cmd::ArgumentOf (itemId);
     if (topLevelIndex == 0 && m_deviceManager != nullptr)
-    {
-        if (command == 2546)
-            m_deviceManager->recentPresets.presets.clear();
-        else if (command == 2545)
-            m_deviceManager->ChangePreset (argument, true);
-    }
+        PerformRecentPresetsChoice (*m_deviceManager, itemId);
     else if (topLevelIndex == 1 && m_commandTarget != nullptr)
     {
-        if (command == 2002)
+        if (command == Cmd::insertLibraryBlock)
         {
             juce::ApplicationCommandTarget::InvocationInfo info (itemId);
             info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
             m_commandTarget->perform (info);
         }
-        else if (command == 2000)
+        else if (command == Cmd::insertBlock)
             m_commandTarget->InsertBlock ((uint16_t) argument);
     }
 }

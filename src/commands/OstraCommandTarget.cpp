@@ -3,6 +3,7 @@
 
 #include "commands/CommandTables.h"
 #include "controls/picker/PickerWindow.h"
+#include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "files/PresetFileCommands.h"
@@ -12,6 +13,7 @@
 #include "link/MidiProcessing.h"
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "widgets/ORNPaintedButton.h"
 
 namespace
@@ -27,25 +29,25 @@ GridUnitContent* Grid (T& t)
 
 void GridCommand (T& t, int command, uint32_t argument)
 {
-    PerformGridCommand (Grid (t), t.m_deviceManager, (int) ((argument << 16) | (uint32_t) command));
+    PerformGridCommand (Grid (t), t.m_deviceManager, Cmd::WithArgument (command, (int) argument));
 }
 
 void ChangeScene (T& t, int command, uint32_t)
 {
     Queue (t.m_deviceManager, &OstraDeviceManager::opChangeScene,
-           [&] (PresetStateMachine& m) { m.intArgument = command - 1109; });
+           [&] (PresetStateMachine& m) { m.intArgument = command - Cmd::selectScene1; });
 }
 
 void SetSetting (T& t, int command, uint32_t)
 {
     if (t.m_configuration == nullptr)
         return;
-    if (command <= 2227)
-        t.m_configuration->m_irProcessingMode = command - 2224;
-    else if (command <= 2229)
-        t.m_configuration->m_irOutputFormat = command - 2227;
+    if (command <= Cmd::irProcessingMinPhase)
+        t.m_configuration->m_irProcessingMode = command - Cmd::irProcessingNone + 1;
+    else if (command <= Cmd::irOutputFinepoint)
+        t.m_configuration->m_irOutputFormat = command - Cmd::irOutputNormal + 1;
     else
-        t.m_configuration->m_wavImportFormat = command - 2231;
+        t.m_configuration->m_wavImportFormat = command - Cmd::wavImportLeft + 1;
 }
 
 #define SHELL(call) [] (T& t, int, uint32_t) { if (auto* s = t.GetShell()) s->call; }
@@ -54,84 +56,84 @@ void SetSetting (T& t, int command, uint32_t)
 
 // clang-format off
 const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
-    { 1100, 1100, HANDLER (ClearPreset()) },
-    { 1102, 1102, HANDLER (SaveAllBlocksToLibrary()) },
-    { 1105, 1105, [] (T& t, int, uint32_t) { if (t.m_deviceManager != nullptr) t.m_deviceManager->RevertPreset(); } },
-    { 1108, 1108, HANDLER (RenamePreset()) },
-    { 1109, 1116, ChangeScene },
-    { 1117, 1117, [] (T& t, int, uint32_t) { t.m_pickerPurpose = 1; t.ShowPresetPicker(); } },
-    { 1118, 1118, HANDLER (SavePreset()) },
-    { 1119, 1119, [] (T& t, int, uint32_t) { t.m_pickerPurpose = 3; t.ShowPresetPicker(); } },
-    { 1122, 1122, HANDLER (EditPresetNumber()) },
-    { 1123, 1123, HANDLER (StepPreset (true)) },
-    { 1124, 1124, HANDLER (StepPreset (false)) },
-    { 1200, 1200, HANDLER (CutBlock()) },
-    { 1201, 1201, HANDLER (CopyBlock()) },
-    { 1202, 1202, HANDLER (PasteBlock()) },
-    { 1203, 1203, GridCommand },
-    { 1205, 1205, GridCommand },
-    { 1206, 1206, HANDLER (SetBypass (2, false)) },
-    { 1207, 1207, HANDLER (NextChannel()) },
-    { 1208, 1208, HANDLER (ResetCurrentChannel()) },
-    { 1209, 1209, HANDLER (InsertBlock (1024)) },
-    { 1210, 1210, HANDLER (MoveRowOrColumn (6)) },
-    { 1211, 1211, HANDLER (MoveRowOrColumn (7)) },
-    { 1212, 1212, HANDLER (MoveRowOrColumn (4)) },
-    { 1213, 1213, HANDLER (MoveRowOrColumn (5)) },
-    { 1214, 1214, HANDLER (SetBypass (1, true)) },
-    { 1215, 1215, HANDLER (SetBypass (0, true)) },
-    { 1301, 1301, HANDLER (ShowTuner()) },
-    { 1312, 1312, SHELL (ShowDevicePicker()) },
-    { 1401, 1401, SHELL (SetFullScreen()) },
-    { 1402, 1402, SHELL (SetNormalSize()) },
-    { 1404, 1404, SHELL (RequestPauseToggle()) },
-    { 1405, 1405, [] (T& t, int, uint32_t) {
+    { Cmd::clearPreset, Cmd::clearPreset, HANDLER (ClearPreset()) },
+    { Cmd::saveAllBlocksToLibrary, Cmd::saveAllBlocksToLibrary, HANDLER (SaveAllBlocksToLibrary()) },
+    { Cmd::revertPreset, Cmd::revertPreset, [] (T& t, int, uint32_t) { if (t.m_deviceManager != nullptr) t.m_deviceManager->RevertPreset(); } },
+    { Cmd::renamePreset, Cmd::renamePreset, HANDLER (RenamePreset()) },
+    { Cmd::selectScene1, Cmd::selectScene8, ChangeScene },
+    { Cmd::showPresetList, Cmd::showPresetList, [] (T& t, int, uint32_t) { t.m_pickerPurpose = PickerPurpose::changePreset; t.ShowPresetPicker(); } },
+    { Cmd::savePreset, Cmd::savePreset, HANDLER (SavePreset()) },
+    { Cmd::saveCopy, Cmd::saveCopy, [] (T& t, int, uint32_t) { t.m_pickerPurpose = PickerPurpose::saveCopy; t.ShowPresetPicker(); } },
+    { Cmd::editPresetNumber, Cmd::editPresetNumber, HANDLER (EditPresetNumber()) },
+    { Cmd::nextPreset, Cmd::nextPreset, HANDLER (StepPreset (true)) },
+    { Cmd::previousPreset, Cmd::previousPreset, HANDLER (StepPreset (false)) },
+    { Cmd::cutBlock, Cmd::cutBlock, HANDLER (CutBlock()) },
+    { Cmd::copyBlock, Cmd::copyBlock, HANDLER (CopyBlock()) },
+    { Cmd::pasteBlock, Cmd::pasteBlock, HANDLER (PasteBlock()) },
+    { Cmd::deleteBlock, Cmd::deleteBlock, GridCommand },
+    { Cmd::disconnectAll, Cmd::disconnectAll, GridCommand },
+    { Cmd::bypassEngage, Cmd::bypassEngage, HANDLER (SetBypass (2, false)) },
+    { Cmd::nextChannel, Cmd::nextChannel, HANDLER (NextChannel()) },
+    { Cmd::resetCurrentChannel, Cmd::resetCurrentChannel, HANDLER (ResetCurrentChannel()) },
+    { Cmd::insertShunt, Cmd::insertShunt, HANDLER (InsertBlock (1024)) },
+    { Cmd::moveRowUp, Cmd::moveRowUp, HANDLER (MoveRowOrColumn (6)) },
+    { Cmd::moveRowDown, Cmd::moveRowDown, HANDLER (MoveRowOrColumn (7)) },
+    { Cmd::moveColumnLeft, Cmd::moveColumnLeft, HANDLER (MoveRowOrColumn (4)) },
+    { Cmd::moveColumnRight, Cmd::moveColumnRight, HANDLER (MoveRowOrColumn (5)) },
+    { Cmd::bypassInAllScenes, Cmd::bypassInAllScenes, HANDLER (SetBypass (1, true)) },
+    { Cmd::engageInAllScenes, Cmd::engageInAllScenes, HANDLER (SetBypass (0, true)) },
+    { Cmd::tuner, Cmd::tuner, HANDLER (ShowTuner()) },
+    { Cmd::showAvailableDevices, Cmd::showAvailableDevices, SHELL (ShowDevicePicker()) },
+    { Cmd::fullScreen, Cmd::fullScreen, SHELL (SetFullScreen()) },
+    { Cmd::normalSize, Cmd::normalSize, SHELL (SetNormalSize()) },
+    { Cmd::pauseCommunications, Cmd::pauseCommunications, SHELL (RequestPauseToggle()) },
+    { Cmd::refreshAfterNewFirmware, Cmd::refreshAfterNewFirmware, [] (T& t, int, uint32_t) {
           Queue (t.m_deviceManager, &OstraDeviceManager::opQueryAllParamDefinitions,
                  [] (PresetStateMachine& m) { m.jobArgument = -1; }); } },
-    { 1406, 1406, SHELL (ReopenMidiInputPort()) },
-    { 1407, 1407, SHELL (ReopenMidiOutputPort()) },
-    { 1603, 1610, [] (T& t, int command, uint32_t) { t.SwapScene (command - 1602); } },
-    { 1611, 1611, [] (T& t, int, uint32_t) {
+    { Cmd::reopenMidiInput, Cmd::reopenMidiInput, SHELL (ReopenMidiInputPort()) },
+    { Cmd::reopenMidiOutput, Cmd::reopenMidiOutput, SHELL (ReopenMidiOutputPort()) },
+    { Cmd::swapWithScene1, Cmd::swapWithScene8, [] (T& t, int command, uint32_t) { t.SwapScene (command - Cmd::swapWithScene1 + 1); } },
+    { Cmd::bypassAllBlocks, Cmd::bypassAllBlocks, [] (T& t, int, uint32_t) {
           Queue (t.m_deviceManager, &OstraDeviceManager::opBypassAllBlocks,
                  [] (PresetStateMachine& m) { m.jobArgument = 1; }); } },
-    { 1705, 1705, [] (T& t, int, uint32_t) {
+    { Cmd::libraryRefresh, Cmd::libraryRefresh, [] (T& t, int, uint32_t) {
           Queue (t.m_deviceManager, &OstraDeviceManager::opLibraryLoad, [] (PresetStateMachine&) {}); } },
-    { 1901, 1901, [] (T& t, int, uint32_t) { if (t.m_snapshotList != nullptr) t.m_snapshotList->Clear(); } },
-    { 2000, 2000, GridCommand },
-    { 2001, 2001, [] (T& t, int, uint32_t argument) { t.MoveBlocks (argument); } },
-    { 2002, 2002, [] (T& t, int, uint32_t argument) { t.InsertLibraryBlock ((int) argument); } },
-    { 2225, 2229, SetSetting },
-    { 2232, 2234, SetSetting },
-    { 2300, 2300, SHELL (QueueInterfaceTask (2)) },
-    { 2301, 2301, SHELL (ShowAboutBox()) },
-    { 2303, 2303, SHELL (QueueInterfaceTask (3)) },
-    { 2304, 2304, SHELL (QueueInterfaceTask (4)) },
-    { 2401, 2401, HANDLER (RenameScene()) },
-    { 2402, 2402, HANDLER (EditSceneNumber()) },
-    { 2406, 2406, HANDLER (ToggleSwitchLayoutEditor()) },
-    { 2407, 2407, HANDLER (ShowSceneManager()) },
-    { 2408, 2413, [] (T& t, int command, uint32_t) { t.SetChannel (command - 2408, false); } },
-    { 2414, 2448, [] (T& t, int command, uint32_t) {
+    { Cmd::clearSnapshotList, Cmd::clearSnapshotList, [] (T& t, int, uint32_t) { if (t.m_snapshotList != nullptr) t.m_snapshotList->Clear(); } },
+    { Cmd::insertBlock, Cmd::insertBlock, GridCommand },
+    { Cmd::moveBlocks, Cmd::moveBlocks, [] (T& t, int, uint32_t argument) { t.MoveBlocks (argument); } },
+    { Cmd::insertLibraryBlock, Cmd::insertLibraryBlock, [] (T& t, int, uint32_t argument) { t.InsertLibraryBlock ((int) argument); } },
+    { Cmd::irProcessingNone, Cmd::irOutputFinepoint, SetSetting },
+    { Cmd::wavImportLeft, Cmd::wavImportBoth, SetSetting },
+    { Cmd::checkForEditorUpdates, Cmd::checkForEditorUpdates, SHELL (QueueInterfaceTask (2)) },
+    { Cmd::about, Cmd::about, SHELL (ShowAboutBox()) },
+    { Cmd::checkForFirmwareUpdates, Cmd::checkForFirmwareUpdates, SHELL (QueueInterfaceTask (3)) },
+    { Cmd::checkForPresetUpdates, Cmd::checkForPresetUpdates, SHELL (QueueInterfaceTask (4)) },
+    { Cmd::renameScene, Cmd::renameScene, HANDLER (RenameScene()) },
+    { Cmd::editSceneNumber, Cmd::editSceneNumber, HANDLER (EditSceneNumber()) },
+    { Cmd::pbRaze, Cmd::pbRaze, HANDLER (ToggleSwitchLayoutEditor()) },
+    { Cmd::sceneManager, Cmd::sceneManager, HANDLER (ShowSceneManager()) },
+    { Cmd::channelA, Cmd::channelF, [] (T& t, int command, uint32_t) { t.SetChannel (command - Cmd::channelA, false); } },
+    { Cmd::copyChannelAToB, Cmd::copyChannelFToE, [] (T& t, int command, uint32_t) {
           // Source s owns the five ids from 2414 + 6s; its targets are the other channels in order.
-          const int offset = command - 2414, source = offset / 6, position = offset % 6;
+          const int offset = command - Cmd::copyChannelAToB, source = offset / 6, position = offset % 6;
           if (position < 5)
               t.CopyChannel (source, position < source ? position : position + 1); } },
-    { 2480, 2487, [] (T& t, int command, uint32_t) { t.CopyScene (1u << (command - 2480)); } },
-    { 2488, 2488, [] (T& t, int, uint32_t) { t.CopyScene (0xFF); } },
-    { 2489, 2489, HANDLER (CopySceneToEnd()) },
-    { 2490, 2495, [] (T& t, int command, uint32_t) { t.SetChannel (command - 2490, true); } },
-    { 2509, 2509, HANDLER (CopyChannelToClipboard()) },
-    { 2510, 2510, HANDLER (PasteChannelClipboard()) },
-    { 2511, 2511, HANDLER (CopyChannelToAll()) },
-    { 2512, 2512, GridCommand },
-    { 2514, 2514, HANDLER (ShowPerformControls()) },
-    { 2542, 2542, HANDLER (UndoRedo (true)) },
-    { 2543, 2543, HANDLER (UndoRedo (false)) },
-    { 2544, 2544, HANDLER (UnlinkAllGlobalBlocks()) },
-    { 2550, 2550, HANDLER (SoftResetAmpChannel()) },
-    { 2551, 2552, [] (T& t, int command, uint32_t) { if (auto* s = t.GetShell()) s->PostCommandMessage (command); } },
-    { 2553, 2555, [] (T& t, int command, uint32_t) { t.SetAuditionGuidance (command); } },
-    { 2556, 2556, HANDLER (HandleToolsNamCapture()) },
+    { Cmd::copySceneTo1, Cmd::copySceneTo8, [] (T& t, int command, uint32_t) { t.CopyScene (1u << (command - Cmd::copySceneTo1)); } },
+    { Cmd::copySceneToAll, Cmd::copySceneToAll, [] (T& t, int, uint32_t) { t.CopyScene (0xFF); } },
+    { Cmd::copySceneToEnd, Cmd::copySceneToEnd, HANDLER (CopySceneToEnd()) },
+    { Cmd::allScenesChannelA, Cmd::allScenesChannelF, [] (T& t, int command, uint32_t) { t.SetChannel (command - Cmd::allScenesChannelA, true); } },
+    { Cmd::copyChannelToClipboard, Cmd::copyChannelToClipboard, HANDLER (CopyChannelToClipboard()) },
+    { Cmd::pasteChannelClipboard, Cmd::pasteChannelClipboard, HANDLER (PasteChannelClipboard()) },
+    { Cmd::copyChannelToAll, Cmd::copyChannelToAll, HANDLER (CopyChannelToAll()) },
+    { Cmd::blockInformation, Cmd::blockInformation, GridCommand },
+    { Cmd::performControls, Cmd::performControls, HANDLER (ShowPerformControls()) },
+    { Cmd::undo, Cmd::undo, HANDLER (UndoRedo (true)) },
+    { Cmd::redo, Cmd::redo, HANDLER (UndoRedo (false)) },
+    { Cmd::unlinkAllGlobalBlocks, Cmd::unlinkAllGlobalBlocks, HANDLER (UnlinkAllGlobalBlocks()) },
+    { Cmd::softResetAmpChannel, Cmd::softResetAmpChannel, HANDLER (SoftResetAmpChannel()) },
+    { Cmd::namCommandMessage, Cmd::ioMeters, [] (T& t, int command, uint32_t) { if (auto* s = t.GetShell()) s->PostCommandMessage (command); } },
+    { Cmd::auditionGuidanceEvery, Cmd::auditionGuidanceNever, [] (T& t, int command, uint32_t) { t.SetAuditionGuidance (command); } },
+    { Cmd::namCapture, Cmd::namCapture, HANDLER (HandleToolsNamCapture()) },
 };
 // clang-format on
 #undef SHELL
@@ -158,25 +160,31 @@ struct EditorCommandRows
     EditorCommandRows()
     {
         auto& rows = OstraCommandTarget::ExtraDispatchRows();
-        rows.add ({ 1218, 1219, [] (OstraCommandTarget& t, int command, uint32_t) {
-                       Call (t, [command] (CommandEditorAccess& e) { e.SelectAdjacentPage (command == 1218); });
+        rows.add ({ Cmd::nextPage, Cmd::previousPage, [] (OstraCommandTarget& t, int command, uint32_t) {
+                       Call (t, [command] (CommandEditorAccess& e) {
+                           e.SelectAdjacentPage (command == Cmd::nextPage);
+                       });
                    } });
-        rows.add ({ 1700, 1701, [] (OstraCommandTarget& t, int command, uint32_t) {
-                       Call (t, [command] (CommandEditorAccess& e) { e.SaveToLibrary (command == 1700 ? 1 : 2); });
+        rows.add ({ Cmd::librarySave, Cmd::librarySaveAs, [] (OstraCommandTarget& t, int command, uint32_t) {
+                       Call (t, [command] (CommandEditorAccess& e) {
+                           e.SaveToLibrary (command == Cmd::librarySave ? 1 : 2);
+                       });
                    } });
-        rows.add ({ 1702, 1702, [] (OstraCommandTarget& t, int, uint32_t) {
+        rows.add ({ Cmd::libraryRename, Cmd::libraryRename, [] (OstraCommandTarget& t, int, uint32_t) {
                        Call (t, [] (CommandEditorAccess& e) { e.RenameLibraryEntry(); });
                    } });
-        rows.add ({ 1703, 1703, [] (OstraCommandTarget& t, int, uint32_t) {
+        rows.add ({ Cmd::libraryDelete, Cmd::libraryDelete, [] (OstraCommandTarget& t, int, uint32_t) {
                        Call (t, [] (CommandEditorAccess& e) { e.DeleteLibraryEntry(); });
                    } });
-        rows.add ({ 1704, 1704, [] (OstraCommandTarget& t, int, uint32_t) {
+        rows.add ({ Cmd::libraryShowFolder, Cmd::libraryShowFolder, [] (OstraCommandTarget& t, int, uint32_t) {
                        Call (t, [] (CommandEditorAccess& e) { e.ShowLibraryFolder(); });
                    } });
         // "Top A" to "Bottom E": per-preset slots first, then the same ten global ones.
-        rows.add ({ 2516, 2535, [] (OstraCommandTarget& t, int command, uint32_t) {
-                       const int index = command - 2516;
-                       Call (t, [index] (CommandEditorAccess& e) { e.AddPerformControl (index % 10, index >= 10, -1, -1); });
+        rows.add ({ Cmd::performPresetTopA, Cmd::performGlobalBottomE, [] (OstraCommandTarget& t, int command, uint32_t) {
+                       const int index = command - Cmd::performPresetTopA;
+                       Call (t, [index] (CommandEditorAccess& e) {
+                           e.AddPerformControl (index % 10, index >= 10, -1, -1);
+                       });
                    } });
     }
 };
@@ -221,8 +229,16 @@ void OstraCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     for (auto* table : RegisteredCommandTables)
         CollectMenuTableCommands (table, &commands);
-    for (int id : { 2000, 2001, 2004, 2002, 2003, 1108, 2401, 2402, 1122, 1123, 1124, 1218, 1219, 1117, 1500, 1109,
-                    1110, 1111, 1112, 1113, 1114, 1115, 1116, 1209, 1406, 1407, 1408, 2537, 2550 })
+    // Registered beside the tables' rows: commands of keys, buttons and the grid.
+    const int others[] = {
+        Cmd::insertBlock, Cmd::moveBlocks, Cmd::selectEffect, Cmd::insertLibraryBlock, Cmd::loadSnapshot,
+        Cmd::renamePreset, Cmd::renameScene, Cmd::editSceneNumber, Cmd::editPresetNumber, Cmd::nextPreset,
+        Cmd::previousPreset, Cmd::nextPage, Cmd::previousPage, Cmd::showPresetList, Cmd::focusGrid, Cmd::selectScene1,
+        Cmd::selectScene2, Cmd::selectScene3, Cmd::selectScene4, Cmd::selectScene5, Cmd::selectScene6,
+        Cmd::selectScene7, Cmd::selectScene8, Cmd::insertShunt, Cmd::reopenMidiInput, Cmd::reopenMidiOutput,
+        Cmd::tooltipStatus, Cmd::manageLongformCabs, Cmd::softResetAmpChannel,
+    };
+    for (int id : others)
         commands.add (id);
 }
 
@@ -230,7 +246,9 @@ bool OstraCommandTarget::IsCommandSupported (int commandId)
 {
     switch (commandId)
     {
-        case 1315: case 2551: case 2553: case 2554: case 2555: case 2556: case 2557:
+        case Cmd::manageNamModels: case Cmd::namCommandMessage: case Cmd::auditionGuidanceEvery:
+        case Cmd::auditionGuidanceSession: case Cmd::auditionGuidanceNever: case Cmd::namCapture:
+        case Cmd::exportNamModelList:
             return m_deviceManager != nullptr && m_deviceManager->SupportsNamModels();
         default:
             return true;
@@ -250,8 +268,8 @@ bool OstraCommandTarget::perform (const InvocationInfo& info)
 
 bool OstraCommandTarget::Perform (int commandId)
 {
-    const int command = commandId & 0xFFFF;
-    const auto argument = (uint32_t) commandId >> 16;
+    const int command = Cmd::IdOf (commandId);
+    const auto argument = (uint32_t) Cmd::ArgumentOf (commandId);
     for (auto& row : kDispatch)
         if (command >= row.first && command <= row.last)
         {
@@ -318,14 +336,29 @@ void OstraCommandTarget::ApplyEnableRule (int32_t code)
 {
     switch (code)
     {
-        // Change Preset (25) and Revert Preset (27) run long enough to count as
-        // busy: every command but Pause waits for their done codes.
-        case 3: case 7: case 9: case 15: case 19: case 21: case 25: case 27: case 29: case 35: case 37: case 39:
-        case 41: case 43: case 49: case 81: case 111: case 115: case 117:
+        // Change Preset and Revert Preset run long enough to count as busy:
+        // every command but Pause waits for their done codes.
+        case DeviceEvent::queryDeviceVersionStarted: case DeviceEvent::initializationStarted:
+        case DeviceEvent::libraryLoadStarted: case DeviceEvent::queryAllParamDefinitionsStarted:
+        case DeviceEvent::refreshPresetNamesStarted: case DeviceEvent::refreshCabinetNamesStarted:
+        case DeviceEvent::changePresetStarted: case DeviceEvent::revertPresetStarted:
+        case DeviceEvent::clearPresetStarted: case DeviceEvent::fileSnapshotStarted:
+        case DeviceEvent::fileExportToSysexStarted: case DeviceEvent::getPresetDataStarted:
+        case DeviceEvent::fileExportToTemplatesStarted: case DeviceEvent::pastePresetStarted:
+        case DeviceEvent::changeSceneStarted: case DeviceEvent::importUserCabStarted:
+        case DeviceEvent::downloadStarted: case DeviceEvent::batchSetStarted:
+        case DeviceEvent::listPresetSceneNamesStarted:
             m_commandsEnabled = false;
             break;
-        case 1: case 4: case 8: case 10: case 16: case 20: case 22: case 26: case 28: case 30: case 36: case 38:
-        case 40: case 42: case 44: case 50: case 82: case 112: case 116: case 118:
+        case DeviceEvent::operationAborted: case DeviceEvent::queryDeviceVersionDone:
+        case DeviceEvent::initializationDone: case DeviceEvent::libraryLoadDone:
+        case DeviceEvent::queryAllParamDefinitionsDone: case DeviceEvent::refreshPresetNamesDone:
+        case DeviceEvent::refreshCabinetNamesDone: case DeviceEvent::changePresetDone:
+        case DeviceEvent::revertPresetDone: case DeviceEvent::clearPresetDone: case DeviceEvent::fileSnapshotDone:
+        case DeviceEvent::fileExportToSysexDone:
+        case DeviceEvent::getPresetDataDone: case DeviceEvent::fileExportToTemplatesDone:
+        case DeviceEvent::pastePresetDone: case DeviceEvent::changeSceneDone: case DeviceEvent::importUserCabDone:
+        case DeviceEvent::downloadDone: case DeviceEvent::batchSetDone: case DeviceEvent::listPresetSceneNamesDone:
             m_commandsEnabled = true;
             break;
         default:
@@ -353,12 +386,12 @@ void OstraCommandTarget::OnDeviceEvent()
     auto* picker = m_shell != nullptr ? m_shell->GetPicker() : nullptr;
     switch (code)
     {
-        case 4:
+        case DeviceEvent::queryDeviceVersionDone:
             CopyIdentity();
             m_commandsEnabled = true;
             return;
-        case 16:
-        case 22:
+        case DeviceEvent::queryAllParamDefinitionsDone:
+        case DeviceEvent::refreshCabinetNamesDone:
             dm.SaveDefinitionsIfChanged();
             if (m_configuration != nullptr)
                 m_configuration->m_editorVersion = 0x010712;
@@ -366,20 +399,20 @@ void OstraCommandTarget::OnDeviceEvent()
                 picker->SetControlsEnabled (true);
             // The manager window's mode switch after a cab-name refresh comes with the manager.
             break;
-        case 19:
-        case 21:
+        case DeviceEvent::refreshPresetNamesStarted:
+        case DeviceEvent::refreshCabinetNamesStarted:
             if (picker != nullptr)
                 picker->SetControlsEnabled (false);
             break;
-        case 20:
+        case DeviceEvent::refreshPresetNamesDone:
             dm.SaveDefinitionsIfChanged();
             if (picker != nullptr)
                 picker->SetControlsEnabled (true);
-            if (m_pickerPurpose != 0)
+            if (m_pickerPurpose != PickerPurpose::none)
                 ShowPresetPicker();
             m_commandsEnabled = true;
             return;
-        case 24:
+        case DeviceEvent::refreshNamModelsDone:
             return;
         default:
             break;
@@ -401,30 +434,30 @@ void OstraCommandTarget::OnPickerEvent()
     {
         case PickerWindow::resultClosed:
             picker->Close();
-            m_pickerPurpose = 0;
+            m_pickerPurpose = PickerPurpose::none;
             m_receivedPresets.clear();
             m_receivedModelId = 254;
             break;
         case PickerWindow::resultChosen:
-            if (m_pickerPurpose == 1)
+            if (m_pickerPurpose == PickerPurpose::changePreset)
             {
                 if (m_deviceManager != nullptr)
                     m_deviceManager->ChangePreset (index, true);
                 if (! picker->IsPinned())
                 {
                     picker->Close();
-                    m_pickerPurpose = 0;
+                    m_pickerPurpose = PickerPurpose::none;
                 }
             }
-            else if (m_pickerPurpose == 3)
+            else if (m_pickerPurpose == PickerPurpose::saveCopy)
             {
                 if (ConfirmSaveTo (index))
                 {
                     picker->Close();
-                    m_pickerPurpose = 0;
+                    m_pickerPurpose = PickerPurpose::none;
                 }
             }
-            else if (m_pickerPurpose == 5)
+            else if (m_pickerPurpose == PickerPurpose::receivedPresets)
             {
                 GetFileCommands().ChooseReceivedPreset (index);
             }
@@ -435,8 +468,8 @@ void OstraCommandTarget::OnPickerEvent()
             break;
         case PickerWindow::resultManage:
             picker->Close();
-            m_pickerPurpose = 0;
-            Perform (1302);
+            m_pickerPurpose = PickerPurpose::none;
+            Perform (Cmd::managePresets);
             break;
         default:
             break;
@@ -489,7 +522,9 @@ void OstraCommandTarget::manageDialogRequest (int kind)
         case 1:
         case 2:
             if (connected)
-                Queue (dm, &OstraDeviceManager::opRefreshCabinetNames, [] (PresetStateMachine& m) { m.jobArgument = -1; });
+                Queue (dm, &OstraDeviceManager::opRefreshCabinetNames, [] (PresetStateMachine& m) {
+                    m.jobArgument = -1;
+                });
             m_manageRequest = kind + 1;
             break;
         case 3:
@@ -537,7 +572,7 @@ void OstraCommandTarget::UnlinkAllGlobalBlocks()
 {
     if (m_deviceManager == nullptr)
         return;
-    if (DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+    if (DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
                                           "Are you sure you want to unlink all blocks in the current preset?"))
         Queue (m_deviceManager, &OstraDeviceManager::opUnlinkAllGlobalBlocks, [] (PresetStateMachine&) {});
 }
@@ -552,7 +587,9 @@ void OstraCommandTarget::SoftResetAmpChannel()
 void OstraCommandTarget::SetAuditionGuidance (int commandId)
 {
     if (m_configuration != nullptr)
-        m_configuration->m_namDownloadGuidance = commandId == 2553 ? "every" : commandId == 2554 ? "session" : "never";
+        m_configuration->m_namDownloadGuidance = commandId == Cmd::auditionGuidanceEvery     ? "every"
+                                                 : commandId == Cmd::auditionGuidanceSession ? "session"
+                                                                                             : "never";
     if (m_shell != nullptr)
         m_shell->PostCommandMessage (commandId);
 }
@@ -560,5 +597,5 @@ void OstraCommandTarget::SetAuditionGuidance (int commandId)
 void OstraCommandTarget::HandleToolsNamCapture()
 {
     if (m_shell != nullptr)
-        m_shell->PostCommandMessage (2556);
+        m_shell->PostCommandMessage (Cmd::namCapture);
 }

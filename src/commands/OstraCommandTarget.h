@@ -6,6 +6,7 @@
 // one. It owns no panel: the application hands it the shell around it.
 #include "commands/CommandShell.h"
 #include "commands/KorManageDialog.h"
+#include "files/PresetFileCommands.h"
 #include "widgets/CommandTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -159,7 +160,7 @@ public:
     STRING_PAIR_LIST* m_snapshotList = nullptr;
 
     bool m_commandsEnabled = true;
-    int m_pickerPurpose = 0;
+    int m_pickerPurpose = PickerPurpose::none;
     int m_manageRequest = 0;
     bool m_exportPresetNamesPending = false;
     bool m_openExchangePending = false;

@@ -11,6 +11,7 @@
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/SLC_ITEM.h"
 
@@ -64,22 +65,24 @@ void OstraCommandTarget::ShowPresetPicker()
 
     if (count > 0 && names.size() == count)
     {
-        if (m_pickerPurpose == 2)
-            m_pickerPurpose = 1;
-        else if (m_pickerPurpose == 4)
-            m_pickerPurpose = 3;
+        if (m_pickerPurpose == PickerPurpose::changePresetAwaitingNames)
+            m_pickerPurpose = PickerPurpose::changePreset;
+        else if (m_pickerPurpose == PickerPurpose::saveCopyAwaitingNames)
+            m_pickerPurpose = PickerPurpose::saveCopy;
     }
     else
     {
         bool request = true;
-        if (m_pickerPurpose == 1)
-            m_pickerPurpose = 2;
-        else if (m_pickerPurpose == 3)
-            m_pickerPurpose = 4;
-        else if (m_pickerPurpose == 2 || m_pickerPurpose == 4)
+        if (m_pickerPurpose == PickerPurpose::changePreset)
+            m_pickerPurpose = PickerPurpose::changePresetAwaitingNames;
+        else if (m_pickerPurpose == PickerPurpose::saveCopy)
+            m_pickerPurpose = PickerPurpose::saveCopyAwaitingNames;
+        else if (m_pickerPurpose == PickerPurpose::changePresetAwaitingNames
+                 || m_pickerPurpose == PickerPurpose::saveCopyAwaitingNames)
         {
             // The names were asked for once: the picker shows what there is.
-            m_pickerPurpose = m_pickerPurpose == 2 ? 1 : 3;
+            m_pickerPurpose = m_pickerPurpose == PickerPurpose::changePresetAwaitingNames ? PickerPurpose::changePreset
+                                                                                          : PickerPurpose::saveCopy;
             request = false;
         }
         if (request)
@@ -122,7 +125,7 @@ void OstraCommandTarget::ShowPresetPicker()
     }
     picker->ShowItems (this, items, banks, status.presetNumber, true, {});
     PickerWindow::FreeItemLists (items, banks); // the picker keeps copies
-    const bool saveCopy = m_pickerPurpose == 3;
+    const bool saveCopy = m_pickerPurpose == PickerPurpose::saveCopy;
     picker->ShowManageButton (! saveCopy);
     picker->SetSaveMode (saveCopy);
     const bool sort = m_configuration != nullptr && m_configuration->m_presetPickerSort;
@@ -180,7 +183,7 @@ void OstraCommandTarget::ClearPreset()
 {
     if (m_deviceManager == nullptr)
         return;
-    if (DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+    if (DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
                                           "Are you sure you want to clear the current preset?"))
         Queue (m_deviceManager, &OstraDeviceManager::opClearPreset, [] (PresetStateMachine&) {});
 }
@@ -234,10 +237,10 @@ void OstraCommandTarget::SwapScene (int scene)
         return;
     const auto model = dm->GetModelId();
     if (model == 17 && ! dm->IsFirmwareAtLeast (1, 7))
-        return DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, "TK7-Raze",
+        return DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kProductName,
                                                     "Scene swapping is available in firmware 1.07 or greater.");
     if (model == 16 && ! dm->IsFirmwareAtLeast (8, 0))
-        return DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, "TK7-Raze",
+        return DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kProductName,
                                                     "Scene swapping is available in firmware 8.00 or greater.");
     if (model != 16 && model != 17 && model != 18)
         return;

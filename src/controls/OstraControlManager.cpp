@@ -1,14 +1,15 @@
 #include "controls/OstraControlManager.h"
 
+#include "controls/Z7PageLayout.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
 #include "model/LayoutNameTables.h"
-#include "controls/Z7PageLayout.h"
-#include "skin/OrnUtilities.h"
 #include "skin/DialogService.h"
 #include "skin/ImageDepot.h"
+#include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 
 #include <array>
@@ -141,7 +142,7 @@ void OstraControlManager::NamDropSender::namModelDropped (NamModelDropdown& drop
         if (message != nullptr)
             stream.append (message->getData(), message->getSize());
     if (! deviceManager->QueueSysexDownload (stream))
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                              "The NAM model could not be sent: another transfer to the unit is still running.");
 }
 

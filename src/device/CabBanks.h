@@ -16,6 +16,7 @@ enum CAB_BANK : int32_t
 
 constexpr int32_t kCabBankCount = 5;
 constexpr int32_t kCabSlotsPerBank = 1024;
+static_assert (kCabSlotsPerBank == 1 << 10, "a packed cab keeps its slot in the low ten bits");
 
 /** Format of a slot without a known one, and of an unknown header byte. */
 constexpr int32_t kCabFormatUnknown = 255;
@@ -23,7 +24,25 @@ constexpr int32_t kCabFormatUnknown = 255;
 /** Shortest device IR block that can be written: the header and the IR words. */
 constexpr size_t kMinimumIrBlockSize = 2048;
 
-constexpr int32_t CabIdOf (int32_t bank, int32_t slot) noexcept { return bank * kCabSlotsPerBank + slot; }
+/** A cab's place, bank and slot, and the one number that names it in every
+    exchange and list: bank * 1024 + slot. */
+struct CabAddress
+{
+    int32_t bank = 0;
+    int32_t slot = 0;
+
+    constexpr int32_t Packed() const noexcept { return bank * kCabSlotsPerBank + slot; }
+
+    /** The bank and slot of a packed number: the bank above the low ten bits, the slot in them. */
+    static constexpr CabAddress FromPacked (int32_t id) noexcept { return { id >> 10, id & (kCabSlotsPerBank - 1) }; }
+
+    friend constexpr bool operator== (const CabAddress& a, const CabAddress& b) noexcept
+    {
+        return a.bank == b.bank && a.slot == b.slot;
+    }
+};
+
+constexpr int32_t CabIdOf (int32_t bank, int32_t slot) noexcept { return CabAddress { bank, slot }.Packed(); }
 
 /** Cab format from byte 31 of an IR block header: 0 normal, 1 high resolution,
     2 full length, 255 anything else. */

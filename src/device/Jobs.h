@@ -3,6 +3,7 @@
 // definitions, copy and paste blocks and channels, and work on whole presets
 // and scenes. Their bodies are members of DeviceManagerThread spread over the
 // Jobs*.cpp files; this header holds what they share.
+#include "device/CabBanks.h"
 #include "device/DeviceManagerThread.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ int32_t PresetCountOfModel (const DEVICE_INFO& identity, uint32_t fifthSystemVal
 /** Bounds on loop counts that come from the unit. */
 constexpr int32_t kMaxPresetCount = 1024;
 constexpr int32_t kMaxParamCount = 16384;   // parameter ids travel in 14 bits
-constexpr int32_t kMaxBankSlots = 1024;     // a cab number is bank * 1024 + slot
+constexpr int32_t kMaxBankSlots = kCabSlotsPerBank;
 constexpr int32_t kMaxBlockChannels = 4;
 
 /** What a name that could not be read is listed as. */

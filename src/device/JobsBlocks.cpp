@@ -1,6 +1,7 @@
 // Block jobs: a block's channel or bypass in every scene (7, 8), bypass of
 // every block (9), block copy and paste with their modifiers (13, 14),
 // channel paste and copy to all channels (15, 16) and grid connections (17).
+#include "device/CableWord.h"
 #include "device/JobsInternal.h"
 
 #include "link/BlockDataTransfer.h"
@@ -333,7 +334,7 @@ bool CopyChannelToAll (DeviceManagerThread& t, juce::uint32 argument)
     return t.PasteChannel (record, Low (argument), -1);
 }
 
-/** Job 17: each entry is the two grid cells (low bytes) and the value (high 32 bits). */
+/** Job 17: each entry a packed CableWord, its two cells sent with its action as the value. */
 bool SendConnections (DeviceManagerThread& t, juce::uint32)
 {
     bool ok = true;
@@ -341,8 +342,9 @@ bool SendConnections (DeviceManagerThread& t, juce::uint32)
     {
         if (t.threadShouldExit())
             return false;
-        const juce::uint8 cells[2] = { (juce::uint8) (entry & 0xFF), (juce::uint8) ((entry >> 8) & 0xFF) };
-        ok = WaitedRequest (t, GENERIC_GRID_CONNECT, 0, 0, (juce::uint32) ((uint64_t) entry >> 32), cells, 2) && ok;
+        const auto cable = CableWord::FromPacked (entry);
+        const juce::uint8 cells[2] = { cable.from, cable.to };
+        ok = WaitedRequest (t, GENERIC_GRID_CONNECT, 0, 0, cable.action, cells, 2) && ok;
     }
     return ok;
 }

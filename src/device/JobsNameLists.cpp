@@ -1,5 +1,6 @@
 // Name lists: job 4 (preset names), job 5 (cab names, through RefreshNameLists
 // and ReadCabinetNames), job 12 (the block library) and job 34 (NAM models).
+#include "device/CabBanks.h"
 #include "device/JobsInternal.h"
 
 #include "device/OstraDeviceManager.h"
@@ -228,7 +229,7 @@ void TK7DeviceManagerThread::ReadCabinetNames (int32_t bank)
         NameSlotArray::Slot entry { kUnknownName, 255 };
         int wait = 0;
         juce::MidiMessage reply;
-        if (Exchange (m_codec.GateSubFunction (GENERIC_GET_CAB_NAME), 0, 0, (juce::uint32) (bank * 1024 + slot),
+        if (Exchange (m_codec.GateSubFunction (GENERIC_GET_CAB_NAME), 0, 0, (juce::uint32) CabIdOf (bank, slot),
                       nullptr, 0, wait, &reply)
             && m_genericRecord->reply.status == 0)
         {

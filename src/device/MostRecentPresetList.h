@@ -27,3 +27,10 @@ public:
 private:
     void ApplyLimit();
 };
+
+/** One recent preset as a list shows it: the preset and "007: Clean Lead". */
+struct RECENT_PRESET_ROW
+{
+    int32_t preset = 0;
+    juce::String text;
+};

@@ -4,12 +4,13 @@
 // operation is still active drops the call rather than queueing it twice.
 #include "device/OstraDeviceManager.h"
 
-#include "skin/DialogService.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
+#include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 
 #include <cstring>
 
@@ -77,7 +78,7 @@ void OstraDeviceManager::ChangePreset (int32_t preset, bool ask)
         edited = statusValid && status.presetEdited != 0;
     }
     if (ask && edited && configuration != nullptr && configuration->m_promptEdited
-        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
                                                "The current preset is edited.\nDo you want to change preset?"))
         return;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The vocabulary of queued device operations: the texts of the step ids and
 // the one table that fills every operation of the device manager.
+#include "device/DeviceEvents.h"
 #include "device/OrnStateMachine.h"
 #include "skin/OrnUtilities.h"
 
@@ -43,8 +44,8 @@ struct OPERATION_ROW
     int row;
     PresetStateMachine OstraDeviceManager::*machine;
     const char* name;
-    uint32_t startCode;
-    uint32_t doneCode;
+    DeviceEvent::Code startCode; // none: the operation posts nothing
+    DeviceEvent::Code doneCode;
     OperationSteps steps;
     OperationDisplay display = OperationDisplay::standard;
     int optionalStep = -1; // the one step allowed to time out without failing the operation

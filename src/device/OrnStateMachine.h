@@ -2,6 +2,7 @@
 // A device operation: a list of numbered steps that the step executor walks
 // through, one step per tick of the main window, plus the arguments the steps
 // read and the bookkeeping the operation queue needs.
+#include "device/DeviceEvents.h"
 #include "device/ParamSet.h"
 
 #include <juce_core/juce_core.h>
@@ -122,8 +123,8 @@ public:
 
     bool active = false;
     int32_t currentStep = 0;
-    uint32_t startCode = 0;
-    uint32_t doneCode = 0;
+    DeviceEvent::Code startCode = DeviceEvent::none;
+    DeviceEvent::Code doneCode = DeviceEvent::none;
     juce::Array<int32_t> steps;
     juce::Array<uint8_t> mustSucceed;
     juce::String name;

@@ -1,11 +1,13 @@
 #include "device/OstraDeviceManager.h"
 
+#include "device/DeviceEvents.h"
 #include "device/OperationTable.h"
 #include "device/OstraGlobalConfiguration.h"
-#include "skin/DialogService.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
+#include "skin/DialogService.h"
+#include "skin/ProductName.h"
 
 OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
 {
@@ -253,7 +255,7 @@ void OstraDeviceManager::CancelOperation (int queueIndex)
     if (machine.countsBusy)
         LowerPendingSends();
     EndOperationDisplay (machine);
-    PostEvent (DEVICE_EVENT_OPERATION_ABORTED, 0, 0);
+    PostEvent (DeviceEvent::operationAborted, 0, 0);
 }
 
 namespace
@@ -330,9 +332,9 @@ void OstraDeviceManager::ProcessOperationQueue (bool isConnected)
         }
         else if (head->result == OPERATION_FAILED && head->reportFailure)
         {
-            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                                  FormatTimeoutMessage (head->name, head->endStep));
-            PostEvent (DEVICE_EVENT_OPERATION_ABORTED, 0, 0);
+            PostEvent (DeviceEvent::operationAborted, 0, 0);
         }
         return;
     }
@@ -409,24 +411,15 @@ juce::String OstraDeviceManager::GetRecentPresetName (int32_t preset) const
     return name.trim();
 }
 
-void OstraDeviceManager::BuildRecentPresetsMenu (juce::PopupMenu& menu)
+std::vector<RECENT_PRESET_ROW> OstraDeviceManager::GetRecentPresetRows() const
 {
-    if (recentPresets.presets.isEmpty())
-    {
-        menu.addItem (2546, "<Empty>", false);
-        return;
-    }
-
     const int offset = configuration != nullptr ? (int) configuration->m_presetNumberOffset : 0;
     const int digits = sysInfo.values[4] > 999 ? 4 : 3;
 
+    std::vector<RECENT_PRESET_ROW> rows;
     for (auto p : recentPresets.presets)
-    {
-        const auto number = juce::String (p + offset).paddedLeft ('0', digits);
-        menu.addItem (p * 65536 + 2545, number + ": " + GetRecentPresetName (p), true);
-    }
-    menu.addSeparator();
-    menu.addItem (2546, "Clear", true);
+        rows.push_back ({ p, juce::String (p + offset).paddedLeft ('0', digits) + ": " + GetRecentPresetName (p) });
+    return rows;
 }
 
 //==============================================================================

@@ -26,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DeviceManagerThread;
 class DeviceMessage;
@@ -34,14 +35,6 @@ struct NAM_MODEL;
 struct PARAM_DEFINITION;
 struct PARAM_VALUE;
 
-/** Codes of the device manager's event slot that are not operation codes. */
-enum DEVICE_EVENT : int32_t
-{
-    DEVICE_EVENT_NONE = 0,
-    DEVICE_EVENT_OPERATION_ABORTED = 1, // cancelled by a lost connection, or a reported failure
-    DEVICE_EVENT_DEVICE_IN_USE = 2      // another application drives the unit
-    // operations post their own odd start and even done codes (3 to 118)
-};
 
 /** Owner flags of requests sent through OstraDeviceManager::SendRequest. */
 enum DEVICE_REQUEST_FLAGS : int32_t
@@ -226,7 +219,10 @@ public:
     void SaveDefinitionsIfChanged();
 
     /** Fills the recent-presets menu. */
-    void BuildRecentPresetsMenu (juce::PopupMenu& menu);
+    /** The recent presets, most recent first, as menus list them: the number
+        (display offset added; four digits on a unit of more than 999 presets,
+        else three) and the name. */
+    std::vector<RECENT_PRESET_ROW> GetRecentPresetRows() const;
 
     /** Asks the polling, job and bundle threads to exit and waits for them. */
     void StopThreads();

@@ -2,6 +2,7 @@
 // table in FindStepAction is the one place a step's action is listed; a step
 // id without a row ends its operation as failed, so an operation whose steps
 // are not all built can never be reported as done.
+#include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
 #include "device/StepActionsInternal.h"
 
@@ -63,15 +64,15 @@ void OstraDeviceManager::BuildGenericMessage (juce::MidiMessage& message, uint32
 //==============================================================================
 OstraDeviceManager::StepOutcome OstraDeviceManager::StepBeginCommunications (PresetStateMachine& machine)
 {
-    if (machine.startCode != 0)
-        PostEvent ((int32_t) machine.startCode, 1, 1);
+    if (machine.startCode != DeviceEvent::none)
+        PostEvent (machine.startCode, 1, 1);
     return StepOutcome::checkRequest;
 }
 
 OstraDeviceManager::StepOutcome OstraDeviceManager::StepCompleteCommunications (PresetStateMachine& machine)
 {
-    if (machine.doneCode != 0)
-        PostEvent ((int32_t) machine.doneCode, 1, 0);
+    if (machine.doneCode != DeviceEvent::none)
+        PostEvent (machine.doneCode, 1, 0);
     machine.Finish (OPERATION_DONE);
     return StepOutcome::checkRequest;
 }
@@ -103,7 +104,7 @@ OstraDeviceManager::StepOutcome OstraDeviceManager::StepDeviceInUseCheck (Preset
     }
     if (! AcquireDeviceLock (*deviceLock, identificationCandidates.getUnchecked (0)->modelId, inputName, outputName,
                              false))
-        PostEvent (DEVICE_EVENT_DEVICE_IN_USE, 1, 0);
+        PostEvent (DeviceEvent::deviceInUse, 1, 0);
     return StepOutcome::checkRequest;
 }
 

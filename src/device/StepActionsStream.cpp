@@ -3,10 +3,11 @@
 // stream to end.
 #include "device/StepActionsInternal.h"
 
-#include "skin/DialogService.h"
 #include "device/OstraDeviceManager.h"
 #include "link/MidiProcessing.h"
 #include "link/SysExMultiMsgTimer.h"
+#include "skin/DialogService.h"
+#include "skin/ProductName.h"
 
 using namespace StepActionsInternal;
 
@@ -21,7 +22,7 @@ SysExMultiMsgTimer* GetSender (OstraDeviceManager& dm)
 
 void ShowImportError (const char* message)
 {
-    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze", message);
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, message);
 }
 
 /** Gets the machine's data ready to send; false (after telling the user) when

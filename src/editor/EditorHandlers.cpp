@@ -5,6 +5,7 @@
 
 #include "controls/OstraControlManager.h"
 #include "controls/cab/VarioboxControl.h"
+#include "skin/ProductName.h"
 #include "widgets/ORNPaintedButton.h"
 #include <cstring>
 #include "controls/widgets/Z7DropDownCtrl.h"
@@ -172,7 +173,7 @@ void EffectEditorContent::SendControlValue (ORNEffectParam* control)
     const auto* info = GetEffectTypeInfo (t);
     if (info != nullptr && info->bypassParam >= 0 && p == (uint16_t) info->bypassParam && control->m_modifierEnabled)
     {
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "TK7-Raze",
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName,
                                              m_context.texts != nullptr && m_context.texts->GetText (129).isNotEmpty()
                                                  ? m_context.texts->GetText (129)
                                                  : juce::String (kBypassModifierText));

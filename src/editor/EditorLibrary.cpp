@@ -11,10 +11,10 @@
 #include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
 
 namespace
 {
-constexpr const char* kAppTitle = "TK7-Raze";
 const char* const kNameTakenRename =
     "The name you provided is already in use for this block type.\nPlease enter a new name.";
 const char* const kNameTakenOverwrite = "The name you provided is already in use for this block type.\n"
@@ -243,7 +243,7 @@ void EffectEditorContent::libraryNameConfirmed()
     // An empty or blank name would make a nameless entry and file.
     if (name.isEmpty())
     {
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, kNameEmpty);
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, kNameEmpty);
         dialog->FocusNameEditor();
         return;
     }
@@ -281,7 +281,7 @@ void EffectEditorContent::libraryNameConfirmed()
         }
         else
         {
-            if (! dialogs.AskOkCancel (juce::MessageBoxIconType::InfoIcon, kAppTitle,
+            if (! dialogs.AskOkCancel (juce::MessageBoxIconType::InfoIcon, kProductName,
                                        Text (m_context.texts, 15, kNameTakenOverwrite)))
             {
                 dialog->FocusNameEditor();
@@ -308,7 +308,7 @@ void EffectEditorContent::libraryNameConfirmed()
             auto* holder = library->FindEntry (entry->effectType, name);
             if (holder != nullptr && holder != entry)
             {
-                dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+                dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                         Text (m_context.texts, 14, kNameTakenRename));
                 dialog->FocusNameEditor();
                 return;

@@ -1,4 +1,6 @@
 #include "editor/EffectEditorContent.h"
+#include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "editor/ModifierDialog.h"
 
 #include "controls/OstraControlManager.h"
@@ -19,6 +21,7 @@
 #include "skin/OrnUtilities.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
@@ -53,8 +56,26 @@ void MakeNameEditable (ORNLabelComponent& label)
 }
 
 // Device events: what each code does beyond the rows with their own handling.
-const int32_t kStartCodes[] = { 3, 7, 9, 11, 13, 19, 21, 31, 33, 35, 37, 39, 41, 43, 45, 47, 49, 57, 59, 61, 65, 71, 75, 81, 85, 87, 115 };
-const int32_t kDoneCodes[] = { 4, 16, 20, 32, 34, 36, 38, 40, 42, 46, 48, 50, 58, 60, 62, 72, 76, 86, 88, 116 };
+const int32_t kStartCodes[] = {
+    DeviceEvent::queryDeviceVersionStarted, DeviceEvent::initializationStarted, DeviceEvent::libraryLoadStarted,
+    DeviceEvent::libraryQueryStarted, DeviceEvent::libraryQueryCommandStarted, DeviceEvent::refreshPresetNamesStarted,
+    DeviceEvent::refreshCabinetNamesStarted, DeviceEvent::setPresetNameStarted, DeviceEvent::savePresetStarted,
+    DeviceEvent::fileSnapshotStarted, DeviceEvent::fileExportToSysexStarted, DeviceEvent::getPresetDataStarted,
+    DeviceEvent::fileExportToTemplatesStarted, DeviceEvent::pastePresetStarted, DeviceEvent::importPresetBundleStarted,
+    DeviceEvent::exportPresetBundleStarted, DeviceEvent::changeSceneStarted, DeviceEvent::setTempoStarted,
+    DeviceEvent::deleteBlockStarted, DeviceEvent::insertBlockStarted, DeviceEvent::setChannelStarted,
+    DeviceEvent::moveBlockStarted, DeviceEvent::blockConnectStarted, DeviceEvent::importUserCabStarted,
+    DeviceEvent::channelCopyStarted, DeviceEvent::channelPasteStarted, DeviceEvent::batchSetStarted
+};
+const int32_t kDoneCodes[] = {
+    DeviceEvent::queryDeviceVersionDone, DeviceEvent::queryAllParamDefinitionsDone,
+    DeviceEvent::refreshPresetNamesDone, DeviceEvent::setPresetNameDone, DeviceEvent::savePresetDone,
+    DeviceEvent::fileSnapshotDone, DeviceEvent::fileExportToSysexDone, DeviceEvent::getPresetDataDone,
+    DeviceEvent::fileExportToTemplatesDone, DeviceEvent::importPresetBundleDone, DeviceEvent::exportPresetBundleDone,
+    DeviceEvent::changeSceneDone, DeviceEvent::setTempoDone, DeviceEvent::deleteBlockDone,
+    DeviceEvent::insertBlockDone, DeviceEvent::moveBlockDone, DeviceEvent::blockConnectDone,
+    DeviceEvent::channelCopyDone, DeviceEvent::channelPasteDone, DeviceEvent::batchSetDone
+};
 
 bool Contains (const int32_t* begin, const int32_t* end, int32_t code)
 {
@@ -750,7 +771,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (const int button = FindChannelButton (dynamic_cast<juce::Component*> (source)); button >= 0)
     {
         if (control != nullptr && control->GetNotifyReason() == kNotifyActivated && statusValid != nullptr)
-            PerformCommand (2408 + button);
+            PerformCommand (Cmd::channelA + button);
         return;
     }
     if (m_libraryDropDown != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_libraryDropDown.get()))
@@ -762,7 +783,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
             {
                 const int32_t id = m_libraryDropDown->m_items[index]->id;
                 m_libraryDropDown->SetSelectedIndex (index, false);
-                PerformCommand ((int) (((uint32_t) id << 16) + 2002u));
+                PerformCommand (Cmd::WithArgument (Cmd::insertLibraryBlock, (int) id));
             }
         }
         return;
@@ -772,7 +793,7 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
         if (m_sceneNumbers[k] != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_sceneNumbers[k].get()))
         {
             if (m_sceneNumbers[k]->GetNotifyReason() == kNotifyFocus)
-                PerformCommand (1109 + (int) k);
+                PerformCommand (Cmd::selectScene1 + (int) k);
             return;
         }
         if (m_sceneNames[k] != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_sceneNames[k].get()))
@@ -824,29 +845,29 @@ void EffectEditorContent::HandleDeviceEvent (int32_t code)
     };
     switch (code)
     {
-        case 8:
+        case DeviceEvent::initializationDone:
             LoadBlockDefinitionsCache();
             SetHeaderEnabled (true);
             return;
-        case 10:
+        case DeviceEvent::libraryLoadDone:
             if (m_context.blockLibrary != nullptr && m_context.blockLibrary->HasLoggedErrors() && m_context.host != nullptr)
                 m_context.host->ShowBubbleMessage (m_context.texts != nullptr ? m_context.texts->GetText (16) : juce::String(), 5000);
             RefreshBlockState();
             SetHeaderEnabled (true);
             return;
-        case 12:
+        case DeviceEvent::libraryQueryDone:
             OnLibraryQueryDone();
             SetHeaderEnabled (true);
             return;
-        case 14:
+        case DeviceEvent::libraryQueryCommandDone:
             OnSaveAllBlocksDone();
             SetHeaderEnabled (true);
             return;
-        case 15:
+        case DeviceEvent::queryAllParamDefinitionsStarted:
             ShowDefinitionsNotice();
             SetHeaderEnabled (false);
             return;
-        case 16:
+        case DeviceEvent::queryAllParamDefinitionsDone:
             // The full query replaced the definitions: the page is built anew from them.
             if (m_effectId != 0)
             {
@@ -856,7 +877,7 @@ void EffectEditorContent::HandleDeviceEvent (int32_t code)
             }
             SetHeaderEnabled (true);
             return;
-        case 22:
+        case DeviceEvent::refreshCabinetNamesDone:
             // The cab names were read again: the open cab picker shows them, as it was.
             if (m_cabPickerParam != 0xFFFF)
             {
@@ -866,10 +887,10 @@ void EffectEditorContent::HandleDeviceEvent (int32_t code)
             }
             SetHeaderEnabled (true);
             return;
-        case 24:
+        case DeviceEvent::refreshNamModelsDone:
             RefreshNamModelValue();
             return;
-        case 82:
+        case DeviceEvent::importUserCabDone:
             // A cab was written into a slot: the picker starts afresh and the block's names follow.
             if (m_cabPickerParam != 0xFFFF)
             {
@@ -880,29 +901,30 @@ void EffectEditorContent::HandleDeviceEvent (int32_t code)
             RefreshCabValues();
             SetHeaderEnabled (true);
             return;
-        case 25: case 27: case 29:
+        case DeviceEvent::changePresetStarted: case DeviceEvent::revertPresetStarted:
+        case DeviceEvent::clearPresetStarted:
             CancelRequests();
             SetHeaderEnabled (false);
             return;
-        case 26: case 28: case 30:
+        case DeviceEvent::changePresetDone: case DeviceEvent::revertPresetDone: case DeviceEvent::clearPresetDone:
             clearLinks();
             RefreshBlockState();
             RequestShownBlockValues();
             SetHeaderEnabled (true);
             return;
-        case 44:
+        case DeviceEvent::pastePresetDone:
             clearLinks();
             RequestShownBlockValues();
             SetHeaderEnabled (true);
             return;
-        case 66:
+        case DeviceEvent::setChannelDone:
             SetHeaderEnabled (true);
             ResetPageRequests();
             return;
-        case 68:
+        case DeviceEvent::copyChannelDone:
             ClearLibraryMatch();
             return;
-        case 74:
+        case DeviceEvent::resetBlockDone:
             ResetPageRequests();
             RequestShownBlockValues();
             ClearLibraryMatch();
@@ -999,7 +1021,7 @@ int32_t EffectEditorContent::GetCabPickerValue() const
     if (! effectManager->GetParamValue (m_cabPickerEffectId, m_cabBankParam, channel, bank)
         || ! effectManager->GetParamValue (m_cabPickerEffectId, m_cabNumberParam, channel, cab))
         return -1;
-    return bank.valueIndex * 1024 + cab.valueIndex;
+    return CabAddress { (int32_t) bank.valueIndex, (int32_t) cab.valueIndex }.Packed();
 }
 
 void EffectEditorContent::HandleControlNotice (ORNEffectParam* control, bool isTab, ORNLabelComponent* tab)
@@ -1048,7 +1070,7 @@ void EffectEditorContent::HandleControlNotice (ORNEffectParam* control, bool isT
             break;
         case kNotifyPickerCode4:
             if (control->GetNotifyDetail() == 1 && m_blockType == 60 && control->m_paramId == 0)
-                PerformCommand (1315);
+                PerformCommand (Cmd::manageNamModels);
             break;
         case kNotifyContextMenu:
             ShowParameterMenu (control);
@@ -1078,12 +1100,15 @@ void EffectEditorContent::HandlePickerResult()
     switch (result)
     {
         case PickerWindow::resultChosen:
-            SetParameter ({ m_cabPickerEffectId, m_cabBankParam, 9, (float) (value >> 10) }, false, nullptr);
-            SetParameter ({ m_cabPickerEffectId, m_cabNumberParam, 9, (float) (value & 0x3FF) }, false, nullptr);
+        {
+            const auto chosen = CabAddress::FromPacked (value);
+            SetParameter ({ m_cabPickerEffectId, m_cabBankParam, 9, (float) chosen.bank }, false, nullptr);
+            SetParameter ({ m_cabPickerEffectId, m_cabNumberParam, 9, (float) chosen.slot }, false, nullptr);
             // A pinned picker stays open for the next choice.
             if (! picker->IsPinned())
                 ClosePopups (false);
             break;
+        }
         case PickerWindow::resultClosed:
             ClosePopups (false);
             break;
@@ -1096,7 +1121,7 @@ void EffectEditorContent::HandlePickerResult()
             break;
         case PickerWindow::resultManage:
             ClosePopups (false);
-            PerformCommand (1303);
+            PerformCommand (Cmd::manageCabs);
             break;
         default:
             break;

@@ -3,13 +3,13 @@
 #include "skin/DialogService.h"
 #include "skin/GlobalConfiguration.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/XmlReader.h"
 
 namespace GlobalScale
 {
 namespace
 {
-constexpr const char* kAppTitle = "TK7-Raze";
 constexpr const char* kPattern = "*.glblscale";
 // A scale file holds a dozen short elements; anything much larger is not one.
 constexpr size_t kMaxFileBytes = 1024 * 1024;
@@ -121,13 +121,13 @@ void ImportExport (Host& host, bool doExport)
             // The name typed without the extension may be taken with it.
             chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
             if (chosen.exists()
-                && ! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+                && ! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
                                           "The file \"" + chosen.getFileName()
                                               + "\" already exists.\nDo you want to replace it?"))
                 return;
         }
         if (WriteFile (chosen, host.deviceId, host.firmwareMajor, host.firmwareMinor, values).isNotEmpty())
-            dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, "Unable to create file.");
+            dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, "Unable to create file.");
         return;
     }
 
@@ -143,7 +143,7 @@ void ImportExport (Host& host, bool doExport)
     const auto error = ReadFile (chosen, values);
     if (error.isNotEmpty())
     {
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, error);
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, error);
         return;
     }
     int next = 0;

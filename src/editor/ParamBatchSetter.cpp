@@ -5,20 +5,21 @@
 #include "controls/picker/PickerWindow.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7ToggleCtrl.h"
-#include "editor/EffectEditorContent.h"
-#include "model/EffectManager.h"
-#include "skin/DialogService.h"
-#include "widgets/ORNRotaryKnob.h"
-#include "widgets/ORNSliderComponent.h"
+#include "device/DeviceEvents.h"
 #include "device/Jobs.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "editor/EffectEditorContent.h"
+#include "model/EffectManager.h"
+#include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
+#include "widgets/ORNRotaryKnob.h"
+#include "widgets/ORNSliderComponent.h"
 #include "widgets/SLC_ITEM.h"
 
 namespace
 {
-constexpr int32_t kRefreshPresetNamesDone = 20;
 constexpr int kItemAllChannels = 101, kItemModifier = 100;
 const char* const kEditedWarning = "Warning: If you use Set in Multiple Presets your unsaved changes will be discarded.\n"
                                    "Do you wish to continue?\n\n"
@@ -86,7 +87,7 @@ void ParamBatchSetter::ShowMenu (EffectEditorContent& editor, ORNEffectParam* co
     const int32_t channel = choice == kItemAllChannels ? -1 : juce::jmax (0, choice - 1);
 
     if (editor.m_statusValid && editor.m_status.presetEdited != 0
-        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, "TK7-Raze", kEditedWarning))
+        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, kProductName, kEditedWarning))
         return;
 
     // A batch of a value the editor has not read yet would write a guess into every preset.
@@ -218,7 +219,7 @@ void ParamBatchSetter::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     if (m_deviceManager != nullptr && source == m_deviceManager)
     {
-        if (m_deviceManager->GetEvent() == kRefreshPresetNamesDone && m_waitingForNames)
+        if (m_deviceManager->GetEvent() == DeviceEvent::refreshPresetNamesDone && m_waitingForNames)
         {
             m_waitingForNames = false;
             PrepareBatch (true);

@@ -1,7 +1,7 @@
 #include "files/PresetCabBundleExport.h"
 
-#include "files/BundleDialogWidgets.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "files/BundleDialogWidgets.h"
 #include "files/PresetBundleFile.h"
 #include "model/EffectTypes.h"
 #include "model/LayoutNameTables.h"
@@ -9,6 +9,7 @@
 #include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "widgets/ORNDrawableButton.h"
@@ -20,7 +21,6 @@ namespace A = SkinAttributes;
 namespace
 {
 constexpr int kNamPlayerType = 60;
-constexpr int kClickReason = 2;
 
 void PlaceRelative (juce::Component& c, juce::Rectangle<int> bounds, juce::Point<int> origin)
 {
@@ -413,7 +413,7 @@ void PresetCabBundleExport::WriteBundleFile()
     // extension is added here, the file written is another one, so ask again.
     const auto target = WithBundleExtension (chosen);
     if (target != chosen && target.exists())
-        if (! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+        if (! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
                                    "\"" + target.getFileName() + "\" already exists.\nDo you want to replace it?"))
             return;
 
@@ -451,7 +451,7 @@ void PresetCabBundleExport::WriteBundleFile()
     const auto error = WritePresetBundle (copy, target);
     if (error.isNotEmpty())
     {
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze", error);
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, error);
         return;
     }
     if (m_configuration != nullptr)
@@ -515,7 +515,7 @@ void PresetCabBundleExport::buttonClicked (juce::Button* button)
 void PresetCabBundleExport::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     auto* param = dynamic_cast<ORNEffectParam*> (source);
-    if (param == nullptr || param->GetNotifyReason() != kClickReason)
+    if (param == nullptr || param->GetNotifyReason() != kNotifyActivated)
         return;
     if (m_export != nullptr && source == m_export.get())
         WriteBundleFile();

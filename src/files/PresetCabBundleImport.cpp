@@ -1,13 +1,16 @@
 #include "files/PresetCabBundleImport.h"
 
 #include "controls/picker/PickerWindow.h"
-#include "files/BundleDialogWidgets.h"
+#include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "files/BundleDialogWidgets.h"
 #include "link/DeviceIdentity.h"
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "widgets/ORNDrawableButton.h"
@@ -21,11 +24,6 @@ namespace A = SkinAttributes;
 
 namespace
 {
-constexpr int kClickReason = 2;
-constexpr int kEventPresetNamesDone = 20;
-constexpr int kEventCabNamesDone = 22;
-constexpr int kEventNamModelsDone = 24;
-constexpr int kEventImportBundleDone = 46;
 constexpr juce::uint32 kGreyedName = 0xff666666;
 
 bool IsEmptyName (const juce::String& name)
@@ -354,7 +352,7 @@ void PresetCabBundleImport::SetBundle (const PRESET_BUNDLE& given)
     if (m_btnCancel != nullptr && m_btnCancel->isShowing())
         m_btnCancel->grabKeyboardFocus();
     if (! m_model.m_presetImportable && m_labelPresetNote == nullptr)
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "TK7-Raze", m_note);
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName, m_note);
 }
 
 void PresetCabBundleImport::AutoPickCabs (bool longform)
@@ -380,7 +378,7 @@ void PresetCabBundleImport::AutoPickCabs (bool longform)
             const int slot = m_deviceManager->FindEmptyCabSlot (banks[bankIndex], start);
             if (slot >= 0)
             {
-                m_model.SetRowTarget (r, banks[bankIndex] * 1024 + slot);
+                m_model.SetRowTarget (r, CabIdOf (banks[bankIndex], slot));
                 start = slot + 1;
                 break;
             }
@@ -434,7 +432,7 @@ void PresetCabBundleImport::AutoPick()
 
 void PresetCabBundleImport::ConfirmUseCurrent()
 {
-    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, "TK7-Raze",
+    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, kProductName,
                                             "Are you sure you want to overwrite the selected locations?"))
         return;
     for (auto& row : m_model.m_rows)
@@ -457,7 +455,7 @@ void PresetCabBundleImport::Import()
         picked += row.picked ? 1 : 0;
     if (! rows.isEmpty() && picked < rows.size())
         if (! DialogService::Get().AskOkCancel (
-                juce::MessageBoxIconType::InfoIcon, "TK7-Raze",
+                juce::MessageBoxIconType::InfoIcon, kProductName,
                 "WARNING: You have not selected all required items to import this bundle. Press CANCEL to go back and "
                 "check your selections, or press OK to proceed with incomplete selections."))
             return;
@@ -529,9 +527,9 @@ void PresetCabBundleImport::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (dm != nullptr && source == dm)
     {
         const int event = dm->GetEvent();
-        if (event == kEventNamModelsDone && m_itemTable != nullptr)
+        if (event == DeviceEvent::refreshNamModelsDone && m_itemTable != nullptr)
             m_itemTable->repaint();
-        if (event != kEventImportBundleDone)
+        if (event != DeviceEvent::importPresetBundleDone)
             return;
         if (m_itemTable != nullptr)
             m_itemTable->repaint();
@@ -550,7 +548,7 @@ void PresetCabBundleImport::changeListenerCallback (juce::ChangeBroadcaster* sou
     }
 
     auto* param = dynamic_cast<ORNEffectParam*> (source);
-    if (param == nullptr || param->GetNotifyReason() != kClickReason)
+    if (param == nullptr || param->GetNotifyReason() != kNotifyActivated)
         return;
     if (source == m_btnAutoPick.get())
         AutoPick();
@@ -707,7 +705,7 @@ void PresetCabBundleImport::BundleModel::OpenPicker (int rowIndex)
         // The picker's items are numbered bank x 1024 + slot, so the current
         // value is too.
         if (first != nullptr && dm != nullptr && dm->IsWritableCabBank (first->bank))
-            current = first->bank * 1024 + first->number;
+            current = CabIdOf (first->bank, first->number);
         for (auto bank : banks)
         {
             juce::String longName, shortName;
@@ -722,7 +720,7 @@ void PresetCabBundleImport::BundleModel::OpenPicker (int rowIndex)
             for (int slot = 0; slot < count; ++slot)
             {
                 auto* item = new SLC_ITEM();
-                item->id = bank * 1024 + slot;
+                item->id = CabIdOf (bank, slot);
                 item->numberText = numbers[slot];
                 item->name = names[slot].trim();
                 // The unit reports some empty slots as "EMPTY": greyed the same.
@@ -798,8 +796,9 @@ void PresetCabBundleImport::BundleModel::SetRowTarget (int rowIndex, int locatio
         for (int i : indices)
             if (auto* item = m_bundle.cabItems[i])
             {
-                item->bank = location >> 10;
-                item->number = location & 0x3FF;
+                const auto place = CabAddress::FromPacked (location);
+                item->bank = place.bank;
+                item->number = place.slot;
                 item->selected = true;
             }
     }
@@ -821,7 +820,7 @@ void PresetCabBundleImport::BundleModel::changeListenerCallback (juce::ChangeBro
     if (dm != nullptr && source == dm)
     {
         const int event = dm->GetEvent();
-        if (event == kEventPresetNamesDone || event == kEventCabNamesDone || (event == kEventNamModelsDone && m_pickerOpen))
+        if (event == DeviceEvent::refreshPresetNamesDone || event == DeviceEvent::refreshCabinetNamesDone || (event == DeviceEvent::refreshNamModelsDone && m_pickerOpen))
             if (m_picker != nullptr && m_picker->GetOwner() == this)
             {
                 m_picker->Close();

@@ -18,16 +18,17 @@
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/XmlReader.h"
+#include "widgets/CommandIds.h"
 #include "widgets/SLC_ITEM.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr const char* kTitle = "TK7-Raze";
+constexpr const char* kTitle = kProductName;
 constexpr uint32_t kEditBuffer = 0x7F;
-constexpr int kPurposeReceivedPresets = 5;
 constexpr int kPresetFunction = 0x77;
 
 /** The effect types whose parameters a script may set. */
@@ -326,7 +327,7 @@ void PresetFileCommands::OfferReceivedPresets()
     }
     if (m_picker != nullptr)
     {
-        *m_state.pickerPurpose = kPurposeReceivedPresets;
+        *m_state.pickerPurpose = PickerPurpose::receivedPresets;
         m_picker->ShowItems (m_state.pickerListener, items, banks, 0, true, {});
         m_picker->ShowManageButton (false);
         m_picker->SetSaveMode (false);
@@ -347,7 +348,7 @@ void PresetFileCommands::changeListenerCallback (juce::ChangeBroadcaster* source
     else if (code == PickerWindow::resultClosed)
     {
         m_picker->Close();
-        *m_state.pickerPurpose = 0;
+        *m_state.pickerPurpose = PickerPurpose::none;
         ClearByteBufferList (*m_state.presets);
         *m_state.modelId = 254;
     }
@@ -355,7 +356,7 @@ void PresetFileCommands::changeListenerCallback (juce::ChangeBroadcaster* source
 
 void PresetFileCommands::ChooseReceivedPreset (int index)
 {
-    if (*m_state.pickerPurpose != kPurposeReceivedPresets)
+    if (*m_state.pickerPurpose != PickerPurpose::receivedPresets)
         return;
     auto& presets = *m_state.presets;
     if (juce::isPositiveAndBelow (index, presets.size()))
@@ -363,7 +364,7 @@ void PresetFileCommands::ChooseReceivedPreset (int index)
     if (m_picker != nullptr && ! m_picker->IsPinned())
     {
         m_picker->Close();
-        *m_state.pickerPurpose = 0;
+        *m_state.pickerPurpose = PickerPurpose::none;
         ClearByteBufferList (presets);
         *m_state.modelId = 254;
     }
@@ -503,9 +504,11 @@ void PresetFileCommands::ClearByteBufferList (juce::OwnedArray<juce::MemoryBlock
 
 bool PresetFileCommands::IsPresetFileCommand (int commandId)
 {
-    switch (commandId & 0xFFFF)
+    switch (Cmd::IdOf (commandId))
     {
-        case 1000: case 1001: case 1002: case 1003: case 1004: case 1005: case 1316: case 1900: case 2003:
+        case Cmd::saveSnapshot: case Cmd::importPreset: case Cmd::exportPreset: case Cmd::newFromTemplate:
+        case Cmd::saveAsTemplate: case Cmd::exportPresetBundle: case Cmd::sysexFileInfo: case Cmd::showSnapshotsFolder:
+        case Cmd::loadSnapshot:
             return true;
         default:
             return false;
@@ -514,17 +517,17 @@ bool PresetFileCommands::IsPresetFileCommand (int commandId)
 
 bool PresetFileCommands::Perform (int commandId)
 {
-    switch (commandId & 0xFFFF)
+    switch (Cmd::IdOf (commandId))
     {
-        case 1000: ExportPreset (3); return true;
-        case 1001: ImportPreset(); return true;
-        case 1002: ExportPreset (0); return true;
-        case 1003: NewFromTemplate(); return true;
-        case 1004: ExportPreset (4); return true;
-        case 1005: ExportPreset (5); return true;
-        case 1316: ShowSysexFileInfo(); return true;
-        case 1900: ShowSnapshotsFolder(); return true;
-        case 2003: LoadSnapshot ((int) ((uint32_t) commandId >> 16)); return true;
+        case Cmd::saveSnapshot: ExportPreset (3); return true;
+        case Cmd::importPreset: ImportPreset(); return true;
+        case Cmd::exportPreset: ExportPreset (0); return true;
+        case Cmd::newFromTemplate: NewFromTemplate(); return true;
+        case Cmd::saveAsTemplate: ExportPreset (4); return true;
+        case Cmd::exportPresetBundle: ExportPreset (5); return true;
+        case Cmd::sysexFileInfo: ShowSysexFileInfo(); return true;
+        case Cmd::showSnapshotsFolder: ShowSnapshotsFolder(); return true;
+        case Cmd::loadSnapshot: LoadSnapshot (Cmd::ArgumentOf (commandId)); return true;
         default: return false;
     }
 }

@@ -6,6 +6,7 @@
 // owns one and hands it what it reaches above this layer (the firmware tool
 // and the block editor page) through the hooks.
 #include "device/ParamSet.h"
+#include "widgets/CommandIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,6 +31,18 @@ int GetFileModelByte (const juce::MemoryBlock& data);
     parameter's definition); false when the row names nothing the unit has. */
 bool ResolveScriptRow (OstraDeviceManager* deviceManager, const juce::String& effect, const juce::String& param,
                        double value, PARAM_SET& out);
+
+/** What the shared preset picker was opened for; the command target and the
+    file commands both answer it, so the purpose says whose choice it is. */
+namespace PickerPurpose
+{
+constexpr int none = 0;
+constexpr int changePreset = 1;
+constexpr int changePresetAwaitingNames = 2; // asked the unit for the names first
+constexpr int saveCopy = 3;
+constexpr int saveCopyAwaitingNames = 4; // asked the unit for the names first
+constexpr int receivedPresets = 5;       // the presets of an imported bank
+} // namespace PickerPurpose
 
 class PresetFileCommands : public juce::ChangeListener
 {
@@ -68,8 +81,9 @@ public:
     void ShowSysexFileInfo();
     static void ClearByteBufferList (juce::OwnedArray<juce::MemoryBlock>& list);
 
-    /** Performs one of the commands 1000-1005, 1316, 1900, 2003 (its entry in
-        the upper 16 bits); false for any other id. */
+    /** Performs one of the commands Cmd::saveSnapshot to Cmd::exportPresetBundle,
+        Cmd::sysexFileInfo, Cmd::showSnapshotsFolder or Cmd::loadSnapshot (its
+        entry in the upper 16 bits); false for any other id. */
     bool Perform (int commandId);
     static bool IsPresetFileCommand (int commandId);
 
@@ -91,8 +105,8 @@ public:
     juce::OwnedArray<juce::MemoryBlock> m_receivedPresets;
     /** Their model byte; 254 when there are none. */
     uint8_t m_receivedModelId = 254;
-    /** 5 while the picker offers the presets of an imported bank, else 0. */
-    int m_pickerPurpose = 0;
+    /** PickerPurpose::receivedPresets while the picker offers the presets of an imported bank, else none. */
+    int m_pickerPurpose = PickerPurpose::none;
 
     /** Where the received presets, their model, the picker purpose and the
         picker's listener live: these members, or the command target's own

@@ -1,13 +1,14 @@
 #include "grid/BlockComponent.h"
 
 #include "device/OstraDeviceManager.h"
-#include "widgets/CommandTable.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
 #include "skin/ImageDepot.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandIds.h"
+#include "widgets/CommandTable.h"
 
 #include <cstring>
 
@@ -446,7 +447,7 @@ void Z7BlockComponent::filesDropped (const juce::StringArray& files, int, int)
                         m_listener->SelectCell (m_row, m_column, false);
                 }
             }
-            m_commandTarget->PerformCommand ((int) (((uint32_t) number << 16) + 2002u));
+            m_commandTarget->PerformCommand (Cmd::WithArgument (Cmd::insertLibraryBlock, (int) number));
         }
     }
     if (m_dragOver)
@@ -481,10 +482,10 @@ void Z7BlockComponent::ShowCellMenu()
     const auto result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withMousePosition());
     if (m_commandTarget == nullptr || result == 0)
         return;
-    if ((result & 0xFFFF) == 2002)
+    if (Cmd::IdOf (result) == Cmd::insertLibraryBlock)
         m_commandTarget->PerformCommand (result);
-    else if ((result & 0xFFFF) == 2000)
-        m_commandTarget->InsertBlock ((uint16_t) ((uint32_t) result >> 16));
+    else if (Cmd::IdOf (result) == Cmd::insertBlock)
+        m_commandTarget->InsertBlock ((uint16_t) Cmd::ArgumentOf (result));
 }
 
 //==============================================================================

@@ -1,12 +1,13 @@
 #include "grid/BlockMenus.h"
 
 #include "device/OstraDeviceManager.h"
-#include "widgets/CommandTable.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectIdList.h"
 #include "model/EffectTypes.h"
 #include "skin/ImageDepot.h"
 #include "skin/OrnUtilities.h"
+#include "widgets/CommandIds.h"
+#include "widgets/CommandTable.h"
 
 #include <algorithm>
 
@@ -111,7 +112,7 @@ std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (const BlockMenuContext& 
                 return true;
         return false;
     };
-    const bool insertAllowed = IsMenuCommandAllowed (c, 2000);
+    const bool insertAllowed = IsMenuCommandAllowed (c, Cmd::insertBlock);
 
     juce::StringArray names;
     for (const auto* row = kEffectInstanceNames; row->id != -1; ++row)
@@ -125,7 +126,7 @@ std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (const BlockMenuContext& 
     GetEffectInstanceName (1024, shuntName);
     {
         juce::PopupMenu::Item item (shuntName);
-        item.itemID = (1024 << 16) | 2000;
+        item.itemID = Cmd::WithArgument (Cmd::insertBlock, 1024);
         item.isEnabled = insertAllowed && placed.GetFreeShuntId() != -1;
         item.image = AsDrawable (shuntIcon);
         menu.addItem (std::move (item));
@@ -137,7 +138,7 @@ std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (const BlockMenuContext& 
         GetEffectInstanceName (id, name);
         const auto icon = IconOf (c.imageDepot, id);
         juce::PopupMenu::Item item (name);
-        item.itemID = (id << 16) | 2000;
+        item.itemID = Cmd::WithArgument (Cmd::insertBlock, id);
         item.isEnabled = insertAllowed && ! isPlaced (id)
                          && (c.deviceManager == nullptr
                              || c.deviceManager->IsEffectIdUsable ((uint16_t) id, nullptr, -1));
@@ -207,7 +208,7 @@ std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext&
     int selectedType = 0;
     if (c.selectedBlockId != 0)
         selectedType = c.selectedBlockId > 1023 ? 6 : EffectIdToTypeIndex (c.selectedBlockId);
-    const bool libraryInsertAllowed = IsMenuCommandAllowed (c, 2002);
+    const bool libraryInsertAllowed = IsMenuCommandAllowed (c, Cmd::insertLibraryBlock);
     if (c.blockLibrary == nullptr)
         return nullptr;
 
@@ -272,7 +273,7 @@ std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext&
                 continue;
             const auto& icons = LibraryIcons (c, local);
             juce::PopupMenu::Item item (entry->name);
-            item.itemID = ((int) entry->entryNumber << 16) | 2002;
+            item.itemID = Cmd::WithArgument (Cmd::insertLibraryBlock, (int) entry->entryNumber);
             item.image = AsDrawable (entry->singleChannel ? icons.channel : icons.block);
             item.isEnabled = libraryInsertAllowed && (canPlace || it->type == selectedType);
             sub.addItem (std::move (item));
@@ -281,4 +282,28 @@ std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext&
     }
     menu->addSubMenu ("Recall", recall);
     return menu;
+}
+
+void BuildRecentPresetsMenu (juce::PopupMenu& menu, const std::vector<RECENT_PRESET_ROW>& rows)
+{
+    if (rows.empty())
+    {
+        menu.addItem (Cmd::clearRecentPresets, "<Empty>", false);
+        return;
+    }
+    for (const auto& row : rows)
+        menu.addItem (Cmd::WithArgument (Cmd::recentPreset, row.preset), row.text, true);
+    menu.addSeparator();
+    menu.addItem (Cmd::clearRecentPresets, "Clear", true);
+}
+
+bool PerformRecentPresetsChoice (OstraDeviceManager& deviceManager, int result)
+{
+    if (result == Cmd::clearRecentPresets)
+        deviceManager.recentPresets.presets.clear();
+    else if (Cmd::IdOf (result) == Cmd::recentPreset)
+        deviceManager.ChangePreset (Cmd::ArgumentOf (result), true);
+    else
+        return false;
+    return true;
 }

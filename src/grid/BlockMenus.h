@@ -1,12 +1,17 @@
 #pragma once
-// The Insert menu (every block the unit can hold, grouped by type, with block
-// icons) and the Library menu (the library commands and every saved library
-// block by type). The application object offers them to the menu bar and the
-// grid cell's menu; their owner turns a chosen result into command 2000 or 2002.
+// The menus that the menu bar and the grid both show: the Insert menu (every
+// block the unit can hold, grouped by type, with block icons), the Library
+// menu (the library commands and every saved library block by type) and the
+// Recent Presets menu. The application object offers the first two to the
+// menu bar and the grid cell's menu; their owner turns a chosen result into
+// Cmd::insertBlock or Cmd::insertLibraryBlock.
+#include "device/MostRecentPresetList.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class OstraDeviceManager;
 class ImageDepot;
@@ -48,3 +53,12 @@ std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu (const BlockMenuContext& 
 
 /** A new Library menu, or none without a block library. */
 std::unique_ptr<juce::PopupMenu> CreateBlockLibraryMenu (const BlockMenuContext& context);
+
+/** Appends the recent presets (the device manager's rows), each performing
+    Cmd::recentPreset with its preset, then a separator and "Clear"
+    (Cmd::clearRecentPresets); without rows a disabled "<Empty>" only. */
+void BuildRecentPresetsMenu (juce::PopupMenu& menu, const std::vector<RECENT_PRESET_ROW>& rows);
+
+/** Carries out a Recent Presets choice: clears the list or changes to the
+    preset; false, doing nothing, for any other result. */
+bool PerformRecentPresetsChoice (OstraDeviceManager& deviceManager, int result);

@@ -3,14 +3,17 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "device/PresetBundle.h"
+#include "grid/BlockMenus.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandIds.h"
 #include "widgets/CommandTable.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
@@ -24,7 +27,7 @@
 
 namespace
 {
-const juce::String appTitle { "TK7-Raze" };
+const juce::String appTitle { kProductName };
 
 /** A menu of the bar built from one of the command tables. */
 juce::PopupMenu BuildTableMenu (GridMenuTable which, ControlUnitHost* host)
@@ -388,17 +391,17 @@ void ControlUnitContent::TakeTooltipsFromCommands()
         if (tip.isNotEmpty())
             c->setTooltip (tip);
     };
-    take (btnTuner.get(), 1301);
-    take (btnSnapshot.get(), 1000);
-    take (btnSave.get(), 1118);
-    take (btnQuickBuild.get(), 2405);
-    take (btnBlockInfo.get(), 2512);
-    take (btnPresetUp.get(), 1123);
-    take (btnPresetDown.get(), 1124);
-    take (editPresetNumber.get(), 1122);
-    take (editPresetName.get(), 1108);
-    take (editSceneNumber.get(), 2402);
-    take (editSceneName.get(), 2401);
+    take (btnTuner.get(), Cmd::tuner);
+    take (btnSnapshot.get(), Cmd::saveSnapshot);
+    take (btnSave.get(), Cmd::savePreset);
+    take (btnQuickBuild.get(), Cmd::quickBuild);
+    take (btnBlockInfo.get(), Cmd::blockInformation);
+    take (btnPresetUp.get(), Cmd::nextPreset);
+    take (btnPresetDown.get(), Cmd::previousPreset);
+    take (editPresetNumber.get(), Cmd::editPresetNumber);
+    take (editPresetName.get(), Cmd::renamePreset);
+    take (editSceneNumber.get(), Cmd::editSceneNumber);
+    take (editSceneName.get(), Cmd::renameScene);
 }
 
 //==============================================================================
@@ -559,10 +562,18 @@ void ControlUnitContent::OnPaintedButton (ORNPaintedButton* b, int reason)
         return;
 
     const std::pair<ORNPaintedButton*, int> commands[] = {
-        { btnTuner.get(), 1301 },        { btnSave.get(), 1118 },      { btnSnapshot.get(), 1000 },
-        { btnControllers.get(), 2404 },  { btnQuickBuild.get(), 2405 }, { btnBlockInfo.get(), 2512 },
-        { btnSetup.get(), 2403 },        { btnPerform.get(), 2514 },   { btnFootControl.get(), 2406 },
-        { btnSceneManager.get(), 2407 }, { btnPerPresetPb.get(), 2513 }, { btnSetlists.get(), 2547 },
+        { btnTuner.get(), Cmd::tuner },
+        { btnSave.get(), Cmd::savePreset },
+        { btnSnapshot.get(), Cmd::saveSnapshot },
+        { btnControllers.get(), Cmd::controllersPanel },
+        { btnQuickBuild.get(), Cmd::quickBuild },
+        { btnBlockInfo.get(), Cmd::blockInformation },
+        { btnSetup.get(), Cmd::setupPanel },
+        { btnPerform.get(), Cmd::performControls },
+        { btnFootControl.get(), Cmd::pbRaze },
+        { btnSceneManager.get(), Cmd::sceneManager },
+        { btnPerPresetPb.get(), Cmd::pbPerPreset },
+        { btnSetlists.get(), Cmd::pbSetsSongs },
     };
     for (auto& [button, command] : commands)
         if (button != nullptr && button == b)
@@ -570,7 +581,7 @@ void ControlUnitContent::OnPaintedButton (ORNPaintedButton* b, int reason)
 
     for (int n = 1; n <= 8; ++n)
         if (sceneButtons[(size_t) n - 1].get() == b)
-            return PerformCommand (1108 + n);
+            return PerformCommand (Cmd::selectScene1 + n - 1);
 
     if (b == btnTap.get())
         OnTap();
@@ -631,7 +642,7 @@ void ControlUnitContent::OnLabel (ORNLabelComponent* l, int reason)
     if (reason != kNotifyFocus)
         return;
     if (l == labelLogo.get())
-        PerformCommand (2301);
+        PerformCommand (Cmd::about);
     else if (l == labelSnapshotArrow.get())
         ShowSnapshotMenu();
     else if (l == labelInfoAmp1.get() || l == labelInfoAmp2.get())
@@ -646,9 +657,9 @@ void ControlUnitContent::buttonClicked (juce::Button* b)
     if (b == nullptr)
         return;
     if (b == btnPresetUp.get())
-        PerformCommand (1123);
+        PerformCommand (Cmd::nextPreset);
     else if (b == btnPresetDown.get())
-        PerformCommand (1124);
+        PerformCommand (Cmd::previousPreset);
     else if (b == btnSceneUp.get())
         StepSceneBy (true);
     else if (b == btnSceneDown.get())
@@ -658,12 +669,12 @@ void ControlUnitContent::buttonClicked (juce::Button* b)
         if (juce::ModifierKeys::currentModifiers.isCommandDown())
             ShowRecentPresetsMenu();
         else
-            PerformCommand (1117);
+            PerformCommand (Cmd::showPresetList);
     }
     else if (b == btnScenePicker.get())
         ShowSceneMenu();
     else if (b == btnLogo.get())
-        PerformCommand (2301);
+        PerformCommand (Cmd::about);
 }
 
 void ControlUnitContent::StepSceneBy (bool next)
@@ -705,7 +716,7 @@ void ControlUnitContent::ApplyNameMasking (bool masked)
 //==============================================================================
 void ControlUnitContent::RunMenuResult (int result)
 {
-    if ((result & 0xFFFF) == 2003)
+    if (Cmd::IdOf (result) == Cmd::loadSnapshot)
         PerformCommand (result);
     else if (result > 0 && result < 0x10000)
         PerformCommand (result);
@@ -736,12 +747,9 @@ void ControlUnitContent::ShowRecentPresetsMenu()
     if (deviceManager == nullptr)
         return;
     juce::PopupMenu menu;
-    deviceManager->BuildRecentPresetsMenu (menu);
+    BuildRecentPresetsMenu (menu, deviceManager->GetRecentPresetRows());
     const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnPresetPicker.get()));
-    if (result == 2546)
-        deviceManager->recentPresets.presets.clear();
-    else if ((result & 0xFFFF) == 2545)
-        deviceManager->ChangePreset (result >> 16, true);
+    PerformRecentPresetsChoice (*deviceManager, result);
 }
 
 void ControlUnitContent::ShowSnapshotMenu()
@@ -750,7 +758,7 @@ void ControlUnitContent::ShowSnapshotMenu()
     if (services.snapshots != nullptr)
     {
         juce::PopupMenu load;
-        const bool enabled = services.host == nullptr || services.host->IsCommandEnabled (2003);
+        const bool enabled = services.host == nullptr || services.host->IsCommandEnabled (Cmd::loadSnapshot);
         for (auto& [id, text] : GetSnapshotMenuItems (*services.snapshots))
             load.addItem (id, text, enabled, false);
         menu.addSubMenu ("Load Snapshot", load);

@@ -1,9 +1,11 @@
 #include "grid/ControlUnitRules.h"
 
+#include "device/DeviceEvents.h"
 #include "device/PresetBundle.h"
 #include "link/GenericRequest.h"
 #include "model/EffectTypes.h"
 #include "skin/OrnUtilities.h"
+#include "widgets/CommandIds.h"
 
 #include <cmath>
 
@@ -12,21 +14,31 @@ CONTROL_UNIT_EVENT_ACTION GetControlUnitEventAction (int32_t code)
     using A = CONTROL_UNIT_EVENT_ACTION;
     switch (code)
     {
-        case 3: case 7: case 9: case 15: case 19: case 21: case 33: case 35: case 37: case 39: case 41:
-        case 43: case 45: case 47: case 49: case 55: case 65: case 115:
+        case DeviceEvent::queryDeviceVersionStarted: case DeviceEvent::initializationStarted:
+        case DeviceEvent::libraryLoadStarted: case DeviceEvent::queryAllParamDefinitionsStarted:
+        case DeviceEvent::refreshPresetNamesStarted: case DeviceEvent::refreshCabinetNamesStarted:
+        case DeviceEvent::savePresetStarted: case DeviceEvent::fileSnapshotStarted:
+        case DeviceEvent::fileExportToSysexStarted: case DeviceEvent::getPresetDataStarted:
+        case DeviceEvent::fileExportToTemplatesStarted:
+        case DeviceEvent::pastePresetStarted: case DeviceEvent::importPresetBundleStarted:
+        case DeviceEvent::exportPresetBundleStarted: case DeviceEvent::changeSceneStarted:
+        case DeviceEvent::swapScenesStarted: case DeviceEvent::setChannelStarted: case DeviceEvent::batchSetStarted:
             return A::disable;
-        case 1: case 10: case 20: case 22: case 40: case 46: case 50: case 66: case 116:
+        case DeviceEvent::operationAborted: case DeviceEvent::libraryLoadDone:
+        case DeviceEvent::refreshPresetNamesDone: case DeviceEvent::refreshCabinetNamesDone:
+        case DeviceEvent::getPresetDataDone: case DeviceEvent::importPresetBundleDone:
+        case DeviceEvent::changeSceneDone: case DeviceEvent::setChannelDone: case DeviceEvent::batchSetDone:
             return A::enable;
-        case 4: return A::identified;
-        case 6: return A::deviceName;
-        case 8: return A::initialized;
-        case 16: return A::definitionsLoaded;
-        case 34: return A::presetSaved;
-        case 36: return A::snapshotRead;
-        case 38: return A::exportRead;
-        case 42: return A::templateRead;
-        case 44: case 56: return A::statusStale;
-        case 48: return A::bundleRead;
+        case DeviceEvent::queryDeviceVersionDone: return A::identified;
+        case DeviceEvent::queryDeviceNameDone: return A::deviceName;
+        case DeviceEvent::initializationDone: return A::initialized;
+        case DeviceEvent::queryAllParamDefinitionsDone: return A::definitionsLoaded;
+        case DeviceEvent::savePresetDone: return A::presetSaved;
+        case DeviceEvent::fileSnapshotDone: return A::snapshotRead;
+        case DeviceEvent::fileExportToSysexDone: return A::exportRead;
+        case DeviceEvent::fileExportToTemplatesDone: return A::templateRead;
+        case DeviceEvent::pastePresetDone: case DeviceEvent::swapScenesDone: return A::statusStale;
+        case DeviceEvent::exportPresetBundleDone: return A::bundleRead;
         default: return A::nothing;
     }
 }
@@ -131,7 +143,7 @@ std::vector<std::pair<int, juce::String>> GetSnapshotMenuItems (const STRING_PAI
     std::vector<std::pair<int, juce::String>> items;
     const int count = snapshots.GetCount();
     for (int i = 0; i < count; ++i)
-        items.emplace_back (2003 + (i << 16), juce::String (count - i) + ": " + snapshots.Get (i)->first);
+        items.emplace_back (Cmd::WithArgument (Cmd::loadSnapshot, i), juce::String (count - i) + ": " + snapshots.Get (i)->first);
     return items;
 }
 

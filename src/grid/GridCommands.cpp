@@ -4,12 +4,14 @@
 #include "grid/GridUnitContent.h"
 #include "model/EffectIdList.h"
 #include "model/EffectTypes.h"
+#include "widgets/CommandIds.h"
 
 bool IsGridCommand (int commandId)
 {
-    switch (commandId & 0xFFFF)
+    switch (Cmd::IdOf (commandId))
     {
-        case 2000: case 2001: case 1203: case 1205: case 1206: case 2512:
+        case Cmd::insertBlock: case Cmd::moveBlocks: case Cmd::deleteBlock: case Cmd::disconnectAll:
+        case Cmd::bypassEngage: case Cmd::blockInformation:
             return true;
         default:
             return false;
@@ -31,14 +33,14 @@ int32_t ResolveInsertBlockId (OstraDeviceManager* deviceManager, uint16_t effect
 
 bool PerformGridCommand (GridUnitContent* grid, OstraDeviceManager* dm, int commandId)
 {
-    const auto argument = (uint32_t) commandId >> 16;
-    switch (commandId & 0xFFFF)
+    const auto argument = (uint32_t) Cmd::ArgumentOf (commandId);
+    switch (Cmd::IdOf (commandId))
     {
-        case 2000:
+        case Cmd::insertBlock:
             if (grid != nullptr)
                 grid->InsertBlockAtSelection ((uint16_t) argument);
             return true;
-        case 2001:
+        case Cmd::moveBlocks:
         {
             if (dm == nullptr)
                 return true;
@@ -46,15 +48,15 @@ bool PerformGridCommand (GridUnitContent* grid, OstraDeviceManager* dm, int comm
             dm->MoveBlock (cell == 255 ? -1 : cell, (int32_t) ((argument >> 12) & 0xF), (int32_t) ((argument >> 8) & 0xF));
             return true;
         }
-        case 1203:
+        case Cmd::deleteBlock:
             if (grid != nullptr)
                 grid->DeleteSelectedBlock();
             return true;
-        case 1205:
+        case Cmd::disconnectAll:
             if (grid != nullptr)
                 grid->DisconnectSelectedBlock();
             return true;
-        case 1206:
+        case Cmd::bypassEngage:
         {
             if (grid == nullptr || dm == nullptr || dm->GetModelId() != 17)
                 return true;
@@ -64,7 +66,7 @@ bool PerformGridCommand (GridUnitContent* grid, OstraDeviceManager* dm, int comm
             dm->BypassBlock (id, 2);
             return true;
         }
-        case 2512:
+        case Cmd::blockInformation:
             if (grid != nullptr)
                 grid->ToggleBlockInfo();
             return true;

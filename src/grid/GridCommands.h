@@ -1,7 +1,10 @@
 #pragma once
 // The commands that the grid's gestures reach, as the application's command
-// target carries them out: 2000 insert at the selection, 2001 move, 1203
-// delete, 1205 disconnect all, 1206 bypass/engage and 2512 block information.
+// target carries them out: insert at the selection, move, delete, disconnect
+// all, bypass/engage and block information (Cmd::insertBlock and the others
+// of widgets/CommandIds.h).
+#include "widgets/CommandIds.h"
+
 #include <cstdint>
 
 class GridUnitContent;

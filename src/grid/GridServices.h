@@ -3,6 +3,8 @@
 // its block menus, the effect editor and the main window's dialogs and pause
 // notice. The shell implements these; the grid only calls them, so it can be
 // built and tested without the shell.
+#include "device/CableWord.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -81,10 +83,11 @@ constexpr int32_t GridCellIndex (int row, int column) noexcept
     return row >= 0 && row < 4 && column >= 0 && column < 12 ? column * 4 + row : -1;
 }
 
-/** The 64-bit word of one cable for Block Connect; a cell outside the grid is 255. */
-constexpr int64_t MakeCableWord (int srcRow, int srcColumn, int dstRow, int dstColumn, int action) noexcept
+/** The packed CableWord of one cable between two grid places for Block Connect. */
+constexpr int64_t MakeCableWord (int srcRow, int srcColumn, int dstRow, int dstColumn, uint32_t action) noexcept
 {
     const auto src = GridCellIndex (srcRow, srcColumn), dst = GridCellIndex (dstRow, dstColumn);
-    return (int64_t) (uint8_t) (src < 0 ? 255 : src) | ((int64_t) (uint8_t) (dst < 0 ? 255 : dst) << 8)
-           | ((int64_t) (uint8_t) action << 32);
+    return CableWord { src < 0 ? CableWord::outsideGrid : (uint8_t) src, dst < 0 ? CableWord::outsideGrid : (uint8_t) dst,
+                       action }
+        .Packed();
 }

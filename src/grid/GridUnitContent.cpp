@@ -7,6 +7,7 @@
 #include "skin/ImageDepot.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandIds.h"
 #include "widgets/WidgetProperties.h"
 
 #include <cstring>
@@ -529,7 +530,7 @@ void GridUnitContent::mouseDoubleClick (const juce::MouseEvent& e)
         if (e.eventComponent == cell.get())
         {
             if (m_commandTarget != nullptr)
-                m_commandTarget->PerformCommand (1206);
+                m_commandTarget->PerformCommand (Cmd::bypassEngage);
             return;
         }
 }

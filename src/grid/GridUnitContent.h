@@ -89,7 +89,7 @@ public:
     void SetGridEnabled (bool enabled);
     /** The main window's connection state; a change to false resets the grid. */
     void SetConnected (bool connected);
-    /** Command 2512: flips the block-information display. */
+    /** Command Cmd::blockInformation: flips the block-information display. */
     void ToggleBlockInfo();
 
     // ---- editing -------------------------------------------------------------------

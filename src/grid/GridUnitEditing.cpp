@@ -1,11 +1,14 @@
 // What keys, clicks, jack pairs and selector drags change in the preset: each
 // becomes a queued device operation (or a command), and the grid shows the
 // result when the next polled status arrives.
+#include "device/CableWord.h"
 #include "grid/GridUnitContent.h"
 
 #include "device/OstraDeviceManager.h"
 #include "model/EffectIdList.h"
 #include "skin/DialogService.h"
+#include "skin/ProductName.h"
+#include "widgets/CommandIds.h"
 
 namespace
 {
@@ -264,14 +267,14 @@ bool GridUnitContent::ConnectJacks (juce::Button* button)
             {
                 fillIfEmpty (srcRow, c);
                 if (c > srcColumn)
-                    words.add (MakeCableWord (srcRow, c - 1, srcRow, c, 1));
+                    words.add (MakeCableWord (srcRow, c - 1, srcRow, c, CableWord::connect));
             }
         }
         else
         {
             fillIfEmpty (srcRow, srcColumn);
             fillIfEmpty (dstRow, dstColumn);
-            words.add (MakeCableWord (srcRow, srcColumn, dstRow, dstColumn, 1));
+            words.add (MakeCableWord (srcRow, srcColumn, dstRow, dstColumn, CableWord::connect));
         }
 
         if (exhausted)
@@ -299,7 +302,8 @@ bool GridUnitContent::SendCableRemoval (CableComponent* cable)
     if (cable == nullptr || m_deviceManager == nullptr)
         return false;
     juce::Array<int64_t> words;
-    words.add (MakeCableWord (cable->m_fromRow, cable->m_fromColumn, cable->m_toRow, cable->m_toColumn, 2));
+    words.add (MakeCableWord (cable->m_fromRow, cable->m_fromColumn, cable->m_toRow, cable->m_toColumn,
+                              CableWord::disconnect));
     return m_deviceManager->ConnectBlocks (words);
 }
 
@@ -340,7 +344,7 @@ void GridUnitContent::DisconnectSelectedBlock()
     m_deviceManager->GetCellConnections (index, feeders, fed);
     juce::Array<int64_t> words;
     auto word = [] (int32_t from, int32_t to) {
-        return (int64_t) (uint8_t) from | ((int64_t) (uint8_t) to << 8) | ((int64_t) 2 << 32);
+        return CableWord { (uint8_t) from, (uint8_t) to, CableWord::disconnect }.Packed();
     };
     for (auto f : feeders)
         words.add (word (f, index));
@@ -355,10 +359,10 @@ void GridUnitContent::ShowAddBlockError (OstraDeviceManager* manager)
         return;
     const auto code = manager->insertErrorStatus;
     if (code == 2)
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                              "Unable to add block: The preset has no more room for this block type.");
     else if (code == 7)
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                              "Unable to add block: Insufficient CPU %.");
 }
 
@@ -436,7 +440,7 @@ void GridUnitContent::selectorDragEnded (GridSliderButton* handle)
         const int index = (first >= 0 && first < 48) ? first : 255;
         const int parameter = index | ((std::abs (t - h) & 0xF) << 8) | ((t >= h ? 1 : 0) << 12)
                               | ((handle->m_rowSelector ? 1 : 0) << 13) | (1 << 14);
-        performed = m_commandTarget->PerformCommand (2001 + parameter * 65536);
+        performed = m_commandTarget->PerformCommand (Cmd::WithArgument (Cmd::moveBlocks, parameter));
     }
     if (! performed)
         RebuildGrid();

@@ -1,6 +1,7 @@
 // How the grid follows the unit: the status copies, the rebuild of cells and
 // cables, the per-tick refresh, the reset when the unit goes away and the
 // reactions to device events, cable removal requests and the pause notice.
+#include "device/DeviceEvents.h"
 #include "grid/GridUnitContent.h"
 
 #include "device/OstraDeviceManager.h"
@@ -222,30 +223,48 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
         const auto code = m_deviceManager->GetEvent (&flagA, &flagB);
         switch (code)
         {
-            case 3: case 7: case 9: case 21: case 25: case 27: case 29: case 31: case 33: case 35: case 37:
-            case 39: case 41: case 43: case 45: case 47: case 49: case 55: case 59: case 61: case 65: case 71:
-            case 73: case 79:
+            case DeviceEvent::queryDeviceVersionStarted: case DeviceEvent::initializationStarted:
+            case DeviceEvent::libraryLoadStarted: case DeviceEvent::refreshCabinetNamesStarted:
+            case DeviceEvent::changePresetStarted: case DeviceEvent::revertPresetStarted:
+            case DeviceEvent::clearPresetStarted: case DeviceEvent::setPresetNameStarted:
+            case DeviceEvent::savePresetStarted: case DeviceEvent::fileSnapshotStarted:
+            case DeviceEvent::fileExportToSysexStarted:
+            case DeviceEvent::getPresetDataStarted: case DeviceEvent::fileExportToTemplatesStarted:
+            case DeviceEvent::pastePresetStarted: case DeviceEvent::importPresetBundleStarted:
+            case DeviceEvent::exportPresetBundleStarted: case DeviceEvent::changeSceneStarted:
+            case DeviceEvent::swapScenesStarted: case DeviceEvent::deleteBlockStarted:
+            case DeviceEvent::insertBlockStarted: case DeviceEvent::setChannelStarted:
+            case DeviceEvent::moveBlockStarted:
+            case DeviceEvent::resetBlockStarted: case DeviceEvent::blockPasteStarted:
                 SetGridEnabled (false);
                 break;
-            case 4: case 8: case 10: case 16: case 22: case 26: case 28: case 30: case 32: case 34: case 36:
-            case 38: case 40: case 42: case 44: case 46: case 48: case 50: case 56: case 60: case 66: case 74:
-            case 80:
+            case DeviceEvent::queryDeviceVersionDone: case DeviceEvent::initializationDone:
+            case DeviceEvent::libraryLoadDone: case DeviceEvent::queryAllParamDefinitionsDone:
+            case DeviceEvent::refreshCabinetNamesDone: case DeviceEvent::changePresetDone:
+            case DeviceEvent::revertPresetDone: case DeviceEvent::clearPresetDone: case DeviceEvent::setPresetNameDone:
+            case DeviceEvent::savePresetDone: case DeviceEvent::fileSnapshotDone:
+            case DeviceEvent::fileExportToSysexDone: case DeviceEvent::getPresetDataDone:
+            case DeviceEvent::fileExportToTemplatesDone: case DeviceEvent::pastePresetDone:
+            case DeviceEvent::importPresetBundleDone: case DeviceEvent::exportPresetBundleDone:
+            case DeviceEvent::changeSceneDone: case DeviceEvent::swapScenesDone: case DeviceEvent::deleteBlockDone:
+            case DeviceEvent::setChannelDone: case DeviceEvent::resetBlockDone:
+            case DeviceEvent::blockPasteDone:
                 SetGridEnabled (true);
                 break;
-            case 15:
+            case DeviceEvent::queryAllParamDefinitionsStarted:
                 ClearSelection();
                 SetGridEnabled (false);
                 break;
-            case 62:
+            case DeviceEvent::insertBlockDone:
                 SetGridEnabled (true);
                 ShowAddBlockError (m_deviceManager);
                 break;
-            case 72:
+            case DeviceEvent::moveBlockDone:
                 ClearSelection();
                 SetGridEnabled (true);
                 m_layoutValid = false;
                 break;
-            case 75:
+            case DeviceEvent::blockConnectStarted:
             {
                 SetGridEnabled (false);
                 SELECTED_CELL selected;
@@ -253,11 +272,11 @@ void GridUnitContent::changeListenerCallback (juce::ChangeBroadcaster* source)
                     SetPendingCell (selected.row, selected.column);
                 break;
             }
-            case 76:
+            case DeviceEvent::blockConnectDone:
                 ClearSelection();
                 SetGridEnabled (true);
                 break;
-            case 1:
+            case DeviceEvent::operationAborted:
                 SetGridEnabled (true);
                 m_layoutValid = false;
                 break;

@@ -1,6 +1,7 @@
 #include "link/DeviceLock.h"
 
 #include "skin/DialogService.h"
+#include "skin/ProductName.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -42,9 +43,10 @@ bool AcquireDeviceLock (DeviceLockHolder& holder, uint16_t modelId, const juce::
     holder.reset();
     if (showMessage)
     {
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "TK7-Raze",
-                                             juce::String ("The device you selected is in use by another Kelvane Audio application.\n\n")
-                                                 + "Please quit that application before continuing with " + "TK7-Raze" + ".");
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName,
+                                             juce::String ("The device you selected is in use by another ") + kMakerName
+                                                 + " application.\n\nPlease quit that application before continuing with "
+                                                 + kProductName + ".");
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "media/IrSysex.h"
 
+#include "device/CabBanks.h"
 #include "link/CabTransfer.h"
 #include "link/SysExFileKinds.h"
 #include "link/SysExFraming.h"
@@ -326,8 +327,10 @@ bool RetargetIrSysex (const void* data, size_t size, int32_t kind, uint16_t loca
     if (size < 6)
         return false;
     if (static_cast<const uint8_t*> (data)[5] == kHeader5A)
-        return BuildBankedIrSysex (block.getData(), block.getSize(), target.modelId, location >> 10, location & 0x3FF,
-                                   out);
+    {
+        const auto place = CabAddress::FromPacked (location);
+        return BuildBankedIrSysex (block.getData(), block.getSize(), target.modelId, place.bank, place.slot, out);
+    }
     return BuildIrSysex (block.getData(), block.getSize(), kind, location, target, systemInfo, out);
 }
 

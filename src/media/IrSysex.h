@@ -70,8 +70,8 @@ bool ParseFloatIrSysex (const void* data, size_t size, juce::MemoryBlock& out);
 
 /** The IR of a classic or banked stream written again for another unit and
     location: banked for the flagship from firmware 22 on (bank 2 for kind 2,
-    else 5) and for a banked source (bank = location >> 10, slot = its low 10
-    bits), classic otherwise. */
+    else 5) and for a banked source (the location a packed CabAddress), classic
+    otherwise. */
 bool RetargetIrSysex (const void* data, size_t size, int32_t kind, uint16_t location, const DEVICE_INFO& target,
                       const SYSTEM_INFO& systemInfo, juce::MemoryBlock& out);
 

@@ -1,9 +1,10 @@
 #include "model/LayoutManager.h"
 
-#include "skin/DialogService.h"
 #include "model/LayoutNameTables.h"
 #include "model/LayoutXmlHelpers.h"
+#include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinParsers.h"
 #include "skin/XmlReader.h"
@@ -19,7 +20,7 @@ namespace
 {
 void ReportLayoutError (const juce::String& fileName, const juce::String& error)
 {
-    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "TK7-Raze",
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                          "There was an error while trying to load the effect layouts: " + fileName + ": " + error);
 }
 
@@ -125,7 +126,7 @@ juce::String CheckLayoutCoordinates (const juce::XmlElement& root)
 
 juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
 {
-    if (root.getStringAttribute ("name") != "TK7-Raze")
+    if (root.getStringAttribute ("name") != kProductName)
         return "Invalid application name.";
 
     if (! root.hasAttribute ("version") || ReadInt (root.getStringAttribute ("version")) != 1)

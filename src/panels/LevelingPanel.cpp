@@ -12,12 +12,12 @@
 #include "model/LayoutManager.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandIds.h"
 #include "widgets/ORNRotaryKnob.h"
 
 namespace
 {
 constexpr int32_t kOutputBlockType = 46;
-constexpr int kSavePreset = 1118, kSelectScene1 = 1109;
 
 juce::Component* ComponentOf (ORNEffectParam* control)
 {
@@ -372,7 +372,7 @@ void LevelingPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (m_btnSave != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_btnSave.get()))
     {
         if (m_btnSave->GetNotifyReason() == kNotifyActivated && m_performCommand)
-            m_performCommand (kSavePreset);
+            m_performCommand (Cmd::savePreset);
         return;
     }
     for (auto& c : m_controls)
@@ -415,7 +415,7 @@ bool LevelingPanel::keyPressed (const juce::KeyPress& key)
     if (key.getModifiers().isCommandDown() && (key.getKeyCode() == 'S' || key.getKeyCode() == 's'))
     {
         if (m_performCommand)
-            m_performCommand (kSavePreset);
+            m_performCommand (Cmd::savePreset);
         return true;
     }
     return false;
@@ -493,7 +493,7 @@ bool PresetLevelingWindow::keyPressed (const juce::KeyPress& key)
     if (code >= '1' && code <= '8')
     {
         if (m_content->panel.m_performCommand)
-            m_content->panel.m_performCommand (kSelectScene1 + (code - '1'));
+            m_content->panel.m_performCommand (Cmd::selectScene1 + (code - '1'));
         return true;
     }
     return false;

@@ -1,25 +1,24 @@
 #include "panels/PanelCommands.h"
 
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerThread.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/ResourceArchive.h"
 
 namespace
 {
-const char* const kAppTitle = "TK7-Raze";
-constexpr int32_t kEventAborted = 1, kEventPresetNamesDone = 20, kEventNamModelsDone = 24;
-constexpr int32_t kEventUpdateAllDone = 116, kEventSceneListDone = 118;
 
 juce::String ReadArchiveNotes()
 {
     auto archive = ResourceArchive::OpenEditorArchive();
     if (archive == nullptr)
         return {};
-    const auto data = ResourceArchive::ReadEntry (*archive, "TK7-Raze-Release-Notes.txt");
+    const auto data = ResourceArchive::ReadEntry (*archive, juce::String (kProductName) + "-Release-Notes.txt");
     return juce::String::fromUTF8 ((const char*) data.getData(), (int) data.getSize());
 }
 
@@ -91,7 +90,7 @@ void PanelCommands::ShowLog (const juce::File& file, const juce::String& missing
 {
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
     {
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kAppTitle, missingMessage);
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kProductName, missingMessage);
         return;
     }
     // The file is opened by the desktop's handler with its path as one argument.
@@ -132,7 +131,7 @@ void PanelCommands::SaveList (const juce::String& title, const juce::String& def
     const auto bytes = text.toRawUTF8();
     const juce::MemoryBlock data (bytes, std::strlen (bytes));
     if (chosen.isDirectory() || WriteFileData (chosen, data).isNotEmpty())
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, "Unable to create file.");
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, "Unable to create file.");
     if (m_configuration != nullptr)
         m_configuration->m_lastFileFolder = chosen.getParentDirectory().getFullPathName();
 }
@@ -346,25 +345,25 @@ void PanelCommands::OnDeviceEvent (int32_t code)
 {
     switch (code)
     {
-        case kEventPresetNamesDone:
+        case DeviceEvent::refreshPresetNamesDone:
             if (m_exportPresetNamesPending)
             {
                 m_exportPresetNamesPending = false;
                 WritePresetList();
             }
             break;
-        case kEventNamModelsDone:
+        case DeviceEvent::refreshNamModelsDone:
             if (m_exportNamNamesPending)
             {
                 m_exportNamNamesPending = false;
                 WriteNamModelList();
             }
             break;
-        case kEventSceneListDone:
+        case DeviceEvent::listPresetSceneNamesDone:
             WritePresetSceneList();
             break;
-        case kEventUpdateAllDone:
-        case kEventAborted:
+        case DeviceEvent::batchSetDone:
+        case DeviceEvent::operationAborted:
             RemoveUpdateAllPopup();
             break;
         default:

@@ -29,23 +29,23 @@ public:
     void SetMainContent (juce::Component* content) { m_mainContent = content; }
 
     // Help
-    void ShowReleaseNotes();                 // 2302
-    void ShowBlockLibraryLog();              // 2548
-    void ShowPresetTranslationLog();         // 2549
+    void ShowReleaseNotes();                 // Cmd::viewReleaseNotes
+    void ShowBlockLibraryLog();              // Cmd::blockLibraryLog
+    void ShowPresetTranslationLog();         // Cmd::presetTranslationLog
     /** The release notes as the archive carries them; tests replace the reader. */
     std::function<juce::String()> m_readReleaseNotes;
 
     // Tools > Export Names As Text
-    void ExportPresetList();                 // 1304
-    void ExportPresetSceneList();            // 1314
-    void ExportCabList (bool factory);       // 1306 factory, 1305 user
-    void ExportNamModelList();               // 2557 (only where the unit has NAM models)
+    void ExportPresetList();                 // Cmd::exportPresetList
+    void ExportPresetSceneList();            // Cmd::exportPresetSceneList
+    void ExportCabList (bool factory);       // Cmd::exportFactoryCabList factory, Cmd::exportUserCabList user
+    void ExportNamModelList();               // Cmd::exportNamModelList (only where the unit has NAM models)
     void WritePresetList();
     void WriteNamModelList();
     void WritePresetSceneList();
 
     // Tools > Utilities
-    void ShowUpdateAllPresetsPopup();        // 2558
+    void ShowUpdateAllPresetsPopup();        // Cmd::updateAllPresets
     void HandleUpdateAllPresetsCancel();
 
     /** A device event code: 20, 24 and 118 write the waiting lists; 116 and 1

@@ -77,18 +77,6 @@ struct PANEL_SERVICES
     PanelHost* host = nullptr;
 };
 
-/** The command ids the panels perform. */
-enum PANEL_COMMAND : int
-{
-    kCommandSelectScene1 = 1109, // 1109 to 1116
-    kCommandSceneManager = 2407,
-    kCommandPerformControls = 2514,
-    kCommandLibrarySave = 1700,
-    kCommandLibraryShowFolder = 1704,
-    kCommandLibraryRefresh = 1705,
-    kCommandLibraryInsert = 2002, // the entry number in the high 16 bits
-};
-
 /** The text "Raze Modifier" with ": block" and " - parameter" when they are not empty. */
 juce::String BuildModifierTitle (const juce::String& blockName, const juce::String& paramName);
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "commands/CommandTables.h"
 #include "controls/OstraControlManager.h"
+#include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "widgets/ORNRotaryKnob.h"
@@ -250,7 +253,7 @@ void PerformCtrlsPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == deviceManager && deviceManager != nullptr)
     {
         // "Block Paste" done: a library set was loaded into block 201.
-        if (deviceManager->GetEvent() == 80)
+        if (deviceManager->GetEvent() == DeviceEvent::blockPasteDone)
         {
             deviceManager->RequestBlockValues (201);
             ResetCounters();
@@ -342,7 +345,7 @@ void PerformCtrlsPanel::CopyGroup (bool toGlobal)
 void PerformCtrlsPanel::ConfirmClear (bool global)
 {
     const auto message = global ? "Clear Global Performance Controls?" : "Clear Per-Preset Performance Controls?";
-    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, "TK7-Raze", message))
+    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, kProductName, message))
         return;
     for (int i = 0; i < 10; ++i)
         if (auto* cell = Cell (i, global))
@@ -362,15 +365,15 @@ void PerformCtrlsPanel::ShowLibraryMenu()
         library->GetSortedEntryIds (kPerformanceBlockType, ids);
         for (auto& id : ids)
             if (auto* entry = library->FindEntryByUuid (id))
-                load.addItem ((int) entry->entryNumber * 65536 + kCommandLibraryInsert, entry->name);
+                load.addItem (Cmd::WithArgument (Cmd::insertLibraryBlock, (int) entry->entryNumber), entry->name);
     }
     juce::PopupMenu menu;
-    menu.addItem (kCommandLibrarySave, "Save to library...");
+    menu.addItem (Cmd::librarySave, "Save to library...");
     menu.addSubMenu ("Load from library", load);
     menu.addSeparator();
-    menu.addItem (kCommandLibraryRefresh, "Refresh library");
+    menu.addItem (Cmd::libraryRefresh, "Refresh library");
     menu.addSeparator();
-    menu.addItem (kCommandLibraryShowFolder, "Show Folder");
+    menu.addItem (Cmd::libraryShowFolder, "Show Folder");
 
     auto options = juce::PopupMenu::Options();
     if (labelPresetArrow != nullptr)
@@ -378,12 +381,12 @@ void PerformCtrlsPanel::ShowLibraryMenu()
     const int id = DialogService::Get().ShowMenu (menu, options);
     if (id == 0)
         return;
-    if (id == kCommandLibrarySave)
+    if (id == Cmd::librarySave)
     {
         RequestBlockData (201);
         return;
     }
-    if ((id == kCommandLibraryRefresh || id == kCommandLibraryShowFolder || (id & 0xFFFF) == kCommandLibraryInsert)
+    if ((id == Cmd::libraryRefresh || id == Cmd::libraryShowFolder || Cmd::IdOf (id) == Cmd::insertLibraryBlock)
         && m_services.host != nullptr)
         m_services.host->PerformCommand (id);
 }
@@ -412,7 +415,7 @@ void PerformCtrlsPanel::libraryNameConfirmed (const juce::String& text)
     if (name.isEmpty())
     {
         // An entry needs a name to be found by: a blank one is refused.
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "TK7-Raze", "Please enter a name for the library entry.");
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName, "Please enter a name for the library entry.");
         if (host != nullptr)
             host->FocusLibraryNameEditor();
         return;
@@ -431,7 +434,7 @@ void PerformCtrlsPanel::libraryNameConfirmed (const juce::String& text)
         auto question = m_services.localizedText != nullptr ? m_services.localizedText->GetText (15) : juce::String();
         if (question.isEmpty())
             question = kOverwriteDefault;
-        auto* existing = DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, "TK7-Raze", question)
+        auto* existing = DialogService::Get().AskOkCancel (juce::MessageBoxIconType::InfoIcon, kProductName, question)
                              ? library->FindEntry (kPerformanceBlockType, name)
                              : nullptr;
         if (existing == nullptr)

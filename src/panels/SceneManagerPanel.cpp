@@ -1,6 +1,7 @@
 #include "panels/SceneManagerPanel.h"
 
 #include "controls/OstraControlManager.h"
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerThread.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -14,6 +15,7 @@
 #include "skin/LocalizedText.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CommandIds.h"
 #include "widgets/ORNPaintedDropDown.h"
 
 #include <cstring>
@@ -526,7 +528,7 @@ void SceneControl::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         const int code = deviceManager->GetEvent();
         if (labelSceneArrow != nullptr)
-            labelSceneArrow->setEnabled (code != 53 && code != 55);
+            labelSceneArrow->setEnabled (code != DeviceEvent::copySceneStarted && code != DeviceEvent::swapScenesStarted);
         return;
     }
 
@@ -539,7 +541,7 @@ void SceneControl::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         const int index = juce::isPositiveAndBelow (m_sceneIndex, kSceneCount) ? m_sceneIndex : 0;
         if (m_services.host != nullptr)
-            m_services.host->PerformCommand (kCommandSelectScene1 + index);
+            m_services.host->PerformCommand (Cmd::selectScene1 + index);
         return;
     }
     if (source == labelSceneArrow.get() && reason == kNotifyFocus)
@@ -926,7 +928,7 @@ void SceneManagerPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 void SceneManagerPanel::buttonClicked (juce::Button* button)
 {
     if (button == btnClose.get() && m_services.host != nullptr)
-        m_services.host->PerformCommand (kCommandSceneManager);
+        m_services.host->PerformCommand (Cmd::sceneManager);
 }
 
 void SceneManagerPanel::ShowColumnMenu (int column)

@@ -1,5 +1,6 @@
 #include "panels/SequencerDialog.h"
 
+#include "commands/CommandTables.h"
 #include "controls/OstraControlManager.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/OstraDeviceManager.h"
@@ -416,8 +417,8 @@ void SequencerDialog::ShowControlMenu (ORNEffectParam& control)
         return m;
     };
     juce::PopupMenu menu;
-    menu.addSubMenu ("Add Performance Controls: Per-Preset", group (2516));
-    menu.addSubMenu ("Add Performance Controls: Global", group (2526));
+    menu.addSubMenu ("Add Performance Controls: Per-Preset", group (Cmd::performPresetTopA));
+    menu.addSubMenu ("Add Performance Controls: Global", group (Cmd::performGlobalTopA));
     menu.addSeparator();
     menu.addItem (kModifierMenuResult, "Raze Modifier...", control.m_hasModifier);
 

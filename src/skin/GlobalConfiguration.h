@@ -3,6 +3,7 @@
 // a plain field, loaded at start-up and written back on request, plus the
 // colour-assignments data file that lies beside the properties file.
 #include "skin/ColorAssignments.h"
+#include "skin/ProductName.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -54,8 +55,8 @@ public:
     juce::File GetColorAssignmentsFile();
 
     // Names of the maker and the application, as they appear in folder and file names.
-    static constexpr const char* makerName = "Kelvane Audio";
-    static constexpr const char* applicationName = "TK7-Raze";
+    static constexpr const char* makerName = kMakerName;
+    static constexpr const char* applicationName = kProductName;
     /** The editor's version, 1.07.18, as major * 65536 + minor * 256 + revision. */
     static constexpr int editorVersion = 0x010712;
 

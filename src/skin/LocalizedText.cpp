@@ -1,5 +1,6 @@
 #include "skin/LocalizedText.h"
 
+#include "skin/ProductName.h"
 #include "skin/XmlReader.h"
 
 const ID_STRING kLanguageFileNameTable[] =
@@ -14,7 +15,7 @@ LocalizedText::LocalizedText (const juce::String& applicationName, const juce::S
     // the format take effect.
     m_options.applicationName = applicationName;
     m_options.filenameSuffix = fileSuffix;
-    m_options.folderName = juce::String ("Kelvane Audio") + juce::File::getSeparatorString() + applicationName;
+    m_options.folderName = juce::String (kMakerName) + juce::File::getSeparatorString() + applicationName;
     m_options.osxLibrarySubFolder = "Application Support";
     m_options.commonToAllUsers = false;
     m_options.ignoreCaseOfKeyNames = false;

@@ -3,6 +3,7 @@
 // built-in English text per id, which a language file beside the executable
 // may replace key by key.
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -19,7 +20,7 @@ class LocalizedText
 public:
     static constexpr int messageCount = 131;
 
-    LocalizedText (const juce::String& applicationName = "TK7-Raze", const juce::String& fileSuffix = ".laxml");
+    LocalizedText (const juce::String& applicationName = kProductName, const juce::String& fileSuffix = ".laxml");
     ~LocalizedText();
 
     /** Fills text with the message of the id: the language file's value for

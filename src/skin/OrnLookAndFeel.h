@@ -4,6 +4,7 @@
 // wait cursor and the skinned title bars of document windows, all from the
 // skin's look-and-feel sections.
 #include "skin/OperationServices.h"
+#include "skin/ProductName.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -130,7 +131,7 @@ public:
     static juce::String ShortcutDisplayText (const juce::String& shortcutText);
 
     /** The application's own window; other windows show only their name. */
-    static constexpr const char* applicationName = "TK7-Raze";
+    static constexpr const char* applicationName = kProductName;
 
     //==============================================================================
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;

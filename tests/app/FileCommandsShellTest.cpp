@@ -6,9 +6,11 @@
 #include "app/AppCommandShell.h"
 #include "app/ShellTestSupport.h"
 #include "commands/OstraCommandTarget.h"
+#include "device/DeviceEvents.h"
 #include "files/PresetFileCommands.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
+#include "widgets/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +28,17 @@ TEST (ShellFileCommands, TheTargetCarriesThemOutWithTheContentsDialogs)
 
     juce::Array<juce::CommandID> commands;
     target.getAllCommands (commands);
-    for (int id : { 1000, 1001, 1002, 1003, 1004, 1005, 1316, 1900, 2003 })
+    for (int id : { Cmd::saveSnapshot, Cmd::importPreset, Cmd::exportPreset, Cmd::newFromTemplate, Cmd::saveAsTemplate, Cmd::exportPresetBundle, Cmd::sysexFileInfo, Cmd::showSnapshotsFolder, Cmd::loadSnapshot })
         EXPECT_TRUE (commands.contains (id)) << id;
-    juce::ApplicationCommandInfo info (1316);
-    target.getCommandInfo (1316, info);
+    juce::ApplicationCommandInfo info (Cmd::sysexFileInfo);
+    target.getCommandInfo (Cmd::sysexFileInfo, info);
     EXPECT_EQ (info.shortName, "Sysex File Info");
 
-    for (int id : { 1001, 1003, 1316, 2003 })
+    for (int id : { Cmd::importPreset, Cmd::newFromTemplate, Cmd::sysexFileInfo, Cmd::loadSnapshot })
         EXPECT_TRUE (target.Perform (id)) << id; // choosers cancelled, an empty snapshot list
     EXPECT_EQ (dialogs.alerts.size(), 1u); // the missing snapshot entry
     dialogs.alerts.clear();
-    EXPECT_TRUE (target.Perform (1000));
+    EXPECT_TRUE (target.Perform (Cmd::saveSnapshot));
     EXPECT_TRUE (s.f.dm->opFileSnapshot.active);
     EXPECT_TRUE (target.m_unhandled.isEmpty());
 
@@ -81,7 +83,7 @@ TEST (ShellFileCommands, TheTargetFinishesAChoiceAmongABanksPresets)
         target.m_receivedPresets.add (new juce::MemoryBlock (text.data(), text.size()));
     }
     target.m_receivedModelId = 16;
-    target.m_pickerPurpose = 5;
+    target.m_pickerPurpose = PickerPurpose::receivedPresets;
     picker.ShowItems (&target, {}, {}, 0, true, {});
 
     picker.SetPinned (true);
@@ -90,7 +92,7 @@ TEST (ShellFileCommands, TheTargetFinishesAChoiceAmongABanksPresets)
     EXPECT_TRUE (s.f.dm->opPastePreset.active);
     EXPECT_EQ (s.f.dm->opPastePreset.data, *target.m_receivedPresets[1]);
     EXPECT_EQ (target.m_receivedPresets.size(), 3);
-    EXPECT_EQ (target.m_pickerPurpose, 5);
+    EXPECT_EQ (target.m_pickerPurpose, PickerPurpose::receivedPresets);
 
     picker.SetPinned (false);
     for (auto* op : s.f.dm->operationQueue)
@@ -101,7 +103,7 @@ TEST (ShellFileCommands, TheTargetFinishesAChoiceAmongABanksPresets)
     EXPECT_TRUE (s.f.dm->opPastePreset.active);
     EXPECT_FALSE (picker.isVisible());
     EXPECT_TRUE (target.m_receivedPresets.isEmpty());
-    EXPECT_EQ (target.m_pickerPurpose, 0);
+    EXPECT_EQ (target.m_pickerPurpose, PickerPurpose::none);
     EXPECT_EQ (target.m_receivedModelId, 254);
 }
 
@@ -124,7 +126,7 @@ TEST (ShellFileCommands, HidingAllDialogsHidesTheBundleDialogsAndThePicker)
     EXPECT_FALSE (content.m_pickerWindow->isVisible());
     EXPECT_FALSE (content.IsPauseBlockingDialogVisible());
     // The import dialog no longer follows the device manager.
-    s.f.dm->PostEvent (46, 0, 0);
+    s.f.dm->PostEvent (DeviceEvent::importPresetBundleDone, 0, 0);
     s.f.dm->DeliverEvent();
     EXPECT_FALSE (s.f.dm->opRefreshPresetNames.active);
 }

@@ -1,4 +1,5 @@
 #include "app/ShellTestSupport.h"
+#include "device/DeviceEvents.h"
 #include "link/DeviceIdentity.h"
 #include "support/TestSupport.h"
 
@@ -159,7 +160,7 @@ TEST (Heartbeat, TheIdentifiedUnitIsCheckedForModelAndFirmware)
         ShellFixture s;
         s.f.config.m_midiInPort = s.f.config.m_midiOutPort = "TK7";
         s.f.Identify (c.major, c.minor, c.model, c.identified);
-        s.f.dm->PostEvent ((int32_t) s.f.dm->opQueryDeviceVersion.doneCode, 0, 0);
+        s.f.dm->PostEvent (DeviceEvent::queryDeviceVersionDone, 0, 0);
         s.window->changeListenerCallback (s.f.dm.get());
         if (c.title.isEmpty())
         {
@@ -183,7 +184,7 @@ TEST (Heartbeat, AUnitInUseElsewhereLetsThePortsGoAndSaysSo)
 {
     ShellFixture s;
     s.f.config.m_midiInPort = s.f.config.m_midiOutPort = "TK7";
-    s.f.dm->PostEvent (DEVICE_EVENT_DEVICE_IN_USE, 1, 0);
+    s.f.dm->PostEvent (DeviceEvent::deviceInUse, 1, 0);
     s.window->changeListenerCallback (s.f.dm.get());
     ASSERT_EQ (s.f.dialogs.alerts.size(), 1u);
     EXPECT_EQ (s.f.dialogs.alerts[0].icon, juce::MessageBoxIconType::InfoIcon);

@@ -1,8 +1,9 @@
 // The shell's own panels: the paused-communication layer, the About box and
 // the default keys of the commands.
 #include "app/AboutBoxOverlay.h"
-#include "commands/KeyBindings.h"
 #include "app/PausedCommContent.h"
+#include "commands/CommandTables.h"
+#include "commands/KeyBindings.h"
 #include "skin/DesktopOpener.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
@@ -38,7 +39,7 @@ std::unique_ptr<SkinManager> SkinFromText (const juce::String& sections)
 struct PauseTarget : juce::ApplicationCommandTarget
 {
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands (juce::Array<juce::CommandID>& c) override { c.add (1404); }
+    void getAllCommands (juce::Array<juce::CommandID>& c) override { c.add (Cmd::pauseCommunications); }
     void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& r) override { r.setInfo ("Pause", "", "", 0); }
     bool perform (const InvocationInfo& info) override
     {
@@ -100,7 +101,7 @@ TEST (PausedPanel, AClickOrSpaceAsksForThePauseCommandOnlyWithACommandManager)
     panel.m_commandManager = &commands;
     EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (target.performed, juce::Array<int> { 1404 });
+    EXPECT_EQ (target.performed, juce::Array<int> { Cmd::pauseCommunications });
     commands.setFirstCommandTarget (nullptr);
 }
 
@@ -238,16 +239,16 @@ TEST (KeyBindings, DefaultKeysComeFromEitherTableAndCollisionsAreResolved)
     const auto cmd = juce::ModifierKeys::commandModifier, shift = juce::ModifierKeys::shiftModifier,
                alt = juce::ModifierKeys::altModifier;
     const Case cases[] = {
-        { 1123, true, juce::KeyPress (juce::KeyPress::pageUpKey, cmd, 0) },
-        { 1218, true, juce::KeyPress (juce::KeyPress::pageDownKey, 0, 0) },
-        { 1404, true, juce::KeyPress (juce::KeyPress::F8Key, 0, 0) },
-        { 1312, true, juce::KeyPress ('K', cmd, 0) },
-        { 1000, true, juce::KeyPress ('S', cmd | shift, 0) },
-        { 1119, true, juce::KeyPress ('S', cmd | shift | alt, 0) },
-        { 1214, true, juce::KeyPress (juce::KeyPress::spaceKey, shift | alt, 0) },
-        { 2542, true, juce::KeyPress ('Z', cmd, 0) },
-        { 1300, true, juce::KeyPress (juce::KeyPress::F10Key, 0, 0) },
-        { 2000, false, {} },
+        { Cmd::nextPreset, true, juce::KeyPress (juce::KeyPress::pageUpKey, cmd, 0) },
+        { Cmd::nextPage, true, juce::KeyPress (juce::KeyPress::pageDownKey, 0, 0) },
+        { Cmd::pauseCommunications, true, juce::KeyPress (juce::KeyPress::F8Key, 0, 0) },
+        { Cmd::showAvailableDevices, true, juce::KeyPress ('K', cmd, 0) },
+        { Cmd::saveSnapshot, true, juce::KeyPress ('S', cmd | shift, 0) },
+        { Cmd::saveCopy, true, juce::KeyPress ('S', cmd | shift | alt, 0) },
+        { Cmd::bypassInAllScenes, true, juce::KeyPress (juce::KeyPress::spaceKey, shift | alt, 0) },
+        { Cmd::undo, true, juce::KeyPress ('Z', cmd, 0) },
+        { Cmd::firmwareTool, true, juce::KeyPress (juce::KeyPress::F10Key, 0, 0) },
+        { Cmd::insertBlock, false, {} },
     };
     for (auto& c : cases)
     {
@@ -258,7 +259,7 @@ TEST (KeyBindings, DefaultKeysComeFromEitherTableAndCollisionsAreResolved)
     }
     // Once command is Ctrl the two save commands keep apart.
     juce::KeyPress snapshot, copy;
-    GetDefaultKeyPress (1000, snapshot);
-    GetDefaultKeyPress (1119, copy);
+    GetDefaultKeyPress (Cmd::saveSnapshot, snapshot);
+    GetDefaultKeyPress (Cmd::saveCopy, copy);
     EXPECT_NE (snapshot, copy);
 }

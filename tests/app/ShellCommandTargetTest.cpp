@@ -1,6 +1,8 @@
 #include "app/AppCommandShell.h"
-#include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
+#include "device/DeviceEvents.h"
 #include "editor/EffectEditorContent.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +16,26 @@ TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
     target.SetShell (s.content->m_commandShell.get());
     s.window->m_commandTarget = &target;
 
-    EXPECT_TRUE (target.Perform (1404));
+    EXPECT_TRUE (target.Perform (Cmd::pauseCommunications));
     EXPECT_TRUE (s.window->m_pauseRequested);
 
-    for (int command : { 2300, 2303, 2304, 2300 })
+    for (int command : { Cmd::checkForEditorUpdates, Cmd::checkForFirmwareUpdates, Cmd::checkForPresetUpdates, Cmd::checkForEditorUpdates })
         EXPECT_TRUE (target.Perform (command));
     EXPECT_EQ (s.window->m_uiTaskQueue, (juce::Array<int> { 2, 3, 4 }));
 
     s.f.Identify (1, 4);
-    EXPECT_TRUE (target.Perform (2301));
+    EXPECT_TRUE (target.Perform (Cmd::about));
     ASSERT_TRUE (s.content->m_aboutBox->isVisible());
     EXPECT_TRUE (s.content->m_aboutBox->m_info.hasDevice);
     EXPECT_EQ (s.content->m_aboutBox->m_info.versionText, "Version 1.07.18");
     EXPECT_EQ (s.content->m_aboutBox->m_info.updateLinkUrl.substring (0, 8), "https://");
 
     // Commands of panels that do not exist yet are not claimed.
-    EXPECT_FALSE (target.Perform (1400));
-    EXPECT_EQ (target.m_unhandled, juce::Array<int> { 1400 });
+    EXPECT_FALSE (target.Perform (Cmd::preferences));
+    EXPECT_EQ (target.m_unhandled, juce::Array<int> { Cmd::preferences });
 
-    juce::ApplicationCommandInfo info (1312);
-    target.getCommandInfo (1312, info);
+    juce::ApplicationCommandInfo info (Cmd::showAvailableDevices);
+    target.getCommandInfo (Cmd::showAvailableDevices, info);
     EXPECT_EQ (info.shortName, "Show Available Devices...");
     ASSERT_EQ (info.defaultKeypresses.size(), 1);
     EXPECT_EQ (info.defaultKeypresses[0], juce::KeyPress ('K', juce::ModifierKeys::commandModifier, 0));
@@ -47,7 +49,7 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
     target.SetShell (s.content->m_commandShell.get());
     auto& picker = *s.content->m_deviceEnumerator;
 
-    EXPECT_TRUE (target.Perform (1312));
+    EXPECT_TRUE (target.Perform (Cmd::showAvailableDevices));
     EXPECT_TRUE (picker.isVisible());
     EXPECT_TRUE (s.window->m_deviceSearchHold);
     // While the picker is shown the window opens no port.
@@ -94,19 +96,19 @@ TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
     ASSERT_TRUE (dm.opInsertBlock.active);
     EXPECT_EQ (dm.opInsertBlock.insertList[0], (1025 << 16) | 8);
 
-    EXPECT_TRUE (target.Perform (1203));
+    EXPECT_TRUE (target.Perform (Cmd::deleteBlock));
     EXPECT_TRUE (dm.opDeleteBlock.active);
     EXPECT_EQ (dm.opDeleteBlock.cell, 8);
 
-    EXPECT_TRUE (target.Perform (2001 + (4 | 1 << 8 | 1 << 14) * 65536)); // column 1 one to the left
+    EXPECT_TRUE (target.Perform (Cmd::WithArgument (Cmd::moveBlocks, 4 | 1 << 8 | 1 << 14))); // column 1 one to the left
     EXPECT_TRUE (dm.opMoveBlock.active);
     EXPECT_EQ (dm.opMoveBlock.cell, 4);
     EXPECT_EQ (dm.opMoveBlock.intArgument, 4 | 1 << 8);
 
-    EXPECT_TRUE (target.Perform (2512));
+    EXPECT_TRUE (target.Perform (Cmd::blockInformation));
     EXPECT_TRUE (grid.IsShowingBlockInfo());
-    juce::ApplicationCommandInfo info (2512);
-    target.getCommandInfo (2512, info);
+    juce::ApplicationCommandInfo info (Cmd::blockInformation);
+    target.getCommandInfo (Cmd::blockInformation, info);
     EXPECT_TRUE ((info.flags & juce::ApplicationCommandInfo::isTicked) != 0);
     EXPECT_TRUE (target.m_unhandled.isEmpty());
 }
@@ -131,24 +133,24 @@ TEST (ShellCommands, TheEditorsMenusComeFromTheCommandTables)
     auto& dialogs = s.f.dialogs;
 
     // The block menu lists the preset's blocks; a choice selects that block.
-    dialogs.menuAnswers = { (46 << 16) | 2004 };
+    dialogs.menuAnswers = { Cmd::WithArgument (Cmd::selectEffect, 46) };
     host.ShowEditorMenu (EffectEditorHost::blockMenu, nullptr, 70);
     ASSERT_EQ (dialogs.menus.size(), 1u);
     juce::StringArray texts;
     for (auto& item : dialogs.menus[0])
         texts.add (item.text);
     EXPECT_EQ (texts, (juce::StringArray { "Compressor 1", "Delay 1", "", "Controllers", "Global" }));
-    EXPECT_EQ (target.m_unhandled, juce::Array<int> { (46 << 16) | 2004 }) << "selecting comes with the editor's commands";
+    EXPECT_EQ (target.m_unhandled, juce::Array<int> { Cmd::WithArgument (Cmd::selectEffect, 46) }) << "selecting comes with the editor's commands";
 
     // The channel menu of a four-channel block, ending with the clipboard.
     host.ShowEditorMenu (EffectEditorHost::channelMenu, nullptr, 70);
     ASSERT_EQ (dialogs.menus.size(), 2u);
-    EXPECT_EQ (dialogs.menus[1][0].id, 2408);
+    EXPECT_EQ (dialogs.menus[1][0].id, Cmd::channelA);
     EXPECT_EQ (dialogs.menus[1].back().text, "[Clipboard empty]");
 
     host.ShowEditorMenu (EffectEditorHost::libraryMenu, nullptr, 70);
     ASSERT_EQ (dialogs.menus.size(), 3u);
-    EXPECT_EQ (dialogs.menus[2][0].id, 1700);
+    EXPECT_EQ (dialogs.menus[2][0].id, Cmd::librarySave);
     s.content->m_commandTarget = nullptr;
     target.SetShell (nullptr);
 }
@@ -164,11 +166,11 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
 
     // Quick Build toggles the palette, filled from the effects pool, and the bar shows it.
     s.f.dm->MarkAllEffectsAvailable();
-    EXPECT_TRUE (target.Perform (2405));
+    EXPECT_TRUE (target.Perform (Cmd::quickBuild));
     ASSERT_TRUE (content.m_quickBuild->isVisible());
     EXPECT_GT (content.m_quickBuild->m_blocks.size(), 10);
     EXPECT_TRUE (content.m_controlUnitHost->GetPanels().quickBuild);
-    EXPECT_TRUE (target.Perform (2405));
+    EXPECT_TRUE (target.Perform (Cmd::quickBuild));
     EXPECT_FALSE (content.m_quickBuild->isVisible());
     EXPECT_FALSE (content.m_quickBuild->getWantsKeyboardFocus());
 
@@ -179,34 +181,34 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
     content.m_controlUnitHost->SetAmpInfoPopupVisible (false);
 
     // I/O Meters posts the content's command message, which toggles the window.
-    EXPECT_TRUE (target.Perform (2552));
+    EXPECT_TRUE (target.Perform (Cmd::ioMeters));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     ASSERT_NE (content.m_metersWindow, nullptr);
     EXPECT_TRUE (content.m_metersWindow->isVisible());
-    content.handleCommandMessage (2552);
+    content.handleCommandMessage (Cmd::ioMeters);
     EXPECT_FALSE (content.m_metersWindow->isVisible());
 
     // Preset Leveling opens and closes its window.
-    EXPECT_TRUE (target.Perform (2515));
+    EXPECT_TRUE (target.Perform (Cmd::presetLeveling));
     EXPECT_TRUE (content.m_levelingWindow->isVisible());
-    EXPECT_TRUE (target.Perform (2515));
+    EXPECT_TRUE (target.Perform (Cmd::presetLeveling));
     EXPECT_FALSE (content.m_levelingWindow->isVisible());
 
     // The Help and Tools rows reach their operations.
-    EXPECT_TRUE (target.Perform (2548));
+    EXPECT_TRUE (target.Perform (Cmd::blockLibraryLog));
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_EQ (dialogs.alerts[0].message, "The Block Library log has not been created.");
     dialogs.answers = { false };
-    EXPECT_TRUE (target.Perform (2558));
+    EXPECT_TRUE (target.Perform (Cmd::updateAllPresets));
     EXPECT_EQ (dialogs.questions.back().title, "Update All Presets");
-    EXPECT_TRUE (target.Perform (1306));
+    EXPECT_TRUE (target.Perform (Cmd::exportFactoryCabList));
     EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Cab List");
     // The NAM captures list is not offered by this unit.
-    EXPECT_FALSE (target.IsCommandSupported (2557));
+    EXPECT_FALSE (target.IsCommandSupported (Cmd::exportNamModelList));
 
     // Done events reach the lists waiting for them.
     content.m_panelCommands->m_exportPresetNamesPending = true;
-    s.f.dm->PostEvent (20, 0, 0);
+    s.f.dm->PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
     s.f.dm->DeliverEvent();
     EXPECT_FALSE (content.m_panelCommands->m_exportPresetNamesPending);
     EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset List");

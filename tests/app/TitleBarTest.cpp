@@ -2,8 +2,9 @@
 // three buttons, their places as the window is resized, their commands and
 // the connection text's flag.
 #include "app/AppCommandShell.h"
-#include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
 #include "skin/OrnLookAndFeel.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
@@ -101,7 +102,7 @@ TEST (MainWindowTitleBar, ButtonsPerformTheirCommandsAndTheConnectionReachesTheL
     EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return s.window->m_pauseRequested; }));
     // Preferences is not built yet: its command is passed on, unclaimed.
     lnf.GetSettingsButton()->triggerClick();
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return target.m_unhandled.contains (1400); }));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return target.m_unhandled.contains (Cmd::preferences); }));
 
     // The title bar shows the connection with the look's icons.
     EXPECT_FALSE (lnf.IsConnected());

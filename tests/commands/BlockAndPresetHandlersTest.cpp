@@ -1,4 +1,6 @@
+#include "commands/CommandTables.h"
 #include "commands/CommandTestSupport.h"
+#include "device/DeviceEvents.h"
 #include "model/BlockLibraryTK7.h"
 #include "model/EffectManager.h"
 
@@ -29,7 +31,7 @@ TEST (BlockCommands, CutDeletesOnlyWhenTheCopyIsOnItsWay)
 {
     CommandFixture f;
     SelectedBlock (f, 70);
-    f.target->Perform (1200);
+    f.target->Perform (Cmd::cutBlock);
     ASSERT_TRUE (f.dm().opBlockCopy.active);
     EXPECT_EQ (f.dm().opBlockCopy.effectId, 70);
     EXPECT_TRUE (f.dm().opDeleteBlock.active);
@@ -40,7 +42,7 @@ TEST (BlockCommands, CutDeletesOnlyWhenTheCopyIsOnItsWay)
     SelectedBlock (g, 70);
     g.dm().PushOperation (&g.dm().opBlockCopy);
     g.dm().opBlockCopy.effectId = 46;
-    g.target->Perform (1200);
+    g.target->Perform (Cmd::cutBlock);
     EXPECT_EQ (g.dm().opBlockCopy.effectId, 46);
     EXPECT_FALSE (g.dm().opDeleteBlock.active);
 }
@@ -50,7 +52,7 @@ TEST (BlockCommands, CopyTakesTheEditorsBlockFirst)
     CommandFixture f;
     SelectedBlock (f, 70);
     f.shell.editor.shown = 2;
-    f.target->Perform (1201);
+    f.target->Perform (Cmd::copyBlock);
     EXPECT_EQ (f.dm().opBlockCopy.effectId, 2);
 }
 
@@ -60,7 +62,7 @@ TEST (BlockCommands, PasteIntoTheSameTypeOrIntoANewBlock)
         CommandFixture f; // a delay on the clipboard, a delay selected
         SelectedBlock (f, 71);
         f.dm().blockClipboard.effectType = 13;
-        f.target->Perform (1202);
+        f.target->Perform (Cmd::pasteBlock);
         EXPECT_FALSE (f.dm().opInsertBlock.active);
         ASSERT_TRUE (f.dm().opBlockPaste.active);
         EXPECT_EQ (f.dm().opBlockPaste.effectId, 71);
@@ -72,7 +74,7 @@ TEST (BlockCommands, PasteIntoTheSameTypeOrIntoANewBlock)
         f.Place (0, 0, 46);
         f.Select (3, 4);
         f.dm().blockClipboard.effectType = 7;
-        f.target->Perform (1202);
+        f.target->Perform (Cmd::pasteBlock);
         ASSERT_TRUE (f.dm().opInsertBlock.active);
         EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (47 << 16) | (4 * 4 + 3)) << "the first free compressor";
         ASSERT_TRUE (f.dm().opBlockPaste.active);
@@ -86,7 +88,7 @@ TEST (BlockCommands, PasteIntoTheSameTypeOrIntoANewBlock)
         f.Place (3, 5, 70);
         f.Select (2, 6);
         f.dm().blockClipboard.effectType = 7;
-        f.target->Perform (1202);
+        f.target->Perform (Cmd::pasteBlock);
         EXPECT_FALSE (f.dm().opInsertBlock.active);
         ASSERT_EQ (f.dialogs().alerts.size(), 1u);
         EXPECT_EQ (f.dialogs().alerts[0].title, "Block Paste");
@@ -98,16 +100,16 @@ TEST (BlockCommands, NextChannelWrapsAndResetTakesTheToggledCell)
 {
     CommandFixture f;
     SelectedBlock (f, 70, 4, 3);
-    f.target->Perform (1207);
+    f.target->Perform (Cmd::nextChannel);
     ASSERT_TRUE (f.dm().opSetChannel.active);
     EXPECT_EQ (f.dm().opSetChannel.channelList[0], (int64_t) 70);
 
     CommandFixture none;
     SelectedBlock (none, 70, 0, 0);
-    none.target->Perform (1207);
+    none.target->Perform (Cmd::nextChannel);
     EXPECT_FALSE (none.dm().opSetChannel.active);
 
-    f.target->Perform (1208);
+    f.target->Perform (Cmd::resetCurrentChannel);
     EXPECT_TRUE (f.dm().opResetBlock.active);
     EXPECT_EQ (f.dm().opResetBlock.effectId, 70);
 }
@@ -118,10 +120,10 @@ TEST (BlockCommands, ShuntInsertTakesTheLowestFreeShunt)
     for (int i = 0; i < 47; ++i)
         f.cells.emplace_back (i, 1024 + i);
     f.Place (3, 11, 1087);
-    f.target->Perform (1209); // no cell selected: nothing, whatever is free
+    f.target->Perform (Cmd::insertShunt); // no cell selected: nothing, whatever is free
     EXPECT_FALSE (f.dm().opInsertBlock.active);
     f.Select (3, 11);
-    f.target->Perform (1209);
+    f.target->Perform (Cmd::insertShunt);
     ASSERT_TRUE (f.dm().opInsertBlock.active);
     EXPECT_EQ ((uint32_t) f.dm().opInsertBlock.insertList[0] >> 16, 1071u) << "the lowest id not on the grid";
 }
@@ -131,28 +133,28 @@ TEST (BlockCommands, MovesAskFirstAndTheChannelClipboardChecksItsType)
     CommandFixture f;
     SelectedBlock (f, 70);
     f.dialogs().answers = { false, true };
-    f.target->Perform (1210);
+    f.target->Perform (Cmd::moveRowUp);
     EXPECT_FALSE (f.dm().opMoveBlock.active);
-    f.target->Perform (1213);
+    f.target->Perform (Cmd::moveColumnRight);
     ASSERT_TRUE (f.dm().opMoveBlock.active);
     EXPECT_EQ (f.dm().opMoveBlock.cell, 2 * 4 + 1);
     EXPECT_EQ (f.dm().opMoveBlock.intArgument, 5 | 1 << 8);
     EXPECT_TRUE (f.dialogs().questions[0].message.startsWith ("Moving Rows or columns"));
 
     f.dm().channelClipboard.effectType = 7;
-    f.target->Perform (2510);
+    f.target->Perform (Cmd::pasteChannelClipboard);
     EXPECT_FALSE (f.dm().opChannelPaste.active);
     ASSERT_EQ (f.dialogs().alerts.size(), 1u);
     EXPECT_EQ (f.dialogs().alerts[0].message,
                "Unable to complete Paste the channel clipboard.\nThe clipboard does not match the selected block type.");
     f.dm().channelClipboard.effectType = 13;
-    f.target->Perform (2510);
+    f.target->Perform (Cmd::pasteChannelClipboard);
     EXPECT_TRUE (f.dm().opChannelPaste.active);
 
-    f.target->Perform (2509);
+    f.target->Perform (Cmd::copyChannelToClipboard);
     EXPECT_TRUE (f.dm().opChannelCopy.active);
     EXPECT_EQ (f.dm().opChannelCopy.effectId, 70);
-    f.target->Perform (2511);
+    f.target->Perform (Cmd::copyChannelToAll);
     EXPECT_EQ (f.dm().opChannelCopyToAll.jobArgument, 70);
 }
 
@@ -162,7 +164,7 @@ TEST (BlockCommands, LibraryInsertFindsItsTargetOrSaysWhy)
     TK7BlockLibraryManager library;
     f.target->m_blockLibrary = &library;
     SelectedBlock (f, 70);
-    f.target->Perform (2002 | (9 << 16));
+    f.target->Perform (Cmd::WithArgument (Cmd::insertLibraryBlock, 9));
     ASSERT_EQ (f.dialogs().alerts.size(), 1u);
     EXPECT_EQ (f.dialogs().alerts[0].title, "Block Libary Insert");
     EXPECT_EQ (f.dialogs().alerts[0].message, "Unable to complete Library Insert.\nLibrary object not found.");
@@ -172,7 +174,7 @@ TEST (BlockCommands, LibraryInsertFindsItsTargetOrSaysWhy)
     entry->channelData.emplace_back (16, true);
     library.AddEntry (std::move (entry));
     const int number = library.GetEntry (0)->entryNumber;
-    f.target->Perform (2002 | (number << 16));
+    f.target->Perform (Cmd::WithArgument (Cmd::insertLibraryBlock, number));
     ASSERT_TRUE (f.dm().opBlockPaste.active);
     EXPECT_EQ (f.dm().opBlockPaste.effectId, 201);
     EXPECT_FALSE (f.dm().opBlockPaste.pasteFlag);
@@ -184,14 +186,14 @@ TEST (PresetCommands, StepWrapsAtBothEnds)
     {
         CommandFixture f;
         SetStatus (f, from, "Lead");
-        f.target->Perform (forward ? 1123 : 1124);
+        f.target->Perform (forward ? Cmd::nextPreset : Cmd::previousPreset);
         ASSERT_TRUE (f.dm().opChangePreset.active);
         EXPECT_EQ (f.dm().opChangePreset.intArgument, to) << from;
     }
     CommandFixture unknown; // no identity: no step
     SetStatus (unknown, 3, "Lead");
     unknown.target->m_identity = {};
-    unknown.target->Perform (1123);
+    unknown.target->Perform (Cmd::nextPreset);
     EXPECT_FALSE (unknown.dm().opChangePreset.active);
 }
 
@@ -220,23 +222,23 @@ TEST (PresetCommands, ClearAsksAndSaveAllNeedsAName)
 {
     CommandFixture f;
     f.dialogs().answers = { false, true };
-    f.target->Perform (1100);
+    f.target->Perform (Cmd::clearPreset);
     EXPECT_FALSE (f.dm().opClearPreset.active);
-    f.target->Perform (1100);
+    f.target->Perform (Cmd::clearPreset);
     EXPECT_TRUE (f.dm().opClearPreset.active);
     EXPECT_EQ (f.dialogs().questions[0].message, "Are you sure you want to clear the current preset?");
 
     SetStatus (f, 1, "   ");
-    f.target->Perform (1102);
+    f.target->Perform (Cmd::saveAllBlocksToLibrary);
     EXPECT_FALSE (f.dm().opLibraryQueryCommand.active);
     ASSERT_EQ (f.dialogs().alerts.size(), 1u);
     EXPECT_EQ (f.dialogs().alerts[0].title, "Library");
     EXPECT_EQ (f.dialogs().alerts[0].message, "You must enter a valid preset name to run this command.");
     SetStatus (f, 1, "Lead");
-    f.target->Perform (1102);
+    f.target->Perform (Cmd::saveAllBlocksToLibrary);
     EXPECT_TRUE (f.dm().opLibraryQueryCommand.active);
 
-    f.target->Perform (1118);
+    f.target->Perform (Cmd::savePreset);
     EXPECT_TRUE (f.dm().opSavePreset.active);
     EXPECT_EQ (f.dm().opSavePreset.intArgument, 1);
 }
@@ -244,15 +246,15 @@ TEST (PresetCommands, ClearAsksAndSaveAllNeedsAName)
 TEST (PresetCommands, ThePresetListWaitsForTheNamesOnce)
 {
     CommandFixture f;
-    f.target->Perform (1117);
-    EXPECT_EQ (f.target->m_pickerPurpose, 2);
+    f.target->Perform (Cmd::showPresetList);
+    EXPECT_EQ (f.target->m_pickerPurpose, PickerPurpose::changePresetAwaitingNames);
     EXPECT_TRUE (f.dm().opRefreshPresetNames.active);
     // The names' done event opens it with what there is.
-    f.dm().PostEvent (20, 0, 0);
+    f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
     f.dm().DeliverEvent();
-    EXPECT_EQ (f.target->m_pickerPurpose, 1);
+    EXPECT_EQ (f.target->m_pickerPurpose, PickerPurpose::changePreset);
 
-    f.target->m_pickerPurpose = 0;
-    f.target->Perform (1119);
-    EXPECT_EQ (f.target->m_pickerPurpose, 4);
+    f.target->m_pickerPurpose = PickerPurpose::none;
+    f.target->Perform (Cmd::saveCopy);
+    EXPECT_EQ (f.target->m_pickerPurpose, PickerPurpose::saveCopyAwaitingNames);
 }

@@ -1,9 +1,12 @@
+#include "commands/CommandTables.h"
 #include "commands/CommandTestSupport.h"
+#include "device/DeviceEvents.h"
 #include "model/BlockLibraryManager.h"
 
 #include <gtest/gtest.h>
 
 using tk7test::CommandFixture;
+namespace E = DeviceEvent;
 
 namespace
 {
@@ -18,13 +21,13 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
 {
     // Commands whose handlers come with the panels and the editor's library
     // commands (the file commands and the exports have theirs).
-    const std::set<int> later { 1300, 1302, 1303, 1304, 1305,
-                                1306, 1310, 1314, 1400, 1408, 1500,
-                                2004, 2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212,
-                                2215, 2216, 2217, 2218, 2219, 2220, 2221, 2222, 2224, 2230, 2231, 2302, 2403, 2404,
-                                2405, 2497, 2498, 2499, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
-                                2508, 2513, 2515, 2537, 2547, 2548, 2549,
-                                2558 };
+    const std::set<int> later { Cmd::firmwareTool, Cmd::managePresets, Cmd::manageCabs, Cmd::exportPresetList, Cmd::exportUserCabList,
+                                Cmd::exportFactoryCabList, Cmd::korChange, Cmd::exportPresetSceneList, Cmd::preferences, Cmd::tooltipStatus, Cmd::focusGrid,
+                                Cmd::selectEffect, Cmd::browserShowHide, Cmd::browserOpenFolder, Cmd::browserOpenBank, Cmd::browserSaveBankAs, Cmd::browserSelectAll, Cmd::browserSelectNone, Cmd::browserSelectInverse, Cmd::browserMarkFavorites, Cmd::browserUnmarkFavorites, Cmd::browserToggleFavorites, Cmd::browserClearFavorites, Cmd::browserShowOnlyFavorites, Cmd::browserAutoAudition,
+                                Cmd::browserClearSelected, Cmd::browserClearAll, Cmd::auditionToScratchpad1, Cmd::auditionToScratchpad2, Cmd::auditionToScratchpad3, Cmd::auditionToScratchpad4, Cmd::browserSortAlphabetically, Cmd::browserSortInOrderAdded, Cmd::browserShowInFolder, Cmd::browserSortByDate, Cmd::browserSortByFileName, Cmd::viewReleaseNotes, Cmd::setupPanel, Cmd::controllersPanel,
+                                Cmd::quickBuild, Cmd::auditionToScratchpad5, Cmd::auditionToScratchpad6, Cmd::auditionToScratchpad7, Cmd::auditionToScratchpad8, Cmd::auditionToScratchpad9, Cmd::auditionToScratchpad10, Cmd::auditionToScratchpad11, Cmd::auditionToScratchpad12, Cmd::auditionToScratchpad13, Cmd::auditionToScratchpad14, Cmd::auditionToScratchpad15,
+                                Cmd::auditionToScratchpad16, Cmd::pbPerPreset, Cmd::presetLeveling, Cmd::manageLongformCabs, Cmd::pbSetsSongs, Cmd::blockLibraryLog, Cmd::presetTranslationLog,
+                                Cmd::updateAllPresets };
     CommandFixture f;
     f.dialogs().answers = std::deque<bool> (64, false); // no question is confirmed
     juce::Array<juce::CommandID> all;
@@ -37,21 +40,21 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
     }
     // The default names the command and says it is coming.
     f.dialogs().alerts.clear();
-    EXPECT_FALSE (f.target->Perform (1302));
+    EXPECT_FALSE (f.target->Perform (Cmd::managePresets));
     ASSERT_EQ (f.dialogs().alerts.size(), 1u);
     EXPECT_EQ (f.dialogs().alerts[0].title, "Manage Presets");
     EXPECT_EQ (f.dialogs().alerts[0].message, "Coming soon.");
     // The framework's entry point always claims the command.
-    EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (1302)));
+    EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (Cmd::managePresets)));
 }
 
 TEST (CommandDispatch, EditorPageAndLibraryCommandsReachTheShownEditor)
 {
     const std::vector<std::pair<int, std::string>> cases {
-        { 1218, "next page" }, { 1219, "previous page" }, { 1700, "save 1" }, { 1701, "save 2" },
-        { 1702, "rename" },    { 1703, "delete" },        { 1704, "show folder" },
-        { 2516, "perform 0 preset -1 -1" }, { 2520, "perform 4 preset -1 -1" }, { 2525, "perform 9 preset -1 -1" },
-        { 2526, "perform 0 global -1 -1" }, { 2530, "perform 4 global -1 -1" }, { 2535, "perform 9 global -1 -1" },
+        { Cmd::nextPage, "next page" }, { Cmd::previousPage, "previous page" }, { Cmd::librarySave, "save 1" }, { Cmd::librarySaveAs, "save 2" },
+        { Cmd::libraryRename, "rename" },    { Cmd::libraryDelete, "delete" },        { Cmd::libraryShowFolder, "show folder" },
+        { Cmd::performPresetTopA, "perform 0 preset -1 -1" }, { Cmd::performPresetTopE, "perform 4 preset -1 -1" }, { Cmd::performPresetBottomE, "perform 9 preset -1 -1" },
+        { Cmd::performGlobalTopA, "perform 0 global -1 -1" }, { Cmd::performGlobalTopE, "perform 4 global -1 -1" }, { Cmd::performGlobalBottomE, "perform 9 global -1 -1" },
     };
     for (const auto& [id, call] : cases)
     {
@@ -76,12 +79,12 @@ TEST (CommandDispatch, ArgumentsRideInTheUpperHalf)
     f.g.devices.dm->MarkAllEffectsAvailable();
     f.Place (0, 0, 37, 1);
     f.Select (2, 3); // an empty cell
-    f.target->Perform (2000 | (0x25 << 16));
+    f.target->Perform (Cmd::WithArgument (Cmd::insertBlock, 0x25));
     ASSERT_TRUE (f.dm().opInsertBlock.active);
     EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (37 << 16) | (3 * 4 + 2));
 
     // 2001 packs cell, distance and direction.
-    f.target->Perform (2001 + ((5 | 2 << 8 | 3 << 12) << 16));
+    f.target->Perform (Cmd::moveBlocks + ((5 | 2 << 8 | 3 << 12) << 16));
     ASSERT_TRUE (f.dm().opMoveBlock.active);
     EXPECT_EQ (f.dm().opMoveBlock.cell, 5);
     EXPECT_EQ (f.dm().opMoveBlock.intArgument, 3 | 2 << 8);
@@ -89,14 +92,14 @@ TEST (CommandDispatch, ArgumentsRideInTheUpperHalf)
 
 TEST (CommandDispatch, ChannelCopiesMapSourceAndTargetForTheShownBlock)
 {
-    for (int id = 2414; id <= 2448; ++id)
+    for (int id = Cmd::copyChannelAToB; id <= Cmd::copyChannelFToE; ++id)
     {
-        if ((id - 2414) % 6 == 5)
+        if ((id - Cmd::copyChannelAToB) % 6 == 5)
             continue;
         CommandFixture f;
         SelectedBlock (f, 70, 6);
         f.target->Perform (id);
-        const int source = (id - 2414) / 6, position = (id - 2414) % 6;
+        const int source = (id - Cmd::copyChannelAToB) / 6, position = (id - Cmd::copyChannelAToB) % 6;
         ASSERT_TRUE (f.dm().opCopyChannel.active) << id;
         EXPECT_EQ (f.dm().opCopyChannel.copyEffectId, 70);
         EXPECT_EQ ((int) f.dm().opCopyChannel.copyFirstValue, source) << id;
@@ -106,7 +109,7 @@ TEST (CommandDispatch, ChannelCopiesMapSourceAndTargetForTheShownBlock)
     CommandFixture f;
     SelectedBlock (f, 70, 6);
     f.shell.editor.shown = 46;
-    f.target->Perform (2415); // Copy Channel A to Channel C
+    f.target->Perform (Cmd::copyChannelAToC); // Copy Channel A to Channel C
     EXPECT_EQ (f.dm().opCopyChannel.copyEffectId, 46);
     EXPECT_EQ (f.dm().opCopyChannel.copySecondValue, 2u);
 }
@@ -119,8 +122,8 @@ TEST (CommandDispatch, SceneCopiesAndSwapsCarryMaskAndScene)
         int32_t argument;
     };
     const Case copies[] = {
-        { 2480, 0, (0x01 << 16) | 0 }, { 2487, 2, (0x80 << 16) | 2 }, { 2488, 2, (0xFF << 16) | 2 },
-        { 2489, 0, (0xFE << 16) | 0 }, { 2489, 7, 7 },                  { 2489, 5, (0xC0 << 16) | 5 },
+        { Cmd::copySceneTo1, 0, (0x01 << 16) | 0 }, { Cmd::copySceneTo8, 2, (0x80 << 16) | 2 }, { Cmd::copySceneToAll, 2, (0xFF << 16) | 2 },
+        { Cmd::copySceneToEnd, 0, (0xFE << 16) | 0 }, { Cmd::copySceneToEnd, 7, 7 },                  { Cmd::copySceneToEnd, 5, (0xC0 << 16) | 5 },
     };
     for (auto& c : copies)
     {
@@ -135,7 +138,7 @@ TEST (CommandDispatch, SceneCopiesAndSwapsCarryMaskAndScene)
     CommandFixture f;
     f.Place (0, 0, 37, 1, 0, 0);
     f.g.devices.Identify (1, 7);
-    f.target->Perform (1607);
+    f.target->Perform (Cmd::swapWithScene5);
     ASSERT_TRUE (f.dm().opSwapScenes.active);
     EXPECT_EQ (f.dm().opSwapScenes.jobArgument, (4 << 16) | 0);
 
@@ -143,7 +146,7 @@ TEST (CommandDispatch, SceneCopiesAndSwapsCarryMaskAndScene)
     CommandFixture old;
     old.Place (0, 0, 37, 1, 0, 0);
     old.g.devices.Identify (1, 6);
-    old.target->Perform (1604);
+    old.target->Perform (Cmd::swapWithScene2);
     EXPECT_FALSE (old.dm().opSwapScenes.active);
     ASSERT_EQ (old.dialogs().alerts.size(), 1u);
     EXPECT_EQ (old.dialogs().alerts[0].message, "Scene swapping is available in firmware 1.07 or greater.");
@@ -151,10 +154,10 @@ TEST (CommandDispatch, SceneCopiesAndSwapsCarryMaskAndScene)
 
     // Scene selection and bypass-all.
     CommandFixture s;
-    s.target->Perform (1113);
+    s.target->Perform (Cmd::selectScene5);
     EXPECT_TRUE (s.dm().opChangeScene.active);
     EXPECT_EQ (s.dm().opChangeScene.intArgument, 4);
-    s.target->Perform (1611);
+    s.target->Perform (Cmd::bypassAllBlocks);
     EXPECT_EQ (s.dm().opBypassAllBlocks.jobArgument, 1);
 }
 
@@ -162,29 +165,29 @@ TEST (CommandDispatch, ChannelsBypassAndSettings)
 {
     CommandFixture f;
     SelectedBlock (f, 70, 4, 3);
-    f.target->Perform (2410);
+    f.target->Perform (Cmd::channelC);
     ASSERT_TRUE (f.dm().opSetChannel.active);
     EXPECT_EQ (f.dm().opSetChannel.channelList[0], (int64_t) 70 | ((int64_t) 2 << 32));
-    f.target->Perform (2491);
+    f.target->Perform (Cmd::allScenesChannelB);
     EXPECT_EQ (f.dm().opSetChannelAllScenes.jobArgument, (1 << 16) | 70);
 
-    f.target->Perform (1214);
+    f.target->Perform (Cmd::bypassInAllScenes);
     EXPECT_EQ (f.dm().opBypassAllScenes.jobArgument, (1 << 16) | 70);
-    f.target->Perform (1206);
+    f.target->Perform (Cmd::bypassEngage);
     EXPECT_TRUE (f.dm().opBypassBlock.active);
     EXPECT_EQ (f.dm().opBypassBlock.intArgument, 2);
 
-    f.target->Perform (2226);
+    f.target->Perform (Cmd::irProcessingAutoTrim);
     EXPECT_EQ (f.g.devices.config.m_irProcessingMode, 2);
-    f.target->Perform (2229);
+    f.target->Perform (Cmd::irOutputFinepoint);
     EXPECT_EQ (f.g.devices.config.m_irOutputFormat, 2);
-    f.target->Perform (2232);
+    f.target->Perform (Cmd::wavImportLeft);
     EXPECT_EQ (f.g.devices.config.m_wavImportFormat, 1);
-    f.target->Perform (2554);
+    f.target->Perform (Cmd::auditionGuidanceSession);
     EXPECT_EQ (f.g.devices.config.m_namDownloadGuidance, "session");
-    f.target->Perform (1404);
+    f.target->Perform (Cmd::pauseCommunications);
     EXPECT_EQ (f.shell.pauseToggles, 1);
-    f.target->Perform (1405);
+    f.target->Perform (Cmd::refreshAfterNewFirmware);
     EXPECT_EQ (f.dm().opQueryAllParamDefinitions.jobArgument, -1);
 }
 
@@ -196,7 +199,7 @@ TEST (CommandDispatch, BypassOnlyOnTheTk7AndOnBypassableBlocks)
         CommandFixture f;
         f.g.devices.Identify (6, 1, (uint8_t) model);
         SelectedBlock (f, (uint16_t) id);
-        f.target->Perform (1206);
+        f.target->Perform (Cmd::bypassEngage);
         EXPECT_EQ (f.dm().opBypassBlock.active, queued) << id << " on model " << model;
     }
 }
@@ -225,9 +228,13 @@ TEST (CommandEvents, StartCodesDisableAndDoneCodesEnable)
         int code;
         bool enabledAfter;
     };
-    // 25 and 27 (a preset change and a revert) hold the commands like every other long operation.
-    const Case cases[] = { { 25, false }, { 26, true }, { 27, false }, { 28, true }, { 3, false }, { 4, true },
-                           { 19, false }, { 20, true }, { 63, true },  { 111, false }, { 112, true } };
+    // A preset change and a revert hold the commands like every other long operation.
+    const Case cases[] = {
+        { E::changePresetStarted, false }, { E::changePresetDone, true }, { E::revertPresetStarted, false },
+        { E::revertPresetDone, true }, { E::queryDeviceVersionStarted, false }, { E::queryDeviceVersionDone, true },
+        { E::refreshPresetNamesStarted, false }, { E::refreshPresetNamesDone, true }, { E::bypassStarted, true },
+        { E::downloadStarted, false }, { E::downloadDone, true },
+    };
     for (auto& c : cases)
     {
         f.dm().PostEvent (c.code, 0, 0);
@@ -237,7 +244,7 @@ TEST (CommandEvents, StartCodesDisableAndDoneCodesEnable)
     // The device-version event copies the identity.
     f.target->m_identity = {};
     f.g.devices.Identify (6, 1);
-    f.dm().PostEvent (4, 0, 0);
+    f.dm().PostEvent (DeviceEvent::queryDeviceVersionDone, 0, 0);
     f.dm().DeliverEvent();
     EXPECT_TRUE (f.target->m_identity.valid);
     EXPECT_EQ (f.target->GetPresetCount(), 512);

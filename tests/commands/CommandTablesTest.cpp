@@ -52,18 +52,18 @@ TEST (CommandTables, TheRegisteredSetHoldsEachIdOnce)
     for (auto* table : RegisteredCommandTables)
         CollectMenuTableCommands (table, &fromTables);
     EXPECT_EQ (fromTables.size(), 205);
-    EXPECT_EQ (fromTables[0], 1105) << "order of first occurrence";
+    EXPECT_EQ (fromTables[0], Cmd::revertPreset) << "order of first occurrence";
 
     OstraCommandTarget target (nullptr, nullptr, nullptr);
     juce::Array<juce::CommandID> all;
     target.getAllCommands (all);
     const std::set<int> distinct (all.begin(), all.end());
     EXPECT_EQ (distinct.size(), 226u);
-    for (int id : { 2000, 2001, 2004, 2002, 2003, 1108, 2401, 2402, 1122, 1123, 1124, 1218, 1219, 1117, 1500, 1209, 1406,
-                    1407, 1408, 2537, 2550 })
+    for (int id : { Cmd::insertBlock, Cmd::moveBlocks, Cmd::selectEffect, Cmd::insertLibraryBlock, Cmd::loadSnapshot, Cmd::renamePreset, Cmd::renameScene, Cmd::editSceneNumber, Cmd::editPresetNumber, Cmd::nextPreset, Cmd::previousPreset, Cmd::nextPage, Cmd::previousPage, Cmd::showPresetList, Cmd::focusGrid, Cmd::insertShunt, Cmd::reopenMidiInput,
+                    Cmd::reopenMidiOutput, Cmd::tooltipStatus, Cmd::manageLongformCabs, Cmd::softResetAmpChannel })
         EXPECT_EQ (distinct.count (id), 1u) << id;
     // Dispatched but never registered.
-    for (int id : { 1315, 2214, 2536, 2544, 2551, 2553, 2554, 2555, 2556, 2557 })
+    for (int id : { Cmd::manageNamModels, Cmd::browserHelp, Cmd::hideAllDialogs, Cmd::unlinkAllGlobalBlocks, Cmd::namCommandMessage, Cmd::auditionGuidanceEvery, Cmd::auditionGuidanceSession, Cmd::auditionGuidanceNever, Cmd::namCapture, Cmd::exportNamModelList })
         EXPECT_EQ (distinct.count (id), 0u) << id;
 
     // Missing arguments do nothing.
@@ -74,20 +74,20 @@ TEST (CommandTables, TheRegisteredSetHoldsEachIdOnce)
 TEST (CommandTables, FindingARowTakesTheGivenTablesTextsOrLeavesTheStrings)
 {
     juce::String text, description, category;
-    ASSERT_TRUE (FindMenuTableCommandInfo (BlockCommandTable, 1208, text, description, category));
+    ASSERT_TRUE (FindMenuTableCommandInfo (BlockCommandTable, Cmd::resetCurrentChannel, text, description, category));
     EXPECT_EQ (text, "Reset Current Channel");
     EXPECT_EQ (category, "Block");
-    ASSERT_TRUE (FindMenuTableCommandInfo (ChannelCommandTable, 2414, text, description, category));
+    ASSERT_TRUE (FindMenuTableCommandInfo (ChannelCommandTable, Cmd::copyChannelAToB, text, description, category));
     EXPECT_EQ (text, "Channel B");
     EXPECT_EQ (category, "Channel");
-    ASSERT_TRUE (FindMenuTableCommandInfo (PresetCommandTable, 1000, text, description, category));
+    ASSERT_TRUE (FindMenuTableCommandInfo (PresetCommandTable, Cmd::saveSnapshot, text, description, category));
     EXPECT_EQ (description, "Exports the current preset to the Snapshots folder set in the Workspace Preferences");
 
     text = "kept";
     description = category = {};
     EXPECT_FALSE (FindMenuTableCommandInfo (ToolsCommandTable, 1313, text, description, category));
     EXPECT_FALSE (FindMenuTableCommandInfo (ToolsCommandTable, CMD_TABLE_END, text, description, category));
-    EXPECT_FALSE (FindMenuTableCommandInfo (nullptr, 1300, text, description, category));
+    EXPECT_FALSE (FindMenuTableCommandInfo (nullptr, Cmd::firmwareTool, text, description, category));
     EXPECT_EQ (text, "kept");
 
     // The channel-copy ids: source s owns 2414 + 6 (s - 1), its targets the other channels in order.
@@ -95,12 +95,29 @@ TEST (CommandTables, FindingARowTakesTheGivenTablesTextsOrLeavesTheStrings)
         for (int position = 0; position < 5; ++position)
         {
             const int target = position < source ? position : position + 1;
-            ASSERT_TRUE (FindMenuTableCommandInfo (ChannelCommandTable, 2414 + 6 * source + position, text, description,
+            ASSERT_TRUE (FindMenuTableCommandInfo (ChannelCommandTable, Cmd::copyChannelAToB + 6 * source + position, text, description,
                                                    category));
             EXPECT_EQ (text, juce::String ("Channel ") + (char) ('A' + target));
         }
     for (int unused : { 2419, 2425, 2431, 2437, 2443 })
         EXPECT_FALSE (FindMenuTableCommandInfo (ChannelCommandTable, unused, text, description, category));
+}
+
+TEST (CommandTables, AnArgumentTravelsInTheHigh16BitsOfACommand)
+{
+    struct Case { int command, argument, packed; };
+    const Case cases[] = {
+        { Cmd::insertLibraryBlock, 7, 7 * 65536 + 2002 },
+        { Cmd::recentPreset, 130, 130 * 65536 + 2545 },
+        { Cmd::loadSnapshot, 0, 2003 },
+        { Cmd::recentPreset, 0xFFFF, (int) 0xFFFF09F1u }, // the top argument bit makes the int negative
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (Cmd::WithArgument (c.command, c.argument), c.packed) << c.command << " " << c.argument;
+        EXPECT_EQ (Cmd::IdOf (c.packed), c.command);
+        EXPECT_EQ (Cmd::ArgumentOf (c.packed), c.argument) << "no sign from the top bit";
+    }
 }
 
 TEST (CommandTables, PresetCountFollowsTheModelAndFirmware)

@@ -56,8 +56,8 @@ struct FakeShell : CommandShell
     GridUnitContent* GetGrid() override { return grid; }
     CommandEditorAccess* GetEffectEditor() override { return withEditor ? &editor : nullptr; }
     void RequestPauseToggle() override { ++pauseToggles; }
-    void SetFullScreen() override { posted.push_back (1401); }
-    void SetNormalSize() override { posted.push_back (1402); }
+    void SetFullScreen() override { posted.push_back (Cmd::fullScreen); }
+    void SetNormalSize() override { posted.push_back (Cmd::normalSize); }
 
     GridUnitContent* grid = nullptr;
     FakeEditor editor;

@@ -1,3 +1,4 @@
+#include "commands/CommandTables.h"
 #include "commands/CommandTestSupport.h"
 #include "commands/EditorMenus.h"
 #include "commands/MenuBarModel.h"
@@ -193,10 +194,10 @@ TEST (Menus, TheMenuBarBuildsItsFiveMenusWithTheRunTimeSubmenus)
     ASSERT_EQ (recentItems.size(), 5u);
     EXPECT_EQ (recentItems.back().text, "Clear");
 
-    model.menuItemSelected (2545 + 130 * 65536, 0);
+    model.menuItemSelected (Cmd::WithArgument (Cmd::recentPreset, 130), 0);
     ASSERT_TRUE (f.dm().opChangePreset.active);
     EXPECT_EQ (f.dm().opChangePreset.intArgument, 130);
-    model.menuItemSelected (2546, 0);
+    model.menuItemSelected (Cmd::clearRecentPresets, 0);
     EXPECT_TRUE (f.dm().recentPresets.presets.isEmpty());
 
     // The Tools menu keeps every item on this unit: no table lists a NAM command.
@@ -207,7 +208,7 @@ TEST (Menus, TheMenuBarBuildsItsFiveMenusWithTheRunTimeSubmenus)
     // Insert from the Block menu places the block at the selected cell.
     f.dm().MarkAllEffectsAvailable();
     f.Select (2, 2);
-    model.menuItemSelected (2000 | (70 << 16), 1);
+    model.menuItemSelected (Cmd::WithArgument (Cmd::insertBlock, 70), 1);
     ASSERT_TRUE (f.dm().opInsertBlock.active);
     EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (70 << 16) | 10);
 }
@@ -263,8 +264,8 @@ TEST (EditorMenus, ChannelMenuFormsAndTheClipboardHeader)
     juce::PopupMenu menu;
     BuildEditorChannelMenu (menu, four, nullptr, {});
     auto items = Items (menu);
-    EXPECT_EQ (items[0].id, 2408);
-    EXPECT_EQ (items[3].id, 2411);
+    EXPECT_EQ (items[0].id, Cmd::channelA);
+    EXPECT_EQ (items[3].id, Cmd::channelD);
     EXPECT_EQ (items.back().text, "[Clipboard empty]");
     EXPECT_NE (SubMenu (menu, "Copy Channel D to"), nullptr);
     EXPECT_EQ (SubMenu (menu, "Copy Channel E to"), nullptr);
@@ -278,12 +279,12 @@ TEST (EditorMenus, ChannelMenuFormsAndTheClipboardHeader)
     juce::PopupMenu big;
     BuildEditorChannelMenu (big, six, nullptr, {});
     items = Items (big);
-    EXPECT_EQ (items[0].id, 2509) << "no channel items in the six-channel form";
+    EXPECT_EQ (items[0].id, Cmd::copyChannelToClipboard) << "no channel items in the six-channel form";
     auto* f = SubMenu (big, "Copy Channel F to");
     ASSERT_NE (f, nullptr);
     EXPECT_EQ (Items (*f).size(), 5u);
-    EXPECT_EQ (Items (*f)[4].id, 2448);
-    EXPECT_EQ (items[items.size() - 3].id, 2550);
+    EXPECT_EQ (Items (*f)[4].id, Cmd::copyChannelFToE);
+    EXPECT_EQ (items[items.size() - 3].id, Cmd::softResetAmpChannel);
     EXPECT_EQ (items.back().text, "[Clipboard: Delay 1-B]");
 }
 
@@ -304,7 +305,7 @@ TEST (EditorMenus, BlockMenuSortsTheBlocksAndRunsOnlyPlacedOnes)
     EXPECT_EQ (items[5].id, 133076);
     EXPECT_EQ (items[6].id, 67540);
     EXPECT_EQ (GetEditorBlockMenuCommand (67540, cells), 67540);
-    EXPECT_EQ (GetEditorBlockMenuCommand ((70 << 16) | 2004, cells), (70 << 16) | 2004);
-    EXPECT_EQ (GetEditorBlockMenuCommand ((71 << 16) | 2004, cells), 0) << "gone from the preset meanwhile";
-    EXPECT_EQ (GetEditorBlockMenuCommand ((3 << 16) | 2003, cells), (3 << 16) | 2003);
+    EXPECT_EQ (GetEditorBlockMenuCommand (Cmd::WithArgument (Cmd::selectEffect, 70), cells), Cmd::WithArgument (Cmd::selectEffect, 70));
+    EXPECT_EQ (GetEditorBlockMenuCommand (Cmd::WithArgument (Cmd::selectEffect, 71), cells), 0) << "gone from the preset meanwhile";
+    EXPECT_EQ (GetEditorBlockMenuCommand (Cmd::WithArgument (Cmd::loadSnapshot, 3), cells), Cmd::WithArgument (Cmd::loadSnapshot, 3));
 }

@@ -1,7 +1,8 @@
-#include "ControlsTestSupport.h"
 #include "../media/MediaTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
+#include "ControlsTestSupport.h"
 #include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "link/CabTransfer.h"
 #include "media/IrSysex.h"
 #include "sim/IrFixtures.h"
@@ -259,7 +260,7 @@ TEST (CabNameLabel, MenuDropAndExport)
         f.device->opExportUserCab.result = OPERATION_DONE;
         f.device->opExportUserCab.intArgument = cabId;
         label->m_exportCabId = cabId;
-        f.device->PostEvent (84, 0, 0);
+        f.device->PostEvent (DeviceEvent::exportUserCabDone, 0, 0);
         f.device->DeliverEvent();
     };
     const auto chosen = f.folder.getChildFile ("mine");

@@ -80,7 +80,7 @@ TEST (ControlWidgets, ReadoutReasons)
     EXPECT_FALSE (r->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));  // opens the editor, not consumed
     EXPECT_TRUE (r->IsBeingEdited());
     r->CancelEdit();
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 1, 9, 5, 8 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyFocus, kNotifyDoubleClick, kNotifyStepUp, kNotifyStepDownAlt }));
 
     ctrl->SetParamName ("Depth");
     EXPECT_EQ (r->GetCaption()->getText(), "Depth");
@@ -119,7 +119,7 @@ TEST (ControlWidgets, ToggleReasonsStateAndTitle)
     EXPECT_TRUE (t->keyPressed (juce::KeyPress ('m')));
     rec.Flush();
     EXPECT_FALSE (t->keyPressed (juce::KeyPress ('m', juce::ModifierKeys::commandModifier, 'm')));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 13, 1, 2, 3 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyContextMenu, kNotifyFocus, kNotifyActivated, kNotifyModifierRequest }));
 
     t->UpdateAccessibilityTitle();
     EXPECT_EQ (t->getTitle(), "Bright Switch: On, Modifier Enabled");

@@ -206,10 +206,10 @@ TEST (Z7DropDownCtrl, PickerResultsBecomeReasons)
         int requested;
     };
     const std::vector<Case> cases {
-        { "choice", false, [] (DropDownWorld& w) { w.ClickCell (45); }, { { 4, 0 } }, false, 45 },
-        { "pinned choice", true, [] (DropDownWorld& w) { w.ClickCell (45); }, { { 4, 0 } }, true, 45 },
-        { "Escape", false, [] (DropDownWorld& w) { w.picker->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, { { 1, 0 } }, false, -1 },
-        { "Manage", false, [] (DropDownWorld& w) { w.picker->m_manage->NotifyListeners (2, true, 0); }, { { 12, 1 } }, false, -1 },
+        { "choice", false, [] (DropDownWorld& w) { w.ClickCell (45); }, { { kNotifyValueChanged, 0 } }, false, 45 },
+        { "pinned choice", true, [] (DropDownWorld& w) { w.ClickCell (45); }, { { kNotifyValueChanged, 0 } }, true, 45 },
+        { "Escape", false, [] (DropDownWorld& w) { w.picker->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, { { kNotifyFocus, 0 } }, false, -1 },
+        { "Manage", false, [] (DropDownWorld& w) { w.picker->m_manage->NotifyListeners (kNotifyActivated, true, 0); }, { { kNotifyPickerCode4, 1 } }, false, -1 },
         { "Refresh", false, [] (DropDownWorld& w) { w.picker->buttonClicked (w.picker->m_refresh.get()); }, {}, true, -1 },
     };
     for (const auto& c : cases)

@@ -4,6 +4,7 @@
 #include "PickerTestSupport.h"
 
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "device/CabBanks.h"
 #include "sim/SimulatedUnit.h"
 #include "skin/ResourceArchive.h"
 #include "support/Screenshot.h"
@@ -81,7 +82,7 @@ TEST (PickerGallery, EverySectionFilled)
             SLC_ITEM item;
             item.numberText = juce::String::formatted ("%03d  ", i + 1);
             item.name = i % 7 == 6 ? juce::String ("<EMPTY>") : "Cab " + juce::String (i + 1) + (i % 3 == 0 ? " 4x12" : " 2x12");
-            item.id = 2 * 1024 + i;
+            item.id = CabIdOf (2, i);
             item.description = i % 2 == 0 ? "Standard" : "Finepoint";
             item.showDescription = true;
             cabs.push_back (item);
@@ -89,7 +90,7 @@ TEST (PickerGallery, EverySectionFilled)
         for (int i : { 1, 4, 9 })
             e.config.m_colorAssignments.AddName (11, cabs[(size_t) i].name, (juce::int32) 0xFF611215);
         e.config.m_colorAssignments.AddName (11, cabs[12].name, (juce::int32) 0xFF0E3565);
-        picker.ShowItems (nullptr, listtest::Ptrs (cabs), {}, 2 * 1024 + 4, false, {});
+        picker.ShowItems (nullptr, listtest::Ptrs (cabs), {}, CabIdOf (2, 4), false, {});
         picker.SetSearchPlaceholder ("Search cabs");
         picker.ShowManageButton (true);
         picker.SetColorAssignMode (true, 11);

@@ -16,7 +16,7 @@ namespace
 {
 juce::ModifierKeys Ctrl() { return juce::ModifierKeys (juce::ModifierKeys::ctrlModifier); }
 
-void Press (ORNPaintedButton& b) { b.NotifyListeners (2, true, 0); }
+void Press (ORNPaintedButton& b) { b.NotifyListeners (kNotifyActivated, true, 0); }
 } // namespace
 
 TEST (PickerWindow, EveryGestureGivesItsResult)
@@ -206,7 +206,7 @@ TEST (PickerFill, SearchFieldChangesRefillTheList)
     auto items = PickerWorld::Items (4, { "Clean", "Lead", "Lead 2", "Crunch" });
     w.Show (items, nullptr);
     w.picker->m_search->SetValueText ("lead");
-    w.picker->m_search->NotifyListeners (10, true, 0);
+    w.picker->m_search->NotifyListeners (kNotifyValueTyped, true, 0);
     EXPECT_EQ (w.Listed(), juce::StringArray ({ "Lead", "Lead 2" }));
 }
 
@@ -316,7 +316,7 @@ TEST (PickerFill, CallerSortIsStableAndFilterKeepsWhatItAccepts)
 
     auto& filter = *w.picker->m_filterDropDown;
     filter.m_chosenIndex = 1;
-    filter.NotifyListeners (4, true, 0);
+    filter.NotifyListeners (kNotifyValueChanged, true, 0);
     EXPECT_EQ (w.Listed(), juce::StringArray ({ "a1", "a2", "b1", "b2", "b3" }));
     EXPECT_EQ (told, (std::vector<std::pair<int, int>> { { 0, 1 } }));
 }

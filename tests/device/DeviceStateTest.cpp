@@ -1,3 +1,4 @@
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "model/EffectManager.h"
 #include "support/TestSupport.h"
@@ -6,25 +7,6 @@
 
 namespace
 {
-struct MenuEntry
-{
-    int id;
-    juce::String text;
-    bool enabled;
-    bool separator;
-};
-
-std::vector<MenuEntry> entries (const juce::PopupMenu& menu)
-{
-    std::vector<MenuEntry> out;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        out.push_back ({ item.itemID, item.text, item.isEnabled, item.isSeparator });
-    }
-    return out;
-}
-
 /** An effect manager that also holds the NAM name list, which this model's
     effect table has no block for. */
 struct EffectsWithNamList : TK7EffectManager
@@ -59,16 +41,10 @@ struct ManagerWithEffects
 };
 } // namespace
 
-TEST (DeviceState, RecentPresetsMenu)
+TEST (DeviceState, RecentPresetRowsNumberAndNameEachPreset)
 {
     ManagerWithEffects m;
-    juce::PopupMenu empty;
-    m.dm->BuildRecentPresetsMenu (empty);
-    auto items = entries (empty);
-    ASSERT_EQ (items.size(), 1u);
-    EXPECT_EQ (items[0].id, 2546);
-    EXPECT_EQ (items[0].text, "<Empty>");
-    EXPECT_FALSE (items[0].enabled);
+    EXPECT_TRUE (m.dm->GetRecentPresetRows().empty());
 
     for (int i = 0; i < 10; ++i)
         m.effects.AddParamValueName (1, 0xFFFF, i == 7 ? "  Clean Lead " : "P" + juce::String (i));
@@ -85,19 +61,12 @@ TEST (DeviceState, RecentPresetsMenu)
     {
         m.config.m_presetNumberOffset = c.offset;
         m.dm->sysInfo.values[4] = c.fifthSysInfo;
-        juce::PopupMenu menu;
-        m.dm->BuildRecentPresetsMenu (menu);
-        items = entries (menu);
-        ASSERT_EQ (items.size(), 4u);
-        EXPECT_EQ (items[0].text, c.first);
-        EXPECT_EQ (items[0].id, 7 * 65536 + 2545);
-        EXPECT_TRUE (items[0].enabled);
-        EXPECT_EQ (items[1].text, c.second);
-        EXPECT_EQ (items[1].id, 130 * 65536 + 2545);
-        EXPECT_TRUE (items[2].separator);
-        EXPECT_EQ (items[3].text, "Clear");
-        EXPECT_EQ (items[3].id, 2546);
-        EXPECT_TRUE (items[3].enabled);
+        const auto rows = m.dm->GetRecentPresetRows();
+        ASSERT_EQ (rows.size(), 2u);
+        EXPECT_EQ (rows[0].preset, 7);
+        EXPECT_EQ (rows[0].text, c.first);
+        EXPECT_EQ (rows[1].preset, 130);
+        EXPECT_EQ (rows[1].text, c.second);
     }
 }
 
@@ -192,7 +161,7 @@ TEST (DeviceState, ConstructionStartsFromNothing)
     ASSERT_NE (dm.bundle, nullptr);
     EXPECT_EQ (dm.bundle->version, 2);
     EXPECT_TRUE (std::isnan (dm.pendingNamModel.loudness));
-    EXPECT_EQ (dm.GetEvent(), 0);
+    EXPECT_EQ (dm.GetEvent(), DeviceEvent::none);
     EXPECT_FALSE (dm.DeliverEvent());
     EXPECT_TRUE (dm.operationQueue.isEmpty());
 

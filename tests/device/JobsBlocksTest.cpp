@@ -2,6 +2,7 @@
 // their modifiers, channel paste and copy to all channels, settings in every
 // scene, bypass of every block and grid connections.
 #include "JobsTestSupport.h"
+#include "device/CableWord.h"
 
 using namespace jobstest;
 
@@ -167,7 +168,7 @@ TEST_F (BlockJobs, BypassEveryGridBlockAndSendTheConnections)
     });
 
     MakeThread();
-    const juce::Array<int64_t> connections { ((int64_t) 1 << 32) | (4 << 8) | 1, (int64_t) (8 << 8) | 5 };
+    const juce::Array<int64_t> connections { CableWord { 1, 4, CableWord::connect }.Packed(), CableWord { 5, 8, 0 }.Packed() };
     thread->SetConnectionList (connections);
     ASSERT_EQ (Run (DEVICE_JOB_BLOCK_CONNECT, 0), JOB_RESULT_DONE);
     State ([] (tk7sim::UnitState& s) {

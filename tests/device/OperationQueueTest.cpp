@@ -1,3 +1,4 @@
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "device/OperationTable.h"
 
@@ -27,11 +28,11 @@ struct LocalStepper
             return;
         }
         if (step == STEP_BEGIN_COMMUNICATIONS && m.startCode != 0)
-            dm.PostEvent ((int32_t) m.startCode, 1, 1);
+            dm.PostEvent (m.startCode, 1, 1);
         if (step == STEP_COMPLETE_COMMUNICATIONS)
         {
             if (m.doneCode != 0)
-                dm.PostEvent ((int32_t) m.doneCode, 1, 0);
+                dm.PostEvent (m.doneCode, 1, 0);
             m.Finish (OPERATION_DONE);
             return;
         }
@@ -82,7 +83,7 @@ TEST (OperationQueue, OperationsRunOneAfterTheOtherWithEveryEventDelivered)
         tick (*f.dm);
     tick (*f.dm); // delivers the last done code
 
-    EXPECT_EQ (events.codes, (std::vector<int32_t> { 49, 50, 57, 58 }));
+    EXPECT_EQ (events.codes, (std::vector<int32_t> { DeviceEvent::changeSceneStarted, DeviceEvent::changeSceneDone, DeviceEvent::setTempoStarted, DeviceEvent::setTempoDone }));
     EXPECT_EQ (events.flags, (std::vector<int> { 0x101, 0x100, 0x101, 0x100 }));
     EXPECT_EQ (f.dm->opChangeScene.result, OPERATION_DONE);
     EXPECT_EQ (f.dm->opSetTempo.result, OPERATION_DONE);
@@ -108,7 +109,7 @@ TEST (OperationQueue, QueuedWhileDisconnectedIsCancelledWithoutItsStartCode)
         EXPECT_EQ (m->result, OPERATION_CANCELLED);
         EXPECT_EQ (m->endStep, STEP_BEGIN_COMMUNICATIONS);
     }
-    EXPECT_EQ (events.codes, (std::vector<int32_t> { DEVICE_EVENT_OPERATION_ABORTED }));
+    EXPECT_EQ (events.codes, (std::vector<int32_t> { DeviceEvent::operationAborted }));
     EXPECT_EQ (events.flags, (std::vector<int> { 0 }));
     EXPECT_EQ (f.config.m_pendingSends, 0);
     // Only the operation that used them hides the bar and clears the cursor.
@@ -177,12 +178,12 @@ TEST (OperationQueue, FailureIsReportedOnlyWhenTheOperationAsksForIt)
                        "Communication time-out:\n\nUnable to complete the following communication request: "
                        "Set bypass in all scenes : effect_bypass_all_scenes\n\n"
                        "Please check the selected ports in the Settings / Preferences dialog and try again.");
-            EXPECT_EQ (events.codes, (std::vector<int32_t> { 63, DEVICE_EVENT_OPERATION_ABORTED }));
+            EXPECT_EQ (events.codes, (std::vector<int32_t> { DeviceEvent::bypassStarted, DeviceEvent::operationAborted }));
         }
         else
         {
             EXPECT_TRUE (f.dialogs.alerts.empty());
-            EXPECT_EQ (events.codes, (std::vector<int32_t> { 63 }));
+            EXPECT_EQ (events.codes, (std::vector<int32_t> { DeviceEvent::bypassStarted }));
         }
     }
 }
@@ -213,7 +214,7 @@ TEST (OperationQueue, AnUndeliveredEventHoldsTheHeadUnlessPausedPastItsFirstStep
         f.transport.SetCommPaused (c.paused);
         f.dm->PushOperation (&f.dm->opSetTempo);
         f.dm->opSetTempo.currentStep = c.index;
-        f.dm->PostEvent (9, 1, 0);
+        f.dm->PostEvent (DeviceEvent::libraryLoadStarted, 1, 0);
         f.dm->ProcessOperationQueue (true);
         EXPECT_EQ (stepper.calls, c.runs ? 1 : 0) << "paused " << c.paused << " index " << c.index;
     }
@@ -231,11 +232,11 @@ TEST (OperationQueue, SecondPostBeforeDeliveryReplacesTheFirst)
 {
     DeviceManagerFixture f;
     EventRecorder events (*f.dm);
-    f.dm->PostEvent (25, 1, 1);
-    f.dm->PostEvent (2, 1, 0);
+    f.dm->PostEvent (DeviceEvent::changePresetStarted, 1, 1);
+    f.dm->PostEvent (DeviceEvent::deviceInUse, 1, 0);
     EXPECT_TRUE (f.dm->DeliverEvent());
     EXPECT_FALSE (f.dm->DeliverEvent());
-    EXPECT_EQ (events.codes, (std::vector<int32_t> { 2 }));
+    EXPECT_EQ (events.codes, (std::vector<int32_t> { DeviceEvent::deviceInUse }));
     EXPECT_EQ (events.flags, (std::vector<int> { 0x100 }));
 }
 

@@ -1,3 +1,4 @@
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "device/OperationTable.h"
 
@@ -46,19 +47,19 @@ TEST (OperationTable, EveryStepUsedIsInTheVocabulary)
 
 TEST (OperationTable, EventCodesAreOddStartsWithTheirOwnEvenDones)
 {
-    std::map<uint32_t, uint32_t> doneOfStart;
-    std::set<uint32_t> starts, dones;
+    std::map<int32_t, int32_t> doneOfStart;
+    std::set<int32_t> starts, dones;
 
     for (int i = 0; i < OperationTableSize; ++i)
     {
         const auto& row = OperationTable[i];
-        if (row.startCode == 0 && row.doneCode == 0)
+        if (row.startCode == DeviceEvent::none && row.doneCode == DeviceEvent::none)
             continue; // an operation that posts nothing
 
-        EXPECT_EQ (row.startCode % 2, 1u) << row.name;
+        EXPECT_EQ (row.startCode % 2, 1) << row.name;
         EXPECT_EQ (row.doneCode, row.startCode + 1) << row.name;
-        EXPECT_GE (row.startCode, 3u) << row.name;
-        EXPECT_LE (row.doneCode, 118u) << row.name;
+        EXPECT_GT (row.startCode, DeviceEvent::deviceInUse) << row.name;
+        EXPECT_LE (row.doneCode, DeviceEvent::listPresetSceneNamesDone) << row.name;
 
         // Operations may share a pair, but a code never means two different things.
         auto [it, fresh] = doneOfStart.emplace (row.startCode, row.doneCode);
@@ -129,7 +130,7 @@ TEST (OperationTable, ResetKeepsWhatTheTableFilled)
     f.dm->PushOperation (&m);
     m.Reset();
     EXPECT_EQ (m.name, "Import User Cab");
-    EXPECT_EQ (m.startCode, 81u);
+    EXPECT_EQ (m.startCode, DeviceEvent::importUserCabStarted);
     EXPECT_EQ (m.steps.size(), 4);
     EXPECT_EQ (m.progressDelay, 0u);
 }

@@ -1,3 +1,4 @@
+#include "device/DeviceEvents.h"
 #include "device/OrnStateMachine.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +149,8 @@ TEST (OrnStateMachine, ResetClearsArgumentsAndKeepsWhatTheTableSet)
 
     addSteps (m, { STEP_BEGIN_COMMUNICATIONS, stepA, STEP_COMPLETE_COMMUNICATIONS });
     m.name = "Bypass Block";
-    m.startCode = 63;
-    m.doneCode = 64;
+    m.startCode = DeviceEvent::bypassStarted;
+    m.doneCode = DeviceEvent::bypassDone;
     m.showProgress = false;
     m.progressDelay = 0;
     m.copyEffectId = 40;
@@ -203,8 +204,8 @@ TEST (OrnStateMachine, ResetClearsArgumentsAndKeepsWhatTheTableSet)
     EXPECT_TRUE (m.textArgument.isEmpty());
 
     EXPECT_EQ (m.name, "Bypass Block");
-    EXPECT_EQ (m.startCode, 63u);
-    EXPECT_EQ (m.doneCode, 64u);
+    EXPECT_EQ (m.startCode, DeviceEvent::bypassStarted);
+    EXPECT_EQ (m.doneCode, DeviceEvent::bypassDone);
     EXPECT_EQ (m.steps.size(), 3);
     EXPECT_EQ (m.mustSucceed.size(), 3);
     EXPECT_EQ (m.progressText, "Please wait... Communicating");

@@ -1,3 +1,4 @@
+#include "device/CableWord.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/FootControllerJobs.h"
@@ -321,7 +322,7 @@ TEST (JobSteps, ResultsReachTheirClipboardsAndListsAndInputsTheThread)
     EXPECT_EQ (jobs.state.batchPresets, m.batchPresetList);
     EXPECT_EQ (jobs.state.batchChannel, 1);
 
-    m.connectionList.add ((int64_t) 5 << 32 | 9);
+    m.connectionList.add (CableWord { 9, 0, 5 }.Packed());
     f.place (STEP_BLOCK_CONNECT);
     f.runToEnd();
     EXPECT_EQ (jobs.state.connections, m.connectionList);

@@ -3,6 +3,7 @@
 // paste check that follows it, the cancelled resave, and the stream steps
 // with what becomes of a stream the unit does not take.
 #include "OperationBench.h"
+#include "device/DeviceEvents.h"
 #include "support/FakeIrNamConversion.h"
 #include "support/TestSupport.h"
 
@@ -56,7 +57,7 @@ TEST (StepActionsLoopback, SetChannelSendsOneRequestPerEntryAndSendsATimedOutOne
         EXPECT_EQ (s.channels[62], 2u);
         EXPECT_EQ (s.channels[70], 3u);
     });
-    EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { 65, 66 }));
+    EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { DeviceEvent::setChannelStarted, DeviceEvent::setChannelDone }));
 }
 
 TEST (StepActionsLoopback, AnUnavailableBlockIsNotInsertedAndALaterPasteOfItSendsNothing)
@@ -142,7 +143,7 @@ TEST (StepActionsLoopback, ACancelledUpdateOfAllPresetsEndsAtOnceAsDone)
     EXPECT_EQ (op.result, OPERATION_DONE);
     EXPECT_TRUE (d.Sent().empty());
     EXPECT_EQ (dm.jobThread, nullptr);
-    EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { 115, 116 }));
+    EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { DeviceEvent::batchSetStarted, DeviceEvent::batchSetDone }));
 }
 
 TEST (StepActionsLoopback, PastePresetSendsTheStreamToItsDestinationOrSaysWhyNot)
@@ -185,7 +186,7 @@ TEST (StepActionsLoopback, PastePresetSendsTheStreamToItsDestinationOrSaysWhyNot
 
         // Either way the operation ends as done: nothing was refused by the unit.
         EXPECT_EQ (op.result, OPERATION_DONE);
-        EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { 43, 44 }));
+        EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { DeviceEvent::pastePresetStarted, DeviceEvent::pastePresetDone }));
         const auto log = d.unit.WithState ([] (tk7sim::UnitState& s) { return s.streamLog; });
         if (c.alert == nullptr)
         {
@@ -253,7 +254,7 @@ TEST (StepActionsLoopback, AStreamTheUnitDoesNotTakeFailsItsOperationWithTheAler
         else
         {
             // No done event: the failure is reported as one.
-            EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { start, DEVICE_EVENT_OPERATION_ABORTED }));
+            EXPECT_EQ (d.bench->events->codes, (std::vector<int32_t> { start, DeviceEvent::operationAborted }));
             EXPECT_EQ (op.endStep, STEP_MULTIMSG_TIMER_CHECK);
             ASSERT_EQ (d.bench->dialogs.alerts.size(), 1u);
             EXPECT_TRUE (d.bench->dialogs.alerts[0].message.contains (op.name + " : multimsg_timer_check"));

@@ -4,10 +4,11 @@
 // progress bar, the wait cursor and steps this build has no action for.
 #include "ExecutorBench.h"
 
+#include "device/DeviceEvents.h"
 #include "device/OperationTable.h"
 #include "link/CabTransfer.h"
-#include "link/SysExMultiMsgTimer.h"
 #include "link/PresetDump.h"
+#include "link/SysExMultiMsgTimer.h"
 #include "sim/LoopbackUnit.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST (StepExecutor, IdentificationAsksOnlyWhatTheFirmwareKnows)
 
         EXPECT_EQ (op.result, OPERATION_DONE);
         EXPECT_EQ (DescribeRequests (d.unit), c.requests);
-        EXPECT_EQ (b.events->codes, (std::vector<int32_t> { 3, 4 }));
+        EXPECT_EQ (b.events->codes, (std::vector<int32_t> { DeviceEvent::queryDeviceVersionStarted, DeviceEvent::queryDeviceVersionDone }));
         EXPECT_TRUE (b.dm->identified);
         EXPECT_TRUE (b.dm->sysInfoValid);
         EXPECT_TRUE (b.dm->modelKnown);
@@ -166,7 +167,7 @@ TEST (StepExecutor, RunningOutOfAttemptsFailsAMustSucceedStepAndSkipsTheOtherOne
         if (c.result == OPERATION_FAILED)
         {
             EXPECT_FALSE (b.dm->identified && b.dm->sysInfoValid);
-            EXPECT_EQ (b.events->codes, (std::vector<int32_t> { 3, DEVICE_EVENT_OPERATION_ABORTED }));
+            EXPECT_EQ (b.events->codes, (std::vector<int32_t> { DeviceEvent::queryDeviceVersionStarted, DeviceEvent::operationAborted }));
             ASSERT_EQ (b.dialogs.alerts.size(), 1u);
             EXPECT_TRUE (b.dialogs.alerts[0].message.contains (
                 "request: Query device version : " + LookupIdString (OperationStepNames, c.endStep) + "\n"))
@@ -176,7 +177,7 @@ TEST (StepExecutor, RunningOutOfAttemptsFailsAMustSucceedStepAndSkipsTheOtherOne
         {
             EXPECT_FALSE (b.dm->modelKnown);
             EXPECT_TRUE (b.dm->identified);
-            EXPECT_EQ (b.events->codes, (std::vector<int32_t> { 3, 4 }));
+            EXPECT_EQ (b.events->codes, (std::vector<int32_t> { DeviceEvent::queryDeviceVersionStarted, DeviceEvent::queryDeviceVersionDone }));
             EXPECT_TRUE (b.dialogs.alerts.empty());
         }
     }
@@ -206,7 +207,7 @@ TEST (StepExecutor, ALostConnectionEndsTheOperationOnceItsRequestIsSettled)
     EXPECT_EQ (op.endStep, STEP_QUERY_SYS_INFO);
     EXPECT_EQ (b.dm->currentRequest, nullptr);
     EXPECT_TRUE (b.dialogs.alerts.empty());
-    EXPECT_EQ (b.events->codes, (std::vector<int32_t> { 3 }));
+    EXPECT_EQ (b.events->codes, (std::vector<int32_t> { DeviceEvent::queryDeviceVersionStarted }));
 }
 
 TEST (StepExecutor, AConnectionReportedDuringIdentificationStartsItAgain)
@@ -227,7 +228,7 @@ TEST (StepExecutor, AConnectionReportedDuringIdentificationStartsItAgain)
     EXPECT_EQ (op.result, OPERATION_DONE);
     EXPECT_FALSE (b.dm->reidentify);
     EXPECT_EQ (b.dm->deviceName, ""); // the device state was forgotten
-    EXPECT_EQ (b.events->codes, (std::vector<int32_t> { 3, 3, 4 }));
+    EXPECT_EQ (b.events->codes, (std::vector<int32_t> { DeviceEvent::queryDeviceVersionStarted, DeviceEvent::queryDeviceVersionStarted, DeviceEvent::queryDeviceVersionDone }));
     EXPECT_EQ (DescribeRequests (d.unit), identityAndSystem);
 }
 

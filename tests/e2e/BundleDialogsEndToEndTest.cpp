@@ -11,6 +11,7 @@
 #include "sim/UnitContent.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
+#include "widgets/CommandIds.h"
 #include "widgets/ORNPaintedButton.h"
 
 namespace
@@ -65,7 +66,7 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opRefreshCabinetNames.active; }, 30000));
 
     // Export Preset Bundle gathers the preset and its IRs, then the bar opens the dialog.
-    ASSERT_TRUE (Target().Perform (1005));
+    ASSERT_TRUE (Target().Perform (Cmd::exportPresetBundle));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return exporter.isVisible(); }, 30000))
         << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
     ASSERT_EQ (exporter.m_rows.size(), 1);
@@ -80,7 +81,7 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
 
     const auto target = temp.dir.getChildFile ("From The Unit");
     dialogs.saveAnswers.push_back (target);
-    exporter.m_export->NotifyListeners (2, true, 0);
+    exporter.m_export->NotifyListeners (kNotifyActivated, true, 0);
     const auto written = temp.dir.getChildFile ("From The Unit.ornBundle");
     ASSERT_TRUE (written.existsAsFile());
     EXPECT_FALSE (exporter.isVisible());
@@ -105,13 +106,13 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
                content.getIndexOfChildComponent (content.m_pickerWindow.get()));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     tk7test::SaveScreenshot (Content(), "bundle-import-dialog-unit-picker");
-    Content().m_pickerWindow->SetResult (PickerWindow::resultChosen, { 2 * 1024 + 10 });
+    Content().m_pickerWindow->SetResult (PickerWindow::resultChosen, { CabIdOf (2, 10) });
     Content().m_pickerWindow->sendSynchronousChangeMessage();
     EXPECT_FALSE (Content().m_pickerWindow->isVisible());
-    model.SetRowTarget (2, 2 * 1024 + 11);
+    model.SetRowTarget (2, CabIdOf (2, 11));
     model.SetRowTarget (0, 12);
 
-    importer.m_btnImport->NotifyListeners (2, true, 0);
+    importer.m_btnImport->NotifyListeners (kNotifyActivated, true, 0);
     EXPECT_TRUE (dialogs.questions.empty()); // every row picked: nothing to ask
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! importer.isVisible(); }, 60000))
         << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);

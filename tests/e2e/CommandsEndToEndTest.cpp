@@ -5,6 +5,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
+#include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/OstraDeviceManager.h"
 #include "grid/GridUnitContent.h"
@@ -60,7 +61,7 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
 
     // Next Channel from the last channel wraps to A.
     Select (1, 4);
-    Target().Perform (1207);
+    Target().Perform (Cmd::nextChannel);
     ASSERT_TRUE (WaitFor ([&] {
         uint32_t channel = 99;
         unit.WithState ([&] (tk7sim::UnitState& s) { channel = s.channels[70]; });
@@ -70,29 +71,29 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
 
     // Copy a compressor, paste it into the other one (same type: no insert).
     Select (1, 0);
-    Target().Perform (1201);
+    Target().Perform (Cmd::copyBlock);
     ASSERT_TRUE (WaitFor ([&] { return Dm().blockClipboard.effectType == 7; }));
     ASSERT_TRUE (Settled());
     Select (1, 2);
-    Target().Perform (1202);
+    Target().Perform (Cmd::pasteBlock);
     ASSERT_TRUE (Settled());
     EXPECT_EQ (Dm().opBlockPaste.result, OPERATION_DONE);
     EXPECT_EQ (Dm().opInsertBlock.result, OPERATION_IDLE) << "no block was inserted";
 
     // Both compressors the unit offers are placed: a paste onto an empty cell says so.
     Select (2, 6);
-    Target().Perform (1202);
+    Target().Perform (Cmd::pasteBlock);
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_EQ (dialogs.alerts[0].message, "Unable to complete Block Paste.\nAll available Compressor blocks are in use.");
     dialogs.alerts.clear();
 
     // A delay onto an empty cell: the second delay is inserted there first, then pasted into.
     Select (1, 4);
-    Target().Perform (1201);
+    Target().Perform (Cmd::copyBlock);
     ASSERT_TRUE (WaitFor ([&] { return Dm().blockClipboard.effectType == 13; }));
     ASSERT_TRUE (Settled());
     Select (2, 6);
-    Target().Perform (1202);
+    Target().Perform (Cmd::pasteBlock);
     ASSERT_TRUE (WaitFor ([&] { return UnitCell (2, 6) == 71; }))
         << "cell " << UnitCell (2, 6) << ", alert " << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
     ASSERT_TRUE (Settled());
@@ -101,13 +102,13 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
 
     // Insert Shunt on an empty cell takes the first free shunt.
     Select (3, 8);
-    Target().Perform (1209);
+    Target().Perform (Cmd::insertShunt);
     ASSERT_TRUE (WaitFor ([&] { return UnitCell (3, 8) == 1024; }));
     ASSERT_TRUE (Settled());
 
     // Soft reset of the amp's current channel (firmware 10 and later).
     Select (0, 9);
-    Target().Perform (2550);
+    Target().Perform (Cmd::softResetAmpChannel);
     ASSERT_TRUE (WaitFor ([&] {
         bool reset = false;
         unit.WithState ([&] (tk7sim::UnitState& s) { reset = ! s.softResets.empty() && s.softResets.back() == 58; });
@@ -117,7 +118,7 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
 
     // Copy the current scene to the end: every later scene is a destination.
     unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
-    Target().Perform (2489);
+    Target().Perform (Cmd::copySceneToEnd);
     ASSERT_TRUE (Settled());
     int copies = 0;
     unit.WithState ([&] (tk7sim::UnitState& s) {
@@ -141,10 +142,10 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
 
     // The preset list reads the names first, then opens with all 512; a choice changes the preset.
     auto& picker = *Window().m_content->m_pickerWindow;
-    Target().Perform (1117);
+    Target().Perform (Cmd::showPresetList);
     ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() == 512; }))
         << "purpose " << Target().m_pickerPurpose << ", items " << picker.m_items.size();
-    EXPECT_EQ (Target().m_pickerPurpose, 1);
+    EXPECT_EQ (Target().m_pickerPurpose, PickerPurpose::changePreset);
     EXPECT_EQ (picker.m_items[5]->name, "Clean");
     EXPECT_EQ (picker.m_items[5]->numberText, "  005  ");
     ASSERT_TRUE (Settled());
@@ -155,7 +156,7 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
         return preset == 5;
     }));
     ASSERT_TRUE (WaitFor ([&] { return ! picker.isVisible() && Dm().statusValid && Dm().status.presetNumber == 5; }));
-    EXPECT_EQ (Target().m_pickerPurpose, 0);
+    EXPECT_EQ (Target().m_pickerPurpose, PickerPurpose::none);
     ASSERT_TRUE (Settled());
     unit.WithState ([] (tk7sim::UnitState& s) { s.currentPreset = 0; });
     Dm().ChangePreset (0, false);
@@ -163,7 +164,7 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
     ASSERT_TRUE (Settled());
 
     // Previous from the first preset goes to the last of 512.
-    Target().Perform (1124);
+    Target().Perform (Cmd::previousPreset);
     ASSERT_TRUE (WaitFor ([&] {
         int preset = -1;
         unit.WithState ([&] (tk7sim::UnitState& s) { preset = s.currentPreset; });
@@ -174,7 +175,7 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
 
     // Clear asks first; OK clears on the unit.
     dialogs.answers = { true };
-    Target().Perform (1100);
+    Target().Perform (Cmd::clearPreset);
     ASSERT_EQ (dialogs.questions.size(), 1u);
     EXPECT_EQ (dialogs.questions[0].message, "Are you sure you want to clear the current preset?");
     ASSERT_TRUE (Settled());
@@ -195,7 +196,7 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
     unit.WithState ([] (tk7sim::UnitState& s) { s.presetNames[(size_t) s.currentPreset] = ""; });
     ASSERT_TRUE (WaitFor ([&] { return Dm().statusValid && Dm().status.presetName[0] == 0; }));
     dialogs.alerts.clear();
-    Target().Perform (1102);
+    Target().Perform (Cmd::saveAllBlocksToLibrary);
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_EQ (dialogs.alerts[0].message, "You must enter a valid preset name to run this command.");
     EXPECT_FALSE (Dm().opLibraryQueryCommand.active);

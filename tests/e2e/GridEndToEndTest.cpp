@@ -1,21 +1,22 @@
 // The routing grid in the running editor against the simulated unit on a
 // pseudo-terminal with the real heartbeat: every edit reaches the unit and
 // comes back by polling as the new layout.
+#include "ApplicationFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
-#include "commands/OstraCommandTarget.h"
 #include "app/TK7RazeApplication.h"
+#include "commands/OstraCommandTarget.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/GridUnitContent.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectTypes.h"
 #include "sim/PtyUnit.h"
-#include "ApplicationFixture.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
+#include "widgets/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F (GridEndToEnd, EditsReachTheUnitAndReturnAsTheNewLayout)
     // A whole row moves down two rows with the selector's command.
     ASSERT_TRUE (waitFor ([&] { return grid->GetCell (1, 0)->isEnabled(); }));
     const int parameter = 1 | (2 << 8) | (1 << 12) | (1 << 13) | (1 << 14);
-    EXPECT_TRUE (app->m_singletons.m_commandTarget->Perform (2001 + parameter * 65536));
+    EXPECT_TRUE (app->m_singletons.m_commandTarget->Perform (Cmd::WithArgument (Cmd::moveBlocks, parameter)));
     ASSERT_TRUE (waitFor ([&] { return cellId (3, 0) >= 1024 && cellId (3, 1) == 62 && cellId (1, 1) == 0; }));
     tk7test::SaveScreenshot (*grid, "grid_end_to_end");
 

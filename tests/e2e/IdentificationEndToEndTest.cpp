@@ -1,6 +1,7 @@
 // The unit identified end to end: the device manager, run by the main
 // window's 33 ms tick, reaches the simulated unit through the serial path (a
 // pseudo-terminal) and runs "Query device version".
+#include "device/DeviceEvents.h"
 #include "device/ExecutorBench.h"
 #include "sim/PtyUnit.h"
 #include "support/TestSupport.h"
@@ -57,7 +58,7 @@ TEST (IdentificationEndToEnd, QueryDeviceVersionOverTheSerialPath)
                                                  ValueRead (1, 1334),            // its name (1.07 on)
                                                  ValueRead (1, 14877),           // editor refresh (10.01 on)
                                              }));
-        EXPECT_EQ (bench.events->codes, (std::vector<int32_t> { 3, 4 }));
+        EXPECT_EQ (bench.events->codes, (std::vector<int32_t> { DeviceEvent::queryDeviceVersionStarted, DeviceEvent::queryDeviceVersionDone }));
         EXPECT_EQ (bench.events->flags, (std::vector<int> { 0x101, 0x100 }));
         EXPECT_TRUE (bench.dm->IsDeviceReady());
         EXPECT_EQ (bench.dm->GetFirmwareMajor(), 10u);

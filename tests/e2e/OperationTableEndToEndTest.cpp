@@ -4,6 +4,8 @@
 // everything, and once against one that lets it down at a chosen step (drops
 // its answers, or refuses), which must fail the operation instead of letting
 // it report done.
+#include "device/CableWord.h"
+#include "device/DeviceEvents.h"
 #include "device/OperationBench.h"
 
 #include "device/OperationTable.h"
@@ -148,7 +150,7 @@ const std::map<int, RowPlan>& Plans()
         { 35, { [] (auto&, auto& m) { m.copyEffectId = 46; m.copyFirstValue = 0; m.copySecondValue = 1; }, F::drop,
                 STEP_EFFECT_CHANNEL_COPY_TO } },
         // The connection job takes any answer as done: only a silent unit fails it.
-        { 36, { [] (auto&, auto& m) { m.connectionList.add ((int64_t) 1 << 32 | 9 << 8 | 5); }, F::drop, STEP_BLOCK_CONNECT } },
+        { 36, { [] (auto&, auto& m) { m.connectionList.add (CableWord { 5, 9, CableWord::connect }.Packed()); }, F::drop, STEP_BLOCK_CONNECT } },
         { 37, { [] (auto&, auto& m) { m.cell = 5; m.intArgument = 5 | 9 << 8; }, F::drop, STEP_GRID_SET_POSITION } },
         { 38, { [] (auto&, auto& m) { m.effectId = 46; m.cellList.addArray ({ 5, 9 }); }, F::drop, STEP_EFFECT_SWAP } },
         { 39, { effect (46), F::refuse, STEP_BLOCK_COPY_TO_CLIPBOARD } },
@@ -355,8 +357,8 @@ TEST (OperationTableEndToEnd, EveryOperationEndsWithItsDoneEventAgainstAUnitThat
 
         EXPECT_EQ (machine.result, OPERATION_DONE);
         std::vector<int32_t> codes;
-        if (row.startCode != 0)
-            codes = { (int32_t) row.startCode, (int32_t) row.doneCode };
+        if (row.startCode != DeviceEvent::none)
+            codes = { row.startCode, row.doneCode };
         EXPECT_EQ (bench.bench->events->codes, codes);
         EXPECT_TRUE (bench.bench->dialogs.alerts.empty())
             << (bench.bench->dialogs.alerts.empty() ? juce::String() : bench.bench->dialogs.alerts[0].message);
@@ -383,7 +385,7 @@ TEST (OperationTableEndToEnd, AUnitThatLetsAnOperationDownFailsItWithTheAlertAnd
         EXPECT_EQ (machine.result, OPERATION_FAILED);
         EXPECT_EQ (machine.endStep, failsAt);
         EXPECT_EQ (bench.bench->events->codes,
-                   (std::vector<int32_t> { (int32_t) row.startCode, DEVICE_EVENT_OPERATION_ABORTED }));
+                   (std::vector<int32_t> { (int32_t) row.startCode, DeviceEvent::operationAborted }));
         ASSERT_EQ (bench.bench->dialogs.alerts.size(), 1u);
         EXPECT_TRUE (bench.bench->dialogs.alerts[0].message.contains (
             juce::String (row.name) + " : " + LookupIdString (OperationStepNames, failsAt)));

@@ -8,6 +8,7 @@
 #include "commands/OstraCommandTarget.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
+#include "widgets/CommandIds.h"
 #include "widgets/ORNLabelComponent.h"
 
 namespace
@@ -69,7 +70,7 @@ TEST_F (PopupPanelsEndToEnd, EachPanelOpensThroughItsCommandAndShowsTheUnit)
     EXPECT_TRUE (content.m_effectEditor->m_openSequencer != nullptr);
 
     // Tuner: the unit enters tuner mode and the readings keep coming while it is open.
-    ASSERT_TRUE (Target().Perform (1301));
+    ASSERT_TRUE (Target().Perform (Cmd::tuner));
     EXPECT_TRUE (content.m_tuner->isVisible());
     EXPECT_TRUE (content.IsPauseBlockingDialogVisible());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return TunerMode(); }, 10000));
@@ -83,7 +84,7 @@ TEST_F (PopupPanelsEndToEnd, EachPanelOpensThroughItsCommandAndShowsTheUnit)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! TunerMode(); }, 10000));
 
     // Scene manager: the unit's scene names in the rows; the same command hides it.
-    ASSERT_TRUE (Target().Perform (2407));
+    ASSERT_TRUE (Target().Perform (Cmd::sceneManager));
     ASSERT_TRUE (content.m_sceneManager->isVisible()) << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
         [&] {
@@ -94,12 +95,12 @@ TEST_F (PopupPanelsEndToEnd, EachPanelOpensThroughItsCommandAndShowsTheUnit)
     // Let the rows' first bypass and channel replies land before the picture.
     tk7test::RunMessageLoopUntil ([] { return false; }, 800);
     tk7test::SaveScreenshot (content, "main-window-scene-manager");
-    ASSERT_TRUE (Target().Perform (2407));
+    ASSERT_TRUE (Target().Perform (Cmd::sceneManager));
     EXPECT_FALSE (content.m_sceneManager->isVisible());
 
     // Performance controls: opening hides the scene manager's place and reads the slots.
-    ASSERT_TRUE (Target().Perform (2407));
-    ASSERT_TRUE (Target().Perform (2514));
+    ASSERT_TRUE (Target().Perform (Cmd::sceneManager));
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
     ASSERT_TRUE (content.m_performCtrls->isVisible()) << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
     EXPECT_FALSE (content.m_sceneManager->isVisible());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
@@ -108,6 +109,6 @@ TEST_F (PopupPanelsEndToEnd, EachPanelOpensThroughItsCommandAndShowsTheUnit)
             return a.effectId == 58 && a.paramId == 1 && a.slotValue == 1;
         },
         15000));
-    ASSERT_TRUE (Target().Perform (2514));
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
     EXPECT_FALSE (content.m_performCtrls->isVisible());
 }

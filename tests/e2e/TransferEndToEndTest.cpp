@@ -2,6 +2,7 @@
 // header of each reply set tells the transport how many replies to wait for.
 #include "TransportFixture.h"
 
+#include "device/CabBanks.h"
 #include "link/BlockDataTransfer.h"
 #include "link/CabTransfer.h"
 #include "link/PresetDump.h"
@@ -24,12 +25,12 @@ TEST_F (PtyTransportTest, ReadsPresetCabAndBlockDumpsWhole)
     EXPECT_EQ (preset.GetReplyCount(), (int) (expected.size() + 1023) / 1024 + 2);
 
     DeviceMessage cab;
-    BuildCabDumpRequest (&cab, 2 * 1024 + 7, 0x11);
+    BuildCabDumpRequest (&cab, CabIdOf (2, 7), 0x11);
     ASSERT_EQ (Exchange (cab), MESSAGE_COMPLETE);
     CAB_DUMP cabDump;
     ASSERT_TRUE (ParseCabDumpReplies (&cab, cabDump));
-    EXPECT_EQ (cabDump.number, 2 * 1024 + 7);
-    const auto cabWords = tk7sim::SyntheticCab (2 * 1024 + 7);
+    EXPECT_EQ (cabDump.number, CabIdOf (2, 7));
+    const auto cabWords = tk7sim::SyntheticCab (CabIdOf (2, 7));
     ASSERT_EQ (cabDump.data.getSize(), cabWords.size() * 4);
     EXPECT_EQ (std::memcmp (cabDump.data.getData(), cabWords.data(), cabDump.data.getSize()), 0);
 

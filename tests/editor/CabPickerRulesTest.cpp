@@ -7,7 +7,10 @@
 #include "controls/widgets/Z7GraphCtrl.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
+#include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "sim/SimulatedUnit.h"
+#include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedDropDown.h"
@@ -75,10 +78,10 @@ struct CabEditorTest : EditorFixture, ::testing::Test
             s.cabNames[1] = "2x12 Blue Alnico";
             s.cabFlags[1] = 0x10;  // high resolution
             s.cabNames[1024] = "Studio 1x15";
-            s.cabNames[2 * 1024 + 0] = "Green Back 412";
-            s.cabNames[2 * 1024 + 1] = "Fine Vintage";
-            s.cabFlags[2 * 1024 + 1] = 0x10;
-            s.cabNames[4 * 1024 + 0] = "Scratch Fine";
+            s.cabNames[CabIdOf (2, 0)] = "Green Back 412";
+            s.cabNames[CabIdOf (2, 1)] = "Fine Vintage";
+            s.cabFlags[CabIdOf (2, 1)] = 0x10;
+            s.cabNames[CabIdOf (4, 0)] = "Scratch Fine";
             return 0;
         });
         editortest::ReadCabNamesFromUnit (unit, effects, dm());
@@ -119,7 +122,7 @@ TEST_F (CabEditorTest, TheCabinetPickerListsEveryBankWithNumbersNamesBadgesAndDi
     EXPECT_EQ (editor->m_cabPickerParam, 0xFF00);
     EXPECT_EQ (editor->m_cabBankParam, 0);
     EXPECT_EQ (editor->m_cabNumberParam, 4);
-    EXPECT_EQ (picker->m_currentValue, 2 * 1024 + 2);
+    EXPECT_EQ (picker->m_currentValue, CabIdOf (2, 2));
 
     // Banks in order, the user bank as large as the unit says.
     const auto& banks = editor->m_pickerBanks;
@@ -200,7 +203,7 @@ TEST_F (CabEditorTest, TheIrPlayerPickerHasNoManageButtonAndWritesItsOwnPair)
     EXPECT_EQ (editor->m_cabPickerParam, 21);
     EXPECT_EQ (editor->m_cabBankParam, 0);
     EXPECT_EQ (editor->m_cabNumberParam, 1);
-    EXPECT_EQ (picker->m_currentValue, 4 * 1024);
+    EXPECT_EQ (picker->m_currentValue, CabIdOf (4, 0));
 
     // The second Cabinet pair.
     picker->Close();
@@ -254,7 +257,7 @@ TEST_F (CabEditorTest, PickerResultsWriteBankThenCabCloseRefreshAndManage)
     const auto mark = Mark();
 
     // A choice: bank, then cab number, plain writes; the picker closes.
-    picker->SetResult (PickerWindow::resultChosen, { 3 * 1024 + 17 });
+    picker->SetResult (PickerWindow::resultChosen, { CabIdOf (3, 17) });
     picker->dispatchPendingMessages();
     const auto writes = SentSince (mark, 9);
     ASSERT_EQ (writes.size(), 2u);
@@ -298,7 +301,7 @@ TEST_F (CabEditorTest, PickerResultsWriteBankThenCabCloseRefreshAndManage)
     picker->dispatchPendingMessages();
     EXPECT_FALSE (picker->isVisible());
     ASSERT_FALSE (target.commands.empty());
-    EXPECT_EQ (target.commands.back(), 1303);
+    EXPECT_EQ (target.commands.back(), Cmd::manageCabs);
 }
 
 TEST_F (CabEditorTest, RefreshWhileDisconnectedQueuesNothing)
@@ -320,7 +323,7 @@ TEST_F (CabEditorTest, NameRefreshReopensThePickerAsItWasAndAnImportStartsItAfre
     picker->m_search->SetValueText ("green");
 
     // Event 22: closed keeping pin and search, reopened for the same pair.
-    dm().PostEvent (22, 0, 0);
+    dm().PostEvent (DeviceEvent::refreshCabinetNamesDone, 0, 0);
     dm().DeliverEvent();
     EXPECT_TRUE (picker->isVisible());
     EXPECT_EQ (editor->m_cabPickerParam, 0xFF01);
@@ -331,7 +334,7 @@ TEST_F (CabEditorTest, NameRefreshReopensThePickerAsItWasAndAnImportStartsItAfre
 
     // Event 82: reopened without the old state, and the Cabinet block's values are read again.
     const auto before = DeviceSent().size();
-    dm().PostEvent (82, 0, 0);
+    dm().PostEvent (DeviceEvent::importUserCabDone, 0, 0);
     dm().DeliverEvent();
     EXPECT_TRUE (picker->isVisible());
     EXPECT_EQ (editor->m_cabPickerParam, 0xFF01);
@@ -346,9 +349,9 @@ TEST_F (CabEditorTest, NameRefreshReopensThePickerAsItWasAndAnImportStartsItAfre
     picker->dispatchPendingMessages();
     juce::Component dialog;
     host.dialog = &dialog;
-    dm().PostEvent (82, 0, 0);
+    dm().PostEvent (DeviceEvent::importUserCabDone, 0, 0);
     dm().DeliverEvent();
-    dm().PostEvent (22, 0, 0);
+    dm().PostEvent (DeviceEvent::refreshCabinetNamesDone, 0, 0);
     dm().DeliverEvent();
     EXPECT_FALSE (picker->isVisible());
     EXPECT_EQ (DeviceSent().size(), before + 1);
@@ -382,7 +385,7 @@ TEST_F (CabEditorTest, RefreshedNamModelsRenameTheShownModel)
     for (auto* n : { "Clean Twin", "Crunch 800", "  Lead Rectified  " })
         nam.namNames.AddValueName (n);
 
-    dm().PostEvent (24, 0, 0);
+    dm().PostEvent (DeviceEvent::refreshNamModelsDone, 0, 0);
     dm().DeliverEvent();
     EXPECT_EQ (model->m_valueText, "Lead Rectified");
     juce::String shown;
@@ -392,7 +395,7 @@ TEST_F (CabEditorTest, RefreshedNamModelsRenameTheShownModel)
     // Another block type is left alone.
     model->m_valueText = "kept";
     editor->m_blockType = 11;
-    dm().PostEvent (24, 0, 0);
+    dm().PostEvent (DeviceEvent::refreshNamModelsDone, 0, 0);
     dm().DeliverEvent();
     EXPECT_EQ (model->m_valueText, "kept");
     editor->ClearParameterControls();

@@ -1,10 +1,13 @@
 #include "EditorTestSupport.h"
 
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "device/DeviceEvents.h"
+#include "widgets/CommandIds.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 
 using namespace editortest;
+namespace E = DeviceEvent;
 
 namespace
 {
@@ -167,7 +170,7 @@ TEST (EditorHeader, ChannelSceneAndLibraryClicksRunTheirCommands)
     e.m_channelButtons[2]->NotifyListeners (kNotifyActivated, true, 0);
     e.m_sceneNumbers[4]->NotifyListeners (kNotifyFocus, true, 0);
     e.m_channelButtons[0]->NotifyListeners (kNotifyFocus, true, 0); // not a press
-    EXPECT_EQ (f.target.commands, (std::vector<int> { 2410, 1113 }));
+    EXPECT_EQ (f.target.commands, (std::vector<int> { Cmd::channelC, Cmd::selectScene5 }));
 
     {
         const juce::ScopedLock sl (f.dm().statusLock);
@@ -179,7 +182,7 @@ TEST (EditorHeader, ChannelSceneAndLibraryClicksRunTheirCommands)
     e.m_libraryDropDown->AddItem ("1  ", "Crunch", 7);
     e.m_libraryDropDown->m_chosenIndex = 0;
     e.m_libraryDropDown->NotifyListeners (kNotifyValueChanged, true, 0);
-    EXPECT_EQ (f.target.commands.back(), (7 << 16) + 2002);
+    EXPECT_EQ (f.target.commands.back(), Cmd::WithArgument (Cmd::insertLibraryBlock, 7));
     EXPECT_EQ (e.m_libraryDropDown->m_selectedIndex, 0);
 }
 
@@ -195,8 +198,13 @@ TEST (EditorHeader, OperationEventsDisableAndEnableTheHeader)
         f.dm().DeliverEvent();
     };
     struct Row { int code; bool enabled; };
-    const Row rows[] = { { 3, false }, { 4, true }, { 25, false }, { 26, true }, { 115, false }, { 116, true },
-                         { 57, false }, { 66, true }, { 85, false }, { 88, true }, { 15, false }, { 8, true } };
+    const Row rows[] = {
+        { E::queryDeviceVersionStarted, false }, { E::queryDeviceVersionDone, true },
+        { E::changePresetStarted, false }, { E::changePresetDone, true }, { E::batchSetStarted, false },
+        { E::batchSetDone, true }, { E::setTempoStarted, false }, { E::setChannelDone, true },
+        { E::channelCopyStarted, false }, { E::channelPasteDone, true }, { E::queryAllParamDefinitionsStarted, false },
+        { E::initializationDone, true },
+    };
     for (auto& r : rows)
     {
         event (r.code);

@@ -2,11 +2,12 @@
 // new name through the name dialog, all blocks at once; renaming and deleting.
 #include "EditorTestSupport.h"
 
+#include "device/DeviceEvents.h"
 #include "editor/BlockLibrarySaveDlg.h"
-#include "widgets/ORNCheckBox.h"
-#include "widgets/ORNPaintedButton.h"
 #include "model/BlockLibraryTestSupport.h"
 #include "support/TestSupport.h"
+#include "widgets/ORNCheckBox.h"
+#include "widgets/ORNPaintedButton.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ struct EditorLibraryTest : EditorFixture, ::testing::Test
             copy->AddChannel (Bytes (seed + c), false);
         dm().opLibraryQuery.active = false;
         dm().operationQueue.clear();
-        dm().PostEvent (12, 0, 0);
+        dm().PostEvent (DeviceEvent::libraryQueryDone, 0, 0);
         dm().DeliverEvent();
     }
 
@@ -207,7 +208,7 @@ TEST_F (EditorLibraryTest, SaveAllNamesEachBlockAfterThePresetAndKeepsFilesInThe
         copy->effectType = EffectIdToTypeIndex (id);
         copy->AddChannel (Bytes (id), false);
     }
-    dm().PostEvent (14, 0, 0);
+    dm().PostEvent (DeviceEvent::libraryQueryCommandDone, 0, 0);
     dm().DeliverEvent();
     ASSERT_EQ (library.GetEntryCount(), 2);
     const auto* amp = library.GetEntry (0);

@@ -3,13 +3,14 @@
 // Global pages.
 #include "EditorTestSupport.h"
 
+#include "device/CabBanks.h"
+#include "editor/ParamBatchSetter.h"
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"
-#include "editor/ParamBatchSetter.h"
 #include "support/EditorLook.h"
 #include "support/Screenshot.h"
-#include "widgets/ORNRotaryKnob.h"
 #include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNRotaryKnob.h"
 
 using namespace editortest;
 
@@ -180,7 +181,7 @@ TEST (EditorPictures, TheCabPickerAndTheParameterMenuFilledFromTheSimulatedUnit)
     tk7test::SaveScreenshot (picker, "editor_cab_picker_user");
 
     // Choosing user cab 3 writes bank and cab number into the unit's first cab slot; the picker closes.
-    picker.SetResult (PickerWindow::resultChosen, { 2 * 1024 + 2 });
+    picker.SetResult (PickerWindow::resultChosen, { CabIdOf (2, 2) });
     picker.dispatchPendingMessages();
     EXPECT_FALSE (picker.isVisible());
     auto written = [&] {

@@ -6,6 +6,7 @@
 // fake clock.
 #include "controls/OstraControlManager.h"
 #include "controls/picker/PickerWindow.h"
+#include "device/CabBanks.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "editor/EffectEditorContent.h"
 #include "link/DeviceMessage.h"
@@ -86,7 +87,7 @@ inline void ReadCabNamesFromUnit (tk7sim::SimulatedUnit& unit, EffectManager& ef
         {
             tk7sim::Generic q;
             q.subFunction = 75;
-            q.value = (uint32_t) (bank * 1024 + slot);
+            q.value = (uint32_t) CabIdOf (bank, slot);
             const auto bytes = q.Encode (0x11);
             const auto replies = unit.Answer (bytes.data(), bytes.size());
             tk7sim::Generic r;

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "device/DeviceEvents.h"
 
 using namespace editortest;
 
@@ -147,14 +148,14 @@ TEST (EditorTraffic, SetChannelResetsTheRequestsAndResetBlockAlsoAsksForTheValue
     const auto deviceRequests = [&] { return f.dm().outstandingRequests.size(); };
 
     const auto before = deviceRequests();
-    event (66);
+    event (DeviceEvent::setChannelDone);
     EXPECT_EQ (deviceRequests(), before); // no request for the block's values
     auto mark = f.Mark();
     f.now += 5; // well inside the period
     f.Tick();
     EXPECT_GT (ValueRequests (f, mark), 0u);
 
-    event (74);
+    event (DeviceEvent::resetBlockDone);
     EXPECT_EQ (deviceRequests(), before + 1); // the block's values asked for
     const auto g = Decode (*f.dm().outstandingRequests.back());
     EXPECT_EQ (g.subFunction, 86u);

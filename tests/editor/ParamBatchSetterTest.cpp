@@ -1,5 +1,6 @@
 // The batch setter: the preset list it offers, when it waits for the names,
 // and what a confirmed choice queues.
+#include "device/DeviceEvents.h"
 #include "editor/ParamBatchSetter.h"
 
 #include "controls/PickerTestSupport.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr int32_t kRefreshPresetNamesDone = 20;
-
 struct BatchSetterTest : ::testing::Test
 {
     BatchSetterTest()
@@ -75,12 +74,12 @@ TEST_F (BatchSetterTest, WithoutEveryNameTheSetterWaitsForTheRefreshDoneEvent)
     EXPECT_FALSE (world.picker->isVisible());
 
     // Some other operation ending leaves it waiting.
-    Deliver (16);
+    Deliver (DeviceEvent::queryAllParamDefinitionsDone);
     EXPECT_TRUE (setter.IsWaitingForNames());
     EXPECT_FALSE (setter.IsPickerShown());
 
     StoreNames (512);
-    Deliver (kRefreshPresetNamesDone);
+    Deliver (DeviceEvent::refreshPresetNamesDone);
     EXPECT_FALSE (setter.IsWaitingForNames());
     EXPECT_TRUE (setter.IsPickerShown());
     ASSERT_EQ (world.picker->m_items.size(), 512);

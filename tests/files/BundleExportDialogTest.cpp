@@ -201,9 +201,9 @@ TEST (BundleExportDialog, ButtonsAndEscapeHideIt)
 {
     ExportDialog d;
     d.Fill (ExportedBundle());
-    d.dialog.m_cancel->NotifyListeners (1, true, 0); // not a click
+    d.dialog.m_cancel->NotifyListeners (kNotifyFocus, true, 0); // not a click
     EXPECT_TRUE (d.dialog.isVisible());
-    d.dialog.m_cancel->NotifyListeners (2, true, 0);
+    d.dialog.m_cancel->NotifyListeners (kNotifyActivated, true, 0);
     EXPECT_FALSE (d.dialog.isVisible());
 
     d.dialog.ShowAndFocus();

@@ -1,6 +1,8 @@
 // The bundle import dialog: the rows a bundle gives, the model note, which
 // empty IRs stay, default and automatic targets, Use Current, the import
 // question and queueing, the picker rows and the device manager's events.
+#include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "files/FileDialogsTestSupport.h"
 
 #include "controls/picker/PickerWindow.h"
@@ -166,7 +168,7 @@ TEST (BundleImportDialog, AutoPickTakesTheFirstEmptySlotsInOrderAndLeavesAFullBa
 {
     ImportDialog d;
     d.dialog.SetBundle (Bundle());
-    d.dialog.m_btnAutoPick->NotifyListeners (2, true, 0);
+    d.dialog.m_btnAutoPick->NotifyListeners (kNotifyActivated, true, 0);
     EXPECT_EQ (d.Model().presetLocation, 2); // the first "<EMPTY>" preset
     EXPECT_TRUE (d.Model().presetSelected);
     EXPECT_EQ (d.Model().cabItems[0]->number, 1); // slots 2 and 4 (0-based 1 and 3)
@@ -200,7 +202,7 @@ TEST (BundleImportDialog, UseCurrentAndImportAskBeforeTheyAct)
 
     // Use Current, cancelled: nothing changes.
     d.dialogs.answers.push_back (false);
-    d.dialog.m_btnUnlock->NotifyListeners (2, true, 0);
+    d.dialog.m_btnUnlock->NotifyListeners (kNotifyActivated, true, 0);
     ASSERT_EQ (d.dialogs.questions.size(), 1u);
     EXPECT_EQ (d.dialogs.questions[0].message, "Are you sure you want to overwrite the selected locations?");
     EXPECT_FALSE (d.Rows()[1].picked);
@@ -217,7 +219,7 @@ TEST (BundleImportDialog, UseCurrentAndImportAskBeforeTheyAct)
     for (auto& row : d.Rows())
         EXPECT_TRUE (row.picked);
     EXPECT_EQ (d.Model().cabItems[0]->number, 5);
-    d.dialog.m_btnImport->NotifyListeners (2, true, 0);
+    d.dialog.m_btnImport->NotifyListeners (kNotifyActivated, true, 0);
     EXPECT_EQ (d.dialogs.questions.size(), 3u);
     ASSERT_TRUE (d.dm->opImportPresetBundle.active);
     ASSERT_NE (d.dm->bundle, nullptr);
@@ -255,7 +257,7 @@ TEST (BundleImportDialog, ThePickerOffersTheUserBankAndItsChoiceBecomesTheRowsTa
     EXPECT_FALSE (d.picker.isVisible()); // no such row
     d.dialog.m_model.OpenPicker (2);
     ASSERT_TRUE (d.picker.isVisible());
-    EXPECT_EQ (d.picker.m_currentValue, 4 * 1024 + 3);
+    EXPECT_EQ (d.picker.m_currentValue, CabIdOf (4, 3));
     ASSERT_EQ (d.picker.m_items.size(), 6);
     EXPECT_EQ (d.picker.m_items[1]->id, 2049);
     EXPECT_EQ (d.picker.m_items[1]->numberText, "U2  ");
@@ -282,7 +284,7 @@ TEST (BundleImportDialog, ThePickerOffersTheUserBankAndItsChoiceBecomesTheRowsTa
     EXPECT_TRUE (d.dm->opRefreshPresetNames.active);
     EXPECT_TRUE (d.picker.isVisible());
     // Their arrival opens the picker again for the same row.
-    d.dm->PostEvent (20, 0, 0);
+    d.dm->PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
     d.dm->DeliverEvent();
     EXPECT_TRUE (d.picker.isVisible());
     EXPECT_EQ (d.picker.GetOwner(), &d.dialog.m_model);
@@ -300,13 +302,13 @@ TEST (BundleImportDialog, TheDoneEventAndEscapeCloseItAndTheNamesAreReadAgain)
     EXPECT_TRUE (d.dialog.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (d.dialog.isVisible());
     // No longer listening: the done event changes nothing now.
-    d.dm->PostEvent (46, 0, 0);
+    d.dm->PostEvent (DeviceEvent::importPresetBundleDone, 0, 0);
     d.dm->DeliverEvent();
     EXPECT_FALSE (d.dm->opRefreshPresetNames.active);
 
     d.dialog.SetBundle (Bundle());
     d.dialog.AutoPick();
-    d.dm->PostEvent (46, 0, 0);
+    d.dm->PostEvent (DeviceEvent::importPresetBundleDone, 0, 0);
     d.dm->DeliverEvent();
     EXPECT_FALSE (d.dialog.isVisible());
     EXPECT_TRUE (d.dm->opRefreshPresetNames.active);
@@ -316,7 +318,7 @@ TEST (BundleImportDialog, TheDoneEventAndEscapeCloseItAndTheNamesAreReadAgain)
     // Without a chosen IR only the preset names are read.
     d.ClearOperations();
     d.dialog.SetBundle (Bundle());
-    d.dm->PostEvent (46, 0, 0);
+    d.dm->PostEvent (DeviceEvent::importPresetBundleDone, 0, 0);
     d.dm->DeliverEvent();
     EXPECT_TRUE (d.dm->opRefreshPresetNames.active);
     EXPECT_FALSE (d.dm->opRefreshCabinetNames.active);

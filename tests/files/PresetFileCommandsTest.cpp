@@ -12,6 +12,7 @@
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
 #include "support/FamilyPresets.h"
+#include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 
 #include <cmath>
@@ -203,7 +204,7 @@ TEST (EditorFileImport, ABankOpensThePickerAndAPinnedPickerImportsOneAfterAnothe
     EXPECT_TRUE (t.dialogs.alerts.empty());
     ASSERT_EQ (t.commands.m_receivedPresets.size(), 3);
     EXPECT_EQ (t.commands.m_receivedModelId, 16);
-    EXPECT_EQ (t.commands.m_pickerPurpose, 5);
+    EXPECT_EQ (t.commands.m_pickerPurpose, PickerPurpose::receivedPresets);
     ASSERT_TRUE (t.picker.isVisible());
     EXPECT_EQ (t.picker.GetOwner(), &t.commands);
     // The prompt stands where the search row was.
@@ -256,7 +257,7 @@ TEST (EditorFileImport, ABankOpensThePickerAndAPinnedPickerImportsOneAfterAnothe
     t.picker.Close();
     EXPECT_TRUE (t.commands.m_receivedPresets.isEmpty());
     EXPECT_EQ (t.commands.m_receivedModelId, 254);
-    EXPECT_EQ (t.commands.m_pickerPurpose, 0);
+    EXPECT_EQ (t.commands.m_pickerPurpose, PickerPurpose::none);
 }
 
 TEST (EditorFileImport, FirmwareOfThisModelGoesToTheFirmwareToolAfterTheQuestion)
@@ -469,8 +470,8 @@ TEST (PresetFileCommands, ExportsAreQueuedOnceForTheEditBuffer)
         int command;
         PresetStateMachine* op;
     };
-    for (auto c : { Case { 1000, &t.dm->opFileSnapshot }, Case { 1002, &t.dm->opFileExportToSysex },
-                    Case { 1004, &t.dm->opFileExportToTemplates }, Case { 1005, &t.dm->opExportPresetBundle } })
+    for (auto c : { Case { Cmd::saveSnapshot, &t.dm->opFileSnapshot }, Case { Cmd::exportPreset, &t.dm->opFileExportToSysex },
+                    Case { Cmd::saveAsTemplate, &t.dm->opFileExportToTemplates }, Case { Cmd::exportPresetBundle, &t.dm->opExportPresetBundle } })
     {
         EXPECT_TRUE (t.commands.Perform (c.command));
         EXPECT_TRUE (t.commands.Perform (c.command)); // a second time before the first has run
@@ -493,7 +494,7 @@ TEST (PresetFileCommands, ImportPresetAndNewFromTemplateChooseFromTheirFolders)
     const auto preset = t.Write ("sub/One.syx", PresetFile (17, "One"));
 
     t.dialogs.openAnswers.push_back (preset);
-    t.commands.Perform (1001);
+    t.commands.Perform (Cmd::importPreset);
     ASSERT_EQ (t.dialogs.openChoosers.size(), 1u);
     EXPECT_EQ (t.dialogs.openChoosers[0].title, "Import Preset");
     EXPECT_EQ (t.dialogs.openChoosers[0].patterns, "*.syx;*.ornBundle");
@@ -503,7 +504,7 @@ TEST (PresetFileCommands, ImportPresetAndNewFromTemplateChooseFromTheirFolders)
 
     t.ClearOperations();
     t.dialogs.openAnswers.push_back (t.Write ("templates/Clean.syx", PresetFile (17, "Clean")));
-    t.commands.Perform (1003);
+    t.commands.Perform (Cmd::newFromTemplate);
     ASSERT_EQ (t.dialogs.openChoosers.size(), 2u);
     EXPECT_EQ (t.dialogs.openChoosers[1].title, "New from Template");
     EXPECT_EQ (t.dialogs.openChoosers[1].patterns, "*.syx");
@@ -514,7 +515,7 @@ TEST (PresetFileCommands, ImportPresetAndNewFromTemplateChooseFromTheirFolders)
     // A folder that is gone is replaced by the documents folder; Cancel imports nothing.
     t.ClearOperations();
     t.config.m_lastImportFolder = t.temp.dir.getChildFile ("gone").getFullPathName();
-    t.commands.Perform (1001);
+    t.commands.Perform (Cmd::importPreset);
     EXPECT_EQ (t.dialogs.openChoosers[2].initial, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
     EXPECT_FALSE (t.dm->opPastePreset.active);
 }
@@ -559,7 +560,7 @@ TEST (PresetFileCommands, SnapshotsFolderAndLoadingASnapshot)
     Commands t;
     const auto blocker = t.WriteText ("a file", "x");
     t.config.m_snapshotsFolder = blocker.getChildFile ("snapshots").getFullPathName();
-    t.commands.Perform (1900);
+    t.commands.Perform (Cmd::showSnapshotsFolder);
     ASSERT_EQ (t.dialogs.alerts.size(), 1u);
     EXPECT_EQ (t.dialogs.alerts[0].title, "Show Snapshots");
     EXPECT_TRUE (t.LastAlert().startsWith ("Unable to open Snapshots directory: "));
@@ -568,7 +569,7 @@ TEST (PresetFileCommands, SnapshotsFolderAndLoadingASnapshot)
 
     const auto folder = t.temp.dir.getChildFile ("snaps");
     t.config.m_snapshotsFolder = folder.getFullPathName();
-    t.commands.Perform (1900);
+    t.commands.Perform (Cmd::showSnapshotsFolder);
     EXPECT_TRUE (folder.isDirectory());
     EXPECT_EQ (t.openedFolders, juce::StringArray { folder.getFullPathName() });
 
@@ -576,17 +577,17 @@ TEST (PresetFileCommands, SnapshotsFolderAndLoadingASnapshot)
     t.snapshots.Add ("Vanished", folder.getChildFile ("vanished.syx").getFullPathName());
     t.snapshots.Add ("Kept", kept.getFullPathName());
     t.config.m_lastImportFolder = "unchanged";
-    t.commands.Perform (2003 + (1 << 16));
+    t.commands.Perform (Cmd::WithArgument (Cmd::loadSnapshot, 1));
     EXPECT_TRUE (t.dm->opPastePreset.active);
     EXPECT_EQ (t.snapshots.GetCount(), 2);
     EXPECT_EQ (t.config.m_lastImportFolder, "unchanged");
 
-    t.commands.Perform (2003);
+    t.commands.Perform (Cmd::loadSnapshot);
     EXPECT_EQ (t.snapshots.GetCount(), 1);
     EXPECT_EQ (t.snapshots.Get (0)->first, "Kept");
 
     const auto alerts = t.dialogs.alerts.size();
-    t.commands.Perform (2003 + (5 << 16));
+    t.commands.Perform (Cmd::WithArgument (Cmd::loadSnapshot, 5));
     ASSERT_EQ (t.dialogs.alerts.size(), alerts + 1);
     EXPECT_EQ (t.dialogs.alerts.back().title, "Load Snapshot");
     EXPECT_EQ (t.dialogs.alerts.back().message, "Unable to locate snapshot file:\n");
@@ -611,7 +612,7 @@ TEST (PresetFileCommands, SysexFileInfoNamesTheDeviceAndTheKind)
     for (const auto& c : cases)
     {
         t.dialogs.openAnswers.push_back (c.file);
-        t.commands.Perform (1316);
+        t.commands.Perform (Cmd::sysexFileInfo);
         ASSERT_FALSE (t.dialogs.alerts.empty());
         EXPECT_EQ (t.dialogs.alerts.back().title, "Sysex Information");
         EXPECT_EQ (t.dialogs.alerts.back().icon, juce::MessageBoxIconType::InfoIcon);
@@ -623,7 +624,7 @@ TEST (PresetFileCommands, SysexFileInfoNamesTheDeviceAndTheKind)
 
     // Cancelled, nothing is shown.
     const auto shown = t.dialogs.alerts.size();
-    t.commands.Perform (1316);
+    t.commands.Perform (Cmd::sysexFileInfo);
     EXPECT_EQ (t.dialogs.alerts.size(), shown);
 }
 

@@ -1,9 +1,11 @@
 // What a cell shows and stores, and what a drop, a file or the cell menu asks
 // of the unit.
+#include "grid/BlockMenus.h"
 #include "grid/GridTestSupport.h"
-#include "widgets/CommandTable.h"
 #include "model/BlockLibraryManager.h"
 #include "model/BlockLibraryTK7.h"
+#include "widgets/CommandIds.h"
+#include "widgets/CommandTable.h"
 
 #include <cstring>
 
@@ -275,11 +277,11 @@ TEST (BlockCell, TheCellMenuRunsInsertAndLibraryChoices)
     auto& cell = f.CellAt (0, 0);
     cell.setToggleState (true, juce::sendNotificationSync);
 
-    f.devices.dialogs.menuAnswers = { (70 << 16) | 2000, (5 << 16) | 2002, 0 };
+    f.devices.dialogs.menuAnswers = { Cmd::WithArgument (Cmd::insertBlock, 70), Cmd::WithArgument (Cmd::insertLibraryBlock, 5), 0 };
     cell.ShowCellMenu();
     EXPECT_EQ (f.host.inserts, (std::vector<uint16_t> { 70 }));
     cell.ShowCellMenu();
-    EXPECT_EQ (f.host.commands.back(), (5 << 16) | 2002);
+    EXPECT_EQ (f.host.commands.back(), Cmd::WithArgument (Cmd::insertLibraryBlock, 5));
     const auto commands = f.host.commands.size();
     cell.ShowCellMenu();
     EXPECT_EQ (f.host.commands.size(), commands);
@@ -297,6 +299,35 @@ TEST (BlockCell, TheCellMenuRunsInsertAndLibraryChoices)
     f.grid->SetGridEnabled (false);
     cell.ShowCellMenu();
     EXPECT_EQ (f.devices.dialogs.menus.size(), menus);
+}
+
+TEST (BlockCell, TheRecentPresetsMenuListsTheRowsThenClear)
+{
+    struct Item { int id; juce::String text; bool enabled, separator; };
+    auto items = [] (const std::vector<RECENT_PRESET_ROW>& rows) {
+        juce::PopupMenu menu;
+        BuildRecentPresetsMenu (menu, rows);
+        std::vector<Item> out;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            out.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isEnabled, it.getItem().isSeparator });
+        return out;
+    };
+
+    const auto empty = items ({});
+    ASSERT_EQ (empty.size(), 1u);
+    EXPECT_EQ (empty[0].text, "<Empty>");
+    EXPECT_FALSE (empty[0].enabled) << "nothing to choose or clear";
+
+    const auto listed = items ({ { 7, "007: Clean Lead" }, { 130, "130: " } });
+    ASSERT_EQ (listed.size(), 4u);
+    EXPECT_EQ (listed[0].id, Cmd::WithArgument (Cmd::recentPreset, 7));
+    EXPECT_EQ (listed[0].text, "007: Clean Lead");
+    EXPECT_TRUE (listed[0].enabled);
+    EXPECT_EQ (listed[1].id, Cmd::WithArgument (Cmd::recentPreset, 130));
+    EXPECT_TRUE (listed[2].separator);
+    EXPECT_EQ (listed[3].id, Cmd::clearRecentPresets);
+    EXPECT_EQ (listed[3].text, "Clear");
+    EXPECT_TRUE (listed[3].enabled);
 }
 
 TEST (CommandTables, TablesBecomeNestedMenusAndFiltersDropEmptySubmenus)
@@ -380,7 +411,7 @@ TEST (BlockMenus, InsertItemsFollowTheCommandThePlacedBlocksAndTheShunts)
     const juce::PopupMenu::Item* item = nullptr;
     ASSERT_TRUE (find (*menu, "Shunt", &item));
     EXPECT_TRUE (item->isEnabled);
-    EXPECT_EQ (item->itemID, (1024 << 16) | 2000);
+    EXPECT_EQ (item->itemID, Cmd::WithArgument (Cmd::insertBlock, 1024));
     ASSERT_TRUE (find (*menu, "Compressor 1", &item));
     EXPECT_FALSE (item->isEnabled) << "a placed block is shown disabled";
     ASSERT_TRUE (find (*menu, "Compressor 2", &item));

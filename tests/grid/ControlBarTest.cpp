@@ -1,11 +1,14 @@
+#include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 // The control bar built from the editor's skin: its widgets, what clicks,
 // typed values, menus and drops do, how it follows the device manager, and
 // the files it writes.
+#include "device/DeviceEvents.h"
 #include "grid/ControlBarTestSupport.h"
 #include "support/Screenshot.h"
 
 using bartest::BarFixture;
+namespace E = DeviceEvent;
 
 TEST (ControlBar, EveryWidgetOfTheSkinStandsAtItsPlace)
 {
@@ -90,14 +93,14 @@ TEST (ControlBar, ClicksPerformTheirCommands)
         int command;
     };
     const Case cases[] = {
-        { b.btnTuner.get(), kNotifyActivated, 1301 },       { b.btnSave.get(), kNotifyActivated, 1118 },
-        { b.btnSnapshot.get(), kNotifyActivated, 1000 },    { b.btnControllers.get(), kNotifyActivated, 2404 },
-        { b.btnQuickBuild.get(), kNotifyActivated, 2405 },  { b.btnBlockInfo.get(), kNotifyActivated, 2512 },
-        { b.btnSetup.get(), kNotifyActivated, 2403 },       { b.btnPerform.get(), kNotifyActivated, 2514 },
-        { b.btnFootControl.get(), kNotifyActivated, 2406 }, { b.btnSceneManager.get(), kNotifyActivated, 2407 },
-        { b.btnPerPresetPb.get(), kNotifyActivated, 2513 }, { b.btnSetlists.get(), kNotifyActivated, 2547 },
-        { b.sceneButtons[0].get(), kNotifyActivated, 1109 }, { b.sceneButtons[7].get(), kNotifyActivated, 1116 },
-        { b.labelLogo.get(), kNotifyFocus, 2301 },
+        { b.btnTuner.get(), kNotifyActivated, Cmd::tuner },       { b.btnSave.get(), kNotifyActivated, Cmd::savePreset },
+        { b.btnSnapshot.get(), kNotifyActivated, Cmd::saveSnapshot },    { b.btnControllers.get(), kNotifyActivated, Cmd::controllersPanel },
+        { b.btnQuickBuild.get(), kNotifyActivated, Cmd::quickBuild },  { b.btnBlockInfo.get(), kNotifyActivated, Cmd::blockInformation },
+        { b.btnSetup.get(), kNotifyActivated, Cmd::setupPanel },       { b.btnPerform.get(), kNotifyActivated, Cmd::performControls },
+        { b.btnFootControl.get(), kNotifyActivated, Cmd::pbRaze }, { b.btnSceneManager.get(), kNotifyActivated, Cmd::sceneManager },
+        { b.btnPerPresetPb.get(), kNotifyActivated, Cmd::pbPerPreset }, { b.btnSetlists.get(), kNotifyActivated, Cmd::pbSetsSongs },
+        { b.sceneButtons[0].get(), kNotifyActivated, Cmd::selectScene1 }, { b.sceneButtons[7].get(), kNotifyActivated, Cmd::selectScene8 },
+        { b.labelLogo.get(), kNotifyFocus, Cmd::about },
         // other reasons do nothing
         { b.btnTuner.get(), kNotifyFocus, 0 },              { b.labelLogo.get(), kNotifyValueTyped, 0 },
         { b.btnSetup.get(), kNotifyContextMenu, 0 },
@@ -111,7 +114,7 @@ TEST (ControlBar, ClicksPerformTheirCommands)
     }
 
     const std::pair<juce::Button*, int> drawn[] = {
-        { b.btnPresetUp.get(), 1123 }, { b.btnPresetDown.get(), 1124 }, { b.btnPresetPicker.get(), 1117 },
+        { b.btnPresetUp.get(), Cmd::nextPreset }, { b.btnPresetDown.get(), Cmd::previousPreset }, { b.btnPresetPicker.get(), Cmd::showPresetList },
     };
     for (auto& [button, command] : drawn)
     {
@@ -125,8 +128,11 @@ TEST (ControlBar, DeviceEventsEnableAndDisable)
 {
     BarFixture f;
     auto& b = *f.bar;
-    const std::pair<int, bool> steps[] = { { 3, false }, { 4, true }, { 7, false }, { 8, true }, { 49, false },
-                                           { 12, false }, { 50, true }, { 33, false }, { 34, true } };
+    const std::pair<int, bool> steps[] = {
+        { E::queryDeviceVersionStarted, false }, { E::queryDeviceVersionDone, true }, { E::initializationStarted, false },
+        { E::initializationDone, true }, { E::changeSceneStarted, false }, { E::libraryQueryDone, false },
+        { E::changeSceneDone, true }, { E::savePresetStarted, false }, { E::savePresetDone, true },
+    };
     for (auto& [code, enabled] : steps)
     {
         f.Event (code);
@@ -142,7 +148,7 @@ TEST (ControlBar, DeviceEventsEnableAndDisable)
     f.SetStatus (3, 1, "Lead");
     b.UpdateFromDevice();
     ASSERT_TRUE (b.statusValid);
-    f.Event (44);
+    f.Event (DeviceEvent::pastePresetDone);
     EXPECT_FALSE (b.statusValid);
 }
 
@@ -253,7 +259,7 @@ TEST (ControlBar, ShowsPresetSceneEditedMarkAndAmps)
 {
     BarFixture f;
     auto& b = *f.bar;
-    f.Event (4); // enabled: the save LED lights only inside an enabled button
+    f.Event (DeviceEvent::queryDeviceVersionDone); // enabled: the save LED lights only inside an enabled button
     f.config.m_presetNumberOffset = 1;
     f.SetStatus (0, 4, "Clean Machine", true);
     f.SetCell (9, 58);
@@ -381,7 +387,7 @@ TEST (ControlBar, EditingAFieldOrTheAmpPopupHoldsTheButtons)
 {
     BarFixture f;
     auto& b = *f.bar;
-    f.Event (4);
+    f.Event (DeviceEvent::queryDeviceVersionDone);
     f.SetStatus (0, 0, "x");
     b.UpdateFromDevice();
     EXPECT_TRUE (b.btnTap->isEnabled());
@@ -466,7 +472,7 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
             std::snprintf ((char*) f.dm->status.sceneNames[s], 32, "Part %d", s + 1);
     }
 
-    f.dialogs.menuAnswers = { 1611 };
+    f.dialogs.menuAnswers = { Cmd::bypassAllBlocks };
     b.buttonClicked (b.btnScenePicker.get());
     ASSERT_EQ (f.dialogs.menus.size(), 1u);
     const auto& scene = f.dialogs.menus[0];
@@ -480,22 +486,22 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
         const juce::ScopedLock lock (f.dm->statusLock);
         f.dm->statusValid = false;
     }
-    EXPECT_EQ (f.host.performed, std::vector<int> { 1611 });
+    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::bypassAllBlocks });
 
     f.host.performed.clear();
-    f.dialogs.menuAnswers = { 1102 };
+    f.dialogs.menuAnswers = { Cmd::saveAllBlocksToLibrary };
     BarFixture::Notify (b.btnSave.get(), kNotifyContextMenu);
     ASSERT_EQ (f.dialogs.menus.size(), 2u);
-    EXPECT_EQ (f.dialogs.menus[1][0].id, 1119);
+    EXPECT_EQ (f.dialogs.menus[1][0].id, Cmd::saveCopy);
     EXPECT_EQ (f.dialogs.menus[1][0].text, "Save to New Preset Number...");
-    EXPECT_EQ (f.dialogs.menus[1][1].id, 1102);
-    EXPECT_EQ (f.host.performed, std::vector<int> { 1102 });
+    EXPECT_EQ (f.dialogs.menus[1][1].id, Cmd::saveAllBlocksToLibrary);
+    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::saveAllBlocksToLibrary });
 
     // Snapshot menu: the choice of an entry performs 2003 with its index above.
     f.host.performed.clear();
     f.snapshots.Add ("newest", "/s/newest.syx");
     f.snapshots.Add ("oldest", "/s/oldest.syx");
-    f.dialogs.menuAnswers = { 2003 + (1 << 16) };
+    f.dialogs.menuAnswers = { Cmd::WithArgument (Cmd::loadSnapshot, 1) };
     BarFixture::Notify (b.labelSnapshotArrow.get(), kNotifyFocus);
     ASSERT_EQ (f.dialogs.menus.size(), 3u);
     const auto& snap = f.dialogs.menus[2];
@@ -503,11 +509,11 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     EXPECT_EQ (snap[0].text, "Show Folder");
     EXPECT_EQ (snap[2].text, "Clear Snapshot List");
     EXPECT_EQ (snap[3].text, "Load Snapshot");
-    EXPECT_EQ (f.host.performed, std::vector<int> { 2003 + (1 << 16) });
+    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::WithArgument (Cmd::loadSnapshot, 1) });
 
     // Recent presets with Command held.
     f.dm->recentPresets.Add (12);
-    f.dialogs.menuAnswers = { 2545 + (12 << 16) };
+    f.dialogs.menuAnswers = { Cmd::WithArgument (Cmd::recentPreset, 12) };
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
     b.buttonClicked (b.btnPresetPicker.get());
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
@@ -552,7 +558,7 @@ TEST (ControlBar, LosingTheUnitClearsWhatItShows)
     BarFixture f;
     auto& b = *f.bar;
     b.SetConnected (true);
-    f.Event (4);
+    f.Event (DeviceEvent::queryDeviceVersionDone);
     f.SetStatus (5, 1, "Lead", false, 55.0f);
     f.SetCell (0, 58);
     b.UpdateFromDevice();
@@ -576,12 +582,12 @@ TEST (ControlBar, ConnectionLabelNamesTheUnit)
     f.dm->deviceName = "Stage Rig";
     f.dm->deviceInfo.firmwareMajor = 12;
     f.dm->deviceInfo.firmwareMinor = 3;
-    f.Event (4);
+    f.Event (DeviceEvent::queryDeviceVersionDone);
     const auto text = b.labelConnectedDevice->getText();
     EXPECT_TRUE (text.startsWith ("Stage Rig: ")) << text;
     EXPECT_TRUE (text.contains (" FW: ")) << text;
     f.dm->deviceName.clear();
-    f.Event (6);
+    f.Event (DeviceEvent::queryDeviceNameDone);
     EXPECT_FALSE (b.labelConnectedDevice->getText().startsWith (":"));
 }
 
@@ -733,7 +739,7 @@ TEST (ControlBar, BundleExportFillsTheDialogFromTheManagersBundle)
     cab->name = "Blend";
     cab->data.setSize (4, true);
 
-    f.Event (48);
+    f.Event (DeviceEvent::exportPresetBundleDone);
     EXPECT_EQ (dialog.rebuilds, 0);
     EXPECT_EQ (dialog.shown, 1);
     EXPECT_EQ (dialog.bundle.presetName, "Lead");
@@ -744,7 +750,7 @@ TEST (ControlBar, BundleExportFillsTheDialogFromTheManagersBundle)
     EXPECT_EQ (dialog.view.cabsLabel, "(This preset uses 1 Cabs, detailed below)");
 
     f.dm->bundle.reset();
-    f.Event (48);
+    f.Event (DeviceEvent::exportPresetBundleDone);
     EXPECT_EQ (dialog.bundle.presetName, "") << "without a bundle the dialog shows an empty one";
     EXPECT_FALSE (dialog.view.rows[0].items[0].enabled);
 }
@@ -818,7 +824,7 @@ TEST (ControlBar, TheUnitsThresholdIsTakenOnlyWhenUsable)
         });
         f.dm->deviceInfo.firmwareMajor = c.major;
         f.dm->deviceInfo.firmwareMinor = c.minor;
-        f.Event (4);
+        f.Event (DeviceEvent::queryDeviceVersionDone);
         for (int i = 0; i < 100 && ! b.outstandingRequests.isEmpty(); ++i)
         {
             tk7sim::WaitForEnd (*b.outstandingRequests.getFirst());
@@ -837,8 +843,8 @@ TEST (ControlBar, Screenshots)
     auto& b = *f.bar;
     b.SetConnected (true);
     f.dm->deviceName = "Stage Rig";
-    f.Event (4);
-    f.Event (8);
+    f.Event (DeviceEvent::queryDeviceVersionDone);
+    f.Event (DeviceEvent::initializationDone);
     b.twoAmps = true;
     f.SetStatus (41, 2, "Brown Sugar Crunch", true, 46.3f);
     f.SetCell (5, 58);

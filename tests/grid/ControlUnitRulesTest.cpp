@@ -1,9 +1,11 @@
 // The control bar's decisions that need no widget, case by case.
+#include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
 #include "device/PresetBundle.h"
 #include "grid/ControlUnitRules.h"
 #include "link/GenericRequest.h"
 #include "skin/OrnUtilities.h"
+#include "widgets/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +13,35 @@
 #include <limits>
 
 using A = CONTROL_UNIT_EVENT_ACTION;
+namespace E = DeviceEvent;
 
 TEST (ControlUnitRules, EveryDeviceEventHasItsAction)
 {
     const std::pair<std::vector<int>, A> table[] = {
-        { { 3, 7, 9, 15, 19, 21, 33, 35, 37, 39, 41, 43, 45, 47, 49, 55, 65, 115 }, A::disable },
-        { { 1, 10, 20, 22, 40, 46, 50, 66, 116 }, A::enable },
-        { { 4 }, A::identified },
-        { { 6 }, A::deviceName },
-        { { 8 }, A::initialized },
-        { { 16 }, A::definitionsLoaded },
-        { { 34 }, A::presetSaved },
-        { { 36 }, A::snapshotRead },
-        { { 38 }, A::exportRead },
-        { { 42 }, A::templateRead },
-        { { 44, 56 }, A::statusStale },
-        { { 48 }, A::bundleRead },
-        { { 0, 2, 5, 11, 12, 57, 58, 117, 118, 200 }, A::nothing },
+        { { E::queryDeviceVersionStarted, E::initializationStarted, E::libraryLoadStarted,
+            E::queryAllParamDefinitionsStarted, E::refreshPresetNamesStarted, E::refreshCabinetNamesStarted,
+            E::savePresetStarted, E::fileSnapshotStarted, E::fileExportToSysexStarted, E::getPresetDataStarted,
+            E::fileExportToTemplatesStarted, E::pastePresetStarted, E::importPresetBundleStarted,
+            E::exportPresetBundleStarted, E::changeSceneStarted, E::swapScenesStarted, E::setChannelStarted,
+            E::batchSetStarted },
+          A::disable },
+        { { E::operationAborted, E::libraryLoadDone, E::refreshPresetNamesDone, E::refreshCabinetNamesDone,
+            E::getPresetDataDone, E::importPresetBundleDone, E::changeSceneDone, E::setChannelDone, E::batchSetDone },
+          A::enable },
+        { { E::queryDeviceVersionDone }, A::identified },
+        { { E::queryDeviceNameDone }, A::deviceName },
+        { { E::initializationDone }, A::initialized },
+        { { E::queryAllParamDefinitionsDone }, A::definitionsLoaded },
+        { { E::savePresetDone }, A::presetSaved },
+        { { E::fileSnapshotDone }, A::snapshotRead },
+        { { E::fileExportToSysexDone }, A::exportRead },
+        { { E::fileExportToTemplatesDone }, A::templateRead },
+        { { E::pastePresetDone, E::swapScenesDone }, A::statusStale },
+        { { E::exportPresetBundleDone }, A::bundleRead },
+        { { E::none, E::deviceInUse, E::queryDeviceNameStarted, E::libraryQueryStarted, E::libraryQueryDone,
+            E::setTempoStarted, E::setTempoDone, E::listPresetSceneNamesStarted, E::listPresetSceneNamesDone,
+            200 /* posted by nothing */ },
+          A::nothing },
     };
     for (auto& [codes, action] : table)
         for (int code : codes)
@@ -179,9 +193,9 @@ TEST (ControlUnitRules, SnapshotNamesAndMenuOrder)
     list.Add ("oldest", "/s/oldest.syx");
     const auto items = GetSnapshotMenuItems (list);
     ASSERT_EQ (items.size(), 3u);
-    EXPECT_EQ (items[0], std::make_pair (2003, juce::String ("3: newest")));
-    EXPECT_EQ (items[1], std::make_pair (2003 + (1 << 16), juce::String ("2: middle")));
-    EXPECT_EQ (items[2], std::make_pair (2003 + (2 << 16), juce::String ("1: oldest")));
+    EXPECT_EQ (items[0], std::make_pair (Cmd::loadSnapshot, juce::String ("3: newest")));
+    EXPECT_EQ (items[1], std::make_pair (Cmd::WithArgument (Cmd::loadSnapshot, 1), juce::String ("2: middle")));
+    EXPECT_EQ (items[2], std::make_pair (Cmd::WithArgument (Cmd::loadSnapshot, 2), juce::String ("1: oldest")));
 }
 
 TEST (ControlUnitRules, SaveAsKeepsOrAddsTheExtension)
@@ -228,7 +242,9 @@ TEST (ControlUnitRules, BundleRowsFromTheBundleAndTheGrid)
     nam->name = "Capture";
     nam->data.setSize (8, true);
 
-    const std::vector<BUNDLE_EXPORT_ROW> layout = { { 62, false, 2, 2, {} }, { 63, false, 1, 1, {} }, { 200, true, 2, 1, {} } };
+    const std::vector<BUNDLE_EXPORT_ROW> layout = { { 62, false, 2, 2, {} }, { 63, false, 1, 1, {} }, {
+        200, true, 2, 1, {} }
+    };
     const juce::Array<int32_t> cells { 0, (int32_t) (0x00010000u | 62u), 200 };
 
     const auto view = FillBundleExportView (layout, &bundle, cells, false, true, 1);

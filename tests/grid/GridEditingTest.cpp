@@ -1,6 +1,9 @@
 // Jack pairs become cable words (with shunts filling the gaps), selector drags
 // become row and column moves, and keys select, delete and disconnect.
+#include "device/CableWord.h"
+#include "device/DeviceEvents.h"
 #include "grid/GridTestSupport.h"
+#include "widgets/CommandIds.h"
 
 using namespace gridtest;
 
@@ -15,9 +18,9 @@ void ClickJacks (GridUnitContent& grid, JackComponent* first, JackComponent* sec
     second->setToggleState (true, juce::sendNotificationSync);
 }
 
-int64_t Connect (int src, int dst, int action = 1)
+int64_t Connect (int src, int dst, uint32_t action = CableWord::connect)
 {
-    return (int64_t) src | ((int64_t) dst << 8) | ((int64_t) action << 32);
+    return CableWord { (uint8_t) src, (uint8_t) dst, action }.Packed();
 }
 } // namespace
 
@@ -37,7 +40,7 @@ TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
         { "same row across three empty cells", { { Cell (1, 2), Word (46) }, { Cell (1, 6), Word (62) } }, 1, 2, false, 1, 6,
           { 13, 17, 21 }, { Connect (9, 13), Connect (13, 17), Connect (17, 21), Connect (21, 25) } },
         { "next column, another row, both blocks", { { Cell (0, 3), Word (46) }, { Cell (2, 4), Word (62) } }, 0, 3, false, 2, 4,
-          {}, { 12 | 18 << 8 | (int64_t) 1 << 32 } },
+          {}, { Connect (12, 18) } },
         { "from an input jack: source and destination swap", { { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62) } }, 0, 1,
           true, 0, 0, {}, { Connect (0, 4) } },
         { "an empty destination gets a shunt", { { Cell (3, 5), Word (46) } }, 3, 5, false, 0, 6, { Cell (0, 6) },
@@ -124,7 +127,7 @@ TEST (GridEditing, AJoinedPairRemovesItsCable)
         ClickJacks (*f.grid, f.grid->GetJack (0, 3, false), f.grid->GetJack (2, 4, true));
         EXPECT_FALSE (f.dm().opInsertBlock.active);
         ASSERT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
-        EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (12, 18, 2));
+        EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (12, 18, CableWord::disconnect));
     }
 }
 
@@ -181,8 +184,8 @@ TEST (GridEditing, SelectorDragsPerformTheLineMoveOrRebuild)
         std::vector<int> commands;
     };
     const std::vector<Case> cases = {
-        { false, 5, 2, { 2001 + 17172 * 65536 } },
-        { true, 3, 1, { 2001 + 25091 * 65536 } },
+        { false, 5, 2, { Cmd::WithArgument (Cmd::moveBlocks, 17172) } },
+        { true, 3, 1, { Cmd::WithArgument (Cmd::moveBlocks, 25091) } },
         { false, 4, 4, {} }, // released on its own line
     };
     for (const auto& c : cases)
@@ -218,7 +221,7 @@ TEST (GridEditing, SelectorDragsPerformTheLineMoveOrRebuild)
 TEST (GridEditing, MoveCommandQueuesMoveBlockWithCellModeAndDistance)
 {
     GridFixture f;
-    f.host.PerformCommand (2001 + 17172 * 65536); // column 5 two to the left
+    f.host.PerformCommand (Cmd::WithArgument (Cmd::moveBlocks, 17172)); // column 5 two to the left
     auto& op = f.dm().opMoveBlock;
     ASSERT_TRUE (op.active);
     EXPECT_EQ (op.cell, 20);
@@ -267,7 +270,7 @@ TEST (GridEditing, KeysSelectDeleteAndAreLeftAlone)
     f.grid->GetCables()[0]->setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (f.grid->keyPressed (K (K::deleteKey)));
     ASSERT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
-    EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (Cell (1, 0), Cell (1, 1), 2));
+    EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (Cell (1, 0), Cell (1, 1), CableWord::disconnect));
 
     // Nothing selected at all: not consumed.
     f.grid->ClearSelection();
@@ -306,22 +309,23 @@ TEST (GridEditing, InsertDisconnectBypassAndTheAddBlockAlerts)
     f.Refresh();
 
     // Insert needs a selection; it goes to the selected cell even when occupied.
-    f.host.PerformCommand (2000 | 58 << 16);
+    f.host.PerformCommand (Cmd::WithArgument (Cmd::insertBlock, 58));
     EXPECT_FALSE (f.dm().opInsertBlock.active);
     f.CellAt (0, 1).setToggleState (true, juce::sendNotificationSync);
-    f.host.PerformCommand (2000 | 58 << 16);
+    f.host.PerformCommand (Cmd::WithArgument (Cmd::insertBlock, 58));
     ASSERT_TRUE (f.dm().opInsertBlock.active);
     EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (58 << 16) | Cell (0, 1));
 
     // Disconnect All: feeders first, then the cells it feeds, all with action 2.
-    f.host.PerformCommand (1205);
+    f.host.PerformCommand (Cmd::disconnectAll);
     ASSERT_TRUE (f.dm().opBlockConnect.active);
     EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(), f.dm().opBlockConnect.connectionList.end()),
-               (std::vector<int64_t> { Connect (Cell (0, 0), Cell (0, 1), 2), Connect (Cell (0, 1), Cell (1, 2), 2) }));
+               (std::vector<int64_t> { Connect (Cell (0, 0), Cell (0, 1), CableWord::disconnect),
+                                        Connect (Cell (0, 1), Cell (1, 2), CableWord::disconnect) }));
 
     // A double click on a cell performs Bypass/Engage on the selected block (toggle).
     f.grid->mouseDoubleClick (Mouse (f.CellAt (0, 1)));
-    EXPECT_EQ (f.host.commands.back(), 1206);
+    EXPECT_EQ (f.host.commands.back(), Cmd::bypassEngage);
     ASSERT_TRUE (f.dm().opBypassBlock.active);
     EXPECT_EQ (f.dm().opBypassBlock.effectId, 62);
     EXPECT_EQ (f.dm().opBypassBlock.intArgument, 2);
@@ -340,7 +344,7 @@ TEST (GridEditing, InsertDisconnectBypassAndTheAddBlockAlerts)
     {
         f.devices.dialogs.alerts.clear();
         f.dm().insertErrorStatus = c.code;
-        f.Event (62);
+        f.Event (DeviceEvent::insertBlockDone);
         if (c.message == nullptr)
             EXPECT_TRUE (f.devices.dialogs.alerts.empty());
         else

@@ -1,9 +1,12 @@
 // The grid shows what the unit reports: rebuilds on changed words or preset,
 // re-selects on a scene change, waits during a selector drag, follows the
 // Option key and the device events, and empties itself when the unit goes.
+#include "device/DeviceEvents.h"
 #include "grid/GridTestSupport.h"
+#include "widgets/CommandIds.h"
 
 using namespace gridtest;
+namespace E = DeviceEvent;
 
 TEST (GridRefresh, AnEmptyCellWithAMaskShowsItsCablesAndRecordsFollowTheUnit)
 {
@@ -101,7 +104,7 @@ TEST (GridRefresh, OptionShowsTheOppositeDisplayUnlessOtherModifiersAreHeld)
                     Case { false, M::altModifier | M::shiftModifier, 0 } })
     {
         if (f.grid->IsShowingBlockInfo() != c.infoOn)
-            f.host.PerformCommand (2512);
+            f.host.PerformCommand (Cmd::blockInformation);
         f.Refresh (M (c.mods));
         EXPECT_EQ (f.CellAt (0, 0).GetDisplayMode(), c.mode) << c.infoOn << " " << c.mods;
     }
@@ -117,10 +120,13 @@ TEST (GridRefresh, DeviceEventsEnableDisableAndInvalidate)
         bool selectionKept;
     };
     const std::vector<Case> cases = {
-        { 61, false, true, true }, { 71, false, true, true }, { 25, false, true, true },
-        { 60, true, true, true },  { 16, true, true, true },  { 15, false, true, false },
-        { 72, true, false, false }, { 75, false, true, true }, { 76, true, true, false },
-        { 1, true, false, true },  { 2, false, true, true },  { 63, false, true, true },
+        { E::insertBlockStarted, false, true, true }, { E::moveBlockStarted, false, true, true },
+        { E::changePresetStarted, false, true, true }, { E::deleteBlockDone, true, true, true },
+        { E::queryAllParamDefinitionsDone, true, true, true },
+        { E::queryAllParamDefinitionsStarted, false, true, false }, { E::moveBlockDone, true, false, false },
+        { E::blockConnectStarted, false, true, true }, { E::blockConnectDone, true, true, false },
+        { E::operationAborted, true, false, true }, { E::deviceInUse, false, true, true },
+        { E::bypassStarted, false, true, true },
     };
     for (const auto& c : cases)
     {
@@ -144,8 +150,8 @@ TEST (GridRefresh, BlockConnectRemembersTheSelectedCellForTheRebuild)
     f.SetLayout ({ { Cell (2, 2), Word (46) } });
     f.Refresh();
     f.CellAt (2, 2).setToggleState (true, juce::sendNotificationSync);
-    f.Event (75);
-    f.Event (76);
+    f.Event (DeviceEvent::blockConnectStarted);
+    f.Event (DeviceEvent::blockConnectDone);
     EXPECT_FALSE (f.CellAt (2, 2).getToggleState());
     {
         const juce::ScopedLock lock (f.dm().statusLock);
@@ -161,7 +167,7 @@ TEST (GridRefresh, LosingTheUnitEmptiesAndDisablesTheGrid)
     f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) } });
     f.grid->SetConnected (true);
     f.Refresh();
-    f.host.PerformCommand (2512);
+    f.host.PerformCommand (Cmd::blockInformation);
     f.CellAt (0, 1).setToggleState (true, juce::sendNotificationSync);
 
     f.dm().SetConnectedFlag (false);

@@ -56,7 +56,7 @@ struct Host : GridHost
         inserts.push_back (effectId);
         const auto id = ResolveInsertBlockId (dm, effectId);
         if (id >= 0)
-            PerformCommand ((int) (((uint32_t) id << 16) | 2000u));
+            PerformCommand (Cmd::WithArgument (Cmd::insertBlock, (int) id));
     }
     bool IsBlockingDialogVisible() override { return dialogVisible; }
     int GetPauseNotice() override { return pauseNotice; }

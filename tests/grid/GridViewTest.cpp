@@ -2,6 +2,7 @@
 // jacks show, and how the grid looks at design size with a full preset.
 #include "grid/GridTestSupport.h"
 #include "support/Screenshot.h"
+#include "widgets/CommandIds.h"
 
 #include <cmath>
 #include <cstring>
@@ -257,11 +258,11 @@ TEST (GridView, ScreenshotsOfAFullPresetWithIconsAndBlockInformation)
     EXPECT_TRUE (f.CellAt (1, 6).m_badge->isVisible());
     tk7test::SaveScreenshot (*f.grid, "grid_full_preset");
 
-    f.host.PerformCommand (2512);
+    f.host.PerformCommand (Cmd::blockInformation);
     f.Refresh();
     tk7test::SaveScreenshot (*f.grid, "grid_block_information");
 
-    f.host.PerformCommand (2512);
+    f.host.PerformCommand (Cmd::blockInformation);
     f.grid->GetJack (1, 1, false)->setToggleState (true, juce::sendNotificationSync);
     tk7test::SaveScreenshot (*f.grid, "grid_jack_offers");
 }

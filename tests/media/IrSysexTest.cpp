@@ -3,6 +3,7 @@
 // float form, re-addressing, the Longform test, names, the cipher and XORs.
 #include "MediaTestSupport.h"
 
+#include "device/CabBanks.h"
 #include "media/CipherKeys.h"
 #include "media/IrSysex.h"
 #include "sim/IrFixtures.h"
@@ -291,7 +292,7 @@ TEST (IrSysex, RetargetingWritesTheFormAndAddressOfTheTarget)
         { "flagship at 22, kind 1", classic, 1, 9, Device (16, 22), 0x5A, 16, 5, 9 },
         { "flagship at 22, kind 2", classic, 2, 9, Device (16, 22), 0x5A, 16, 2, 9 },
         { "flagship before 22", classic, 2, 9, Device (16, 21), 0x7A, 16, 2057, 2048 },
-        { "banked source", banked, 2, 3 * 1024 + 7, Device (17), 0x5A, 17, 3, 7 },
+        { "banked source", banked, 2, CabIdOf (3, 7), Device (17), 0x5A, 17, 3, 7 },
         { "classic for model 3", classic, 2, 9, Device (3), 0x7A, 3, 9, 2048 },
     };
     for (const auto& c : cases)

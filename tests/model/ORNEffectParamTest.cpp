@@ -41,7 +41,7 @@ void RunMessageLoop()
 TEST (ORNEffectParam, NewControlIsUnbound)
 {
     TestWidget widget;
-    EXPECT_EQ (widget.GetNotifyReason(), 0);
+    EXPECT_EQ (widget.GetNotifyReason(), kNotifyNone);
     EXPECT_EQ (widget.m_paramId, 0xFFFF);
     EXPECT_EQ (widget.m_altParamId, 0xFFFF);
     EXPECT_EQ (widget.m_effectId, 0);
@@ -100,12 +100,12 @@ TEST (ORNEffectParam, AsynchronousNotificationsCollapse)
     TestWidget widget;
     RecordingListener listener (widget);
 
-    widget.NotifyListeners (4, false, 0);
-    widget.NotifyListeners (1, false, 7);
+    widget.NotifyListeners (kNotifyValueChanged, false, 0);
+    widget.NotifyListeners (kNotifyFocus, false, 7);
     EXPECT_EQ (listener.calls, 0);
     RunMessageLoop();
     EXPECT_EQ (listener.calls, 1);
-    EXPECT_EQ (listener.reason, 1);
+    EXPECT_EQ (listener.reason, kNotifyFocus);
     EXPECT_EQ (listener.detail, 7);
 }
 
@@ -114,10 +114,10 @@ TEST (ORNEffectParam, SynchronousNotificationReplacesPendingOne)
     TestWidget widget;
     RecordingListener listener (widget);
 
-    widget.NotifyListeners (4, false, 0);
-    widget.NotifyListeners (2, true, 1);
+    widget.NotifyListeners (kNotifyValueChanged, false, 0);
+    widget.NotifyListeners (kNotifyActivated, true, 1);
     EXPECT_EQ (listener.calls, 1);
-    EXPECT_EQ (listener.reason, 2);
+    EXPECT_EQ (listener.reason, kNotifyActivated);
     EXPECT_EQ (listener.detail, 1);
     RunMessageLoop();
     EXPECT_EQ (listener.calls, 1);

@@ -8,6 +8,7 @@
 #include "controls/Z7PageLayout.h"
 #include "controls/widgets/Z7MeterCtrl.h"
 #include "model/LayoutManagerTK7.h"
+#include "widgets/CommandIds.h"
 #include "widgets/ORNRotaryKnob.h"
 
 using meterstest::PanelFixture;
@@ -183,7 +184,7 @@ TEST (LevelingPanel, Keys)
         EXPECT_TRUE (f.window->keyPressed (juce::KeyPress ('0' + k, command, 0)));
     EXPECT_FALSE (f.window->keyPressed (juce::KeyPress ('3')));
     EXPECT_FALSE (f.window->keyPressed (juce::KeyPress ('9', command, 0)));
-    EXPECT_EQ (f.performed, (juce::Array<int> { 1118, 1109, 1110, 1111, 1112, 1113, 1114, 1115, 1116 }));
+    EXPECT_EQ (f.performed, (juce::Array<int> { Cmd::savePreset, Cmd::selectScene1, Cmd::selectScene2, Cmd::selectScene3, Cmd::selectScene4, Cmd::selectScene5, Cmd::selectScene6, Cmd::selectScene7, Cmd::selectScene8 }));
 
     EXPECT_TRUE (f.window->keyPressed (juce::KeyPress ('l', command, 0)));
     EXPECT_FALSE (f.window->isVisible());
@@ -197,6 +198,6 @@ TEST (LevelingPanel, Keys)
     f.Open();
     f.Panel().m_btnSave->triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (f.performed.getLast(), 1118);
+    EXPECT_EQ (f.performed.getLast(), Cmd::savePreset);
     f.window->closeButtonPressed();
 }

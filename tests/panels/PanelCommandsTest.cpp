@@ -1,7 +1,8 @@
 // The Help viewers, the name lists written as text files, and Update All
 // Presets with its overlay.
-#include "panels/PanelCommands.h"
+#include "device/DeviceEvents.h"
 #include "panels/MetersTestSupport.h"
+#include "panels/PanelCommands.h"
 
 #include "device/OperationBench.h"
 #include "model/EffectTypes.h"
@@ -204,7 +205,7 @@ TEST (NameLists, ThePresetListByteForByteAndItsDeferral)
 
     f.SetPresetNames (names);
     f.AnswerSave ("preset names.txt");
-    f.commands->OnDeviceEvent (20);
+    f.commands->OnDeviceEvent (DeviceEvent::refreshPresetNamesDone);
     EXPECT_FALSE (f.commands->m_exportPresetNamesPending);
     ASSERT_EQ (f.dialogs.saveChoosers.size(), 1u);
     EXPECT_EQ (f.dialogs.saveChoosers[0].title, "Export Preset List");
@@ -224,7 +225,7 @@ TEST (NameLists, ThePresetListByteForByteAndItsDeferral)
     EXPECT_TRUE (expected.contains ("007  \tClean\n"));
 
     // A second done event without a waiting list writes nothing.
-    f.commands->OnDeviceEvent (20);
+    f.commands->OnDeviceEvent (DeviceEvent::refreshPresetNamesDone);
     EXPECT_EQ (f.dialogs.saveChoosers.size(), 1u);
 
     // The edited preset's slot shows its current name.
@@ -300,7 +301,7 @@ TEST (NameLists, PresetScenesAskWhenEditedAndAFailedWriteKeepsTheOldFile)
     // The list's end writes the listing text as it is.
     f.deviceManager->listingText = "000: Clean\n\t1: Verse\n001: Lead\n";
     f.AnswerSave ("preset-scene_names.txt");
-    f.commands->OnDeviceEvent (118);
+    f.commands->OnDeviceEvent (DeviceEvent::listPresetSceneNamesDone);
     EXPECT_EQ (f.dialogs.saveChoosers.back().title, "Export Preset-Scene Names");
     EXPECT_EQ (f.Bytes ("preset-scene_names.txt"), CommandsFixture::Expected ("000: Clean\n\t1: Verse\n001: Lead\n"));
 
@@ -312,7 +313,7 @@ TEST (NameLists, PresetScenesAskWhenEditedAndAFailedWriteKeepsTheOldFile)
     target.getChildFile ("inside").replaceWithText ("old list");
     f.dialogs.saveAnswers.push_back (target);
     f.config.m_lastFileFolder = {};
-    f.commands->OnDeviceEvent (118);
+    f.commands->OnDeviceEvent (DeviceEvent::listPresetSceneNamesDone);
     EXPECT_EQ (target.getChildFile ("inside").loadFileAsString(), "old list");
     ASSERT_FALSE (f.dialogs.alerts.empty());
     EXPECT_EQ (f.dialogs.alerts.back().message, "Unable to create file.");
@@ -320,7 +321,7 @@ TEST (NameLists, PresetScenesAskWhenEditedAndAFailedWriteKeepsTheOldFile)
 
     // Cancelling the chooser writes nothing and leaves the folder setting alone.
     const auto alertsBefore = f.dialogs.alerts.size();
-    f.commands->OnDeviceEvent (118);
+    f.commands->OnDeviceEvent (DeviceEvent::listPresetSceneNamesDone);
     EXPECT_EQ (f.dialogs.alerts.size(), alertsBefore);
     EXPECT_EQ (f.config.m_lastFileFolder, locked.getFullPathName());
 }
@@ -335,7 +336,7 @@ TEST (NameLists, NamCapturesAreRefreshedFirstOnThisUnit)
     std::memcpy (model.texts[0], " Tweed \xe9", 8);
     f.deviceManager->namModels.add (model);
     f.AnswerSave ("nam captures.txt");
-    f.commands->OnDeviceEvent (24);
+    f.commands->OnDeviceEvent (DeviceEvent::refreshNamModelsDone);
     EXPECT_EQ (f.dialogs.saveChoosers.back().title, "Export NAM Captures List");
     EXPECT_EQ (f.Bytes ("nam captures.txt"), CommandsFixture::Expected (juce::String (juce::CharPointer_UTF8 ("1  \tTweed \xc3\xa9\n"))));
 }

@@ -1,12 +1,13 @@
 // The performance controls against the simulated unit: slot writes and
 // reads, the bound control and its sends, labels, drag and drop, group copy
 // and clear with the hold, the clipboard and library sets.
+#include "PanelsTestSupport.h"
+#include "commands/CommandTables.h"
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "model/BlockLibraryTK7.h"
 #include "panels/PerformCtrlsPanel.h"
 #include "widgets/ORNPaintedDropDown.h"
 #include "widgets/ORNRotaryKnob.h"
-#include "PanelsTestSupport.h"
 
 using namespace panelstest;
 
@@ -426,7 +427,7 @@ TEST (Perform, ClipboardAndTheButtonsItEnables)
 TEST (Perform, SavingASetToTheLibrary)
 {
     PerformFixture f;
-    f.dialogs.menuAnswers = { kCommandLibrarySave };
+    f.dialogs.menuAnswers = { Cmd::librarySave };
     f.panel->ShowLibraryMenu();
     f.Pump (*f.panel);
     ASSERT_EQ (f.host.libraryShows, 1);
@@ -446,7 +447,7 @@ TEST (Perform, SavingASetToTheLibrary)
     EXPECT_EQ (f.panel->m_pendingBlock, nullptr);
 
     // The same name again: asked, and Cancel keeps the dialog open for another name.
-    f.dialogs.menuAnswers = { kCommandLibrarySave };
+    f.dialogs.menuAnswers = { Cmd::librarySave };
     f.panel->ShowLibraryMenu();
     f.Pump (*f.panel);
     f.dialogs.answers = { false };
@@ -455,9 +456,9 @@ TEST (Perform, SavingASetToTheLibrary)
     EXPECT_NE (f.panel->m_pendingBlock, nullptr);
 
     // The load submenu lists the set; choosing it runs the insert command.
-    f.dialogs.menuAnswers = { entry->entryNumber * 65536 + kCommandLibraryInsert };
+    f.dialogs.menuAnswers = { Cmd::WithArgument (Cmd::insertLibraryBlock, entry->entryNumber) };
     f.panel->ShowLibraryMenu();
-    EXPECT_EQ (f.host.commands.back(), entry->entryNumber * 65536 + kCommandLibraryInsert);
+    EXPECT_EQ (f.host.commands.back(), Cmd::WithArgument (Cmd::insertLibraryBlock, entry->entryNumber));
 }
 
 TEST (Perform, TheShowCommandsGateAndResetOfEveryCell)

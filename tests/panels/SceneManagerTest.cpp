@@ -1,7 +1,9 @@
 // The scene manager against the simulated unit: what each row asks and
 // sends, the block columns, tracking and the three menus.
-#include "panels/SceneManagerPanel.h"
 #include "PanelsTestSupport.h"
+#include "device/DeviceEvents.h"
+#include "panels/SceneManagerPanel.h"
+#include "widgets/CommandIds.h"
 
 #include <algorithm>
 #include <map>
@@ -452,13 +454,13 @@ TEST (SceneManager, ModifierDialogFromTheBypassButtonAndTheSceneButtonSelects)
     EXPECT_EQ (f.host.modifierDialogs.size(), 1u);
 
     f.Row (6).btnScene->NotifyListeners (kNotifyActivated, true, 0);
-    EXPECT_EQ (f.host.commands, std::vector<int> { 1115 });
+    EXPECT_EQ (f.host.commands, std::vector<int> { Cmd::selectScene7 });
 
     // Copy and swap starts disable the row arrows until the next event.
-    f.dm->PostEvent (53, 0, 0);
+    f.dm->PostEvent (DeviceEvent::copySceneStarted, 0, 0);
     row.changeListenerCallback (f.dm.get());
     EXPECT_FALSE (row.labelSceneArrow->isEnabled());
-    f.dm->PostEvent (54, 0, 0);
+    f.dm->PostEvent (DeviceEvent::copySceneDone, 0, 0);
     row.changeListenerCallback (f.dm.get());
     EXPECT_TRUE (row.labelSceneArrow->isEnabled());
 }

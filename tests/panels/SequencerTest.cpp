@@ -1,9 +1,10 @@
 // The sequencer dialog built from the shipped Controllers page: stage
 // dimming, grid highlight, Set All, undo steps, reopening and dismissal.
+#include "PanelsTestSupport.h"
+#include "commands/CommandTables.h"
 #include "model/LayoutManager.h"
 #include "panels/SequencerDialog.h"
 #include "widgets/ORNSliderComponent.h"
-#include "PanelsTestSupport.h"
 
 #include <map>
 
@@ -224,16 +225,16 @@ TEST (Sequencer, ControlMenuAddsPerformanceControlsOrOpensTheModifier)
     SequencerFixture f;
     f.Open();
     auto* step = f.Step (0);
-    f.dialogs.menuAnswers = { 2521 };
+    f.dialogs.menuAnswers = { Cmd::performPresetBottomA };
     f.dialog->ShowControlMenu (*step);
-    EXPECT_EQ (f.host.commands, std::vector<int> { 2521 });
+    EXPECT_EQ (f.host.commands, std::vector<int> { Cmd::performPresetBottomA });
     std::map<int, std::pair<juce::String, bool>> items;
     juce::PopupMenu::MenuItemIterator it (f.dialogs.lastMenu, true);
     while (it.next())
         items[it.getItem().itemID] = { it.getItem().text, it.getItem().isEnabled };
-    EXPECT_EQ (items[2516].first, "Top A");
-    EXPECT_EQ (items[2525].first, "Bottom E");
-    EXPECT_EQ (items[2530].first, "Top E");
+    EXPECT_EQ (items[Cmd::performPresetTopA].first, "Top A");
+    EXPECT_EQ (items[Cmd::performPresetBottomE].first, "Bottom E");
+    EXPECT_EQ (items[Cmd::performGlobalTopE].first, "Top E");
     EXPECT_EQ (items[-1].first, "Raze Modifier...");
     EXPECT_FALSE (items[-1].second); // no modifier on this step
 

@@ -2,10 +2,11 @@
 
 #include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
+#include "device/CabBanks.h"
 #include "link/BlockDataTransfer.h"
 #include "link/PresetDump.h"
-#include "sim/SimPackedPreset.h"
 #include "model/EffectTypes.h"
+#include "sim/SimPackedPreset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,9 +137,9 @@ void SeedCabResolutions (UnitState& state)
 {
     // Byte 31 of the header carries the form: 0x80 standard, 0xA0 Finepoint, 0xB0 Longform.
     const struct { int cab; const char* name; uint32_t form; } seeds[] = {
-        { 2 * 1024 + 0, "Green Back 412", 0x80 }, { 2 * 1024 + 1, "Fine Vintage", 0xA0 },
-        { 2 * 1024 + 2, "Long Hall", 0xB0 },      { 4 * 1024 + 0, "Scratch Fine", 0xA0 },
-        { 4 * 1024 + 1, "Scratch Long", 0xB0 },
+        { CabIdOf (2, 0), "Green Back 412", 0x80 }, { CabIdOf (2, 1), "Fine Vintage", 0xA0 },
+        { CabIdOf (2, 2), "Long Hall", 0xB0 },      { CabIdOf (4, 0), "Scratch Fine", 0xA0 },
+        { CabIdOf (4, 1), "Scratch Long", 0xB0 },
     };
     for (const auto& seed : seeds)
     {
@@ -152,7 +153,7 @@ void SeedCabResolutions (UnitState& state)
 std::vector<uint32_t> SyntheticCab (int cab)
 {
     std::vector<uint32_t> words (2048, 0);
-    const int bank = cab / 1024;
+    const int bank = CabAddress::FromPacked (cab).bank;
     SetCabHeaderName (words, (bank == 2 || bank == 4) ? std::string ("EMPTY") : "Cab " + std::to_string (cab));
     words[7] |= 0x80u << 24; // normal form, float samples
     for (size_t i = 8; i < words.size(); ++i)

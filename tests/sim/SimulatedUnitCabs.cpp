@@ -2,6 +2,8 @@
 // and cabs the editor writes into the user and scratchpad banks.
 #include "sim/SimulatedUnit.h"
 
+#include "device/CabBanks.h"
+
 namespace tk7sim
 {
 namespace
@@ -57,14 +59,15 @@ int CabSlotCount (const UnitState& state, int bank)
 
 bool IsWritableCab (const UnitState& state, int cab)
 {
-    const int bank = cab / 1024, slot = cab % 1024;
-    return cab >= 0 && (bank == 2 || bank == 4) && slot < CabSlotCount (state, bank);
+    const auto place = CabAddress::FromPacked (cab);
+    return cab >= 0 && (place.bank == 2 || place.bank == 4) && place.slot < CabSlotCount (state, place.bank);
 }
 
 void SimulatedUnit::AnswerCabName (const Generic& q, Generic& r)
 {
     const int cab = (int) q.value;
-    if (cab / 1024 > 4 || cab % 1024 >= CabSlotCount (state, cab / 1024))
+    const auto place = CabAddress::FromPacked (cab);
+    if (place.bank > 4 || place.slot >= CabSlotCount (state, place.bank))
     {
         r.extra = statusOutOfRange;
         return;
@@ -107,7 +110,7 @@ std::vector<Bytes> SimulatedUnit::AnswerCabWrite (uint8_t function, const uint8_
             w = {};
             w.open = true;
             w.cab = function == 0x7A ? (int) GetSeptets (m, n, 6, 2)
-                                     : (int) (GetSeptets (m, n, 6, 1) * 1024 + GetSeptets (m, n, 7, 2));
+                                     : CabIdOf ((int32_t) GetSeptets (m, n, 6, 1), (int32_t) GetSeptets (m, n, 7, 2));
             w.size = function == 0x7A ? GetSeptets (m, n, 8, 2) : GetSeptets (m, n, 9, 3);
             w.refused = ! IsWritableCab (state, w.cab);
             break;

@@ -84,7 +84,7 @@ TEST (KorFxReadout, EditingCommitsCancelsAndIgnoresArrivingValues)
 
     PressInEditor (*r, kReturn); // unchanged, still committed
     EXPECT_FALSE (r->IsEditingText());
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 10 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueTyped }));
     EXPECT_EQ (r->m_enteredText, "12.5");
 
     rec.codes.clear();
@@ -97,7 +97,7 @@ TEST (KorFxReadout, EditingCommitsCancelsAndIgnoresArrivingValues)
     editor = r->m_editLabel->getCurrentTextEditor();
     editor->setText ("7", false);
     PressInEditor (*r, kEscape);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 0 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyNone }));
     EXPECT_EQ (r->GetShownText(), "12.5 dB");
 
     // Closing by code discards and reports nothing.
@@ -151,7 +151,7 @@ TEST (KorFxReadout, CommittedNumbersAreCheckedAndClamped)
         }
         else
         {
-            EXPECT_EQ (rec.Reasons(), (std::vector<int> { 10 })) << c.typed;
+            EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueTyped })) << c.typed;
             EXPECT_EQ (r->m_enteredText, c.entered) << c.typed;
             EXPECT_EQ (r->GetShownText(), c.entered) << c.typed;
         }
@@ -202,7 +202,7 @@ TEST (KorFxReadout, ClicksTitlesAndReaderDefaults)
     Recorder rec (*r);
     r->mouseDown (Mouse (*r, { 5, 5 }));
     EXPECT_TRUE (r->IsEditingText());
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 1 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyFocus }));
     r->CancelEdit();
 
     rec.codes.clear();

@@ -183,5 +183,5 @@ TEST (ORNLabelComponent, ClicksAndEditsAreReportedOnlyWhenAsked)
     EXPECT_EQ (editor->getText(), "abc");
     label->hideEditor (false);
     EXPECT_EQ (label->m_paramName, "abc");
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 1, 10 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyFocus, kNotifyValueTyped }));
 }

@@ -87,7 +87,7 @@ TEST (ORNPaintedButton, ClickRequestsAndTheOwnerConfirms)
     rec.Flush();
     Click (toggle);
     rec.Flush();
-    EXPECT_EQ (rec.codes, (std::vector<std::pair<int, int>> { { 2, 1 }, { 2, 1 } })) << "shown off, so both ask for on";
+    EXPECT_EQ (rec.codes, (std::vector<std::pair<int, int>> { { kNotifyActivated, 1 }, { kNotifyActivated, 1 } })) << "shown off, so both ask for on";
     EXPECT_FALSE (toggle.getToggleState());
 
     toggle.ShowValue (1, 0, {});
@@ -101,7 +101,7 @@ TEST (ORNPaintedButton, ClickRequestsAndTheOwnerConfirms)
     rec2.Flush();
     Click (momentary);
     rec2.Flush();
-    EXPECT_EQ (rec2.codes, (std::vector<std::pair<int, int>> { { 2, 0 }, { 2, 0 } }));
+    EXPECT_EQ (rec2.codes, (std::vector<std::pair<int, int>> { { kNotifyActivated, 0 }, { kNotifyActivated, 0 } }));
     EXPECT_EQ (momentary.getTitle(), "<No Label>");
 }
 
@@ -115,13 +115,13 @@ TEST (ORNPaintedButton, PopUpPressesKeysAndFocusReport)
     Recorder rec (b);
 
     c.mouseDown (RightMouse (b));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 13 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyContextMenu }));
 
     b.m_hasModifier = true;
     c.mouseDown (RightMouse (b));
     rec.Flush();
     c.mouseUp (RightMouse (b));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 13, 3, 2 })) << "a pop-up press still clicks at its release";
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyContextMenu, kNotifyModifierRequest, kNotifyActivated })) << "a pop-up press still clicks at its release";
 
     rec.codes.clear();
     EXPECT_TRUE (c.keyPressed (juce::KeyPress ('m')));
@@ -131,7 +131,7 @@ TEST (ORNPaintedButton, PopUpPressesKeysAndFocusReport)
     Pump (30); // Return clicks asynchronously
     c.focusGained (juce::Component::focusChangedByTabKey);
     c.focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyModifierRequest, kNotifyActivated, kNotifyFocus }));
 
     rec.codes.clear();
     parent.setEnabled (false);

@@ -48,7 +48,7 @@ TEST (ORNPaintedDropDown, AChoiceIsReportedButShownOnlyOnceConfirmed)
     ASSERT_EQ (dialogs.menus[0].size(), 3u);
     EXPECT_EQ (dialogs.menus[0][2].text, "Lead");
     EXPECT_TRUE (dialogs.menus[0][0].ticked);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 4 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueChanged }));
     EXPECT_EQ (d->GetSelectedId(), 12);
     EXPECT_EQ (Shown (*d), "Clean") << "not shown before the owner confirms";
     EXPECT_EQ (d->GetRawValue(), 10);
@@ -106,7 +106,7 @@ TEST (ORNPaintedDropDown, UpAndDownWrapAndAnEmptyListReportsNothing)
         Recorder rec (*d);
         juce::Component& comp = *d;
         EXPECT_TRUE (comp.keyPressed (juce::KeyPress (c.up ? juce::KeyPress::upKey : juce::KeyPress::downKey)));
-        EXPECT_EQ (rec.Reasons(), (std::vector<int> { 4 }));
+        EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueChanged }));
         EXPECT_EQ (d->GetSelectedId(), c.chosenId) << c.selected << c.up;
         EXPECT_EQ (d->m_selectedIndex, c.selected) << "the shown item waits for the owner";
     }
@@ -129,7 +129,7 @@ TEST (ORNPaintedDropDown, UpAndDownWrapAndAnEmptyListReportsNothing)
     n.keyPressed (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::commandModifier, 0));
     codes.Flush();
     n.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    EXPECT_EQ (codes.Reasons(), (std::vector<int> { 5, 6, 7 }));
+    EXPECT_EQ (codes.Reasons(), (std::vector<int> { kNotifyStepUp, kNotifyStepUpAlt, kNotifyStepDown }));
 }
 
 TEST (ORNPaintedDropDown, ItemListsAndWhatTheyShow)
@@ -193,7 +193,7 @@ TEST (ORNPaintedDropDown, NumericModeAndDisabledText)
     d->m_valueLabel->showEditor();
     d->m_valueLabel->getCurrentTextEditor()->setText ("17", false);
     d->m_valueLabel->hideEditor (false);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 4 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueChanged }));
     EXPECT_EQ (d->GetSelectedId(), 17);
     EXPECT_EQ (d->m_valueText, "42") << "the binding's text follows the owner's confirmation";
 
@@ -213,7 +213,7 @@ TEST (ORNPaintedDropDown, NumericModeAndDisabledText)
     d->mouseDown (RightMouse (*d));
     rec.Flush();
     d->mouseDown (Mouse (*d->m_label, { 3, 3 }, juce::ModifierKeys::leftButtonModifier, 2));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 13, 3, 9 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyContextMenu, kNotifyModifierRequest, kNotifyDoubleClick }));
 }
 
 TEST (ORNPaintedDropDown, LabelsTakeTheScaleAndTheCaptionTheName)

@@ -86,7 +86,7 @@ TEST (ORNRotaryKnob, DragsMoveTheAngleLinearlyOrAroundTheCentre)
 
     Drag (*knob, { 50, 99 }, { { 50, 9 } }, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
     EXPECT_NEAR (knob->m_angle, 0.05f, 1e-4f) << "fine drag: 90 px at 0.1/180 per px";
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 4 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueChanged }));
 
     knob->m_angle = 0.0f;
     Drag (*knob, { 50, 99 }, { { 50, 39 } });
@@ -145,7 +145,7 @@ TEST (ORNRotaryKnob, WheelKeysAndClicksSendStepCodes)
     wheel (1.0f, t2, juce::ModifierKeys::commandModifier);
     knob->m_wheelReversed = true;
     wheel (1.0f, t3);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 7, 5, 8, 5 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyStepDown, kNotifyStepUp, kNotifyStepDownAlt, kNotifyStepUp }));
 
     rec.codes.clear();
     juce::Component& c = *knob;
@@ -167,12 +167,12 @@ TEST (ORNRotaryKnob, WheelKeysAndClicksSendStepCodes)
     rec.Flush();
     knob->m_modifierCodeEnabled = false;
     knob->mouseDown (RightMouse (*knob));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 5, 6, 8, 3, 3, 13 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyStepUp, kNotifyStepUpAlt, kNotifyStepDownAlt, kNotifyModifierRequest, kNotifyModifierRequest, kNotifyContextMenu }));
 
     // A plain double click reports 9; with Shift it opens the readout's editor.
     rec.codes.clear();
     knob->mouseDown (Mouse (*knob, { 50, 50 }, juce::ModifierKeys::leftButtonModifier, 2));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 9 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyDoubleClick }));
     knob->mouseDown (Mouse (*knob, { 50, 50 }, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier, 2));
     EXPECT_TRUE (knob->IsEditingText());
     knob->CancelEdit();
@@ -180,7 +180,7 @@ TEST (ORNRotaryKnob, WheelKeysAndClicksSendStepCodes)
 
     knob->focusGained (juce::Component::focusChangedByTabKey);
     knob->focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 9, 1 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyDoubleClick, kNotifyFocus }));
 }
 
 TEST (ORNRotaryKnob, ReadoutCommitsAreRelayedAndEscapeIsNot)
@@ -194,8 +194,8 @@ TEST (ORNRotaryKnob, ReadoutCommitsAreRelayedAndEscapeIsNot)
     r.m_editLabel->getCurrentTextEditor()->setText ("3", false);
     r.m_editLabel->hideEditor (false); // Return
     readoutCodes.Flush();
-    EXPECT_EQ (readoutCodes.Reasons(), (std::vector<int> { 10 }));
-    EXPECT_EQ (knobCodes.Reasons(), (std::vector<int> { 10 }));
+    EXPECT_EQ (readoutCodes.Reasons(), (std::vector<int> { kNotifyValueTyped }));
+    EXPECT_EQ (knobCodes.Reasons(), (std::vector<int> { kNotifyValueTyped }));
     EXPECT_FLOAT_EQ (knob->GetFloatValue(), 3.0f);
 
     r.ShowEditor();
@@ -204,8 +204,8 @@ TEST (ORNRotaryKnob, ReadoutCommitsAreRelayedAndEscapeIsNot)
     for (int i = 0; i < 50 && r.IsEditingText(); ++i)
         Pump (2);
     readoutCodes.Flush();
-    EXPECT_EQ (readoutCodes.Reasons(), (std::vector<int> { 10, 0 }));
-    EXPECT_EQ (knobCodes.Reasons(), (std::vector<int> { 10 }));
+    EXPECT_EQ (readoutCodes.Reasons(), (std::vector<int> { kNotifyValueTyped, kNotifyNone }));
+    EXPECT_EQ (knobCodes.Reasons(), (std::vector<int> { kNotifyValueTyped }));
 }
 
 TEST (ORNRotaryKnob, MarkerDisablesAndRestoresTheTooltip)

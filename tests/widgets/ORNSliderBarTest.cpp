@@ -61,12 +61,12 @@ TEST (ORNSliderBar, TypingNeverMovesTheSlider)
     EXPECT_TRUE (rec.Reasons().empty()) << "values from the unit send nothing";
 
     EXPECT_DOUBLE_EQ (bar->m_slider->getValueFromText ("-3.5"), 25.0);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 10 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueTyped }));
     EXPECT_FLOAT_EQ (bar->GetFloatValue(), -3.5f);
     EXPECT_EQ (bar->GetRawValue(), 16384); // 0.25 × 65534, ties to even
 
     bar->m_slider->setValue (50.0, juce::sendNotificationSync);
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 10, 4 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueTyped, kNotifyValueChanged }));
     EXPECT_FLOAT_EQ (bar->m_proportion, 0.5f);
 
     bar->m_slider->setRange (5.0, 5.0, 0.0); // an empty range: proportion 0, never NaN
@@ -159,7 +159,7 @@ TEST (ORNSliderBar, PressesKeysAndTheModifierMark)
     EXPECT_TRUE (c.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
     rec.Flush();
     EXPECT_TRUE (c.keyPressed (juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::commandModifier, 0)));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 9, 13, 5, 8 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyDoubleClick, kNotifyContextMenu, kNotifyStepUp, kNotifyStepDownAlt }));
 
     // The mark is drawn only with a modifier attached.
     auto inkAt = [&] { return Render (*bar).getPixelAt (143, 11).getAlpha(); };

@@ -116,7 +116,7 @@ TEST (ORNSliderComponent, PressesWheelAndKeysReportCodes)
     slider->mouseDown (Mouse (*slider, { 20, 100 }, juce::ModifierKeys::leftButtonModifier, 2));
     rec.Flush();
     slider->mouseDown (RightMouse (*slider));
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 4, 9, 13 })) << "a pop-up press sends exactly one code";
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueChanged, kNotifyDoubleClick, kNotifyContextMenu })) << "a pop-up press sends exactly one code";
 
     rec.codes.clear();
     auto wheel = [&] (float dy, juce::ModifierKeys mods)
@@ -129,7 +129,7 @@ TEST (ORNSliderComponent, PressesWheelAndKeysReportCodes)
     wheel (1.0f, {});
     wheel (1.0f, juce::ModifierKeys::commandModifier);
     wheel (-1.0f, {});
-    EXPECT_EQ (rec.Reasons(), (std::vector<int> { 7, 8, 5 }));
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyStepDown, kNotifyStepDownAlt, kNotifyStepUp }));
 
     juce::Component& c = *slider;
     EXPECT_FALSE (c.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))) << "no readout";

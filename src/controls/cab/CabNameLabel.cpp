@@ -2,12 +2,14 @@
 
 #include "controls/widgets/Z7ReadoutCtrl.h"
 #include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
 #include "media/IrSysex.h"
 #include "skin/DialogService.h"
 #include "skin/GlobalConfiguration.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "widgets/WidgetProperties.h"
 
 const char* const CabNameLabel::kMessageNotWritable = "To import a Cab IR, please select a User or Scratchpad bank.";
@@ -22,8 +24,6 @@ const char* const CabNameLabel::kMessageExportFailed = "Unable to export.\nThe c
 
 namespace
 {
-constexpr int32_t kExportDoneEvent = 84;
-const char* const kAppName = "TK7-Raze";
 } // namespace
 
 CabNameLabel::CabNameLabel (const CAB_LABEL_SERVICES& services) : m_services (services) {}
@@ -57,7 +57,7 @@ std::unique_ptr<CabNameLabel> CabNameLabel::Create (const WIDGET_PROPERTIES& p, 
 
 void CabNameLabel::Alert (const juce::String& message) const
 {
-    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppName, message);
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, message);
 }
 
 void CabNameLabel::UpdateCabName()
@@ -255,7 +255,7 @@ void CabNameLabel::changeListenerCallback (juce::ChangeBroadcaster*)
     if (dm == nullptr)
         return;
     const int32_t event = dm->GetEvent();
-    if (event == kExportDoneEvent && m_exportCabId >= 0 && dm->opExportUserCab.intArgument == m_exportCabId)
+    if (event == DeviceEvent::exportUserCabDone && m_exportCabId >= 0 && dm->opExportUserCab.intArgument == m_exportCabId)
     {
         SaveExportedCab();
         return;

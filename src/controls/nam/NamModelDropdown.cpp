@@ -5,6 +5,7 @@
 #include "media/NamSysex.h"
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "widgets/WidgetProperties.h"
 
 int NamModelDropdown::s_sortIndex = 0;
@@ -16,7 +17,6 @@ const char* const NamModelDropdown::kMessageSeveralModels =
 
 namespace
 {
-const char* const kAppName = "TK7-Raze";
 const char* const kEmptySlot = "<EMPTY>";
 
 bool IsAsciiLetter (juce::juce_wchar c)
@@ -337,7 +337,7 @@ void NamModelDropdown::filesDropped (const juce::StringArray& files, int, int)
 
     if (! read)
     {
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kAppName, message);
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName, message);
     }
     else
     {

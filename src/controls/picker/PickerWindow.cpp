@@ -3,6 +3,7 @@
 #include "controls/widgets/DropDownCtrl.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "skin/DialogService.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "widgets/KorFxReadout.h"
@@ -17,7 +18,6 @@ namespace
 {
 constexpr int kTitleBarHeight = 57;
 constexpr juce::uint32 kChoiceGuardMs = 200;
-const char* const kAppTitle = "TK7-Raze";
 
 juce::uint32 Argb (const juce::XmlElement& e, const char* name, juce::uint32 fallback = 0)
 {
@@ -828,7 +828,7 @@ void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
             case OrnScrollableListCtrl::reasonMoveDropped:
             case OrnScrollableListCtrl::reasonCopyDropped:
                 // The picker never reorders; whatever the list's reorder mode, a drag gets this answer.
-                DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kAppTitle,
+                DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName,
                                                      "Drag and drop is not supported in the Picker.\n"
                                                      "To use drag and drop, first click Manage below.");
                 break;
@@ -846,7 +846,7 @@ void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     for (int i = 0; i < m_jumpButtons.size(); ++i)
         if (source == static_cast<juce::ChangeBroadcaster*> (m_jumpButtons[i]))
         {
-            if (m_jumpButtons[i]->GetNotifyReason() == 2)
+            if (m_jumpButtons[i]->GetNotifyReason() == kNotifyActivated)
                 JumpTo (m_jumpButtons[i]->getComponentID().getIntValue());
             FocusList();
             return;
@@ -855,7 +855,7 @@ void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     auto isButton = [source] (const std::unique_ptr<ORNPaintedButton>& b) {
         return b != nullptr && source == static_cast<juce::ChangeBroadcaster*> (b.get());
     };
-    auto pressed = [] (const std::unique_ptr<ORNPaintedButton>& b) { return b->GetNotifyReason() == 2; };
+    auto pressed = [] (const std::unique_ptr<ORNPaintedButton>& b) { return b->GetNotifyReason() == kNotifyActivated; };
     if (isButton (m_cancel) || isButton (m_manage) || isButton (m_save) || isButton (m_sortAlpha) || isButton (m_pbBanks))
     {
         if (isButton (m_cancel) && pressed (m_cancel))
@@ -875,12 +875,12 @@ void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (m_search != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_search.get()))
     {
         const int reason = m_search->GetNotifyReason();
-        if (reason == 1)
+        if (reason == kNotifyFocus)
         {
             ShowIf (m_searchClear.get(), false);
             return;
         }
-        if (reason == 10)
+        if (reason == kNotifyValueTyped)
             FillList (SearchText(), ActiveColorFilter());
         UpdateClearButton();
         FocusList();
@@ -892,7 +892,7 @@ void PickerWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
     };
     for (auto* d : { &m_bankDropDown, &m_sortDropDown, &m_filterDropDown })
     {
-        if (! isDropDown (*d) || (*d)->GetNotifyReason() != 4)
+        if (! isDropDown (*d) || (*d)->GetNotifyReason() != kNotifyValueChanged)
             continue;
         if (d == &m_bankDropDown)
         {
@@ -999,5 +999,5 @@ void PickerWindow::SaveSelection()
     if (m_list != nullptr && m_list->GetSelectedCount() > 0)
         CommitSelection (commitMultiple);
     else
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kAppTitle, "You must select an item from the list.");
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kProductName, "You must select an item from the list.");
 }

@@ -7,6 +7,7 @@
 #include "skin/DialogService.h"
 #include "skin/ImageDepot.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-const char* const kAppTitle = "TK7-Raze";
 constexpr int kAllBanksId = 0xFFFF;
 constexpr int kAssignColorBaseId = 1317;
 
@@ -228,7 +228,7 @@ void PickerWindow::JumpTo (int target)
             }
         if (position < 0)
         {
-            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kAppTitle,
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, kProductName,
                                                  "The selected value is not in the current view.\n"
                                                  "Please change the bank and/or search criteria.");
             return;
@@ -496,6 +496,6 @@ void PickerWindow::ExportList()
     // The list replaces the old file only once it is written whole.
     const auto error = WriteFileData (chosen, text.getMemoryBlock());
     if (error.isNotEmpty())
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                              "The list could not be exported to " + chosen.getFullPathName() + ".\n" + error);
 }

@@ -134,7 +134,7 @@ void Z7DropDownCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
             break;
         case PickerWindow::resultManage:
             ClosePicker();
-            NotifyListeners (12, false, 1);
+            NotifyListeners (kNotifyPickerCode4, false, 1);
             break;
         case PickerWindow::resultChosen:
             m_chosenIndex = first;
