@@ -2,6 +2,7 @@
 // byte chooses the models and whether the rest is a whole block (its checksum
 // then mended) or unpacked data (packed into a block here), so the fuzzer's
 // work reaches the unpacking and the block records instead of the checksum.
+#include "../FamilySeeds.h"
 #include "../FuzzSupport.h"
 
 #include "files/PackedPreset.h"
@@ -19,7 +20,7 @@ std::vector<uint8_t> BlockFrom (bool whole, int model, const uint8_t* data, size
 {
     using namespace packedpreset;
     if (! whole) // the stated unpacked length is 16 bits
-        return tk7sim::EncodeSimBlock (model, model == 17 ? 327 : 328, "Fuzz",
+        return tk7sim::EncodeSimBlock (model, tk7fuzz::SeedPreset (model, "").version, "Fuzz",
                                        std::vector<uint8_t> (data, data + std::min (size, (size_t) 0xFFFF)));
     std::vector<uint8_t> block (data, data + size);
     block.resize (tk7sim::SimPresetSize (model), 0);
@@ -57,27 +58,13 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
 
 std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
 {
-    auto record = [] (uint16_t id, int params, int channels) {
-        tk7sim::SimBlockRecord r;
-        r.effectId = id;
-        for (size_t w = 0; w < r.header.size(); ++w)
-            r.header[w] = (uint16_t) (id * 7 + w);
-        r.params = params;
-        r.channels = channels;
-        for (int i = 0; i < params * channels; ++i)
-            r.values.push_back ((uint16_t) (1000 + i));
-        return r;
-    };
+    const auto record = SeedRecord;
     std::vector<juce::MemoryBlock> seeds;
     const int pairs[][2] = { { 1, 0 }, { 0, 1 }, { 2, 1 }, { 1, 2 } }; // indices into kModels
     for (const auto& pair : pairs)
     {
         const int model = kModels[pair[0]];
-        tk7sim::SimPreset p;
-        p.model = model;
-        p.version = model == 17 ? 327 : 328;
-        p.name = "Seed";
-        p.grid.assign ((size_t) (tk7sim::SimGridRows (model) * tk7sim::SimGridColumns (model)), 0);
+        auto p = SeedPreset (model, "Seed");
         p.grid[0] = 37;
         p.grid[1] = 46 | (1u << 16);
         p.grid[2] = 58 | (1u << 16);
