@@ -29,6 +29,28 @@ const COMMAND_TABLE_ENTRY PresetCommandTable[] = {
     END
 };
 
+// The Block menu's rows that the grid cell's menu repeats.
+#define BLOCK_MOVE_AND_CHANNEL_ROWS \
+    SUB ("Move", "Block") \
+        R (1210, "Move Entire Row Up", "Block") \
+        R (1211, "Move Entire Row Down", "Block") \
+        SEP \
+        R (1212, "Move Entire Column Left", "Block") \
+        R (1213, "Move Entire Column Right", "Block") \
+    SUB_END \
+    SEP \
+    R (1206, "Bypass/Engage", "Block") \
+    SUB ("Channel", "Block") \
+        R (2408, "Channel A", "Block") \
+        R (2409, "Channel B", "Block") \
+        R (2410, "Channel C", "Block") \
+        R (2411, "Channel D", "Block") \
+        R (2412, "Channel E", "Block") \
+        R (2413, "Channel F", "Block") \
+        SEP \
+        R (1207, "Next Channel", "Block") \
+    SUB_END
+
 const COMMAND_TABLE_ENTRY BlockCommandTable[] = {
     R (2542, "Undo", "Block")
     R (2543, "Redo", "Block")
@@ -40,25 +62,7 @@ const COMMAND_TABLE_ENTRY BlockCommandTable[] = {
     R (1203, "Delete", "Block")
     R (1208, "Reset Current Channel", "Block")
     R (1205, "Disconnect All", "Block")
-    SUB ("Move", "Block")
-        R (1210, "Move Entire Row Up", "Block")
-        R (1211, "Move Entire Row Down", "Block")
-        SEP
-        R (1212, "Move Entire Column Left", "Block")
-        R (1213, "Move Entire Column Right", "Block")
-    SUB_END
-    SEP
-    R (1206, "Bypass/Engage", "Block")
-    SUB ("Channel", "Block")
-        R (2408, "Channel A", "Block")
-        R (2409, "Channel B", "Block")
-        R (2410, "Channel C", "Block")
-        R (2411, "Channel D", "Block")
-        R (2412, "Channel E", "Block")
-        R (2413, "Channel F", "Block")
-        SEP
-        R (1207, "Next Channel", "Block")
-    SUB_END
+    BLOCK_MOVE_AND_CHANNEL_ROWS
     SEP
     SUB ("All Scenes", "Block")
         R (1214, "Bypass", "Block")
@@ -437,28 +441,11 @@ const COMMAND_TABLE_ENTRY GridBlockCommandTable[] = {
         SEP
         R (1205, "Disconnect All", "Block")
     SUB_END
-    SUB ("Move", "Block")
-        R (1210, "Move Entire Row Up", "Block")
-        R (1211, "Move Entire Row Down", "Block")
-        SEP
-        R (1212, "Move Entire Column Left", "Block")
-        R (1213, "Move Entire Column Right", "Block")
-    SUB_END
-    SEP
-    R (1206, "Bypass/Engage", "Block")
-    SUB ("Channel", "Block")
-        R (2408, "Channel A", "Block")
-        R (2409, "Channel B", "Block")
-        R (2410, "Channel C", "Block")
-        R (2411, "Channel D", "Block")
-        R (2412, "Channel E", "Block")
-        R (2413, "Channel F", "Block")
-        SEP
-        R (1207, "Next Channel", "Block")
-    SUB_END
+    BLOCK_MOVE_AND_CHANNEL_ROWS
     SEP
     END
 };
+#undef BLOCK_MOVE_AND_CHANNEL_ROWS
 
 const COMMAND_TABLE_ENTRY LibrarySubmenuCommandTable[] = {
     R (1700, "Save...", "Block")
