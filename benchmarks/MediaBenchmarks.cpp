@@ -1,10 +1,12 @@
 // The IR and NAM conversion: the portable FFT beside FFTW on the transform
 // the IR conversion uses (16384 complex points), loading a 1 s WAV file,
 // converting it to the normal form with minimum phase and to Finepoint, and
-// a full .nam file converted into the unit's stream.
+// a full .nam file converted into the unit's stream, and its JSON read by the
+// outside-JSON reader beside the framework's reader.
 #include "media/FFT.h"
 #include "media/IrConverter.h"
 #include "media/NamSysex.h"
+#include "skin/JsonReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -147,4 +149,26 @@ void ConvertNamFileToSysexFull (benchmark::State& state)
     }
 }
 BENCHMARK (ConvertNamFileToSysexFull)->Unit (benchmark::kMillisecond);
+
+/** The outside-JSON reader on the model file's text, beside the framework's
+    own JSON reader on the same text (the baseline it was chosen against). */
+void ReadNamJson (benchmark::State& state)
+{
+    const bool framework = state.range (0) != 0;
+    const auto text = NamFile().loadFileAsString();
+    for (auto _ : state)
+    {
+        juce::var value;
+        if (framework)
+            (void) juce::JSON::parse (text, value);
+        else
+            value = JsonReader::Read (text).value;
+        if (! value.isObject())
+            state.SkipWithError ("the text did not read");
+        benchmark::DoNotOptimize (value);
+    }
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) text.getNumBytesAsUTF8());
+    state.SetLabel (framework ? "framework JSON reader" : "outside-JSON reader");
+}
+BENCHMARK (ReadNamJson)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -12,6 +12,12 @@ target_include_directories(tk7_core PUBLIC "${CMAKE_SOURCE_DIR}/src")
 target_compile_options(tk7_core PRIVATE ${TK7_WARNINGS})
 target_link_libraries(tk7_core PUBLIC tk7_juce)
 
+# JSON from outside is read by a parser made for untrusted input (skin/JsonReader.cpp).
+pkg_check_modules(TK7_SIMDJSON REQUIRED simdjson)
+set_source_files_properties("${CMAKE_SOURCE_DIR}/src/skin/JsonReader.cpp" PROPERTIES
+  INCLUDE_DIRECTORIES "${TK7_SIMDJSON_INCLUDE_DIRS}" COMPILE_OPTIONS "${TK7_SIMDJSON_CFLAGS_OTHER}")
+target_link_libraries(tk7_core PRIVATE ${TK7_SIMDJSON_LINK_LIBRARIES})
+
 
 # Embedded resource archives, when the resource pipeline is present.
 include("${CMAKE_SOURCE_DIR}/cmake/Resources.cmake" OPTIONAL)

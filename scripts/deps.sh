@@ -6,7 +6,7 @@ TK7_PACKAGES=(
   juce-modules-source
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
   libxinerama-dev libxcursor-dev libxext-dev libcurl4-openssl-dev zlib1g-dev
-  libpng-dev libjpeg-dev
+  libpng-dev libjpeg-dev libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev sox
   xvfb xauth fonts-dejavu-core python3
   clang libclang-rt-14-dev

@@ -49,13 +49,8 @@ MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* 
 {
     if (container != nullptr)
     {
-        m_commandTarget = container->m_commandTarget;
-        m_deviceManager = container->m_deviceManager;
-        m_configuration = container->m_configuration;
+        static_cast<APP_SERVICES&> (*this) = APP_SERVICES::Of (container);
         m_transport = container->m_transport;
-        m_localizedText = container->m_localizedText;
-        m_skinManager = container->m_skinManager;
-        m_imageDepot = container->m_imageDepot;
         m_deviceLockSlot = container->m_deviceLockSlot;
     }
     if (auto* app = OstraApplication::GetInstance())

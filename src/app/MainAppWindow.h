@@ -5,6 +5,7 @@
 // runs the device tick, carries out a requested pause or resume, sets the
 // polling periods and starts the next queued interface task.
 #include "app/AboutBoxOverlay.h"
+#include "app/AppServices.h"
 #include "link/DeviceLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -83,6 +84,7 @@ struct SelfTimedRequest
 };
 
 class MainAppWindow : public juce::DocumentWindow,
+                      public APP_SERVICES,
                       public juce::Button::Listener,
                       public juce::Timer,
                       public juce::ChangeBroadcaster,
@@ -151,13 +153,8 @@ public:
     juce::Array<int> m_uiTaskQueue;
     bool m_firmwareToolLaunched = false;
 
-    OstraCommandTarget* m_commandTarget = nullptr;
-    TK7DeviceManager* m_deviceManager = nullptr;
-    TK7GlobalConfiguration* m_configuration = nullptr;
+    // The managers shared with the content are APP_SERVICES'.
     MidiProcessing* m_transport = nullptr;
-    LocalizedText* m_localizedText = nullptr;
-    SkinManager* m_skinManager = nullptr;
-    TK7ImageDepot* m_imageDepot = nullptr;
     DeviceLockHolder* m_deviceLockSlot = nullptr;
     juce::ApplicationCommandManager* m_commandManager = nullptr;
 

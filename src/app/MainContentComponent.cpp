@@ -12,7 +12,6 @@
 #include "commands/MenuBarModel.h"
 #include "commands/OstraCommandTarget.h"
 #include "controls/OstraControlManager.h"
-#include "controls/OstraControlManager.h"
 #include "controls/Z7PageLayout.h"
 #include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
@@ -20,7 +19,6 @@
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 #include "model/LayoutManager.h"
-#include "model/LayoutManagerTK7.h"
 #include "model/LayoutManagerTK7.h"
 #include "skin/DialogService.h"
 #include "skin/ImageDepot.h"
@@ -46,11 +44,9 @@ void FocusOffHide (juce::Component& c)
 }
 
 //==============================================================================
-// The scaled children, in the order they are scaled. Panels that are not built
-// yet (control bar, grid, editor, picker, preferences, tuner, modifier,
-// sequencer, bundle dialogs, manager, browser, library save, quick build, scene
-// manager, amp information, switch editors, foot-controller dialogs, perform
-// controls, songs) take their rows at their place in this order.
+// The scaled children, in the order they are scaled. The panels still to come
+// (preferences, manager, browser, switch editors, foot-controller dialogs,
+// songs) take their rows at their place in this order.
 using ScalableSlot = ORNResizableComponent* (*) (const Content&);
 const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_controlUnit.get(); },
@@ -73,9 +69,9 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
 };
 
-// The dialogs whose visibility keeps communication from pausing. The picker,
-// preferences, tuner, modifier, sequencer, manager, browser, library save,
-// foot-controller dialogs, bundle dialogs and songs window join this list.
+// The dialogs whose visibility keeps communication from pausing. The
+// preferences, manager, browser, library save, foot-controller dialogs and
+// songs window join this list.
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
@@ -87,10 +83,9 @@ const ComponentSlot kPauseBlockingDialogs[] = {
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
-// step to run (0: always). The picker, preferences, tuner, modifier,
-// sequencer, bundle, songs, manager, browser, library-save and foot-controller
-// dialogs take their rows before the About box and the device picker as their
-// order says.
+// step to run (0: always). The preferences, songs, manager, browser,
+// library-save and foot-controller dialogs take their rows before the About box
+// and the device picker as their order says.
 enum HideCondition
 {
     hideAlways = 0,
@@ -101,37 +96,37 @@ struct HideStep
 {
     ComponentSlot slot;
     HideCondition condition;
-    void (*hide) (Content&, juce::Component&, bool& result);
+    void (*hide) (Content&, juce::Component&);
 };
 const HideStep kHideAllDialogs[] = {
     { [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); }, hideAlways,
-      [] (Content&, juce::Component& picker, bool&) {
+      [] (Content&, juce::Component& picker) {
           auto& p = static_cast<PickerWindow&> (picker);
           p.SetResult (PickerWindow::resultClosed, {});
           p.sendSynchronousChangeMessage();
           p.Close();
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_tuner->Close(); } },
+      [] (Content& c, juce::Component&) { c.m_tuner->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_modifierDialog->Close(); } },
+      [] (Content& c, juce::Component&) { c.m_modifierDialog->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_sequencer->Close(); } },
+      [] (Content& c, juce::Component&) { c.m_sequencer->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_bundleExport->Hide(); } },
+      [] (Content& c, juce::Component&) { c.m_bundleExport->Hide(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, hideAlways,
-      [] (Content& c, juce::Component&, bool&) { c.m_bundleImport->Close(); } },
+      [] (Content& c, juce::Component&) { c.m_bundleImport->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
-      [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
+      [] (Content&, juce::Component& about) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
-      [] (Content& c, juce::Component& picker, bool&) {
+      [] (Content& c, juce::Component& picker) {
           FocusOffHide (picker);
           c.m_deviceEnumerator->SetResult (DeviceEnumerator::resultCancelled);
       } },
 };
 
-// HidePanels, in order: quick build, scene manager, the two switch editors and
-// (with the flag) the performance controls, each added with its panel.
+// HidePanels, in order: quick build, scene manager, the two switch editors
+// (added with their panel) and, with the flag, the performance controls.
 struct PanelHideStep
 {
     ComponentSlot slot;
@@ -485,26 +480,11 @@ void RegisterPanelCommandRows()
 
 MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow (owner)
 {
+    auto& services = static_cast<APP_SERVICES&> (*this);
     if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
-    {
-        auto* container = app->m_container;
-        m_commandTarget = container->m_commandTarget;
-        m_deviceManager = container->m_deviceManager;
-        m_configuration = container->m_configuration;
-        m_imageDepot = container->m_imageDepot;
-        m_localizedText = container->m_localizedText;
-        m_skinManager = container->m_skinManager;
-    }
+        services = APP_SERVICES::Of (app->m_container);
     else if (owner != nullptr)
-    {
-        // A window built outside the application (tests) hands its own managers.
-        m_commandTarget = owner->m_commandTarget;
-        m_deviceManager = owner->m_deviceManager;
-        m_configuration = owner->m_configuration;
-        m_imageDepot = owner->m_imageDepot;
-        m_localizedText = owner->m_localizedText;
-        m_skinManager = owner->m_skinManager;
-    }
+        services = owner->Services(); // a window built outside the application (tests) hands its own
     m_commandShell = std::make_unique<AppCommandShell> (owner, *this);
     ReadSkinSettings();
     CreateChildComponents();
@@ -1078,8 +1058,12 @@ bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevice
             || (step.condition == hideWithDevicePicker && ! alsoDevicePicker))
             continue;
         auto* component = step.slot (*this);
-        if (component != nullptr && component->isVisible())
-            step.hide (*this, *component, result);
+        if (component == nullptr || ! component->isVisible())
+            continue;
+        step.hide (*this, *component);
+        // A dialog its listeners kept open refused to close.
+        if (component->isVisible())
+            result = false;
     }
     return result;
 }

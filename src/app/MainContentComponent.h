@@ -2,9 +2,10 @@
 // The main window's content: one component at the 1280 by 932 design size that
 // owns every panel, dialog and overlay of the editor, the operation progress
 // bar and the message bubble. Each ordered list of panels (creation, scaling,
-// hiding) is one table in MainContentComponent.cpp; a panel that is not built
-// yet has no slot and no row, and its issue adds both.
+// hiding) is one table in MainContentComponent.cpp; a panel to come adds its
+// slot and its rows there.
 #include "app/AboutBoxOverlay.h"
+#include "app/AppServices.h"
 #include "app/DeviceEnumerator.h"
 #include "app/PausedCommContent.h"
 #include "controls/picker/PickerWindow.h"
@@ -19,7 +20,6 @@
 #include "panels/PanelCommands.h"
 #include "panels/QuickBuildPanel.h"
 #include "editor/EffectEditorContent.h"
-#include "controls/picker/PickerWindow.h"
 #include "files/PresetCabBundleExport.h"
 #include "files/PresetCabBundleImport.h"
 #include "panels/PerformCtrlsPanel.h"
@@ -42,7 +42,11 @@ class LocalizedText;
 class SkinManager;
 class PickerWindow;
 
-class MainContentComponent : public juce::Component, public juce::DragAndDropContainer, public juce::AsyncUpdater
+
+class MainContentComponent : public juce::Component,
+                             public juce::DragAndDropContainer,
+                             public juce::AsyncUpdater,
+                             public APP_SERVICES
 {
 public:
     explicit MainContentComponent (MainAppWindow* owner);
@@ -101,12 +105,7 @@ public:
 
     const int m_designWidth = 1280, m_designHeight = 932;
 
-    OstraCommandTarget* m_commandTarget = nullptr;
-    TK7DeviceManager* m_deviceManager = nullptr;
-    TK7GlobalConfiguration* m_configuration = nullptr;
-    TK7ImageDepot* m_imageDepot = nullptr;
-    LocalizedText* m_localizedText = nullptr;
-    SkinManager* m_skinManager = nullptr;
+    // The application's managers are APP_SERVICES'.
     MainAppWindow* m_mainWindow = nullptr;
 
     juce::Font m_bubbleFont;

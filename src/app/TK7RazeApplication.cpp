@@ -17,7 +17,6 @@
 #include "editor/EffectEditorContent.h"
 #include "link/MidiProcessing.h"
 #include "media/MediaConversion.h"
-#include "model/BlockLibraryTK7.h"
 #include "model/LayoutManagerTK7.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"

@@ -29,6 +29,28 @@ const COMMAND_TABLE_ENTRY PresetCommandTable[] = {
     END
 };
 
+// The Block menu's rows that the grid cell's menu repeats.
+#define BLOCK_MOVE_AND_CHANNEL_ROWS \
+    SUB ("Move", "Block") \
+        R (Cmd::moveRowUp, "Move Entire Row Up", "Block") \
+        R (Cmd::moveRowDown, "Move Entire Row Down", "Block") \
+        SEP \
+        R (Cmd::moveColumnLeft, "Move Entire Column Left", "Block") \
+        R (Cmd::moveColumnRight, "Move Entire Column Right", "Block") \
+    SUB_END \
+    SEP \
+    R (Cmd::bypassEngage, "Bypass/Engage", "Block") \
+    SUB ("Channel", "Block") \
+        R (Cmd::channelA, "Channel A", "Block") \
+        R (Cmd::channelB, "Channel B", "Block") \
+        R (Cmd::channelC, "Channel C", "Block") \
+        R (Cmd::channelD, "Channel D", "Block") \
+        R (Cmd::channelE, "Channel E", "Block") \
+        R (Cmd::channelF, "Channel F", "Block") \
+        SEP \
+        R (Cmd::nextChannel, "Next Channel", "Block") \
+    SUB_END
+
 const COMMAND_TABLE_ENTRY BlockCommandTable[] = {
     R (Cmd::undo, "Undo", "Block")
     R (Cmd::redo, "Redo", "Block")
@@ -40,25 +62,7 @@ const COMMAND_TABLE_ENTRY BlockCommandTable[] = {
     R (Cmd::deleteBlock, "Delete", "Block")
     R (Cmd::resetCurrentChannel, "Reset Current Channel", "Block")
     R (Cmd::disconnectAll, "Disconnect All", "Block")
-    SUB ("Move", "Block")
-        R (Cmd::moveRowUp, "Move Entire Row Up", "Block")
-        R (Cmd::moveRowDown, "Move Entire Row Down", "Block")
-        SEP
-        R (Cmd::moveColumnLeft, "Move Entire Column Left", "Block")
-        R (Cmd::moveColumnRight, "Move Entire Column Right", "Block")
-    SUB_END
-    SEP
-    R (Cmd::bypassEngage, "Bypass/Engage", "Block")
-    SUB ("Channel", "Block")
-        R (Cmd::channelA, "Channel A", "Block")
-        R (Cmd::channelB, "Channel B", "Block")
-        R (Cmd::channelC, "Channel C", "Block")
-        R (Cmd::channelD, "Channel D", "Block")
-        R (Cmd::channelE, "Channel E", "Block")
-        R (Cmd::channelF, "Channel F", "Block")
-        SEP
-        R (Cmd::nextChannel, "Next Channel", "Block")
-    SUB_END
+    BLOCK_MOVE_AND_CHANNEL_ROWS
     SEP
     SUB ("All Scenes", "Block")
         R (Cmd::bypassInAllScenes, "Bypass", "Block")
@@ -437,28 +441,11 @@ const COMMAND_TABLE_ENTRY GridBlockCommandTable[] = {
         SEP
         R (Cmd::disconnectAll, "Disconnect All", "Block")
     SUB_END
-    SUB ("Move", "Block")
-        R (Cmd::moveRowUp, "Move Entire Row Up", "Block")
-        R (Cmd::moveRowDown, "Move Entire Row Down", "Block")
-        SEP
-        R (Cmd::moveColumnLeft, "Move Entire Column Left", "Block")
-        R (Cmd::moveColumnRight, "Move Entire Column Right", "Block")
-    SUB_END
-    SEP
-    R (Cmd::bypassEngage, "Bypass/Engage", "Block")
-    SUB ("Channel", "Block")
-        R (Cmd::channelA, "Channel A", "Block")
-        R (Cmd::channelB, "Channel B", "Block")
-        R (Cmd::channelC, "Channel C", "Block")
-        R (Cmd::channelD, "Channel D", "Block")
-        R (Cmd::channelE, "Channel E", "Block")
-        R (Cmd::channelF, "Channel F", "Block")
-        SEP
-        R (Cmd::nextChannel, "Next Channel", "Block")
-    SUB_END
+    BLOCK_MOVE_AND_CHANNEL_ROWS
     SEP
     END
 };
+#undef BLOCK_MOVE_AND_CHANNEL_ROWS
 
 const COMMAND_TABLE_ENTRY LibrarySubmenuCommandTable[] = {
     R (Cmd::librarySave, "Save...", "Block")

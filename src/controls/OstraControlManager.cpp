@@ -323,127 +323,369 @@ int OstraControlManager::ArcOriginOverride (int32_t blockType, int32_t paramId)
 }
 
 //==============================================================================
-std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16_t effectIdArg, const EditorControl* entry,
-                                                                          const PageLayout* pageLayout, bool mixerArea,
-                                                                          PickerWindow* picker)
+// Building a control from an editor entry, step by step.
+
+/** What an editor entry asks for, as the steps before the widget work it out. */
+struct OstraControlManager::ControlPlan
 {
-    // 1-3: entry, effect id, block type.
-    if (entry == nullptr)
-        return nullptr;
-    const auto* family = dynamic_cast<const Z7EditorControl*> (entry);
-    const int32_t type = entry->m_controlType;
-    if (type < 2 || type > 117)
-        return nullptr;
+    const EditorControl* entry = nullptr;
+    const Z7EditorControl* family = nullptr; // the family's extras, when the entry has them
+    int32_t type = 0;
+    uint16_t effectId = 0;
+    int32_t blockType = 0;
+    uint16_t paramId = 0;
+    uint16_t modifierParamId = 0;
+    // From the parameter's definition.
+    uint32_t displayKind = 0;
+    float minimum = 0.0f, maximum = 0.0f;
+    bool hasModifier = false;
+    /** No effect block behind the entry (effect 0 or a shunt). */
+    bool effectLess = false;
+    /** The global-mix button's parameter of a mix knob. */
+    bool partner = false;
+    int32_t partnerId = 65535;
+    juce::Point<int> position;
+    float contrastOpacity = 1.0f;
+};
 
-    const uint16_t effectId = entry->m_hasEffectId ? entry->m_effectId : effectIdArg;
-    const int32_t blockType = effectId > 1023 ? 6 : EffectIdToTypeIndex (effectId);
+struct OstraControlManager::MadeWidget
+{
+    std::unique_ptr<ORNEffectParam> control;
+    juce::Component* component = nullptr;
+};
 
-    // 4: the current scene, read under the status lock.
-    int32_t scene = 0;
-    if (auto* device = m_services.deviceManager)
+int32_t OstraControlManager::CurrentScene() const
+{
+    auto* device = m_services.deviceManager;
+    if (device == nullptr)
+        return 0;
+    const juce::ScopedLock sl (device->statusLock);
+    return device->statusValid ? juce::jlimit (0, 7, (int) device->status.scene) : 0;
+}
+
+bool OstraControlManager::ResolveParameter (ControlPlan& plan, uint16_t effectIdArg) const
+{
+    const auto* entry = plan.entry;
+    plan.effectId = entry->m_hasEffectId ? entry->m_effectId : effectIdArg;
+    plan.blockType = plan.effectId > 1023 ? 6 : EffectIdToTypeIndex (plan.effectId);
+    plan.paramId = entry->m_parameterId;
+    if (plan.blockType == 53)
     {
-        const juce::ScopedLock sl (device->statusLock);
-        if (device->statusValid)
-            scene = juce::jlimit (0, 7, (int) device->status.scene);
-    }
-
-    // 5: parameter id.
-    uint16_t paramId = entry->m_parameterId;
-    if (blockType == 53)
-    {
-        if (paramId == 0 || paramId == 64 || paramId == 128 || paramId == 192)
+        if (plan.paramId == 0 || plan.paramId == 64 || plan.paramId == 128 || plan.paramId == 192)
         {
             // A row outside 1..8 would address another group's parameter: no control.
             const int row = LeadingDigits (entry->m_label);
             if (row < 1 || row > 8)
-                return nullptr;
-            paramId = (uint16_t) (paramId + row - 1 + 8 * scene);
+                return false;
+            plan.paramId = (uint16_t) (plan.paramId + row - 1 + 8 * CurrentScene());
         }
     }
-    else if (family != nullptr && family->m_parameterOffset != 0)
+    else if (plan.family != nullptr && plan.family->m_parameterOffset != 0)
     {
-        paramId = (uint16_t) (paramId + family->m_parameterOffset);
+        plan.paramId = (uint16_t) (plan.paramId + plan.family->m_parameterOffset);
     }
+    plan.modifierParamId = entry->m_hasModifierParam ? entry->m_modifierParamId : plan.paramId;
+    return true;
+}
 
-    // 6-7: modifier parameter and definition.
-    const uint16_t modifierParamId = entry->m_hasModifierParam ? entry->m_modifierParamId : paramId;
-    uint32_t displayKind = 0;
-    float minimum = 0.0f, maximum = 0.0f;
-    bool hasModifier = false;
-    if (auto* effects = m_services.effectManager)
+void OstraControlManager::ReadDefinition (ControlPlan& plan) const
+{
+    auto* effects = m_services.effectManager;
+    if (effects == nullptr)
+        return;
+    const juce::ScopedLock sl (effects->GetDefinitionsLock());
+    if (auto* def = effects->FindParamDefinition (plan.effectId, plan.paramId))
     {
-        const juce::ScopedLock sl (effects->GetDefinitionsLock());
-        if (auto* def = effects->FindParamDefinition (effectId, paramId))
+        plan.displayKind = (uint32_t) def->GetDisplayKind();
+        plan.minimum = def->minimum * def->displayScale;
+        plan.maximum = def->maximum * def->displayScale;
+        plan.hasModifier = def->CanTakeModifier();
+    }
+}
+
+namespace
+{
+/** Effect-less entries, and the global-mix partner of a block type's mix parameter. */
+void FindMixPartner (OstraControlManager::ControlPlan& plan)
+{
+    plan.effectLess = plan.effectId == 0 || (plan.effectId & ~0x3F) == 1024;
+    if (plan.effectLess)
+        return;
+    if (const auto* info = GetEffectTypeInfo (plan.blockType))
+        if (info->mixParam != -1 && info->mixParam == (int32_t) plan.paramId)
         {
-            displayKind = (uint32_t) def->GetDisplayKind();
-            minimum = def->minimum * def->displayScale;
-            maximum = def->maximum * def->displayScale;
-            hasModifier = def->CanTakeModifier();
+            plan.partnerId = info->globalMixParam;
+            plan.partner = plan.partnerId != -1;
+            if (! plan.partner)
+                plan.partnerId = 65535;
         }
-    }
+}
 
-    // 8-9: effect-less entries and the global-mix partner.
-    const bool effectLess = effectId == 0 || (effectId & ~0x3F) == 1024;
-    bool partner = false;
-    int32_t partnerId = 65535;
-    if (! effectLess)
-        if (const auto* info = GetEffectTypeInfo (blockType))
-            if (info->mixParam != -1 && info->mixParam == (int32_t) paramId)
-            {
-                partnerId = info->globalMixParam;
-                partner = partnerId != -1;
-                if (! partner)
-                    partnerId = 65535;
-            }
-
-    // 10: position.
+/** The entry's exact place, or its grid place in the page's parameter or mixer area plus its offsets. */
+juce::Point<int> EntryPosition (const EditorControl& entry, const PageLayout* pageLayout, bool mixerArea)
+{
+    if (entry.m_hasExactPosition)
+        return { entry.m_exactX, entry.m_exactY };
     int x = 0, y = 0;
-    if (entry->m_hasExactPosition)
+    if (pageLayout != nullptr)
     {
-        x = entry->m_exactX;
-        y = entry->m_exactY;
+        x = (mixerArea ? pageLayout->m_mixerX : pageLayout->m_parametersX)
+            + entry.m_column * (mixerArea ? pageLayout->m_mixerSpacingX : pageLayout->m_parametersSpacingX);
+        y = (mixerArea ? pageLayout->m_mixerY : pageLayout->m_parametersY)
+            + entry.m_row * (mixerArea ? pageLayout->m_mixerSpacingY : pageLayout->m_parametersSpacingY);
     }
-    else
+    if (entry.m_hasOffsetX)
+        x += entry.m_offsetX;
+    if (entry.m_hasOffsetY)
+        y += entry.m_offsetY;
+    return { x, y };
+}
+
+/** Placement, with the exceptions of the bypass kinds and the section and separator labels. */
+void PlaceControl (juce::Component& component, const OstraControlManager::ControlPlan& plan, const PageLayout* pageLayout)
+{
+    const int type = plan.type;
+    const auto* family = plan.family;
+    component.setTopLeftPosition (plan.position);
+    if (type >= 32 && type <= 35 && ! plan.entry->m_hasExactPosition)
+        if (auto* buttons = dynamic_cast<const Z7PageLayout*> (pageLayout))
+            component.setTopLeftPosition (type == 33   ? buttons->m_btnIgnoreScenePosition
+                                          : type == 34 ? buttons->m_btnKillDryPosition
+                                                       : buttons->m_btnBypassPosition);
+    if (type == 73)
     {
-        if (pageLayout != nullptr)
+        const int width = family != nullptr && family->m_sectionLabelColumns > 0 && pageLayout != nullptr
+                              ? family->m_sectionLabelColumns * pageLayout->m_parametersSpacingX
+                              : (family != nullptr ? family->m_sectionLabelPixels : component.getWidth());
+        component.setSize (width, component.getHeight());
+    }
+    else if (type == 77 && family != nullptr)
+    {
+        component.setSize (component.getWidth(), family->m_separatorHeight);
+    }
+}
+
+/** The binding's fields. Where the layout's fields land: the controlling
+    parameter in m_layoutFlag, m_layoutValue, m_layoutValues and m_layoutTexts;
+    the dynamic-info flag in m_layoutOption; the modifier parameter in
+    m_altParamId; the secondary parameter in m_altValue; the dynamic parameter
+    id in m_entryValueSet and m_entryValue. */
+void BindControl (ORNEffectParam& b, const OstraControlManager::ControlPlan& plan)
+{
+    const auto* entry = plan.entry;
+    const auto* family = plan.family;
+    b.m_effectId = plan.effectId;
+    b.m_paramId = plan.paramId;
+    b.m_displayType = plan.displayKind;
+    if (b.m_rangeMin != plan.minimum || b.m_rangeMax != plan.maximum)
+    {
+        b.m_rangeMin = plan.minimum;
+        b.m_rangeMax = plan.maximum;
+        b.m_rangeFlag = false;
+        b.RangeChanged();
+    }
+    b.m_layoutOption = entry->m_dynamicParamInfo;
+    b.SetParamName (entry->m_label);
+    if (b.m_hasModifier != plan.hasModifier)
+    {
+        b.m_hasModifier = plan.hasModifier;
+        b.ModifierAttachedChanged();
+    }
+    b.m_altParamId = plan.modifierParamId;
+    b.m_modifierCodeEnabled = false;
+    b.m_layoutFlag = entry->m_hasControllingParam;
+    b.m_layoutValue = (int16_t) entry->m_controllingParamId;
+    b.m_layoutValues.clearQuick();
+    for (auto v : entry->m_controllingValues)
+        b.m_layoutValues.add (v);
+    b.m_layoutTexts = entry->m_controllingTexts;
+    if (plan.partner)
+        if (auto* secondary = b.GetAttachedParam())
         {
-            x = (mixerArea ? pageLayout->m_mixerX : pageLayout->m_parametersX)
-                + entry->m_column * (mixerArea ? pageLayout->m_mixerSpacingX : pageLayout->m_parametersSpacingX);
-            y = (mixerArea ? pageLayout->m_mixerY : pageLayout->m_parametersY)
-                + entry->m_row * (mixerArea ? pageLayout->m_mixerSpacingY : pageLayout->m_parametersSpacingY);
+            secondary->m_effectId = plan.effectId;
+            secondary->m_paramId = (uint16_t) plan.partnerId;
         }
-        if (entry->m_hasOffsetX)
-            x += entry->m_offsetX;
-        if (entry->m_hasOffsetY)
-            y += entry->m_offsetY;
+    if (family != nullptr)
+    {
+        if (family->m_messageId != -1)
+            b.m_messageCode = family->m_messageId;
+        b.m_disabledText = family->m_disabledText;
+        if (family->m_hasSecondaryParam)
+            b.m_altValue = (int16_t) family->m_secondaryParamId;
+        if (family->m_hasOffsetParam)
+        {
+            b.m_entryValueSet = true;
+            b.m_entryValue = (int16_t) family->m_offsetParamId;
+        }
+    }
+    b.m_firstUse = false;
+}
+
+/** The family's knob: label colour, sweep, tracking, arc opacity and origin. */
+void FinishKnob (Z7RotaryKnob& knob, const OstraControlManager::ControlPlan& plan, const OstraGlobalConfiguration* config)
+{
+    const auto& family = *plan.family;
+    if (family.m_hasLabelColour && knob.m_label != nullptr)
+        knob.m_label->setColour (juce::Label::textColourId, juce::Colour (family.m_labelColour));
+    knob.SetAngleRange (300.0f);
+    if (config != nullptr)
+    {
+        if (config->m_knobTracking == 1)
+            knob.m_dragMode = 0;
+        else if (config->m_knobTracking == 2)
+            knob.m_dragMode = 1;
+    }
+    knob.SetArcValueOpacity (plan.contrastOpacity);
+    knob.m_disableOnMarker = true;
+    knob.m_markerChar = 40;
+    const int direction = family.m_knobDirection;
+    knob.SetArcOrigin (direction == Z7EditorControl::kKnobBipolar
+                           ? 0.0f
+                           : (direction == Z7EditorControl::kKnobReverse ? knob.m_arcEnd : knob.m_arcStart));
+    if (! plan.effectLess)
+    {
+        const int override = OstraControlManager::ArcOriginOverride (plan.blockType, plan.paramId);
+        if (override == 0)
+            knob.SetArcOrigin (0.0f);
+        else if (override == 1)
+            knob.SetArcOrigin (knob.m_arcEnd);
+    }
+}
+
+/** The slider bar fills in the knob direction of the family entry. */
+void FinishSliderBar (ORNSliderBar& bar, const Z7EditorControl& family)
+{
+    const int direction = family.m_knobDirection == Z7EditorControl::kKnobBipolar ? 2
+                          : family.m_knobDirection == Z7EditorControl::kKnobReverse ? 1 : 0;
+    if (bar.m_style.fillMode != direction)
+    {
+        bar.m_style.fillMode = direction;
+        bar.ApplyStyle();
+        bar.repaint();
+    }
+}
+
+/** Meters: the entry's decibel range and marker (not for type 71), the contrast opacity. */
+void FinishMeter (Z7MeterCtrl& meter, const OstraControlManager::ControlPlan& plan)
+{
+    const auto& family = *plan.family;
+    if (plan.type != 71)
+    {
+        meter.m_dbLow = family.m_minDb;
+        meter.m_dbHigh = family.m_maxDb;
+        if (auto* bar = meter.GetMeterBar())
+            bar->SetLevel (0.0f, family.m_minDb, family.m_maxDb);
+        meter.SetMarker (family.m_useMarker, juce::Colour (family.m_markerColour));
+    }
+    meter.SetOpacity (plan.contrastOpacity);
+}
+
+/** The wheel as the settings ask: normal, reversed or off. */
+void ApplyWheelSettings (ORNEffectParam& b, const OstraGlobalConfiguration* config)
+{
+    if (config == nullptr)
+        return;
+    const int scrolling = config->m_mouseScrolling;
+    bool changed = false;
+    if (scrolling == 1 && b.m_wheelReversed)
+        b.m_wheelReversed = false, changed = true;
+    else if (scrolling == 2 && ! b.m_wheelReversed)
+        b.m_wheelReversed = true, changed = true;
+    else if (scrolling == 3 && b.m_wheelEnabled)
+        b.m_wheelEnabled = false, changed = true;
+    if (changed)
+        b.WheelSettingsChanged();
+}
+
+/** Graphs: the curves the entry lists, its oscilloscope flag and the markers' parameters. */
+void FinishGraph (Z7GraphCtrl& graph, const Z7EditorControl& family)
+{
+    for (auto index : family.m_graphIndices)
+        if (index >= 0 && index <= 3)
+            graph.m_slots[(size_t) index].enabled = true;
+    graph.m_style.graphOScope = family.m_graphOScope;
+    if (family.m_graphMarkerX >= 0)
+        for (auto index : family.m_graphIndices)
+            if (index >= 0 && index <= 3)
+            {
+                graph.m_slots[(size_t) index].markerXParam = family.m_graphMarkerX;
+                graph.m_slots[(size_t) index].markerYParam = family.m_graphMarkerY >= 0 ? family.m_graphMarkerY : 0xFFFF;
+            }
+}
+
+/** What each kind of widget still needs once bound. */
+void FinishControl (ORNEffectParam& b, juce::Component& component, const OstraControlManager::ControlPlan& plan,
+                    const OstraGlobalConfiguration* config)
+{
+    const auto* family = plan.family;
+    const int type = plan.type;
+    if (family != nullptr)
+    {
+        if (auto* knob = dynamic_cast<Z7RotaryKnob*> (&component))
+            FinishKnob (*knob, plan, config);
+        if (auto* bar = dynamic_cast<ORNSliderBar*> (&component))
+            FinishSliderBar (*bar, *family);
+        if (auto* meter = dynamic_cast<Z7MeterCtrl*> (&component))
+            FinishMeter (*meter, plan);
     }
 
-    // 11: the widget.
+    // The lock list, without repeats.
+    for (auto id : plan.entry->m_lockParamIds)
+        b.m_valueList.addIfNotAlreadyThere ((uint16_t) id);
+
+    ApplyWheelSettings (b, config);
+
+    // The increment kind; the cab number always steps by one.
+    const auto kind = plan.displayKind;
+    b.m_stepMode = (type == 106 || kind == 1 || kind == 10 || kind == 11 || kind == 12) ? 1 : 2;
+
+    component.setName (plan.entry->m_label);
+
+    if (family != nullptr)
+        if (auto* graph = dynamic_cast<Z7GraphCtrl*> (&component))
+            FinishGraph (*graph, *family);
+
+    // The cab's bank drop-downs show each entry as its number and name.
+    if (plan.blockType == 11 && plan.paramId >= 85 && plan.paramId <= 88)
+        if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (&component))
+        {
+            dropDown->m_nameAndText = true;
+            if (dropDown->m_selectedIndex >= 0)
+                dropDown->SetSelectedIndex (dropDown->m_selectedIndex, false);
+        }
+
+    // The value box shows its text through the binding's name; its start text wins. The MIDI
+    // block's number boxes are named by their row ("1" to "8"), which is no value: they stay
+    // empty until the unit's value arrives.
+    if (type == 107 || type == 108 || type == 112)
+        if (auto* box = dynamic_cast<KorFxReadout*> (&component))
+            box->SetValueText (type == 112 ? juce::String() : juce::String ("0"));
+}
+} // namespace
+
+OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const ControlPlan& plan, PickerWindow* picker)
+{
+    const int32_t type = plan.type;
+    const auto* family = plan.family;
     // The kill-dry button looks like the bypass button.
     const juce::String templateName = type == 34 ? juce::String ("btnBypass") : LookupIdString (kControlTypeNames, type);
     auto& s = *m_store;
     const int ti = Store::Find (templateName);
     const int slot = ti >= 0 ? s.slot[(size_t) ti] : -1;
-    const juce::String& name = entry->m_label;
-    std::unique_ptr<ORNEffectParam> control;
-    juce::Component* component = nullptr;
-    auto keep = [&] (auto widget)
+    const juce::String& name = plan.entry->m_label;
+    MadeWidget made;
+    auto keep = [&made] (auto widget)
     {
         if (widget == nullptr)
             return;
-        component = widget.get();
-        control.reset (widget.release());
+        made.component = widget.get();
+        made.control.reset (widget.release());
     };
-
-    int32_t opacityKnobContrast = 3;
-    if (auto* config = m_services.configuration)
-        opacityKnobContrast = config->m_knobContrast;
-    const float contrastOpacity = KnobContrastOpacity (opacityKnobContrast);
 
     if (type >= 2 && type <= 10)
     {
         if (auto* style = Store::Slot (s.knobs, slot))
-            keep (Z7RotaryKnob::Create (*style, name, type <= 3 && partner, type <= 3 && partner ? (int16_t) partnerId : (int16_t) 0));
+            keep (Z7RotaryKnob::Create (*style, name, type <= 3 && plan.partner, type <= 3 && plan.partner ? (int16_t) plan.partnerId : (int16_t) 0));
     }
     else if (type == 11 || type == 12 || type == 13 || type == 15)
     {
@@ -485,12 +727,12 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
         if (auto* style = Store::Slot (s.dropDowns, slot))
         {
             auto dropDown = Z7DropDownCtrl::Create (*style);
-            // 12: the parameter's value list; without one the drop-down stays empty and
+            // The parameter's value list; without one the drop-down stays empty and
             // keeps no picker.
             juce::StringArray names, texts;
             juce::Array<int32_t> ids;
             juce::Array<bool> flags;
-            if (dropDown != nullptr && GetParameterValueList (effectId, paramId, names, texts, ids, flags))
+            if (dropDown != nullptr && GetParameterValueList (plan.effectId, plan.paramId, names, texts, ids, flags))
                 dropDown->SetPickerItems (picker, names, texts, ids, flags, 0);
             keep (std::move (dropDown));
         }
@@ -505,7 +747,7 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
         if (auto* style = Store::Slot (s.dropDowns, slot))
         {
             auto nam = NamModelDropdown::Create (*style);
-            // 13: the NAM extras.
+            // The NAM extras.
             nam->m_showManage = true;
             nam->m_columnDividers = true;
             nam->m_reorderMode = true;
@@ -513,7 +755,7 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
             juce::StringArray names, texts;
             juce::Array<int32_t> ids;
             juce::Array<bool> flags;
-            if (GetParameterValueList (effectId, paramId, names, texts, ids, flags))
+            if (GetParameterValueList (plan.effectId, plan.paramId, names, texts, ids, flags))
                 nam->SetPickerItems (picker, names, texts, ids, flags, 0);
             if (auto* device = m_services.deviceManager)
             {
@@ -645,194 +887,35 @@ std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16
         }
     }
 
-    if (control == nullptr || component == nullptr)
+    return made;
+}
+
+std::unique_ptr<ORNEffectParam> OstraControlManager::CreateParameterCtrl (uint16_t effectIdArg, const EditorControl* entry,
+                                                                          const PageLayout* pageLayout, bool mixerArea,
+                                                                          PickerWindow* picker)
+{
+    if (entry == nullptr)
         return nullptr;
+    ControlPlan plan;
+    plan.entry = entry;
+    plan.family = dynamic_cast<const Z7EditorControl*> (entry);
+    plan.type = entry->m_controlType;
+    if (plan.type < 2 || plan.type > 117)
+        return nullptr;
+    if (! ResolveParameter (plan, effectIdArg))
+        return nullptr;
+    ReadDefinition (plan);
+    FindMixPartner (plan);
+    plan.position = EntryPosition (*entry, pageLayout, mixerArea);
+    plan.contrastOpacity = KnobContrastOpacity (m_services.configuration != nullptr ? m_services.configuration->m_knobContrast : 3);
 
-    // Placement, with the exceptions of the bypass kinds and the section and separator labels.
-    component->setTopLeftPosition (x, y);
-    if (type >= 32 && type <= 35 && ! entry->m_hasExactPosition)
-        if (auto* buttons = dynamic_cast<const Z7PageLayout*> (pageLayout))
-            component->setTopLeftPosition (type == 33   ? buttons->m_btnIgnoreScenePosition
-                                           : type == 34 ? buttons->m_btnKillDryPosition
-                                                        : buttons->m_btnBypassPosition);
-    if (type == 73)
-    {
-        const int width = family != nullptr && family->m_sectionLabelColumns > 0 && pageLayout != nullptr
-                              ? family->m_sectionLabelColumns * pageLayout->m_parametersSpacingX
-                              : (family != nullptr ? family->m_sectionLabelPixels : component->getWidth());
-        component->setSize (width, component->getHeight());
-    }
-    else if (type == 77 && family != nullptr)
-    {
-        component->setSize (component->getWidth(), family->m_separatorHeight);
-    }
-
-    // 15: the binding. Where the layout's fields land: the controlling parameter in
-    // m_layoutFlag, m_layoutValue, m_layoutValues and m_layoutTexts; the dynamic-info flag
-    // in m_layoutOption; the modifier parameter in m_altParamId; the secondary parameter in
-    // m_altValue; the dynamic parameter id in m_entryValueSet and m_entryValue; the lock
-    // list in m_valueList.
-    auto& b = *control;
-    b.m_effectId = effectId;
-    b.m_paramId = paramId;
-    b.m_displayType = displayKind;
-    if (b.m_rangeMin != minimum || b.m_rangeMax != maximum)
-    {
-        b.m_rangeMin = minimum;
-        b.m_rangeMax = maximum;
-        b.m_rangeFlag = false;
-        b.RangeChanged();
-    }
-    b.m_layoutOption = entry->m_dynamicParamInfo;
-    b.SetParamName (name);
-    if (b.m_hasModifier != hasModifier)
-    {
-        b.m_hasModifier = hasModifier;
-        b.ModifierAttachedChanged();
-    }
-    b.m_altParamId = modifierParamId;
-    b.m_modifierCodeEnabled = false;
-    b.m_layoutFlag = entry->m_hasControllingParam;
-    b.m_layoutValue = (int16_t) entry->m_controllingParamId;
-    b.m_layoutValues.clearQuick();
-    for (auto v : entry->m_controllingValues)
-        b.m_layoutValues.add (v);
-    b.m_layoutTexts = entry->m_controllingTexts;
-    if (partner)
-        if (auto* secondary = b.GetAttachedParam())
-        {
-            secondary->m_effectId = effectId;
-            secondary->m_paramId = (uint16_t) partnerId;
-        }
-    if (family != nullptr)
-    {
-        if (family->m_messageId != -1)
-            b.m_messageCode = family->m_messageId;
-        b.m_disabledText = family->m_disabledText;
-        if (family->m_hasSecondaryParam)
-            b.m_altValue = (int16_t) family->m_secondaryParamId;
-        if (family->m_hasOffsetParam)
-        {
-            b.m_entryValueSet = true;
-            b.m_entryValue = (int16_t) family->m_offsetParamId;
-        }
-    }
-    b.m_firstUse = false;
-
-    // 16: knob finishing.
-    if (auto* knob = dynamic_cast<Z7RotaryKnob*> (component); knob != nullptr && family != nullptr)
-    {
-        if (family->m_hasLabelColour && knob->m_label != nullptr)
-            knob->m_label->setColour (juce::Label::textColourId, juce::Colour (family->m_labelColour));
-        knob->SetAngleRange (300.0f);
-        if (auto* config = m_services.configuration)
-        {
-            if (config->m_knobTracking == 1)
-                knob->m_dragMode = 0;
-            else if (config->m_knobTracking == 2)
-                knob->m_dragMode = 1;
-        }
-        knob->SetArcValueOpacity (contrastOpacity);
-        knob->m_disableOnMarker = true;
-        knob->m_markerChar = 40;
-        const int direction = family->m_knobDirection;
-        knob->SetArcOrigin (direction == Z7EditorControl::kKnobBipolar
-                                ? 0.0f
-                                : (direction == Z7EditorControl::kKnobReverse ? knob->m_arcEnd : knob->m_arcStart));
-        if (! effectLess)
-        {
-            const int override = ArcOriginOverride (blockType, paramId);
-            if (override == 0)
-                knob->SetArcOrigin (0.0f);
-            else if (override == 1)
-                knob->SetArcOrigin (knob->m_arcEnd);
-        }
-    }
-
-    // 17: slider-bar direction.
-    if (auto* bar = dynamic_cast<ORNSliderBar*> (component); bar != nullptr && family != nullptr)
-    {
-        const int direction = family->m_knobDirection == Z7EditorControl::kKnobBipolar ? 2
-                              : family->m_knobDirection == Z7EditorControl::kKnobReverse ? 1 : 0;
-        if (bar->m_style.fillMode != direction)
-        {
-            bar->m_style.fillMode = direction;
-            bar->ApplyStyle();
-            bar->repaint();
-        }
-    }
-
-    // 14 and 18: meters.
-    if (auto* meter = dynamic_cast<Z7MeterCtrl*> (component); meter != nullptr && family != nullptr)
-    {
-        if (type != 71)
-        {
-            meter->m_dbLow = family->m_minDb;
-            meter->m_dbHigh = family->m_maxDb;
-            if (auto* bar = meter->GetMeterBar())
-                bar->SetLevel (0.0f, family->m_minDb, family->m_maxDb);
-            meter->SetMarker (family->m_useMarker, juce::Colour (family->m_markerColour));
-        }
-        meter->SetOpacity (contrastOpacity);
-    }
-
-    // 19: lock list, without repeats.
-    for (auto id : entry->m_lockParamIds)
-        b.m_valueList.addIfNotAlreadyThere ((uint16_t) id);
-
-    // 20: wheel settings.
-    if (auto* config = m_services.configuration)
-    {
-        const int scrolling = config->m_mouseScrolling;
-        bool changed = false;
-        if (scrolling == 1 && b.m_wheelReversed)
-            b.m_wheelReversed = false, changed = true;
-        else if (scrolling == 2 && ! b.m_wheelReversed)
-            b.m_wheelReversed = true, changed = true;
-        else if (scrolling == 3 && b.m_wheelEnabled)
-            b.m_wheelEnabled = false, changed = true;
-        if (changed)
-            b.WheelSettingsChanged();
-    }
-
-    // 21: increment kind; the cab number always steps by one.
-    b.m_stepMode = (type == 106 || displayKind == 1 || displayKind == 10 || displayKind == 11 || displayKind == 12) ? 1 : 2;
-
-    // 22: component name.
-    component->setName (name);
-
-    // 23: graphs: the curves the entry lists, its oscilloscope flag and the markers' parameters.
-    if (auto* graph = dynamic_cast<Z7GraphCtrl*> (component); graph != nullptr && family != nullptr)
-    {
-        for (auto index : family->m_graphIndices)
-            if (index >= 0 && index <= 3)
-                graph->m_slots[(size_t) index].enabled = true;
-        graph->m_style.graphOScope = family->m_graphOScope;
-        if (family->m_graphMarkerX >= 0)
-            for (auto index : family->m_graphIndices)
-                if (index >= 0 && index <= 3)
-                {
-                    graph->m_slots[(size_t) index].markerXParam = family->m_graphMarkerX;
-                    graph->m_slots[(size_t) index].markerYParam = family->m_graphMarkerY >= 0 ? family->m_graphMarkerY : 0xFFFF;
-                }
-    }
-
-    // 24: the cab's bank drop-downs show each entry as its number and name.
-    if (blockType == 11 && paramId >= 85 && paramId <= 88)
-        if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (component))
-        {
-            dropDown->m_nameAndText = true;
-            if (dropDown->m_selectedIndex >= 0)
-                dropDown->SetSelectedIndex (dropDown->m_selectedIndex, false);
-        }
-
-    // The value box shows its text through the binding's name; its start text wins. The MIDI
-    // block's number boxes are named by their row ("1" to "8"), which is no value: they stay
-    // empty until the unit's value arrives.
-    if (type == 107 || type == 108 || type == 112)
-        if (auto* box = dynamic_cast<KorFxReadout*> (component))
-            box->SetValueText (type == 112 ? juce::String() : juce::String ("0"));
-    return control;
+    auto made = CreateWidget (plan, picker);
+    if (made.control == nullptr || made.component == nullptr)
+        return nullptr;
+    PlaceControl (*made.component, plan, pageLayout);
+    BindControl (*made.control, plan);
+    FinishControl (*made.control, *made.component, plan, m_services.configuration);
+    return std::move (made.control);
 }
 
 //==============================================================================

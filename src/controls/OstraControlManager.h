@@ -155,8 +155,21 @@ public:
 
     struct Store;  // the template records, defined with the manager
 
+    struct ControlPlan; // what an editor entry asks for, worked out by the steps below
+
 protected:
     std::unique_ptr<Store> m_store;
+
+    // The steps of CreateParameterCtrl.
+    struct MadeWidget;
+    /** The scene the unit reports (0 while unknown). */
+    int32_t CurrentScene() const;
+    /** Effect id, block type, parameter id and modifier parameter of the entry; false when it addresses none. */
+    bool ResolveParameter (ControlPlan& plan, uint16_t effectId) const;
+    /** The parameter definition's display kind, range and modifier flag. */
+    void ReadDefinition (ControlPlan& plan) const;
+    /** The widget of the entry's control type from its template; none without one. */
+    MadeWidget CreateWidget (const ControlPlan& plan, PickerWindow* picker);
 
     /** Hands a confirmed NAM drop to the device manager's download queue. */
     struct NamDropSender : NamModelDropdown::Listener

@@ -298,7 +298,6 @@ public:
     bool AddPerformControl (int slot, bool global, int effectId, int paramId);
     /** The step sub-function (10 to 13) of a block type and parameter. */
     static int32_t StepSubFunction (int32_t blockType, uint16_t paramId, bool up, bool secondMode);
-    /** The modifier and pop-up handlers of the per-parameter menu; they come with its dialog. */
     /** Opens the modifier editor for the control's parameter (its modifier flag on). */
     virtual void EditControlModifier (ORNEffectParam* control);
     /** The pop-up of a control: set in multiple presets, edit its modifier. */

@@ -2,6 +2,7 @@
 
 #include "media/IrSysex.h"
 #include "skin/OrnUtilities.h"
+#include "skin/XmlReader.h"
 
 namespace
 {
@@ -81,14 +82,11 @@ EntryRead ReadEntry (juce::ZipFile& zip, const juce::String& name, int64_t limit
     return EntryRead::ok;
 }
 
-/** Entity expansion in the XML parser is recursive: a map that declares a
-    document type is taken as one that does not parse. */
+/** The map comes from outside like any bundle byte: the one safe reader
+    takes it, and a map it refuses counts as one that does not parse. */
 std::unique_ptr<juce::XmlElement> ParseMap (const juce::MemoryBlock& bytes)
 {
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return nullptr;
-    return juce::XmlDocument::parse (text);
+    return XmlReader::Read (bytes).root;
 }
 
 juce::String ReadArchive (juce::ZipFile& zip, PRESET_BUNDLE& bundle)

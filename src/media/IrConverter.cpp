@@ -51,6 +51,64 @@ void SetSamples (juce::MemoryBlock& block, const double* samples, size_t count, 
         std::memcpy (block.getData(), samples, count * sizeof (double));
 }
 
+enum class WavLayout
+{
+    usable,
+    unreadable,
+    channelCount
+};
+
+/** The framework's WAV reader trusts the chunk table: it allocates what a
+    metadata chunk declares and makes a channel layout of any count. The table
+    is walked first, as that reader walks it: every chunk but the samples lies
+    inside the file (the samples may be cut short, and are then read as far as
+    they go) and every format chunk names one or two channels. */
+WavLayout CheckWavLayout (juce::InputStream& in)
+{
+    const auto id = [&] (const char* name) {
+        char got[4] = {};
+        return in.read (got, 4) == 4 && std::memcmp (got, name, 4) == 0;
+    };
+    const int64_t total = in.getTotalLength();
+    const bool riff = id ("RIFF");
+    if (! riff)
+    {
+        in.setPosition (0);
+        if (! id ("RF64"))
+            return WavLayout::unreadable;
+    }
+    const int64_t declared = (int64_t) (uint32_t) in.readInt() + 8;
+    if (! id ("WAVE"))
+        return WavLayout::unreadable;
+
+    const int64_t end = riff ? juce::jmin (declared, total) : total;
+    int64_t position = 12;
+    while (position + 8 <= end)
+    {
+        in.setPosition (position);
+        char chunk[4] = {};
+        in.read (chunk, 4);
+        const int64_t length = (uint32_t) in.readInt();
+        position += 8;
+        const bool samples = std::memcmp (chunk, "data", 4) == 0;
+        if (! samples && length > total - position)
+            return WavLayout::unreadable;
+        if (std::memcmp (chunk, "fmt ", 4) == 0)
+        {
+            if (length < 4)
+                return WavLayout::unreadable;
+            in.skipNextBytes (2);
+            const int channels = (uint16_t) in.readShort();
+            if (channels == 0)
+                return WavLayout::unreadable;
+            if (channels > 2)
+                return WavLayout::channelCount;
+        }
+        position += length + (length & 1);
+    }
+    return WavLayout::usable;
+}
+
 /** The modified Bessel function of the first kind, order 0, by its series. */
 double BesselI0 (double x) noexcept
 {
@@ -307,25 +365,27 @@ void IrConverter::LoadWavFile (const juce::File& file, IR_ITEM* item)
         item->loadedFromFile = 1;
     };
 
+    const auto refuse = [&] (int32_t error) {
+        item->status = 0;
+        item->errorCode = error;
+        finish();
+    };
+
     std::unique_ptr<juce::AudioFormatReader> reader;
     if (auto stream = file.createInputStream())
-        reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
-    if (reader == nullptr)
     {
-        item->status = 0;
-        item->errorCode = IrErrorUnreadable;
-        finish();
-        return;
+        const auto layout = CheckWavLayout (*stream);
+        if (layout == WavLayout::channelCount)
+            return refuse (IrErrorChannelCount);
+        if (layout == WavLayout::usable && stream->setPosition (0))
+            reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
     }
+    if (reader == nullptr)
+        return refuse (IrErrorUnreadable);
 
     const int channels = (int) reader->numChannels;
     if (channels != 1 && channels != 2)
-    {
-        item->status = 0;
-        item->errorCode = IrErrorChannelCount;
-        finish();
-        return;
-    }
+        return refuse (IrErrorChannelCount);
 
     item->frameCount = (int32_t) juce::jlimit ((juce::int64) 0, (juce::int64) INT32_MAX, reader->lengthInSamples);
     item->stereo = channels == 2 ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "media/NamModel.h"
 
+#include "skin/JsonReader.h"
+
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <algorithm>
@@ -49,44 +51,9 @@ void StoreText (char field[32], const juce::String& text)
     }
 }
 
-/** Deepest nesting of objects and arrays a model file may have. The
-    framework's JSON reader recurses once per level without a limit, so a file
-    of many opening brackets would overflow the stack; real models nest a
-    handful of levels. */
+/** Deepest nesting of objects and arrays a model file may have; real models
+    nest a handful of levels. */
 constexpr int kMaxJsonDepth = 64;
-
-/** False when the text's objects and arrays nest deeper than the limit.
-    Brackets inside strings do not count; like the framework's reader, a
-    string may be quoted with ' as well as ". */
-bool JsonDepthWithin (const juce::String& text, int limit) noexcept
-{
-    int depth = 0;
-    juce::juce_wchar quote = 0; // the open string's quote, 0 outside strings
-    bool escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (quote != 0)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > limit)
-                return false;
-        }
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return true;
-}
 
 void WriteLeUint64 (juce::OutputStream& out, uint64_t v)
 {
@@ -222,9 +189,12 @@ bool ReadNamModel (const juce::String& text, NAM_MODEL& model, int32_t* result)
         return false;
     };
 
-    juce::var root;
-    if (! JsonDepthWithin (text, kMaxJsonDepth) || juce::JSON::parse (text, root).failed())
+    JsonReader::Limits limits;
+    limits.maxDepth = kMaxJsonDepth;
+    const auto parsed = JsonReader::Read (text, limits);
+    if (! parsed.ok())
         return fail (NamReadNotUsable);
+    const auto& root = parsed.value;
 
     const auto architecture = Get (root, "architecture").toString();
     if (architecture != kContainer)

@@ -95,6 +95,13 @@ PARAM_SET TypedWrite (ORNEffectParam& control, EffectManager* effects)
             v /= d->displayScale;
     return { control.m_effectId, control.m_paramId, GENERIC_SET_PARAM, v };
 }
+
+bool RequestDue (REFRESH_TRACKER& tracker, juce::uint32 now)
+{
+    if (tracker.pending && (juce::uint32) (now - tracker.requestTime) > (juce::uint32) tracker.timeoutMs)
+        tracker.pending = false;
+    return ! tracker.pending;
+}
 } // namespace panelcontrols
 
 void PbConfigDlg::SendControlValueAsInt (Z7ComponentComm& panel, ORNEffectParam& control)

@@ -36,6 +36,10 @@ PARAM_SET TypedWrite (ORNEffectParam& control, EffectManager* effects);
 
 /** Whether the parameter is the bypass parameter of its block's type. */
 bool IsBypassParameter (uint16_t effectId, uint16_t paramId);
+
+/** Whether a new request of the tracker may go: none is pending, or the
+    pending one has outlived its time-out and is given up here. */
+bool RequestDue (REFRESH_TRACKER& tracker, juce::uint32 now);
 } // namespace panelcontrols
 
 class Z7ComponentComm;

@@ -9,6 +9,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "model/BlockLibraryManager.h"
 #include "model/EffectTypes.h"
+#include "panels/PanelControls.h"
 #include "skin/DialogService.h"
 #include "skin/LocalizedText.h"
 #include "skin/ProductName.h"
@@ -533,9 +534,7 @@ void PerformCtrlsPanel::Refresh()
                 if (bound == nullptr || ! bound->m_hasModifier)
                     continue;
                 auto& t = bound->m_secondRefresh;
-                if (t.pending && (juce::uint32) (now - t.requestTime) > (juce::uint32) t.timeoutMs)
-                    t.pending = false;
-                if (t.pending)
+                if (! panelcontrols::RequestDue (t, now))
                     continue;
                 cell->RequestFunction57 (bound->m_effectId, bound->m_paramId);
                 t.pending = true;

@@ -17,13 +17,6 @@
 namespace
 {
 constexpr int kModifierMenuResult = -1;
-
-bool Due (REFRESH_TRACKER& t, juce::uint32 now)
-{
-    if (t.pending && (juce::uint32) (now - t.requestTime) > (juce::uint32) t.timeoutMs)
-        t.pending = false;
-    return ! t.pending;
-}
 } // namespace
 
 SequencerDialog::SequencerDialog (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
@@ -214,7 +207,7 @@ void SequencerDialog::Refresh()
     {
         for (auto& c : m_controls)
         {
-            if (c->m_paramId == 0xFFFF || ! c->m_hasModifier || ! Due (c->m_secondRefresh, now))
+            if (c->m_paramId == 0xFFFF || ! c->m_hasModifier || ! panelcontrols::RequestDue (c->m_secondRefresh, now))
                 continue;
             RequestFunction57 (m_effectId, c->m_paramId);
             c->m_secondRefresh.pending = true;

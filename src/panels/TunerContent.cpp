@@ -42,12 +42,6 @@ juce::Point<float> ParsePoint (const juce::String& text)
     return { r.getX(), r.getY() };
 }
 
-bool Due (REFRESH_TRACKER& t, juce::uint32 now)
-{
-    if (t.pending && (juce::uint32) (now - t.requestTime) > (juce::uint32) t.timeoutMs)
-        t.pending = false;
-    return ! t.pending;
-}
 } // namespace
 
 //==============================================================================
@@ -264,7 +258,7 @@ void TunerContent::Refresh()
         if (r == kNaming && ! m_hasNamingParam)
             continue;
         auto& t = m_trackers[(size_t) r];
-        if (! Due (t, now))
+        if (! panelcontrols::RequestDue (t, now))
             continue;
         t.pending = true;
         t.requestTime = now;

@@ -99,11 +99,6 @@ void ORNRotaryKnob::CancelEdit()
         m_readout->setVisible (false);
 }
 
-bool ORNRotaryKnob::IsEditingText()
-{
-    return m_readout != nullptr && m_readout->IsEditingText();
-}
-
 void ORNRotaryKnob::SetRawValue (uint16_t position)
 {
     const float p = (float) juce::jmin<int> (position, 127);
@@ -180,35 +175,16 @@ void ORNRotaryKnob::SetValueText (const juce::String& text)
         m_readout->SetValueText (text);
 }
 
-void ORNRotaryKnob::UpdateAccessibilityTitle()
-{
-    m_valueText = m_readout != nullptr ? m_readout->GetShownText() : juce::String();
-    ORNEffectParam_Impl::UpdateAccessibilityTitle();
-}
-
 void ORNRotaryKnob::UnitsChanged()
 {
-    if (m_readout != nullptr)
-        m_readout->FollowUnits (m_unitText);
+    FollowUnits();
     repaint();
-}
-
-void ORNRotaryKnob::RangeChanged()
-{
-    if (m_readout != nullptr)
-        m_readout->FollowRange (m_rangeFlag, m_rangeMin, m_rangeMax);
 }
 
 void ORNRotaryKnob::ParamNameChanged()
 {
     if (m_label != nullptr)
         m_label->setText (m_paramName, juce::dontSendNotification);
-}
-
-void ORNRotaryKnob::EditableChanged()
-{
-    if (m_readout != nullptr)
-        m_readout->FollowEditable (ORNEffectParam::m_editable);
 }
 
 void ORNRotaryKnob::ApplyScale (bool setTransform)

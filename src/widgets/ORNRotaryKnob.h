@@ -5,6 +5,7 @@
 // It never talks to the unit; the page reads GetRawValue after a drag and
 // writes the confirmed position and text back through ShowValue.
 #include "widgets/KorFxReadout.h"
+#include "widgets/ORNReadoutParam.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
 
@@ -31,7 +32,7 @@ class ORNRotaryKnob : public juce::Component,
                       public juce::ChangeListener,
                       public juce::Button::Listener,
                       public juce::SettableTooltipClient,
-                      public ORNEffectParam_Impl,
+                      public ORNReadoutParam,
                       public ORNResizableComponent
 {
 public:
@@ -56,16 +57,12 @@ public:
     uint16_t GetRawValue2() override;
     void SetRawValue2 (uint16_t value) override;
     void ShowValue (int32_t value, uint16_t position, const juce::String& text) override;
-    bool IsEditingText() override;
     ORNEffectParam* GetAttachedParam() override { return m_button.get(); }
     juce::Component* GetMainComponent() override { return m_label.get(); }
-    void UpdateAccessibilityTitle() override;
     void ModifierEnabledChanged() override { repaint(); }
     void UnitsChanged() override;
-    void RangeChanged() override;
     void ModifierAttachedChanged() override { repaint(); }
     void ParamNameChanged() override;
-    void EditableChanged() override;
 
     void ApplyScale (bool setTransform) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -93,7 +90,6 @@ public:
     int32_t m_markerChar = 0;
     juce::String m_disabledTooltip;
     juce::String m_savedTooltip;
-    std::unique_ptr<KorFxReadout> m_readout;
     std::unique_ptr<ORNLabelComponent> m_label;
     std::unique_ptr<ORNDrawableButton> m_button;
     bool m_readoutEditable = true;

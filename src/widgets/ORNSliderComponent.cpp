@@ -244,11 +244,6 @@ void ORNSliderComponent::ShowValue (int32_t, uint16_t position, const juce::Stri
     ReceiveValue ((float) juce::jmin<int> (position, 127) / 127.0f, text);
 }
 
-bool ORNSliderComponent::IsEditingText()
-{
-    return m_readout != nullptr && m_readout->IsEditingText();
-}
-
 void ORNSliderComponent::CancelEdit()
 {
     if (m_readout == nullptr)
@@ -262,33 +257,12 @@ bool ORNSliderComponent::IsEventSource (const juce::MouseEvent& e)
     return m_nameBounds.contains (e.getEventRelativeTo (this).position.roundToInt());
 }
 
-void ORNSliderComponent::UpdateAccessibilityTitle()
-{
-    const auto text = m_readout != nullptr ? m_readout->GetShownText() : juce::String();
-    if (text != m_valueText)
-        m_valueText = text;
-    ORNEffectParam_Impl::UpdateAccessibilityTitle();
-}
-
 void ORNSliderComponent::UnitsChanged()
 {
     const auto& size = m_unitText.isNotEmpty() ? m_sizeWithUnits : m_sizeWithoutUnits;
     setSize (size.getWidth(), size.getHeight());
-    if (m_readout != nullptr)
-        m_readout->FollowUnits (m_unitText);
+    FollowUnits();
     repaint();
-}
-
-void ORNSliderComponent::RangeChanged()
-{
-    if (m_readout != nullptr)
-        m_readout->FollowRange (m_rangeFlag, m_rangeMin, m_rangeMax);
-}
-
-void ORNSliderComponent::EditableChanged()
-{
-    if (m_readout != nullptr)
-        m_readout->FollowEditable (m_editable);
 }
 
 void ORNSliderComponent::ApplyScale (bool setTransform)

@@ -4,6 +4,7 @@
 // Its position is a proportion 0..1, optionally snapped to stops; it moves
 // only when the owner hands it a value.
 #include "widgets/KorFxReadout.h"
+#include "widgets/ORNReadoutParam.h"
 #include "widgets/ORNSliderButton.h"
 
 /** The value bar of a slider. Modes: 0 vertical, 1 vertical_inv, 2 horizontal,
@@ -23,7 +24,7 @@ struct SLIDER_INDICATOR
     juce::Rectangle<float> BarFor (float p) const;
 };
 
-class ORNSliderComponent : public juce::Component, public juce::ChangeListener, public ORNEffectParam_Impl, public ORNResizableComponent
+class ORNSliderComponent : public juce::Component, public juce::ChangeListener, public ORNReadoutParam, public ORNResizableComponent
 {
 public:
     struct Picture
@@ -56,17 +57,13 @@ public:
     uint16_t GetRawValue() override;
     float GetFloatValue() override { return m_value; }
     void ShowValue (int32_t value, uint16_t position, const juce::String& text) override;
-    bool IsEditingText() override;
     void CancelEdit() override;
     juce::Component* GetMainComponent() override { return nullptr; }
     bool IsEventSource (const juce::MouseEvent& e) override;
-    void UpdateAccessibilityTitle() override;
     void ModifierEnabledChanged() override { repaint(); }
     void UnitsChanged() override;
-    void RangeChanged() override;
     void ModifierAttachedChanged() override { repaint(); }
     void ParamNameChanged() override { repaint(); }
-    void EditableChanged() override;
 
     void ApplyScale (bool setTransform) override;
 
@@ -96,7 +93,6 @@ public:
     juce::Colour m_overlayColour;
     SLIDER_INDICATOR m_indicator;
     std::unique_ptr<ORNSliderButton> m_thumb;
-    std::unique_ptr<KorFxReadout> m_readout;
     Picture m_background, m_trackImage, m_thumbImage, m_thumbDownImage, m_modifierOnImage, m_modifierOffImage;
 
     /** The step code of an up or down step under the current keys. */

@@ -1280,59 +1280,15 @@ bool OrnScrollableListCtrl::keyPressed (const juce::KeyPress& key)
 
 ScrollableListCell* OrnScrollableListCtrl::MoveSelectionDown (bool forward)
 {
-    const int rows = m_rowsPerColumn, columns = m_columnCount;
-    ScrollableListCell* start = nullptr;
-    int row = 0, column = 0;
-    auto* first = GetFirstSelectedCell();
-    if (first != nullptr && first->HasText())
-    {
-        start = first;
-        row = first->m_row + (forward ? 1 : -1);
-        column = first->m_column;
-    }
-    else
-    {
-        // Without a selection the move starts from the current item, found by
-        // its id (the field holds an item id, never a cell index).
-        for (auto& cell : m_cells)
-            if (cell->m_current)
-            {
-                start = cell.get();
-                break;
-            }
-        if (start != nullptr)
-        {
-            row = start->m_row;
-            column = start->m_column;
-        }
-        else
-            start = GetCell (0);
-    }
-    if (rows < 1 || columns < 1)
-        return start;
-    if (row < 0)
-    {
-        row = rows - 1;
-        --column;
-    }
-    else if (row >= rows)
-    {
-        row = 0;
-        ++column;
-    }
-    column = juce::jlimit (0, columns - 1, column);
-    const int index = row + rows * column;
-    auto* target = GetCell (index);
-    if (target == nullptr)
-        return start;
-    if (! target->HasText())
-        return target;
-    SetItemSelected (index, true, true, true);
-    ScrollCellIntoView (target);
-    return target;
+    return MoveSelection (forward ? 1 : -1, 0);
 }
 
 ScrollableListCell* OrnScrollableListCtrl::MoveSelectionAcross (bool forward)
+{
+    return MoveSelection (0, forward ? 1 : -1);
+}
+
+ScrollableListCell* OrnScrollableListCtrl::MoveSelection (int rowStep, int columnStep)
 {
     const int rows = m_rowsPerColumn, columns = m_columnCount;
     ScrollableListCell* start = nullptr;
@@ -1341,11 +1297,13 @@ ScrollableListCell* OrnScrollableListCtrl::MoveSelectionAcross (bool forward)
     if (first != nullptr && first->HasText())
     {
         start = first;
-        row = first->m_row;
-        column = first->m_column + (forward ? 1 : -1);
+        row = first->m_row + rowStep;
+        column = first->m_column + columnStep;
     }
     else
     {
+        // Without a selection the move starts from the current item, found by
+        // its id (the field holds an item id, never a cell index).
         for (auto& cell : m_cells)
             if (cell->m_current)
             {
@@ -1362,6 +1320,17 @@ ScrollableListCell* OrnScrollableListCtrl::MoveSelectionAcross (bool forward)
     }
     if (rows < 1 || columns < 1)
         return start;
+    // A step past either end of a column goes on in the neighbouring column.
+    if (row < 0)
+    {
+        row = rows - 1;
+        --column;
+    }
+    else if (row >= rows)
+    {
+        row = 0;
+        ++column;
+    }
     column = juce::jlimit (0, columns - 1, column);
     const int index = row + rows * column;
     auto* target = GetCell (index);

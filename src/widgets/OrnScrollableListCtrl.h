@@ -108,6 +108,10 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     virtual ScrollableListCell* MoveSelectionAcross (bool forward);
     virtual ScrollableListCell* MoveSelectionDown (bool forward);
+    /** Selects the cell the given steps away from the selected one (from the
+        current item, else the first cell, when none with text is selected);
+        a row step past a column's end goes on in the next column. */
+    ScrollableListCell* MoveSelection (int rowStep, int columnStep);
     virtual void OnCellPressed (ScrollableListCell* cell, bool onIcon);
     virtual void OnCellReleased (ScrollableListCell* cell, bool onIcon);
     virtual void OnFilesDroppedOnCell (ScrollableListCell* cell);

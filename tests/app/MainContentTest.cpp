@@ -92,6 +92,34 @@ TEST (MainContent, HidingDialogsLeavesThePickerUnlessAskedAndCancelsIt)
     EXPECT_EQ (picker.GetResult(), DeviceEnumerator::resultCancelled);
 }
 
+TEST (MainContent, HidingDialogsSaysFalseWhenOneStaysOpen)
+{
+    ShellFixture s;
+    auto& about = *s.content->m_aboutBox;
+    auto& tuner = *s.content->m_tuner;
+    // A listener that shows the About box again as soon as it is hidden.
+    struct KeepOpen : juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& c) override
+        {
+            if (keep && ! c.isVisible())
+                c.setVisible (true);
+        }
+        bool keep = true;
+    } keepOpen;
+    about.addComponentListener (&keepOpen);
+    about.setVisible (true);
+    tuner.setVisible (true);
+    EXPECT_FALSE (s.content->HideAllDialogs (false, false));
+    EXPECT_TRUE (about.isVisible());
+    EXPECT_FALSE (tuner.isVisible()) << "the others are hidden all the same";
+
+    keepOpen.keep = false;
+    EXPECT_TRUE (s.content->HideAllDialogs (false, false));
+    EXPECT_FALSE (about.isVisible());
+    about.removeComponentListener (&keepOpen);
+}
+
 TEST (MainContent, TheModifierDialogOpensFromTheEditorAndThePanelsAndHidesWithTheOtherDialogs)
 {
     ShellFixture s;

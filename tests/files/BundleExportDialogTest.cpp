@@ -283,7 +283,34 @@ TEST (BundleExportDialog, Screenshot)
     ExportDialog d;
     d.Fill (ExportedBundle());
     d.dialog.SetPresetTexts ("0012 - Crunch: Lead/2", "(This preset uses 4 Cabs, detailed below)");
-    tk7test::SaveScreenshot (d.dialog, "bundle-export-dialog");
+    const auto picture = tk7test::SaveScreenshot (d.dialog, "bundle-export-dialog");
+
+    using namespace tk7test;
+    // The box stands lighter over the darkened editor.
+    const auto& box = d.dialog.m_frame;
+    const auto veil = MeanColour (picture, { 0, 0, d.dialog.getWidth(), box.getY() });
+    EXPECT_GT (MeanColour (picture, box.reduced (box.getWidth() / 4, box.getHeight() / 4)).getBrightness(),
+               veil.getBrightness() + 0.05f);
+    // The preset's name and cab count in the accent colour over the grey box.
+    for (auto* label : { d.dialog.m_presetName.get(), d.dialog.m_cabsInfo.get() })
+    {
+        const auto area = AreaIn (d.dialog, *label);
+        ASSERT_TRUE (HasInk (picture, area)) << label->getText();
+        EXPECT_GT (ShareNear (picture, area, juce::Colour (0xffffbc00), 40), 0.02f) << label->getText();
+    }
+    // A ticked box shows its tick: its square differs from an unticked one's.
+    auto& row = *d.dialog.m_rows[0];
+    const auto square = [&] (int box) {
+        const auto area = AreaIn (d.dialog, *row.checkBoxes[box]);
+        return area.withWidth (area.getHeight());
+    };
+    ASSERT_TRUE (row.checkBoxes[0]->getToggleState());
+    ASSERT_FALSE (row.checkBoxes[4]->getToggleState());
+    const auto ticked = MeanColour (picture, square (0)), unticked = MeanColour (picture, square (4));
+    EXPECT_GT (std::abs (ticked.getBrightness() - unticked.getBrightness()), 0.05f);
+    for (auto* part : std::initializer_list<juce::Component*> { row.checkBoxes[0], d.dialog.m_export.get(),
+                                                               d.dialog.m_cancel.get(), d.dialog.m_description.get() })
+        EXPECT_TRUE (HasInk (picture, AreaIn (d.dialog, *part))) << part->getName();
 }
 
 TEST (BundleExportDialog, TwoUntickedBoxesOfOnePositionRemoveTwoItems)

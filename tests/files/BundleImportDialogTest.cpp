@@ -326,17 +326,51 @@ TEST (BundleImportDialog, TheDoneEventAndEscapeCloseItAndTheNamesAreReadAgain)
 
 TEST (BundleImportDialog, Screenshots)
 {
+    using namespace tk7test;
     ImportDialog d;
     d.dialog.SetBundle (Bundle());
     d.dialog.m_itemTable->selectRow (1);
-    tk7test::SaveScreenshot (d.dialog, "bundle-import-dialog");
+    const auto picture = SaveScreenshot (d.dialog, "bundle-import-dialog");
+
+    // The box stands lighter over the darkened editor.
+    const auto& box = d.dialog.m_outer;
+    const auto veil = MeanColour (picture, { 0, 0, d.dialog.getWidth(), box.getY() });
+    EXPECT_GT (MeanColour (picture, box.reduced (box.getWidth() / 4, box.getHeight() / 4)).getBrightness(),
+               veil.getBrightness() + 0.05f);
+    // Each of the three rows shows its texts; the chosen one stands out in the selection's blue.
+    auto& table = *d.dialog.m_itemTable;
+    const auto row = [&] (int r) { return d.dialog.getLocalArea (&table, table.getRowPosition (r, true)); };
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE (HasInk (picture, row (r))) << "row " << r;
+    const auto chosen = MeanColour (picture, row (1)), other = MeanColour (picture, row (2));
+    EXPECT_GT (chosen.getBlue(), chosen.getRed() + 30);
+    EXPECT_LT (other.getBlue(), other.getRed() + 15);
+    EXPECT_FALSE (HasInk (picture, row (4))) << "nothing below the bundle's rows";
+    // The header, the count, the text above and the buttons are drawn.
+    for (auto* part : std::initializer_list<juce::Component*> { &table.getHeader(), d.dialog.m_labelItemCount.get(),
+                                                               d.dialog.m_labelDescription.get(),
+                                                               d.dialog.m_btnImport.get(), d.dialog.m_btnCancel.get() })
+        EXPECT_TRUE (HasInk (picture, AreaIn (d.dialog, *part))) << part->getName();
 
     juce::Component window;
     window.setSize (1280, 932);
     window.addAndMakeVisible (d.dialog);
     window.addChildComponent (d.picker);
     d.dialog.m_model.OpenPicker (1);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200); // the picker fills its list on a later turn
-    tk7test::SaveScreenshot (window, "bundle-import-dialog-picker");
+    // The picker fills its list on a later turn.
+    auto& list = *d.picker.m_list;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    ASSERT_TRUE (d.picker.isVisible());
+    ASSERT_GE (list.GetCellCount(), 6);
+    const auto withPicker = SaveScreenshot (window, "bundle-import-dialog-picker");
+
+    // The user cabs are listed, each with its name; the slot the row saves to is the chosen one.
+    auto* selected = list.GetFirstSelectedCell();
+    ASSERT_NE (selected, nullptr);
+    EXPECT_EQ (selected, list.GetCell (5));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE (HasInk (withPicker, AreaIn (window, *list.GetCell (i)))) << "cell " << i;
+    EXPECT_GT (MeanColour (withPicker, AreaIn (window, *selected)).getBrightness(),
+               MeanColour (withPicker, AreaIn (window, *list.GetCell (0))).getBrightness() + 0.05f);
     window.removeAllChildren();
 }

@@ -396,3 +396,17 @@ TEST (BundleReader, HostileArchivesReachNoPathAndReadNoMoreThanTheyDeclare)
     const juce::MemoryBlock cut (whole.getData(), whole.getSize() / 2);
     EXPECT_EQ (ReadPresetBundle (cut, b), "Bundle map file not found");
 }
+
+TEST (BundleReader, DamagedMapsTheFuzzerFoundAreRefusedAtOnce)
+{
+    // Each map once hung the reader or read past its text.
+    auto findings = sourceDir().getChildFile ("tests/fixtures/fuzz/bundle_import")
+                        .findChildFiles (juce::File::findFiles, false, "*.ornBundle");
+    findings.sort();
+    ASSERT_FALSE (findings.isEmpty());
+    for (const auto& file : findings)
+    {
+        PRESET_BUNDLE b;
+        EXPECT_EQ (ReadPresetBundle (file, b), "Preset file not found") << file.getFileName();
+    }
+}

@@ -311,3 +311,66 @@ TEST (IrSources, RawIrFilesAreDecipheredAndBoundedByTheirSize)
     EXPECT_FALSE (LoadIrFile (juce::MemoryBlock (file.data(), 115), out, count, skip, name));
     EXPECT_EQ (name, "  Plate Hall");
 }
+
+TEST (IrSources, AWavFileIsCheckedAgainstItsSizeAndChannelsBeforeItIsRead)
+{
+    juce::MemoryBlock wav;
+    {
+        juce::AudioBuffer<float> buffer (1, 400);
+        for (int i = 0; i < 400; ++i)
+            buffer.setSample (0, i, std::exp (-i / 40.0f) * 0.5f);
+        auto* stream = new juce::MemoryOutputStream (wav, false);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (stream, 48000.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, 400));
+    }
+    // The file with a chunk appended; inside the RIFF form unless told otherwise.
+    const auto withChunk = [&] (const char* id, uint32_t declared, size_t present, bool inside = true) {
+        auto bytes = wav;
+        bytes.append (id, 4);
+        bytes.append (&declared, 4);
+        bytes.append (juce::MemoryBlock (present, true).getData(), present);
+        if (inside)
+        {
+            const auto riff = (uint32_t) bytes.getSize() - 8;
+            bytes.copyFrom (&riff, 4, 4);
+        }
+        return bytes;
+    };
+    const auto findings = tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/wav_file");
+    const auto finding = [&] (const char* name) {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (findings.getChildFile (name).loadFileAsData (bytes)) << name;
+        return bytes;
+    };
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        uint8_t status;
+        int32_t error;
+    } cases[] = {
+        { "a sample chunk declaring 4 GiB", finding ("wav-file-oom-0.wav"), 0, IrErrorUnreadable },
+        { "300 channels", finding ("wav-file-enum-0.wav"), 0, IrErrorChannelCount },
+        { "a cue chunk longer than the file", withChunk ("cue ", 1u << 30, 16), 0, IrErrorUnreadable },
+        { "an odd chunk that fits with its padding byte missing", withChunk ("JUNK", 3, 3), 1, 0 },
+        { "a damaged chunk after the RIFF form's end", withChunk ("smpl", 0xFFFFFFF0u, 8, false), 1, 0 },
+        { "samples cut short", juce::MemoryBlock (wav.getData(), wav.getSize() - 300), 1, 0 },
+        { "no WAVE form", juce::MemoryBlock ("RIFF\x04\x00\x00\x00WAVX", 12), 0, IrErrorUnreadable },
+    };
+
+    tk7test::TempFolder temp;
+    IrConverter converter;
+    for (const auto& c : cases)
+    {
+        const auto file = temp.dir.getChildFile ("case.wav");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        IR_ITEM item;
+        converter.LoadWavFile (file, &item);
+        EXPECT_EQ (item.status, c.status) << c.what;
+        EXPECT_EQ (item.errorCode, c.error) << c.what;
+        if (c.status == 1)
+            EXPECT_NEAR (SamplesOf (item.firstSamples)[0], 0.5, 1e-3) << c.what;
+    }
+}

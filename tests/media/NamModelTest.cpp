@@ -124,8 +124,8 @@ TEST (NamModel, NestingTooDeepForTheJsonReaderIsRefusedAtOnce)
         { "the fuzz finding", deep.loadFileAsString(), 1 },
         { "64 levels in all", withExtra (nested (62)), 0 },
         { "65 levels in all", withExtra (nested (63)), 1 },
-        { "brackets inside strings", withExtra ("[\"" + juce::String::repeatedString ("[{", 500) + "\", '\\'[']"), 0 },
-        { "a single-quoted string hides no nesting", withExtra ("['\"', " + nested (100) + "]"), 1 },
+        { "brackets inside strings", withExtra ("[\"" + juce::String::repeatedString ("[{", 500) + "\", \"\\\"[\"]"), 0 },
+        { "a single-quoted string is not JSON", withExtra ("['x']"), 1 },
     };
     for (const auto& c : cases)
     {
@@ -134,6 +134,39 @@ TEST (NamModel, NestingTooDeepForTheJsonReaderIsRefusedAtOnce)
         const auto model = Read (c.text, result);
         EXPECT_EQ (result, c.result);
         EXPECT_EQ (model->valid, c.result == 0 ? 1 : 0);
+    }
+}
+
+TEST (NamModel, NumbersBeyondEveryRangeAreRefusedNotMisread)
+{
+    // The fuzz target's regression inputs overflowed the framework's number readers.
+    const auto findings = tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/nam_file");
+    const auto withLoudness = [] (const juce::String& number) {
+        return FullModel ("{\"loudness\": " + number + ", \"gain\": 1, \"name\": \"Big\"}");
+    };
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        int32_t result;
+        float loudness;
+    } cases[] = {
+        { "an exponent of ten digits", findings.getChildFile ("nam-file-overflow-0.nam").loadFileAsString(), 1, 0 },
+        { "an integer of twenty digits", findings.getChildFile ("nam-file-overflow-1.nam").loadFileAsString(), 1, 0 },
+        { "loudness past a double's range", withLoudness ("1e3080156343"), 1, 0 },
+        { "loudness of twenty digits", withLoudness ("12345678901234567890"), 0, 1.2345679e19f },
+        { "loudness below int64", withLoudness ("-9223372036854775809"), 1, 0 },
+        { "loudness of a long fraction", withLoudness ("-18.50000000000000000000000001"), 0, -18.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.text.isNotEmpty());
+        int32_t result;
+        const auto model = Read (c.text, result);
+        EXPECT_EQ (result, c.result);
+        if (c.result == 0)
+            EXPECT_FLOAT_EQ (model->metadata.loudness, c.loudness);
     }
 }
 

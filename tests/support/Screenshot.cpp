@@ -1,5 +1,8 @@
 #include "support/Screenshot.h"
 
+#include <algorithm>
+#include <map>
+
 namespace tk7test
 {
 juce::File ScreenshotFolder()
@@ -31,6 +34,13 @@ void WritePng (const juce::Image& image, const juce::String& name)
 
 juce::Image SaveScreenshot (juce::Component& component, const juce::String& name, float scale, juce::Colour background)
 {
+    auto image = Photograph (component, scale, background);
+    WritePng (image, name);
+    return image;
+}
+
+juce::Image Photograph (juce::Component& component, float scale, juce::Colour background)
+{
     const int w = juce::jmax (1, juce::roundToInt ((float) component.getWidth() * scale));
     const int h = juce::jmax (1, juce::roundToInt ((float) component.getHeight() * scale));
     juce::Image image (juce::Image::ARGB, w, h, true);
@@ -40,7 +50,6 @@ juce::Image SaveScreenshot (juce::Component& component, const juce::String& name
         g.addTransform (juce::AffineTransform::scale (scale));
         component.paintEntireComponent (g, false);
     }
-    WritePng (image, name);
     return image;
 }
 
@@ -83,5 +92,65 @@ juce::Image SaveGallery (const juce::Array<juce::Component*>& components, const 
     }
     WritePng (image, name);
     return image;
+}
+
+namespace
+{
+bool Near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+} // namespace
+
+juce::Colour MeanColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+    double r = 0, g = 0, b = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            r += c.getRed();
+            g += c.getGreen();
+            b += c.getBlue();
+        }
+    const double n = juce::jmax (1, area.getWidth() * area.getHeight());
+    return juce::Colour ((juce::uint8) juce::roundToInt (r / n), (juce::uint8) juce::roundToInt (g / n),
+                         (juce::uint8) juce::roundToInt (b / n));
+}
+
+float ShareNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    area = area.getIntersection (image.getBounds());
+    int near = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            near += Near (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
+    return area.isEmpty() ? 0.0f : (float) near / (float) (area.getWidth() * area.getHeight());
+}
+
+bool HasInk (const juce::Image& image, juce::Rectangle<int> area, int tolerance, int minimum)
+{
+    area = area.getIntersection (image.getBounds());
+    std::map<juce::uint32, int> counts;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    if (counts.empty())
+        return false;
+    const auto ground = juce::Colour (std::max_element (counts.begin(), counts.end(), [] (auto& a, auto& b) {
+                                          return a.second < b.second;
+                                      })->first);
+    int ink = 0;
+    for (auto& [argb, count] : counts)
+        if (! Near (juce::Colour (argb), ground, tolerance))
+            ink += count;
+    return ink >= minimum;
+}
+
+juce::Rectangle<int> AreaIn (const juce::Component& photographed, const juce::Component& part)
+{
+    return photographed.getLocalArea (&part, part.getLocalBounds());
 }
 } // namespace tk7test

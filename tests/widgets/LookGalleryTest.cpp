@@ -174,6 +174,57 @@ TEST (LookGallery, MenusTooltipAlertScrollBarsHeaderFocusAndResizer)
     auto unchecked = ORNCheckBox::CreateFromSkin (&look.skin, checkElement.get());
     checked->setToggleState (true, juce::dontSendNotification);
 
+    using tk7test::HasInk, tk7test::MeanColour, tk7test::Photograph;
+    const auto warm = [] (juce::Colour c) { return c.getRed() > c.getBlue() + 40; };
+    // The menu: the section header and the highlighted item in the accent, a tick only where ticked.
+    const auto menuPicture = Photograph (menu);
+    const auto itemRow = [] (int y, int h = 24) { return juce::Rectangle<int> (1, y, 218, h); };
+    EXPECT_GT (tk7test::ShareNear (menuPicture, { 0, 4, 220, 24 }, juce::Colour (0xffffbc00), 60), 0.01f) << "the header";
+    EXPECT_TRUE (warm (MeanColour (menuPicture, itemRow (52)))) << "the highlighted item";
+    EXPECT_FALSE (warm (MeanColour (menuPicture, itemRow (28)))) << "a plain item";
+    for (const int y : { 28, 52, 76, 100, 136 })
+        EXPECT_TRUE (HasInk (menuPicture, itemRow (y))) << "item at " << y;
+    EXPECT_TRUE (HasInk (menuPicture, { 4, 76, 20, 24 })) << "the tick";
+    EXPECT_FALSE (HasInk (menuPicture, { 4, 28, 20, 24 })) << "no tick";
+    EXPECT_TRUE (HasInk (menuPicture, itemRow (124, 12))) << "the separator";
+    // Both menu bars show their names; the manager's bar is light.
+    const auto barsPicture = Photograph (bars);
+    EXPECT_TRUE (HasInk (barsPicture, bar.getBounds()));
+    EXPECT_TRUE (HasInk (barsPicture, lrBar.getBounds()));
+    EXPECT_GT (MeanColour (barsPicture, lrBar.getBounds()).getBrightness(), 0.6f);
+    EXPECT_TRUE (HasInk (Photograph (tooltip), tooltip.getLocalBounds()));
+    // The alert's title, message and buttons.
+    const auto alertPicture = Photograph (alert);
+    for (const auto& area : { juce::Rectangle<int> (20, 14, 320, 22), juce::Rectangle<int> (20, 44, 320, 40),
+                              okButton.getBounds(), cancelButton.getBounds() })
+        EXPECT_TRUE (HasInk (alertPicture, area)) << area.toString();
+    // Scroll bars: the thumb stands apart from the track where the range says.
+    const auto scrollPicture = Photograph (scrollers);
+    const auto v = vertical.getBounds(), h = horizontal.getBounds();
+    EXPECT_GT (std::abs (MeanColour (scrollPicture, { v.getX(), v.getY() + 50, v.getWidth(), 4 }).getBrightness()
+                         - MeanColour (scrollPicture, { v.getX(), v.getY() + 100, v.getWidth(), 4 }).getBrightness()),
+               0.05f);
+    EXPECT_GT (std::abs (MeanColour (scrollPicture, { h.getX() + 80, h.getY(), 4, h.getHeight() }).getBrightness()
+                         - MeanColour (scrollPicture, { h.getX() + 170, h.getY(), 4, h.getHeight() }).getBrightness()),
+               0.05f);
+    // The sorted column carries the arrow at its right, the others none.
+    const auto headerPicture = Photograph (header);
+    EXPECT_TRUE (HasInk (headerPicture, { 115, 4, 22, 16 })) << "the sort arrow";
+    EXPECT_FALSE (HasInk (headerPicture, { 178, 4, 18, 16 })) << "no arrow";
+    // The focus outline rings the button; the resizer's lines sit in the corner.
+    EXPECT_TRUE (HasInk (Photograph (focus), { 16, 11, 4, 28 })) << "the outline's left side";
+    EXPECT_TRUE (HasInk (Photograph (resizer), { 44, 24, 13, 13 }, 16)) << "the faint lines";
+    // A ticked box differs from an unticked one; both show their text.
+    const auto on = Photograph (*checked), off = Photograph (*unchecked);
+    const juce::Rectangle<int> square (0, 0, 24, 24), text (24, 0, 136, 24);
+    EXPECT_TRUE (HasInk (on, text));
+    EXPECT_TRUE (HasInk (off, text));
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            differing += on.getPixelAt (x, y) != off.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_GT (differing, 10) << "the tick";
+
     tk7test::SaveGallery ({ &menu, &bars, &tooltip, &alert, &scrollers, &header, &focus, &resizer, checked.get(),
                             unchecked.get() },
                           { "popup menu", "menu bars", "tooltip", "alert", "scroll bars", "sorted header",
@@ -383,6 +434,48 @@ TEST (WidgetsRestGallery, EveryKindInItsStates)
 
     tk7test::RunMessageLoopUntil ([] { return false; }, 300); // lets the progress bar's timer take the value
     progress.removeFromDesktop();
+
+    using tk7test::HasInk, tk7test::MeanColour, tk7test::Photograph;
+    const auto near = [] (juce::Colour a, juce::Colour b) {
+        return std::abs (a.getRed() - b.getRed()) <= 40 && std::abs (a.getGreen() - b.getGreen()) <= 40
+            && std::abs (a.getBlue() - b.getBlue()) <= 40;
+    };
+    // Every state of the button looks its own; the toggled one in the accent.
+    std::vector<juce::Colour> looksOf;
+    for (auto* b : { normal.get(), over.get(), on.get(), off.get() })
+    {
+        const auto picture = Photograph (*b);
+        EXPECT_TRUE (HasInk (picture, b->getLocalBounds())) << "its text";
+        looksOf.push_back (MeanColour (picture, b->getLocalBounds()));
+    }
+    for (size_t i = 0; i < looksOf.size(); ++i)
+        for (size_t j = i + 1; j < looksOf.size(); ++j)
+            EXPECT_NE (looksOf[i], looksOf[j]) << i << " " << j;
+    EXPECT_GT (looksOf[2].getRed(), looksOf[2].getBlue() + 40);
+    // The lit LED in its on colour, the other not.
+    EXPECT_TRUE (near (Photograph (ledHolder).getPixelAt (15, 15), juce::Colour (0xffffbc00)));
+    EXPECT_FALSE (near (Photograph (ledOffHolder).getPixelAt (15, 15), juce::Colour (0xffffbc00)));
+    // The meters: green below the pre-clip mark, amber to the clip mark, red past it, dark above the level.
+    const auto across = Photograph (*horizontalMeter);
+    EXPECT_TRUE (near (across.getPixelAt (80, 5), juce::Colour (0xff4caf50)));
+    EXPECT_TRUE (near (across.getPixelAt (128, 5), juce::Colour (0xffffbc00)));
+    EXPECT_TRUE (near (across.getPixelAt (148, 5), juce::Colour (0xffe53935)));
+    const auto upright = Photograph (*verticalMeter);
+    EXPECT_TRUE (near (upright.getPixelAt (6, 90), juce::Colour (0xff4caf50)));
+    EXPECT_FALSE (near (upright.getPixelAt (6, 20), juce::Colour (0xff4caf50)));
+    // The graphs draw their curves and bars; the fields their texts.
+    EXPECT_TRUE (HasInk (Photograph (graph), graph.getLocalBounds()));
+    EXPECT_GT (tk7test::ShareNear (Photograph (bars), bars.getLocalBounds(), juce::Colour (0xff4caf50), 30), 0.2f);
+    EXPECT_TRUE (HasInk (Photograph (*editor), editor->getLocalBounds())) << "the empty text";
+    EXPECT_TRUE (HasInk (Photograph (*filled), filled->getLocalBounds()));
+    // The progress bar fills its first 60 %.
+    const auto bar = Photograph (progress);
+    EXPECT_GT (MeanColour (bar, { 5, 2, 30, 3 }).getBrightness(), MeanColour (bar, { 170, 2, 25, 3 }).getBrightness() + 0.05f);
+    // The spin controls show their numbers; the active one looks apart.
+    const auto spinOff = Photograph (inactive), spinOn = Photograph (active);
+    EXPECT_TRUE (HasInk (spinOff, inactive.getLocalBounds()));
+    EXPECT_TRUE (HasInk (spinOn, active.getLocalBounds()));
+    EXPECT_NE (MeanColour (spinOff, inactive.getLocalBounds()), MeanColour (spinOn, active.getLocalBounds()));
 
     tk7test::SaveGallery ({ normal.get(), over.get(), on.get(), off.get(), &ledHolder, &ledOffHolder, horizontalMeter.get(),
                             verticalMeter.get() },

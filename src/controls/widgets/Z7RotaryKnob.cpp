@@ -41,12 +41,7 @@ void Z7RotaryKnob::ReadProperties (const SkinManager* skin, const juce::XmlEleme
         return;
     const auto& e = *element;
 
-    if (A::Has (e, "bounds"))
-        p->bounds = ParseRectangle (e.getStringAttribute ("bounds"));
-    else
-        p->bounds = { 0, 0, e.getStringAttribute ("controlWidth").getIntValue(), e.getStringAttribute ("controlHeight").getIntValue() };
-    if (A::Has (e, "background"))
-        p->background = skin->GetImage (e.getStringAttribute ("background"));
+    p->ReadCommon (*skin, e);
     if (A::Has (e, "backgroundRect"))
     {
         p->backgroundRect = ParseRectangleFloat (e.getStringAttribute ("backgroundRect"));
@@ -60,16 +55,7 @@ void Z7RotaryKnob::ReadProperties (const SkinManager* skin, const juce::XmlEleme
     p->knobTop = SkinDrawable (*skin, e, "knobTop");
     p->knobTopRect = ParseRectangleFloat (e.getStringAttribute ("knobTopRect"));
     KNOB_FIELD_PROPERTIES::Read (*skin, e, p->field);
-    if (A::Has (e, "labelFont"))
-        p->labelFont = A::Font (*skin, e.getStringAttribute ("labelFont"), p->labelFont);
-    p->labelFontColor = ColourFromSkinName (e.getStringAttribute ("labelFontColor"));
-    p->labelFontSize = (float) A::Real (e, "labelFontSize");
-    p->labelTextJustify = JustificationFromSkinName (e.getStringAttribute ("labelTextJustify"));
-    p->labelTextRect = ParseRectangle (e.getStringAttribute ("labelTextRect"));
     p->valid = true;
-    for (auto* child : e.getChildIterator())
-        if (child->hasTagNameIgnoringNamespace ("Widget") && child->getStringAttribute ("name") == "modifier")
-            ReadIndicatorProperties (child, &p->modifier);
     p->globalMixUp = SkinDrawable (*skin, e, "globalmix_up");
     p->globalMixDown = SkinDrawable (*skin, e, "globalmix_down");
     p->globalMixPlacement = ParseRectangle (e.getStringAttribute ("globalmix_placement"));

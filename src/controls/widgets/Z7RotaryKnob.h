@@ -3,31 +3,22 @@
 // arc around it (origin at the start, the end or twelve o'clock), an optional
 // "Global Mix" button and the modifier mark; its style comes from a skin
 // template read once into KNOB_PROPERTIES.
-#include "widgets/IndicatorProperties.h"
+#include "controls/widgets/ValueControlProperties.h"
 #include "widgets/ORNRotaryKnob.h"
 
 #include <memory>
 
 class SkinManager;
 
-struct KNOB_PROPERTIES
+struct KNOB_PROPERTIES : VALUE_CONTROL_PROPERTIES
 {
-    bool valid = false;
-    juce::Rectangle<int> bounds;
-    juce::Image background;
     juce::Rectangle<float> backgroundRect;
     const juce::Drawable* knobBase = nullptr;  // the skin's, not owned
     juce::Rectangle<float> knobBaseRect;
     const juce::Drawable* knobTop = nullptr;
     juce::Rectangle<float> knobTopRect;
     juce::Point<float> knobCenter;
-    juce::Font labelFont;
-    juce::Colour labelFontColor;
-    float labelFontSize = 0.0f;
-    juce::Justification labelTextJustify { 0 };
-    juce::Rectangle<int> labelTextRect;
     KNOB_FIELD_PROPERTIES field;
-    INDICATOR_PROPERTIES modifier;
     const juce::Drawable* globalMixUp = nullptr;
     const juce::Drawable* globalMixDown = nullptr;
     juce::Rectangle<int> globalMixPlacement;

@@ -13,12 +13,7 @@ void Z7SliderComponent::ReadProperties (const SkinManager* skin, const juce::Xml
     if (skin == nullptr || element == nullptr || p == nullptr)
         return;
     const auto& e = *element;
-    if (A::Has (e, "bounds"))
-        p->bounds = ParseRectangle (e.getStringAttribute ("bounds"));
-    else
-        p->bounds = { 0, 0, e.getStringAttribute ("controlWidth").getIntValue(), e.getStringAttribute ("controlHeight").getIntValue() };
-    if (A::Has (e, "background"))
-        p->background = skin->GetImage (e.getStringAttribute ("background"));
+    p->ReadCommon (*skin, e);
     if (A::Has (e, "backgroundRect"))
     {
         p->backgroundRect = ParseRectangle (e.getStringAttribute ("backgroundRect"));
@@ -43,20 +38,11 @@ void Z7SliderComponent::ReadProperties (const SkinManager* skin, const juce::Xml
     p->fieldFontColor = ColourFromSkinName (e.getStringAttribute ("fieldFontColor"));
     p->fieldMinHorzScaling = (float) A::Real (e, "fieldMinHorzScaling", 1.0);
     p->fieldTextRect = ParseRectangle (e.getStringAttribute ("fieldTextRect"));
-    if (A::Has (e, "labelFont"))
-        p->labelFont = A::Font (*skin, e.getStringAttribute ("labelFont"), p->labelFont);
-    p->labelFontColor = ColourFromSkinName (e.getStringAttribute ("labelFontColor"));
-    p->labelFontSize = (float) A::Real (e, "labelFontSize");
-    p->labelTextJustify = JustificationFromSkinName (e.getStringAttribute ("labelTextJustify"));
-    p->labelTextRect = ParseRectangle (e.getStringAttribute ("labelTextRect"));
     p->indicatorRect = ParseRectangleFloat (e.getStringAttribute ("indicatorRect"));
     p->indicatorColor = ColourFromSkinName (e.getStringAttribute ("indicatorColor"));
     p->indicatorRadius = (float) A::Real (e, "indicatorRadius", 1.0);
     p->indicatorType = A::Has (e, "indicatorType") ? SLIDER_INDICATOR::ModeFromName (e.getStringAttribute ("indicatorType")) : 2;
     p->indicatorCenter = (float) A::Real (e, "indicatorCenter", 0.5);
-    for (auto* child : e.getChildIterator())
-        if (child->hasTagNameIgnoringNamespace ("Widget") && child->getStringAttribute ("name") == "modifier")
-            ReadIndicatorProperties (child, &p->modifier);
     p->valid = true;
 }
 

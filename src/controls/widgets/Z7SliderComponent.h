@@ -1,18 +1,15 @@
 #pragma once
 // The family's fader: the library slider configured from a skin template
 // (slot, thumb faces, travel, readout, caption, value bar) with the modifier mark.
-#include "widgets/IndicatorProperties.h"
+#include "controls/widgets/ValueControlProperties.h"
 #include "widgets/ORNSliderComponent.h"
 
 #include <memory>
 
 class SkinManager;
 
-struct SLIDER_PROPERTIES
+struct SLIDER_PROPERTIES : VALUE_CONTROL_PROPERTIES
 {
-    bool valid = false;
-    juce::Rectangle<int> bounds;
-    juce::Image background;
     juce::Rectangle<int> backgroundRect;
     const juce::Drawable* imageSlot = nullptr;  // the skin's, not owned
     juce::Rectangle<int> slotRect;
@@ -21,11 +18,6 @@ struct SLIDER_PROPERTIES
     int32_t faderTravelMin = 0;
     int32_t faderTravelMax = 0;
     bool vertical = false;
-    juce::Font labelFont;
-    juce::Colour labelFontColor;
-    float labelFontSize = 0.0f;
-    juce::Justification labelTextJustify { 0 };
-    juce::Rectangle<int> labelTextRect;
     juce::Rectangle<int> fieldRect;
     juce::Colour fieldColor;
     juce::Font fieldFont;
@@ -34,7 +26,6 @@ struct SLIDER_PROPERTIES
     juce::Colour fieldFontColor;
     float fieldMinHorzScaling = 1.0f;
     juce::Rectangle<int> fieldTextRect;
-    INDICATOR_PROPERTIES modifier;
     int32_t indicatorType = 0;
     juce::Rectangle<float> indicatorRect;
     float indicatorRadius = 1.0f;

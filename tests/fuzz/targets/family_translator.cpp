@@ -1,5 +1,6 @@
 // The family translator (models 16 to 21) on a preset dump of any of its
 // models converted to any other (the first byte chooses both).
+#include "../FamilySeeds.h"
 #include "../FuzzSupport.h"
 
 #include "files/PresetTranslatorOstra.h"
@@ -34,18 +35,7 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
 
 std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
 {
-    auto record = [] (uint16_t id, int params, int channels)
-    {
-        tk7sim::SimBlockRecord r;
-        r.effectId = id;
-        for (size_t w = 0; w < r.header.size(); ++w)
-            r.header[w] = (uint16_t) (id * 7 + w);
-        r.params = params;
-        r.channels = channels;
-        for (int i = 0; i < params * channels; ++i)
-            r.values.push_back ((uint16_t) (1000 + i));
-        return r;
-    };
+    const auto record = SeedRecord;
     auto seed = [] (const std::vector<uint8_t>& block, int sourceIndex, int targetIndex, int model)
     {
         juce::MemoryBlock dump;
@@ -61,11 +51,7 @@ std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
     for (const auto& pair : pairs)
     {
         const int model = kModels[pair[0]];
-        tk7sim::SimPreset p;
-        p.model = model;
-        p.version = model == 17 ? 327 : 328;
-        p.name = "Seed";
-        p.grid.assign ((size_t) (tk7sim::SimGridRows (model) * tk7sim::SimGridColumns (model)), 0);
+        auto p = SeedPreset (model, "Seed");
         p.grid[0] = 37;
         p.grid[1] = 46 | (1u << 16);
         p.grid[2] = 58 | (1u << 16);
@@ -78,6 +64,6 @@ std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
     for (size_t i = 0; i < small.size(); ++i)
         small[i] = (uint8_t) (i * 13);
     small[0] = 206; // a slot record for the reference listing
-    seeds.push_back (seed (tk7sim::EncodeSimBlock (20, 260, "Small", small), 3, 4, 20));
+    seeds.push_back (seed (tk7sim::EncodeSimBlock (20, kSmallModelSeedVersion, "Small", small), 3, 4, 20));
     return seeds;
 }

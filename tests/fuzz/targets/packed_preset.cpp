@@ -1,5 +1,6 @@
 // The family's stored preset block: checksum, Huffman unpacking and the
 // effect block records of the unpacked data, then packing them again.
+#include "../FamilySeeds.h"
 #include "../FuzzSupport.h"
 
 #include "files/PackedPreset.h"
@@ -33,30 +34,15 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
 
 std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
 {
-    auto record = [] (uint16_t id, int params, int channels)
-    {
-        tk7sim::SimBlockRecord r;
-        r.effectId = id;
-        for (size_t w = 0; w < r.header.size(); ++w)
-            r.header[w] = (uint16_t) (id * 7 + w);
-        r.params = params;
-        r.channels = channels;
-        for (int i = 0; i < params * channels; ++i)
-            r.values.push_back ((uint16_t) (1000 + i));
-        return r;
-    };
+    const auto record = SeedRecord;
 
     std::vector<juce::MemoryBlock> seeds;
     for (int model : { 16, 17, 18 })
     {
-        tk7sim::SimPreset p;
-        p.model = model;
-        p.version = model == 17 ? 327 : 328;
-        p.name = "Seed " + std::to_string (model);
+        auto p = SeedPreset (model, "Seed " + std::to_string (model));
         p.presetWord = 0x12345678;
         for (size_t i = 0; i < p.area.size(); ++i)
             p.area[i] = (uint8_t) (i ^ 0x5A);
-        p.grid.assign ((size_t) (tk7sim::SimGridRows (model) * tk7sim::SimGridColumns (model)), 0);
         p.grid[0] = 58;
         p.grid[1] = 78 | (1u << 16);
         p.records = { record (58, 142, 4), record (78, 32, 4), record (36, 3, 1) };
@@ -66,7 +52,7 @@ std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
     std::vector<uint8_t> small (400);
     for (size_t i = 0; i < small.size(); ++i)
         small[i] = (uint8_t) (i * 13);
-    const auto block = tk7sim::EncodeSimBlock (20, 260, "Small", small);
+    const auto block = tk7sim::EncodeSimBlock (20, kSmallModelSeedVersion, "Small", small);
     seeds.emplace_back (block.data(), block.size());
     return seeds;
 }
