@@ -84,6 +84,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { 1215, 1215, HANDLER (SetBypass (0, true)) },
     { 1301, 1301, HANDLER (ShowTuner()) },
     { 1312, 1312, SHELL (ShowDevicePicker()) },
+    { 1400, 1400, HANDLER (ShowPreferences()) },
     { 1401, 1401, SHELL (SetFullScreen()) },
     { 1402, 1402, SHELL (SetNormalSize()) },
     { 1404, 1404, SHELL (RequestPauseToggle()) },
@@ -92,6 +93,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
                  [] (PresetStateMachine& m) { m.jobArgument = -1; }); } },
     { 1406, 1406, SHELL (ReopenMidiInputPort()) },
     { 1407, 1407, SHELL (ReopenMidiOutputPort()) },
+    { 1408, 1408, HANDLER (UpdateTooltipWindow()) },
     { 1603, 1610, [] (T& t, int command, uint32_t) { t.SwapScene (command - 1602); } },
     { 1611, 1611, [] (T& t, int, uint32_t) {
           Queue (t.m_deviceManager, &OstraDeviceManager::opBypassAllBlocks,
@@ -286,6 +288,18 @@ void OstraCommandTarget::ShowPerformControls()
 {
     if (m_shell != nullptr)
         m_shell->TogglePerformControls();
+}
+
+void OstraCommandTarget::ShowPreferences()
+{
+    if (m_shell != nullptr)
+        m_shell->ShowPreferences();
+}
+
+void OstraCommandTarget::UpdateTooltipWindow()
+{
+    if (m_shell != nullptr)
+        m_shell->UpdateTooltipWindow();
 }
 
 void OstraCommandTarget::ShowComingSoon (int commandId)

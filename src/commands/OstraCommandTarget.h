@@ -191,6 +191,8 @@ public:
     void ShowTuner();
     void ShowSceneManager();
     void ShowPerformControls();
+    void ShowPreferences();
+    void UpdateTooltipWindow();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();
 

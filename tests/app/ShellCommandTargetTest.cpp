@@ -28,9 +28,11 @@ TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
     EXPECT_EQ (s.content->m_aboutBox->m_info.versionText, "Version 1.07.18");
     EXPECT_EQ (s.content->m_aboutBox->m_info.updateLinkUrl.substring (0, 8), "https://");
 
-    // Commands of panels that do not exist yet are not claimed.
-    EXPECT_FALSE (target.Perform (1400));
-    EXPECT_EQ (target.m_unhandled, juce::Array<int> { 1400 });
+    // The preferences open over the content; commands of panels that do not exist yet are not claimed.
+    EXPECT_TRUE (target.Perform (1400));
+    EXPECT_TRUE (s.content->m_preferences->isVisible());
+    EXPECT_FALSE (target.Perform (1302));
+    EXPECT_EQ (target.m_unhandled, juce::Array<int> { 1302 });
 
     juce::ApplicationCommandInfo info (1312);
     target.getCommandInfo (1312, info);

@@ -19,7 +19,7 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
     // Commands whose handlers come with the panels and the editor's library
     // commands (the file commands and the exports have theirs).
     const std::set<int> later { 1300, 1302, 1303, 1304, 1305,
-                                1306, 1310, 1314, 1400, 1408, 1500,
+                                1306, 1310, 1314, 1500,
                                 2004, 2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212,
                                 2215, 2216, 2217, 2218, 2219, 2220, 2221, 2222, 2224, 2230, 2231, 2302, 2403, 2404,
                                 2405, 2406, 2497, 2498, 2499, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
