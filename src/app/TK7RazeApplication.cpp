@@ -192,8 +192,7 @@ void TK7RazeApplication::initialise (const juce::String&)
     if (c.m_configuration != nullptr)
     {
         c.m_configuration->Load();
-        if (c.m_configuration->m_showTooltips)
-            UpdateTooltipWindow (true);
+        UpdateTooltipWindow (c.m_configuration->m_showTooltips);
     }
     // The IR and NAM conversion, with the cipher keys the settings give.
     InstallIrNamConversion (c.m_configuration);

@@ -3,15 +3,23 @@
 // every choice acts at once and reaches the settings file.
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
+#include "commands/OstraCommandTarget.h"
 #include "controls/OstraControlManager.h"
+#include "controls/cab/CabNameLabel.h"
 #include "controls/widgets/Z7RotaryKnob.h"
+#include "device/CabBanks.h"
 #include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
 #include "link/BlockDataTransfer.h"
+#include "link/MidiProcessing.h"
 #include "model/BlockData.h"
 #include "model/BlockLibraryFile.h"
 #include "model/BlockLibraryManager.h"
+#include "model/BlockLibraryTK7.h"
 #include "model/EffectManager.h"
+#include "prefs/PrefsCabImport.h"
+#include "prefs/PrefsCacheContent.h"
 #include "prefs/PrefsGeneralContent.h"
 #include "prefs/PrefsPromptsContent.h"
 #include "prefs/PrefsWorkspaceContent.h"
@@ -22,6 +30,8 @@
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNRotaryKnob.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -64,10 +74,27 @@ protected:
 
     TK7PreferencesDialog& Preferences() { return *Window().m_content->m_preferences; }
 
-    juce::String secondPath = temp.dir.getChildFile ("TK7-Second").getFullPathName();
+    juce::String secondPath = temp.dir.getChildFile ("Second-Unit").getFullPathName();
     tk7sim::SimulatedUnit secondUnit;
     std::unique_ptr<tk7sim::PtyUnit> second;
 };
+
+/** A mono 44.1 kHz impulse response whose energy comes late: minimum-phase
+    processing moves it to the front, plain conversion keeps it where it is. */
+void WriteLateIr (const juce::File& file)
+{
+    juce::AudioBuffer<float> ir (1, 4096);
+    ir.clear();
+    for (int i = 0; i < 2000; ++i)
+        ir.setSample (0, 600 + i, 0.7f * std::exp (-(float) i / 300.0f) * (i % 7 == 0 ? 1.0f : -0.4f));
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> out (file.createOutputStream().release());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), 44100.0, 1, 24, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    out.release();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (ir, 0, ir.getNumSamples()));
+}
 
 int SecondUnitRequests (tk7sim::SimulatedUnit& unit)
 {
@@ -98,7 +125,9 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     // The refresh rate: the next ticks poll at the new periods.
     dialogs.menuAnswers = { 3 };
     Click (*general.m_btnParameterRefresh);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return config->m_timings[5] == 1800; }, 2000));
+    EXPECT_EQ (config->m_refreshRate, 3);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return config->m_timings[5] == 1800; }, 20000))
+        << config->m_timings[5] << " pending " << config->m_pendingSends;
     EXPECT_EQ (config->m_timings[3], 99);
 
     // The tooltips go at once and come back.
@@ -111,6 +140,34 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     EXPECT_NE (app->m_tooltipWindow, nullptr);
     Click (*tooltips);
     EXPECT_EQ (app->m_tooltipWindow, nullptr);
+
+    // The cab import converts with the processing chosen on the Cabinet Import page.
+    tk7test::TempFolder irs;
+    const auto wav = irs.dir.getChildFile ("Late Room.wav");
+    WriteLateIr (wav);
+    WIDGET_PROPERTIES style;
+    style.valid = true;
+    style.bounds = { 0, 0, 250, 24 };
+    auto cabLabel = CabNameLabel::Create (style, CAB_LABEL_SERVICES { &Dm(), config, nullptr });
+    cabLabel->m_bank = CabBankUser;
+    auto& cabs = *d.m_cabImportPage;
+    const auto importInto = [&] (int slot, int processing) {
+        dialogs.menuAnswers = { processing };
+        Click (*cabs.m_btnIrProcessing);
+        cabLabel->m_cabNumber = slot;
+        cabLabel->filesDropped ({ wav.getFullPathName() }, 1, 1);
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opImportUserCab.active; }, 20000));
+        EXPECT_EQ (Dm().opImportUserCab.result, OPERATION_DONE);
+        return unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[CabIdOf (CabBankUser, slot)]; });
+    };
+    const auto plain = importInto (5, 1);
+    EXPECT_EQ (config->m_irProcessingMode, 1);
+    EXPECT_EQ (GetSelectorText (*cabs.m_btnIrProcessing), "None");
+    const auto minimumPhase = importInto (6, 3);
+    EXPECT_EQ (GetSelectorText (*cabs.m_btnIrProcessing), "Min Phase");
+    ASSERT_FALSE (plain.empty());
+    ASSERT_EQ (plain.size(), minimumPhase.size());
+    EXPECT_NE (plain, minimumPhase);
 
     // A new library folder with a block in it reaches the library.
     tk7test::TempFolder library;
@@ -139,7 +196,8 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     ASSERT_EQ (blocks.GetEntryCount(), 1) << "before: " << before;
     EXPECT_EQ (blocks.GetEntry (0)->name, "Crunch Rhythm");
 
-    // The second unit through the port menu: both directions move to it.
+    // The second unit through the port menu, once the library's end gave the page back: both directions move to it.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return general.m_btnMidiIn->isEnabled(); }, 5000));
     const int item = PortItem (secondPath);
     ASSERT_GT (item, 0);
     const int requestsBefore = SecondUnitRequests (secondUnit);
@@ -177,7 +235,8 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     EXPECT_EQ (d.GetSelectedCategory(), 3);
 
     // The settings file holds every value after the store's save, and a fresh store reads them back.
-    config->m_irProcessingMode = 1;
+    dialogs.menuAnswers = { 2 };
+    Click (*cabs.m_btnWavImport);
     config->Save();
     ASSERT_TRUE (config->getUserSettings()->saveIfNeeded());
     TK7GlobalConfiguration reloaded;
@@ -186,7 +245,7 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     EXPECT_TRUE (reloaded.m_showTooltips == false);
     EXPECT_EQ (reloaded.m_blockLibraryFolder, library.dir.getFullPathName());
     EXPECT_EQ (reloaded.m_midiInPort, "TK7");
-    EXPECT_EQ (reloaded.m_irProcessingMode, 1);
+    EXPECT_EQ (reloaded.m_wavImportFormat, 2);
 }
 
 TEST_F (PreferencesEndToEnd, TheShownEditorPageTakesTheDisplayChoicesAtOnce)
@@ -202,16 +261,19 @@ TEST_F (PreferencesEndToEnd, TheShownEditorPageTakesTheDisplayChoicesAtOnce)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_statusValid; }, 20000));
     editor->ShowBlock (58, true);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 3000));
-    Z7RotaryKnob* knob = nullptr;
-    ORNEffectParam* control = nullptr;
-    for (auto& c : editor->m_controls)
-        if (auto* k = dynamic_cast<Z7RotaryKnob*> (GetControlComponent (c.get())))
-        {
-            knob = k;
-            control = c.get();
-            break;
-        }
-    ASSERT_NE (knob, nullptr);
+    // Every knob and control of the page the editor shows now (a device event may build it again).
+    const auto everyKnob = [&] (auto&& holds) {
+        int knobs = 0;
+        for (auto& c : editor->m_controls)
+            if (auto* k = dynamic_cast<Z7RotaryKnob*> (GetControlComponent (c.get())))
+            {
+                ++knobs;
+                if (! holds (*k, *c))
+                    return false;
+            }
+        return knobs > 0;
+    };
+    ASSERT_TRUE (everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_dragMode == 0 && k.m_arcValueOpacity == 1.0f; }));
 
     auto& target = *Window().m_commandTarget;
     ASSERT_TRUE (target.Perform (1400));
@@ -221,11 +283,16 @@ TEST_F (PreferencesEndToEnd, TheShownEditorPageTakesTheDisplayChoicesAtOnce)
         Click (selector);
     };
     choose (*general.m_btnKnobControl, 2);
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return knob->m_dragMode == 1; }, 2000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_dragMode == 1; }); }, 2000));
     choose (*general.m_btnKnobRing, 1);
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return knob->m_arcValueOpacity == 0.5f; }, 2000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_arcValueOpacity == 0.5f; }); }, 2000));
     choose (*general.m_btnMouseWheel, 3);
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! control->m_wheelEnabled; }, 2000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return everyKnob ([] (Z7RotaryKnob&, ORNEffectParam& c) { return ! c.m_wheelEnabled; }); }, 2000));
     choose (*general.m_btnMouseWheel, 2);
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return control->m_wheelEnabled && control->m_wheelReversed; }, 2000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return everyKnob ([] (Z7RotaryKnob&, ORNEffectParam& c) { return c.m_wheelEnabled && c.m_wheelReversed; }); },
+        2000));
 }

@@ -122,7 +122,9 @@ TEST (PrefsScreenshots, RefreshWithItsBubble)
 TEST (PrefsScreenshots, EverythingHeldDuringANameRefresh)
 {
     PrefsFixture f;
+    ASSERT_TRUE (f.transport.ConnectByNames ("TK7 Unit A", "TK7 Unit A", false));
     auto& d = f.Open();
+    d.FollowPorts();
     f.dm->addChangeListener (&d);
     const auto before = Picture (f, 0, "prefs-general-enabled");
     f.Event (19);
