@@ -9,6 +9,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
 #include "prefs/PreferencesDialog.h"
+#include "prefs/PrefsWorkspaceContent.h"
 #include "skin/LocalizedText.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
@@ -43,10 +44,12 @@ struct PreferencesWorld
         services.configuration = &config;
         services.transport = &transport;
         services.localizedText = &text;
+        owner = std::make_unique<TK7PreferencesDialog> (services);
+        textBoxes = std::make_unique<PrefsWorkspaceContent> ("Workspace", owner.get());
     }
 
     /** Every widget of the dialog's and the pages' sections, each made by its factory. */
-    size_t BuildDirectly() const
+    std::vector<std::unique_ptr<juce::Component>> BuildDirectly() const
     {
         std::vector<std::unique_ptr<juce::Component>> widgets;
         RECT_SHAPE shape;
@@ -66,7 +69,7 @@ struct PreferencesWorld
                 else if (name.startsWith ("check"))
                     widgets.push_back (ORNCheckBox::CreateFromSkin (&skin, e));
                 else if (name.endsWith ("EditBox"))
-                    widgets.push_back (std::make_unique<juce::TextEditor> (name));
+                    widgets.push_back (textBoxes->CreateTextBox (e, name));
                 else if (e->hasAttribute ("labelText"))
                     widgets.push_back (CreateSkinPaintedButton (&skin, e));
                 else if (e->hasAttribute ("upImage") || e->hasAttribute ("imageNormal"))
@@ -79,7 +82,7 @@ struct PreferencesWorld
                 }
             }
         }
-        return widgets.size();
+        return widgets;
     }
 
     TK7SkinManager skin;
@@ -88,6 +91,8 @@ struct PreferencesWorld
     MidiProcessing transport;
     std::unique_ptr<TK7DeviceManager> dm;
     PREFERENCES_CONTEXT services;
+    std::unique_ptr<TK7PreferencesDialog> owner;
+    std::unique_ptr<PrefsWorkspaceContent> textBoxes; // the text boxes' factory
 };
 
 template <typename Work>
@@ -110,15 +115,25 @@ void BM_OpenPreferences (benchmark::State& state)
         std::vector<std::unique_ptr<TK7PreferencesDialog>> dialogs;
         for (int i = 0; i < firstOpenings; ++i)
             dialogs.push_back (std::make_unique<TK7PreferencesDialog> (world.services));
-        size_t next = 0;
-        first = MillisecondsOf (firstOpenings, [&] {
-            auto& d = *dialogs[next++];
-            d.InitializeSkinComponents();
-            d.SelectCategory (0);
-            d.LoadAllPages();
-            d.FollowPorts();
-            d.setVisible (true);
-        });
+        // One untimed round of each, so that both sides meet fonts and pictures already made.
+        TK7PreferencesDialog warmUp (world.services);
+        warmUp.InitializeSkinComponents();
+        warmUp.LoadAllPages();
+        world.BuildDirectly();
+        // The first openings and the direct builds take turns, so that a busy machine weighs on both alike.
+        for (auto& dialog : dialogs)
+        {
+            first += MillisecondsOf (1, [&] {
+                dialog->InitializeSkinComponents();
+                dialog->SelectCategory (0);
+                dialog->LoadAllPages();
+                dialog->FollowPorts();
+                dialog->setVisible (true);
+            }) / firstOpenings;
+            std::vector<std::unique_ptr<juce::Component>> built; // deleted outside the timing, as the dialogs are
+            direct += MillisecondsOf (1, [&] { built = world.BuildDirectly(); }) / firstOpenings;
+            widgets = built.size();
+        }
         auto& shown = *dialogs.front();
         later = MillisecondsOf (laterOpenings, [&] {
             shown.setVisible (false);
@@ -126,7 +141,6 @@ void BM_OpenPreferences (benchmark::State& state)
             shown.FollowPorts();
             shown.setVisible (true);
         });
-        direct = MillisecondsOf (firstOpenings, [&] { widgets = world.BuildDirectly(); });
     }
     state.counters["first_ms"] = first;
     state.counters["later_ms"] = later;

@@ -203,55 +203,45 @@ bool PrefsGeneralContent::ChoosePort (bool input, ORNDrawableButton& selector, j
     return true;
 }
 
-void PrefsGeneralContent::ShowInputPortMenu()
+void PrefsGeneralContent::ShowPortMenu (bool input, bool storeDisplayName, bool outputFollows)
 {
-    if (m_btnMidiIn == nullptr || m_services.transport == nullptr)
+    auto* selector = (input ? m_btnMidiIn : m_btnMidiOut).get();
+    if (selector == nullptr || m_services.transport == nullptr)
         return;
     juce::String text, name;
-    if (! ChoosePort (true, *m_btnMidiIn, text, name))
+    if (! ChoosePort (input, *selector, text, name))
         return;
-    SetSelectorText (*m_btnMidiIn, text);
-    if (auto* config = m_services.configuration)
-        config->m_midiInPort = name;
-    PerformPreferenceCommand (m_services.commandTarget, reopenInputCommand);
+    SetSelectorText (*selector, text);
+    auto* config = m_services.configuration;
+    const auto stored = storeDisplayName ? text : name;
+    outputFollows = outputFollows && config != nullptr;
+    if (config != nullptr)
+    {
+        (input ? config->m_midiInPort : config->m_midiOutPort) = stored;
+        if (outputFollows)
+            config->m_midiOutPort = stored;
+    }
+    PerformPreferenceCommand (m_services.commandTarget, input ? reopenInputCommand : reopenOutputCommand);
+    if (outputFollows)
+        PerformPreferenceCommand (m_services.commandTarget, reopenOutputCommand);
     UpdateCheckMarks();
+}
+
+void PrefsGeneralContent::ShowInputPortMenu()
+{
+    ShowPortMenu (true, false, false);
 }
 
 void PrefsGeneralContent::ShowOutputPortMenu()
 {
-    if (m_btnMidiOut == nullptr || m_services.transport == nullptr)
-        return;
-    juce::String text, name;
-    if (! ChoosePort (false, *m_btnMidiOut, text, name))
-        return;
-    SetSelectorText (*m_btnMidiOut, text);
-    if (auto* config = m_services.configuration)
-        config->m_midiOutPort = name;
-    PerformPreferenceCommand (m_services.commandTarget, reopenOutputCommand);
-    UpdateCheckMarks();
+    ShowPortMenu (false, false, false);
 }
 
 void TK7PrefsGeneralContent::ShowInputPortMenu()
 {
-    if (m_btnMidiIn == nullptr || m_services.transport == nullptr)
-        return;
-    juce::String text, name;
-    if (! ChoosePort (true, *m_btnMidiIn, text, name))
-        return;
-    // The unit's one port is stored under the name it is shown with.
-    SetSelectorText (*m_btnMidiIn, text);
-    auto* config = m_services.configuration;
-    const bool outputFollows = OutputFollowsInput() && config != nullptr;
-    if (config != nullptr)
-    {
-        config->m_midiInPort = text;
-        if (outputFollows)
-            config->m_midiOutPort = text;
-    }
-    PerformPreferenceCommand (m_services.commandTarget, reopenInputCommand);
-    if (outputFollows)
-        PerformPreferenceCommand (m_services.commandTarget, reopenOutputCommand);
-    UpdateCheckMarks();
+    // The unit's one port is stored under the name it is shown with, for the
+    // output too when it has no selector of its own; both ports are reopened.
+    ShowPortMenu (true, true, OutputFollowsInput());
 }
 
 void PrefsGeneralContent::ResetPorts()

@@ -64,6 +64,11 @@ protected:
         else the chosen entry's display text (what the selector shows) and the
         name it is stored under. */
     bool ChoosePort (bool input, ORNDrawableButton& selector, juce::String& displayText, juce::String& name);
+    /** The port choice of one direction: the selector shows it, the setting
+        stores its name (or, with storeDisplayName, its display text), the port
+        is reopened, and with outputFollows the output takes the same name and
+        is reopened too. A dismissed menu changes nothing. */
+    void ShowPortMenu (bool input, bool storeDisplayName, bool outputFollows);
     /** The check marks from the transport's open ports (hidden without one). */
     void UpdateCheckMarks();
     /** Whether the output port follows every change of the input port's name. */

@@ -20,7 +20,7 @@ TEST (GeneralPage, ShowsTheStoredChoicesAsTheStoreLoadsThem)
     struct Case
     {
         const char* what;
-        std::vector<std::pair<const char*, juce::String>> stored;
+        std::vector<std::pair<const char*, juce::var>> stored;
         juce::String port, knob, ring, wheel, rate;
     };
     const Case cases[] = {
@@ -39,10 +39,7 @@ TEST (GeneralPage, ShowsTheStoredChoicesAsTheStoreLoadsThem)
     for (const auto& c : cases)
     {
         PrefsFixture f;
-        f.config.getUserSettings()->clear();
-        for (auto& [key, value] : c.stored)
-            f.config.getUserSettings()->setValue (key, value);
-        f.config.Load();
+        f.LoadStored (c.stored);
         f.Open();
         auto& page = f.General();
         EXPECT_EQ (GetSelectorText (*page.m_btnMidiIn), c.port) << c.what;

@@ -268,7 +268,7 @@ TEST (OptionsPage, ABoxWritesItsSettingAndTheTooltipsFollowAtOnce)
 //==============================================================================
 TEST (CabImportPage, ShowsTheStoredChoicesAndAChoiceIsStored)
 {
-    struct Case { const char* what; std::vector<std::pair<const char*, int>> stored; const char* processing; const char* output; const char* wav; };
+    struct Case { const char* what; std::vector<std::pair<const char*, juce::var>> stored; const char* processing; const char* output; const char* wav; };
     const Case cases[] = {
         { "no settings file", {}, "Min Phase", "Finepoint", "Both Left and Right (default)" },
         { "out of range", { { "IR_PROCESSING_MODE", 7 }, { "IR_OUTPUT_FORMAT", 0 }, { "WAV_IMPORT_FORMAT", 9 } },
@@ -279,10 +279,7 @@ TEST (CabImportPage, ShowsTheStoredChoicesAndAChoiceIsStored)
     for (const auto& c : cases)
     {
         PrefsFixture f;
-        f.config.getUserSettings()->clear();
-        for (auto& [key, value] : c.stored)
-            f.config.getUserSettings()->setValue (key, value);
-        f.config.Load();
+        f.LoadStored (c.stored);
         f.Open();
         auto& page = f.CabImport();
         EXPECT_EQ (GetSelectorText (*page.m_btnIrProcessing), c.processing) << c.what;

@@ -84,6 +84,15 @@ struct PrefsFixture
         return *dialog;
     }
 
+    /** The store loads a settings file holding only these values. */
+    void LoadStored (const std::vector<std::pair<const char*, juce::var>>& stored)
+    {
+        config.getUserSettings()->clear();
+        for (auto& [key, value] : stored)
+            config.getUserSettings()->setValue (key, value);
+        config.Load();
+    }
+
     /** Delivers a device event to every listener, as the heartbeat does. */
     void Event (int code)
     {
