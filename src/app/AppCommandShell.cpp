@@ -48,6 +48,13 @@ void AppCommandShell::ShowAboutBox()
         m_window->ShowAboutBox();
 }
 
+void AppCommandShell::UpdateTooltipWindow()
+{
+    auto* app = OstraApplication::GetInstance();
+    if (m_window != nullptr && app != nullptr && m_content.m_configuration != nullptr)
+        app->UpdateTooltipWindow (m_content.m_configuration->m_showTooltips);
+}
+
 void AppCommandShell::QueueInterfaceTask (int task)
 {
     if (m_window != nullptr && ! m_window->m_uiTaskQueue.contains (task))
@@ -87,6 +94,27 @@ void AppCommandShell::ShowDevicePicker()
     const auto outFilter = configuration != nullptr ? configuration->m_defaultMidiOut : juce::String ("TK7");
     picker->m_transport = transport;
     picker->Open (inFilter, outFilter, transport);
+}
+
+void AppCommandShell::ShowPreferences()
+{
+    auto* dialog = m_content.m_preferences.get();
+    if (dialog == nullptr)
+        return;
+    if (IsAnyDialogVisible())
+        m_content.HideAllDialogs (true, true);
+    // Built on the first opening, and again while building gave no category.
+    if (dialog->GetCategoryCount() == 0)
+    {
+        dialog->InitializeSkinComponents();
+        dialog->SelectCategory (0);
+    }
+    dialog->LoadAllPages();
+    dialog->FollowPorts();
+    dialog->setVisible (true);
+    dialog->setWantsKeyboardFocus (true);
+    if (dialog->isShowing())
+        dialog->grabKeyboardFocus();
 }
 
 juce::ChangeBroadcaster* AppCommandShell::GetDevicePicker()
@@ -181,8 +209,9 @@ PickerWindow* AppCommandShell::GetPicker()
 
 bool AppCommandShell::IsAnyDialogVisible() const
 {
-    // The content's dialogs as they are built: the picker, the tuner, the modifier dialog, the sequencer and the bundle dialogs so far.
+    // The content's dialogs as they are built: the picker, the preferences, the tuner, the modifier dialog, the sequencer and the bundle dialogs so far.
     for (const juce::Component* dialog : { (const juce::Component*) m_content.m_pickerWindow.get(),
+                                           (const juce::Component*) m_content.m_preferences.get(),
                                            (const juce::Component*) m_content.m_tuner.get(),
                                            (const juce::Component*) m_content.m_modifierDialog.get(),
                                            (const juce::Component*) m_content.m_sequencer.get(),

@@ -37,6 +37,7 @@ public:
     void ReopenMidiInputPort() override;
     void ReopenMidiOutputPort() override;
     void ShowAboutBox() override;
+    void UpdateTooltipWindow() override;
     void QueueInterfaceTask (int task) override;
     void SetDeviceChoiceHold (bool hold) override;
 
@@ -44,6 +45,7 @@ public:
     void PostCommandMessage (int commandId) override;
 
     void ShowDevicePicker() override;
+    void ShowPreferences() override;
     juce::ChangeBroadcaster* GetDevicePicker() override;
     int GetDevicePickerState() override;
     void GetDevicePickerSelection (juce::String& inName, int32_t& inIndex, juce::String& outName,

@@ -125,6 +125,16 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     m_effectEditor = content != nullptr ? content->m_effectEditor.get() : nullptr;
     AddEditorSteps();
 
+    // The preferences show which ports are open.
+    if (content != nullptr && ! m_preferencesStepAdded)
+    {
+        m_preferencesStepAdded = true;
+        m_connectionSteps.push_back ([this] (bool) {
+            if (m_content != nullptr && m_content->m_preferences != nullptr)
+                m_content->m_preferences->FollowPortChanges();
+        });
+    }
+
     // The pop-up panels, in the schedule's order: quick build and the amp
     // pop-up (whose reply pump runs while disconnected too), then leveling and
     // the meters (nothing of theirs runs while disconnected).

@@ -186,6 +186,7 @@ public:
     bool m_panelStepsAdded = false; // those of the quick build, amp pop-up, leveling and meters
     TK7EffectEditorContent* m_effectEditor = nullptr;
     bool m_editorStepsAdded = false;
+    bool m_preferencesStepAdded = false;
 
     /** One step of the panel phase: its refresh while connected (gates inside)
         and its reply pump, which runs on every tick. Panels add their rows in

@@ -54,6 +54,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_effectEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_libraryDialog.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pickerWindow.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_preferences.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_quickBuild.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_ampInfoPopup.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_tuner.get(); },
@@ -75,6 +76,7 @@ const ScalableSlot kScalableChildren[] = {
 using ComponentSlot = juce::Component* (*) (const Content&);
 const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); },
@@ -106,6 +108,8 @@ const HideStep kHideAllDialogs[] = {
           p.sendSynchronousChangeMessage();
           p.Close();
       } },
+    { [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); }, hideWithPreferences,
+      [] (Content&, juce::Component& preferences) { FocusOffHide (preferences); } },
     { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
       [] (Content& c, juce::Component&) { c.m_tuner->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, hideAlways,
@@ -331,7 +335,8 @@ public:
 
     juce::Component* GetVisibleDialog() override
     {
-        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_tuner.get(),
+        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(),
+                                         (juce::Component*) content.m_preferences.get(), (juce::Component*) content.m_tuner.get(),
                                          (juce::Component*) content.m_modifierDialog.get(),
                                          (juce::Component*) content.m_sequencer.get(), (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
@@ -515,6 +520,9 @@ MainContentComponent::~MainContentComponent()
     m_levelingWindow.reset();
     m_metersWindow.reset();
     m_controlManager.reset();
+    if (m_preferences != nullptr && m_deviceManager != nullptr)
+        m_deviceManager->removeChangeListener (m_preferences.get());
+    m_preferences.reset();
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
     m_performCtrls.reset();
@@ -728,6 +736,16 @@ void MainContentComponent::CreateChildComponents()
         m_ampInfoPopup->ReadSkin (m_skinManager);
         addChildComponent (*m_ampInfoPopup, -1);
 
+        PREFERENCES_CONTEXT preferences;
+        preferences.deviceManager = m_deviceManager;
+        preferences.skinManager = m_skinManager;
+        preferences.configuration = m_configuration;
+        preferences.transport = comm.transport;
+        preferences.localizedText = m_localizedText;
+        preferences.commandTarget = m_commandTarget;
+        m_preferences = std::make_unique<TK7PreferencesDialog> (preferences);
+        addChildComponent (*m_preferences, -1);
+
         const juce::String appName (kProductName);
         m_metersWindow = std::make_unique<MetersWindow> (comm, m_skinManager, appName);
         juce::String saveTooltip;
@@ -807,6 +825,10 @@ void MainContentComponent::CreateChildComponents()
         m_mainWindow->addChangeListener (m_gridUnit.get());
     if (m_deviceManager != nullptr)
         m_deviceManager->addChangeListener (m_gridUnit.get());
+    // The editor re-applies what the General page changes; the dialog follows the device's operations.
+    m_preferences->addChangeListener (m_effectEditor.get());
+    if (m_deviceManager != nullptr)
+        m_deviceManager->addChangeListener (m_preferences.get());
 }
 
 //==============================================================================

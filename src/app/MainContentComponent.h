@@ -28,6 +28,7 @@
 #include "editor/ModifierDialog.h"
 #include "panels/SequencerDialog.h"
 #include "panels/TunerContent.h"
+#include "prefs/PreferencesDialog.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -147,6 +148,8 @@ public:
     std::unique_ptr<PanelCommands> m_panelCommands;
     std::unique_ptr<QuickBuildPanel> m_quickBuild;
     std::unique_ptr<AmpInfoPopup> m_ampInfoPopup;
+    /** The preferences overlay, built from the skin on its first opening. */
+    std::unique_ptr<TK7PreferencesDialog> m_preferences;
     /** The two top-level windows of the content: built at start-up, shown by their commands. */
     std::unique_ptr<MetersWindow> m_metersWindow;
     std::unique_ptr<PresetLevelingWindow> m_levelingWindow;

@@ -72,6 +72,14 @@ bool OstraApplication::initialiseApp()
     return juce::JUCEApplicationBase::initialiseApp();
 }
 
+void OstraApplication::UpdateTooltipWindow (bool shown)
+{
+    if (! shown)
+        m_tooltipWindow.reset();
+    else if (m_tooltipWindow == nullptr)
+        m_tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, tooltipDelayMs);
+}
+
 void OstraApplication::anotherInstanceStarted (const juce::String&)
 {
     DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
@@ -183,8 +191,7 @@ void TK7RazeApplication::initialise (const juce::String&)
     if (c.m_configuration != nullptr)
     {
         c.m_configuration->Load();
-        if (c.m_configuration->m_showTooltips && m_tooltipWindow == nullptr)
-            m_tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 1250);
+        UpdateTooltipWindow (c.m_configuration->m_showTooltips);
     }
     // The IR and NAM conversion, with the cipher keys the settings give.
     InstallIrNamConversion (c.m_configuration);

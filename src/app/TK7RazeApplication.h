@@ -61,6 +61,9 @@ public:
     std::unique_ptr<TextEntryKeyGuard> m_keyGuard;
     TK7SingletonContainer* m_container = nullptr;
     std::unique_ptr<juce::TooltipWindow> m_tooltipWindow;
+    static constexpr int tooltipDelayMs = 1250;
+    /** Makes the tooltip window when shown and there is none; deletes it when not. */
+    void UpdateTooltipWindow (bool shown);
 
 private:
     std::unique_ptr<juce::InterProcessLock> m_instanceLock;

@@ -57,6 +57,9 @@ public:
     virtual void ReopenMidiInputPort() {}
     virtual void ReopenMidiOutputPort() {}
     virtual void ShowAboutBox() {}
+    /** The application's tooltip window follows SHOW_TOOLTIPS: made (1250 ms
+        delay) when it is set and there is none, deleted when it is not. */
+    virtual void UpdateTooltipWindow() {}
     /** Queues one of the window's interface tasks (update checks) once. */
     virtual void QueueInterfaceTask (int /*task*/) {}
     /** The window's device-choice flag: while set it opens no port. */
@@ -88,6 +91,9 @@ public:
 
     // ---- the device picker ------------------------------------------------------
     virtual void ShowDevicePicker() {}
+    /** Clears the stage and shows the preferences, built on their first opening
+        and set from the settings and the ports. */
+    virtual void ShowPreferences() {}
     /** The picker's broadcaster, which the target listens to; none without one. */
     virtual juce::ChangeBroadcaster* GetDevicePicker() { return nullptr; }
     /** 1 shown, 2 a unit chosen, 3 closed; 0 otherwise. */

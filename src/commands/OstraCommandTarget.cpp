@@ -84,6 +84,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::engageInAllScenes, Cmd::engageInAllScenes, HANDLER (SetBypass (0, true)) },
     { Cmd::tuner, Cmd::tuner, HANDLER (ShowTuner()) },
     { Cmd::showAvailableDevices, Cmd::showAvailableDevices, SHELL (ShowDevicePicker()) },
+    { Cmd::preferences, Cmd::preferences, HANDLER (ShowPreferences()) },
     { Cmd::fullScreen, Cmd::fullScreen, SHELL (SetFullScreen()) },
     { Cmd::normalSize, Cmd::normalSize, SHELL (SetNormalSize()) },
     { Cmd::pauseCommunications, Cmd::pauseCommunications, SHELL (RequestPauseToggle()) },
@@ -92,6 +93,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
                  [] (PresetStateMachine& m) { m.jobArgument = -1; }); } },
     { Cmd::reopenMidiInput, Cmd::reopenMidiInput, SHELL (ReopenMidiInputPort()) },
     { Cmd::reopenMidiOutput, Cmd::reopenMidiOutput, SHELL (ReopenMidiOutputPort()) },
+    { Cmd::tooltipStatus, Cmd::tooltipStatus, HANDLER (UpdateTooltipWindow()) },
     { Cmd::swapWithScene1, Cmd::swapWithScene8, [] (T& t, int command, uint32_t) { t.SwapScene (command - Cmd::swapWithScene1 + 1); } },
     { Cmd::bypassAllBlocks, Cmd::bypassAllBlocks, [] (T& t, int, uint32_t) {
           Queue (t.m_deviceManager, &OstraDeviceManager::opBypassAllBlocks,
@@ -309,6 +311,18 @@ void OstraCommandTarget::ShowPerformControls()
 {
     if (m_shell != nullptr)
         m_shell->TogglePerformControls();
+}
+
+void OstraCommandTarget::ShowPreferences()
+{
+    if (m_shell != nullptr)
+        m_shell->ShowPreferences();
+}
+
+void OstraCommandTarget::UpdateTooltipWindow()
+{
+    if (m_shell != nullptr)
+        m_shell->UpdateTooltipWindow();
 }
 
 void OstraCommandTarget::ShowComingSoon (int commandId)

@@ -193,6 +193,8 @@ public:
     void ShowSceneManager();
     void ToggleSwitchLayoutEditor();
     void ShowPerformControls();
+    void ShowPreferences();
+    void UpdateTooltipWindow();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();
 

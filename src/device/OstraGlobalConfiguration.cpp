@@ -1,5 +1,7 @@
 #include "device/OstraGlobalConfiguration.h"
 
+#include "link/DevicePorts.h"
+
 OstraGlobalConfiguration::OstraGlobalConfiguration (const juce::String& defaultMidiIn,
                                                     const juce::String& defaultMidiOut,
                                                     const juce::String& colorAssignmentsFileName)
@@ -67,7 +69,8 @@ void OstraGlobalConfiguration::RecomputeTimings()
     m_timings = { 750, 500, 100 * r, 33 * r, 33 * r, 600 * r, 100 * r, 500 * r };
 }
 
-TK7GlobalConfiguration::TK7GlobalConfiguration() : OstraGlobalConfiguration ("TK7", "TK7", {})
+TK7GlobalConfiguration::TK7GlobalConfiguration()
+    : OstraGlobalConfiguration (DevicePorts::defaultPortName, DevicePorts::defaultPortName, {})
 {
     m_readPresetsAtStartupDefault = false;
     m_readCabsAtStartupDefault = false;

@@ -26,6 +26,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "widgets/PreferenceNoticeSource.h"
 
 #include <algorithm>
 
@@ -736,6 +737,12 @@ void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* sourc
     if (m_context.deviceManager != nullptr && source == m_context.deviceManager)
     {
         HandleDeviceEvent (m_context.deviceManager->GetEvent());
+        return;
+    }
+    // The preferences tell which display setting the user just changed.
+    if (auto* preferences = dynamic_cast<PreferenceNoticeSource*> (source))
+    {
+        HandlePreferenceNotice (preferences->GetChangeNotice());
         return;
     }
     // The modifier dialog only tells whether it is open; the editor keeps the state and nothing more.

@@ -30,16 +30,39 @@ bool NamesMatch (const juce::String& a, const juce::String& b, bool ignoreCase)
     return ignoreCase ? a.equalsIgnoreCase (b) : a == b;
 }
 
+bool StartsWithDefaultName (const juce::String& text, bool ignoreCase)
+{
+    const auto prefix = juce::String (DevicePorts::defaultPortName) + " ";
+    return ignoreCase ? text.startsWithIgnoreCase (prefix) : text.startsWith (prefix);
+}
+
+/** Opens the first entry whose name or display name is the name. The platform
+    names a USB unit's MIDI port "TK7 MIDI 1" and the like, so the default name
+    alone, and only when no entry has it exactly, also takes the first entry
+    whose name or display name begins with it and a blank. */
 template <typename Open>
 bool OpenByName (const juce::Array<PORT_SELECTION>& list, juce::CriticalSection& listLock,
                  const juce::String& name, bool ignoreCase, Open open)
 {
     const juce::ScopedLock sl (listLock);
+    bool listed = false;
     for (int i = 0; i < list.size(); ++i)
     {
         const auto& e = list.getReference (i);
-        if ((NamesMatch (e.name, name, ignoreCase) || NamesMatch (e.description, name, ignoreCase)) && open (i))
-            return true;
+        if (NamesMatch (e.name, name, ignoreCase) || NamesMatch (e.description, name, ignoreCase))
+        {
+            listed = true;
+            if (open (i))
+                return true;
+        }
+    }
+    if (listed || ! NamesMatch (name, DevicePorts::defaultPortName, ignoreCase))
+        return false;
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const auto& e = list.getReference (i);
+        if (StartsWithDefaultName (e.name, ignoreCase) || StartsWithDefaultName (e.description, ignoreCase))
+            return open (i);
     }
     return false;
 }

@@ -43,12 +43,17 @@ class DevicePorts
 {
 public:
     static constexpr int serialCloseWaitMs = 1000;
+    /** The unit's default port name, the model name. */
+    static constexpr const char* defaultPortName = "TK7";
 
     DevicePorts();
     ~DevicePorts();
 
     bool OpenInput (int index);
     bool OpenOutput (int index);
+    /** The first entry whose name or display name is `name`; for the default
+        name, when no entry has it, the first whose name or display name begins
+        with it and a blank. */
     bool OpenInputByName (const juce::String& name, bool ignoreCase);
     bool OpenOutputByName (const juce::String& name, bool ignoreCase);
     bool CloseInput();

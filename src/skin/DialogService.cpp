@@ -64,6 +64,15 @@ bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::Fil
     return result.existsAsFile();
 }
 
+juce::File DialogService::ChooseFolder (const juce::String& title, const juce::File& initial)
+{
+    juce::FileChooser chooser (title, initial);
+    if (! chooser.browseForDirectory())
+        return {};
+    const auto result = chooser.getResult();
+    return result.isDirectory() ? result : juce::File();
+}
+
 void DialogService::ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                                     const juce::String& message)
 {

@@ -37,6 +37,10 @@ public:
     virtual bool ChooseFileToOpen (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
 
+    /** Asks for one existing folder, starting at `initial`; none (an empty
+        file) when cancelled. */
+    virtual juce::File ChooseFolder (const juce::String& title, const juce::File& initial);
+
     /** Shows a message with one button and waits until it is dismissed. */
     virtual void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                                  const juce::String& message);

@@ -57,10 +57,9 @@ std::unique_ptr<ORNCheckBox> ORNCheckBox::Create (const CHECKBOX_PROPERTIES& p)
     box->setBounds (p.bounds);
     if (p.bounds.getWidth() == 0)
     {
-        juce::Rectangle<float> tick;
-        juce::Rectangle<int> text;
-        box->ComputeLayout (tick, text);
-        box->setSize (juce::roundToInt (tick.getWidth()) + text.getWidth(), box->getHeight());
+        int tick = 0, text = 0;
+        box->GetTextSize (tick, text);
+        box->setSize (tick + text, box->getHeight());
     }
     box->InstallColours (p);
     box->setTooltip (p.tooltip);
@@ -114,6 +113,15 @@ void ORNCheckBox::ComputeLayout (juce::Rectangle<float>& tickBox, juce::Rectangl
         textArea = { 0, 0, T, getHeight() };
         tickBox = { W - b - 2.0f, (H - b) / 2.0f, b, b };
     }
+}
+
+void ORNCheckBox::GetTextSize (int& tickBoxSize, int& textWidth) const
+{
+    juce::Rectangle<float> tick;
+    juce::Rectangle<int> text;
+    ComputeLayout (tick, text);
+    tickBoxSize = juce::roundToInt (tick.getWidth());
+    textWidth = text.getWidth();
 }
 
 void ORNCheckBox::paintButton (juce::Graphics& g, bool highlighted, bool down)

@@ -38,6 +38,9 @@ public:
 
     /** The tick box and the text area for the current style and size. */
     void ComputeLayout (juce::Rectangle<float>& tickBox, juce::Rectangle<int>& textArea) const;
+    /** What a box needs to show its text: the tick box's size and the text's
+        width (with three blanks of room) in the box's font. */
+    void GetTextSize (int& tickBoxSize, int& textWidth) const;
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void ApplyScale (bool setTransform) override { ApplyScaleTo (*this, setTransform); }

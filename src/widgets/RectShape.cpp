@@ -92,11 +92,11 @@ void DrawRoundRect (juce::Graphics& g, const ROUND_RECT& r)
 }
 
 void PaintOverlayBox (juce::Graphics& g, juce::Rectangle<int> area, juce::Rectangle<int> outer, juce::Rectangle<int> inner,
-                      juce::Colour innerColour)
+                      juce::Colour innerColour, juce::Colour outerColour)
 {
     g.setColour (juce::Colour (0x7F000000));
     g.fillRect (area);
-    g.setColour (juce::Colour (0xFF444444));
+    g.setColour (outerColour);
     g.fillRoundedRectangle (outer.toFloat(), 6.0f);
     g.setColour (innerColour);
     g.fillRoundedRectangle (inner.toFloat(), 6.0f);

@@ -37,7 +37,7 @@ void ReadRoundRectProperties (const juce::XmlElement* element, ROUND_RECT* rect)
 void DrawRoundRect (juce::Graphics& g, const ROUND_RECT& rect);
 
 /** Paints an overlay dialog's veil and box: the whole component in 0x7F000000,
-    the outer box in 0xFF444444 (radius 6), the inner box in `innerColour` (radius
-    6) and again its top 100 pixels with square corners. */
+    the outer box in `outerColour` (radius 6), the inner box in `innerColour`
+    (radius 6) and again its top 100 pixels with square corners. */
 void PaintOverlayBox (juce::Graphics& g, juce::Rectangle<int> area, juce::Rectangle<int> outer, juce::Rectangle<int> inner,
-                      juce::Colour innerColour);
+                      juce::Colour innerColour, juce::Colour outerColour = juce::Colour (0xFF444444));

@@ -24,22 +24,23 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         content.setSize (c.width, c.height);
         EXPECT_DOUBLE_EQ (content.GetZoom(), c.zoom);
         const auto scalable = content.GetScalableChildren();
-        // The control bar first, the grid, the editor, the picker, the quick-build palette, the amp pop-up,
-        // the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs, then the scene
-        // manager, the switch-layout editor and the performance controls.
-        EXPECT_EQ (scalable.size(), 17);
+        // The control bar first, the grid, the editor, the picker, the preferences, the quick-build palette,
+        // the amp pop-up, the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs,
+        // then the scene manager, the switch-layout editor and the performance controls.
+        EXPECT_EQ (scalable.size(), 18);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
         EXPECT_EQ (scalable[3], static_cast<ORNResizableComponent*> (content.m_pickerWindow.get()));
-        EXPECT_EQ (scalable[4], content.m_quickBuild.get());
-        EXPECT_EQ (scalable[5], content.m_ampInfoPopup.get());
-        EXPECT_EQ (scalable[6], static_cast<ORNResizableComponent*> (content.m_tuner.get()));
-        EXPECT_EQ (scalable[7], static_cast<ORNResizableComponent*> (content.m_modifierDialog.get()));
-        EXPECT_EQ (scalable[8], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
-        EXPECT_EQ (scalable[14], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
-        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
-        EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
+        EXPECT_EQ (scalable[4], static_cast<ORNResizableComponent*> (content.m_preferences.get()));
+        EXPECT_EQ (scalable[5], content.m_quickBuild.get());
+        EXPECT_EQ (scalable[6], content.m_ampInfoPopup.get());
+        EXPECT_EQ (scalable[7], static_cast<ORNResizableComponent*> (content.m_tuner.get()));
+        EXPECT_EQ (scalable[8], static_cast<ORNResizableComponent*> (content.m_modifierDialog.get()));
+        EXPECT_EQ (scalable[9], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
+        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
+        EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
+        EXPECT_EQ (scalable[17], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -53,9 +54,9 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     ShellFixture s;
     auto& content = *s.content;
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
-    // shell's four, the modifier dialog, the bundle dialogs, the tuner, the sequencer, the scene manager,
-    // the performance controls, the switch-layout editor and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 19);
+    // preferences, the shell's four, the modifier dialog, the bundle dialogs, the tuner, the sequencer, the
+    // scene manager, the performance controls, the switch-layout editor and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 20);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

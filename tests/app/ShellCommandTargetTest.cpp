@@ -30,9 +30,11 @@ TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
     EXPECT_EQ (s.content->m_aboutBox->m_info.versionText, "Version 1.07.18");
     EXPECT_EQ (s.content->m_aboutBox->m_info.updateLinkUrl.substring (0, 8), "https://");
 
-    // Commands of panels that do not exist yet are not claimed.
-    EXPECT_FALSE (target.Perform (Cmd::preferences));
-    EXPECT_EQ (target.m_unhandled, juce::Array<int> { Cmd::preferences });
+    // The preferences open over the content; commands of panels that do not exist yet are not claimed.
+    EXPECT_TRUE (target.Perform (Cmd::preferences));
+    EXPECT_TRUE (s.content->m_preferences->isVisible());
+    EXPECT_FALSE (target.Perform (Cmd::managePresets));
+    EXPECT_EQ (target.m_unhandled, juce::Array<int> { Cmd::managePresets });
 
     juce::ApplicationCommandInfo info (Cmd::showAvailableDevices);
     target.getCommandInfo (Cmd::showAvailableDevices, info);

@@ -100,9 +100,10 @@ TEST (MainWindowTitleBar, ButtonsPerformTheirCommandsAndTheConnectionReachesTheL
 
     lnf.GetPauseButton()->triggerClick();
     EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return s.window->m_pauseRequested; }));
-    // Preferences is not built yet: its command is passed on, unclaimed.
+    // The settings button opens the preferences.
     lnf.GetSettingsButton()->triggerClick();
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return target.m_unhandled.contains (Cmd::preferences); }));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return s.content->m_preferences->isVisible(); }));
+    EXPECT_TRUE (target.m_unhandled.isEmpty());
 
     // The title bar shows the connection with the look's icons.
     EXPECT_FALSE (lnf.IsConnected());

@@ -122,3 +122,44 @@ TEST (DevicePorts, BuffersWhatArrivesAndWritesThroughTheLoopback)
     LoopbackPort::Unregister ("tk7-test-wire");
     EXPECT_EQ (LoopbackPort::Find ("tk7-test-wire"), nullptr);
 }
+
+TEST (DevicePorts, TheDefaultNameFallsBackToTheFirstPortNamedAfterTheModel)
+{
+    // Ports of the platform's naming ("TK7 MIDI 1") and of other devices.
+    for (const char* wire : { "TK7", "TK7 MIDI 1", "TK7 MIDI 2", "TK7X", "Studio Synth", "usb-port-3" })
+        LoopbackPort::Register (std::make_shared<LoopbackPort> (wire));
+    const auto port = [] (const char* name, const char* description = nullptr) {
+        return Entry (name, description != nullptr ? description : name, 2);
+    };
+    struct Case
+    {
+        const char* what;
+        juce::Array<PORT_SELECTION> list;
+        const char* wanted;
+        const char* opened; // none: nothing opens
+    };
+    const Case cases[] = {
+        { "an exact name wins over a later prefix", { port ("TK7 MIDI 1"), port ("TK7") }, "TK7", "TK7" },
+        { "the platform's name of the unit", { port ("Studio Synth"), port ("TK7 MIDI 1"), port ("TK7 MIDI 2") }, "TK7", "TK7 MIDI 1" },
+        { "a longer model name is not the unit", { port ("TK7X") }, "TK7", nullptr },
+        { "a longer model name is passed over", { port ("TK7X"), port ("TK7 MIDI 2") }, "TK7", "TK7 MIDI 2" },
+        { "the display name counts", { port ("usb-port-3", "TK7 MIDI 1") }, "TK7", "usb-port-3" },
+        { "a stored other name is matched exactly only", { port ("Studio Synth"), port ("TK7 MIDI 1") }, "Studio", nullptr },
+        { "a stored other name", { port ("TK7 MIDI 1"), port ("Studio Synth") }, "Studio Synth", "Studio Synth" },
+    };
+    for (const auto& c : cases)
+    {
+        DevicePorts ports;
+        SetBoth (ports, c.list);
+        juce::String name;
+        EXPECT_EQ (ports.OpenInputByName (c.wanted, false), c.opened != nullptr) << c.what;
+        EXPECT_EQ (ports.GetCurrentInputName (true, name), c.opened != nullptr) << c.what;
+        if (c.opened != nullptr)
+            EXPECT_EQ (name, c.opened) << c.what;
+        ports.CloseInput();
+        EXPECT_EQ (ports.OpenOutputByName (c.wanted, false), c.opened != nullptr) << c.what;
+        ports.CloseOutput();
+    }
+    for (const char* wire : { "TK7", "TK7 MIDI 1", "TK7 MIDI 2", "TK7X", "Studio Synth", "usb-port-3" })
+        LoopbackPort::Unregister (wire);
+}

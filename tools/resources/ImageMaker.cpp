@@ -1,7 +1,8 @@
 // Build-time tool: draws the pictures a skin names and that are not authored
 // by hand: the block backgrounds, menu icons and icon drawables of every
 // BlockIcon, the drag cursors of MouseCursors, the pictures of the title bar
-// and the message dialog, and the missing-image picture.
+// and the message dialog, the preference pages' selector fields and check
+// mark, and the missing-image picture.
 //
 //   tk7_image_maker <skin xml> <source folder> <font folder> <output folder> <stamp file>
 //
@@ -577,6 +578,62 @@ void makeLibraryMenuIcons (Maker& maker, const juce::XmlElement& section)
     }
 }
 
+/** A selector of the preference pages: a light field with a thin frame (dark
+    under the mouse) and a down arrow at its right end. */
+juce::Image drawSelectorField (const lookimages::LookPalette& palette, int width, int height, bool over)
+{
+    auto image = newPicture (width, height);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+    const auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height).reduced (0.5f);
+    g.setColour (palette.ground);
+    g.fillRoundedRectangle (area, 3.0f);
+    g.setColour (over ? palette.ink : palette.hover);
+    g.drawRoundedRectangle (area, 3.0f, 1.0f);
+    const float cx = (float) width - 12.0f, cy = (float) height * 0.5f;
+    juce::Path arrow;
+    arrow.addTriangle (cx - 4.5f, cy - 2.0f, cx + 4.5f, cy - 2.0f, cx, cy + 3.0f);
+    g.setColour (palette.ink);
+    g.fillPath (arrow);
+    return image;
+}
+
+/** The tick shown beside an open port. */
+juce::Image drawCheckMark (const lookimages::LookPalette& palette, int size)
+{
+    auto image = newPicture (size, size);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+    const float s = (float) size;
+    juce::Path tick;
+    tick.startNewSubPath (s * 0.2f, s * 0.55f);
+    tick.lineTo (s * 0.42f, s * 0.76f);
+    tick.lineTo (s * 0.82f, s * 0.26f);
+    g.setColour (palette.positive);
+    g.strokePath (tick, juce::PathStrokeType (s * 0.14f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return image;
+}
+
+/** The pictures a preference page's buttons name, at the size the skin gives them. */
+void makePreferencesPictures (Maker& maker, const juce::XmlElement& section)
+{
+    const auto palette = lookimages::LookPalette().withColoursOf (section);
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const int width = w->getIntAttribute ("width"), height = w->getIntAttribute ("height");
+        if (width <= 0 || height <= 0)
+            continue;
+        if (w->getStringAttribute ("name").endsWith ("Check"))
+        {
+            maker.make (w->getStringAttribute ("upImage"), [&] { return drawCheckMark (palette, juce::jmin (width, height)); });
+            continue;
+        }
+        maker.make (w->getStringAttribute ("upImage"), [&] { return drawSelectorField (palette, width, height, false); });
+        for (const char* attribute : { "overImage", "downImage" })
+            maker.make (w->getStringAttribute (attribute), [&] { return drawSelectorField (palette, width, height, true); });
+    }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -593,6 +650,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeDialogPictures (maker, *child);
         else if (child->hasTagName ("BlockLibraryMenu"))
             makeLibraryMenuIcons (maker, *child);
+        else if (child->hasTagName ("PreferencesGeneral") || child->hasTagName ("PreferencesCabImport"))
+            makePreferencesPictures (maker, *child);
         else
             walk (maker, *child);
     }
