@@ -55,6 +55,15 @@ bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::Fil
     return result.existsAsFile();
 }
 
+bool DialogService::ChooseFolder (const juce::String& title, const juce::File& initial, juce::File& result)
+{
+    juce::FileChooser chooser (title, initial, {});
+    if (! chooser.browseForDirectory())
+        return false;
+    result = chooser.getResult();
+    return result.isDirectory();
+}
+
 void DialogService::ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                                     const juce::String& message)
 {

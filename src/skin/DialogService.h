@@ -37,6 +37,10 @@ public:
     virtual bool ChooseFileToOpen (const juce::String& title, const juce::File& initial,
                                    const juce::String& patterns, juce::File& result);
 
+    /** Asks for one existing folder, starting at `initial`. False when
+        cancelled. */
+    virtual bool ChooseFolder (const juce::String& title, const juce::File& initial, juce::File& result);
+
     /** Shows a message with one button and waits until it is dismissed. */
     virtual void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                                  const juce::String& message);

@@ -19,7 +19,7 @@ namespace
 {
 const std::vector<std::string> kLayerOrder = { "skin",   "link",     "model",  "device", "media",
                                                "widgets", "controls", "files",  "grid",   "editor",
-                                               "commands", "panels",  "app",    "tool" };
+                                               "commands", "panels",  "manager", "app",   "tool" };
 
 int LayerOf (const std::string& folder)
 {

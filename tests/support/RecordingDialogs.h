@@ -118,6 +118,18 @@ struct RecordingDialogs : DialogService
         return true;
     }
 
+    /** Records the folder chooser like the save chooser (no patterns);
+        answers from its own script (cancelled once it is used up). */
+    bool ChooseFolder (const juce::String& title, const juce::File& initial, juce::File& result) override
+    {
+        folderChoosers.push_back ({ title, initial, {} });
+        if (folderAnswers.empty())
+            return false;
+        result = folderAnswers.front();
+        folderAnswers.pop_front();
+        return true;
+    }
+
     void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                          const juce::String& message) override
     {
@@ -134,6 +146,8 @@ struct RecordingDialogs : DialogService
     std::deque<juce::File> saveAnswers;
     std::vector<SaveChooser> openChoosers;
     std::deque<juce::File> openAnswers;
+    std::vector<SaveChooser> folderChoosers;
+    std::deque<juce::File> folderAnswers;
 
     std::vector<Alert> alerts;
     std::vector<Alert> questions;
