@@ -67,6 +67,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleImport.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_browserDialog.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
 };
@@ -82,6 +83,7 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -119,6 +121,8 @@ const HideStep kHideAllDialogs[] = {
       [] (Content& c, juce::Component&, bool&) { c.m_bundleExport->Hide(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, hideAlways,
       [] (Content& c, juce::Component&, bool&) { c.m_bundleImport->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); }, hideAlways,
+      [] (Content& c, juce::Component&, bool&) { c.m_browserDialog->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about, bool&) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -334,7 +338,8 @@ public:
     {
         for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(), (juce::Component*) content.m_tuner.get(),
                                          (juce::Component*) content.m_modifierDialog.get(),
-                                         (juce::Component*) content.m_sequencer.get(), (juce::Component*) content.m_aboutBox.get(),
+                                         (juce::Component*) content.m_sequencer.get(),
+                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
                 return dialog;
@@ -544,6 +549,7 @@ MainContentComponent::~MainContentComponent()
     m_effectEditorHost.reset();
     // The bundle dialogs close the shared picker when they go: before it.
     m_bundleImport.reset();
+    m_browserDialog.reset(); // joins a scan still running
     m_bundleExportAccess.reset();
     m_bundleExport.reset();
     m_modifierDialog.reset();
@@ -796,6 +802,10 @@ void MainContentComponent::CreateChildComponents()
                                                               m_localizedText);
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
     addChildComponent (*m_bundleImport, -1);
+
+    // The browser's folder scan covers the content; it stays hidden until a scan is asked for.
+    m_browserDialog = std::make_unique<BrowserChooserDlg> (m_localizedText, m_configuration, m_skinManager);
+    addChildComponent (*m_browserDialog, -1);
     CreatePopupPanels();
     // The modifier dialog opens above the sequencer and the scene manager that open it,
     // the picker above the dialogs that use it.
