@@ -155,10 +155,12 @@ TEST (BrowserScreenshots, TheScanDialogIdleMidScanAndDone)
     image = tk7test::SaveScreenshot (d, "browser-scan-scanning");
     EXPECT_EQ (d.GetCountLabel()->getText(), "3 User Cabs Found");
     EXPECT_EQ (d.GetProgressBar()->m_displayText, "Scanning...");
-    EXPECT_TRUE (AreaHolds (image, d.GetProgressBar()->getBounds().reduced (4), juce::Colour (0xffa47c16)));
+    EXPECT_TRUE (AreaHolds (image, d.GetProgressBar()->getBounds().reduced (4).withWidth (40), juce::Colour (0xff3d3d3d))); // a full bar
     release.signal();
     ASSERT_TRUE (ui.WaitForScan());
+    tk7test::RunMessageLoopUntil ([] { return false; }, 150);
     image = tk7test::SaveScreenshot (d, "browser-scan-done");
+    EXPECT_FALSE (AreaHolds (image, d.GetProgressBar()->getBounds().reduced (4).withWidth (40), juce::Colour (0xff3d3d3d))); // emptied
     EXPECT_EQ (d.GetCountLabel()->getText(), "6 User Cabs Found");
     EXPECT_EQ (d.GetProgressBar()->m_displayText, "Scan Complete.");
     EXPECT_TRUE (d.GetOkButton()->isEnabled());
