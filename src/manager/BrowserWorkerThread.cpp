@@ -263,8 +263,11 @@ void BrowserWorkerThread::ReadIrFile (const juce::File& file)
 
 void BrowserWorkerThread::ReadWavFile (const juce::File& file)
 {
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr)
         return;
     const auto path = file.getFullPathName();
