@@ -209,14 +209,15 @@ PickerWindow* AppCommandShell::GetPicker()
 
 bool AppCommandShell::IsAnyDialogVisible() const
 {
-    // The content's dialogs as they are built: the picker, the preferences, the tuner, the modifier dialog, the sequencer and the bundle dialogs so far.
+    // The content's dialogs as they are built: the picker, the preferences, the tuner, the modifier dialog, the sequencer, the bundle dialogs and the browser's scan so far.
     for (const juce::Component* dialog : { (const juce::Component*) m_content.m_pickerWindow.get(),
                                            (const juce::Component*) m_content.m_preferences.get(),
                                            (const juce::Component*) m_content.m_tuner.get(),
                                            (const juce::Component*) m_content.m_modifierDialog.get(),
                                            (const juce::Component*) m_content.m_sequencer.get(),
                                            (const juce::Component*) m_content.m_bundleExport.get(),
-                                           (const juce::Component*) m_content.m_bundleImport.get() })
+                                           (const juce::Component*) m_content.m_bundleImport.get(),
+                                           (const juce::Component*) m_content.m_browserDialog.get() })
         if (dialog != nullptr && dialog->isVisible())
             return true;
     return false;

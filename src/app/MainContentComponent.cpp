@@ -65,6 +65,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_aboutBox.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleImport.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_browserDialog.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbSwitchEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
@@ -82,6 +83,7 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -120,6 +122,8 @@ const HideStep kHideAllDialogs[] = {
       [] (Content& c, juce::Component&) { c.m_bundleExport->Hide(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, hideAlways,
       [] (Content& c, juce::Component&) { c.m_bundleImport->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_browserDialog->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -338,7 +342,8 @@ public:
         for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(),
                                          (juce::Component*) content.m_preferences.get(), (juce::Component*) content.m_tuner.get(),
                                          (juce::Component*) content.m_modifierDialog.get(),
-                                         (juce::Component*) content.m_sequencer.get(), (juce::Component*) content.m_aboutBox.get(),
+                                         (juce::Component*) content.m_sequencer.get(),
+                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
                 return dialog;
@@ -538,6 +543,7 @@ MainContentComponent::~MainContentComponent()
     m_effectEditorHost.reset();
     // The bundle dialogs close the shared picker when they go: before it.
     m_bundleImport.reset();
+    m_browserDialog.reset(); // joins a scan still running
     m_bundleExportAccess.reset();
     m_bundleExport.reset();
     m_modifierDialog.reset();
@@ -800,6 +806,10 @@ void MainContentComponent::CreateChildComponents()
                                                               m_localizedText);
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
     addChildComponent (*m_bundleImport, -1);
+
+    // The browser's folder scan covers the content; it stays hidden until a scan is asked for.
+    m_browserDialog = std::make_unique<BrowserChooserDlg> (m_localizedText, m_configuration, m_skinManager);
+    addChildComponent (*m_browserDialog, -1);
     CreatePopupPanels();
     // The modifier dialog opens above the sequencer and the scene manager that open it,
     // the picker above the dialogs that use it.

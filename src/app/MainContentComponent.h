@@ -26,6 +26,7 @@
 #include "footctl/PbSwitchEditor.h"
 #include "panels/SceneManagerPanel.h"
 #include "editor/ModifierDialog.h"
+#include "manager/BrowserChooserDlg.h"
 #include "panels/SequencerDialog.h"
 #include "panels/TunerContent.h"
 #include "prefs/PreferencesDialog.h"
@@ -141,6 +142,7 @@ public:
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
     std::unique_ptr<PresetCabBundleExport> m_bundleExport;
     std::unique_ptr<PresetCabBundleImport> m_bundleImport;
+    std::unique_ptr<BrowserChooserDlg> m_browserDialog; // the browser's folder scan, which the manager finds here
     /** What the control bar drives of the export dialog. */
     std::unique_ptr<BundleExportDialogAccess> m_bundleExportAccess;
     /** The Help, name-list and update-all commands (the command target reaches

@@ -3,6 +3,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "controls/picker/PickerWindow.h"
+#include "app/AppCommandShell.h"
+#include "editor/EffectEditorContent.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,8 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         const auto scalable = content.GetScalableChildren();
         // The control bar first, the grid, the editor, the picker, the preferences, the quick-build palette,
         // the amp pop-up, the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs,
-        // then the scene manager, the switch-layout editor and the performance controls.
-        EXPECT_EQ (scalable.size(), 18);
+        // the browser's scan dialog, then the scene manager, the switch-layout editor and the performance controls.
+        EXPECT_EQ (scalable.size(), 19);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -38,9 +40,10 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_EQ (scalable[7], static_cast<ORNResizableComponent*> (content.m_tuner.get()));
         EXPECT_EQ (scalable[8], static_cast<ORNResizableComponent*> (content.m_modifierDialog.get()));
         EXPECT_EQ (scalable[9], static_cast<ORNResizableComponent*> (content.m_sequencer.get()));
-        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
-        EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
-        EXPECT_EQ (scalable[17], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
+        EXPECT_EQ (scalable[15], static_cast<ORNResizableComponent*> (content.m_browserDialog.get()));
+        EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
+        EXPECT_EQ (scalable[17], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
+        EXPECT_EQ (scalable[18], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -54,9 +57,10 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     ShellFixture s;
     auto& content = *s.content;
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
-    // preferences, the shell's four, the modifier dialog, the bundle dialogs, the tuner, the sequencer, the
-    // scene manager, the performance controls, the switch-layout editor and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 20);
+    // preferences, the shell's four, the modifier dialog, the bundle dialogs, the browser's scan dialog, the
+    // tuner, the sequencer, the scene manager, the performance controls, the switch-layout editor and the
+    // progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 21);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);
@@ -149,6 +153,27 @@ TEST (MainContent, TheModifierDialogOpensFromTheEditorAndThePanelsAndHidesWithTh
     EXPECT_EQ (dialog.GetTargetEffectId(), 2);
     EXPECT_EQ (dialog.GetTargetParamId(), 40);
     dialog.Close();
+}
+
+TEST (MainContent, TheBrowsersScanDialogCoversTheContentAndHidesWithTheOtherDialogs)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    ASSERT_NE (content.m_browserDialog, nullptr);
+    auto& dialog = *content.m_browserDialog;
+    EXPECT_EQ (dialog.getParentComponent(), &content);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_FALSE (content.IsPauseBlockingDialogVisible());
+
+    dialog.StartScan ({}, 17, BrowserModePresets, {}, true, false);
+    ASSERT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (content.IsPauseBlockingDialogVisible());
+    EXPECT_EQ (content.m_effectEditorHost->GetVisibleDialog(), &dialog);
+    EXPECT_TRUE (content.m_commandShell->IsAnyDialogVisible());
+    EXPECT_TRUE (content.HideAllDialogs (false, false));
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (dialog.GetResult(), BrowserChooserDlg::resultClosed);
+    EXPECT_FALSE (content.m_commandShell->IsAnyDialogVisible());
 }
 
 TEST (MainContent, TheBubbleLaysLongTextOutUpToItsOwnWidth)

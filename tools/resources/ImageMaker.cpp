@@ -634,6 +634,52 @@ void makePreferencesPictures (Maker& maker, const juce::XmlElement& section)
     }
 }
 
+/** The browser pane's pictures: the search field's magnifier and the
+    clear-search button in its three states (a round badge with a cross),
+    16 x 16, and the favourite mark (a star, 11 x 11), in the colours the
+    section gives. */
+void makeBrowserPictures (Maker& maker, const juce::XmlElement& section)
+{
+    using namespace lookimages;
+    const auto palette = LookPalette().withColoursOf (section);
+    auto clear = [&] (ButtonState state) {
+        juce::Image image (juce::Image::ARGB, 16, 16, true);
+        juce::Graphics g (image);
+        g.setColour (state == ButtonState::down ? palette.accent : state == ButtonState::over ? palette.inkBright : palette.ink);
+        g.fillEllipse (1.0f, 1.0f, 14.0f, 14.0f);
+        g.setColour (palette.ground);
+        g.drawLine (5.0f, 5.0f, 11.0f, 11.0f, 1.6f);
+        g.drawLine (11.0f, 5.0f, 5.0f, 11.0f, 1.6f);
+        return image;
+    };
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = w->getStringAttribute ("name");
+        if (name == "searchField" && w->getStringAttribute ("overlay").endsWithIgnoreCase (".png"))
+            maker.make (w->getStringAttribute ("overlay"), [&] {
+                juce::Image image (juce::Image::ARGB, 16, 16, true);
+                juce::Graphics g (image);
+                g.setColour (palette.ink);
+                g.drawEllipse (2.0f, 2.0f, 8.5f, 8.5f, 1.6f);
+                g.drawLine (9.5f, 9.5f, 14.0f, 14.0f, 2.0f);
+                return image;
+            });
+        else if (name == "searchClear" || name == "btnSearchClear")
+            for (const char* attribute : { "upImage", "overImage", "downImage" })
+                maker.make (w->getStringAttribute (attribute), [&] { return clear (StateOfAttribute (attribute)); });
+        else if (name == "list" && w->getStringAttribute ("imageLike").endsWithIgnoreCase (".png"))
+            maker.make (w->getStringAttribute ("imageLike"), [&] {
+                juce::Image image (juce::Image::ARGB, 11, 11, true);
+                juce::Graphics g (image);
+                juce::Path star;
+                star.addStar ({ 5.5f, 5.5f }, 5, 2.2f, 5.4f);
+                g.setColour (palette.accent);
+                g.fillPath (star);
+                return image;
+            });
+    }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -652,6 +698,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeLibraryMenuIcons (maker, *child);
         else if (child->hasTagName ("PreferencesGeneral") || child->hasTagName ("PreferencesCabImport"))
             makePreferencesPictures (maker, *child);
+        else if (child->hasTagName ("BrowserList"))
+            makeBrowserPictures (maker, *child);
         else
             walk (maker, *child);
     }
