@@ -22,7 +22,7 @@ constexpr int kDisablingEvents[] = { eventVersionQueryStart, eventInitialization
                                      eventPresetNamesStart, eventCabNamesStart };
 constexpr int kEnablingEvents[] = { eventVersionQueryDone, eventInitializationDone, eventLibraryLoadDone,
                                     eventPresetNamesDone, eventCabNamesDone };
-constexpr int kTimeoutAlertEvent = DEVICE_EVENT_OPERATION_ABORTED;
+constexpr int kTimeoutAlertEvent = DeviceEvent::operationAborted;
 
 template <size_t N>
 bool IsOneOf (const int (&codes)[N], int code)
