@@ -31,21 +31,21 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
     auto* request = new DeviceMessage();
     request->m_request = SysEx (tk7sim::Frame (kModel, function, {}));
     int replies = 0;
-    tk7sim::Bytes piece { 0xF0 };
+    tk7sim::Bytes reply { 0xF0 };
     for (size_t i = 1; i <= size; ++i)
     {
         if (i == size || data[i] == 0xF7)
         {
-            if (piece.size() > 1)
+            if (reply.size() > 1)
             {
-                piece.push_back (0xF7);
-                request->AddReply (SysEx (piece));
+                reply.push_back (0xF7);
+                request->AddReply (SysEx (reply));
                 ++replies;
             }
-            piece.assign (1, 0xF0);
+            reply.assign (1, 0xF0);
         }
         else
-            piece.push_back (data[i] & 0x7F);
+            reply.push_back (data[i] & 0x7F);
     }
     request->SetExpectedReplies (replies);
     request->SetState (MESSAGE_COMPLETE);
