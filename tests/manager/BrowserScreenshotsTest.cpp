@@ -126,6 +126,7 @@ TEST (BrowserScreenshots, ThePaneInEachMode)
     tk7test::SaveScreenshot (pane, "browser-pane-narrow");
     EXPECT_LE (pane.GetClearButton()->getRight(), 240 - pane.m_sideMargin);
     EXPECT_LT (pane.GetSearchField()->getRight(), pane.GetClearButton()->getX());
+    EXPECT_FALSE (pane.GetList()->GetViewport().getHorizontalScrollBar().isVisible()); // the rows narrow with the pane
     ExpectInside (pane);
 }
 
