@@ -32,8 +32,12 @@ bool AreaHolds (const juce::Image& image, juce::Rectangle<int> area, juce::Colou
 void ExpectInside (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
+    {
         if (child->isVisible())
+        {
             EXPECT_TRUE (parent.getLocalBounds().contains (child->getBounds())) << child->getComponentID();
+        }
+    }
 }
 
 /** What the manager window adds to NAM rows: the model's gear type as a second column. */
