@@ -22,12 +22,6 @@ constexpr int kCabTitleText = 109, kCabDescriptionText = 110;
 constexpr int kRecursiveText = 113, kBankFilesText = 114;
 constexpr int kCheckBoxTextPadding = 12; // beside the tick box, which is as wide as the box is high
 
-/** A colour attribute in hexadecimal AARRGGBB (characters that are not hex digits skipped). */
-juce::uint32 HexArgb (const juce::XmlElement& e, const char* name)
-{
-    return ColourFromSkinName (e.getStringAttribute (name)).getARGB();
-}
-
 void EnableIf (juce::Component* c, bool enable)
 {
     if (c != nullptr)
@@ -78,8 +72,8 @@ void BrowserChooserDlg::InitializeSkinComponents()
     const auto& s = *section;
     m_ownBounds = ParseRectangle (s.getStringAttribute ("backgroudBounds"));
     m_boxBounds = ParseRectangle (s.getStringAttribute ("dlgBounds"));
-    m_backgroundColour = HexArgb (s, "backgroundColor");
-    m_boxColour = HexArgb (s, "dlgColor");
+    m_backgroundColour = SkinAttributes::Colour (s, "backgroundColor").getARGB();
+    m_boxColour = SkinAttributes::Colour (s, "dlgColor").getARGB();
     juce::Point<int> origin;
     if (m_boxBounds.getX() == 0 && m_boxBounds.getY() == 0)
     {
@@ -147,8 +141,8 @@ void BrowserChooserDlg::InitializeSkinComponents()
         else if (name == "progressBar")
         {
             m_progressBar = std::make_unique<ORNProgressBar>();
-            m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (HexArgb (*e, "foregroundColor")));
-            m_progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (HexArgb (*e, "backgroundColor")));
+            m_progressBar->setColour (juce::ProgressBar::foregroundColourId, SkinAttributes::Colour (*e, "foregroundColor"));
+            m_progressBar->setColour (juce::ProgressBar::backgroundColourId, SkinAttributes::Colour (*e, "backgroundColor"));
             m_progressBarBounds = { Int (*e, "positionX"), Int (*e, "positionY"), Int (*e, "width"), Int (*e, "height") };
             m_progressBar->setBounds (m_progressBarBounds);
             m_progressBar->SetProgressValue (1.0);

@@ -33,6 +33,8 @@ constexpr int kSaveBankTitleText = 115;
 constexpr int kBankTooLargeText = 116;
 constexpr uint8_t kDefaultNamModelByte = 16;
 constexpr int kNumberGap = 2; // blanks after a row's number
+// The list's looks when the skin leaves them out.
+const juce::Colour kDefaultNumberColour (0xFF808080), kDefaultNameColour (0xFF000000), kDefaultCellColour (0xFF0000FF);
 
 /** The context menu's rows: command id, its text when the menu bar's table lacks it. */
 struct ContextRow
@@ -61,17 +63,6 @@ const ContextRow kContextRows[] = {
     { kSeparatorRow, nullptr },
     { cmdShowInFolder, "Show in Folder" },
 };
-
-/** A colour attribute in hexadecimal AARRGGBB (characters that are not hex digits skipped). */
-juce::uint32 HexArgb (const juce::XmlElement& e, const char* name)
-{
-    return ColourFromSkinName (e.getStringAttribute (name)).getARGB();
-}
-
-juce::uint32 SkinArgb (const juce::XmlElement& e, const char* name, juce::uint32 fallback)
-{
-    return SkinAttributes::Has (e, name) ? ColourFromSkinName (e.getStringAttribute (name)).getARGB() : fallback;
-}
 
 std::unique_ptr<juce::Drawable> MakeStar (juce::Colour colour)
 {
@@ -124,10 +115,10 @@ void BrowserListComponent::InitializeSkinComponents (SkinManager* skin)
     {
         const auto name = e->getStringAttribute ("name");
         if (name == "backgroundFill")
-            m_backgroundColour = HexArgb (*e, "color");
+            m_backgroundColour = SkinAttributes::Colour (*e, "color").getARGB();
         else if (name == "searchBackground")
         {
-            m_bandColour = HexArgb (*e, "color");
+            m_bandColour = SkinAttributes::Colour (*e, "color").getARGB();
             m_bandHeight = Int (*e, "height");
         }
         else if (name == "searchClear")
@@ -175,22 +166,23 @@ void BrowserListComponent::InitializeSkinComponents (SkinManager* skin)
                 return Font (*skin, e->getStringAttribute (attribute), juce::Font()).withHeight (size);
             };
             const auto numberFont = font ("fontNumber", numbersSize);
-            const auto numbersColour = SkinArgb (*e, "numbersColor", 0xFF808080);
+            const auto numbersColour = Colour (*e, "numbersColor", kDefaultNumberColour).getARGB();
             list.SetCellFont (&numberFont, numbersColour, numbersSize);
             list.SetAltCellFont (&numberFont, numbersColour, numbersSize);
             const auto regular = font ("fontPresetName", namesSize), bold = font ("fontBold", namesSize);
             const auto italic = font ("fontItalic", namesSize), boldItalic = font ("fontItalicBold", namesSize);
-            const auto namesColour = SkinArgb (*e, "namesColor", 0xFF000000);
-            const auto selectedColour = SkinArgb (*e, "namesColorSelected", namesColour);
+            const auto namesColour = Colour (*e, "namesColor", kDefaultNameColour).getARGB();
+            const auto selectedColour = Colour (*e, "namesColorSelected", juce::Colour (namesColour)).getARGB();
             list.SetCellFonts (&regular, &bold, &italic, &boldItalic, namesColour, namesSize, selectedColour);
             list.m_numberColourSelected = selectedColour; // numbers stay readable on the selection
-            list.SetCellColours (SkinArgb (*e, "mouseOverColor", 0xFF0000FF), SkinArgb (*e, "selectionColor", 0xFF0000FF),
-                                 SkinArgb (*e, "overlappingColor", 0xFF0000FF));
+            list.SetCellColours (Colour (*e, "mouseOverColor", kDefaultCellColour).getARGB(),
+                                 Colour (*e, "selectionColor", kDefaultCellColour).getARGB(),
+                                 Colour (*e, "overlappingColor", kDefaultCellColour).getARGB());
             list.m_stretchSingleColumn = Bool (*e, "fullWidthCells");
             // One column of rows that scrolls down, as a side pane reads.
             list.m_layoutMode = 1;
             list.m_layoutCount = 1;
-            list.m_insertLineColour = SkinArgb (*e, "insertLineColor", list.m_insertLineColour);
+            list.m_insertLineColour = Colour (*e, "insertLineColor", juce::Colour (list.m_insertLineColour)).getARGB();
             if (Has (*e, "likeColor"))
                 m_favoriteMark = MakeStar (ColourFromSkinName (e->getStringAttribute ("likeColor")));
             else if (Has (*e, "imageLike"))
@@ -415,7 +407,7 @@ void BrowserListComponent::ClearSearch (bool rebuild)
         RebuildList (sortNone);
 }
 
-BROWSER_DATA* BrowserListComponent::FindEntry (int32_t sequenceId)
+BROWSER_DATA* BrowserListComponent::FindEntry (int32_t sequenceId) const
 {
     if (! IsBrowserMode (m_mode))
         return nullptr;
@@ -430,10 +422,9 @@ juce::Array<BROWSER_DATA*> BrowserListComponent::GetSelectedEntries() const
     juce::Array<BROWSER_DATA*> out;
     if (m_list == nullptr || ! IsBrowserMode (m_mode))
         return out;
-    auto& self = const_cast<BrowserListComponent&> (*this);
     for (int i = 0; i < m_list->GetCellCount(); ++i)
         if (auto* cell = m_list->GetCell (i); cell != nullptr && cell->m_selected)
-            if (auto* e = self.FindEntry (cell->m_item.id))
+            if (auto* e = FindEntry (cell->m_item.id))
                 out.add (e);
     return out;
 }

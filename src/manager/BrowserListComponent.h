@@ -107,7 +107,7 @@ public:
     //==============================================================================
     juce::OwnedArray<BROWSER_DATA>& GetEntries (int32_t mode) { return m_entries[juce::jlimit (0, BrowserModeCount - 1, (int) mode)]; }
     /** The entry of the current mode with the row id, or none. */
-    BROWSER_DATA* FindEntry (int32_t sequenceId);
+    BROWSER_DATA* FindEntry (int32_t sequenceId) const;
     /** The entries of the selected rows, in row order (rows without an entry skipped). */
     juce::Array<BROWSER_DATA*> GetSelectedEntries() const;
     OrnScrollableListCtrl* GetList() const { return m_list.get(); }

@@ -91,9 +91,9 @@ void Z7BrowserList::resized()
     const int w = getWidth(), h = getHeight();
     if (m_list != nullptr)
     {
-        const bool hadScrollBar = m_list->GetViewport().isVerticalScrollBarShown();
+        const bool hadScrollBar = m_list->GetViewport().getVerticalScrollBar().isVisible();
         m_list->setBounds (m_list->getX(), m_list->getY(), w, juce::jmax (0, h - m_list->getY()));
-        if (m_list->GetViewport().isVerticalScrollBarShown() != hadScrollBar)
+        if (m_list->GetViewport().getVerticalScrollBar().isVisible() != hadScrollBar)
             m_list->PositionCells();
     }
     const int m = m_sideMargin;

@@ -32,8 +32,12 @@ bool AreaHolds (const juce::Image& image, juce::Rectangle<int> area, juce::Colou
 void ExpectInside (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
+    {
         if (child->isVisible())
+        {
             EXPECT_TRUE (parent.getLocalBounds().contains (child->getBounds())) << child->getComponentID();
+        }
+    }
 }
 
 /** What the manager window adds to NAM rows: the model's gear type as a second column. */
@@ -126,6 +130,7 @@ TEST (BrowserScreenshots, ThePaneInEachMode)
     tk7test::SaveScreenshot (pane, "browser-pane-narrow");
     EXPECT_LE (pane.GetClearButton()->getRight(), 240 - pane.m_sideMargin);
     EXPECT_LT (pane.GetSearchField()->getRight(), pane.GetClearButton()->getX());
+    EXPECT_FALSE (pane.GetList()->GetViewport().getHorizontalScrollBar().isVisible()); // the rows narrow with the pane
     ExpectInside (pane);
 }
 
