@@ -10,6 +10,7 @@
 #include "skin/GlobalConfiguration.h"
 #include "skin/LocalizedText.h"
 #include "skin/OrnUtilities.h"
+#include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "widgets/KorFxReadout.h"
@@ -23,7 +24,6 @@
 
 namespace
 {
-constexpr const char* kAppTitle = "TK7-Raze";
 constexpr const char* kSectionName = "BrowserList";
 constexpr const char* kOwnRowsDrag = "Kor-Manage Browser";
 constexpr const char* kDeviceRowsDrag = "Kor-Manage Cell";
@@ -579,7 +579,7 @@ bool BrowserListComponent::ShowContextMenu()
 
 void BrowserListComponent::ShowRefusal()
 {
-    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, kRefusalText);
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, kRefusalText);
 }
 
 void BrowserListComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -666,7 +666,7 @@ void BrowserListComponent::ScanDroppedPaths (const juce::StringArray& dropped)
             ReadNamModel (file.loadFileAsString(), *model, &result);
             if (result == NamReadNotContainer)
             {
-                DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+                DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                                      MakeNotNamA2Message (file));
                 return;
             }
@@ -762,7 +762,7 @@ void BrowserListComponent::SaveAsBank()
     const auto& entries = m_entries[m_mode];
     if (entries.size() > kMaxBankEntries && ! m_modifiers().isShiftDown())
     {
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, text (kBankTooLargeText));
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, text (kBankTooLargeText));
         return;
     }
 
@@ -778,7 +778,7 @@ void BrowserListComponent::SaveAsBank()
     {
         target = chosen.getSiblingFile (chosen.getFileName() + ".syx");
         if (target.exists()
-            && ! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+            && ! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
                                       "The file \"" + target.getFileName() + "\" already exists.\nDo you want to replace it?"))
             return;
     }
@@ -829,17 +829,17 @@ void BrowserListComponent::SaveAsBank()
     }
 
     if (invalidNam > 0)
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                 CountMessage (invalidNam, " item does", " items do",
                                               " not contain a valid NAM model and will not be saved."));
     if (notSysex > 0)
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle,
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
                                 CountMessage (notSysex, " item is", " items are",
                                               " not a sysex file (.ir or .wav) and will not be saved in the bank."));
 
     const auto error = WriteFileData (target, bank);
     if (error.isNotEmpty())
-        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kAppTitle, error);
+        dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, error);
     else if (m_settings != nullptr)
         m_settings->m_lastFileFolder = target.getParentDirectory().getFullPathName();
 }
