@@ -184,6 +184,7 @@ TEST_F (BlockingRequests, ValueReadsAndWritesAndTheirResults)
 {
     unit.WithState ([] (tk7sim::UnitState& s) {
         s.parameters[{ 37, 4 }] = 3.0f;
+        s.parameters[{ 2, 32 }] = 3.0f; // the tempo: a value the unit keeps as written
         s.channels[46] = 3;
     });
 
@@ -195,7 +196,7 @@ TEST_F (BlockingRequests, ValueReadsAndWritesAndTheirResults)
 
     float value = 0;
     juce::String text;
-    EXPECT_TRUE (thread->GetParamValue (37, 4, value, text));
+    EXPECT_TRUE (thread->GetParamValue (2, 32, value, text));
     EXPECT_FLOAT_EQ (value, 3.0f);
     EXPECT_EQ (text, "3.00");
 

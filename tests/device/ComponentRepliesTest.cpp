@@ -58,7 +58,7 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
     struct Case { const char* name; std::function<DeviceMessage* (Z7ComponentComm&)> send; uint32_t sub; const char* hook; };
     const Case cases[] {
         { "value with text", [] (auto& c) { return c.RequestParamValue (58, 10); }, 26,
-          "OnParamValue 58 10 value=0.250 index=0 text=0.25" },
+          "OnParamValue 58 10 value=0.250 index=0 text=2.50" }, // a 0-10 knob's text
         { "float", [] (auto& c) { return c.RequestParamFloat (58, 10); }, 25,
           "OnParamFloat 58 10 value=0.250 index=0 text=" },
         { "index", [] (auto& c) { return c.RequestParamIndex (58, 12); }, 27,

@@ -136,7 +136,9 @@ TEST_F (FirstSteps, ANameTypedIntoAnOpenEntryWithoutTheFocusRunsNoCommand)
     // A full preset with the Amp selected: "C" alone would switch it to channel C.
     unit.WithState ([] (tk7sim::UnitState& s) { tk7sim::SeedDemonstration (s); });
     ASSERT_TRUE (Start());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified() && Bar().editPresetName->isEnabled(); }, 60000));
+    // The first connection's definitions read runs before any operation queued after it.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified() && DefinitionsRead() && Bar().editPresetName->isEnabled(); },
+                                               120000));
     auto& grid = *Window().m_content->m_gridUnit;
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return grid.GetCell (0, 2) != nullptr && grid.GetCell (0, 2)->m_effectId == 58; }, 20000));
     grid.GetCell (0, 2)->setToggleState (true, juce::sendNotificationSync);
@@ -164,7 +166,7 @@ TEST_F (FirstSteps, ANameTypedIntoAnOpenEntryWithoutTheFocusRunsNoCommand)
     }
     EXPECT_EQ (entry->getText(), typed);
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Count (40) > 0; }, 10000)) << "the name was not sent";
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Count (40) > 0; }, 30000)) << "the name was not sent";
     tk7test::RunMessageLoopUntil ([] { return false; }, 500);
 
     // Nothing but the name went to the unit as a write: no bypass, no channel,

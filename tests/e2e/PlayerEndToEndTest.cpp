@@ -285,9 +285,13 @@ struct WindowManagerAtoms
 class PlayerEndToEnd : public ::testing::Test
 {
 protected:
+    /** A program of the build: in TK7_BINARY_DIR, else beside the test binary. */
     juce::File Binary (const char* name) const
     {
-        return juce::File (juce::SystemStats::getEnvironmentVariable ("TK7_BINARY_DIR", {})).getChildFile (name);
+        const auto dir = juce::SystemStats::getEnvironmentVariable ("TK7_BINARY_DIR", {});
+        const auto base = dir.isNotEmpty() ? juce::File (dir)
+                                           : juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+        return base.getChildFile (name);
     }
 
     std::vector<std::string> XEnv() const { return { "DISPLAY=" + display }; }
@@ -351,7 +355,7 @@ protected:
 
 TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
 {
-    ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << "TK7_BINARY_DIR names the build folder";
+    ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << Binary ("TK7-Raze").getFullPathName();
     ASSERT_TRUE (juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/import").existsAsFile()
                  && juce::File ("/usr/bin/Xvfb").existsAsFile())
         << "scripts/deps.sh installs xdotool, imagemagick and xvfb";

@@ -142,6 +142,11 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         if (kind == Kind::continuous)
             form = it->second.form;
     }
+    // The Global, Controllers and Performance blocks also hold the editor's
+    // own records (performance slots, names) in their parameters: kept as written.
+    constexpr int32_t globalType = 1, controllersType = 2, performanceType = 58;
+    if (type == globalType || type == controllersType || type == performanceType)
+        form = ValueForm::plain;
 
     const auto h = Hash ((uint32_t) type, (uint32_t) param);
     if (kind == Kind::unlisted)
@@ -171,7 +176,8 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             out.takesModifier = true;
             out.form = form;
             {
-                // Decibels from -80 to 20; kilohertz shown in hertz; else 0 to 1 shown 0 to 10.
+                // Decibels from -80 to 20; kilohertz shown in hertz; 0 to 1 shown 0 to 10; a
+                // plain value kept as written.
                 struct Range
                 {
                     uint32_t kind;
@@ -179,7 +185,8 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
                 };
                 const Range range = form == ValueForm::decibels    ? Range { 6, -80.0f, 20.0f, 1.0f }
                                     : form == ValueForm::frequency ? Range { 3, 0.02f, 20.0f, 1000.0f }
-                                                                   : Range { 5, 0.0f, 1.0f, 10.0f };
+                                    : form == ValueForm::zeroToTen ? Range { 5, 0.0f, 1.0f, 10.0f }
+                                                                   : Range { 3, 0.0f, 10.0f, 0.1f };
                 out.displayKind = range.kind;
                 out.minimum = range.minimum;
                 out.maximum = range.maximum;
