@@ -90,12 +90,15 @@ bool DevicePorts::OpenSharedPort (const PORT_SELECTION& entry)
 
     // The shared port becomes both sides: nothing else stays open beside it.
     CloseSharedPort();
-    if (midiInput != nullptr)
     {
-        midiInput->stop();
-        midiInput.reset();
+        const juce::ScopedLock ml (PlatformMidiLock());
+        if (midiInput != nullptr)
+        {
+            midiInput->stop();
+            midiInput.reset();
+        }
+        midiOutput.reset();
     }
-    midiOutput.reset();
 
     if (entry.type == PORT_SELECTION::serialPort)
     {
@@ -138,6 +141,7 @@ bool DevicePorts::OpenEntry (bool input, int index)
     if (input)
     {
         CloseInput();
+        const juce::ScopedLock ml (PlatformMidiLock());
         auto port = juce::MidiInput::openDevice (entry.hardwareId, &inputCallback);
         if (port == nullptr)
             return false;
@@ -147,6 +151,7 @@ bool DevicePorts::OpenEntry (bool input, int index)
     else
     {
         CloseOutput();
+        const juce::ScopedLock ml (PlatformMidiLock());
         auto port = juce::MidiOutput::openDevice (entry.hardwareId);
         if (port == nullptr)
             return false;
@@ -184,6 +189,7 @@ bool DevicePorts::CloseInput()
     const bool shared = HasSharedPort();
     if (midiInput != nullptr)
     {
+        const juce::ScopedLock ml (PlatformMidiLock());
         midiInput->stop();
         midiInput.reset();
         closed = true;
@@ -211,6 +217,7 @@ bool DevicePorts::CloseOutput()
     bool closed = false;
     if (midiOutput != nullptr)
     {
+        const juce::ScopedLock ml (PlatformMidiLock());
         midiOutput.reset();
         closed = true;
     }
