@@ -53,6 +53,8 @@ int main (int argc, char** argv)
     std::signal (SIGINT, OnSignal);
 
     tk7sim::SimulatedUnit unit;
+    // It serves for as long as the editor runs: a log of every message would grow without end.
+    unit.KeepMessageLog (false);
     unit.WithState ([&] (tk7sim::UnitState& s) {
         if (major >= 0)
         {
