@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tk7bench
 {
@@ -16,6 +18,54 @@ inline void EnsureFramework()
 {
     static auto* framework = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (framework);
+}
+
+/** The one folder of the run's temporary files, made at first use and removed
+    with everything in it when the process ends. */
+inline const juce::File& RunTempFolder()
+{
+    struct Folder
+    {
+        Folder()
+        {
+            dir = juce::File::createTempFile ("tk7bench");
+            dir.createDirectory();
+            path = dir.getFullPathName().toStdString();
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all (path, ignored);
+        }
+        juce::File dir;
+        std::string path; // what the removal needs, independent of the framework at exit
+    };
+    static Folder folder;
+    return folder.dir;
+}
+
+/** A path in the run's temporary folder that does not exist yet. */
+inline juce::File TempPath (const juce::String& prefix, const juce::String& suffix = {})
+{
+    return RunTempFolder().getNonexistentChildFile (prefix, suffix, false);
+}
+
+/** Runs the message loop until everything queued before the call has been
+    delivered (twice over, for what those deliveries queue in turn), within
+    a minute at most; nothing without a message manager. */
+inline void DrainMessageLoop()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || ! mm->isThisTheMessageThread())
+        return;
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    for (int round = 0; round < 2; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        while (! *reached && (int) (juce::Time::getMillisecondCounter() - end) < 0)
+            mm->runDispatchLoopUntil (1);
+    }
 }
 
 /** A grid host that takes every command and offers no menus. */

@@ -19,7 +19,7 @@ done
 bash scripts/deps.sh
 BUILD="${TK7_BUILD_DIR:-build/release}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTK7_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${TK7_JOBS:-$(nproc)}"
 
 if [ "$SIMULATED" = 0 ]; then
   exec "$BUILD/TK7-Raze" "${ARGS[@]}"
