@@ -56,7 +56,8 @@ inline juce::File TempPath (const juce::String& prefix, const juce::String& suff
 inline void DrainMessageLoop()
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || ! mm->isThisTheMessageThread())
+    // A loop that was told to stop dispatches nothing more.
+    if (mm == nullptr || ! mm->isThisTheMessageThread() || mm->hasStopMessageBeenSent())
         return;
     const auto end = juce::Time::getMillisecondCounter() + 60000;
     for (int round = 0; round < 2; ++round)

@@ -27,6 +27,8 @@ bool RunMessageLoopUntil (Condition done, int limitMs = 10000)
     after them. False when the marker did not arrive within the limit. */
 inline bool DeliverPostedMessages (int limitMs = 10000)
 {
+    if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+        return true; // a loop told to stop delivers nothing more
     for (int round = 0; round < 2; ++round)
     {
         auto reached = std::make_shared<bool> (false);
