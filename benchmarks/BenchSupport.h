@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks that build components share.
 #include "grid/GridServices.h"
+#include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,23 +51,13 @@ inline juce::File TempPath (const juce::String& prefix, const juce::String& suff
     return RunTempFolder().getNonexistentChildFile (prefix, suffix, false);
 }
 
-/** Runs the message loop until everything queued before the call has been
-    delivered (twice over, for what those deliveries queue in turn), within
-    a minute at most; nothing without a message manager. */
+/** Delivers what is queued in the message loop (tests/support/MessageLoop.h),
+    within a minute at most; nothing without a message manager. */
 inline void DrainMessageLoop()
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    // A loop that was told to stop dispatches nothing more.
-    if (mm == nullptr || ! mm->isThisTheMessageThread() || mm->hasStopMessageBeenSent())
-        return;
-    const auto end = juce::Time::getMillisecondCounter() + 60000;
-    for (int round = 0; round < 2; ++round)
-    {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        while (! *reached && (int) (juce::Time::getMillisecondCounter() - end) < 0)
-            mm->runDispatchLoopUntil (1);
-    }
+    if (mm != nullptr && mm->isThisTheMessageThread())
+        tk7test::DeliverPostedMessages (60000);
 }
 
 /** A grid host that takes every command and offers no menus. */
