@@ -1,10 +1,13 @@
 #pragma once
 // What the benchmarks that build components share.
 #include "grid/GridServices.h"
+#include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tk7bench
 {
@@ -16,6 +19,45 @@ inline void EnsureFramework()
 {
     static auto* framework = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (framework);
+}
+
+/** The one folder of the run's temporary files, made at first use and removed
+    with everything in it when the process ends. */
+inline const juce::File& RunTempFolder()
+{
+    struct Folder
+    {
+        Folder()
+        {
+            dir = juce::File::createTempFile ("tk7bench");
+            dir.createDirectory();
+            path = dir.getFullPathName().toStdString();
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all (path, ignored);
+        }
+        juce::File dir;
+        std::string path; // what the removal needs, independent of the framework at exit
+    };
+    static Folder folder;
+    return folder.dir;
+}
+
+/** A path in the run's temporary folder that does not exist yet. */
+inline juce::File TempPath (const juce::String& prefix, const juce::String& suffix = {})
+{
+    return RunTempFolder().getNonexistentChildFile (prefix, suffix, false);
+}
+
+/** Delivers what is queued in the message loop (tests/support/MessageLoop.h),
+    within a minute at most; nothing without a message manager. */
+inline void DrainMessageLoop()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm != nullptr && mm->isThisTheMessageThread())
+        tk7test::DeliverPostedMessages (60000);
 }
 
 /** A grid host that takes every command and offers no menus. */

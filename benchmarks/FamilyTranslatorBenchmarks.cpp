@@ -7,6 +7,8 @@
 #include "link/PresetDump.h"
 #include "sim/SimPackedPreset.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -62,7 +64,7 @@ const std::vector<juce::MemoryBlock>& denseDumps()
 void ConvertDenseFlagshipPresets (benchmark::State& state)
 {
     const auto& dumps = denseDumps();
-    const auto folder = juce::File::createTempFile ("tk7bench");
+    const auto folder = tk7bench::TempPath ("translator");
     folder.createDirectory();
     {
         PresetTranslatorOstra translator (folder.getFullPathName());

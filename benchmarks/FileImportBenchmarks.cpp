@@ -52,7 +52,7 @@ struct ImportBench
             BuildPresetDumpStream (stream, i / 128, i % 128, data, 17);
             bank.append (stream.getData(), stream.getSize());
         }
-        file = juce::File::createTempFile (".syx");
+        file = tk7bench::TempPath ("bank", ".syx");
         file.replaceWithData (bank.getData(), bank.getSize());
 
         OstraDeviceContext dc;

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -99,6 +100,21 @@ static void BM_Pack8To7 (benchmark::State& state)
     state.SetBytesProcessed ((int64_t) state.iterations() * kGenericMaxDataLength);
 }
 BENCHMARK (BM_Pack8To7);
+
+/** The codec's baseline: a plain copy of the same bytes. */
+static void BM_CopyGenericData (benchmark::State& state)
+{
+    const auto bytes = SevenBitNoise (kGenericMaxDataLength, 5);
+    std::vector<juce::uint8> copy (bytes.size());
+    for (auto _ : state)
+    {
+        std::memcpy (copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize (copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed ((int64_t) state.iterations() * kGenericMaxDataLength);
+}
+BENCHMARK (BM_CopyGenericData);
 
 static void BM_SysExSplitMessages (benchmark::State& state)
 {

@@ -2,7 +2,8 @@
 // the IR conversion uses (16384 complex points), loading a 1 s WAV file,
 // converting it to the normal form with minimum phase and to Finepoint, and
 // a full .nam file converted into the unit's stream, and its JSON read by the
-// outside-JSON reader beside the framework's reader.
+// outside-JSON reader beside the framework's reader; the conversions are read
+// against a plain FFT convolution of the transform's length in the same run.
 #include "media/FFT.h"
 #include "media/IrConverter.h"
 #include "media/NamSysex.h"
@@ -10,9 +11,12 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,12 +67,36 @@ void FftwComplex16384 (benchmark::State& state)
 }
 BENCHMARK (FftwComplex16384)->Unit (benchmark::kMicrosecond);
 
+/** The baseline of the IR and NAM conversions: a plain convolution of two
+    signals by the transform the IR conversion uses (16384 complex points,
+    the engine it picks): both forward, multiplied bin by bin, one inverse. */
+void PlainFftConvolution16384 (benchmark::State& state)
+{
+    auto fft = ORN::dsp::FFT::Engine::CreateBestInstance (14);
+    const auto a = Signal();
+    auto b = Signal();
+    std::reverse (b.begin(), b.end());
+    std::vector<double> fa (a.size()), fb (b.size()), product (a.size()), out (a.size());
+    for (auto _ : state)
+    {
+        fft->transform (a.data(), fa.data(), false);
+        fft->transform (b.data(), fb.data(), false);
+        for (size_t i = 0; i < fa.size(); i += 2)
+        {
+            product[i] = fa[i] * fb[i] - fa[i + 1] * fb[i + 1];
+            product[i + 1] = fa[i] * fb[i + 1] + fa[i + 1] * fb[i];
+        }
+        fft->transform (product.data(), out.data(), true);
+        benchmark::DoNotOptimize (out.data());
+    }
+}
+BENCHMARK (PlainFftConvolution16384)->Unit (benchmark::kMicrosecond);
+
 /** A 1 s, 48 kHz, 24-bit mono WAV file of a decaying noise burst, written once. */
 const juce::File& WavFile()
 {
     static const juce::File file = [] {
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("tk7-bench-" + juce::String (juce::Time::currentTimeMillis()) + ".wav");
+        auto f = tk7bench::TempPath ("tk7-bench", ".wav");
         juce::AudioBuffer<float> buffer (1, 48000);
         juce::Random random (3);
         for (int i = 0; i < 48000; ++i)
@@ -130,8 +158,7 @@ const juce::File& NamFile()
         text << "{\"max_value\": 0.6, \"model\": {\"architecture\": \"WaveNet\", \"weights\": " << weights (6000, 2) << "}},";
         text << "{\"max_value\": 1.0, \"model\": {\"architecture\": \"WaveNet\", \"weights\": " << weights (12146, 3) << "}}";
         text << "]}, \"metadata\": {\"name\": \"Bench Amp\", \"loudness\": -18.0, \"gain\": 0.6}}";
-        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("tk7-bench-" + juce::String (juce::Time::currentTimeMillis()) + ".nam");
+        auto f = tk7bench::TempPath ("tk7-bench", ".nam");
         f.replaceWithText (text);
         return f;
     }();

@@ -15,6 +15,8 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -23,7 +25,7 @@ namespace
 {
 struct PanelBench
 {
-    PanelBench() : link (juce::File::createTempFile ("tk7-bench-panels")), endpoint (unit, link.getFullPathName())
+    PanelBench() : link (tk7bench::TempPath ("tk7-bench-panels")), endpoint (unit, link.getFullPathName())
     {
         juce::MessageManager::getInstance();
         ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.getFullPathName().toRawUTF8(), 1);

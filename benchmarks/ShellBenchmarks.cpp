@@ -9,6 +9,8 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,12 +59,11 @@ struct ShellEnvironment
 {
     ShellEnvironment()
     {
-        home = juce::File::createTempFile ("tk7bench");
+        home = tk7bench::TempPath ("home");
         home.createDirectory();
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
     }
-    ~ShellEnvironment() { home.deleteRecursively(); }
     juce::File home;
     juce::ScopedJuceInitialiser_GUI gui;
 };

@@ -1,6 +1,7 @@
 // The skin part of start-up: opening the embedded archive, parsing and
 // checking the skin XML, decoding every picture, drawable and typeface, and
-// filling the image depot from the grid's section.
+// filling the image depot from the grid's section; beside them, reading the
+// archive's bytes alone.
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
@@ -57,6 +58,29 @@ void BM_ToolSkinStartUp (benchmark::State& state)
     RunSkinStartUp (state, &ResourceArchive::OpenToolArchive);
 }
 BENCHMARK (BM_ToolSkinStartUp)->Unit (benchmark::kMillisecond);
+
+/** The baseline of the skin start-ups: opening the editor's archive and reading
+    every entry's bytes, the least a start-up from it can do. */
+void BM_ReadEditorArchiveBytes (benchmark::State& state)
+{
+    EnsureFramework();
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        auto archive = ResourceArchive::OpenEditorArchive();
+        for (int i = 0; i < archive->getNumEntries(); ++i)
+        {
+            std::unique_ptr<juce::InputStream> entry (archive->createStreamForEntry (i));
+            if (entry == nullptr)
+                continue;
+            juce::MemoryBlock content;
+            bytes += (int64_t) entry->readIntoMemoryBlock (content);
+            benchmark::DoNotOptimize (content.getData());
+        }
+    }
+    state.SetBytesProcessed (bytes);
+}
+BENCHMARK (BM_ReadEditorArchiveBytes)->Unit (benchmark::kMillisecond);
 
 void BM_SkinXmlOnly (benchmark::State& state)
 {

@@ -9,6 +9,8 @@
 #include "sim/PtyUnit.h"
 #include "sim/Waiting.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -158,7 +160,7 @@ BENCHMARK (BM_RoundTripLoopbackBaseline)->UseRealTime();
 static void BM_RoundTripPseudoTerminal (benchmark::State& state)
 {
     static Framework framework;
-    const auto link = juce::File::createTempFile ("tk7-bench-unit");
+    const auto link = tk7bench::TempPath ("tk7-bench-unit");
     ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.getFullPathName().toRawUTF8(), 1);
     tk7sim::SimulatedUnit unit;
     tk7sim::PtyUnit endpoint (unit, link.getFullPathName());

@@ -54,6 +54,7 @@ endif()
 # --- tests: one binary per folder under tests/ ------------------------------
 if(TK7_BUILD_TESTS)
   enable_testing()
+  set(TK7_TEST_FOLDERS "" CACHE STRING "The folders of tests/ whose test binaries are built (empty: every one)")
   find_package(GTest REQUIRED)
   include(GoogleTest)
   file(GLOB TK7_SUPPORT_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
@@ -69,6 +70,11 @@ if(TK7_BUILD_TESTS)
     get_filename_component(name "${dir}" NAME)
     if(NOT IS_DIRECTORY "${dir}" OR name STREQUAL "support" OR name STREQUAL "sim" OR name STREQUAL "fixtures"
        OR name STREQUAL "fuzz")
+      continue()
+    endif()
+    # A configuration may build the test binaries of some folders only (the
+    # ThreadSanitizer run takes those where threads meet).
+    if(TK7_TEST_FOLDERS AND NOT name IN_LIST TK7_TEST_FOLDERS)
       continue()
     endif()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")

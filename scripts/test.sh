@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test (GUI tests under a virtual X server).
+#
+#   scripts/test.sh [ctest arguments]
+#   scripts/test.sh --tsan [ctest arguments]
+#
+# With --tsan it builds, in a folder of its own (ThreadSanitizer cannot be
+# combined with AddressSanitizer), the test binaries of the folders where
+# threads meet and runs them; any race it reports fails the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$(pwd)"
+TSAN=0
+if [ "${1:-}" = "--tsan" ]; then
+  TSAN=1
+  shift
+fi
 bash scripts/deps.sh
-BUILD="${TK7_BUILD_DIR:-build/test}"
 JOBS="${TK7_JOBS:-$(nproc)}"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$(pwd)/tests/asan-suppressions.txt:${ASAN_OPTIONS:-}"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+if [ "$TSAN" = 1 ]; then
+  # Every folder whose tests start workers: the transport, the device
+  # manager's threads, the bundle thread, the loaders, the panels' pollers and
+  # the whole application.
+  FOLDERS="link;device;files;e2e;app;model;controls;panels"
+  BUILD="${TK7_TSAN_BUILD_DIR:-build/tsan}"
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_TSAN=ON -DTK7_BUILD_BENCHMARKS=OFF \
+        -DTK7_TEST_FOLDERS="$FOLDERS" >/dev/null
+  targets=(tk7_sim_unit TK7-Raze) # the end-to-end tests start both programs
+  for f in ${FOLDERS//;/ }; do targets+=("test_$f"); done
+  cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/tests/tsan-suppressions.txt:${TSAN_OPTIONS:-}"
+else
+  BUILD="${TK7_BUILD_DIR:-build/test}"
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null
+  cmake --build "$BUILD" -j "$JOBS"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$(pwd)/tests/asan-suppressions.txt:${ASAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+fi
 cd "$BUILD"
 xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j "$JOBS" "$@"

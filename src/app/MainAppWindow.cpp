@@ -404,10 +404,9 @@ void MainAppWindow::SetPollingPeriods (bool paused, bool firmwareToolOpen)
 {
     if (m_configuration == nullptr)
         return;
-    auto& t = m_configuration->m_timings;
     if (paused || firmwareToolOpen || m_configuration->m_pendingSends > 0)
     {
-        t.fill (0);
+        m_configuration->ClearTimings();
         return;
     }
     m_configuration->RecomputeTimings();

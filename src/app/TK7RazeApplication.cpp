@@ -330,7 +330,7 @@ void TK7RazeApplication::systemRequestedQuit()
     auto* content = m_mainWindow->m_content;
 
     if (c.m_configuration != nullptr)
-        c.m_configuration->m_timings.fill (0);
+        c.m_configuration->ClearTimings();
     if (c.m_transport != nullptr)
     {
         c.m_transport->SetCommPaused (true);

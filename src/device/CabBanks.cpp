@@ -219,17 +219,19 @@ bool TK7DeviceManager::WriteUserCab (int32_t bank, int32_t slot, const juce::Mem
     conversion.GetIrHeaderName (block.getData(), block.getSize(), name);
     auto formatByte = static_cast<const uint8_t*> (block.getData())[31];
 
+    // Also called by the bundle thread: the unit's state through one copy.
+    const auto unit = GetDeviceState();
     bool built;
     if (IsFinepointBank (bank) || formatByte == IrFormatFullLength)
     {
         formatByte = IrFormatFullLength;
-        built = conversion.BuildBankedIrSysex (block.getData(), block.getSize(), deviceInfo.modelId, bank, slot, out);
+        built = conversion.BuildBankedIrSysex (block.getData(), block.getSize(), unit.deviceInfo.modelId, bank, slot, out);
     }
     else
     {
         const int32_t destination = bank == CabBankUser ? 2 : 1;
-        built = conversion.BuildIrSysex (block.getData(), block.getSize(), destination, (uint16_t) slot, deviceInfo,
-                                         sysInfo, out);
+        built = conversion.BuildIrSysex (block.getData(), block.getSize(), destination, (uint16_t) slot,
+                                         unit.deviceInfo, unit.sysInfo, out);
     }
 
     if (! built || ! updateName)

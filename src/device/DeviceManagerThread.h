@@ -334,6 +334,10 @@ public:
     juce::Array<BLOCK_INFO> m_publishedBlocks;
     bool m_statusPollingPaused = false;
     bool m_blockPollingPaused = false;
+    /** Passes of the polling loop, each counted once it has read the pause
+        flags and the periods: whoever changes them can wait for the loop to
+        have acted on the change. */
+    std::atomic<juce::uint32> m_pollingPasses { 0 };
 
     juce::Array<int64_t> m_connectionList;              // input of job 17
     juce::StringArray m_presetNames;                    // work list of job 4

@@ -78,8 +78,7 @@ bool IntakePolledResults (OstraDeviceManager& manager, juce::uint32 now)
     juce::uint32 period = 0;
     if (manager.configuration != nullptr)
     {
-        auto& slot = manager.configuration->m_timings[OstraGlobalConfiguration::statusIntakePeriod];
-        period = (juce::uint32) juce::jmax (0, std::atomic_ref<int32_t> (slot).load (std::memory_order_relaxed));
+        period = (juce::uint32) juce::jmax (0, manager.configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod));
     }
     if (now - manager.lastStatusIntake < period)
         return false;

@@ -22,7 +22,7 @@ uint32_t SystemValue (const DeviceManagerThread& t, int index)
 {
     if (t.m_deviceManager == nullptr || index < 0 || index >= 5)
         return 0;
-    return t.m_deviceManager->sysInfo.values[index];
+    return t.m_deviceManager->GetDeviceState().sysInfo.values[index];
 }
 
 int32_t PresetCount (const DeviceManagerThread& t)

@@ -320,7 +320,7 @@ bool ListPresetSceneNames (DeviceManagerThread& t, juce::uint32)
     auto* dm = t.m_deviceManager;
     bool ok = false;
     int32_t startPreset = 0;
-    if (dm != nullptr && dm->sysInfoValid)
+    if (dm != nullptr && dm->GetDeviceState().sysInfoValid)
     {
         const juce::ScopedLock sl (dm->statusLock);
         ok = dm->statusValid;

@@ -42,7 +42,7 @@ bool OstraDeviceManager::IsDeviceConnected()
 
 uint8_t OstraDeviceManager::GetModelId()
 {
-    return deviceInfo.modelId;
+    return GetDeviceState().deviceInfo.modelId;
 }
 
 bool OstraDeviceManager::GetNamModel (int32_t index, ORN_NAM::NAM_METADATA& out)

@@ -79,10 +79,10 @@ void OstraDeviceManager::DrainOutstandingRequests()
 }
 
 //==============================================================================
-bool OstraDeviceManager::IsFirmwareAtLeast (uint32_t major, uint32_t minor) const noexcept
+DEVICE_STATE OstraDeviceManager::GetDeviceState() const
 {
-    const auto fwMajor = GetFirmwareMajor();
-    return fwMajor > major || (fwMajor == major && GetFirmwareMinor() >= minor);
+    const juce::ScopedLock sl (deviceStateLock);
+    return { identified, deviceInfo, sysInfoValid, sysInfo };
 }
 
 bool OstraDeviceManager::GetFeatureParam (int16_t&, int16_t&)
@@ -373,11 +373,14 @@ void OstraDeviceManager::ProcessOperationQueue (bool isConnected)
 
 void OstraDeviceManager::ResetDeviceState()
 {
-    identified = false;
+    {
+        const juce::ScopedLock sl (deviceStateLock);
+        identified = false;
+        sysInfoValid = false;
+        sysInfo = {};
+    }
     modelKnown = false;
     discoveredModelId = 0;
-    sysInfoValid = false;
-    sysInfo = {};
 
     candidateIndex = 0;
     candidateRetries = 0;
@@ -430,16 +433,18 @@ TK7DeviceManager::~TK7DeviceManager()
     StopThreads();
 }
 
-bool TK7DeviceManager::ReadyAndAtLeast (uint32_t major, uint32_t minor) const noexcept
+bool TK7DeviceManager::ReadyAndAtLeast (uint32_t major, uint32_t minor) const
 {
-    return IsDeviceReady() && IsFirmwareAtLeast (major, minor);
+    const auto s = GetDeviceState();
+    return s.IsReady() && s.IsFirmwareAtLeast (major, minor);
 }
 
 bool TK7DeviceManager::Gate (uint32_t major, uint32_t minor, const char* refusal, juce::String& message) const
 {
-    if (! IsDeviceReady())
+    const auto s = GetDeviceState();
+    if (! s.IsReady())
         return false;
-    if (IsFirmwareAtLeast (major, minor))
+    if (s.IsFirmwareAtLeast (major, minor))
         return true;
     message = refusal;
     return false;
@@ -455,7 +460,8 @@ bool TK7DeviceManager::SupportsFw12Alt() { return ReadyAndAtLeast (12, 0); }
 
 bool TK7DeviceManager::SupportsFw7OnModel17()
 {
-    return ReadyAndAtLeast (7, 0) && deviceInfo.modelId == 17;
+    const auto s = GetDeviceState();
+    return s.IsReady() && s.IsFirmwareAtLeast (7, 0) && s.deviceInfo.modelId == 17;
 }
 
 bool TK7DeviceManager::GetFeatureParam (int16_t& effectId, int16_t& paramId)
@@ -501,14 +507,16 @@ bool TK7DeviceManager::CheckPresetBundle (juce::String&) { return true; }
 
 bool TK7DeviceManager::GetLabelText (int32_t category, int32_t function, int32_t index, juce::String& label)
 {
-    return FootControllerCatalogue::GetLabelText (IsDeviceReady(), deviceInfo.firmwareMajor, deviceInfo.firmwareMinor,
+    const auto s = GetDeviceState();
+    return FootControllerCatalogue::GetLabelText (s.IsReady(), s.deviceInfo.firmwareMajor, s.deviceInfo.firmwareMinor,
                                                   category, function, index, label);
 }
 
 const PB_FUNCTION_CATEGORY* TK7DeviceManager::GetRecordTable (int32_t category)
 {
-    return FootControllerCatalogue::GetRecordTable (IsDeviceReady(), deviceInfo.firmwareMajor,
-                                                    deviceInfo.firmwareMinor, category);
+    const auto s = GetDeviceState();
+    return FootControllerCatalogue::GetRecordTable (s.IsReady(), s.deviceInfo.firmwareMajor,
+                                                    s.deviceInfo.firmwareMinor, category);
 }
 
 bool TK7DeviceManager::CheckSceneManager (juce::String& message)

@@ -4,6 +4,13 @@
 // operations that the main window's tick runs one step at a time. Whatever
 // differs between models of the family is a virtual operation; the edited
 // model's answers are in TK7DeviceManager.
+//
+// Threads: the message thread owns the manager; the polling, job and bundle
+// workers read it. Each lock guards the fields declared beside it. The
+// device-state lock is innermost: it is taken, the unit's state copied or
+// written and let go, with any other lock held or none, and nothing is locked
+// under it. A worker never reads the unit's identity or system information
+// as plain fields, only through GetDeviceState.
 #include "device/DeviceRecords.h"
 #include "device/DeviceServices.h"
 #include "device/FootControllerCatalogue.h"
@@ -42,6 +49,28 @@ enum DEVICE_REQUEST_FLAGS : int32_t
     REQUEST_KEEP = 1,              // the requester deletes the request itself
     REQUEST_HANDLED = 2,           // set by the reply pump
     REQUEST_ALERT_ON_TIMEOUT = 4
+};
+
+/** The identified unit's identity and system information as one consistent
+    copy, for threads other than the message thread. */
+struct DEVICE_STATE
+{
+    bool identified = false;
+    DEVICE_INFO deviceInfo {};
+    bool sysInfoValid = false;
+    SYSTEM_INFO sysInfo {};
+
+    /** Identified and system information read: firmware tests may answer. */
+    bool IsReady() const noexcept { return identified && sysInfoValid; }
+    /** Firmware major with the beta bit cleared. */
+    uint32_t FirmwareMajor() const noexcept { return deviceInfo.firmwareMajor & ~kBetaFirmwareBit; }
+    /** Major above `major`, or equal with the minor at least `minor`; the beta
+        bit is ignored. Says nothing about readiness. */
+    bool IsFirmwareAtLeast (uint32_t major, uint32_t minor) const noexcept
+    {
+        const auto fwMajor = FirmwareMajor();
+        return fwMajor > major || (fwMajor == major && deviceInfo.firmwareMinor >= minor);
+    }
 };
 
 /** The number of presets a unit holds: by model id byte, firmware (beta bit
@@ -299,19 +328,26 @@ public:
     /** Appends copies of the blocks the last block-copy job read. */
     void GetCopiedBlocks (juce::OwnedArray<BLOCK_DATA>& out);
 
-    // ---- state that the tick, the executor and the panels read ------------------
-    /** Identified and system information read: firmware tests may answer. */
-    bool IsDeviceReady() const noexcept { return identified && sysInfoValid; }
-    /** Firmware major with the beta bit cleared. */
-    uint32_t GetFirmwareMajor() const noexcept { return deviceInfo.firmwareMajor & ~0x40u; }
-    uint32_t GetFirmwareMinor() const noexcept { return deviceInfo.firmwareMinor; }
-    /** Major above `major`, or equal with the minor at least `minor`; the beta
-        bit is ignored. Says nothing about readiness. */
-    bool IsFirmwareAtLeast (uint32_t major, uint32_t minor) const noexcept;
+    // ---- state that the tick, the executor, the panels and the workers read ----------
+    /** The unit's identity and system information, copied under their lock:
+        the one way for a worker thread to read them. */
+    DEVICE_STATE GetDeviceState() const;
+    // These answer from one copy each, so any thread may ask them.
+    bool IsDeviceReady() const { return GetDeviceState().IsReady(); }
+    uint32_t GetFirmwareMajor() const { return GetDeviceState().FirmwareMajor(); }
+    uint32_t GetFirmwareMinor() const { return GetDeviceState().deviceInfo.firmwareMinor; }
+    bool IsFirmwareAtLeast (uint32_t major, uint32_t minor) const
+    {
+        return GetDeviceState().IsFirmwareAtLeast (major, minor);
+    }
 
     bool IsConnected() const;
     /** The user cab slots the unit reports (its third system-information value); 0 before it is known. */
-    int32_t GetUserCabSlotCount() const noexcept { return sysInfoValid ? (int32_t) sysInfo.values[2] : 0; }
+    int32_t GetUserCabSlotCount() const
+    {
+        const auto s = GetDeviceState();
+        return s.sysInfoValid ? (int32_t) s.sysInfo.values[2] : 0;
+    }
     void SetConnectedFlag (bool isConnected);
     /** Whether the unit reported that its definitions changed (read under its lock). */
     bool IsDefinitionsRefreshPending() const
@@ -415,12 +451,17 @@ public:
 
     juce::String deviceName;
 
+    // The unit's identity and system information. Written on the message
+    // thread only, under deviceStateLock; the message thread reads them as
+    // they are, every other thread through GetDeviceState.
     bool identified = false;
     DEVICE_INFO deviceInfo {};
-    bool modelKnown = false;
-    uint8_t discoveredModelId = 0;
     bool sysInfoValid = false;
     SYSTEM_INFO sysInfo {};
+    juce::CriticalSection deviceStateLock;
+    // Message thread only.
+    bool modelKnown = false;
+    uint8_t discoveredModelId = 0;
 
     bool statusValid = false;
     DEVICE_STATUS status {};
@@ -662,7 +703,7 @@ private:
     /** The cab-list definition that holds the names of banks 0 to 3; null for other banks. */
     PARAM_DEFINITION* FindCabList (int32_t bank);
     /** Device ready and firmware at least major.minor. */
-    bool ReadyAndAtLeast (uint32_t major, uint32_t minor) const noexcept;
+    bool ReadyAndAtLeast (uint32_t major, uint32_t minor) const;
     /** The firmware gates: false without a word before the unit is ready. */
     bool Gate (uint32_t major, uint32_t minor, const char* refusal, juce::String& message) const;
     void SendBlockRequest (int32_t subFunction, uint16_t effectId, int32_t paramId);

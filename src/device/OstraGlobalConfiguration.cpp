@@ -1,6 +1,7 @@
 #include "device/OstraGlobalConfiguration.h"
 
 #include "link/DevicePorts.h"
+#include <atomic>
 
 OstraGlobalConfiguration::OstraGlobalConfiguration (const juce::String& defaultMidiIn,
                                                     const juce::String& defaultMidiOut,
@@ -66,7 +67,9 @@ void OstraGlobalConfiguration::RecomputeTimings()
         m_refreshRate = 1;
 
     const int32_t r = m_refreshRate;
-    m_timings = { 750, 500, 100 * r, 33 * r, 33 * r, 600 * r, 100 * r, 500 * r };
+    const std::array<int32_t, timingCount> timings { 750, 500, 100 * r, 33 * r, 33 * r, 600 * r, 100 * r, 500 * r };
+    for (int i = 0; i < timingCount; ++i)
+        SetTiming (i, timings[(size_t) i]);
 }
 
 TK7GlobalConfiguration::TK7GlobalConfiguration()
@@ -74,4 +77,20 @@ TK7GlobalConfiguration::TK7GlobalConfiguration()
 {
     m_readPresetsAtStartupDefault = false;
     m_readCabsAtStartupDefault = false;
+}
+
+void OstraGlobalConfiguration::SetTiming (int index, int32_t value)
+{
+    std::atomic_ref<int32_t> (m_timings[(size_t) index]).store (value, std::memory_order_relaxed);
+}
+
+int32_t OstraGlobalConfiguration::GetTiming (int index) const
+{
+    return std::atomic_ref<int32_t> (const_cast<int32_t&> (m_timings[(size_t) index])).load (std::memory_order_relaxed);
+}
+
+void OstraGlobalConfiguration::ClearTimings()
+{
+    for (int i = 0; i < timingCount; ++i)
+        SetTiming (i, 0);
 }

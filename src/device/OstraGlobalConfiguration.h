@@ -36,6 +36,14 @@ public:
     /** Timing block for the current refresh rate (clamped to 1 to 3 first). */
     void RecomputeTimings();
 
+    // The polling thread reads the timing block while the main window rewrites
+    // it on every tick: every write, and every read off the message thread,
+    // goes through these (atomic on each entry).
+    void SetTiming (int index, int32_t value);
+    int32_t GetTiming (int index) const;
+    /** Every period 0: polling and the panels' refreshes stop. */
+    void ClearTimings();
+
     bool m_exportStripGlobals = false;       // EXPORT_STRIP_GLOBALS
     bool m_snapshotStripGlobals = false;     // SNAPSHOT_STRIP_GLOBALS
     bool m_promptEdited = false;             // PROMPT_EDITED

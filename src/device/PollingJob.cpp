@@ -21,8 +21,7 @@ juce::uint32 DeviceManagerThread::ReadPeriod (int index) const
     if (m_configuration == nullptr)
         return 0;
     // The main window rewrites the timing block on its own thread.
-    auto& slot = m_configuration->m_timings[(size_t) index];
-    const auto period = std::atomic_ref<int32_t> (slot).load (std::memory_order_relaxed);
+    const auto period = m_configuration->GetTiming (index);
     return period > 0 ? (juce::uint32) period : 0;
 }
 
@@ -49,6 +48,7 @@ void DeviceManagerThread::RunPollingJob()
         const auto now = Now();
         const auto statusPeriod = ReadPeriod (OstraGlobalConfiguration::statusPollPeriod);
         const auto blockPeriod = ReadPeriod (OstraGlobalConfiguration::blockPollPeriod);
+        m_pollingPasses.fetch_add (1, std::memory_order_release);
 
         bool publish = firstPass; // the first pass publishes a defined status in any case
         if (! statusPaused && statusPeriod != 0 && now - m_lastStatusRequest > statusPeriod)

@@ -95,6 +95,7 @@ void OstraDeviceManager::HandleIdentityReply (DeviceMessage* request)
     auto info = deviceInfo;
     if (ParseDeviceInfo (reply, info))
     {
+        const juce::ScopedLock sl (deviceStateLock);
         deviceInfo = info;
         identified = true;
     }
@@ -215,7 +216,7 @@ bool OstraDeviceManager::AcceptForeignPreset (juce::MemoryBlock& data)
         return false;
 
     const uint8_t source = d[4];
-    const uint8_t target = deviceInfo.modelId;
+    const uint8_t target = GetDeviceState().deviceInfo.modelId; // also asked by the bundle thread
     if (source == target)
         return true;
     if (! IsSiblingModel (target, source))

@@ -87,15 +87,13 @@ bool OstraDeviceManager::HandleSysInfoReply (DeviceMessage* request)
         return false;
 
     uint8_t acknowledge[2] {};
-    if (ParseAcknowledgeEx (reply, sysInfo, acknowledge))
-    {
-        sysInfoValid = true;
-        return true;
-    }
+    SYSTEM_INFO read {};
+    const bool ok = ParseAcknowledgeEx (reply, read, acknowledge);
     // Until a good reply arrives the firmware gates answer no.
-    sysInfoValid = false;
-    sysInfo = {};
-    return false;
+    const juce::ScopedLock sl (deviceStateLock);
+    sysInfoValid = ok;
+    sysInfo = ok ? read : SYSTEM_INFO {};
+    return ok;
 }
 
 bool OstraDeviceManager::HandleParamReply (DeviceMessage* request)

@@ -138,9 +138,10 @@ int32_t PresetCabBundleThread::GetCabSlotCount()
 {
     if (m_deviceManager == nullptr)
         return 4;
-    if (! m_deviceManager->identified)
+    const auto unit = m_deviceManager->GetDeviceState();
+    if (! unit.identified)
         return 0;
-    switch (m_deviceManager->deviceInfo.modelId)
+    switch (unit.deviceInfo.modelId)
     {
         case 8: case 17: case 18: case 20: return 2;
         case 16: return 4;

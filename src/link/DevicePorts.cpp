@@ -113,12 +113,15 @@ bool DevicePorts::OpenSharedPort (const PORT_SELECTION& entry)
 
     // The shared port becomes both sides: nothing else stays open beside it.
     CloseSharedPort();
-    if (midiInput != nullptr)
     {
-        midiInput->stop();
-        midiInput.reset();
+        const juce::ScopedLock ml (PlatformMidiLock());
+        if (midiInput != nullptr)
+        {
+            midiInput->stop();
+            midiInput.reset();
+        }
+        midiOutput.reset();
     }
-    midiOutput.reset();
 
     if (entry.type == PORT_SELECTION::serialPort)
     {
@@ -161,6 +164,7 @@ bool DevicePorts::OpenEntry (bool input, int index)
     if (input)
     {
         CloseInput();
+        const juce::ScopedLock ml (PlatformMidiLock());
         auto port = juce::MidiInput::openDevice (entry.hardwareId, &inputCallback);
         if (port == nullptr)
             return false;
@@ -170,6 +174,7 @@ bool DevicePorts::OpenEntry (bool input, int index)
     else
     {
         CloseOutput();
+        const juce::ScopedLock ml (PlatformMidiLock());
         auto port = juce::MidiOutput::openDevice (entry.hardwareId);
         if (port == nullptr)
             return false;
@@ -207,6 +212,7 @@ bool DevicePorts::CloseInput()
     const bool shared = HasSharedPort();
     if (midiInput != nullptr)
     {
+        const juce::ScopedLock ml (PlatformMidiLock());
         midiInput->stop();
         midiInput.reset();
         closed = true;
@@ -234,6 +240,7 @@ bool DevicePorts::CloseOutput()
     bool closed = false;
     if (midiOutput != nullptr)
     {
+        const juce::ScopedLock ml (PlatformMidiLock());
         midiOutput.reset();
         closed = true;
     }

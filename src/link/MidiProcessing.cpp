@@ -21,6 +21,9 @@ bool instanceDeleted = false; // under the instance lock
 bool instanceCreating = false;
 
 juce::uint32 Now() { return juce::Time::getMillisecondCounter(); }
+
+/** Milliseconds from `since` to `now`; 0 for a `since` stamped after `now` was read. */
+juce::uint32 Since (juce::uint32 now, juce::uint32 since) { return (juce::uint32) juce::jmax (0, (int) (now - since)); }
 } // namespace
 
 //==============================================================================
@@ -46,19 +49,41 @@ void MidiProcessing::AllowNewInstance()
     instanceDeleted = false;
 }
 
-MidiProcessing::MidiProcessing() : juce::Thread ("MidiProcessing")
+/** Sleeps until a port-list refresh may be due, then runs it; woken early
+    when the serial scanning changes. */
+class MidiProcessing::PortListThread : public juce::Thread
+{
+public:
+    explicit PortListThread (MidiProcessing& t) : juce::Thread ("MidiPortLists"), owner (t) {}
+
+    void run() override
+    {
+        while (! threadShouldExit())
+            wait (owner.RefreshListsIfDue (Now()));
+    }
+
+private:
+    MidiProcessing& owner;
+};
+
+MidiProcessing::MidiProcessing (PortListWatch watch) : juce::Thread ("MidiProcessing")
 {
     multiMsgTimer = std::make_unique<SysExMultiMsgTimer> (*this, true);
     SetMultiMsgSender (multiMsgTimer.get());
     ports.SetTransportToWake (this);
     RefreshDeviceLists (false, true);
     lastDevicePoll = Now();
-    startTimer (timerPeriodMs);
+    if (watch == PortListWatch::ownThread)
+    {
+        portListThread = std::make_unique<PortListThread> (*this);
+        portListThread->startThread();
+    }
 }
 
 MidiProcessing::~MidiProcessing()
 {
-    stopTimer();
+    if (portListThread != nullptr)
+        portListThread->stopThread (stopWaitMs);
     ports.SetTransportToWake (nullptr);
     stopThread (stopWaitMs);
     {
@@ -93,6 +118,7 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
         message->SetState (MESSAGE_PENDING);
         queue.add (message);
     }
+    lastRequestPost = juce::Time::getHighResolutionTicks();
     requestPosted = true;
     notify();
 }
@@ -233,23 +259,38 @@ void MidiProcessing::run()
         if (const int w = ComputeWait (Now()); w > 0)
         {
             if (requestEnded && current == nullptr)
-                SpinForNextRequest();
+            {
+                lastRequestEnd = juce::Time::getHighResolutionTicks();
+                if (seriesRunning)
+                    seriesRunning = SpinForNextRequest();
+            }
             wait (w);
+            if (! seriesRunning && requestPosted.load())
+                seriesRunning = lastRequestPost.load() - lastRequestEnd < SpinTicks(); // a series begins
         }
     }
     ExitThread();
 }
 
-void MidiProcessing::SpinForNextRequest()
+juce::int64 MidiProcessing::SpinTicks()
+{
+    return juce::Time::getHighResolutionTicksPerSecond() * nextRequestSpinUs / 1000000;
+}
+
+bool MidiProcessing::SpinForNextRequest()
 {
     // A requester that runs a series of requests queues the next one within
     // microseconds of being told of the last; waking this thread from sleep
     // would cost more than that on a busy or virtual machine. So after a
-    // request ends the thread looks for a short while before it sleeps.
+    // request of a series ends the thread looks for a short while before it
+    // sleeps. A single request (a poll, a refresh) ends the series: idle, the
+    // thread sleeps at once, and the next request that follows its
+    // predecessor as quickly starts a series again.
     const auto start = juce::Time::getHighResolutionTicks();
-    const auto limit = juce::Time::getHighResolutionTicksPerSecond() * nextRequestSpinUs / 1000000;
+    const auto limit = SpinTicks();
     while (! requestPosted.load() && ! threadShouldExit() && juce::Time::getHighResolutionTicks() - start < limit)
         std::this_thread::yield();
+    return requestPosted.load();
 }
 
 void MidiProcessing::HandleCurrentRequest (juce::uint32 now)
@@ -725,7 +766,9 @@ void MidiProcessing::SetSerialScanning (bool on)
         return;
     serialScanning = on;
     refreshRequested = true;
-    lastRefresh = 0;
+    lastRefresh = Now() - serialRefreshMs - 1; // due at once
+    if (portListThread != nullptr)
+        portListThread->notify();
 }
 
 bool MidiProcessing::IsSerialScanning() const
@@ -737,35 +780,41 @@ bool MidiProcessing::IsSerialScanning() const
 void MidiProcessing::PollPlatformMidiDevices (juce::uint32 now)
 {
     // The framework tells of no device changes here: look every few seconds.
-    if ((juce::uint32) (now - lastDevicePoll) < midiDevicePollMs)
+    if (Since (now, lastDevicePoll) < midiDevicePollMs)
         return;
     lastDevicePoll = now;
     if (ReadPlatformMidiDevices (true) != midiInputCache || ReadPlatformMidiDevices (false) != midiOutputCache)
         ForceFullRefresh();
 }
 
-void MidiProcessing::timerCallback()
+int MidiProcessing::RefreshListsIfDue (juce::uint32 now)
 {
     const juce::ScopedLock sl (refreshLock);
-    const auto now = Now();
-    const bool full = (juce::uint32) (now - lastFullRefresh) >= fullRefreshMs + 1;
-    bool scan;
+    // `now` may have been read before another thread refreshed.
+    const bool full = Since (now, lastFullRefresh) >= fullRefreshMs + 1;
+    bool scan = serialScanning;
     if (! full)
     {
         PollPlatformMidiDevices (now);
-        if ((juce::uint32) (now - lastRefresh) <= serialRefreshMs)
-            return;
-        if (serialScanning)
-            scan = true;
-        else if (refreshRequested)
-            scan = false;
-        else
-            return;
+        if (Since (now, lastRefresh) <= serialRefreshMs || ! (serialScanning || refreshRequested))
+            return NextListRefreshMs (now);
     }
-    else
-        scan = serialScanning;
 
     lastRefresh = now;
     refreshRequested = false;
     RefreshDeviceLists (scan, full);
+    return NextListRefreshMs (now);
+}
+
+int MidiProcessing::NextListRefreshMs (juce::uint32 now) const
+{
+    // Under the refresh lock. Each deadline as the checks above count it.
+    auto left = [now] (juce::uint32 since, juce::uint32 period) {
+        const auto elapsed = Since (now, since);
+        return elapsed >= period ? 1 : (int) (period - elapsed);
+    };
+    int w = juce::jmin (left (lastFullRefresh, fullRefreshMs + 1), left (lastDevicePoll, midiDevicePollMs));
+    if (serialScanning || refreshRequested)
+        w = juce::jmin (w, left (lastRefresh, serialRefreshMs + 1));
+    return juce::jmax (w, 1);
 }

@@ -5,6 +5,10 @@
 // requests and watches the ports. The rest of the class connects to ports,
 // pauses and resumes, and keeps the port lists current.
 //
+// The port lists are kept current by a second thread of the transport's own,
+// "MidiPortLists": reading the platform's devices and the serial ports can
+// take long, so it never runs on the message thread on its own.
+//
 // Lock order (outermost first): port state, pause, queue, then the locks of
 // a request. The refresh lock is taken alone or before the port-list locks;
 // the device ports' own order is list, ports, current port.
@@ -29,12 +33,11 @@ public:
     virtual void TriggerSenderUpdate() = 0;
 };
 
-class MidiProcessing : public juce::Thread, public juce::Timer
+class MidiProcessing : public juce::Thread
 {
 public:
     static constexpr int stopWaitMs = 5000;
     static constexpr juce::uint32 portWatchIntervalMs = 1000;
-    static constexpr int timerPeriodMs = 100;
     static constexpr juce::uint32 serialRefreshMs = 2000;
     static constexpr juce::uint32 fullRefreshMs = 30000;
     static constexpr juce::uint32 midiDevicePollMs = 2000;
@@ -52,7 +55,16 @@ public:
         deleted: for test processes that start the application more than once. */
     static void AllowNewInstance();
 
-    MidiProcessing();
+    /** Who keeps the port lists current: the transport's own thread, or the
+        caller through RefreshListsIfDue (a subclass that fakes the platform's
+        devices, whose override no thread may call while it is built or torn down). */
+    enum class PortListWatch
+    {
+        ownThread,
+        byCaller
+    };
+
+    explicit MidiProcessing (PortListWatch watch = PortListWatch::ownThread);
     ~MidiProcessing() override;
 
     //==============================================================================
@@ -98,7 +110,10 @@ public:
     void ForceFullRefresh();
     void SetSerialScanning (bool on);
     bool IsSerialScanning() const;
-    void timerCallback() override;
+    /** Refreshes the port lists when a refresh is due at `now` (the serial
+        scan, the look at the platform's MIDI devices, the full refresh);
+        returns how many ms remain until the next one may be due. */
+    int RefreshListsIfDue (juce::uint32 now);
 
     DevicePorts& GetPorts() noexcept { return ports; }
     void SetMultiMsgSender (MultiMessageSenderHook* sender) { multiMsgSender = sender; }
@@ -114,7 +129,9 @@ protected:
 private:
     void run() override;
     void HandleCurrentRequest (juce::uint32 now);
-    void SpinForNextRequest();
+    /** Looks for the next request of a series for a short while; true when it came. */
+    bool SpinForNextRequest();
+    static juce::int64 SpinTicks();
     void SendNextRequest (juce::uint32 now);
     void WatchPorts (juce::uint32 now);
     int ComputeWait (juce::uint32 now) const;
@@ -128,12 +145,18 @@ private:
     void LeavePausedStateLocked();
     void CancelQueuedLocked();
     void PollPlatformMidiDevices (juce::uint32 now);
+    int NextListRefreshMs (juce::uint32 now) const;
 
     DevicePorts ports;
 
     // Queue
     juce::Array<DeviceMessage*> queue;
     std::atomic<bool> requestPosted { false };
+    // When requests come as a series (each queued as soon as the last ended),
+    // the thread spins for the next one instead of sleeping; these tell one.
+    std::atomic<juce::int64> lastRequestPost { 0 };
+    juce::int64 lastRequestEnd = 0; // the thread's own
+    bool seriesRunning = true;      // the thread's own
     DeviceMessage* current = nullptr;
     mutable juce::CriticalSection queueLock;
     bool flushRequest = false;
@@ -162,6 +185,9 @@ private:
     juce::uint32 lastDevicePoll = 0;
     juce::Array<PORT_SELECTION> midiInputCache, midiOutputCache;
     mutable juce::CriticalSection refreshLock;
+
+    class PortListThread;
+    std::unique_ptr<PortListThread> portListThread;
 
     std::atomic<MultiMessageSenderHook*> multiMsgSender { nullptr };
     std::unique_ptr<SysExMultiMsgTimer> multiMsgTimer;

@@ -30,14 +30,22 @@ juce::Array<PORT_SELECTION> ToEntries (const juce::Array<juce::MidiDeviceInfo>& 
 }
 } // namespace
 
+juce::CriticalSection& PlatformMidiLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 juce::Array<PORT_SELECTION> ReadPlatformMidiInputs()
 {
     QuietPlatformMidiErrors();
+    const juce::ScopedLock ml (PlatformMidiLock());
     return ToEntries (juce::MidiInput::getAvailableDevices());
 }
 
 juce::Array<PORT_SELECTION> ReadPlatformMidiOutputs()
 {
     QuietPlatformMidiErrors();
+    const juce::ScopedLock ml (PlatformMidiLock());
     return ToEntries (juce::MidiOutput::getAvailableDevices());
 }

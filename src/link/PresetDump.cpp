@@ -29,9 +29,9 @@ bool parseHeader (const juce::uint8* data, int size, PRESET_HEADER& header)
     return true;
 }
 
-bool parseData (const juce::uint8* data, int size, int& wordCount, juce::MemoryBlock& words, bool append)
+bool parseData (const juce::uint8* data, int size, int& wordCount, juce::MemoryBlock& words)
 {
-    return readDataWords (data, size, PresetDataFunction, septetsPerWord16, 2, wordCount, words, append);
+    return readDataWords (data, size, PresetDataFunction, septetsPerWord16, 2, wordCount, words, false);
 }
 
 bool parseTrailer (const juce::uint8* data, int size, uint32_t& checksum)
@@ -45,11 +45,16 @@ bool parseTrailer (const juce::uint8* data, int size, uint32_t& checksum)
 
 /** Joins the messages of one dump. A dump is whole only with a header, its data and a
     trailer after the data: a dump that stops halfway, whose data disagree with the
-    header's word count, or whose checksum fails is refused. */
+    header's word count, or whose checksum fails is refused. The data are written in
+    place into a block sized from the header, so a record read again for the next
+    preset of a bank keeps its block. */
 class PresetDumpAssembler
 {
 public:
-    explicit PresetDumpAssembler (PRESET_DUMP& target) : dump (target) { dump = PRESET_DUMP(); }
+    explicit PresetDumpAssembler (PRESET_DUMP& target) : dump (target)
+    {
+        dump.bank = dump.slot = dump.wordCount = 0;
+    }
 
     bool add (const juce::uint8* data, int size)
     {
@@ -62,16 +67,15 @@ public:
                 dump.bank = header.bank;
                 dump.slot = header.slot;
                 dump.wordCount = header.wordCount;
-                dump.data.reset();
+                dump.data.setSize (2 * (size_t) header.wordCount);
+                written = 0;
                 haveHeader = true;
                 haveTrailer = false;
                 return true;
             }
             case PresetDataFunction:
-            {
-                int n = 0;
-                return ! haveTrailer && parseData (data, size, n, dump.data, true);
-            }
+                return ! haveTrailer
+                    && readDataWordsAt (data, size, PresetDataFunction, septetsPerWord16, 2, dump.data, written);
             case PresetTrailerFunction:
                 haveTrailer = parseTrailer (data, size, checksum);
                 return true;
@@ -80,15 +84,17 @@ public:
         }
     }
 
-    bool isWhole() const
+    bool isWhole()
     {
+        dump.data.setSize (written); // what arrived, whatever the header announced
         return haveHeader && haveTrailer
-            && dump.data.getSize() == 2 * (size_t) dump.wordCount
+            && written == 2 * (size_t) dump.wordCount
             && xorWords16 (dump.data.getData(), dump.data.getSize()) == checksum;
     }
 
 private:
     PRESET_DUMP& dump;
+    size_t written = 0;
     bool haveHeader = false;
     bool haveTrailer = false;
     uint32_t checksum = 0;
@@ -131,7 +137,7 @@ bool ParsePresetHeader (const juce::uint8* data, int size, PRESET_HEADER& header
 
 bool ParsePresetData (const juce::MidiMessage& message, int& wordCount, juce::MemoryBlock& words)
 {
-    return parseData (message.getRawData(), message.getRawDataSize(), wordCount, words, false);
+    return parseData (message.getRawData(), message.getRawDataSize(), wordCount, words);
 }
 
 bool ParseBlockDataEnd (const juce::MidiMessage& message, uint32_t& checksum)
@@ -141,12 +147,18 @@ bool ParseBlockDataEnd (const juce::MidiMessage& message, uint32_t& checksum)
 
 bool ParsePresetDumpReplies (const DeviceMessage* request, PRESET_DUMP& dump)
 {
-    return assembleReplies (request, { PresetDumpRequestFunction }, PresetDumpAssembler (dump));
+    const bool whole = assembleReplies (request, { PresetDumpRequestFunction }, PresetDumpAssembler (dump));
+    if (! whole)
+        dump.data.reset();
+    return whole;
 }
 
 bool ParsePresetDumpStream (const void* bytes, size_t size, PRESET_DUMP& dump)
 {
-    return assembleStream (bytes, size, PresetDumpAssembler (dump));
+    const bool whole = assembleStream (bytes, size, PresetDumpAssembler (dump));
+    if (! whole)
+        dump.data.reset(); // a refused dump leaves no data behind
+    return whole;
 }
 
 bool BuildPresetContainer (juce::MidiMessage* message, const PRESET_HEADER* header, int modelId)

@@ -71,7 +71,9 @@ bool ParseBlockDataEnd (const juce::MidiMessage& message, uint32_t& checksum);
 /** Reads a completed 0x03 request: true when its replies form one whole dump whose checksum matches. */
 bool ParsePresetDumpReplies (const DeviceMessage* request, PRESET_DUMP& dump);
 
-/** Reads one preset dump from a byte stream of messages (a preset file or stored reply bytes). */
+/** Reads one preset dump from a byte stream of messages (a preset file or stored reply bytes).
+    A record read again keeps its data block when the next dump has the same size, so reading
+    the presets of a bank into one record allocates once; a refused dump leaves no data. */
 bool ParsePresetDumpStream (const void* bytes, size_t size, PRESET_DUMP& dump);
 
 /** Builds the 0x77 header for a model; true when both arguments are present. */

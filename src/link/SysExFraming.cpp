@@ -410,8 +410,8 @@ bool SysExStream::ReadNext (juce::MemoryBlock& block)
     return true;
 }
 
-void SysExSplitMessages (const void* bytes, size_t size, int functionSelector, int modelId,
-                         juce::OwnedArray<juce::MemoryBlock>& pieces)
+void SysExForEachPiece (const void* bytes, size_t size, int functionSelector, int modelId,
+                        const std::function<void (const juce::uint8*, size_t)>& piece)
 {
     if (bytes == nullptr || size == 0)
         return;
@@ -433,12 +433,19 @@ void SysExSplitMessages (const void* bytes, size_t size, int functionSelector, i
         const size_t match = position + found;
         if (start < match)
         {
-            pieces.add (new juce::MemoryBlock (data + start, match - start));
+            piece (data + start, match - start);
             start = match;
         }
         position = match + length;
     }
 
     if (start < size)
-        pieces.add (new juce::MemoryBlock (data + start, size - start));
+        piece (data + start, size - start);
+}
+
+void SysExSplitMessages (const void* bytes, size_t size, int functionSelector, int modelId,
+                         juce::OwnedArray<juce::MemoryBlock>& pieces)
+{
+    SysExForEachPiece (bytes, size, functionSelector, modelId,
+                       [&pieces] (const juce::uint8* p, size_t n) { pieces.add (new juce::MemoryBlock (p, n)); });
 }

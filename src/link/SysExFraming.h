@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 
 //==============================================================================
 constexpr juce::uint8 kSysExStart = 0xF0;
@@ -193,3 +194,8 @@ private:
     is null or `size` is 0. Linear in the size. */
 void SysExSplitMessages (const void* bytes, size_t size, int functionSelector, int modelId,
                          juce::OwnedArray<juce::MemoryBlock>& pieces);
+
+/** The same cut handing each piece to `piece` in place (pointer and length into
+    `bytes`), copying nothing: for a reader that only looks at the pieces. */
+void SysExForEachPiece (const void* bytes, size_t size, int functionSelector, int modelId,
+                        const std::function<void (const juce::uint8*, size_t)>& piece);

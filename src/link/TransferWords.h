@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace transferwords
 {
@@ -50,6 +51,33 @@ inline int announcedWordCount (const juce::uint8* data, int size, int function, 
     return wordsFit (size, n, septetsPerWord) ? n : -1;
 }
 
+/** Decodes `n` words that were checked to lie inside the message, as ReadSeptets would read
+    them (a fifth septet keeps bits 28-31), into little-endian values of `bytesPerWord` bytes. */
+inline void decodeDataWords (const juce::uint8* data, int n, int septetsPerWord, int bytesPerWord, juce::uint8* out)
+{
+    const juce::uint8* in = data + firstWordOffset;
+    if (septetsPerWord == septetsPerWord16 && bytesPerWord == 2)
+    {
+        // The preset and block data: the common case, unrolled.
+        for (int j = 0; j < n; ++j, in += septetsPerWord16, out += 2)
+        {
+            const auto w = (juce::uint32) (in[0] & 0x7F) | ((juce::uint32) (in[1] & 0x7F) << 7)
+                         | ((juce::uint32) (in[2] & 0x7F) << 14);
+            out[0] = (juce::uint8) w;
+            out[1] = (juce::uint8) (w >> 8);
+        }
+        return;
+    }
+    for (int j = 0; j < n; ++j, in += septetsPerWord)
+    {
+        juce::uint32 w = 0;
+        for (int k = 0; k < septetsPerWord && k < 5; ++k)
+            w |= (juce::uint32) (in[k] & 0x7F) << (7 * k);
+        for (int b = 0; b < bytesPerWord; ++b)
+            *out++ = (juce::uint8) ((w >> (8 * b)) & 0xFF);
+    }
+}
+
 /** Reads the words of a data message into `words` as little-endian values of `bytesPerWord` bytes,
     appended or replacing the block's content. False, touching nothing, when the message is of another
     function or too short for the words it announces. */
@@ -63,18 +91,25 @@ inline bool readDataWords (const juce::uint8* data, int size, int function, int 
     wordCount = n;
     const size_t start = append ? words.getSize() : 0;
     words.setSize (start + (size_t) bytesPerWord * (size_t) n);
-    auto* out = static_cast<juce::uint8*> (words.getData()) + start;
-    // The words were checked to lie inside the message, so they are read
-    // straight, as ReadSeptets would read them (a fifth septet keeps bits 28-31).
-    const juce::uint8* in = data + firstWordOffset;
-    for (int j = 0; j < n; ++j, in += septetsPerWord)
-    {
-        juce::uint32 w = 0;
-        for (int k = 0; k < septetsPerWord && k < 5; ++k)
-            w |= (juce::uint32) (in[k] & 0x7F) << (7 * k);
-        for (int b = 0; b < bytesPerWord; ++b)
-            *out++ = (juce::uint8) ((w >> (8 * b)) & 0xFF);
-    }
+    decodeDataWords (data, n, septetsPerWord, bytesPerWord, static_cast<juce::uint8*> (words.getData()) + start);
+    return true;
+}
+
+/** The same written at byte `at` of a block sized beforehand, which grows only when the words
+    go past its end; `at` moves past them. A reader that sizes the block once from a header
+    and reuses it for the next transfer allocates nothing per message. */
+inline bool readDataWordsAt (const juce::uint8* data, int size, int function, int septetsPerWord, int bytesPerWord,
+                             juce::MemoryBlock& words, size_t& at)
+{
+    const int n = announcedWordCount (data, size, function, septetsPerWord);
+    if (n < 0)
+        return false;
+
+    const size_t end = at + (size_t) bytesPerWord * (size_t) n;
+    if (words.getSize() < end)
+        words.setSize (end);
+    decodeDataWords (data, n, septetsPerWord, bytesPerWord, static_cast<juce::uint8*> (words.getData()) + at);
+    at = end;
     return true;
 }
 
@@ -83,7 +118,19 @@ inline uint32_t xorWords16 (const void* bytes, size_t size) noexcept
 {
     auto* p = static_cast<const uint8_t*> (bytes);
     uint32_t x = 0;
-    for (size_t i = 0; i + 1 < size; i += 2)
+    size_t i = 0;
+#if JUCE_LITTLE_ENDIAN
+    // Four words at a time: the XOR of the 64-bit loads folds to that of their words.
+    uint64_t wide = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        uint64_t v;
+        std::memcpy (&v, p + i, sizeof (v));
+        wide ^= v;
+    }
+    x = (uint32_t) ((wide ^ (wide >> 16) ^ (wide >> 32) ^ (wide >> 48)) & 0xFFFF);
+#endif
+    for (; i + 1 < size; i += 2)
         x ^= (uint32_t) p[i] | ((uint32_t) p[i + 1] << 8);
     return x;
 }

@@ -1,6 +1,8 @@
 // The shell's own panels: the paused-communication layer, the About box and
 // the default keys of the commands.
 #include "app/AboutBoxOverlay.h"
+#include "support/MessageLoop.h"
+#include "commands/KeyBindings.h"
 #include "app/PausedCommContent.h"
 #include "commands/CommandTables.h"
 #include "commands/KeyBindings.h"
@@ -100,7 +102,8 @@ TEST (PausedPanel, AClickOrSpaceAsksForThePauseCommandOnlyWithACommandManager)
     commands.setFirstCommandTarget (&target);
     panel.m_commandManager = &commands;
     EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! target.performed.isEmpty(); }));
+    EXPECT_TRUE (tk7test::DeliverPostedMessages()); // and nothing more
     EXPECT_EQ (target.performed, juce::Array<int> { Cmd::pauseCommunications });
     commands.setFirstCommandTarget (nullptr);
 }

@@ -52,9 +52,10 @@ TEST (SecondInstanceNotice, NoticesArriveOnTheMessageThreadAndStrayConnectionsAr
         SendRaw ("hello"); // not a notice
         EXPECT_TRUE (SecondInstanceNotice::SendToRunningInstance ("--open \"my preset.syx\""));
         EXPECT_TRUE (SecondInstanceNotice::SendToRunningInstance ({}));
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return received.size() >= 2; }, 5000));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        EXPECT_EQ (received, (juce::StringArray { "--open \"my preset.syx\"", "" }));
+        // A last notice: whatever the raw text would have given arrives before it.
+        EXPECT_TRUE (SecondInstanceNotice::SendToRunningInstance ("--last"));
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return received.contains ("--last"); }, 5000));
+        EXPECT_EQ (received, (juce::StringArray { "--open \"my preset.syx\"", "", "--last" }));
         EXPECT_TRUE (onMessageThread);
     }
     // Gone with the listener: a later copy finds no one.

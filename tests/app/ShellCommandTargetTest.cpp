@@ -1,4 +1,6 @@
 #include "app/AppCommandShell.h"
+#include "support/MessageLoop.h"
+#include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
@@ -65,7 +67,7 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
     picker.m_selection.outputIndex = 4;
     picker.setVisible (false);
     picker.SetResult (DeviceEnumerator::resultConnect);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! s.window->m_deviceSearchHold; }));
     EXPECT_FALSE (s.window->m_deviceSearchHold);
     EXPECT_EQ (s.f.config.m_midiInPort, "TK7 in");
     EXPECT_EQ (s.f.config.m_midiOutPort, "TK7 out");
@@ -184,7 +186,8 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
 
     // I/O Meters posts the content's command message, which toggles the window.
     EXPECT_TRUE (target.Perform (Cmd::ioMeters));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return content.m_metersWindow != nullptr && content.m_metersWindow->isVisible(); }));
     ASSERT_NE (content.m_metersWindow, nullptr);
     EXPECT_TRUE (content.m_metersWindow->isVisible());
     content.handleCommandMessage (Cmd::ioMeters);

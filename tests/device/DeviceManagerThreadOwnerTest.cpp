@@ -51,6 +51,12 @@ protected:
     }
 
     DeviceManagerThread* Poller() { return dynamic_cast<DeviceManagerThread*> (manager->pollingThread.get()); }
+    /** The operation the job thread runs for. */
+    uint32_t JobOwnerTime() const
+    {
+        auto* worker = dynamic_cast<DeviceManagerThread*> (manager->jobThread.get());
+        return worker != nullptr ? worker->GetOwner().queuedTime : 0;
+    }
 
     /** Ticks the step (at least once) until the condition holds, with a limit. */
     template <typename Condition>
@@ -202,7 +208,7 @@ TEST_F (DeviceManagerWorkers, JobStepNeverAdoptsAThreadLeftByAnotherOperation)
     first.takeResults = [&] (DeviceManagerThread&) { ++endedResults; };
     RunJobStep (*manager, ended, first);
     ASSERT_TRUE (entered.wait (5000));
-    auto* leftOver = manager->jobThread.get();
+    ASSERT_EQ (JobOwnerTime(), ended.queuedTime);
     // `ended` is given up while its job runs; the next operation's job step comes.
 
     JOB_STEP second;
@@ -214,7 +220,8 @@ TEST_F (DeviceManagerWorkers, JobStepNeverAdoptsAThreadLeftByAnotherOperation)
     RunJobStep (*manager, next, second);
     EXPECT_TRUE (next.hold); // held while the left-over winds down
     ASSERT_TRUE (TickUntil (next, second, [] { return starts == 2; })); // then its own job starts
-    EXPECT_NE (manager->jobThread.get(), leftOver);
+    // Its own thread, told by its owner (the allocator may hand out the left-over's address again).
+    EXPECT_EQ (JobOwnerTime(), next.queuedTime);
 
     release.signal();
     ASSERT_TRUE (TickUntilReleased (next, second));

@@ -24,6 +24,14 @@ void PlaceThreeBlocks (tk7sim::SimulatedUnit& unit)
 
 const std::vector<int32_t> kSixRecords { 58, 37, 46, 2, 199, 201 };
 
+/** Waits until the polling loop has gone round a few times since the call:
+    whatever it would have sent by then, it has sent. */
+bool PassesGoBy (DeviceManagerThread& t)
+{
+    const auto start = t.m_pollingPasses.load();
+    return Eventually ([&] { return t.m_pollingPasses.load() - start >= 3; });
+}
+
 template <typename Fixture>
 void PollsThreeBlocksIntoSixRecords (Fixture& f)
 {
@@ -73,7 +81,7 @@ TEST_F (PollingJob, WithBothPeriodsZeroNothingIsSentButAStatusIsPublished)
     PlaceThreeBlocks (unit);
     SetPeriods (0, 0);
     ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
-    juce::Thread::sleep (200);
+    ASSERT_TRUE (PassesGoBy (*thread));
 
     EXPECT_TRUE (thread->isThreadRunning());
     EXPECT_EQ (unit.ReceivedCount (0x01), 0);
@@ -112,7 +120,7 @@ TEST_F (PollingJob, PauseFlagsStopTheirRequestsWithoutStoppingTheThread)
     thread->SetStatusPollingPaused (true);
     thread->SetBlockPollingPaused (true);
     ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
-    juce::Thread::sleep (150);
+    ASSERT_TRUE (PassesGoBy (*thread));
     EXPECT_EQ (unit.ReceivedCount (0x01), 0);
 
     thread->SetStatusPollingPaused (false);

@@ -106,8 +106,8 @@ protected:
 
     void SetPeriods (int status, int block)
     {
-        config.m_timings[OstraGlobalConfiguration::statusPollPeriod] = status;
-        config.m_timings[OstraGlobalConfiguration::blockPollPeriod] = block;
+        config.SetTiming (OstraGlobalConfiguration::statusPollPeriod, status);
+        config.SetTiming (OstraGlobalConfiguration::blockPollPeriod, block);
     }
 
     int Requests (uint32_t subFunction) const { return unit.ReceivedGenericCount (subFunction); }

@@ -137,8 +137,9 @@ TEST_F (PtyTransportTest, FaultyRepliesNeverCompleteARequestTwice)
             EXPECT_EQ (ReplyBytes (*request, 0).size(), 44u) << c.what;
         }
 
-        // A leftover copy must not be taken by the next request of the kind.
-        juce::Thread::sleep (30);
+        // A leftover copy must not be taken by the next request: the unit
+        // writes both copies at once, so it reaches the transport before
+        // that request's answer does.
         auto after = MakeRequest (0x47, {}, 0x11, 400);
         EXPECT_EQ (Exchange (*after), MESSAGE_COMPLETE) << c.what;
         EXPECT_EQ (ReplyBytes (*after, 0).size(), 18u) << c.what;
@@ -151,7 +152,7 @@ TEST_F (PtyTransportTest, MessagesThatDoNotAnswerTheRequestAreDropped)
     endpoint->SetReplyDelay (300);
     auto request = GenericRequest (26, 1, 1334);
     transport->SendMessage (request.get());
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (Eventually ([&] { return unit.ReceivedGenericCount (26) == 1; })); // in flight
 
     tk7sim::Generic other;
     other.subFunction = 27;
@@ -236,7 +237,7 @@ TEST_F (PtyTransportTest, StoppingEndsEveryQueuedRequest)
         requests.push_back (MakeRequest (0x08));
         transport->SendMessage (requests.back().get());
     }
-    juce::Thread::sleep (50); // the first is in flight
+    ASSERT_TRUE (Eventually ([&] { return unit.ReceivedCount (0x08) == 1; })); // the first is in flight
     transport->Stop();
     for (auto& r : requests)
         EXPECT_EQ (r->GetState(), MESSAGE_DROPPED);

@@ -68,23 +68,24 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
     thread.startThread();
     ASSERT_TRUE (tk7sim::Eventually ([&] { return thread.HasOpenPort(); }));
 
-    // Unit to editor, in three pieces.
+    // Unit to editor, in three pieces, each read before the next is written;
+    // then a second message, so that a piece delivered twice or on its own
+    // shows before it.
     const auto msg = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x10, 0x64, 0x00, 0x00, 0x71, 0xF7 });
+    const auto next = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x10, 0x08, 0x1D, 0xF7 });
     for (auto [from, to] : { std::pair { 0, 3 }, std::pair { 3, 7 }, std::pair { 7, 10 } })
     {
         ASSERT_TRUE (pty.Write (msg.data() + from, (size_t) (to - from)));
-        juce::Thread::sleep (5);
+        ASSERT_TRUE (tk7sim::Eventually ([&] { return pty.UnreadBySlave() == 0; }));
     }
+    ASSERT_TRUE (pty.Write (next.data(), next.size()));
     std::vector<Bytes> got;
     ASSERT_TRUE (tk7sim::Eventually ([&] {
         auto more = TakeAll (ports);
         got.insert (got.end(), more.begin(), more.end());
-        return ! got.empty();
+        return got.size() >= 2;
     }));
-    juce::Thread::sleep (20);
-    auto more = TakeAll (ports);
-    got.insert (got.end(), more.begin(), more.end());
-    EXPECT_EQ (got, std::vector<Bytes> { msg });
+    EXPECT_EQ (got, (std::vector<Bytes> { msg, next }));
 
     // Editor to unit.
     const auto out = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 });

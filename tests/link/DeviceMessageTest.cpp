@@ -1,5 +1,6 @@
 #include "link/DeviceMessage.h"
 #include "LinkTestHelpers.h"
+#include "sim/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ struct Requester
     explicit Requester (DeviceMessage& m)
         : thread ([this, &m]
                   {
+                      waiting = true;
                       const auto start = juce::Time::getMillisecondCounter();
                       while (m.GetState() == MESSAGE_PENDING && juce::Time::getMillisecondCounter() - start < 5000)
                           m.WaitForChange (20);
@@ -38,6 +40,7 @@ struct Requester
             thread.join();
     }
 
+    std::atomic<bool> waiting { false };
     std::atomic<int> finalState { -1 };
     std::atomic<int> replies { -1 };
     std::thread thread;
@@ -199,7 +202,7 @@ TEST (DeviceMessage, WaiterOnAnotherThreadSeesTheReply)
 
     // The transport's part: send, answer, let go.
     m.MarkSent();
-    juce::Thread::sleep (30);
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return requester.waiting.load(); }));
     m.AddReply (reply (7));
     m.SetQueued (false);
 
@@ -219,12 +222,7 @@ TEST (DeviceMessage, WaiterOnAnotherThreadSeesTheTimeOut)
     // time-out fires (bounded, so a broken check fails instead of hanging).
     m.MarkSent();
     m.AddReply (reply (1));
-    bool timedOut = false;
-    for (int pass = 0; pass < 500 && ! timedOut; ++pass)
-    {
-        juce::Thread::sleep (5);
-        timedOut = m.CheckTimeout();
-    }
+    const bool timedOut = tk7sim::Eventually ([&] { return m.CheckTimeout(); }, 2500);
     m.SetQueued (false);
 
     requester.join();

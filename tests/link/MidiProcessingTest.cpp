@@ -27,6 +27,8 @@ std::unique_ptr<DeviceMessage> Identity (int timeoutMs = 3000, int expected = 1)
 class FakeMidiTransport : public MidiProcessing
 {
 public:
+    FakeMidiTransport() : MidiProcessing (PortListWatch::byCaller) {}
+
     juce::Array<PORT_SELECTION> inputs, outputs;
     int reads = 0;
 
@@ -209,49 +211,69 @@ TEST (MidiProcessing, ListsMidiBeforeSerialPortsAndCachesTheMidiDevices)
     EXPECT_TRUE (in.isEmpty());
 }
 
-TEST (MidiProcessing, TheTimerScansSerialPortsOnlyWhenAsked)
+namespace
+{
+/** How often a serial path is listed among the transport's inputs. */
+int TimesListed (const MidiProcessing& t, const juce::File& serial)
+{
+    juce::Array<PORT_SELECTION> in;
+    t.GetInputDevices (in);
+    return (int) std::count_if (in.begin(), in.end(), [&] (auto& e) { return e.name == serial.getFullPathName(); });
+}
+} // namespace
+
+TEST (MidiProcessing, TheListWatchScansSerialPortsOnlyWhenAsked)
 {
     ExtraSerialPort extra;
     const auto& serial = extra.file;
-    FakeMidiTransport t;
-    t.stopTimer(); // the test drives it
-    auto listed = [&] {
-        juce::Array<PORT_SELECTION> in;
-        t.GetInputDevices (in);
-        return std::count_if (in.begin(), in.end(), [&] (auto& e) { return e.name == serial.getFullPathName(); });
-    };
+    FakeMidiTransport t; // the test drives the watch, with its own clock
+    const auto now = juce::Time::getMillisecondCounter();
 
-    t.timerCallback();
-    EXPECT_EQ (listed(), 0); // scanning is off and nothing was asked
+    t.RefreshListsIfDue (now);
+    EXPECT_EQ (TimesListed (t, serial), 0); // scanning is off and nothing was asked
 
     t.SetSerialScanning (true);
-    t.timerCallback();
-    EXPECT_EQ (listed(), 1);
+    t.RefreshListsIfDue (now);
+    EXPECT_EQ (TimesListed (t, serial), 1);
 
     serial.deleteFile();
-    t.SetSerialScanning (true); // unchanged: no new refresh
-    t.timerCallback();
-    juce::Thread::sleep (100);
-    t.timerCallback();
-    EXPECT_EQ (listed(), 1);
+    t.SetSerialScanning (true); // unchanged: no new refresh before the serial period
+    t.RefreshListsIfDue (now + 100);
+    EXPECT_EQ (TimesListed (t, serial), 1);
+    t.RefreshListsIfDue (now + MidiProcessing::serialRefreshMs + 1);
+    EXPECT_EQ (TimesListed (t, serial), 0);
 
+    ASSERT_TRUE (serial.create());
     t.SetSerialScanning (false);
-    t.timerCallback();
-    EXPECT_EQ (listed(), 0);
+    t.RefreshListsIfDue (now + MidiProcessing::serialRefreshMs + 2);
+    EXPECT_EQ (TimesListed (t, serial), 0);
 }
 
 TEST (MidiProcessing, ANewMidiDeviceIsNoticedWithoutANotification)
 {
     FakeMidiTransport t;
-    t.stopTimer();
-    t.timerCallback();
+    const auto now = juce::Time::getMillisecondCounter();
+    t.RefreshListsIfDue (now);
     t.inputs = { { "TK7", "TK7", "20:0", 0 } };
-    juce::Thread::sleep ((int) MidiProcessing::midiDevicePollMs + 50);
-    t.timerCallback();
     juce::Array<PORT_SELECTION> in;
+    t.RefreshListsIfDue (now + 10);
+    t.GetInputDevices (in);
+    EXPECT_FALSE (std::any_of (in.begin(), in.end(), [] (auto& e) { return e.hardwareId == "20:0"; }))
+        << "looked at before the poll period";
+
+    t.RefreshListsIfDue (now + MidiProcessing::midiDevicePollMs + 1);
     t.GetInputDevices (in);
     ASSERT_EQ (in.size(), 1);
     EXPECT_EQ (in[0].hardwareId, "20:0");
+}
+
+TEST (MidiProcessing, ItsOwnThreadKeepsThePortListsWithoutTheMessageLoop)
+{
+    ExtraSerialPort extra;
+    MidiProcessing t; // no message loop runs in this test
+    EXPECT_EQ (TimesListed (t, extra.file), 0);
+    t.SetSerialScanning (true);
+    EXPECT_TRUE (tk7sim::Eventually ([&] { return TimesListed (t, extra.file) == 1; }, 10000));
 }
 
 TEST (MidiProcessing, TheProcessTransportIsNotRecreatedAfterItWasDeleted)

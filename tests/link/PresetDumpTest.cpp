@@ -282,3 +282,40 @@ TEST (PresetDump, StreamBuilderRefusesWhatAHeaderCannotAnnounce)
     EXPECT_FALSE (BuildPresetDumpStream (out, 0, 0, makeWords16 (0x4000), 7)) << "over 14 bits";
     EXPECT_EQ (out.getSize(), 0u);
 }
+
+TEST (PresetDump, TheWordChecksumIsTheXorOfEveryWholeWordAtAnyLengthAndOffset)
+{
+    juce::Random random (41);
+    std::vector<uint8_t> bytes (64);
+    for (auto& b : bytes)
+        b = (uint8_t) random.nextInt (256);
+    for (size_t offset : { 0, 1, 3 })
+        for (size_t size = 0; size + offset <= bytes.size(); ++size)
+        {
+            uint32_t expected = 0;
+            for (size_t i = 0; i + 1 < size; i += 2)
+                expected ^= (uint32_t) bytes[offset + i] | ((uint32_t) bytes[offset + i + 1] << 8);
+            EXPECT_EQ (transferwords::xorWords16 (bytes.data() + offset, size), expected)
+                << "offset " << offset << ", " << size << " bytes";
+        }
+}
+
+TEST (PresetDump, OneRecordReadsDumpsOfEverySizeInTurnAndARefusedOneLeavesNoData)
+{
+    PRESET_DUMP dump; // reused, as a bank import reads its presets
+    for (int words : { 8192, 1500, 8192, 0, 3000 })
+    {
+        const auto data = makeWords16 (words, (uint32_t) words + 7);
+        juce::MemoryBlock stream;
+        ASSERT_TRUE (BuildPresetDumpStream (stream, 1, 5, data, 0x11));
+        ASSERT_TRUE (ParsePresetDumpStream (stream.getData(), stream.getSize(), dump)) << words;
+        EXPECT_EQ (dump.wordCount, words);
+        EXPECT_EQ (toBytes (dump.data), toBytes (data)) << words;
+    }
+
+    juce::MemoryBlock stream;
+    ASSERT_TRUE (BuildPresetDumpStream (stream, 1, 5, makeWords16 (2000), 0x11));
+    const auto cut = stream.getSize() - 12; // the trailer is lost
+    EXPECT_FALSE (ParsePresetDumpStream (stream.getData(), cut, dump));
+    EXPECT_EQ (dump.data.getSize(), 0u);
+}

@@ -1,4 +1,5 @@
 #include "model/EffectManager.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -344,7 +345,7 @@ TEST (EffectManagerThreads, LookupsWhileAWorkerFills)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
     filler.stopThread (10000);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (tk7test::DeliverPostedMessages());
     EXPECT_EQ (manager.GetDefinitionCount(), 19);
     SUCCEED() << found << " lookups found a definition";
 }

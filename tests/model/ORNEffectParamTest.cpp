@@ -1,4 +1,5 @@
 #include "model/ORNEffectParam.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct RecordingListener : juce::ChangeListener
 
 void RunMessageLoop()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (tk7test::DeliverPostedMessages());
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // variant, outputs missing from the grid, the keys, the Save lamp and a knob
 // that the unit's echo does not move while it is held.
 #include "panels/LevelingPanel.h"
+#include "support/MessageLoop.h"
 #include "panels/MetersTestSupport.h"
 
 #include "controls/OstraControlManager.h"
@@ -196,8 +197,9 @@ TEST (LevelingPanel, Keys)
 
     // The Save button performs Save Preset.
     f.Open();
+    const int before = f.performed.size();
     f.Panel().m_btnSave->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return f.performed.size() > before; }));
     EXPECT_EQ (f.performed.getLast(), Cmd::savePreset);
     f.window->closeButtonPressed();
 }

@@ -2,6 +2,7 @@
 // inputs, the computed layout, the section switches and their traffic, and
 // the window's state.
 #include "panels/MetersPanel.h"
+#include "support/MessageLoop.h"
 #include "panels/MetersTestSupport.h"
 
 #include "controls/widgets/Z7ToggleCtrl.h"
@@ -172,8 +173,7 @@ TEST (MetersPanel, ASectionSwitchedOffIsClearedDrawnBlackAndNotAsked)
     auto* button = panel.m_sections[0].toggle->GetButton();
     ASSERT_NE (button, nullptr);
     button->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_FALSE (panel.m_sections[0].enabled);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! panel.m_sections[0].enabled; }));
     EXPECT_EQ (f.config.m_metersEnabledSections, 0b0100);
     EXPECT_FALSE (f.Entry (0, 0, false).clipped);
     EXPECT_EQ (f.Entry (0, 0, false).meter->GetLevel(), 0.0f);

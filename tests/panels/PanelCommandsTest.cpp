@@ -1,6 +1,8 @@
 // The Help viewers, the name lists written as text files, and Update All
 // Presets with its overlay.
 #include "device/DeviceEvents.h"
+#include "panels/PanelCommands.h"
+#include "support/MessageLoop.h"
 #include "panels/MetersTestSupport.h"
 #include "panels/PanelCommands.h"
 
@@ -391,11 +393,11 @@ TEST (UpdateAllPresets, TheQuestionTheOverlayAndADoubleCancel)
 
     // Cancel, then Escape before the deferred deletion: one deletion.
     popup->m_cancelButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return f.commands->m_updateAllPopup == nullptr; }));
     EXPECT_TRUE (f.deviceManager->updateAllCancel);
     EXPECT_EQ (f.commands->m_updateAllPopup, nullptr);
     f.commands->HandleUpdateAllPresetsCancel(); // as the Escape that follows would
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tk7test::DeliverPostedMessages());
     EXPECT_EQ (content.getNumChildComponents(), 0);
 }
 
@@ -440,7 +442,7 @@ TEST (UpdateAllPresets, TheRunEndsOrIsCancelledMidwayAndTheOverlayGoes)
     ASSERT_TRUE (b.RunToEnd (op));
     const auto stored = b.unit.WithState ([] (tk7sim::UnitState& s) { return s.storedPresets.size(); });
     EXPECT_LT (stored, 10u) << "stopped long before the 512th preset";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return content.getNumChildComponents() == 0; }));
     EXPECT_EQ (content.getNumChildComponents(), 0);
 
     // A run that ends by itself removes the overlay on its done event.

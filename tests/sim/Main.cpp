@@ -69,6 +69,8 @@ int main (int argc, char** argv)
     const auto started = juce::Time::getMillisecondCounterHiRes();
 
     tk7sim::SimulatedUnit unit;
+    // It serves for as long as the editor runs: a log of every message would grow without end.
+    unit.KeepMessageLog (false);
     unit.WithState ([&] (tk7sim::UnitState& s) {
         tk7sim::SeedDemonstration (s);
         if (log != nullptr)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -100,6 +101,14 @@ bool PseudoTerminal::Write (const uint8_t* bytes, size_t size)
         ::poll (&p, 1, 10);
     }
     return true;
+}
+
+int PseudoTerminal::UnreadBySlave() const
+{
+    int n = 0;
+    if (slaveKeepAlive < 0 || ::ioctl (slaveKeepAlive, FIONREAD, &n) != 0)
+        return -1;
+    return n;
 }
 
 int PseudoTerminal::Read (uint8_t* buffer, size_t size, int timeoutMs)

@@ -30,6 +30,9 @@ public:
     /** Reads what is there, waiting at most `timeoutMs` for the first byte.
         Returns the byte count, 0 on time-out, -1 when the pair is closed. */
     int Read (uint8_t* buffer, size_t size, int timeoutMs);
+    /** Bytes written to the master that no reader of the slave has taken yet;
+        -1 when the pair is closed. */
+    int UnreadBySlave() const;
 
     /** Closes the pair and removes the link: the device is gone. */
     void Close();

@@ -216,6 +216,14 @@ std::vector<Bytes> SimulatedUnit::ReceivedMessages() const
     return receivedLog;
 }
 
+void SimulatedUnit::KeepMessageLog (bool keep)
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    keepLog = keep;
+    if (! keep)
+        std::vector<Bytes>().swap (receivedLog);
+}
+
 bool SimulatedUnit::LeaveUnanswered (uint8_t function)
 {
     auto it = state.unanswered.find (function);
@@ -230,7 +238,8 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
     if (m == nullptr)
         return {};
     std::lock_guard<std::recursive_mutex> g (lock);
-    receivedLog.emplace_back (m, m + n);
+    if (keepLog)
+        receivedLog.emplace_back (m, m + n);
     if (! IsValidFrame (m, n))
         return {};
     const uint8_t model = m[4];

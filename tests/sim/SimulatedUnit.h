@@ -258,8 +258,12 @@ public:
 
     /** How many messages of a function it has been sent (answered or not). */
     int ReceivedCount (uint8_t function) const;
-    /** Every message it has been sent, in order, as it arrived. */
+    /** Every message it has been sent, in order, as it arrived, while it
+        keeps the log. */
     std::vector<Bytes> ReceivedMessages() const;
+    /** Whether every message is kept for ReceivedMessages (on at first); a
+        unit that serves an editor for long keeps only the counts. */
+    void KeepMessageLog (bool keep);
     /** How many generic requests of a sub-function it has been sent. */
     int ReceivedGenericCount (uint32_t subFunction) const;
     /** How long the replies to the last message are to be held back (ms);
@@ -316,6 +320,7 @@ private:
 
     std::map<uint8_t, int> received;
     std::vector<Bytes> receivedLog;
+    bool keepLog = true;
     std::map<uint32_t, int> receivedGeneric;
     int replyHoldMs = 0;
 

@@ -2,6 +2,7 @@
 // Shared pieces of the scrollable list tests: items, synthesised pointer
 // events and a listener that records the reasons the owner receives.
 #include "widgets/OrnScrollableListCtrl.h"
+#include "support/MessageLoop.h"
 #include "widgets/SLCStatusLine.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ inline void Click (ScrollableListCell& cell, juce::ModifierKeys mods = leftButto
 /** Delivers posted change messages. */
 inline void Flush()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_TRUE (tk7test::DeliverPostedMessages());
 }
 
 /** Records GetNotifyReason at every change message the owner receives. */
