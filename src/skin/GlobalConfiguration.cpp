@@ -108,6 +108,7 @@ GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiIn, con
         TextKey ("TEMPLATES_DIR", m_templatesFolder),
         TextKey ("IR_KEY_FLOAT_FORM", m_irKeyFloatForm, true),
         TextKey ("IR_KEY_RAW_FILE", m_irKeyRawFile, true),
+        TextKey ("HTTPS_CA_FILE", m_httpsCaFile, true),
         TextKey ("IR_KEY_FINEPOINT", m_irKeyFinepoint, true),
     };
 

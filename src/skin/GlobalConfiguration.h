@@ -102,6 +102,8 @@ public:
     // Saved only when set; never logged or shown.
     juce::String m_irKeyFloatForm;             // IR_KEY_FLOAT_FORM
     juce::String m_irKeyRawFile;               // IR_KEY_RAW_FILE
+    /** A PEM file of trust anchors for HTTPS peers; empty: the system store. */
+    juce::String m_httpsCaFile;                // HTTPS_CA_FILE, saved only when not empty
     juce::String m_irKeyFinepoint;             // IR_KEY_FINEPOINT
     int m_editorVersion = 0;                   // EDITOR_VERSION, always written as editorVersion
     bool m_presetsPrompt = true;               // PRESETS_PROMPT

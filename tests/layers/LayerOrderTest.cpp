@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const std::vector<std::string> kLayerOrder = { "skin",   "link",     "model",  "device", "media",
+const std::vector<std::string> kLayerOrder = { "skin",   "net",    "link",     "model",  "device", "media",
                                                "widgets", "controls", "files",  "grid",   "editor",
                                                "commands", "panels",  "manager", "footctl", "prefs", "app", "tool" };
 

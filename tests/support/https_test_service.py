@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""A loopback HTTPS service for the network tests.
+
+Serves the files of --root and a failure mode per path under /mode/. Prints
+the chosen port on its first line of output, logs each request (method,
+path, body) as one JSON line to --log, and ends on SIGTERM or when its
+standard input closes.
+"""
+import argparse
+import http.server
+import json
+import os
+import signal
+import ssl
+import sys
+import threading
+import time
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def record(self, body):
+        if self.server.log_path:
+            with self.server.log_lock, open(self.server.log_path, "a", encoding="utf-8") as log:
+                log.write(json.dumps({"method": self.command, "path": self.path,
+                                      "body": body.decode("latin-1")}) + "\n")
+
+    def reply(self, status, body, content_type="application/json", length=True):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+        if not length:
+            self.close_connection = True
+
+    def do_GET(self):
+        self.record(b"")
+        self.answer()
+
+    def do_POST(self):
+        size = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(size) if size > 0 else b""
+        self.record(body)
+        self.answer()
+
+    def answer(self):
+        path = self.path.split("?", 1)[0]
+        parts = [p for p in path.split("/") if p]
+        if len(parts) >= 2 and parts[0] == "redirect":
+            left = int(parts[1])
+            target = "/redirect/%d" % (left - 1) if left > 1 else "/ok"
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path == "/ok":
+            return self.reply(200, b'{"ok":true}')
+        if len(parts) == 2 and parts[0] == "mode":
+            return self.mode(parts[1])
+        return self.serve_file(path)
+
+    def mode(self, name):
+        big = self.server.big_size
+        if name == "404":
+            return self.reply(404, b'{"error":"not found"}')
+        if name == "cut":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(b'{"truncated":"')
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if name == "nolength":
+            # No announced length: the cap has to hold while the bytes arrive.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            block = b"x" * 65536
+            sent = 0
+            try:
+                while sent < big:
+                    self.wfile.write(block)
+                    sent += len(block)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                pass
+            self.close_connection = True
+            return
+        if name == "oversize":
+            return self.reply(200, b"y" * big, "application/octet-stream")
+        if name == "stall":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"{")
+            self.wfile.flush()
+            self.server.stop.wait(60)
+            self.close_connection = True
+            return
+        if name == "html":
+            return self.reply(200, b"<!DOCTYPE html><html><body>Maintenance</body></html>", "text/html")
+        if name == "badjson":
+            return self.reply(200, b'{"results": [1, 2,')
+        if name == "deepjson":
+            return self.reply(200, b"[" * 5000 + b"]" * 5000)
+        if name == "redirect-http":
+            self.send_response(302)
+            self.send_header("Location", "http://127.0.0.1:%d/ok" % self.server.server_address[1])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        return self.reply(404, b'{"error":"no such mode"}')
+
+    def serve_file(self, path):
+        root = self.server.root
+        if not root:
+            return self.reply(404, b'{"error":"not found"}')
+        full = os.path.realpath(os.path.join(root, path.lstrip("/")))
+        if not full.startswith(os.path.realpath(root) + os.sep) or not os.path.isfile(full):
+            return self.reply(404, b'{"error":"not found"}')
+        with open(full, "rb") as f:
+            data = f.read()
+        kind = "application/json" if full.endswith(".json") else "application/octet-stream"
+        return self.reply(200, data, kind)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--root", default="")
+    parser.add_argument("--log", default="")
+    parser.add_argument("--big-size", type=int, default=9 * 1024 * 1024)
+    args = parser.parse_args()
+
+    server = Server(("127.0.0.1", 0), Handler)
+    server.root = args.root
+    server.log_path = args.log
+    server.log_lock = threading.Lock()
+    server.big_size = args.big_size
+    server.stop = threading.Event()
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+
+    def finish(*_):
+        server.stop.set()
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, finish)
+    threading.Thread(target=lambda: (sys.stdin.read(), finish()), daemon=True).start()
+
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
