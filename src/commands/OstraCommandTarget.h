@@ -50,7 +50,7 @@ struct COMMAND_STATE
 
 class OstraCommandTarget : public juce::ApplicationCommandTarget,
                            public juce::ChangeListener,
-                           public KorManageDialog::Listener
+                           public KorManageDialogListener
 {
 public:
     /** The managers are borrowed; any may be null. */
