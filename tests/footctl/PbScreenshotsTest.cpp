@@ -37,6 +37,36 @@ void SeedGigLayout (EditorFixture& f)
 
 juce::Colour Pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
 
+/** A menu as it shows when open: the look's background and items, stacked. */
+struct MenuPicture : juce::Component
+{
+    explicit MenuPicture (const juce::PopupMenu& m) : menu (m)
+    {
+        int height = 8;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            height += it.getItem().isSeparator ? kSeparator : kRow;
+        setSize (230, height);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        auto& look = getLookAndFeel();
+        look.drawPopupMenuBackground (g, getWidth(), getHeight());
+        int y = 4;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            const int h = item.isSeparator ? kSeparator : kRow;
+            look.drawPopupMenuItem (g, { 0, y, getWidth(), h }, item.isSeparator, item.isEnabled, false, item.isTicked, false,
+                                    item.text, {}, nullptr, nullptr);
+            y += h;
+        }
+    }
+
+    static constexpr int kRow = 24, kSeparator = 8;
+    juce::PopupMenu menu;
+};
+
 TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 {
     EditorFixture f;
@@ -94,6 +124,41 @@ TEST (PbScreenshots, FunctionViewOfSixSwitches)
     const auto shown = Pixel (image, e.m_footswitches[6]->getBounds().getTopLeft() + juce::Point<int> (60, 0));
     const auto dimmed = Pixel (image, e.m_footswitches[3]->getBounds().getTopLeft() + juce::Point<int> (60, 0));
     EXPECT_GT (shown.getPerceivedBrightness(), dimmed.getPerceivedBrightness());
+}
+
+TEST (PbScreenshots, MenusOpen)
+{
+    EditorFixture f;
+    SeedGigLayout (f);
+    f.Open();
+    auto& e = *f.editor;
+    e.SetShowCount (PbSwitchRules::SHOW_12);
+    f.Passes (6);
+    e.ShowLayoutMenu();
+    MenuPicture layoutMenu (f.dialogs.lastMenu);
+    e.ShowLayoutChooser();
+    MenuPicture chooser (f.dialogs.lastMenu);
+    e.ShowSwitchMenu (e.btnSwitchEditMenu.get());
+    MenuPicture switchMenu (f.dialogs.lastMenu);
+    ASSERT_EQ (f.dialogs.menus.size(), 3u);
+    // The chooser names every layout as last read, the current one ticked.
+    EXPECT_EQ (f.dialogs.menus[1][0].text, juce::String ("Layout 1: Friday Gig"));
+    EXPECT_TRUE (f.dialogs.menus[1][0].ticked);
+    EXPECT_EQ (f.dialogs.menus[1].size(), 9u);
+
+    layoutMenu.setTopLeftPosition (e.btnLayoutEditMenu->getBounds().getBottomLeft());
+    chooser.setTopLeftPosition (e.btnLayoutMenu->getBounds().getBottomLeft());
+    switchMenu.setTopLeftPosition (e.btnSwitchEditMenu->getBounds().getBottomLeft() + juce::Point<int> (0, 0));
+    switchMenu.setTopLeftPosition (switchMenu.getX() + 700, switchMenu.getY());
+    for (auto* m : { &layoutMenu, &chooser, &switchMenu })
+        e.addAndMakeVisible (*m);
+    auto image = tk7test::SaveScreenshot (e, "switch-layouts-menus");
+    for (auto* m : { &layoutMenu, &chooser, &switchMenu })
+    {
+        EXPECT_TRUE (e.getLocalBounds().contains (m->getBounds()));
+        e.removeChildComponent (m);
+    }
+    EXPECT_EQ (image.getWidth(), 1280);
 }
 
 TEST (PbScreenshots, FootswitchStates)
