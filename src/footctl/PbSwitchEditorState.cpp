@@ -209,12 +209,16 @@ void PbSwitchEditor::LayoutFootswitches()
             // Dimmed slots keep a third of their strength.
             f->setAlpha (slots.shown[(size_t) k] ? 1.0f : 84.0f / 255.0f);
         }
+    // The slots may show other switches now: every button takes its switch's texts and ring.
+    for (int sw = 0; sw < kPbLayoutSwitchCount; ++sw)
+    {
+        UpdateFootswitchTexts (sw);
+        UpdateRingColour (sw);
+    }
     for (auto& f : m_footswitches)
         if (f != nullptr && f->getToggleState())
         {
             BindSwitchControls (f->GetSwitchIndex());
-            UpdateFootswitchTexts (f->GetSwitchIndex());
-            UpdateRingColour (f->GetSwitchIndex());
             break;
         }
 }
