@@ -513,11 +513,8 @@ void PbSwitchEditor::mouseDown (const juce::MouseEvent& e)
     if (f == nullptr)
         for (auto* c = e.eventComponent; c != nullptr && f == nullptr; c = c->getParentComponent())
             f = dynamic_cast<FootswitchCtrl*> (c);
-    if (f == nullptr || ! e.mods.isPopupMenu())
+    if (f == nullptr || ! e.mods.isPopupMenu() || ! isEnabled()) // isEnabled asks the parents too
         return;
-    for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (! c->isEnabled())
-            return;
     ShowSwitchMenu (nullptr);
 }
 

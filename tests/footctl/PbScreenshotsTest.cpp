@@ -35,6 +35,15 @@ void SeedGigLayout (EditorFixture& f)
         f.SetValue (199, 1944 + (uint32_t) i, name[i]);
 }
 
+/** The gig layout shown as the unit holds it, after the passes that read it all. */
+void ShowGigLayout (EditorFixture& f, int showMode)
+{
+    SeedGigLayout (f);
+    f.Open();
+    f.editor->SetShowCount (showMode);
+    f.Passes (6);
+}
+
 juce::Colour Pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
 
 /** A menu as it shows when open: the look's background and items, stacked. */
@@ -70,12 +79,10 @@ struct MenuPicture : juce::Component
 TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_12);
     e.FindFootswitch (0)->setToggleState (true, juce::sendNotificationSync);
-    f.Passes (6);
+    f.Passes (4); // the selected switch's functions, then the value fields their labels show
     ASSERT_EQ (e.m_switch, 0);
     EXPECT_EQ (e.editLayoutName->GetShownText(), juce::String ("Friday Gig"));
     EXPECT_EQ (e.FindFootswitch (4)->labelOverride->getText(), juce::String ("Override: PP# 4"));
@@ -105,12 +112,9 @@ TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 TEST (PbScreenshots, FunctionViewOfSixSwitches)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_6);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_6);
     e.SetSwitchLabelMode (1);
-    f.Passes (6);
     auto image = tk7test::SaveScreenshot (e, "switch-layouts-functions");
     // With the arrangement 0, view 0 shows switches 1-3 and 7-9: slots 3 to 5 and 9 to 11 are dimmed.
     for (int k = 0; k < 12; ++k)
@@ -129,11 +133,8 @@ TEST (PbScreenshots, FunctionViewOfSixSwitches)
 TEST (PbScreenshots, MenusOpen)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_12);
-    f.Passes (6);
     e.ShowLayoutMenu();
     MenuPicture layoutMenu (f.dialogs.lastMenu);
     e.ShowLayoutChooser();
@@ -164,11 +165,8 @@ TEST (PbScreenshots, MenusOpen)
 TEST (PbScreenshots, FootswitchStates)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_12);
-    f.Passes (6);
     // Rest, hovered, selected, blinking (off phase), function view.
     juce::Array<juce::Component*> buttons;
     juce::StringArray captions { "rest", "selected", "EZ blink off", "function view", "override" };
