@@ -326,7 +326,7 @@ void PbSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == editLayoutNumber.get())
     {
         if (reason == kNotifyValueTyped)
-            GoToLayout (editLayoutNumber->GetShownText().getIntValue() - 1);
+            GoToLayout (editLayoutNumber->m_enteredText.getIntValue() - 1);
         return;
     }
     if (source == editLayoutName.get())
