@@ -3,6 +3,7 @@
 // of bare requests of the request mix-in; and reading a nine-layout file with
 // its checks and block translation, against the outside-XML reader alone on
 // the same bytes. The wait for the unit's answers is not counted.
+#include "BenchSupport.h"
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -25,7 +26,7 @@ struct SwitchEditorBench
 {
     SwitchEditorBench()
     {
-        juce::MessageManager::getInstance();
+        tk7bench::EnsureFramework();
         if (auto zip = ResourceArchive::OpenEditorArchive())
             ResourceArchive::LoadSkin (&skin, *zip);
         transport.RefreshDeviceLists (false, false);

@@ -227,11 +227,9 @@ void FootswitchCtrl::SetCursorForMode (FOOTSWITCH_DROP_MODE mode)
 
 void FootswitchCtrl::mouseDrag (const juce::MouseEvent& e)
 {
+    // isEnabled asks the parents too.
     if (! isEnabled() || ! e.mouseWasDraggedSinceMouseDown())
         return;
-    for (auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
-        if (! p->isEnabled())
-            return;
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
     if (container == nullptr)
         return;

@@ -220,6 +220,7 @@ public:
     juce::StringArray m_ringImageNames;
     juce::String m_selectionImage;
     juce::String m_offImage;            ///< the Off swatch's own picture, shown while it is not chosen
+    int m_markedSwitch = -1, m_markedColour = -1; ///< what the swatches show now
     juce::Rectangle<float> m_selectionPlacement;
 
     std::array<std::unique_ptr<ORNPaintedButton>, 8> btnLayout;

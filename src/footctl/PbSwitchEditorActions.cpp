@@ -326,8 +326,8 @@ void PbSwitchEditor::WriteLayoutName()
 {
     if (editLayoutName == nullptr)
         return;
-    // 31 characters and a closing 0.
-    const auto name = editLayoutName->GetShownText().trim().substring (0, PbLayoutFile::kLayoutNameCharacters);
+    // What was typed: 31 characters and a closing 0.
+    const auto name = editLayoutName->m_enteredText.trim().substring (0, PbLayoutFile::kLayoutNameCharacters);
     WriteText (GetLayoutNameParamId (m_layout), name, kPbLayoutNameLength);
 }
 

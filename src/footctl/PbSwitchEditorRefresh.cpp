@@ -321,7 +321,8 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
         {
             const int sw = (id - PB_PARAM_RING_COLOUR) % kPbLayoutSwitchCount;
             m_switches[(size_t) sw].ringColour.Receive (value);
-            UpdateRingColour (sw);
+            if (m_switches[(size_t) sw].ringColour.Changed())
+                UpdateRingColour (sw);
         }
     }
     else if (reply.effectId == kPresetPbEffectId)
@@ -335,8 +336,11 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
             // while the unit's change counters stand still.
             if (overrideState.Changed() && value >= 0)
                 m_reread = true;
-            UpdateFootswitchTexts (s);
-            UpdateRingColour (s);
+            if (overrideState.Changed())
+            {
+                UpdateFootswitchTexts (s);
+                UpdateRingColour (s);
+            }
             if (s == m_switch)
                 ApplyOverrideNotes();
         }
@@ -441,13 +445,17 @@ void PbSwitchEditor::OnParamValue (const PARAM_VALUE& reply)
                                  : In (id, PB_PARAM_HOLD_CATEGORY, kSwitchCount) ? &sw.holdCategory
                                                                                   : &sw.holdFunction;
             state->Receive (value);
-            state->text1 = text;
-            if (state == &sw.tapCategory && state->Changed() && value == kPbLooperCategory)
-                sw.rereadDefinition = true;
-            if ((state == &sw.tapCategory || state == &sw.holdCategory) && state->Changed() && value == kPbPerPresetCategory)
-                m_reread = true; // its value 1 is read next
-            UpdateFootswitchTexts (s);
-            UpdateRingColour (s);
+            // Only what changed is shown anew.
+            if (state->Changed() || state->text1 != text)
+            {
+                state->text1 = text;
+                if (state == &sw.tapCategory && state->Changed() && value == kPbLooperCategory)
+                    sw.rereadDefinition = true;
+                if ((state == &sw.tapCategory || state == &sw.holdCategory) && state->Changed() && value == kPbPerPresetCategory)
+                    m_reread = true; // its value 1 is read next
+                UpdateFootswitchTexts (s);
+                UpdateRingColour (s);
+            }
         }
     }
 
@@ -506,8 +514,9 @@ void PbSwitchEditor::UpdateDefaultColour (int paramId, int32_t value)
         if (kPbDefaultColourParams[i] == paramId)
         {
             m_defaultColours[(size_t) i].Receive (value);
-            for (int s = 0; s < kPbLayoutSwitchCount; ++s)
-                UpdateRingColour (s);
+            if (m_defaultColours[(size_t) i].Changed())
+                for (int s = 0; s < kPbLayoutSwitchCount; ++s)
+                    UpdateRingColour (s);
             return;
         }
 }
@@ -672,8 +681,11 @@ void PbSwitchEditor::UpdateRingColour (int sw)
     if (! juce::isPositiveAndBelow (sw, kPbLayoutSwitchCount))
         return;
     const auto& s = m_switches[(size_t) sw];
-    if (sw == m_switch)
+    // The swatches change only with the selected switch's colour: their pictures are copies.
+    if (sw == m_switch && (m_markedSwitch != sw || m_markedColour != s.ringColour.current))
     {
+        m_markedSwitch = sw;
+        m_markedColour = s.ringColour.current;
         auto* skin = m_services.skin;
         const auto* selection = skin != nullptr && m_selectionImage.isNotEmpty() ? skin->GetDrawable (m_selectionImage, false) : nullptr;
         auto mark = [&] (ORNPaintedButton* b, int value, const juce::Drawable* own) {

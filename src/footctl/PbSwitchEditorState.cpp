@@ -209,12 +209,16 @@ void PbSwitchEditor::LayoutFootswitches()
             // Dimmed slots keep a third of their strength.
             f->setAlpha (slots.shown[(size_t) k] ? 1.0f : 84.0f / 255.0f);
         }
+    // The slots may show other switches now: every button takes its switch's texts and ring.
+    for (int sw = 0; sw < kPbLayoutSwitchCount; ++sw)
+    {
+        UpdateFootswitchTexts (sw);
+        UpdateRingColour (sw);
+    }
     for (auto& f : m_footswitches)
         if (f != nullptr && f->getToggleState())
         {
             BindSwitchControls (f->GetSwitchIndex());
-            UpdateFootswitchTexts (f->GetSwitchIndex());
-            UpdateRingColour (f->GetSwitchIndex());
             break;
         }
 }
@@ -322,7 +326,7 @@ void PbSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == editLayoutNumber.get())
     {
         if (reason == kNotifyValueTyped)
-            GoToLayout (editLayoutNumber->GetShownText().getIntValue() - 1);
+            GoToLayout (editLayoutNumber->m_enteredText.getIntValue() - 1);
         return;
     }
     if (source == editLayoutName.get())
@@ -509,11 +513,8 @@ void PbSwitchEditor::mouseDown (const juce::MouseEvent& e)
     if (f == nullptr)
         for (auto* c = e.eventComponent; c != nullptr && f == nullptr; c = c->getParentComponent())
             f = dynamic_cast<FootswitchCtrl*> (c);
-    if (f == nullptr || ! e.mods.isPopupMenu())
+    if (f == nullptr || ! e.mods.isPopupMenu() || ! isEnabled()) // isEnabled asks the parents too
         return;
-    for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
-        if (! c->isEnabled())
-            return;
     ShowSwitchMenu (nullptr);
 }
 

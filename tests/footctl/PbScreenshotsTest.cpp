@@ -35,17 +35,54 @@ void SeedGigLayout (EditorFixture& f)
         f.SetValue (199, 1944 + (uint32_t) i, name[i]);
 }
 
+/** The gig layout shown as the unit holds it, after the passes that read it all. */
+void ShowGigLayout (EditorFixture& f, int showMode)
+{
+    SeedGigLayout (f);
+    f.Open();
+    f.editor->SetShowCount (showMode);
+    f.Passes (6);
+}
+
 juce::Colour Pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
+
+/** A menu as it shows when open: the look's background and items, stacked. */
+struct MenuPicture : juce::Component
+{
+    explicit MenuPicture (const juce::PopupMenu& m) : menu (m)
+    {
+        int height = 8;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            height += it.getItem().isSeparator ? kSeparator : kRow;
+        setSize (230, height);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        auto& look = getLookAndFeel();
+        look.drawPopupMenuBackground (g, getWidth(), getHeight());
+        int y = 4;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            const int h = item.isSeparator ? kSeparator : kRow;
+            look.drawPopupMenuItem (g, { 0, y, getWidth(), h }, item.isSeparator, item.isEnabled, false, item.isTicked, false,
+                                    item.text, {}, nullptr, nullptr);
+            y += h;
+        }
+    }
+
+    static constexpr int kRow = 24, kSeparator = 8;
+    juce::PopupMenu menu;
+};
 
 TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_12);
     e.FindFootswitch (0)->setToggleState (true, juce::sendNotificationSync);
-    f.Passes (6);
+    f.Passes (4); // the selected switch's functions, then the value fields their labels show
     ASSERT_EQ (e.m_switch, 0);
     EXPECT_EQ (e.editLayoutName->GetShownText(), juce::String ("Friday Gig"));
     EXPECT_EQ (e.FindFootswitch (4)->labelOverride->getText(), juce::String ("Override: PP# 4"));
@@ -75,12 +112,9 @@ TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 TEST (PbScreenshots, FunctionViewOfSixSwitches)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_6);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_6);
     e.SetSwitchLabelMode (1);
-    f.Passes (6);
     auto image = tk7test::SaveScreenshot (e, "switch-layouts-functions");
     // With the arrangement 0, view 0 shows switches 1-3 and 7-9: slots 3 to 5 and 9 to 11 are dimmed.
     for (int k = 0; k < 12; ++k)
@@ -96,14 +130,43 @@ TEST (PbScreenshots, FunctionViewOfSixSwitches)
     EXPECT_GT (shown.getPerceivedBrightness(), dimmed.getPerceivedBrightness());
 }
 
+TEST (PbScreenshots, MenusOpen)
+{
+    EditorFixture f;
+    ShowGigLayout (f, PbSwitchRules::SHOW_12);
+    auto& e = *f.editor;
+    e.ShowLayoutMenu();
+    MenuPicture layoutMenu (f.dialogs.lastMenu);
+    e.ShowLayoutChooser();
+    MenuPicture chooser (f.dialogs.lastMenu);
+    e.ShowSwitchMenu (e.btnSwitchEditMenu.get());
+    MenuPicture switchMenu (f.dialogs.lastMenu);
+    ASSERT_EQ (f.dialogs.menus.size(), 3u);
+    // The chooser names every layout as last read, the current one ticked.
+    EXPECT_EQ (f.dialogs.menus[1][0].text, juce::String ("Layout 1: Friday Gig"));
+    EXPECT_TRUE (f.dialogs.menus[1][0].ticked);
+    EXPECT_EQ (f.dialogs.menus[1].size(), 9u);
+
+    layoutMenu.setTopLeftPosition (e.btnLayoutEditMenu->getBounds().getBottomLeft());
+    chooser.setTopLeftPosition (e.btnLayoutMenu->getBounds().getBottomLeft());
+    switchMenu.setTopLeftPosition (e.btnSwitchEditMenu->getBounds().getBottomLeft() + juce::Point<int> (0, 0));
+    switchMenu.setTopLeftPosition (switchMenu.getX() + 700, switchMenu.getY());
+    for (auto* m : { &layoutMenu, &chooser, &switchMenu })
+        e.addAndMakeVisible (*m);
+    auto image = tk7test::SaveScreenshot (e, "switch-layouts-menus");
+    for (auto* m : { &layoutMenu, &chooser, &switchMenu })
+    {
+        EXPECT_TRUE (e.getLocalBounds().contains (m->getBounds()));
+        e.removeChildComponent (m);
+    }
+    EXPECT_EQ (image.getWidth(), 1280);
+}
+
 TEST (PbScreenshots, FootswitchStates)
 {
     EditorFixture f;
-    SeedGigLayout (f);
-    f.Open();
+    ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    e.SetShowCount (PbSwitchRules::SHOW_12);
-    f.Passes (6);
     // Rest, hovered, selected, blinking (off phase), function view.
     juce::Array<juce::Component*> buttons;
     juce::StringArray captions { "rest", "selected", "EZ blink off", "function view", "override" };

@@ -128,6 +128,39 @@ TEST (PbSwitchEditor, PassGates)
     }
 }
 
+TEST (PbSwitchEditor, TimeModeAsksAgainOnlyAfterALostReplyHasTimedOut)
+{
+    // Firmware that counts no changes: every pass asks again for what is not pending.
+    const struct { int advanceMs; bool asked; } steps[] = { { 600, true }, { 600, false }, { 600, false }, { 2000, true } };
+    EditorFixture f;
+    f.dm->deviceInfo.firmwareMajor = 1;
+    f.dm->deviceInfo.firmwareMinor = 0;
+    f.Open();
+    ASSERT_FALSE (f.editor->watchCounter.IsCountingOn());
+    // Integer reads go unanswered (a failure status carries no value).
+    f.unit.WithState ([] (tk7sim::UnitState& s) { s.failNext[27] = 100000; return 0; });
+    auto askedBankSize = [&] {
+        for (auto& q : f.Requests (27))
+            if (q.effect == 1 && q.parameter == 67)
+                return true;
+        return false;
+    };
+    for (const auto& step : steps)
+    {
+        f.ClearLog();
+        f.now += (juce::uint32) step.advanceMs - 600; // Passes adds one period
+        f.Passes (1);
+        EXPECT_EQ (askedBankSize(), step.asked) << "after " << step.advanceMs;
+    }
+    // Answered, it is asked on every pass.
+    f.unit.WithState ([] (tk7sim::UnitState& s) { s.failNext.clear(); return 0; });
+    f.now += 3000;
+    f.Passes (1);
+    f.ClearLog();
+    f.Passes (1);
+    EXPECT_TRUE (askedBankSize());
+}
+
 TEST (PbSwitchEditor, APresetChangeReadsEverythingAgain)
 {
     EditorFixture f;
@@ -342,7 +375,7 @@ TEST (PbSwitchEditor, FunctionActionsWriteWhatTheyShould)
 
     // A long name: 31 characters and a closing 0.
     f.ClearLog();
-    e.editLayoutName->SetValueText (juce::String::repeatedString ("x", 40));
+    e.editLayoutName->m_enteredText = juce::String::repeatedString ("x", 40);
     e.WriteLayoutName();
     f.Flush();
     const auto writes = f.Requests (9);

@@ -4,7 +4,6 @@
 #include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
 #include "link/GenericRequest.h"
-#include "sim/UnitContent.h"
 
 #include <algorithm>
 #include <string>
@@ -14,8 +13,6 @@ namespace tk7sim
 namespace
 {
 constexpr uint32_t kResetSubFunction = 15;
-constexpr uint32_t kDefinitionRead = 28;
-constexpr uint32_t kValueNameRead = 31;
 constexpr int kSwitches = kPbLayoutCount * kPbLayoutSwitchCount;
 
 /** The extras and the unit's value for each. */
@@ -24,7 +21,6 @@ const std::vector<std::pair<FootControllerState::Key, int32_t>>& ExtraDefaults()
     static const std::vector<std::pair<FootControllerState::Key, int32_t>> defaults = [] {
         std::vector<std::pair<FootControllerState::Key, int32_t>> d;
         auto fc = [&d] (int id, int32_t v) { d.push_back ({ { kFootControllerEffectId, (uint32_t) id }, v }); };
-        auto global = [&d] (int id, int32_t v) { d.push_back ({ { kPbGlobalEffectId, (uint32_t) id }, v }); };
         fc (PB_PARAM_EZ_MODE, 0);
         fc (PB_PARAM_EZ_DEVICE, 0);
         fc (PB_PARAM_EZ_SWITCH, 12);
@@ -41,14 +37,6 @@ const std::vector<std::pair<FootControllerState::Key, int32_t>>& ExtraDefaults()
             fc (PB_PARAM_CUR_WINDOW_PB1 + d, 1);
             fc (PB_PARAM_EZ_SWITCH_COUNT + d, 12);
         }
-        global (GLOBAL_PB_BANKSIZE, 8);
-        global (GLOBAL_PB_PB4_PB10_MODE, 0);
-        // Default ring colours of categories 1-7, 10-13.
-        const int32_t colours[kPbDefaultColourCount] = { FS_COLOR_BLUE,  FS_COLOR_GREEN, FS_COLOR_CYAN, FS_COLOR_RED,
-                                                         FS_COLOR_WHITE, FS_COLOR_YELLOW, FS_COLOR_PURPLE, FS_COLOR_TEAL,
-                                                         FS_COLOR_PINK,  FS_COLOR_YELLOW_GREEN, FS_COLOR_YELLOW_GREEN };
-        for (int i = 0; i < kPbDefaultColourCount; ++i)
-            global (kPbDefaultColourParams[i], colours[i]);
         return d;
     }();
     return defaults;
@@ -162,6 +150,16 @@ const char* SimCategoryName (int category)
     return category >= 0 && category < kPbCategoryCount ? names[category] : "";
 }
 
+void SeedFootControllerGlobals (std::map<std::pair<uint32_t, uint32_t>, float>& parameters)
+{
+    // Categories 1-7, 10-13.
+    const int32_t colours[kPbDefaultColourCount] = { FS_COLOR_BLUE,  FS_COLOR_GREEN,  FS_COLOR_CYAN,   FS_COLOR_RED,
+                                                     FS_COLOR_WHITE, FS_COLOR_YELLOW, FS_COLOR_PURPLE, FS_COLOR_TEAL,
+                                                     FS_COLOR_PINK,  FS_COLOR_YELLOW_GREEN, FS_COLOR_YELLOW_GREEN };
+    for (int i = 0; i < kPbDefaultColourCount; ++i)
+        parameters[{ kPbGlobalEffectId, (uint32_t) kPbDefaultColourParams[i] }] = (float) colours[i];
+}
+
 void FootControllerState::ResetExtras()
 {
     extras.clear();
@@ -238,7 +236,9 @@ FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const G
     const bool read = q.subFunction == 26 || q.subFunction == 27;
     if (auto extra = state.extras.find ({ q.effect, q.parameter }); extra != state.extras.end() && (read || write))
     {
-        r.extra = 0;
+        r.extra = state.failing.count (extra->first) != 0 ? failStatus : 0;
+        if (r.extra != 0)
+            return FC_ANSWERED;
         if (write)
         {
             const auto value = (int32_t) BitsFloat (q.value);
@@ -264,36 +264,6 @@ FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const G
             const auto text = std::to_string (extra->second);
             r.data = TextBlock (text, text.size() + 1);
         }
-        return FC_ANSWERED;
-    }
-    if (IsFootControllerBlock (q.effect) && (q.subFunction == kDefinitionRead || q.subFunction == kValueNameRead))
-    {
-        uint32_t categoryId = 0;
-        const bool category = IsCategoryParam (q.effect, q.parameter);
-        const bool function = IsFunctionParam (q.effect, q.parameter, categoryId);
-        if (! category && ! function)
-            return FC_NOT_MINE;
-        const auto* table = function ? Category (state.Get (q.effect, categoryId)) : nullptr;
-        const int count = category ? kPbCategoryCount : table != nullptr ? (int) table->functionCount : 1;
-        if (q.subFunction == kDefinitionRead)
-        {
-            ParamDescription d;
-            d.displayKind = 1;
-            d.minimum = 0.0f;
-            d.maximum = (float) (count - 1);
-            d.hasNames = true;
-            r.data = DefinitionData (d, 32);
-            return FC_ANSWERED;
-        }
-        if ((int) q.value >= count)
-        {
-            r.extra = failStatus;
-            return FC_ANSWERED;
-        }
-        r.value = q.value;
-        const std::string name = category ? SimCategoryName ((int) q.value)
-                                          : table != nullptr ? table->functionNames[q.value] : "--";
-        r.data = TextBlock (name, std::min<size_t> (name.size() + 1, 32));
         return FC_ANSWERED;
     }
     if (! IsFootControllerBlock (q.effect) || ! (read || write))

@@ -34,10 +34,10 @@ struct FootControllerState
     /** The text a group of character parameters holds: up to the first 0. */
     std::string TextAt (uint32_t effectId, uint32_t paramId) const;
 
-    // What the switch-layout editor reads besides the switch records: the EZ
-    // and follow parameters of effect 199, the layout the mini-display texts
-    // report (5602) and the globals of effect 1 (bank size, arrangement,
-    // default ring colours), each with the unit's value.
+    // What the switch-layout editor reads of effect 199 besides the switch
+    // records: the EZ and follow parameters and the layout the mini-display
+    // texts report (5602), each with the unit's value. (The globals of effect 1
+    // are in the unit's parameters; SeedFootControllerGlobals fills them.)
     std::map<Key, int32_t> extras;
     /** Block 200 of every preset the unit has left: a preset change keeps the
         current preset's block here and loads the new preset's (or the reset one). */
@@ -53,6 +53,9 @@ struct FootControllerState
     std::pair<std::string, std::string> MiniTexts (int sw) const;
 };
 
+/** The default ring colours of the categories, as the unit's globals of effect 1 hold them. */
+void SeedFootControllerGlobals (std::map<std::pair<uint32_t, uint32_t>, float>& parameters);
+
 /** The unit's names of the switch categories 0 to 13 (the value names of parameters 0 and 972). */
 const char* SimCategoryName (int category);
 
@@ -63,8 +66,8 @@ enum FOOT_CONTROLLER_ANSWER
     FC_UNANSWERED   // the unit sends nothing
 };
 
-/** Answers reads (26, 27), writes (9 to 16, 82), definitions (28) and value
-    names (31) of effect 199 or 200 and the reads and writes of the extras.
+/** Answers reads (26, 27) and writes (9 to 16, 82) of effect 199 or 200 and
+    of the extras. (Their definitions are the unit's parameter descriptions.)
     A request for a parameter that is not mapped, or one marked failing, gets
     `failStatus`; a write with sub-function 15 puts the parameter back to its
     reset value, any other write stores the value. An integer read answers the

@@ -187,6 +187,7 @@ SimulatedUnit::SimulatedUnit()
         state.sceneNames[i] = "Scene " + std::to_string (i + 1);
     state.footController.Reset();
     state.footController.ResetExtras();
+    SeedFootControllerGlobals (state.parameters);
     // The foot-controller blocks have changed since the unit started: their counters are not 0
     // (which tells a watcher to read everything again).
     state.panels.watched[kFootControllerEffectId] = state.panels.watched[kPresetPbEffectId] = 1;

@@ -1,6 +1,9 @@
 #include "sim/UnitContent.h"
 
+#include "device/FootControllerCatalogue.h"
+#include "device/FootControllerIds.h"
 #include "model/EffectTypes.h"
+#include "sim/SimFootController.h"
 
 #include <juce_core/juce_core.h>
 
@@ -16,6 +19,8 @@ namespace tk7sim
 {
 namespace
 {
+/** The effect type of the foot-controller block (effect 199). */
+const int32_t kFootControllerType = FindEffectIdType (kFootControllerEffectId);
 uint32_t Hash (uint32_t a, uint32_t b)
 {
     uint32_t x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u);
@@ -132,6 +137,24 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
     const auto* info = GetEffectTypeInfo (type);
     if (info == nullptr || param < 0 || param >= info->paramCount)
         return false;
+
+    // The foot controller's tap and hold categories name the categories; its
+    // tap functions are lists of up to six functions.
+    if (type == kFootControllerType && (param == PB_PARAM_TAP_CATEGORY || param == PB_PARAM_HOLD_CATEGORY))
+    {
+        out = {};
+        out.displayKind = 1;
+        out.maximum = (float) (kPbCategoryCount - 1);
+        out.hasNames = true;
+        return true;
+    }
+    if (type == kFootControllerType && param >= PB_PARAM_TAP_FUNCTION && param < PB_PARAM_TAP_DISPLAY)
+    {
+        out = {};
+        out.displayKind = 1;
+        out.maximum = (float) (kPbMaxFunctions - 1);
+        return true;
+    }
 
     auto kind = Kind::unlisted;
     auto form = ValueForm::zeroToTen;
@@ -299,6 +322,8 @@ Bytes DefinitionData (const ParamDescription& d, int length)
 
 std::string SyntheticValueName (int32_t type, int32_t param, int index)
 {
+    if (type == kFootControllerType && (param == PB_PARAM_TAP_CATEGORY || param == PB_PARAM_HOLD_CATEGORY))
+        return SimCategoryName (index);
     // Names that sort differently with and without regard to case.
     if (type == 12 && param == 0 && index >= 5 && index <= 7)
         return std::array<const char*, 3> { "Beta", "alpha", "Gamma" }[(size_t) (index - 5)];
