@@ -18,6 +18,8 @@
 #include "footctl/PbLayoutFile.h"
 #include "footctl/PbSwitchRules.h"
 #include "panels/PanelServices.h"
+#include "skin/ProductName.h"
+#include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
@@ -50,12 +52,12 @@ class PbSwitchEditor : public juce::Component,
                        public juce::DragAndDropContainer
 {
 public:
-    static constexpr const char* kTitle = "TK7-Raze";
+    static constexpr const char* kTitle = kProductName;
     static constexpr int kMaxOutstandingRequests = 19;
     static constexpr int kFootswitchRadioGroup = 6;
     static constexpr int kNoOverrideClipboard = 65535;
     static constexpr int kColourValueOff = FS_COLOR_OFF;
-    static constexpr int kCommandPerPresetEditor = 2513;
+    static constexpr int kCommandPerPresetEditor = Cmd::pbPerPreset;
     /** The main content's EZ and unit "none" values while EZ mode is off. */
     static constexpr int kNoDevice = 3, kNoSwitch = 12, kNoLayout = 9, kNoView = 4, kNoSwitchCount = 13;
 
