@@ -33,6 +33,8 @@ GlobalConfiguration::SettingKeys OstraGlobalConfiguration::FamilyKeys()
         IntKey ("METERS_ENABLED_SECTIONS", m_metersEnabledSections, std::nullopt),
         TextKey ("PRESET_MRU", m_recentPresets),
         TextKey ("PRODUCT_PAGE_URL", m_productPageUrl, true),
+        TextKey ("UPDATE_FEED_BASE", m_updateFeedBase, true),
+        TextKey ("FIRMWARE_FEED_URL", m_firmwareFeedUrl, true),
         BoolKey ("PRESET_PICKER_SORT", m_presetPickerSort, std::nullopt),
         BoolKey ("PRESET_PICKER_PB_BANKS", m_presetPickerPbBanks, std::nullopt),
         IntKey ("KNOB_CONTRAST", m_knobContrast, 3, 1, 3, 3),

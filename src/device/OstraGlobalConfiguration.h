@@ -65,6 +65,11 @@ public:
     juce::String m_recentPresets;            // PRESET_MRU
     /** The product page the About box links to (https only). */
     juce::String m_productPageUrl { "https://tk7-raze.example.invalid/" }; // PRODUCT_PAGE_URL
+    /** Origin, "/rss/", the feed access segment and "/": where the editor's
+        update feed lies (https only). It grants access, so it is never logged. */
+    juce::String m_updateFeedBase { "https://updates.example.invalid/rss/qopzlatbvrenmk/" }; // UPDATE_FEED_BASE
+    /** The firmware feed of every product (https only). */
+    juce::String m_firmwareFeedUrl { "https://updates.example.invalid/rss/firmware/firmware.xml" }; // FIRMWARE_FEED_URL
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3

@@ -19,7 +19,7 @@ namespace
 {
 const std::vector<std::string> kLayerOrder = { "skin",   "net",    "link",     "model",  "device", "media",
                                                "widgets", "controls", "files",  "grid",   "editor",
-                                               "commands", "panels",  "manager", "footctl", "prefs", "app", "tool" };
+                                               "commands", "panels",  "manager", "footctl", "prefs", "updates", "app", "tool" };
 
 int LayerOf (const std::string& folder)
 {
