@@ -19,7 +19,7 @@ namespace
 {
 const std::vector<std::string> kLayerOrder = { "skin",   "link",     "model",  "device", "media",
                                                "widgets", "controls", "files",  "grid",   "editor",
-                                               "commands", "panels",  "manager", "footctl", "prefs", "app", "tool" };
+                                               "commands", "panels",  "manager", "footctl", "prefs", "songs", "app", "tool" };
 
 int LayerOf (const std::string& folder)
 {
