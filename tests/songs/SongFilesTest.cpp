@@ -143,14 +143,23 @@ TEST (SongFiles, FileWithoutRecords)
 {
     // Nothing to import: no set list is refused (there would be nothing to
     // ask about), no song is an empty list.
-    for (const char* text : { "<Setlists/>", "<All-Songs><Setlist/></All-Songs>", "<Setlists><Song/></Setlists>" })
+    const struct
+    {
+        const char* text;
+        const char* setListsError;
+        size_t songs;
+    } cases[] = {
+        { "<Setlists/>", "Bad file.", 0 },
+        { "<All-Songs><Setlist/></All-Songs>", "", 0 },
+        { "<Setlists><Song/></Setlists>", "Bad file.", 1 },
+    };
+    for (const auto& c : cases)
     {
         std::vector<SONG_DATA> songs;
         std::vector<SETLIST_DATA> lists;
-        const auto isSongs = juce::String (text).contains ("<Song/>");
-        EXPECT_EQ (SongFiles::ReadSetListsDocument (Bytes (text), lists), juce::String (juce::String (text).contains ("<Setlist/>") ? "" : "Bad file.")) << text;
-        EXPECT_TRUE (SongFiles::ReadSongsDocument (Bytes (text), songs).isEmpty()) << text;
-        EXPECT_EQ (songs.size(), isSongs ? 1u : 0u) << text;
+        EXPECT_EQ (SongFiles::ReadSetListsDocument (Bytes (c.text), lists), c.setListsError) << c.text;
+        EXPECT_TRUE (SongFiles::ReadSongsDocument (Bytes (c.text), songs).isEmpty()) << c.text;
+        EXPECT_EQ (songs.size(), c.songs) << c.text;
     }
 }
 
@@ -162,7 +171,7 @@ TEST (SongFiles, IntegersReadAsLeadingDigits)
         int read;
     } cases[] = {
         { "12", 12 }, { "12abc", 12 }, { "-3", -3 }, { "+7", 7 }, { "abc", 0 }, { "", 0 }, { "-", 0 },
-        { "0x10", 0 }, { "4.9", 4 }, { "99999999999999999999", 1000000000 },
+        { "0x10", 0 }, { "4.9", 4 }, { "99999999999999999999", -1 }, // -1: too long to hold
     };
     for (const auto& c : cases)
     {
@@ -175,7 +184,7 @@ TEST (SongFiles, IntegersReadAsLeadingDigits)
         ASSERT_TRUE (SongFiles::ReadSetListsDocument (Bytes (text), lists).isEmpty()) << c.value;
         ASSERT_EQ (songs.size(), 1u);
         ASSERT_EQ (lists.size(), 1u);
-        if (juce::String (c.value).length() < 10)
+        if (c.read >= 0 || *c.value == '-')
         {
             EXPECT_EQ (songs[0].id, c.read) << c.value;
             EXPECT_EQ (songs[0].sections[0].preset, c.read) << c.value;
