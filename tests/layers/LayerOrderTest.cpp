@@ -19,7 +19,8 @@ namespace
 {
 const std::vector<std::string> kLayerOrder = { "skin",   "net",    "link",     "model",  "device", "media",
                                                "widgets", "controls", "files",  "grid",   "editor",
-                                               "commands", "panels",  "manager", "footctl", "prefs", "updates", "app", "tool" };
+                                               "commands", "panels",  "manager", "footctl", "prefs", "songs",
+                                               "updates", "app", "tool" };
 
 int LayerOf (const std::string& folder)
 {
