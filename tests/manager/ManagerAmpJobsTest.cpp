@@ -41,6 +41,7 @@ protected:
     void SeedAmp (int currentChannel = 2)
     {
         State ([currentChannel] (tk7sim::UnitState& s) {
+            s.plainParameterValues = true; // the job's reads and write-backs, not the unit's units
             for (uint32_t k = 0; k < 4; ++k)
             {
                 std::map<uint32_t, float> v { { kModel, 7.0f }, { kTreble, 0.1f * (float) (k + 1) }, { kMaster, 2.7f },

@@ -734,7 +734,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                 s.name = buffer.substr (0, buffer.find ('\0'));
             }
             ParamDescription d;
-            const bool scaled = DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain;
+            const bool scaled = DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain
+                                && ! s.plainParameterValues;
             if (scaled && (q.subFunction <= 13 || q.subFunction == 82))
                 v = ScaledValueAfterWrite (d, q.subFunction, v, s.parameters[key], ! s.FirmwareAtLeast (12, 0));
             else if (q.subFunction >= 10 && q.subFunction <= 13)
@@ -762,7 +763,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         case 25:
         {
             ParamDescription d;
-            const bool scaled = DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain;
+            const bool scaled = DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain
+                                && ! s.plainParameterValues;
             r.value = FloatBits (scaled ? NormalisedValue (d, s.parameters[key]) : s.parameters[key]);
             return true;
         }
@@ -778,7 +780,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             }
             const float v = s.parameters[key];
             ParamDescription d;
-            const bool scaled = ! unitName && DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain;
+            const bool scaled = ! unitName && DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain
+                                && ! s.plainParameterValues;
             r.value = FloatBits (scaled ? NormalisedValue (d, v) : v);
             auto text = unitName ? s.name : scaled ? ScaledValueText (d, v) : ValueText (v);
             if ((q.effect == 58 || q.effect == 59) && q.parameter == 6)

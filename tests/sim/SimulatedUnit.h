@@ -135,6 +135,9 @@ struct UnitState
 
     /** When set, every generic request is appended to `genericLog`. */
     bool logGeneric = false;
+    /** Parameters keep and answer the values written, unscaled, as an older
+        simulation did: for tests of what a client reads and writes back. */
+    bool plainParameterValues = false;
     std::vector<Generic> genericLog;
     /** Called with every generic request once it has been answered (state
         locked); a test uses it to act at a chosen point of a job. */
