@@ -1,6 +1,12 @@
 #pragma once
 // What the benchmarks that build components share.
+#include "controls/OstraControlManager.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
 #include "grid/GridServices.h"
+#include "link/MidiProcessing.h"
+#include "model/EffectManager.h"
+#include "skin/SkinManager.h"
 #include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +17,34 @@
 
 namespace tk7bench
 {
+/** A device manager that takes the unit as an identified TK7 on firmware 12,
+    and the control manager over it: what the panel benchmarks build on. */
+struct IdentifiedManagers
+{
+    std::unique_ptr<TK7DeviceManager> deviceManager;
+    std::unique_ptr<TK7ControlManager> controlManager;
+};
+inline IdentifiedManagers MakeIdentifiedManagers (MidiProcessing& transport, TK7EffectManager& effects,
+                                                  TK7GlobalConfiguration& config, TK7SkinManager& skin)
+{
+    IdentifiedManagers m;
+    OstraDeviceContext dc;
+    dc.effectManager = &effects;
+    dc.configuration = &config;
+    dc.transport = &transport;
+    m.deviceManager = std::make_unique<TK7DeviceManager> (dc);
+    m.deviceManager->identified = m.deviceManager->sysInfoValid = true;
+    m.deviceManager->deviceInfo.modelId = 17;
+    m.deviceManager->deviceInfo.firmwareMajor = 12;
+    CONTROL_MANAGER_CONTEXT cc;
+    cc.skinManager = &skin;
+    cc.effectManager = &effects;
+    cc.configuration = &config;
+    cc.deviceManager = m.deviceManager.get();
+    m.controlManager = std::make_unique<TK7ControlManager> (cc);
+    return m;
+}
+
 /** Starts the framework once for the whole run and never shuts it down: the
     skins, depots and panels the benchmarks keep outlive main, and the
     framework's own statics may already be gone when a static initialiser

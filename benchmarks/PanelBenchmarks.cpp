@@ -34,20 +34,9 @@ struct PanelBench
         transport.RefreshDeviceLists (true, false);
         connected = transport.ConnectByNames (link.getFullPathName(), link.getFullPathName(), false);
 
-        OstraDeviceContext dc;
-        dc.effectManager = &effects;
-        dc.configuration = &config;
-        dc.transport = &transport;
-        dm = std::make_unique<TK7DeviceManager> (dc);
-        dm->identified = dm->sysInfoValid = true;
-        dm->deviceInfo.modelId = 17;
-        dm->deviceInfo.firmwareMajor = 12;
-        CONTROL_MANAGER_CONTEXT cc;
-        cc.skinManager = &skin;
-        cc.effectManager = &effects;
-        cc.configuration = &config;
-        cc.deviceManager = dm.get();
-        controls = std::make_unique<TK7ControlManager> (cc);
+        auto managers = tk7bench::MakeIdentifiedManagers (transport, effects, config, skin);
+        dm = std::move (managers.deviceManager);
+        controls = std::move (managers.controlManager);
         controls->LoadGenericControls (&skin);
 
         services.comm = { &transport, &effects, &config, dm.get() };
