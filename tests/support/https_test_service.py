@@ -67,7 +67,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if path == "/ok":
             return self.reply(200, b'{"ok":true}')
-        if len(parts) == 2 and parts[0] == "mode":
+        if len(parts) >= 2 and parts[0] == "mode":
+            # Anything after the mode only names the file (/mode/stall/a.deb).
             return self.mode(parts[1])
         if len(parts) >= 2 and parts[0] in ("nolength", "slow"):
             return self.serve_file("/" + "/".join(parts[1:]), parts[0])
