@@ -233,6 +233,7 @@ void TK7RazeApplication::initialise (const juce::String&)
     // 13-14. The window at its design size.
     m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &c);
     auto& window = *m_mainWindow;
+    window.UseOwnUpdateTasks();
     window.AddTitleBarButtons();
     window.setBackgroundColour (juce::Colours::black);
     window.setResizable (true, true);
