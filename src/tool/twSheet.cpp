@@ -4,6 +4,7 @@
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "tool/TidewellHost.h"
+#include "tool/twPanel.h"
 #include "tool/twSkinnedButtons.h"
 
 #include <cmath>
@@ -40,20 +41,12 @@ int Gap (int previous, int current)
     return 10;
 }
 
-juce::Typeface::Ptr FontOfSection (const char* attribute)
-{
-    auto* skin = TidewellHost::GetSkin();
-    auto* fonts = TidewellHost::FindSection ("FontsSkin");
-    if (skin == nullptr || fonts == nullptr)
-        return {};
-    return skin->GetFont (fonts->getStringAttribute (attribute));
-}
 } // namespace
 
 twSheet::twSheet()
 {
-    m_typefaces[0] = FontOfSection ("regular");
-    m_typefaces[1] = FontOfSection ("bold");
+    m_typefaces[0] = twPanelStyle::SkinTypeface ("regular");
+    m_typefaces[1] = twPanelStyle::SkinTypeface ("bold");
     setOpaque (false);
     setWantsKeyboardFocus (true);
 }
@@ -70,10 +63,7 @@ twSheet::~twSheet()
 
 juce::Font twSheet::GetFont (int typefaceIndex, float height) const
 {
-    const auto& typeface = m_typefaces[typefaceIndex == 1 ? 1 : 0];
-    if (typeface == nullptr)
-        return juce::Font (height);
-    return juce::Font (typeface).withHeight (height);
+    return twPanelStyle::FontOf (m_typefaces[typefaceIndex == 1 ? 1 : 0], height);
 }
 
 //==============================================================================
