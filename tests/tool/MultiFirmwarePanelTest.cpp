@@ -398,3 +398,23 @@ TEST_F (MultiFixture, AnIdleTickRepaintsNothing)
     EXPECT_FALSE (recorder->Nothing());
     window.setCachedComponentImage (nullptr);
 }
+
+TEST (MultiFirmwareRows, TheDeviceNameIsTheFamilysShortName)
+{
+    const struct
+    {
+        int model;
+        const char* product;
+        const char* name;
+    } cases[] = { { 6, "Orbis Two L", "Orbis Two" }, { 4, "Treadle Two", "Treadle" }, { 10, "DW4 rev B", "DW4" },
+                  { 17, " TK7 ", "TK7" },            { 17, "", "device" } };
+    for (const auto& c : cases)
+    {
+        FIRMWARE_RELEASE_INFO release;
+        release.modelId = (int16_t) c.model;
+        release.productName = c.product;
+        twMultiFirmwarePanel panel;
+        panel.Fill (nullptr, {}, release, Unit());
+        EXPECT_EQ (panel.GetDeviceName(), juce::String (c.name)) << c.model;
+    }
+}

@@ -256,3 +256,16 @@ TEST_F (Fixture, TextPanelPicture)
     EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 40, 8 + 98, 100, 20 }));
     EXPECT_GT (tk7test::ShareNear (picture, { 229 + 268, 8 + 459, 6, 20 }, juce::Colour (0xFF444444), 12), 0.6f);
 }
+
+TEST_F (Fixture, PanelTextDrawsItsLinesAndLetsClicksThrough)
+{
+    twPanelText text ({ "First line", "Second line" }, juce::Font (14.1f), 0xFFD2D2D2, 16);
+    text.setSize (200, 40);
+    bool self = true, children = true;
+    text.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children);
+    const auto picture = tk7test::Photograph (text);
+    EXPECT_TRUE (tk7test::HasInk (picture, { 0, 0, 100, 16 }));
+    EXPECT_TRUE (tk7test::HasInk (picture, { 0, 16, 100, 16 }));
+    EXPECT_FALSE (tk7test::HasInk (picture, { 0, 33, 200, 7 }, 32, 1));
+}
