@@ -56,8 +56,10 @@ void BM_SheetOfALongMessageAgainstTextLayout (benchmark::State& state)
 
     const auto message = Words (2000);
     const auto plain = message.replace ("**", "").replace ("{{", "").replace ("}}", "");
-    juce::Image canvas (juce::Image::ARGB, 850, 2400, true);
+    // Both draw into the tool window's area; the text starts where the sheet's does.
+    juce::Image canvas (juce::Image::ARGB, 850, 538, true);
     double sheetMs = 0, layoutMs = 0;
+    float textTop = 0.0f;
 
     for (auto _ : state)
     {
@@ -67,8 +69,9 @@ void BM_SheetOfALongMessageAgainstTextLayout (benchmark::State& state)
             sheet.AddHighlightLine (message, false);
             sheet.setBounds (0, 0, 850, 538);
             sheet.LayOutLines();
+            textTop = (float) (sheet.GetBox().getY() + sheet.GetLines()[0].y);
             juce::Graphics g (canvas);
-            sheet.paint (g);
+            sheet.paintEntireComponent (g, false);
         }
         sheetMs += Ms (Clock::now() - start);
 
@@ -80,7 +83,7 @@ void BM_SheetOfALongMessageAgainstTextLayout (benchmark::State& state)
             juce::TextLayout layout;
             layout.createLayout (text, (float) twSheet::kWrapWidth);
             juce::Graphics g (canvas);
-            layout.draw (g, { 358.0f, 0.0f, (float) twSheet::kWrapWidth, layout.getHeight() });
+            layout.draw (g, { 358.0f, textTop, (float) twSheet::kWrapWidth, layout.getHeight() });
         }
         layoutMs += Ms (Clock::now() - start);
         benchmark::DoNotOptimize (canvas.getPixelAt (400, 10));

@@ -333,6 +333,7 @@ void twSheet::paint (juce::Graphics& g)
     const auto bold = GetFont (1, kTextFontHeight);
     const auto title = GetFont (1, kTitleFontHeight);
     const int right = m_boxX + kTextRight;
+    const auto clip = g.getClipBounds();
     std::vector<std::pair<juce::uint32, juce::GlyphArrangement>> runs;
     const auto ArrangementFor = [&runs] (juce::uint32 colour) -> juce::GlyphArrangement& {
         for (auto& [c, arrangement] : runs)
@@ -368,6 +369,11 @@ void twSheet::paint (juce::Graphics& g)
         int rowTop = top;
         for (const auto& row : line.rows)
         {
+            if (rowTop + rowHeight <= clip.getY() || rowTop >= clip.getBottom())
+            {
+                rowTop += rowHeight; // out of sight: nothing to place or draw
+                continue;
+            }
             for (const auto& run : row)
             {
                 const bool isTitle = line.kind == SHEET_TEXT_LINE::kTitle;
