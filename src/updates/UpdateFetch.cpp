@@ -46,15 +46,19 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
     request.totalTimeoutMs = kDownloadTimeoutMs;
     request.chunkSize = kChunkBytes;
     request.cancel = &control.abort;
+    // The length is learnt from the transport's progress report, which may
+    // come after the first chunk; that chunk then counts from there on.
     request.onProgress = [&] (int64_t, int64_t announced) {
-        if (total < 0 && announced > 0)
+        if (announced <= 0)
+        {
+            control.progress = 1.0; // no length: the bar shows the end at once
+            return;
+        }
+        if (total < 0)
         {
             total = announced;
             received.preallocate ((size_t) juce::jmin (announced, cap));
-        }
-        else if (announced <= 0)
-        {
-            control.progress = 1.0; // no length: the bar shows the end at once
+            control.progress = juce::jmin (1.0, (double) count / (double) total);
         }
     };
     request.onChunk = [&] (const uint8_t* bytes, size_t size) {
