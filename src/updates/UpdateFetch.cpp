@@ -35,6 +35,16 @@ juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::Strin
     return stream.readEntireStreamAsString();
 }
 
+void DownloadThread::StopTransfer()
+{
+    signalThreadShouldExit();
+    if (m_control != nullptr)
+        m_control->abort = true;
+    // The fetcher looks at the abort flag at least once a second, so this
+    // wait ends soon; the thread is never killed while it holds the transfer.
+    stopThread (-1);
+}
+
 DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
                          juce::MemoryBlock& data)
 {
