@@ -479,11 +479,14 @@ void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
 {
     if (m_uiTask == taskFirmwareCheck || m_uiTask == taskQuietFirmwareCheck)
     {
-        // A firmware prompt opened the tool: its task ends once the tool has
-        // closed again (or never came up), so the queue cannot stall.
+        // A firmware prompt that opened the tool leaves its task to the
+        // heartbeat: it ends once the tool has closed again (or never came
+        // up), so the queue cannot stall. Otherwise the starter ends it.
+        if (! m_firmwareToolLaunched)
+            return;
         if (firmwareToolOpen)
             m_firmwareToolSeenOpen = true;
-        else if (! m_firmwareToolLaunched || m_firmwareToolSeenOpen || ++m_firmwareToolWaitTicks > kFirmwareToolOpenTicks)
+        else if (m_firmwareToolSeenOpen || ++m_firmwareToolWaitTicks > kFirmwareToolOpenTicks)
         {
             m_uiTask = 0;
             m_firmwareToolLaunched = false;
@@ -678,6 +681,8 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
     else
     {
         CheckForFactoryPresets (quiet);
+        EndUiTask (taskPresetCheck);
+        EndUiTask (taskQuietPresetCheck);
     }
     m_lastTickWallTime = m_clocks.wallClock();
 }
@@ -729,8 +734,6 @@ void MainAppWindow::CheckForFactoryPresets (bool quiet)
         DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
                                              "No factory preset updates available.");
     }
-    EndUiTask (taskPresetCheck);
-    EndUiTask (taskQuietPresetCheck);
 }
 
 void MainAppWindow::QueueUpdateCheck()

@@ -104,17 +104,7 @@ bool INSTALLER_CONTAINER::Restore (const juce::MemoryBlock& container, const juc
 }
 
 //==============================================================================
-ORNAutoUpdateDownloadThread::ORNAutoUpdateDownloadThread() : juce::Thread ("Download Thread") {}
-
-ORNAutoUpdateDownloadThread::~ORNAutoUpdateDownloadThread()
-{
-    signalThreadShouldExit();
-    if (m_control != nullptr)
-        m_control->abort = true;
-    // The fetcher looks at the abort flag at least once a second, so the wait
-    // ends soon and the thread never dies holding the transfer.
-    stopThread (-1);
-}
+ORNAutoUpdateDownloadThread::~ORNAutoUpdateDownloadThread() { StopTransfer(); }
 
 void ORNAutoUpdateDownloadThread::run()
 {

@@ -40,19 +40,16 @@ struct INSTALLER_CONTAINER
 };
 
 /** Downloads the installer, restores it when it is a container and writes it. */
-class ORNAutoUpdateDownloadThread : public juce::Thread
+class ORNAutoUpdateDownloadThread : public UpdateNet::DownloadThread
 {
 public:
-    ORNAutoUpdateDownloadThread();
+    ORNAutoUpdateDownloadThread() = default;
     /** Ends the transfer and waits for the thread (never killed). */
     ~ORNAutoUpdateDownloadThread() override;
 
     void run() override;
 
     juce::URL m_url;
-    juce::String m_caFile;
-    /** The dialog's progress and cancel request. */
-    UpdateNet::DownloadControl* m_control = nullptr;
     juce::MemoryBlock m_data;
     juce::File m_file;
     bool m_isEncrypted = false;

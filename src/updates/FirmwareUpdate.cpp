@@ -20,17 +20,7 @@ const juce::Colour kPageGrey { 0xFFD3D3D3 };
 } // namespace
 
 //==============================================================================
-ORNFirmwareUpdateDownloadThread::ORNFirmwareUpdateDownloadThread() : juce::Thread ("Download Thread") {}
-
-ORNFirmwareUpdateDownloadThread::~ORNFirmwareUpdateDownloadThread()
-{
-    signalThreadShouldExit();
-    if (m_control != nullptr)
-        m_control->abort = true;
-    // The fetcher looks at the abort flag at least once a second, so this
-    // wait ends soon; the thread is never killed while it holds the transfer.
-    stopThread (-1);
-}
+ORNFirmwareUpdateDownloadThread::~ORNFirmwareUpdateDownloadThread() { StopTransfer(); }
 
 void ORNFirmwareUpdateDownloadThread::run()
 {

@@ -18,20 +18,16 @@ class ORNDrawableButton;
 class ORNMultiLineLabelComponent;
 
 /** Downloads one firmware file into memory. */
-class ORNFirmwareUpdateDownloadThread : public juce::Thread
+class ORNFirmwareUpdateDownloadThread : public UpdateNet::DownloadThread
 {
 public:
-    ORNFirmwareUpdateDownloadThread();
+    ORNFirmwareUpdateDownloadThread() = default;
     /** Ends the transfer and waits for the thread (never killed). */
     ~ORNFirmwareUpdateDownloadThread() override;
 
     void run() override;
 
     juce::String m_url;
-    /** Trust anchors of the fetcher; empty: the system store. */
-    juce::String m_caFile;
-    /** The owner's progress and cancel request. */
-    UpdateNet::DownloadControl* m_control = nullptr;
     /** The file, readable once the thread has ended with result 1. */
     juce::MemoryBlock m_data;
     /** 0 running or not started, 1 done, 2 cancelled, 3 error. */

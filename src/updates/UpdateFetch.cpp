@@ -2,6 +2,8 @@
 
 #include "net/HttpsFetcher.h"
 
+#include <cstring>
+
 namespace UpdateNet
 {
 bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
@@ -33,11 +35,27 @@ juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::Strin
     return stream.readEntireStreamAsString();
 }
 
+void DownloadThread::StopTransfer()
+{
+    signalThreadShouldExit();
+    if (m_control != nullptr)
+        m_control->abort = true;
+    // The fetcher looks at the abort flag at least once a second, so this
+    // wait ends soon; the thread is never killed while it holds the transfer.
+    stopThread (-1);
+}
+
 DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
                          juce::MemoryBlock& data)
 {
-    juce::MemoryOutputStream received;
+    // The bytes go straight into one block that grows by doubling (or is
+    // sized once the length is known), so a big installer is never copied.
+    juce::MemoryBlock received;
     int64_t total = -1, count = 0;
+    const auto reserve = [&] (int64_t bytes) {
+        if ((size_t) bytes > received.getSize())
+            received.setSize (juce::jmax ((size_t) bytes, received.getSize() * 2, (size_t) 65536), false);
+    };
 
     net::FetchRequest request;
     request.url = url;
@@ -46,22 +64,26 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
     request.totalTimeoutMs = kDownloadTimeoutMs;
     request.chunkSize = kChunkBytes;
     request.cancel = &control.abort;
+    // The length is learnt from the transport's progress report, which may
+    // come after the first chunk; that chunk then counts from there on.
     request.onProgress = [&] (int64_t, int64_t announced) {
-        if (total < 0 && announced > 0)
-        {
-            total = announced;
-            received.preallocate ((size_t) juce::jmin (announced, cap));
-        }
-        else if (announced <= 0)
+        if (announced <= 0)
         {
             control.progress = 1.0; // no length: the bar shows the end at once
+            return;
+        }
+        if (total < 0)
+        {
+            total = announced;
+            reserve (juce::jmin (announced, cap));
+            control.progress = juce::jmin (1.0, (double) count / (double) total);
         }
     };
     request.onChunk = [&] (const uint8_t* bytes, size_t size) {
         if (control.abort)
             return false;
-        if (! received.write (bytes, size))
-            return false;
+        reserve (count + (int64_t) size);
+        std::memcpy (static_cast<uint8_t*> (received.getData()) + count, bytes, size);
         count += (int64_t) size;
         if (total > 0)
             control.progress = juce::jmin (1.0, (double) count / (double) total);
@@ -74,7 +96,8 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
     if (! result.ok() || count == 0 || (total > 0 && count != total))
         return failed;
     control.progress = 1.0;
-    data = received.getMemoryBlock();
+    received.setSize ((size_t) count);
+    data.swapWith (received);
     return done;
 }
 } // namespace UpdateNet

@@ -66,6 +66,23 @@ struct DownloadControl
     }
 };
 
+/** What both download threads share: their name, the owner's progress and
+    cancel request, the trust of the fetcher, and the stop that never kills. */
+class DownloadThread : public juce::Thread
+{
+public:
+    /** The owner's progress and cancel request. */
+    DownloadControl* m_control = nullptr;
+    /** Trust anchors of the fetcher; empty: the system store. */
+    juce::String m_caFile;
+
+protected:
+    DownloadThread() : juce::Thread ("Download Thread") {}
+    /** Ends the transfer and waits for the thread; the subclass's destructor
+        calls it while the members the thread fills still exist. */
+    void StopTransfer();
+};
+
 /** Fetches `url` in chunks of kChunkBytes into `data`, the progress (which
     the owner sets to 0 before) going to 1 as bytes arrive (straight to 1 when no length is announced).
     The status is cancelled when a cancel was asked for, even after the last

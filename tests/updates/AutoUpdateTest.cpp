@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using tk7test::RecordingDialogs;
 using updatetest::Served;
 
@@ -275,6 +278,7 @@ TEST (AutoUpdateDialog, ViewsFromTheSkinAndTheirPictures)
     dialog.setVisible (true);
     ASSERT_TRUE (dialog.StartDownload());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count ("/mode/stall") > 0; }));
+    juce::Thread::sleep (500); // the transfer has taken the length and set its share (0 of 1000 bytes)
 
     const auto orange = juce::Colour (0xffdf7824), track = juce::Colour (0xffe4e4e4);
     const auto bar = dialog.m_progressBar->getBounds();
@@ -542,5 +546,52 @@ TEST (InstallerDownload, CancelEndsTheTransferAndKeepsTheOldFile)
         EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
         EXPECT_EQ (thread.m_status, 2);
         EXPECT_EQ (target.loadFileAsString(), "old");
+    }
+}
+
+TEST (InstallerDownload, ProgressFollowsTheChunksAndJumpsToTheEndWithoutALength)
+{
+    Served served;
+    ASSERT_TRUE (served.Started());
+    served.Put ("dl/tk7.deb", updatetest::Pattern (10000));
+    struct Case
+    {
+        const char* path;
+        std::vector<double> expected; // the values seen, in order
+    };
+    // The slow route sends 4096, 4096 and 1808 bytes with pauses between them.
+    const Case cases[] = {
+        { "/slow/dl/tk7.deb", { 4096.0 / 10000, 8192.0 / 10000, 1.0 } },
+        { "/nolength/dl/tk7.deb", { 1.0 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        UpdateNet::DownloadControl control;
+        juce::MemoryBlock data;
+        std::vector<double> seen;
+        std::atomic<bool> finished { false };
+        auto sample = [&] {
+            const double p = control.progress;
+            if (p > 0.0 && (seen.empty() || seen.back() != p))
+                seen.push_back (p);
+        };
+        std::thread sampler ([&] {
+            while (! finished)
+            {
+                sample();
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
+        const auto status = UpdateNet::Download (served.Url (c.path), tk7test::HttpsTestService::CaFile().getFullPathName(),
+                                                 UpdateNet::kInstallerCap, control, data);
+        finished = true;
+        sampler.join();
+        sample();
+        EXPECT_EQ (status, UpdateNet::done);
+        EXPECT_EQ (data.getSize(), 10000u);
+        ASSERT_EQ (seen.size(), c.expected.size());
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NEAR (seen[i], c.expected[i], 1e-9) << i;
     }
 }

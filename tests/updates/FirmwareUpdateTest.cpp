@@ -256,6 +256,7 @@ TEST (FirmwareUpdate, ProgressPageShowsTheTransferThenProcessing)
     ASSERT_TRUE (update.StartDownload());
 
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count ("/mode/stall") > 0; }));
+    juce::Thread::sleep (500); // the transfer has taken the length and set its share (0 of 1000 bytes)
 
     // The thread's share, as it would write it, reaches the bar on the message thread.
     const auto bar = update.m_progressBar->getBounds();
