@@ -10,7 +10,7 @@ TK7_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev sox
   xvfb xauth fonts-dejavu-core python3
   clang libclang-rt-14-dev
-  xdotool imagemagick openssl
+  xdotool imagemagick openssl openbox
 )
 missing=()
 for p in "${TK7_PACKAGES[@]}"; do

@@ -69,13 +69,14 @@ public:
                 dump.wordCount = header.wordCount;
                 dump.data.setSize (2 * (size_t) header.wordCount);
                 written = 0;
+                wordsXor = 0;
                 haveHeader = true;
                 haveTrailer = false;
                 return true;
             }
             case PresetDataFunction:
                 return ! haveTrailer
-                    && readDataWordsAt (data, size, PresetDataFunction, septetsPerWord16, 2, dump.data, written);
+                    && readDataWordsAt (data, size, PresetDataFunction, septetsPerWord16, 2, dump.data, written, &wordsXor);
             case PresetTrailerFunction:
                 haveTrailer = parseTrailer (data, size, checksum);
                 return true;
@@ -89,12 +90,13 @@ public:
         dump.data.setSize (written); // what arrived, whatever the header announced
         return haveHeader && haveTrailer
             && written == 2 * (size_t) dump.wordCount
-            && xorWords16 (dump.data.getData(), dump.data.getSize()) == checksum;
+            && wordsXor == checksum; // the XOR of the words as they were read
     }
 
 private:
     PRESET_DUMP& dump;
     size_t written = 0;
+    uint32_t wordsXor = 0;
     bool haveHeader = false;
     bool haveTrailer = false;
     uint32_t checksum = 0;

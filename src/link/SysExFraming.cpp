@@ -1,8 +1,14 @@
 #include "link/SysExFraming.h"
+#include "link/TransferWords.h"
 
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+    #include <tmmintrin.h>
+    #define TK7_SHUFFLED_WORDS 1
+#endif
 
 std::atomic<juce::uint8> CurrentModelId { 3 };
 
@@ -176,6 +182,82 @@ juce::uint32 ReadSeptets (const juce::uint8* data, int size, int offset, int cou
     for (int i = 0; i < count && i < 5; ++i)
         value |= (juce::uint32) (data[offset + i] & 0x7F) << (7 * i);
     return value;
+}
+
+namespace
+{
+constexpr size_t kSeptetsPerWord16 = 3;
+
+juce::uint32 ReadWords16OneByOne (const juce::uint8* in, size_t n, juce::uint8* out) noexcept
+{
+    juce::uint32 x = 0;
+    for (size_t j = 0; j < n; ++j, in += kSeptetsPerWord16, out += 2)
+    {
+        const auto w = (juce::uint32) (in[0] & 0x7F) | ((juce::uint32) (in[1] & 0x7F) << 7)
+                     | ((juce::uint32) (in[2] & 0x7F) << 14);
+        out[0] = (juce::uint8) w;
+        out[1] = (juce::uint8) (w >> 8);
+        x ^= w & 0xFFFF;
+    }
+    return x;
+}
+
+#if TK7_SHUFFLED_WORDS
+/** Eight words per step: their 24 septets lie in two overlapping 16-byte loads
+    (at 0 and 8); byte shuffles put each word's low, middle and high septet in
+    the low byte of its 16-bit lane, and the lanes are the words once shifted
+    into place. Returns how many words it decoded (a multiple of eight) and
+    folds their XOR into `x`. */
+__attribute__ ((target ("ssse3"))) size_t ReadWords16Shuffled (const juce::uint8* in, size_t n, juce::uint8* out,
+                                                               juce::uint32& x) noexcept
+{
+    const __m128i septet = _mm_set1_epi8 (0x7F);
+    // Words 0-4 come from the first load, words 5-7 from the second (-1 leaves a zero).
+    const __m128i lowA = _mm_setr_epi8 (0, -1, 3, -1, 6, -1, 9, -1, 12, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i lowB = _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 7, -1, 10, -1, 13, -1);
+    const __m128i midA = _mm_setr_epi8 (1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i midB = _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, -1, 11, -1, 14, -1);
+    const __m128i highA = _mm_setr_epi8 (2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i highB = _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
+    __m128i sum = _mm_setzero_si128();
+    size_t j = 0;
+    for (; j + 8 <= n; j += 8, in += 24, out += 16)
+    {
+        const __m128i a = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in)), septet);
+        const __m128i b = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 8)), septet);
+        const __m128i low = _mm_or_si128 (_mm_shuffle_epi8 (a, lowA), _mm_shuffle_epi8 (b, lowB));
+        const __m128i mid = _mm_or_si128 (_mm_shuffle_epi8 (a, midA), _mm_shuffle_epi8 (b, midB));
+        const __m128i high = _mm_or_si128 (_mm_shuffle_epi8 (a, highA), _mm_shuffle_epi8 (b, highB));
+        const __m128i words = _mm_or_si128 (low, _mm_or_si128 (_mm_slli_epi16 (mid, 7), _mm_slli_epi16 (high, 14)));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out), words);
+        sum = _mm_xor_si128 (sum, words);
+    }
+    // The eight lanes' XOR.
+    sum = _mm_xor_si128 (sum, _mm_srli_si128 (sum, 8));
+    sum = _mm_xor_si128 (sum, _mm_srli_si128 (sum, 4));
+    sum = _mm_xor_si128 (sum, _mm_srli_si128 (sum, 2));
+    x ^= (juce::uint32) _mm_cvtsi128_si32 (sum) & 0xFFFF;
+    return j;
+}
+
+bool CanShuffleBytes() noexcept
+{
+    static const bool supported = __builtin_cpu_supports ("ssse3");
+    return supported;
+}
+#endif
+} // namespace
+
+// Declared with the transfer helpers (link/TransferWords.h); it reads septets as ReadSeptets does.
+juce::uint32 transferwords::decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out) noexcept
+{
+    size_t done = 0;
+    juce::uint32 x = 0;
+#if TK7_SHUFFLED_WORDS
+    if (CanShuffleBytes())
+        done = ReadWords16Shuffled (in, n, out, x);
+#endif
+    return x ^ ReadWords16OneByOne (in + kSeptetsPerWord16 * done, n - done, out + 2 * done);
 }
 
 juce::uint32 ReadSeptets (const juce::MidiMessage* message, int offset, int count) noexcept

@@ -51,23 +51,21 @@ inline int announcedWordCount (const juce::uint8* data, int size, int function, 
     return wordsFit (size, n, septetsPerWord) ? n : -1;
 }
 
+/** Reads `n` 16-bit words of three septets each from `in` (at least 3n bytes), as ReadSeptets
+    reads each group, into 2n little-endian bytes, and returns the XOR of the words: a dump's
+    checksum comes with its reading instead of a pass of its own. The preset and block data are
+    such words, the bulk of every bank read: eight go at a time where the processor can shuffle
+    bytes. */
+juce::uint32 decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out) noexcept;
+
 /** Decodes `n` words that were checked to lie inside the message, as ReadSeptets would read
-    them (a fifth septet keeps bits 28-31), into little-endian values of `bytesPerWord` bytes. */
-inline void decodeDataWords (const juce::uint8* data, int n, int septetsPerWord, int bytesPerWord, juce::uint8* out)
+    them (a fifth septet keeps bits 28-31), into little-endian values of `bytesPerWord` bytes.
+    For 16-bit words it returns their XOR (the form dumps are checked by), else 0. */
+inline uint32_t decodeDataWords (const juce::uint8* data, int n, int septetsPerWord, int bytesPerWord, juce::uint8* out)
 {
     const juce::uint8* in = data + firstWordOffset;
     if (septetsPerWord == septetsPerWord16 && bytesPerWord == 2)
-    {
-        // The preset and block data: the common case, unrolled.
-        for (int j = 0; j < n; ++j, in += septetsPerWord16, out += 2)
-        {
-            const auto w = (juce::uint32) (in[0] & 0x7F) | ((juce::uint32) (in[1] & 0x7F) << 7)
-                         | ((juce::uint32) (in[2] & 0x7F) << 14);
-            out[0] = (juce::uint8) w;
-            out[1] = (juce::uint8) (w >> 8);
-        }
-        return;
-    }
+        return decodeWords16 (in, n > 0 ? (size_t) n : 0, out);
     for (int j = 0; j < n; ++j, in += septetsPerWord)
     {
         juce::uint32 w = 0;
@@ -76,6 +74,7 @@ inline void decodeDataWords (const juce::uint8* data, int n, int septetsPerWord,
         for (int b = 0; b < bytesPerWord; ++b)
             *out++ = (juce::uint8) ((w >> (8 * b)) & 0xFF);
     }
+    return 0;
 }
 
 /** Reads the words of a data message into `words` as little-endian values of `bytesPerWord` bytes,
@@ -97,9 +96,10 @@ inline bool readDataWords (const juce::uint8* data, int size, int function, int 
 
 /** The same written at byte `at` of a block sized beforehand, which grows only when the words
     go past its end; `at` moves past them. A reader that sizes the block once from a header
-    and reuses it for the next transfer allocates nothing per message. */
+    and reuses it for the next transfer allocates nothing per message. With `wordsXor` the XOR
+    of 16-bit words read is folded into it, so a dump's checksum needs no pass of its own. */
 inline bool readDataWordsAt (const juce::uint8* data, int size, int function, int septetsPerWord, int bytesPerWord,
-                             juce::MemoryBlock& words, size_t& at)
+                             juce::MemoryBlock& words, size_t& at, uint32_t* wordsXor = nullptr)
 {
     const int n = announcedWordCount (data, size, function, septetsPerWord);
     if (n < 0)
@@ -108,7 +108,9 @@ inline bool readDataWordsAt (const juce::uint8* data, int size, int function, in
     const size_t end = at + (size_t) bytesPerWord * (size_t) n;
     if (words.getSize() < end)
         words.setSize (end);
-    decodeDataWords (data, n, septetsPerWord, bytesPerWord, static_cast<juce::uint8*> (words.getData()) + at);
+    const auto x = decodeDataWords (data, n, septetsPerWord, bytesPerWord, static_cast<juce::uint8*> (words.getData()) + at);
+    if (wordsXor != nullptr)
+        *wordsXor ^= x;
     at = end;
     return true;
 }

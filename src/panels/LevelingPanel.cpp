@@ -433,7 +433,7 @@ void LevelingPanel::paint (juce::Graphics& g)
 PresetLevelingWindow::PresetLevelingWindow (const ComponentCommContext& context, SkinManager* skin,
                                             const juce::String& applicationName, const juce::String& saveTooltip)
     : juce::DocumentWindow ("Preset Leveling - " + applicationName, juce::Colour (0xff000000),
-                            juce::DocumentWindow::closeButton),
+                            juce::DocumentWindow::closeButton, false),
       m_configuration (context.configuration), m_deviceManager (context.deviceManager)
 {
     m_content = std::make_unique<PanelComponent> (context);
@@ -471,7 +471,7 @@ void PresetLevelingWindow::Toggle (uint8_t modelId, EffectLayoutManager* layouts
     setContentComponentSize (panel.getWidth(), panel.getHeight());
     if (m_configuration == nullptr || m_configuration->m_levelingWindowState.isEmpty())
         centreWithSize (getWidth(), getHeight());
-    setVisible (true);
+    ShowOwnWindow (*this);
 }
 
 bool PresetLevelingWindow::keyPressed (const juce::KeyPress& key)
@@ -506,5 +506,5 @@ void PresetLevelingWindow::closeButtonPressed()
     auto& panel = m_content->panel;
     panel.setVisible (false);
     panel.DeleteControls();
-    setVisible (false);    ReturnFocusFrom (*this);
+    HideOwnWindow (*this);
 }

@@ -426,7 +426,8 @@ void MetersPanel::paint (juce::Graphics& g)
 
 //==============================================================================
 MetersWindow::MetersWindow (const ComponentCommContext& context, SkinManager* skin, const juce::String& applicationName)
-    : juce::DocumentWindow ("I/O Meters - " + applicationName, juce::Colour (0xff000000), juce::DocumentWindow::closeButton),
+    : juce::DocumentWindow ("I/O Meters - " + applicationName, juce::Colour (0xff000000), juce::DocumentWindow::closeButton,
+                          false),
       m_configuration (context.configuration)
 {
     m_content = std::make_unique<PanelComponent> (context);
@@ -463,7 +464,7 @@ void MetersWindow::Toggle (uint8_t modelId)
     setContentComponentSize (panel.getWidth(), panel.getHeight());
     if (m_configuration == nullptr || m_configuration->m_metersWindowState.isEmpty())
         centreWithSize (getWidth(), getHeight());
-    setVisible (true);
+    ShowOwnWindow (*this);
 }
 
 bool MetersWindow::keyPressed (const juce::KeyPress& key)
@@ -481,5 +482,5 @@ void MetersWindow::closeButtonPressed()
     if (m_configuration != nullptr)
         m_configuration->m_metersWindowState = getWindowStateAsString();
     m_content->panel.setVisible (false);
-    setVisible (false);    ReturnFocusFrom (*this);
+    HideOwnWindow (*this);
 }

@@ -74,3 +74,18 @@ void ReturnFocusFrom (const juce::Component& closedWindow)
             return;
         }
 }
+
+void ShowOwnWindow (juce::TopLevelWindow& window)
+{
+    if (! window.isOnDesktop())
+        window.addToDesktop();
+    window.setVisible (true);
+}
+
+void HideOwnWindow (juce::TopLevelWindow& window)
+{
+    window.setVisible (false);
+    if (window.isOnDesktop())
+        window.removeFromDesktop();
+    ReturnFocusFrom (window);
+}

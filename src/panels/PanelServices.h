@@ -97,3 +97,11 @@ void SetPollingHolds (OstraDeviceManager* device, bool held);
     (the main window) comes to the front and takes the keyboard focus, so that
     typing goes where the player looks. */
 void ReturnFocusFrom (const juce::Component& closedWindow);
+
+/** A window of its own stands on the desktop only while it is shown: the
+    framework gives every window on the desktop a display timer (100 times a
+    second on a display that reports no rate), hidden or not, which would keep
+    an idle editor busy. These put it on the desktop and show it, and hide it,
+    take it off and return the focus as ReturnFocusFrom does. */
+void ShowOwnWindow (juce::TopLevelWindow& window);
+void HideOwnWindow (juce::TopLevelWindow& window);

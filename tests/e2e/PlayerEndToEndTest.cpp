@@ -1,9 +1,11 @@
 // The built editor as a player drives it: the real TK7-Raze program against
 // the simulated unit program on a pseudo-terminal, on an X server of its own,
 // driven from outside by synthetic mouse and keys (xdotool) and pictured with
-// screenshots (player-*.png). What it checks is what the unit received (its
-// request log) and how the editor ended: exit status 0, nothing on stderr.
-// Every wait is on a condition with a limit, never a fixed pause.
+// screenshots (player-*.png), once on a bare server and once under a light
+// window manager (openbox), which moves the keyboard focus between windows as
+// a desktop does. What it checks is what the unit received (its request log)
+// and how the editor ended: exit status 0, nothing on stderr. Every wait is
+// on a condition with a limit, never a fixed pause.
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
@@ -282,7 +284,30 @@ struct WindowManagerAtoms
     Display* connection = nullptr;
 };
 
-class PlayerEndToEnd : public ::testing::Test
+/** True once a window manager owns the screen's manager selection (WM_S0). */
+bool WindowManagerRunning (const std::string& display)
+{
+    auto* lib = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr)
+        return false;
+    auto open = (Display * (*) (const char*)) ::dlsym (lib, "XOpenDisplay");
+    auto intern = (Atom (*) (Display*, const char*, Bool)) ::dlsym (lib, "XInternAtom");
+    auto owner = (Window (*) (Display*, Atom)) ::dlsym (lib, "XGetSelectionOwner");
+    auto close = (int (*) (Display*)) ::dlsym (lib, "XCloseDisplay");
+    if (open == nullptr || intern == nullptr || owner == nullptr || close == nullptr)
+        return false;
+    auto* d = open (display.c_str());
+    if (d == nullptr)
+        return false;
+    const bool running = owner (d, intern (d, "WM_S0", False)) != None;
+    close (d);
+    return running;
+}
+
+constexpr const char* kWindowManager = "/usr/bin/openbox";
+
+/** The parameter: whether a window manager runs on the test's display. */
+class PlayerEndToEnd : public ::testing::TestWithParam<bool>
 {
 protected:
     /** A program of the build: in TK7_BINARY_DIR, else beside the test binary. */
@@ -305,7 +330,7 @@ protected:
 
     void Screenshot (const std::string& name) const
     {
-        const auto file = tk7test::ScreenshotFolder().getChildFile (name + ".png");
+        const auto file = tk7test::ScreenshotFolder().getChildFile (name + (GetParam() ? "-wm" : "") + ".png");
         RunCommand ({ "/usr/bin/import", "-display", display, "-window", "root", file.getFullPathName().toStdString() }, XEnv());
         EXPECT_TRUE (file.existsAsFile()) << name;
     }
@@ -315,6 +340,16 @@ protected:
     {
         Xdo ({ "mousemove", std::to_string (contentX + x), std::to_string (contentY + y) });
         Xdo ({ "click", "--repeat", std::to_string (repeat), std::to_string (button) });
+    }
+
+    /** The shown windows whose name holds `name`. */
+    std::vector<std::string> Windows (const std::string& name) const
+    {
+        std::istringstream ids (Xdo ({ "search", "--onlyvisible", "--name", name }));
+        std::vector<std::string> out;
+        for (std::string id; ids >> id;)
+            out.push_back (id);
+        return out;
     }
 
     std::vector<Request> Log() const { return ReadLog (logFile); }
@@ -353,7 +388,7 @@ protected:
 };
 } // namespace
 
-TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
+TEST_P (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
 {
     ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << Binary ("TK7-Raze").getFullPathName();
     ASSERT_TRUE (juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/import").existsAsFile()
@@ -373,6 +408,13 @@ TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
     display = ":" + number;
     WindowManagerAtoms atoms (display);
     ASSERT_NE (atoms.connection, nullptr);
+    Program windowManager;
+    if (GetParam())
+    {
+        ASSERT_TRUE (juce::File (kWindowManager).existsAsFile()) << "scripts/deps.sh installs openbox";
+        ASSERT_TRUE (windowManager.Start ({ kWindowManager, "--sm-disable" }, XEnv(), -1, -1));
+        ASSERT_TRUE (WaitFor ([&] { return WindowManagerRunning (display); }, 30000)) << "the window manager did not start";
+    }
 
     // The unit, logging every request.
     int unitOut[2];
@@ -488,6 +530,14 @@ TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
         << "the typed value did not reach the unit as 0.5";
     Screenshot ("player-typed");
 
+    // The leveling window opens and closes from its key; the main window takes
+    // the keyboard back, so the name typed next goes into the name field.
+    Xdo ({ "key", "ctrl+l" });
+    ASSERT_TRUE (WaitFor ([&] { return ! Windows ("Preset Leveling").empty(); }, 20000)) << "no leveling window";
+    Screenshot ("player-leveling");
+    Xdo ({ "key", "ctrl+l" });
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Preset Leveling").empty(); }, 20000)) << "the leveling window stayed";
+
     // Rename the preset: the name goes to the unit and no key runs a command.
     t = LastMs();
     Click (kPresetName.x, kPresetName.y);
@@ -560,3 +610,6 @@ TEST_F (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
     for (auto& line : errors)
         EXPECT_TRUE (line.startsWith ("JUCE v")) << "on stderr: " << line;
 }
+
+INSTANTIATE_TEST_SUITE_P (Desktops, PlayerEndToEnd, ::testing::Values (false, true),
+                          [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "WindowManager" : "BareServer"; });

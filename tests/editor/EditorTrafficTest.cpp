@@ -1,7 +1,12 @@
 #include "EditorTestSupport.h"
 
+#include "controls/Z7PageLayout.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/DeviceEvents.h"
+#include "sim/LoopbackUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "sim/Waiting.h"
+#include "support/RequestPeriods.h"
 
 using namespace editortest;
 
@@ -93,6 +98,75 @@ TEST (EditorTraffic, ValuesMetersAndModifiersAreRefreshedAtTheirPeriodsForEachRa
             f.Tick();
             EXPECT_GT (count (mark), 0u) << "rate " << rate << " period " << r.period;
         }
+    }
+}
+
+// The Amp page shown against the unit over a fixed span of the editor's clock,
+// ticked as the main window ticks with each tick's answers in before the next:
+// the values at the fourth panel period, the modifiers at the third, the
+// watched counters with the values; nothing asked again sooner.
+TEST (EditorTraffic, AnOpenPageKeepsItsPeriodsOverAFixedSpanOfItsClock)
+{
+    struct Case
+    {
+        uint8_t major, minor; // before 1.07 every control is paced by its own request
+        int rate;
+    };
+    for (const auto& c : { Case { 1, 6, 1 }, Case { 1, 6, 3 }, Case { 12, 0, 1 } })
+    {
+        SCOPED_TRACE (testing::Message() << "firmware " << (int) c.major << "." << (int) c.minor << ", rate " << c.rate);
+        tk7sim::SimulatedUnit unit;
+        tk7sim::LoopbackUnit endpoint { unit, "TK7 Editor Span" };
+        unit.WithState ([&c] (tk7sim::UnitState& s) {
+            s.firmwareMajor = c.major;
+            s.firmwareMinor = c.minor;
+            s.logGeneric = true;
+            return 0;
+        });
+        MidiProcessing link;
+        link.RefreshDeviceLists (false, false);
+        ASSERT_TRUE (link.ConnectByNames ("TK7 Editor Span", "TK7 Editor Span", false));
+        EditorFixture f (c.major, c.minor, &link);
+        LoadPageLayouts (&f.skin, &f.layouts);
+        f.devices.config.m_refreshRate = c.rate;
+        f.devices.config.RecomputeTimings();
+        f.SetLayout ({ { 4, kAmp } }, 2, 0);
+        f.DefineBlock (kAmp);
+        f.editor->SetConnected (true);
+        f.editor->ShowBlock (kAmp, false);
+        ASSERT_FALSE (f.editor->m_controls.empty());
+
+        const auto asked = tk7test::AskedOverSpan (
+            f.now,
+            [&] {
+                f.Tick (link.GetOutstandingRequestCount());
+                tk7sim::Eventually ([&] { return link.GetOutstandingRequestCount() == 0; }, 5000);
+                f.editor->ProcessReplies();
+            },
+            [&] {
+                return unit.WithState ([] (tk7sim::UnitState& s) {
+                    auto log = s.genericLog;
+                    s.genericLog.clear();
+                    return log;
+                });
+            });
+        const auto r = (juce::uint32) c.rate;
+        const struct
+        {
+            int subFunction;
+            juce::uint32 period;
+        } rates[] = { { 26, 100 * r }, { 27, 100 * r }, { 131, 100 * r }, { 57, 600 * r } };
+        size_t known = 0;
+        for (auto& rt : rates)
+        {
+            const auto of = tk7test::OfSubFunction (asked, rt.subFunction);
+            known += of.size();
+            EXPECT_GE (tk7test::ShortestRepeat (of), rt.period) << "sub-function " << rt.subFunction;
+            EXPECT_LE (of.size(), tk7test::AllowedOverSpan (rt.period, f.editor->m_controls.size() + 1))
+                << "sub-function " << rt.subFunction;
+        }
+        EXPECT_FALSE (tk7test::OfSubFunction (asked, 26).empty()) << "the page's values were never asked";
+        EXPECT_EQ (known, asked.size()) << "a question of no period";
     }
 }
 

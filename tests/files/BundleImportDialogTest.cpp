@@ -7,6 +7,7 @@
 
 #include "controls/picker/PickerWindow.h"
 #include "files/PresetCabBundleImport.h"
+#include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
@@ -359,9 +360,8 @@ TEST (BundleImportDialog, Screenshots)
     d.dialog.m_model.OpenPicker (1);
     // The picker fills its list on a later turn.
     auto& list = *d.picker.m_list;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    ASSERT_TRUE (d.picker.isVisible());
-    ASSERT_GE (list.GetCellCount(), 6);
+    ASSERT_TRUE (RunMessageLoopUntil ([&] { return d.picker.isVisible() && list.GetCellCount() >= 6; }))
+        << "the picker did not list the user cabs";
     const auto withPicker = SaveScreenshot (window, "bundle-import-dialog-picker");
 
     // The user cabs are listed, each with its name; the slot the row saves to is the chosen one.

@@ -300,6 +300,31 @@ TEST (PresetDump, TheWordChecksumIsTheXorOfEveryWholeWordAtAnyLengthAndOffset)
         }
 }
 
+TEST (PresetDump, SixteenBitWordsAndTheirXorDecodeAsTheirSeptetsReadOneByOneAtAnyCountAndOffset)
+{
+    // Bytes with stray high bits too: the decoder keeps seven bits of each, as ReadSeptets does.
+    juce::Random random (43);
+    std::vector<uint8_t> septets (3 * 40 + 3);
+    for (auto& b : septets)
+        b = (uint8_t) random.nextInt (256);
+    for (size_t offset : { 0, 1, 2 })
+        for (size_t n = 0; 3 * n + offset <= septets.size(); ++n)
+        {
+            std::vector<uint8_t> decoded (2 * n + 1, 0xEE);
+            const auto x = transferwords::decodeWords16 (septets.data() + offset, n, decoded.data());
+            uint32_t expectedXor = 0;
+            for (size_t j = 0; j < n; ++j)
+            {
+                const auto w = ReadSeptets (septets.data() + offset, (int) (septets.size() - offset), (int) (3 * j), 3);
+                ASSERT_EQ (decoded[2 * j] | (decoded[2 * j + 1] << 8), (int) (w & 0xFFFF))
+                    << "word " << j << " of " << n << " at offset " << offset;
+                expectedXor ^= w & 0xFFFF;
+            }
+            EXPECT_EQ (decoded[2 * n], 0xEE) << "written past " << n << " words";
+            EXPECT_EQ (x, expectedXor) << n << " words at offset " << offset;
+        }
+}
+
 TEST (PresetDump, OneRecordReadsDumpsOfEverySizeInTurnAndARefusedOneLeavesNoData)
 {
     PRESET_DUMP dump; // reused, as a bank import reads its presets

@@ -242,6 +242,60 @@ TEST_F (ManageAmp, AFailedChannelIsLeftAsItWasAndAFailedWriteStoresNothing)
     }
 }
 
+TEST_F (ManageAmp, ScaledValuesComeBackInTheUnitsTheUnitKeeps)
+{
+    // The unit keeps levels in dB, cuts in kHz and tone controls from 0 to 1.
+    // Knobs and value drop-downs are read as fractions of their range (26) and
+    // go back as fractions (82); index drop-downs and buttons go back in the
+    // unit's own units (9), which their index is. Any other pairing moves the
+    // scaled values, and on firmware before 12 a level written with 9 is a gain.
+    layouts = AmpLayouts ("<EffectLayouts><EditorControls name=\"Amp\"><EffectVariants><EffectVariant>"
+                          "<Page pageNum=\"0\" layout=\"LAYOUT_MIXER0\">"
+                          "<EditorControl type=\"btnSquare\" parameterName=\"DISTORT_BRIGHT\"/>"
+                          "<Parameters><Row><EditorControl type=\"knob\" parameterName=\"DISTORT_DRIVE\"/>"
+                          "<EditorControl type=\"knob\" parameterName=\"DISTORT_LEVEL\"/>"
+                          "<EditorControl type=\"dropdown1\" parameterName=\"DISTORT_HPFREQ\"/>"
+                          "<EditorControl type=\"dropdown1p5\" parameterName=\"DISTORT_TONELOC\"/></Row></Parameters>"
+                          "</Page></EffectVariant></EffectVariants></EditorControls></EffectLayouts>");
+    constexpr uint32_t kLevel = 1, kLowCut = 12, kToneLocation = 20, kBright = 41;
+    const std::map<uint32_t, float> seeded { { kModel, 7.0f }, { kDrive, 0.62f }, { kLevel, -12.5f },
+                                             { kLowCut, 0.35f }, { kToneLocation, 2.0f }, { kBright, 1.0f } };
+    for (const uint8_t firmware : { 9, 12 })
+    {
+        SCOPED_TRACE (testing::Message() << "firmware " << (int) firmware);
+        State ([&] (tk7sim::UnitState& s) {
+            s = tk7sim::UnitState();
+            s.logGeneric = true;
+            s.firmwareMajor = firmware;
+            for (auto& [p, v] : seeded)
+                s.parameters[{ 58, p }] = v;
+            s.channels[58] = 0;
+        });
+        DEVICE_INFO identity = UnitIdentity();
+        identity.firmwareMajor = firmware;
+        Make (MANAGE_JOB_UPDATE_AMP_CHANNELS, identity);
+        thread->AddLocation (0, 7);
+        Run();
+        EXPECT_EQ (DoneFlags(), std::vector<bool> { true });
+        // Each control went out as the pairing says, on every channel.
+        const auto channels = Of (52).size();
+        ASSERT_GT (channels, 0u);
+        EXPECT_EQ (Of (26).size(), 4 * channels);
+        EXPECT_EQ (Of (82).size(), 3 * channels);
+        EXPECT_EQ (Of (9).size(), 2 * channels);
+        // Every value of the page comes back as it was (the amp model is not on it, and the
+        // reset gave it its default).
+        const auto stored = StoredChannel (7, 0);
+        for (auto& [p, v] : seeded)
+        {
+            if (p == kModel)
+                continue;
+            ASSERT_EQ (stored.count (p), 1u) << "parameter " << p;
+            EXPECT_NEAR (stored.at (p), v, 1.0e-4f * std::max (1.0f, std::abs (v))) << "parameter " << p;
+        }
+    }
+}
+
 TEST_F (ManageAmp, AStopWhileValuesGoBackEndsWithoutRestoringOrStoring)
 {
     SeedAmp (2);

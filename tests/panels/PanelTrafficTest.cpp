@@ -2,56 +2,32 @@
 // clock, ticking as the main window does (every 33 ms, each tick's answers in
 // before the next): never the same question again within the panel's period,
 // and no more questions than the period allows.
+#include "panels/LevelingPanel.h"
+#include "panels/MetersPanel.h"
 #include "panels/SceneManagerPanel.h"
 #include "panels/TunerContent.h"
 #include "PanelsTestSupport.h"
-
-#include <map>
-#include <tuple>
+#include "support/RequestPeriods.h"
 
 using namespace panelstest;
+using namespace tk7test;
 
 namespace
 {
-constexpr juce::uint32 kTickMs = 33, kSpanMs = 3000;
-
-/** Every question the unit received, with the panel clock's time of the tick that sent it. */
-struct Asked
-{
-    juce::uint32 at;
-    tk7sim::Generic request;
-};
-
 template <typename TickFn>
-std::vector<Asked> Ticked (PanelFixture& f, TickFn tick)
+std::vector<AskedAt> Ticked (PanelFixture& f, TickFn tick)
 {
-    std::vector<Asked> asked;
-    f.ClearLog();
-    for (juce::uint32 elapsed = 0; elapsed < kSpanMs; elapsed += kTickMs)
-    {
-        f.now += kTickMs;
-        tick();
-        f.Settle();
-        for (auto& q : f.AllRequests())
-            asked.push_back ({ f.now, q });
-        f.ClearLog();
-    }
-    return asked;
-}
-
-/** The shortest time between two equal questions (sub-function, block, parameter, data). */
-juce::uint32 ShortestRepeat (const std::vector<Asked>& asked)
-{
-    std::map<std::tuple<uint32_t, uint32_t, uint32_t, tk7sim::Bytes>, juce::uint32> last;
-    juce::uint32 shortest = kSpanMs;
-    for (auto& a : asked)
-    {
-        const auto key = std::make_tuple (a.request.subFunction, a.request.effect, a.request.parameter, a.request.data);
-        if (auto it = last.find (key); it != last.end())
-            shortest = std::min (shortest, a.at - it->second);
-        last[key] = a.at;
-    }
-    return shortest;
+    return AskedOverSpan (
+        f.now,
+        [&] {
+            tick();
+            f.Settle();
+        },
+        [&] {
+            auto log = f.AllRequests();
+            f.ClearLog();
+            return log;
+        });
 }
 } // namespace
 
@@ -80,7 +56,7 @@ TEST (PanelTraffic, EachOpenPanelKeepsItsPeriodOverAFixedSpanOfItsClock)
         f.SetBlock (1, 62, 4, "Cab");
         f.SetBlock (2, 118, 2, "Drive");
         f.SetBlock (3, 70, 4, "Delay");
-        std::vector<Asked> asked;
+        std::vector<AskedAt> asked;
         if (juce::String (c.panel) == "tuner")
         {
             TunerContent tuner (f.services);
@@ -108,7 +84,72 @@ TEST (PanelTraffic, EachOpenPanelKeepsItsPeriodOverAFixedSpanOfItsClock)
         }
         ASSERT_FALSE (asked.empty()) << c.panel << " asked nothing";
         EXPECT_GE (ShortestRepeat (asked), c.period) << c.panel << " at refresh rate " << c.refreshRate;
-        const size_t periods = kSpanMs / c.period + 1;
-        EXPECT_LE (asked.size(), periods * c.perPeriod) << c.panel << " at refresh rate " << c.refreshRate;
+        EXPECT_LE (asked.size(), AllowedOverSpan (c.period, c.perPeriod)) << c.panel << " at refresh rate " << c.refreshRate;
+    }
+}
+
+// The windows of their own: the I/O meters ask every meter of the enabled
+// sections once a panel period; the leveling window its values at the intake
+// period, the modifiers at the third panel period and its level meters, each
+// once answered, at the first.
+TEST (PanelTraffic, TheMetersAndLevelingWindowsKeepTheirPeriods)
+{
+    struct Rate
+    {
+        int subFunction;
+        juce::uint32 period;
+    };
+    for (int rate : { 1, 3 })
+    {
+        SCOPED_TRACE (testing::Message() << "refresh rate " << rate);
+        const auto r = (juce::uint32) rate;
+        {
+            PanelFixture f;
+            f.config.m_refreshRate = rate;
+            f.config.RecomputeTimings();
+            f.config.m_metersEnabledSections = 0b1111;
+            MetersWindow window (f.services.comm, &f.skin, "TK7-Raze");
+            auto& panel = window.GetPanel();
+            panel.SetClock ([&f] { return f.now; });
+            window.Toggle (17);
+            ASSERT_TRUE (window.isShowing());
+            size_t meters = 0;
+            for (auto& section : panel.m_sections)
+                for (auto& pair : section.pairs)
+                    meters += (pair->first.meterId >= 0 ? 1 : 0) + (pair->second.meterId >= 0 ? 1 : 0);
+            const auto asked = Ticked (f, [&] { panel.Update (0); });
+            ASSERT_FALSE (OfSubFunction (asked, MetersPanel::subFunctionMeter).empty()) << "the meters asked nothing";
+            EXPECT_EQ (OfSubFunction (asked, MetersPanel::subFunctionMeter).size(), asked.size());
+            EXPECT_GE (ShortestRepeat (asked), 33 * r);
+            EXPECT_LE (asked.size(), AllowedOverSpan (33 * r, meters));
+            window.closeButtonPressed();
+        }
+        {
+            PanelFixture f;
+            f.config.m_refreshRate = rate;
+            f.config.RecomputeTimings();
+            f.SetStatus (0, { 58, 62, 42, 43 });
+            PresetLevelingWindow window (f.services.comm, &f.skin, "TK7-Raze", "Save");
+            auto& panel = window.GetPanel();
+            panel.SetClock ([&f] { return f.now; });
+            window.Toggle (17, &f.layouts, f.controls.get());
+            ASSERT_TRUE (window.isShowing());
+            ASSERT_FALSE (panel.m_controls.empty());
+            const auto asked = Ticked (f, [&] { panel.Update (0); });
+            const Rate rates[] = { { 26, 100 * r }, { 131, 100 * r }, { 57, 600 * r }, { 25, 33 * r } };
+            size_t known = 0;
+            for (auto& rt : rates)
+            {
+                const auto of = OfSubFunction (asked, rt.subFunction);
+                known += of.size();
+                EXPECT_GE (ShortestRepeat (of), rt.period) << "sub-function " << rt.subFunction;
+                // At most one question per control and period.
+                EXPECT_LE (of.size(), AllowedOverSpan (rt.period, panel.m_controls.size())) << "sub-function " << rt.subFunction;
+            }
+            EXPECT_FALSE (OfSubFunction (asked, 26).empty()) << "the leveling values were never asked";
+            EXPECT_FALSE (OfSubFunction (asked, 25).empty()) << "the leveling meters were never asked";
+            EXPECT_EQ (known, asked.size()) << "a question of no period";
+            window.closeButtonPressed();
+        }
     }
 }
