@@ -70,6 +70,8 @@ public:
     juce::String m_updateFeedBase { "https://updates.example.invalid/rss/qopzlatbvrenmk/" }; // UPDATE_FEED_BASE
     /** The firmware feed of every product (https only). */
     juce::String m_firmwareFeedUrl { "https://updates.example.invalid/rss/firmware/firmware.xml" }; // FIRMWARE_FEED_URL
+    /** Scheme, host and "/" of the exchange service (https only). */
+    juce::String m_exchangeOrigin { "https://exchange.example.invalid/" }; // KORCHANGE_ORIGIN
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3
