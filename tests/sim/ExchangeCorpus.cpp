@@ -10,6 +10,8 @@ namespace tk7sim
 namespace
 {
 constexpr int kCorpusModel = 17;
+/** The exchange's product code of the corpus model's presets. */
+constexpr int kCorpusProduct = 12;
 constexpr size_t kCabWords = 2048;
 constexpr uint8_t kCabForm = 0x80;
 
@@ -41,7 +43,7 @@ juce::var PresetRecord (int i)
                                        + kWords[i % 10] + " drive; scenes 1-4 go from clean to lead.");
     o->setProperty ("filename", ExchangePresetFileName (i));
     o->setProperty ("setup", i % 8);
-    o->setProperty ("product", 11 + i % 3);
+    o->setProperty ("product", kCorpusProduct);
     return juce::var (o);
 }
 
