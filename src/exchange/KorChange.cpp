@@ -49,10 +49,6 @@ const char* const kStartHidden[] = { "tabPresetBack", "tabCab", "editSearchTerms
 const char* const kClickLabels[] = { "labelSearchText", "labelClearSearchText", "labelFilterText", "labelClearFilterText",
                                      "labelTabOverlayPreset", "labelTabOverlayCab", "labelSearchFields",
                                      "labelSearchSetups", "labelSearchProducts" };
-const char* const kColumnHeaders[] = { "labelColumnHeaderId",     "labelColumnHeaderName",   "labelColumnHeaderGenre",
-                                       "labelColumnHeaderArtist", "labelColumnHeaderFW",     "labelColumnHeaderDate",
-                                       "labelColumnHeaderAuthor", "labelColumnHeaderEchoprint",
-                                       "labelColumnHeaderDownloads" };
 
 template <size_t N>
 bool In (const char* const (&names)[N], const juce::String& name)
@@ -278,6 +274,15 @@ void KorChange::Search (int page, int kind, bool selectFirst)
         return;
     juce::MouseCursor::showWaitCursor();
     kind = m_search.Search (page, kind, Terms(), FilterText());
+    InstallResults (kind, selectFirst);
+    const auto perPage = m_search.State (kind).itemsPerPage;
+    SetupPagination (m_search.Total (CurrentKind()), perPage == kAllResults ? m_search.Total (CurrentKind()) : perPage,
+                     true);
+    juce::MouseCursor::hideWaitCursor();
+}
+
+void KorChange::InstallResults (int kind, bool selectFirst)
+{
     if (auto* table = Table (kind))
     {
         {
@@ -291,10 +296,6 @@ void KorChange::Search (int page, int kind, bool selectFirst)
     }
     SetText (Widget (kind == kindCabs ? "labelTabNumCabs" : "labelTabNumPresets"),
              "(" + juce::String (m_search.Total (kind)) + ")");
-    const auto perPage = m_search.State (kind).itemsPerPage;
-    SetupPagination (m_search.Total (CurrentKind()), perPage == kAllResults ? m_search.Total (CurrentKind()) : perPage,
-                     true);
-    juce::MouseCursor::hideWaitCursor();
 }
 
 void KorChange::SetupPagination (int total, int pageSize, bool keepPage)
@@ -327,15 +328,7 @@ bool KorChange::DownloadItem (int kind, juce::MemoryBlock& data, juce::String& f
     if (! m_search.DownloadItem (kind, SelectedRow(), data, fileName, Terms(), FilterText(), autoAudition))
         return false;
     // The service's counts changed: the page it searched again is installed as a search's would be.
-    const auto current = CurrentKind();
-    if (auto* table = Table (current))
-    {
-        const juce::ScopedLock lock (m_search.ResultsLock());
-        table->InstallResults (m_search.Results (current));
-        table->SetChangeNotice (KorChangeTableListBox::noticeSelectionChanged);
-    }
-    SetText (Widget (current == kindCabs ? "labelTabNumCabs" : "labelTabNumPresets"),
-             "(" + juce::String (m_search.Total (current)) + ")");
+    InstallResults (CurrentKind(), false);
     return true;
 }
 

@@ -105,6 +105,8 @@ private:
     juce::String Terms() const;
     juce::String* FilterText();
     void ShowSelectedDetails();
+    /** Puts the kind's results into its table and its count label. */
+    void InstallResults (int kind, bool selectFirst);
     void SetupPagination (int total, int pageSize, bool keepPage);
     void SetPaginationPage (int page);
     void StartEditing (juce::TextEditor* editor, const char* label, const char* clearLabel);
