@@ -3,6 +3,7 @@
 // table and a paint of the dialog) against the bare fetch of that reply and
 // the framework's parse of it. Target (one run, as a ratio): the dialog's
 // search at most 1.5 times the bare one.
+#include "BenchSupport.h"
 #include "exchange/KorChange.h"
 #include "exchange/KorChangeClient.h"
 #include "net/HttpsFetcher.h"
@@ -40,15 +41,6 @@ void WriteLargeCorpus (const juce::File& root)
         presets->add (copy);
     }
     file.replaceWithText (juce::JSON::toString (corpus));
-}
-
-template <typename Work>
-double MillisecondsOf (int times, Work&& work)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    for (int i = 0; i < times; ++i)
-        work();
-    return (juce::Time::getMillisecondCounterHiRes() - start) / times;
 }
 } // namespace
 
@@ -93,12 +85,12 @@ void BM_ExchangeSearch (benchmark::State& state)
         (void) juce::JSON::parse (net::HttpsFetcher::Fetch (bare).body.toString());
         for (int i = 0; i < rounds; ++i)
         {
-            throughDialog += MillisecondsOf (1, [&] {
+            throughDialog += tk7bench::MillisecondsOf (1, [&] {
                 dialog.Search (1, KorChangeProtocol::kindPresets, true);
                 juce::Graphics g (canvas);
                 dialog.paintEntireComponent (g, true);
             }) / rounds;
-            direct += MillisecondsOf (1, [&] {
+            direct += tk7bench::MillisecondsOf (1, [&] {
                 const auto result = net::HttpsFetcher::Fetch (bare);
                 benchmark::DoNotOptimize (juce::JSON::parse (result.body.toString()));
             }) / rounds;

@@ -83,9 +83,12 @@ TEST_F (ExchangeEndToEnd, SearchPageAuditionStoreAndCabIntoScratchpad3)
     d.GetPicker()->SetResult (PickerWindow::resultChosen, { 5 });
     d.changeListenerCallback (d.GetPicker());
     ASSERT_TRUE (WaitFor ([&] {
-        std::string name;
-        unit.WithState ([&] (tk7sim::UnitState& s) { name = s.presetNames[5]; });
-        return juce::String (name).trim().isNotEmpty() && tk7sim::ExchangePresetName (15).startsWith (juce::String (name).trim());
+        bool stored = false;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            stored = std::find (s.writtenPresets.begin(), s.writtenPresets.end(), 5) != s.writtenPresets.end()
+                     && s.presetData[5] == s.editBuffer;   // the same file as the audition's
+        });
+        return stored;
     }));
 
     // A cab auditioned into scratchpad 3 (bank 4, slot 2).

@@ -4,6 +4,7 @@
 // controls, save to disk, and the picture a player sees.
 #include "exchange/KorChange.h"
 
+#include "ExchangeTestSupport.h"
 #include "sim/ExchangeCorpus.h"
 #include "skin/GlobalConfiguration.h"
 #include "support/HttpsTestService.h"
@@ -18,16 +19,10 @@
 
 using namespace KorChangeProtocol;
 using tk7test::HttpsTestService;
+using exchangetest::FormValue;
 
 namespace
 {
-juce::String FormValue (const juce::String& form, const juce::String& key)
-{
-    for (const auto& field : juce::StringArray::fromTokens (form, "&", ""))
-        if (field.upToFirstOccurrenceOf ("=", false, false) == key)
-            return juce::URL::removeEscapeChars (field.fromFirstOccurrenceOf ("=", false, false));
-    return "<absent>";
-}
 
 /** The dialog with the unit's side recorded. */
 struct RecordingExchange : KorChange

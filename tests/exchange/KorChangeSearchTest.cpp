@@ -4,6 +4,7 @@
 // and the download count and fresh search that follow a download.
 #include "exchange/KorChangeSearch.h"
 
+#include "ExchangeTestSupport.h"
 #include "sim/ExchangeCorpus.h"
 #include "support/HttpsTestService.h"
 
@@ -11,6 +12,7 @@
 
 using namespace KorChangeProtocol;
 using tk7test::HttpsTestService;
+using exchangetest::FormValue;
 using tk7test::ServiceCertificate;
 
 namespace
@@ -20,14 +22,6 @@ namespace
     return s.IsRunning() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << s.Error();
 }
 
-/** One form value as the service decodes it. */
-juce::String FormValue (const juce::String& form, const juce::String& key)
-{
-    for (const auto& field : juce::StringArray::fromTokens (form, "&", ""))
-        if (field.upToFirstOccurrenceOf ("=", false, false) == key)
-            return juce::URL::removeEscapeChars (field.fromFirstOccurrenceOf ("=", false, false));
-    return "<absent>";
-}
 
 struct Corpus
 {
