@@ -644,7 +644,14 @@ void KorChange::SaveSelectedToDisk()
                                                  "*.syx", chosen))
         return;
     if (! chosen.hasFileExtension (kFileExtension))
+    {
+        // The chooser asked about the name as typed; the one written is asked about here.
         chosen = chosen.withFileExtension (chosen.getFileExtension() + kFileExtension);
+        if (chosen.existsAsFile()
+            && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kTitle,
+                                                   chosen.getFileName() + " already exists.\nDo you want to replace it?"))
+            return;
+    }
     const auto error = WriteFileData (chosen, data);
     if (error.isNotEmpty())
         DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kTitle, error);

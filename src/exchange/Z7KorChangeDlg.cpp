@@ -73,6 +73,21 @@ void Z7KorChangeDlg::SendPresetToUnit (const juce::MemoryBlock& data, bool audit
         OpenPresetPicker();
         return;
     }
+    // An audition replaces the edit buffer: with the edited-preset prompt on, an
+    // edited preset is not overwritten without the player's yes.
+    bool edited = false;
+    if (m_deviceManager != nullptr)
+    {
+        const juce::ScopedLock lock (m_deviceManager->statusLock);
+        edited = m_deviceManager->statusValid && m_deviceManager->status.presetEdited != 0;
+    }
+    if (edited && m_ostraConfiguration != nullptr && m_ostraConfiguration->m_promptEdited
+        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, KorChangeProtocol::kTitle,
+                                               "The current preset is edited.\nDo you want to audition this preset?"))
+    {
+        SetControlsEnabled (true);
+        return;
+    }
     // An audition that queues nothing gives the controls back at once: no end
     // event would come for it.
     if (m_deviceManager == nullptr || ! m_deviceManager->ImportPreset (kEditBufferBank, kEditBufferSlot, data))

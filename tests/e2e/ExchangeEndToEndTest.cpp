@@ -97,11 +97,24 @@ TEST_F (ExchangeEndToEnd, SearchPageAuditionStoreAndCabIntoScratchpad3)
     ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "1 of 23"; }));
     d.Details()->m_auditionTarget = 2;
     Notice (KorChangeDetailsComponent::noticeAudition);
-    ASSERT_TRUE (WaitFor ([&] { return ! ControlsOn(); }));
-    ASSERT_TRUE (WaitFor ([&] { return ControlsOn(); }));
+    ASSERT_TRUE (WaitFor ([&] { return Dm().opImportUserCab.active; }));
+    ASSERT_TRUE (WaitFor ([&] { return ! Dm().opImportUserCab.active && ControlsOn(); }));
+    EXPECT_EQ (Dm().opImportUserCab.result, OPERATION_DONE);
     std::string cab;
-    unit.WithState ([&] (tk7sim::UnitState& s) { cab = s.cabNames.count (4 * 1024 + 2) ? s.cabNames[4 * 1024 + 2] : ""; });
-    EXPECT_EQ (juce::String (cab).trim(), juce::String ("Iron 1x12"));
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        // The name is in the header bytes of the cab the unit now holds there.
+        const auto& words = s.cabData[4 * 1024 + 2];
+        for (size_t i = 0; i < 31 && i / 4 < words.size(); ++i)
+            cab += (char) ((words[i / 4] >> (8 * (i % 4))) & 0xFF);
+    });
+    juce::String written;
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        for (const auto& [number, words] : s.cabData)
+            written << number << ":" << (int) words.size() << " ";
+    });
+    EXPECT_EQ (juce::String (cab).trim(), juce::String ("Iron 1x12"))
+        << written << " result " << Dm().opImportUserCab.result << " rows " << (int) d.SearchState().Rows (kindCabs).size()
+        << " tab " << d.SearchState().m_currentTab << " target " << d.Details()->m_auditionTarget;
 
     int counts = 0;
     for (const auto& r : service.Requests())

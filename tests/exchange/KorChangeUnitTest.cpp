@@ -175,3 +175,29 @@ TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)
     EXPECT_FALSE (KorChangeWindow::StateIsOnScreen ("-5000 -5000 1030 680"));
     EXPECT_FALSE (KorChangeWindow::StateIsOnScreen (""));
 }
+
+TEST (KorChangeUnit, AnEditedPresetIsAuditionedOverOnlyWhenThePlayerSaysSo)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    f.config.m_promptEdited = true;
+    {
+        const juce::ScopedLock lock (f.device->statusLock);
+        f.device->statusValid = true;
+        f.device->status.presetEdited = 1;
+    }
+    f.dialogs.answers = { false };
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    EXPECT_FALSE (f.device->opPastePreset.active);
+    EXPECT_TRUE (f.ControlsOn());
+    f.dialogs.answers = { true };
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_TRUE (f.device->opPastePreset.active);
+    f.config.m_promptEdited = false;   // with the prompt off nothing is asked
+    f.Event (DeviceEvent::pastePresetDone);
+    f.device->opPastePreset.active = false;
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_EQ (f.dialogs.questions.size(), 2u);
+    EXPECT_TRUE (f.device->opPastePreset.active);
+}

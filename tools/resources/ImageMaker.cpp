@@ -689,12 +689,15 @@ void makeExchangePictures (Maker& maker, const juce::XmlElement& section)
     using namespace lookimages;
     const auto palette = LookPalette().withColoursOf (section);
     const auto face = maker.getPainter();
-    const auto scaled = [] (int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw) {
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) (w * pictureScale)), juce::jmax (1, (int) (h * pictureScale)), true);
+    const auto drawnAt = [] (float scale, int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw) {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) (w * scale)), juce::jmax (1, (int) (h * scale)), true);
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (pictureScale));
+        g.addTransform (juce::AffineTransform::scale (scale));
         draw (g, (float) w, (float) h);
         return image;
+    };
+    const auto scaled = [&] (int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw) {
+        return drawnAt (pictureScale, w, h, draw);
     };
     const auto bounds = [] (const juce::XmlElement& w) {
         juce::StringArray f;
@@ -710,7 +713,8 @@ void makeExchangePictures (Maker& maker, const juce::XmlElement& section)
     };
     const auto dialog = split (section.getStringAttribute ("backgroudBounds"));
     maker.make (section.getStringAttribute ("backgroundKorChange"), [&] {
-        return scaled (dialog[2].getIntValue(), dialog[3].getIntValue(), [&] (juce::Graphics& g, float, float) { g.fillAll (palette.ground); });
+        // A flat ground gains nothing from a finer picture, and the dialog paints it on every repaint.
+        return drawnAt (1.0f, dialog[2].getIntValue(), dialog[3].getIntValue(), [&] (juce::Graphics& g, float, float) { g.fillAll (palette.ground); });
     });
     maker.make (section.getStringAttribute ("logoKorChange"), [&] {
         const int w = section.getIntAttribute ("logoWidth"), h = section.getIntAttribute ("logoHeight");
@@ -725,7 +729,7 @@ void makeExchangePictures (Maker& maker, const juce::XmlElement& section)
         const auto size = bounds (*w);
         if (name == "searchHeader")
             maker.make (w->getStringAttribute ("image"), [&] {
-                return scaled (w->getIntAttribute ("width"), w->getIntAttribute ("height"), [&] (juce::Graphics& g, float fw, float fh) {
+                return drawnAt (1.0f, w->getIntAttribute ("width"), w->getIntAttribute ("height"), [&] (juce::Graphics& g, float fw, float fh) {
                     g.setColour (sheet.darker (0.25f));
                     g.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 3.0f);
                 });
