@@ -13,6 +13,8 @@
 namespace
 {
 constexpr const char* kPickerSection = "PickerWindowKorChange";
+/** The size the picker's section is laid out for: the main window's design size. */
+constexpr int kPickerDesignWidth = 1280, kPickerDesignHeight = 932;
 constexpr const char* kEmptySlotName = "<EMPTY>";
 constexpr juce::uint32 kEmptySlotColour = 0xFF666666;
 /** Presets per bank in a picked slot value. */
@@ -31,8 +33,14 @@ Z7KorChangeDlg::Z7KorChangeDlg (KorChangeClient& client, SkinManager* skin, Ostr
       m_ostraConfiguration (configuration)
 {
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    // The picker's section is laid out for the main window's design size; in
+    // the smaller exchange window it is scaled down whole, so that its Save
+    // and Cancel stay on the dialog.
     const auto size = GetSkinBounds();
-    m_picker = std::make_unique<PickerWindow> (size.getWidth(), size.getHeight(), kPickerSection, skin, configuration, nullptr);
+    m_picker = std::make_unique<PickerWindow> (kPickerDesignWidth, kPickerDesignHeight, kPickerSection, skin, configuration, nullptr);
+    m_picker->m_scaleFactor = juce::jmin (1.0, size.getWidth() / (double) kPickerDesignWidth,
+                                          size.getHeight() / (double) kPickerDesignHeight);
+    m_picker->ApplyScale (true);
     addChildComponent (*m_picker);
 }
 

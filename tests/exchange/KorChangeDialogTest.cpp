@@ -204,6 +204,13 @@ TEST (KorChangeDialog, SearchRowFilterAndTabs)
     EXPECT_EQ (d.ActiveTable(), d.Table (kindCabs));
     EXPECT_TRUE (d.Details()->m_btnAuditionTo->isVisible());
     EXPECT_FALSE (d.Widget ("labelSearchProducts")->isVisible());
+    const auto cabs = tk7test::SaveScreenshot (d, "exchange-cabs");
+    EXPECT_TRUE (tk7test::HasInk (cabs, tk7test::AreaIn (d, *d.Details()->m_btnAuditionTo)));   // "Scratchpad 1" and the mark
+    EXPECT_TRUE (tk7test::HasInk (cabs, tk7test::AreaIn (d, *d.Details()->m_labelAuditionTo)));
+    // "jazz" in the genre finds no cab: blank rows, "(0)" and "0 of 0".
+    EXPECT_FALSE (tk7test::HasInk (cabs, { 70, 141, 180, 20 }));
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumCabs")->getText(), juce::String ("(0)"));
+    EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("0 of 0"));
     d.removeFromDesktop();
 }
 

@@ -128,6 +128,9 @@ TEST (KorChangeUnit, StoresGoWhereThePickerPoints)
     ASSERT_TRUE (f.service->IsRunning());
     f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
     EXPECT_FALSE (f.device->opPastePreset.active);   // the picker is asked first
+    ASSERT_TRUE (f.dialog->GetPicker()->isVisible());
+    const auto picker = tk7test::SaveScreenshot (*f.dialog, "exchange-store-picker");
+    EXPECT_TRUE (tk7test::HasInk (picker, tk7test::AreaIn (*f.dialog, *f.dialog->GetPicker())));
     f.Pick (130);
     ASSERT_TRUE (f.device->opPastePreset.active);
     EXPECT_EQ (f.device->opPastePreset.destinationBank, 1);
