@@ -17,6 +17,16 @@
 
 namespace tk7bench
 {
+/** The mean milliseconds of `times` runs of the work: for the one-run benchmarks that report ratios. */
+template <typename Work>
+double MillisecondsOf (int times, Work&& work)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < times; ++i)
+        work();
+    return (juce::Time::getMillisecondCounterHiRes() - start) / times;
+}
+
 /** A device manager that takes the unit as an identified TK7 on firmware 12,
     and the control manager over it: what the panel benchmarks build on. */
 struct IdentifiedManagers

@@ -95,15 +95,6 @@ struct PreferencesWorld
     std::unique_ptr<PrefsWorkspaceContent> textBoxes; // the text boxes' factory
 };
 
-template <typename Work>
-double MillisecondsOf (int times, Work&& work)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    for (int i = 0; i < times; ++i)
-        work();
-    return (juce::Time::getMillisecondCounterHiRes() - start) / times;
-}
-
 void BM_OpenPreferences (benchmark::State& state)
 {
     static auto& world = *new PreferencesWorld();
@@ -123,7 +114,7 @@ void BM_OpenPreferences (benchmark::State& state)
         // The first openings and the direct builds take turns, so that a busy machine weighs on both alike.
         for (auto& dialog : dialogs)
         {
-            first += MillisecondsOf (1, [&] {
+            first += tk7bench::MillisecondsOf (1, [&] {
                 dialog->InitializeSkinComponents();
                 dialog->SelectCategory (0);
                 dialog->LoadAllPages();
@@ -131,11 +122,11 @@ void BM_OpenPreferences (benchmark::State& state)
                 dialog->setVisible (true);
             }) / firstOpenings;
             std::vector<std::unique_ptr<juce::Component>> built; // deleted outside the timing, as the dialogs are
-            direct += MillisecondsOf (1, [&] { built = world.BuildDirectly(); }) / firstOpenings;
+            direct += tk7bench::MillisecondsOf (1, [&] { built = world.BuildDirectly(); }) / firstOpenings;
             widgets = built.size();
         }
         auto& shown = *dialogs.front();
-        later = MillisecondsOf (laterOpenings, [&] {
+        later = tk7bench::MillisecondsOf (laterOpenings, [&] {
             shown.setVisible (false);
             shown.LoadAllPages();
             shown.FollowPorts();

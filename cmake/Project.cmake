@@ -97,8 +97,9 @@ if(TK7_BUILD_BENCHMARKS)
   if(TK7_BENCH_SOURCES)
     find_package(benchmark REQUIRED)
     # The window benchmarks share the tests' preparation of a bare X server.
+    # The download and exchange benchmarks use the tests' loopback service.
     add_executable(tk7_benchmarks ${TK7_BENCH_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/WindowManagerAtoms.cpp"
-                   "${CMAKE_SOURCE_DIR}/tests/support/HttpsTestService.cpp") # the download benchmark's loopback service
+                   "${CMAKE_SOURCE_DIR}/tests/support/HttpsTestService.cpp")
     target_include_directories(tk7_benchmarks PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(tk7_benchmarks PRIVATE tk7_core benchmark::benchmark)
     # The reference FFT the portable engine is measured against; the benchmark binary only.

@@ -4,8 +4,10 @@
 #   scripts/run.sh               the editor, with the user's own settings
 #   scripts/run.sh --simulated   the editor against the simulated unit on a
 #                                pseudo-terminal, with a settings folder of its
-#                                own that names that port; the unit stops when
-#                                the editor quits
+#                                own that names that port, and the loopback
+#                                exchange service with its recorded pages (its
+#                                origin and test CA named in the settings); both
+#                                stop when the editor quits
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$(pwd)"
@@ -33,7 +35,8 @@ PORT_LINK="$RUN_DIR/TK7-Simulated"
 rm -f "$PORT_LINK"
 coproc UNIT { exec "$BUILD/tk7_sim_unit" --link "$PORT_LINK"; }
 UNIT_PID=$UNIT_PID
-trap 'kill "$UNIT_PID" 2>/dev/null || true; wait "$UNIT_PID" 2>/dev/null || true' EXIT
+EXCHANGE_PID=""
+trap 'kill "$UNIT_PID" $EXCHANGE_PID 2>/dev/null || true; wait "$UNIT_PID" $EXCHANGE_PID 2>/dev/null || true' EXIT
 PORT=""
 while read -r -t 10 word path <&"${UNIT[0]}"; do
   if [ "$word" = "PORT" ]; then PORT="$path"; break; fi
@@ -58,5 +61,45 @@ with open(path, "w") as f:
     f.write('  <VALUE name="CHECK_FOR_UPDATE" val="0"/>\n</PROPERTIES>\n')
 PY
 fi
+
+# The loopback exchange service: recorded pages written by the simulated
+# unit's builders, a test CA and a 127.0.0.1 certificate made here, so nothing
+# in the tree expires and the editor verifies the peer as it always does.
+EXCHANGE_DIR="$RUN_DIR/exchange"
+rm -rf "$EXCHANGE_DIR"
+mkdir -p "$EXCHANGE_DIR/root"
+"$BUILD/tk7_sim_unit" --write-exchange-corpus "$EXCHANGE_DIR/root"
+(
+  cd "$EXCHANGE_DIR"
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem -days 2 \
+    -subj "/CN=TK7 Test CA" -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+  openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout service.key -out service.csr \
+    -subj "/CN=TK7 test service" 2>/dev/null
+  printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' > service.ext
+  openssl x509 -req -in service.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile service.ext \
+    -out service.pem 2>/dev/null
+)
+coproc EXCHANGE { exec python3 tests/support/https_test_service.py --cert "$EXCHANGE_DIR/service.pem" \
+  --key "$EXCHANGE_DIR/service.key" --root "$EXCHANGE_DIR/root" --log "$EXCHANGE_DIR/requests.log"; }
+EXCHANGE_PID=$EXCHANGE_PID
+EXCHANGE_PORT=""
+read -r -t 10 EXCHANGE_PORT <&"${EXCHANGE[0]}" || true
+if [ -z "$EXCHANGE_PORT" ]; then
+  echo "The exchange service did not start." >&2
+  exit 1
+fi
+python3 - "$SETTINGS" "https://127.0.0.1:$EXCHANGE_PORT/" "$EXCHANGE_DIR/ca.pem" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+path, origin, ca = sys.argv[1:4]
+tree = ET.parse(path)
+root = tree.getroot()
+for name, value in (("KORCHANGE_ORIGIN", origin), ("HTTPS_CA_FILE", ca)):
+    entry = next((v for v in root.findall("VALUE") if v.get("name") == name), None)
+    if entry is None:
+        entry = ET.SubElement(root, "VALUE", name=name)
+    entry.set("val", value)
+tree.write(path, encoding="UTF-8", xml_declaration=True)
+PY
 
 HOME="$RUN_DIR/home" TK7_EXTRA_SERIAL_PORTS="$PORT" "$BUILD/TK7-Raze" "${ARGS[@]}"

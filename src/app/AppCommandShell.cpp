@@ -1,9 +1,13 @@
 #include "app/AppCommandShell.h"
 
+#include "exchange/KorChange.h"
+#include "exchange/KorChangeWindow.h"
+
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
 
@@ -94,6 +98,22 @@ void AppCommandShell::ShowDevicePicker()
     const auto outFilter = configuration != nullptr ? configuration->m_defaultMidiOut : juce::String ("TK7");
     picker->m_transport = transport;
     picker->Open (inFilter, outFilter, transport);
+}
+
+void AppCommandShell::ShowExchange()
+{
+    auto* window = m_content.m_korChangeWindow.get();
+    auto* dm = m_content.m_deviceManager;
+    if (window == nullptr || window->GetDialog() == nullptr || dm == nullptr)
+        return;
+    auto& dialog = *window->GetDialog();
+    // The products the exchange offers this family's presets for.
+    dialog.m_productModelIds = { 16, 17, 18 };
+    const auto scratchpads = dm->scratchpadCabNames.GetCount();
+    dialog.Show (&dm->deviceInfo, scratchpads > 0 ? scratchpads : KorChangeDetailsComponent::kDefaultAuditionTargets,
+                 (int16_t) (m_content.m_configuration != nullptr ? m_content.m_configuration->m_presetNumberOffset : 0));
+    window->setVisible (true);
+    window->toFront (true);
 }
 
 void AppCommandShell::ShowPreferences()

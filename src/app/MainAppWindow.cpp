@@ -1,5 +1,8 @@
 #include "app/MainAppWindow.h"
 
+#include "exchange/KorChange.h"
+#include "exchange/KorChangeWindow.h"
+
 #include "app/AppCommandShell.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
@@ -144,6 +147,7 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     m_content = content;
     m_deviceEnumerator = content != nullptr ? content->m_deviceEnumerator.get() : nullptr;
     m_pausedComm = content != nullptr ? content->m_pausedComm.get() : nullptr;
+    m_korChangeWindow = content != nullptr ? content->m_korChangeWindow.get() : nullptr;
     m_controlUnit = content != nullptr ? content->m_controlUnit.get() : nullptr;
 
     // The control bar leads the connection steps and the panel phase. It
@@ -186,6 +190,21 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     }
     m_effectEditor = content != nullptr ? content->m_effectEditor.get() : nullptr;
     AddEditorSteps();
+
+    // The exchange closes, its search reset, when the unit goes away.
+    if (content != nullptr && ! m_korChangeStepAdded)
+    {
+        m_korChangeStepAdded = true;
+        m_connectionSteps.push_back ([this] (bool connected) {
+            if (m_korChangeWindow != nullptr && m_korChangeConnected && ! connected)
+            {
+                if (auto* dialog = m_korChangeWindow->GetDialog())
+                    dialog->ResetSearch (true);
+                m_korChangeWindow->closeButtonPressed();
+            }
+            m_korChangeConnected = connected;
+        });
+    }
 
     // The preferences show which ports are open.
     if (content != nullptr && ! m_preferencesStepAdded)

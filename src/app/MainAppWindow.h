@@ -14,6 +14,7 @@
 #include <memory>
 
 class MainContentComponent;
+class KorChangeWindow;
 class TK7ControlUnitContent;
 class GridUnitContent;
 class TK7EffectEditorContent;
@@ -159,6 +160,9 @@ public:
     UpdateEndpoints GetUpdateEndpoints() const;
     /** Ends the current interface task (called by whoever carried it out). */
     void EndUiTask (int task);
+    /** After a blocking call of the message thread (a network request): the
+        time it took is neither a tick gap nor sleep. */
+    void RestartTickGapClock() { m_lastTickWallTime = m_clocks.wallClock(); }
 
     /** At each intake of a valid status: the current preset moves to the front
         of the recent list, and a name reported unchanged by two intakes in a
@@ -218,6 +222,9 @@ public:
     DeviceEnumerator* m_deviceEnumerator = nullptr;
     TK7ControlUnitContent* m_controlUnit = nullptr;
     PausedCommContent* m_pausedComm = nullptr;
+    KorChangeWindow* m_korChangeWindow = nullptr;
+    bool m_korChangeConnected = false;
+    bool m_korChangeStepAdded = false;
     GridUnitContent* m_gridUnit = nullptr;
     bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
     bool m_panelStepsAdded = false; // those of the quick build, amp pop-up, leveling and meters

@@ -1,5 +1,9 @@
 #include "app/MainContentComponent.h"
 
+#include "exchange/KorChangeClient.h"
+#include "exchange/KorChangeWindow.h"
+#include "exchange/Z7KorChangeDlg.h"
+
 #include "app/GridShellHost.h"
 #include "model/BlockLibraryTK7.h"
 
@@ -522,6 +526,10 @@ MainContentComponent::~MainContentComponent()
         if (m_levelingWindow != nullptr && m_levelingWindow->isVisible())
             m_configuration->m_levelingWindowState = m_levelingWindow->getWindowStateAsString();
     }
+    if (m_korChangeWindow != nullptr && m_korChangeWindow->isVisible())
+        m_korChangeWindow->closeButtonPressed();   // keeps its place for the next start
+    m_korChangeWindow.reset();
+    m_exchangeClient.reset();
     m_levelingWindow.reset();
     m_metersWindow.reset();
     m_controlManager.reset();
@@ -778,6 +786,14 @@ void MainContentComponent::CreateChildComponents()
             m_controlManager->LoadGenericControls (m_skinManager);
             m_levelingControls = m_controlManager.get();
         }
+
+        m_exchangeClient = std::make_unique<KorChangeClient> (m_configuration->m_exchangeOrigin, m_configuration->m_httpsCaFile);
+        if (m_mainWindow != nullptr)
+            m_exchangeClient->SetAfterBlockingCall ([window = m_mainWindow] { window->RestartTickGapClock(); });
+        m_korChangeWindow = std::make_unique<KorChangeWindow> (
+            std::make_unique<Z7KorChangeDlg> (*m_exchangeClient, m_skinManager, m_configuration, m_deviceManager,
+                                              controlManager != nullptr ? controlManager : m_levelingControls),
+            m_configuration);
     }
 
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };

@@ -34,6 +34,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 class MainAppWindow;
+class KorChangeClient;
+class KorChangeWindow;
 class AppCommandShell;
 class OstraCommandTarget;
 class TK7DeviceManager;
@@ -155,6 +157,9 @@ public:
     /** The two top-level windows of the content: built at start-up, shown by their commands. */
     std::unique_ptr<MetersWindow> m_metersWindow;
     std::unique_ptr<PresetLevelingWindow> m_levelingWindow;
+    /** The exchange's window and its connection to the service. */
+    std::unique_ptr<KorChangeClient> m_exchangeClient;
+    std::unique_ptr<KorChangeWindow> m_korChangeWindow;
     /** The parameter controls of the leveling window. */
     std::unique_ptr<OstraControlManager> m_controlManager;
     OstraControlManager* m_levelingControls = nullptr;

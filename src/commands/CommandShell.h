@@ -94,6 +94,8 @@ public:
     /** Clears the stage and shows the preferences, built on their first opening
         and set from the settings and the ports. */
     virtual void ShowPreferences() {}
+    /** Command 1310: opens the exchange window for the unit (its preset names complete). */
+    virtual void ShowExchange() {}
     /** The picker's broadcaster, which the target listens to; none without one. */
     virtual juce::ChangeBroadcaster* GetDevicePicker() { return nullptr; }
     /** 1 shown, 2 a unit chosen, 3 closed; 0 otherwise. */

@@ -85,6 +85,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::tuner, Cmd::tuner, HANDLER (ShowTuner()) },
     { Cmd::showAvailableDevices, Cmd::showAvailableDevices, SHELL (ShowDevicePicker()) },
     { Cmd::preferences, Cmd::preferences, HANDLER (ShowPreferences()) },
+    { Cmd::korChange, Cmd::korChange, HANDLER (ShowExchange()) },
     { Cmd::fullScreen, Cmd::fullScreen, SHELL (SetFullScreen()) },
     { Cmd::normalSize, Cmd::normalSize, SHELL (SetNormalSize()) },
     { Cmd::pauseCommunications, Cmd::pauseCommunications, SHELL (RequestPauseToggle()) },
@@ -319,6 +320,24 @@ void OstraCommandTarget::ShowPreferences()
         m_shell->ShowPreferences();
 }
 
+void OstraCommandTarget::ShowExchange()
+{
+    if (m_deviceManager == nullptr || m_shell == nullptr || ! m_shell->HasMainWindow() || ! m_deviceManager->identified)
+        return;
+    juce::StringArray names;
+    m_deviceManager->GetPresetNames (names, false);
+    if (names.size() == m_deviceManager->GetPresetCount())
+    {
+        m_openExchangePending = false;
+        m_shell->ShowExchange();
+        return;
+    }
+    // The exchange stores into slots by name: read the names, then come back.
+    m_openExchangePending = true;
+    if (! m_deviceManager->opRefreshPresetNames.active)
+        m_deviceManager->PushOperation (&m_deviceManager->opRefreshPresetNames);
+}
+
 void OstraCommandTarget::UpdateTooltipWindow()
 {
     if (m_shell != nullptr)
@@ -424,6 +443,8 @@ void OstraCommandTarget::OnDeviceEvent()
                 picker->SetControlsEnabled (true);
             if (m_pickerPurpose != PickerPurpose::none)
                 ShowPresetPicker();
+            if (m_openExchangePending)
+                ShowExchange();
             m_commandsEnabled = true;
             return;
         case DeviceEvent::refreshNamModelsDone:

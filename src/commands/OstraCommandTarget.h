@@ -194,6 +194,8 @@ public:
     void ToggleSwitchLayoutEditor();
     void ShowPerformControls();
     void ShowPreferences();
+    /** Opens the exchange once the unit's preset names are all known, reading them first when not. */
+    void ShowExchange();
     void UpdateTooltipWindow();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();

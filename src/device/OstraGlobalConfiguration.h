@@ -76,6 +76,8 @@ public:
     /** The key that restores a container installer ("exponent,modulus" in
         hexadecimal); empty restores nothing. Never logged or shown. */
     juce::String m_installerKey;             // INSTALLER_KEY, saved only when not empty
+    /** Scheme, host and "/" of the exchange service (https only). */
+    juce::String m_exchangeOrigin { "https://exchange.example.invalid/" }; // KORCHANGE_ORIGIN
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3

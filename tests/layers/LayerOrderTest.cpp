@@ -20,7 +20,7 @@ namespace
 const std::vector<std::string> kLayerOrder = { "skin",   "net",    "link",     "model",  "device", "media",
                                                "widgets", "controls", "files",  "grid",   "editor",
                                                "commands", "panels",  "manager", "footctl", "prefs", "songs",
-                                               "updates", "app", "tool" };
+                                               "updates", "exchange", "app", "tool" };
 
 int LayerOf (const std::string& folder)
 {

@@ -1,6 +1,10 @@
 // tk7_sim_unit: the simulated unit as a program on a pseudo-terminal.
 //
 //   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH]
+//   tk7_sim_unit --write-exchange-corpus DIR
+//
+// The second form writes the loopback exchange service's recorded pages and
+// their files under DIR and ends.
 //
 // The unit holds the demonstration's presets. With --log, every generic request
 // is written to the file as it is answered, one line each: milliseconds since
@@ -12,6 +16,7 @@
 // process that started it ends. Point TK7_EXTRA_SERIAL_PORTS at the path so the
 // editor lists it.
 #include "sim/DemoUnit.h"
+#include "sim/ExchangeCorpus.h"
 #include "sim/PtyUnit.h"
 
 #include <csignal>
@@ -53,6 +58,8 @@ int main (int argc, char** argv)
             name = value;
         else if (arg == "--log")
             logPath = value;
+        else if (arg == "--write-exchange-corpus")
+            return tk7sim::WriteExchangeCorpus (juce::File::getCurrentWorkingDirectory().getChildFile (value)) ? 0 : 1;
         else
             return Usage();
     }

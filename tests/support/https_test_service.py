@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """A loopback HTTPS service for the network tests.
 
-Serves the files of --root and a failure mode per path under /mode/. Prints
+Serves the files of --root and a failure mode per path under /mode/ (the
+mode's name is the second path part, so an origin ending in /mode/NAME/
+fails every request in that way). With a recorded exchange corpus under
+--root (kor-edit/corpus.json) it also answers the exchange's search and
+download-count forms, searching and paging the corpus. Prints
 the chosen port on its first line of output, logs each request (method,
 path, body) as one JSON line to --log, and ends on SIGTERM or when its
 standard input closes.
@@ -15,6 +19,17 @@ import ssl
 import sys
 import threading
 import time
+import urllib.parse
+
+# Which corpus keys each search field code looks in (0: all of them).
+SEARCH_FIELDS = {
+    1: ("name",),
+    2: ("description",),
+    3: ("author",),
+    4: ("artist", "song"),
+    5: ("genre",),
+}
+ALL_FIELDS = ("name", "description", "author", "artist", "song", "genre", "cabtype")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -44,12 +59,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.record(b"")
+        self.posted = b""
         self.answer()
 
     def do_POST(self):
         size = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(size) if size > 0 else b""
         self.record(body)
+        self.posted = body
         self.answer()
 
     def answer(self):
@@ -72,7 +89,58 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.mode(parts[1])
         if len(parts) >= 2 and parts[0] in ("nolength", "slow"):
             return self.serve_file("/" + "/".join(parts[1:]), parts[0])
-        return self.serve_file(path)
+        if self.command == "POST" and path == "/kor-edit/search2.php":
+            return self.search()
+        if self.command == "POST" and path == "/kor-edit/dl-count.php":
+            return self.reply(200, b'{"success":true,"message":"Download counted"}')
+        return self.serve_file(urllib.parse.unquote(path))
+
+    def corpus(self):
+        root = self.server.root
+        name = os.path.join(root, "kor-edit", "corpus.json") if root else ""
+        if not name or not os.path.isfile(name):
+            return None
+        with open(name, encoding="utf-8") as f:
+            return json.load(f)
+
+    def search(self):
+        corpus = self.corpus()
+        if corpus is None:
+            return self.reply(404, b'{"error":"no corpus"}')
+        form = dict(urllib.parse.parse_qsl(self.posted.decode("utf-8"), keep_blank_values=True))
+        kind = "cabs" if form.get("searchType") == "cab" else "presets"
+        rows = corpus[kind]
+        terms = form.get("terms", "").lower()
+        if terms:
+            keys = SEARCH_FIELDS.get(int(form.get("field", "0") or 0), ALL_FIELDS)
+            rows = [r for r in rows if any(terms in str(r.get(k, "")).lower() for k in keys)]
+        if kind == "presets":
+            setup = int(form.get("setup", "0") or 0)
+            product = int(form.get("product", "0") or 0)
+            if setup:
+                rows = [r for r in rows if r.get("setup") == setup]
+            if product:
+                rows = [r for r in rows if r.get("product") == product]
+        text = form.get("filterText", "").lower()
+        if text:
+            rows = [r for r in rows if any(text in str(r.get(k, "")).lower() for k in ALL_FIELDS)]
+        if form.get("sortBy"):
+            key = form["sortBy"]
+            rows = sorted(rows, key=lambda r: r.get(key, ""),
+                          reverse=form.get("isSortedForwards") != "1")
+        per_page = int(form.get("itemsPerPage", "15") or 0)
+        page = max(1, int(form.get("pageNumber", "1") or 1))
+        total = len(rows)
+        if per_page > 0:
+            pages = (total + per_page - 1) // per_page
+            rows = rows[(page - 1) * per_page: page * per_page]
+        else:
+            pages = 1
+        keys = ("id", "author", "name", "date", "downloads", "echoprint", "description", "filename")
+        keys += ("cabtype", "finepoint", "live") if kind == "cabs" else ("fw", "genre", "artist", "song", "instrument")
+        results = [{k: r[k] for k in keys if k in r} for r in rows]
+        body = json.dumps({"totalPages": pages, "totalResults": total, "results": results})
+        return self.reply(200, body.encode("utf-8"))
 
     def mode(self, name):
         big = self.server.big_size
@@ -121,6 +189,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, b'{"results": [1, 2,')
         if name == "deepjson":
             return self.reply(200, b"[" * 5000 + b"]" * 5000)
+        if name == "deepobject":
+            return self.reply(200, b'{"totalResults":1,"results":' + b"[" * 5000 + b"]" * 5000 + b"}")
+        if name == "notobject":
+            return self.reply(200, b'[{"totalResults":3}]')
         if name == "redirect-http":
             self.send_response(302)
             self.send_header("Location", "http://127.0.0.1:%d/ok" % self.server.server_address[1])
@@ -162,6 +234,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that hangs up on a capped or refused body is expected.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, ssl.SSLError)):
+            super().handle_error(request, client_address)
 
 
 def main():

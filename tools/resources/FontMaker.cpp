@@ -50,12 +50,28 @@ juce::Typeface::Ptr loadFace (const juce::File& file)
     return face;
 }
 
-// The symbol face of the menu-arrow labels draws an arrow at this code point.
-constexpr juce::juce_wchar menuArrowChar = 0x00C9;
-const char* const menuArrowFace = "_fdn_demi.stf";
-
-bool buildTypeface (const juce::File& source, const juce::File& target, bool withMenuArrow)
+// Symbol faces draw a drop-down arrow in place of one letter: the menu-arrow
+// labels' face at U+00C9, and the face of the exchange's drop-down buttons
+// ("15  " followed by the mark) at U+00D6.
+struct ArrowFace
 {
+    const char* entry;
+    juce::juce_wchar arrowChar;
+};
+constexpr ArrowFace arrowFaces[] = { { "_fdn_demi.stf", 0x00C9 }, { "_luSym.stf", 0x00D6 } };
+
+/** The arrow's code point in the entry's face, or 0 when it has none. */
+juce::juce_wchar arrowCharOf (const juce::String& entry)
+{
+    for (const auto& f : arrowFaces)
+        if (entry == f.entry)
+            return f.arrowChar;
+    return 0;
+}
+
+bool buildTypeface (const juce::File& source, const juce::File& target, juce::juce_wchar menuArrowChar)
+{
+    const bool withMenuArrow = menuArrowChar != 0;
     auto face = loadFace (source);
 
     if (face == nullptr)
@@ -144,7 +160,7 @@ int main (int argc, char** argv)
             continue;
         }
 
-        if (! buildTypeface (source, outFolder.getChildFile (entry), entry == menuArrowFace))
+        if (! buildTypeface (source, outFolder.getChildFile (entry), arrowCharOf (entry)))
             return tk7tools::fail ("cannot build " + entry + " from " + source.getFullPathName());
     }
 

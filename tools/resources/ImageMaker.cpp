@@ -722,6 +722,118 @@ void makeBrowserPictures (Maker& maker, const juce::XmlElement& section)
     }
 }
 
+/** The exchange dialog's pictures, each the size its widget or attribute
+    gives: the dialog's ground, our own "Kor-Change" word mark, the bar behind
+    the filter row, the tabs (front and back), the tab icons, the frames of the
+    search, filter and selector fields, and the close and help buttons. */
+void makeExchangePictures (Maker& maker, const juce::XmlElement& section)
+{
+    using namespace lookimages;
+    const auto palette = LookPalette().withColoursOf (section);
+    const auto face = maker.getPainter();
+    const auto drawnAt = [] (float scale, int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw) {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, (int) (w * scale)), juce::jmax (1, (int) (h * scale)), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        draw (g, (float) w, (float) h);
+        return image;
+    };
+    const auto scaled = [&] (int w, int h, const std::function<void (juce::Graphics&, float, float)>& draw) {
+        return drawnAt (pictureScale, w, h, draw);
+    };
+    const auto bounds = [] (const juce::XmlElement& w) {
+        juce::StringArray f;
+        f.addTokens (w.getStringAttribute ("bounds"), ",", {});
+        return juce::Point<int> (f[2].getIntValue(), f[3].getIntValue());
+    };
+    const juce::Colour sheet = juce::Colour::fromString (section.getStringAttribute ("sheet", "ffb3b4b5"));
+
+    const auto split = [] (const juce::String& t) {
+        juce::StringArray f;
+        f.addTokens (t, ",", {});
+        return f;
+    };
+    const auto dialog = split (section.getStringAttribute ("backgroudBounds"));
+    maker.make (section.getStringAttribute ("backgroundKorChange"), [&] {
+        // A flat ground gains nothing from a finer picture, and the dialog paints it on every repaint.
+        return drawnAt (1.0f, dialog[2].getIntValue(), dialog[3].getIntValue(), [&] (juce::Graphics& g, float, float) { g.fillAll (palette.ground); });
+    });
+    maker.make (section.getStringAttribute ("logoKorChange"), [&] {
+        const int w = section.getIntAttribute ("logoWidth"), h = section.getIntAttribute ("logoHeight");
+        return scaled (w, h, [&] (juce::Graphics& g, float fw, float fh) {
+            g.setColour (palette.accent);
+            g.fillPath (face.textPath ("Kor-Change", fh * 0.62f, fw * 0.5f, fh * 0.5f, fw - 8.0f));
+        });
+    });
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = w->getStringAttribute ("name");
+        const auto size = bounds (*w);
+        if (name == "searchHeader")
+            maker.make (w->getStringAttribute ("image"), [&] {
+                return drawnAt (1.0f, w->getIntAttribute ("width"), w->getIntAttribute ("height"), [&] (juce::Graphics& g, float fw, float fh) {
+                    g.setColour (sheet.darker (0.25f));
+                    g.fillRoundedRectangle (0.0f, 0.0f, fw, fh, 3.0f);
+                });
+            });
+        for (const char* attribute : { "upImage", "overImage", "downImage" })
+        {
+            const auto state = StateOfAttribute (attribute);
+            const auto file = w->getStringAttribute (attribute);
+            if (file.isEmpty())
+                continue;
+            maker.make (file, [&] {
+                return scaled (size.x, size.y, [&] (juce::Graphics& g, float fw, float fh) {
+                    const auto ink = state == ButtonState::up ? palette.ink : palette.inkBright;
+                    if (name == "tabPreset" || name == "tabCab" || name == "tabPresetBack" || name == "tabCabBack")
+                    {
+                        const bool front = ! name.endsWith ("Back");
+                        juce::Path tab;
+                        tab.addRoundedRectangle (0.0f, 0.0f, fw, fh + 6.0f, 5.0f, 5.0f, true, true, false, false);
+                        g.setColour (front ? sheet.darker (0.25f) : palette.hover);
+                        g.fillPath (tab);
+                    }
+                    else if (name == "iconPresets")
+                    {
+                        g.setColour (palette.ground);
+                        g.fillRoundedRectangle (1.0f, 2.0f, fw - 2.0f, fh - 4.0f, 2.0f);
+                        g.setColour (palette.accent);
+                        g.fillEllipse (fw * 0.3f, fh * 0.35f, fw * 0.4f, fh * 0.3f);
+                    }
+                    else if (name == "iconCabs")
+                    {
+                        g.setColour (palette.ground);
+                        g.fillRect (1.0f, 1.0f, fw - 2.0f, fh - 2.0f);
+                        g.setColour (palette.ink);
+                        g.drawEllipse (fw * 0.2f, fh * 0.2f, fw * 0.6f, fh * 0.6f, 1.2f);
+                    }
+                    else if (name == "closeSmallX")
+                    {
+                        g.setColour (ink);
+                        g.drawLine (3.0f, 3.0f, fw - 3.0f, fh - 3.0f, 1.8f);
+                        g.drawLine (fw - 3.0f, 3.0f, 3.0f, fh - 3.0f, 1.8f);
+                    }
+                    else if (name == "helpSearch")
+                    {
+                        g.setColour (state == ButtonState::up ? palette.hover : palette.accent);
+                        g.fillEllipse (0.5f, 0.5f, fw - 1.0f, fh - 1.0f);
+                        g.setColour (palette.inkBright);
+                        g.fillPath (face.textPath ("?", fh * 0.8f, fw * 0.5f, fh * 0.5f, fw));
+                    }
+                    else
+                    {
+                        // A field's frame: light ground, a rim that lights up under the mouse.
+                        g.setColour (juce::Colour (0xfff2f2f2));
+                        g.fillRoundedRectangle (0.5f, 0.5f, fw - 1.0f, fh - 1.0f, 3.0f);
+                        g.setColour (state == ButtonState::up ? palette.hover : palette.accent);
+                        g.drawRoundedRectangle (0.5f, 0.5f, fw - 1.0f, fh - 1.0f, 3.0f, 1.0f);
+                    }
+                });
+            });
+        }
+    }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -744,6 +856,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeBrowserPictures (maker, *child);
         else if (child->hasTagName ("AutoUpdateSkin") || child->hasTagName ("FirmwareUpdateSkin"))
             makeUpdateButtons (maker, *child);
+        else if (child->hasTagName ("KorChangeDlg"))
+            makeExchangePictures (maker, *child);
         else
             walk (maker, *child);
     }

@@ -1,0 +1,67 @@
+#include "exchange/KorChangeWindow.h"
+
+#include "exchange/KorChange.h"
+#include "skin/GlobalConfiguration.h"
+
+KorChangeWindow::KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfiguration* configuration)
+    : juce::DocumentWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton),
+      m_dialog (std::move (dialog)),
+      m_configuration (configuration)
+{
+    setResizable (false, false);
+    setUsingNativeTitleBar (false);
+    if (m_dialog != nullptr)
+    {
+        // The title bar closes the window; the dialog's own small close button is not needed.
+        if (auto* close = m_dialog->Widget ("closeSmallX"))
+        {
+            close->setVisible (false);
+            close->setEnabled (false);
+        }
+        const auto border = getContentComponentBorder();
+        const int width = m_dialog->getWidth() + border.getLeftAndRight();
+        const int height = m_dialog->getHeight() + border.getTopAndBottom();
+        setSize (width, height);
+        if (auto* constrainer = getConstrainer())
+            constrainer->setSizeLimits (width, height, width, height);
+        setContentNonOwned (m_dialog.get(), true);
+    }
+    if (m_configuration != nullptr && StateIsOnScreen (m_configuration->m_exchangeWindowState))
+        restoreWindowStateFromString (m_configuration->m_exchangeWindowState);
+}
+
+KorChangeWindow::~KorChangeWindow()
+{
+    clearContentComponent();
+    m_dialog.reset();
+}
+
+bool KorChangeWindow::StateIsOnScreen (const juce::String& state)
+{
+    if (state.isEmpty())
+        return false;
+    // The framework's state text: an optional "fs " then x y width height.
+    auto tokens = juce::StringArray::fromTokens (state.trim(), false);
+    tokens.removeEmptyStrings();
+    if (tokens[0] == "fs")
+        tokens.remove (0);
+    if (tokens.size() < 4)
+        return false;
+    const juce::Rectangle<int> r (tokens[0].getIntValue(), tokens[1].getIntValue(), tokens[2].getIntValue(),
+                                  tokens[3].getIntValue());
+    if (r.isEmpty())
+        return false;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        if (display.userArea.intersects (r))
+            return true;
+    return false;
+}
+
+void KorChangeWindow::closeButtonPressed()
+{
+    if (m_configuration != nullptr)
+        m_configuration->m_exchangeWindowState = getWindowStateAsString();
+    if (m_dialog != nullptr)
+        m_dialog->Close();
+    setVisible (false);
+}

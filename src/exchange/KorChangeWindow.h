@@ -1,0 +1,28 @@
+#pragma once
+// The exchange's own window: a fixed-size document window around the dialog,
+// closed from its title bar. Its place is saved when it closes (and when the
+// application quits while it shows) and restored only onto a visible screen.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class KorChange;
+class GlobalConfiguration;
+
+class KorChangeWindow : public juce::DocumentWindow
+{
+public:
+    /** `dialog` is owned by the window; `configuration` is borrowed. */
+    KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfiguration* configuration);
+    ~KorChangeWindow() override;
+
+    /** Saves the window's state, closes the dialog and hides the window. */
+    void closeButtonPressed() override;
+
+    KorChange* GetDialog() const noexcept { return m_dialog.get(); }
+
+    /** Whether a saved state text puts the window onto one of the screens. */
+    static bool StateIsOnScreen (const juce::String& state);
+
+private:
+    std::unique_ptr<KorChange> m_dialog;
+    GlobalConfiguration* m_configuration;
+};

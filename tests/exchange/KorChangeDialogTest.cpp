@@ -1,0 +1,265 @@
+// The exchange dialog from the editor's skin against the loopback service:
+// the first Show's searches, the search row, paging with previous and next,
+// results per page, filters on focus loss, tabs, auditions that disable the
+// controls, save to disk, and the picture a player sees.
+#include "exchange/KorChange.h"
+
+#include "ExchangeTestSupport.h"
+#include "sim/ExchangeCorpus.h"
+#include "skin/GlobalConfiguration.h"
+#include "support/HttpsTestService.h"
+#include "support/MessageLoop.h"
+#include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
+#include "support/WidgetGallery.h"
+#include "widgets/ORNPaginationComponent.h"
+#include "widgets/ORNPaintedButton.h"
+
+#include <gtest/gtest.h>
+
+using namespace KorChangeProtocol;
+using tk7test::HttpsTestService;
+using exchangetest::FormValue;
+
+namespace
+{
+
+/** The dialog with the unit's side recorded. */
+struct RecordingExchange : KorChange
+{
+    using KorChange::KorChange;
+    struct Sent
+    {
+        int kind;
+        bool audition;
+        int target;
+        size_t bytes;
+    };
+    std::vector<Sent> sent;
+    void SendPresetToUnit (const juce::MemoryBlock& data, bool audition) override { sent.push_back ({ kindPresets, audition, 0, data.getSize() }); }
+    void SendCabToUnit (const juce::MemoryBlock& data, bool audition, uint16_t target) override
+    {
+        sent.push_back ({ kindCabs, audition, target, data.getSize() });
+    }
+};
+
+struct Fixture
+{
+    juce::TemporaryFile root;
+    tk7test::EditorSkin skin;
+    tk7test::RecordingDialogs dialogs;
+    GlobalConfiguration configuration { {}, {}, {} };
+    std::unique_ptr<HttpsTestService> service;
+    std::unique_ptr<KorChangeClient> client;
+    std::unique_ptr<RecordingExchange> dialog;
+
+    Fixture()
+    {
+        EXPECT_TRUE (tk7sim::WriteExchangeCorpus (root.getFile()));
+        service = std::make_unique<HttpsTestService> (tk7test::ServiceCertificate::trusted, root.getFile());
+        client = std::make_unique<KorChangeClient> (service->Url ("/"), HttpsTestService::CaFile().getFullPathName());
+        dialog = std::make_unique<RecordingExchange> (*client, &skin.skin, &configuration);
+        dialog->SearchState().m_productModelId = 17;   // the corpus's presets are the TK7's
+    }
+    std::vector<juce::String> SearchTypes() const
+    {
+        std::vector<juce::String> types;
+        for (const auto& r : service->Requests())
+            if (r.path == "/kor-edit/search2.php")
+                types.push_back (FormValue (r.body, "searchType") + ":" + FormValue (r.body, "pageNumber"));
+        return types;
+    }
+    void Notice (int reason)
+    {
+        dialog->Details()->SetChangeNotice (reason);
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    }
+    int Row() const { return dialog->ActiveTable()->getSelectedRow (0); }
+};
+} // namespace
+
+TEST (KorChangeDialog, FirstShowSearchesCabsThenPresetsOnce)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning()) << f.service->Error();
+    auto& d = *f.dialog;
+    EXPECT_EQ (d.GetSkinBounds(), juce::Rectangle<int> (0, 0, 1024, 646));
+    EXPECT_FALSE (d.isVisible());
+    d.m_productModelIds = { 16, 17, 18 };
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_EQ (f.SearchTypes(), (std::vector<juce::String> { "cab:1", "preset:1" }));
+    EXPECT_TRUE (d.isVisible() && d.isEnabled());
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumPresets")->getText(), juce::String ("(40)"));
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumCabs")->getText(), juce::String ("(23)"));
+    EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("1 of 40"));
+    EXPECT_TRUE (d.Pagination()->isVisible());
+    EXPECT_EQ (d.Pagination()->m_pageCount, 3);
+    d.Show (nullptr, 4, 0);
+    EXPECT_EQ (f.SearchTypes().size(), 2u);   // a second Show only shows
+
+    const auto picture = tk7test::SaveScreenshot (d, "exchange-presets");
+    EXPECT_TRUE (tk7test::HasInk (picture, tk7test::AreaIn (d, *d.Widget ("labelTabPresets"))));
+    EXPECT_TRUE (tk7test::HasInk (picture, { 70, 141, 180, 20 }));   // the first result's name
+    EXPECT_TRUE (tk7test::HasInk (picture, tk7test::AreaIn (d, *d.Details()->m_labelName)));
+    EXPECT_GT (tk7test::ShareNear (picture, { 300, 400, 300, 10 }, juce::Colour (0xFFE9EAEA), 12)
+                   + tk7test::ShareNear (picture, { 300, 400, 300, 10 }, juce::Colour (0xFFDBDEE3), 12),
+               0.5f);
+}
+
+TEST (KorChangeDialog, PagingPreviousNextAndResultsPerPage)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+
+    // Previous on the first row of page 1 does nothing.
+    const auto searches = f.SearchTypes().size();
+    f.Notice (KorChangeDetailsComponent::noticePrevious);
+    EXPECT_EQ (f.SearchTypes().size(), searches);
+    EXPECT_EQ (f.Row(), 0);
+
+    // Next on the last row of page 1 loads page 2; previous on its first row loads page 1 at its last row.
+    d.ActiveTable()->selectRow (14);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    f.Notice (KorChangeDetailsComponent::noticeNext);
+    EXPECT_EQ (f.SearchTypes().back(), juce::String ("preset:2"));
+    EXPECT_EQ (f.Row(), 0);
+    EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("16 of 40"));
+    f.Notice (KorChangeDetailsComponent::noticePrevious);
+    EXPECT_EQ (f.SearchTypes().back(), juce::String ("preset:1"));
+    EXPECT_EQ (f.Row(), 14);
+
+    // On the last page, next on its last result does nothing.
+    d.Search (3, 0, true);
+    d.Pagination()->m_currentPage = 3;   // where a click on its "3" leaves the bar
+    d.ActiveTable()->selectRow (9);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    const auto before = f.SearchTypes().size();
+    f.Notice (KorChangeDetailsComponent::noticeNext);
+    EXPECT_EQ (f.SearchTypes().size(), before);
+
+    // The 37th result at 15 per page (page 3, seventh row); 30 per page shows page 2, seventh row.
+    d.ActiveTable()->selectRow (6);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    f.dialogs.menuAnswers = { 30 };
+    d.ChooseResultsPerPage();
+    EXPECT_EQ (f.SearchTypes().back(), juce::String ("preset:2"));
+    EXPECT_EQ (f.Row(), 6);
+    EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("37 of 40"));
+
+    // All: "All" and the mark, itemsPerPage 0, no page bar; the bar stays hidden across tab switches.
+    f.dialogs.menuAnswers = { kAllResults };
+    d.ChooseResultsPerPage();
+    EXPECT_EQ (FormValue (f.service->Requests().back().body, "itemsPerPage"), juce::String ("0"));
+    EXPECT_EQ (d.WidgetAs<ORNPaintedButton> ("btnResultsPerPage")->GetParamName(),
+               "All  " + juce::String::charToString ((juce::juce_wchar) 0x00D6));
+    EXPECT_FALSE (d.Pagination()->isVisible());
+    d.SwitchTab (d.Widget ("labelTabOverlayCab"));
+    EXPECT_TRUE (d.Pagination()->isVisible());   // cabs: 23 at 15
+    d.SwitchTab (d.Widget ("labelTabOverlayPreset"));
+    EXPECT_FALSE (d.Pagination()->isVisible());
+}
+
+TEST (KorChangeDialog, SearchRowFilterAndTabs)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    d.addToDesktop (0);
+    d.setVisible (true);
+
+    // "Genre" then Return searches both kinds, the current tab's last, with field 5.
+    f.dialogs.menuAnswers = { 6 };
+    d.ChooseSearchField();
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelSearchFields")->getText(), juce::String ("Genre"));
+    auto* terms = d.WidgetAs<juce::TextEditor> ("editSearchTerms");
+    terms->setText ("jazz");
+    d.textEditorReturnKeyPressed (*terms);
+    const auto log = f.service->Requests();
+    EXPECT_EQ (FormValue (log[log.size() - 2].body, "searchType"), juce::String ("cab"));
+    EXPECT_EQ (FormValue (log.back().body, "searchType"), juce::String ("preset"));
+    EXPECT_EQ (FormValue (log.back().body, "field"), juce::String ("5"));
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumPresets")->getText(), juce::String ("(5)"));
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelSearchText")->getText(), juce::String ("jazz"));
+
+    // A changed filter is searched when the field loses focus, the same text again is not.
+    auto* filter = d.WidgetAs<juce::TextEditor> ("editFilterTerms");
+    filter->setText ("Glass");
+    d.textEditorFocusLost (*filter);
+    const auto afterFilter = f.service->Requests().size();
+    EXPECT_EQ (FormValue (f.service->Requests().back().body, "filterText"), juce::String ("Glass"));
+    d.textEditorFocusLost (*filter);
+    EXPECT_EQ (f.service->Requests().size(), afterFilter);
+
+    // A click on the current tab does nothing; the cabs tab shows the target controls and hides products.
+    d.SwitchTab (d.Widget ("labelTabOverlayPreset"));
+    EXPECT_EQ (d.SearchState().m_currentTab, 0);
+    d.SwitchTab (d.Widget ("labelTabOverlayCab"));
+    EXPECT_EQ (d.SearchState().m_currentTab, 1);
+    EXPECT_EQ (d.ActiveTable(), d.Table (kindCabs));
+    EXPECT_TRUE (d.Details()->m_btnAuditionTo->isVisible());
+    EXPECT_FALSE (d.Widget ("labelSearchProducts")->isVisible());
+    const auto cabs = tk7test::SaveScreenshot (d, "exchange-cabs");
+    EXPECT_TRUE (tk7test::HasInk (cabs, tk7test::AreaIn (d, *d.Details()->m_btnAuditionTo)));   // "Scratchpad 1" and the mark
+    EXPECT_TRUE (tk7test::HasInk (cabs, tk7test::AreaIn (d, *d.Details()->m_labelAuditionTo)));
+    // "jazz" in the genre finds no cab: blank rows, "(0)" and "0 of 0".
+    EXPECT_FALSE (tk7test::HasInk (cabs, { 70, 141, 180, 20 }));
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumCabs")->getText(), juce::String ("(0)"));
+    EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("0 of 0"));
+    d.removeFromDesktop();
+}
+
+TEST (KorChangeDialog, AuditionsDisableTheControlsAndSavesAskForAName)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_EQ (d.sent.size(), 1u);
+    EXPECT_TRUE (d.sent[0].audition);
+    EXPECT_EQ (d.sent[0].kind, kindPresets);
+    EXPECT_FALSE (d.Widget ("btnSearch")->isEnabled());
+    EXPECT_FALSE (d.ActiveTable()->isEnabled());
+    EXPECT_TRUE (d.Widget ("labelTableListBoxHeaderOverlay")->isVisible());
+    const auto picture = tk7test::SaveScreenshot (d, "exchange-auditioning");
+    d.SetControlsEnabled (true);
+    EXPECT_FALSE (d.Widget ("labelTableListBoxHeaderOverlay")->isVisible());
+
+    // A cab audition goes to the chosen scratchpad; a store to device sends without audition.
+    d.SwitchTab (d.Widget ("labelTabOverlayCab"));
+    d.Details()->m_auditionTarget = 2;
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    d.SetControlsEnabled (true);
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    ASSERT_EQ (d.sent.size(), 3u);
+    EXPECT_EQ (d.sent[1].target, 2);
+    EXPECT_FALSE (d.sent[2].audition);
+    EXPECT_EQ (d.sent[2].target, 0);
+
+    // Save to disk proposes the last folder and the file name; "b" becomes b.syx and the folder is kept.
+    juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    f.configuration.m_lastFileFolder = folder.getFile().getFullPathName();
+    f.dialogs.saveAnswers.push_back (folder.getFile().getChildFile ("b"));
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDisk);
+    ASSERT_EQ (f.dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (f.dialogs.saveChoosers[0].title, juce::String ("Save Cab to Disk"));
+    EXPECT_EQ (f.dialogs.saveChoosers[0].initial, folder.getFile().getChildFile (tk7sim::ExchangeCabFileName (0)));
+    EXPECT_TRUE (folder.getFile().getChildFile ("b.syx").existsAsFile());
+    EXPECT_EQ (f.configuration.m_lastFileFolder, juce::File::addTrailingSeparator (folder.getFile().getFullPathName()));
+
+    // A failed download changes nothing and says nothing.
+    f.root.getFile().getChildFile ("cabs").deleteRecursively();
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_EQ (d.sent.size(), 3u);
+    EXPECT_TRUE (d.Widget ("btnSearch")->isEnabled());
+    EXPECT_TRUE (f.dialogs.alerts.empty());
+}

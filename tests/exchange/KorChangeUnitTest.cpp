@@ -1,0 +1,206 @@
+// The family's exchange dialog against a device manager without transport:
+// auditions queue the edit-buffer paste or the scratchpad import and wait for
+// their end events, stores go where the picker points, and an audition that
+// queues nothing gives the controls back at once.
+#include "exchange/KorChangeWindow.h"
+#include "exchange/Z7KorChangeDlg.h"
+
+#include "device/DeviceEvents.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "model/EffectManager.h"
+#include "sim/ExchangeCorpus.h"
+#include "support/HttpsTestService.h"
+#include "support/InstalledIrNamConversion.h"
+#include "support/MessageLoop.h"
+#include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
+#include "support/WidgetGallery.h"
+
+#include <gtest/gtest.h>
+
+using namespace KorChangeProtocol;
+using tk7test::HttpsTestService;
+
+namespace
+{
+struct UnitFixture
+{
+    juce::TemporaryFile root;
+    tk7test::InstalledIrNamConversion conversion;
+    tk7test::EditorSkin skin;
+    tk7test::RecordingDialogs dialogs;
+    OstraGlobalConfiguration config { {}, {}, {} };
+    TK7EffectManager effects;
+    std::unique_ptr<TK7DeviceManager> device;
+    std::unique_ptr<HttpsTestService> service;
+    std::unique_ptr<KorChangeClient> client;
+    std::unique_ptr<Z7KorChangeDlg> dialog;
+
+    UnitFixture()
+    {
+        EXPECT_TRUE (tk7sim::WriteExchangeCorpus (root.getFile()));
+        OstraDeviceContext context;
+        context.effectManager = &effects;
+        context.configuration = &config;
+        device = std::make_unique<TK7DeviceManager> (context);
+        service = std::make_unique<HttpsTestService> (tk7test::ServiceCertificate::trusted, root.getFile());
+        client = std::make_unique<KorChangeClient> (service->Url ("/"), HttpsTestService::CaFile().getFullPathName());
+        dialog = std::make_unique<Z7KorChangeDlg> (*client, &skin.skin, &config, device.get(), nullptr);
+        dialog->SearchState().m_productModelId = 17;
+        dialog->Show (nullptr, 4, 0);
+        EXPECT_TRUE (tk7test::DeliverPostedMessages());
+    }
+    void Event (int code)
+    {
+        device->PostEvent (code, 0, 0);
+        device->DeliverEvent();
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    }
+    void Notice (int reason)
+    {
+        dialog->Details()->SetChangeNotice (reason);
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    }
+    bool ControlsOn() const { return dialog->Widget ("btnSearch")->isEnabled(); }
+    void Pick (int value)
+    {
+        dialog->GetPicker()->SetResult (PickerWindow::resultChosen, { value });
+        dialog->changeListenerCallback (dialog->GetPicker());
+    }
+};
+} // namespace
+
+TEST (KorChangeUnit, PresetAuditionWaitsForTheEndOfItsPaste)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_TRUE (f.device->opPastePreset.active);
+    EXPECT_EQ (f.device->opPastePreset.destinationBank, Z7KorChangeDlg::kEditBufferBank);
+    EXPECT_EQ (f.device->opPastePreset.destinationSlot, Z7KorChangeDlg::kEditBufferSlot);
+    EXPECT_TRUE (IsUsableDownload (kindPresets, f.device->opPastePreset.data));
+    EXPECT_TRUE (f.dialog->m_waitingForPresetPaste);
+    EXPECT_FALSE (f.ControlsOn());
+
+    // Another event, or the cab's end, changes nothing; the paste's end gives the controls back.
+    f.Event (DeviceEvent::importUserCabDone);
+    EXPECT_FALSE (f.ControlsOn());
+    f.Event (DeviceEvent::pastePresetDone);
+    EXPECT_TRUE (f.ControlsOn());
+    EXPECT_FALSE (f.dialog->m_waitingForPresetPaste);
+
+    // While a paste is still queued nothing new is queued; its end brings the controls back.
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_FALSE (f.ControlsOn());
+    EXPECT_TRUE (f.dialog->m_waitingForPresetPaste);
+    f.Event (DeviceEvent::pastePresetDone);
+    EXPECT_TRUE (f.ControlsOn());
+
+    // A paste that ends while the dialog waits for nothing leaves it alone.
+    f.dialog->SetControlsEnabled (false);
+    f.Event (DeviceEvent::pastePresetDone);
+    EXPECT_FALSE (f.ControlsOn());
+}
+
+TEST (KorChangeUnit, CabAuditionGoesToTheChosenScratchpad)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    f.dialog->SwitchTab (f.dialog->Widget ("labelTabOverlayCab"));
+    f.dialog->Details()->m_auditionTarget = 2;   // "Scratchpad 3"
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_TRUE (f.device->opImportUserCab.active);
+    EXPECT_TRUE (f.dialog->m_waitingForCabImport);
+    EXPECT_FALSE (f.ControlsOn());
+    f.Event (DeviceEvent::importUserCabDone);
+    EXPECT_TRUE (f.ControlsOn());
+
+    // Nothing queued (the import is still under way): the controls come back at once.
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_FALSE (f.dialog->m_waitingForCabImport);
+    EXPECT_TRUE (f.ControlsOn());
+}
+
+TEST (KorChangeUnit, StoresGoWhereThePickerPoints)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    EXPECT_FALSE (f.device->opPastePreset.active);   // the picker is asked first
+    ASSERT_TRUE (f.dialog->GetPicker()->isVisible());
+    const auto picker = tk7test::SaveScreenshot (*f.dialog, "exchange-store-picker");
+    EXPECT_TRUE (tk7test::HasInk (picker, tk7test::AreaIn (*f.dialog, *f.dialog->GetPicker())));
+    f.Pick (130);
+    ASSERT_TRUE (f.device->opPastePreset.active);
+    EXPECT_EQ (f.device->opPastePreset.destinationBank, 1);
+    EXPECT_EQ (f.device->opPastePreset.destinationSlot, 2);
+    EXPECT_TRUE (f.device->opChangePreset.active);
+    EXPECT_TRUE (f.dialog->m_waitingForPresetPaste);
+
+    // A store while a paste is queued is refused with a warning and does not move the unit.
+    f.device->opChangePreset.active = false;
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    f.Pick (131);
+    EXPECT_FALSE (f.device->opChangePreset.active);
+    ASSERT_EQ (f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (f.dialogs.alerts[0].title, juce::String ("Kor-Change"));
+
+    // A cab picked in a bank that cannot be written is not stored.
+    f.dialog->SwitchTab (f.dialog->Widget ("labelTabOverlayCab"));
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    f.Pick ((7 << 10) | 3);
+    EXPECT_FALSE (f.device->opImportUserCab.active);
+    f.Pick ((2 << 10) | 3);
+    EXPECT_TRUE (f.device->opImportUserCab.active);
+}
+
+TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto* dialog = f.dialog.release();
+    KorChangeWindow window (std::unique_ptr<KorChange> (dialog), &f.config);
+    EXPECT_EQ (window.getName(), juce::String ("Kor-Change"));
+    EXPECT_EQ (window.getContentComponent(), dialog);
+    EXPECT_EQ (dialog->getWidth(), 1024);
+    EXPECT_EQ (dialog->getHeight(), 646);
+    EXPECT_FALSE (dialog->Widget ("closeSmallX")->isVisible());
+    window.setVisible (true);
+    const auto picture = tk7test::SaveScreenshot (window, "exchange-window");
+    EXPECT_TRUE (tk7test::HasInk (picture, tk7test::AreaIn (window, *dialog->Widget ("labelTabPresets"))));
+    dialog->m_waitingForPresetPaste = true;
+    window.closeButtonPressed();
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_FALSE (dialog->isVisible());
+    EXPECT_FALSE (dialog->m_waitingForPresetPaste);
+    EXPECT_TRUE (f.config.m_exchangeWindowState.isNotEmpty());
+    EXPECT_FALSE (KorChangeWindow::StateIsOnScreen ("-5000 -5000 1030 680"));
+    EXPECT_FALSE (KorChangeWindow::StateIsOnScreen (""));
+}
+
+TEST (KorChangeUnit, AnEditedPresetIsAuditionedOverOnlyWhenThePlayerSaysSo)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    f.config.m_promptEdited = true;
+    {
+        const juce::ScopedLock lock (f.device->statusLock);
+        f.device->statusValid = true;
+        f.device->status.presetEdited = 1;
+    }
+    f.dialogs.answers = { false };
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_EQ (f.dialogs.questions.size(), 1u);
+    EXPECT_FALSE (f.device->opPastePreset.active);
+    EXPECT_TRUE (f.ControlsOn());
+    f.dialogs.answers = { true };
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_TRUE (f.device->opPastePreset.active);
+    f.config.m_promptEdited = false;   // with the prompt off nothing is asked
+    f.Event (DeviceEvent::pastePresetDone);
+    f.device->opPastePreset.active = false;
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    EXPECT_EQ (f.dialogs.questions.size(), 2u);
+    EXPECT_TRUE (f.device->opPastePreset.active);
+}
