@@ -127,6 +127,7 @@ public:
     bool m_favoritesOnly = false;
     bool m_autoAudition = false;
     int32_t m_presetNumberBase = 1;
+    int32_t m_scratchpadIndex = 0; // the "Audition To" scratchpad, 0-based
     juce::uint32 m_backgroundColour = 0xFF555555;
     juce::uint32 m_bandColour = 0xFFD3D3D3;
     int32_t m_bandHeight = 30;

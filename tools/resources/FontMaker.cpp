@@ -50,12 +50,26 @@ juce::Typeface::Ptr loadFace (const juce::File& file)
     return face;
 }
 
-// The symbol face of the menu-arrow labels draws an arrow at this code point.
-constexpr juce::juce_wchar menuArrowChar = 0x00C9;
-const char* const menuArrowFace = "_fdn_demi.stf";
-
-bool buildTypeface (const juce::File& source, const juce::File& target, bool withMenuArrow)
+// The faces that draw a downward arrow at one code point: the menu-arrow
+// labels' face, and the symbol face of the manager's scratchpad arrow.
+struct ArrowFace
 {
+    const char* entry;
+    juce::juce_wchar code;
+};
+const ArrowFace arrowFaces[] = { { "_fdn_demi.stf", 0x00C9 }, { "_luSym.stf", 0x00D6 } };
+
+juce::juce_wchar arrowCharOf (const juce::String& entry)
+{
+    for (auto& f : arrowFaces)
+        if (entry == f.entry)
+            return f.code;
+    return 0;
+}
+
+bool buildTypeface (const juce::File& source, const juce::File& target, juce::juce_wchar menuArrowChar)
+{
+    const bool withMenuArrow = menuArrowChar != 0;
     auto face = loadFace (source);
 
     if (face == nullptr)
@@ -144,7 +158,7 @@ int main (int argc, char** argv)
             continue;
         }
 
-        if (! buildTypeface (source, outFolder.getChildFile (entry), entry == menuArrowFace))
+        if (! buildTypeface (source, outFolder.getChildFile (entry), arrowCharOf (entry)))
             return tk7tools::fail ("cannot build " + entry + " from " + source.getFullPathName());
     }
 
