@@ -60,6 +60,9 @@ public:
     bool IsPerformPanelVisible() const override;
     bool IsSequencerVisible() const override;
     bool IsSceneManagerVisible() const override;
+    bool IsManagerVisible() const override;
+    bool PerformBrowserCommand (int commandId) override;
+    bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const override;
     bool IsTunerVisible() const override;
     void ShowTuner() override;
     void ToggleSceneManager() override;

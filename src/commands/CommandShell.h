@@ -75,6 +75,10 @@ public:
     virtual juce::UndoManager* GetActiveUndoClient() { return nullptr; }
     virtual bool IsPerformPanelVisible() const { return false; }
     virtual bool IsManagerVisible() const { return false; }
+    /** The manager's browser pane: runs one of its menu commands, and tells a
+        command's enabling and tick; false for a command the pane does not carry. */
+    virtual bool PerformBrowserCommand (int /*commandId*/) { return false; }
+    virtual bool GetBrowserCommandState (int /*commandId*/, bool& /*enabled*/, bool& /*ticked*/) const { return false; }
     virtual bool IsSequencerVisible() const { return false; }
     virtual bool IsSceneManagerVisible() const { return false; }
     virtual bool IsTunerVisible() const { return false; }

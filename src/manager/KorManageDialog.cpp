@@ -1208,10 +1208,10 @@ void KorManageDialog::SetSlotGroupMarks (bool on)
 }
 
 //==============================================================================
-void KorManageDialog::CloseManager()
+void KorManageDialog::CloseManager (bool ask)
 {
     auto* dm = m_services.deviceManager;
-    if (m_thread != nullptr && m_thread->isThreadRunning() && dm != nullptr && dm->IsDeviceConnected())
+    if (ask && m_thread != nullptr && m_thread->isThreadRunning() && dm != nullptr && dm->IsDeviceConnected())
     {
         m_thread->SetPaused (true);
         const int job = m_thread->GetJobNumber();
@@ -1228,7 +1228,7 @@ void KorManageDialog::CloseManager()
         m_thread->SetPaused (false);
         m_thread->Stop();
     }
-    else if (AnyPending()
+    else if (ask && AnyPending()
              && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
                                                     CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
         return;

@@ -144,7 +144,8 @@ public:
     void BuildEmptyNamModel();
     void SetScratchpadIndex (int index);
     void EnableControls (bool enable);
-    void CloseManager();
+    /** The Cancel and close path; without `ask` (the link dropped) nothing is asked. */
+    void CloseManager (bool ask = true);
     void DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item);
     static void BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first, SLC_ITEM_LINE& second);
 
@@ -193,6 +194,10 @@ public:
     void ImportBrowserEntries (int32_t target);
 
     // Browser commands.
+    /** Runs a browser-menu command on the pane; false for a command it does not carry. */
+    bool PerformBrowserCommand (int commandId);
+    /** The enabling and tick of a browser-menu command; false for one it does not carry. */
+    bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const;
     bool CanImport() const;
     void SetBrowserSortOrder (int32_t order);
     void ShowNamAuditionHelp();

@@ -24,6 +24,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -1312,6 +1313,152 @@ void KorManageDialog::CollectIrImport()
 }
 
 //==============================================================================
+namespace
+{
+// The browser's Audition entry (its menu's own row).
+constexpr int kBrowserAudition = 2213;
+
+/** The browser commands' scratchpad: 0-based, or -1 for another command. */
+int ScratchpadOf (int id)
+{
+    if (id >= Cmd::auditionToScratchpad1 && id <= Cmd::auditionToScratchpad4)
+        return id - Cmd::auditionToScratchpad1;
+    if (id >= Cmd::auditionToScratchpad5 && id <= Cmd::auditionToScratchpad16)
+        return id - Cmd::auditionToScratchpad5 + 4;
+    return -1;
+}
+
+int SortOrderOf (int id)
+{
+    switch (id)
+    {
+        case Cmd::browserSortAlphabetically: return BrowserListComponent::sortByName;
+        case Cmd::browserSortInOrderAdded: return BrowserListComponent::sortByOrderAdded;
+        case Cmd::browserSortByDate: return BrowserListComponent::sortByDate;
+        case Cmd::browserSortByFileName: return BrowserListComponent::sortByFileName;
+        default: return -1;
+    }
+}
+} // namespace
+
+bool KorManageDialog::PerformBrowserCommand (int id)
+{
+    if (m_browser == nullptr)
+        return false;
+    auto* settings = m_services.settings;
+    if (const int pad = ScratchpadOf (id); pad >= 0)
+    {
+        if (settings != nullptr)
+            settings->m_browserScratchpad = pad;
+        SetScratchpadIndex (pad);
+        return true;
+    }
+    if (const int order = SortOrderOf (id); order >= 0)
+    {
+        SetBrowserSortOrder (order);
+        return true;
+    }
+    switch (id)
+    {
+        case Cmd::browserShowHide: buttonClicked (m_btnBrowserPanel.get()); break;
+        case Cmd::browserOpenBank: m_browser->BrowseForFiles(); break;
+        case Cmd::browserSaveBankAs: m_browser->SaveAsBank(); break;
+        case Cmd::browserSelectAll: m_browser->SetSelection (1); break;
+        case Cmd::browserSelectNone: m_browser->SetSelection (0); break;
+        case Cmd::browserSelectInverse: m_browser->SetSelection (-1); break;
+        case Cmd::browserMarkFavorites: m_browser->SetSelectedFavorite (BrowserListComponent::favoriteSet); break;
+        case Cmd::browserUnmarkFavorites: m_browser->SetSelectedFavorite (BrowserListComponent::favoriteClear); break;
+        case Cmd::browserToggleFavorites: m_browser->SetSelectedFavorite (BrowserListComponent::favoriteToggle); break;
+        case Cmd::browserClearFavorites: m_browser->ClearFavorites(); break;
+        case kBrowserAudition: m_browser->AuditionSelected(); break;
+        case Cmd::browserHelp: ShowNamAuditionHelp(); break;
+        case Cmd::browserClearSelected: m_browser->RemoveEntries (false); break;
+        case Cmd::browserClearAll: m_browser->RemoveEntries (true); break;
+        case Cmd::browserShowInFolder: m_browser->RevealSelectedFiles(); break;
+        case Cmd::irProcessingNone:
+        case Cmd::irProcessingAutoTrim:
+        case Cmd::irProcessingMinPhase:
+            if (settings != nullptr)
+                settings->m_irProcessingMode = IrProcessNone + id - Cmd::irProcessingNone;
+            break;
+        case Cmd::irOutputNormal:
+        case Cmd::irOutputFinepoint:
+            if (settings != nullptr)
+                settings->m_irOutputFormat = IrOutputNormal + id - Cmd::irOutputNormal;
+            break;
+        case Cmd::wavImportLeft:
+        case Cmd::wavImportRight:
+        case Cmd::wavImportBoth:
+            if (settings != nullptr)
+                settings->m_wavImportFormat = BrowserStereoLeft + id - Cmd::wavImportLeft;
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+bool KorManageDialog::GetBrowserCommandState (int id, bool& enabled, bool& ticked) const
+{
+    enabled = false;
+    ticked = false;
+    if (m_browser == nullptr)
+        return false;
+    const int rows = m_browser->GetEntryCount (false);
+    const int selected = m_browser->GetEntryCount (true);
+    auto* settings = m_services.settings;
+    if (const int pad = ScratchpadOf (id); pad >= 0)
+    {
+        enabled = IsCabMode (m_mode);
+        ticked = m_browser->m_scratchpadIndex == pad;
+        return true;
+    }
+    if (const int order = SortOrderOf (id); order >= 0)
+    {
+        enabled = rows > 1;
+        ticked = m_browserSortOrder == order;
+        return true;
+    }
+    switch (id)
+    {
+        case Cmd::browserShowHide: enabled = true; ticked = m_browser->getWidth() > 0; break;
+        case Cmd::browserOpenBank: enabled = CanImport(); break;
+        case Cmd::browserSaveBankAs:
+        case Cmd::browserSelectAll:
+        case Cmd::browserSelectInverse:
+        case Cmd::browserClearFavorites:
+        case Cmd::browserClearAll: enabled = rows > 0; break;
+        case Cmd::browserSelectNone:
+        case Cmd::browserMarkFavorites:
+        case Cmd::browserUnmarkFavorites:
+        case Cmd::browserToggleFavorites:
+        case Cmd::browserClearSelected:
+        case Cmd::browserShowInFolder: enabled = selected > 0; break;
+        case kBrowserAudition:
+            enabled = selected == 1 && (m_mode != ManagerModeNamModels || m_browser->m_namAuditionAllowed);
+            break;
+        case Cmd::browserHelp: enabled = true; break;
+        case Cmd::irProcessingNone:
+        case Cmd::irProcessingAutoTrim:
+        case Cmd::irProcessingMinPhase:
+            enabled = IsCabMode (m_mode);
+            ticked = settings != nullptr && settings->m_irProcessingMode == IrProcessNone + id - Cmd::irProcessingNone;
+            break;
+        case Cmd::irOutputNormal:
+        case Cmd::irOutputFinepoint:
+            enabled = m_mode == ManagerModeUserCabs;
+            ticked = settings != nullptr && settings->m_irOutputFormat == IrOutputNormal + id - Cmd::irOutputNormal;
+            break;
+        case Cmd::wavImportLeft:
+        case Cmd::wavImportRight:
+        case Cmd::wavImportBoth:
+            enabled = IsCabMode (m_mode);
+            ticked = settings != nullptr && settings->m_wavImportFormat == BrowserStereoLeft + id - Cmd::wavImportLeft;
+            break;
+        default: return false;
+    }
+    return true;
+}
+
 bool KorManageDialog::CanImport() const
 {
     auto* dm = m_services.deviceManager;
