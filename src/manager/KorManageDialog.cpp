@@ -237,6 +237,7 @@ std::unique_ptr<juce::Drawable> CreateMarkDrawable (const juce::Path& path, juce
     shape->setPath (path);
     shape->setFill (colour);
     composite->addAndMakeVisible (shape.release());
+    composite->setContentArea (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
     composite->setBoundingBox (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
     return composite;
 }
@@ -900,10 +901,12 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
                          && bytes[kModelIdByte] == m_modelId;
     if (! ofModel && m_services.translator != nullptr)
     {
-        m_services.translator->InitTarget (m_modelId);
-        m_services.translator->Convert (m_modelId);
+        // Checked: a failed translation leaves no empty preset, so a clear is refused
+        // rather than writing whatever the translator held before.
+        auto* t = m_services.translator;
         presetEmpty.reset();
-        m_services.translator->BuildSysex (presetEmpty);
+        if (! (t->InitTarget (m_modelId) && t->Convert (m_modelId) && t->BuildSysex (presetEmpty)))
+            presetEmpty.reset();
     }
     BuildEmptyNamModel();
     if (known)
@@ -1329,6 +1332,10 @@ void KorManageDialog::UpdateCellLook (int listIndex, int look)
     item.showIcon = item.icon != nullptr;
     cell->m_icon = CopyOf (item.icon.get());
     cell->m_iconIsDefault = false;
+    // The mark sits in the gutter left of the number, at its own 10 x 10 size.
+    constexpr int kMarkSize = 10;
+    cell->m_iconSlotWidth = m_columnSpacer;
+    cell->m_iconSize = kMarkSize;
     const bool empty = item.name.trim() == kEmptySlotName;
     cell->m_nameColour = empty ? m_emptyNameColor : m_namesColor;
     cell->m_numberColour = item.numberColour;
@@ -1440,6 +1447,18 @@ void KorManageDialog::SaveChanges()
             return;
         if (dontAsk && settings != nullptr)
             settings->m_promptManagerSave = false;
+    }
+    // A cleared preset needs the empty preset of the unit's model.
+    if (m_mode == ManagerModePresets && state.emptyItemData.getSize() == 0)
+    {
+        bool cleared = false;
+        for (auto* slot : state.slotStates.slots)
+            cleared = cleared || (slot->flags & SLOT_CLEAR) != 0;
+        if (cleared)
+        {
+            Warn ("The empty preset of this unit could not be made; cleared presets can not be saved.");
+            return;
+        }
     }
     // The items take over the names typed in place and moved with their slots.
     if (m_deviceList != nullptr)

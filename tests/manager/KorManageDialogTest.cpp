@@ -12,6 +12,9 @@
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
+#include "support/SoxFiles.h"
+#include "support/InstalledIrNamConversion.h"
+#include "commands/CommandTables.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/OrnScrollableListCtrl.h"
@@ -439,6 +442,8 @@ TEST_F (ManagerWindow, Pictures)
     // The cleared cell shows its pending mark and "<EMPTY>"; the match is in the match colour.
     const auto cleared = tk7test::AreaIn (*window, *List().GetCell (2));
     EXPECT_GT (tk7test::ShareNear (image, cleared, juce::Colour (window->m_pendingColor), 24), 0.0f);
+    const auto gutter = cleared.withWidth (window->m_columnSpacer);
+    EXPECT_GT (tk7test::ShareNear (image, gutter, juce::Colour (window->m_pendingColor), 40), 0.05f); // the dot
     const auto match = tk7test::AreaIn (*window, *List().GetCell (3));
     EXPECT_GT (tk7test::ShareNear (image, match, juce::Colour (window->m_nameSearchMatchColor), 40), 0.0f);
     EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_labelSearchStatus)));
@@ -455,4 +460,103 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_cabScratchpad)));
     const auto emptyCell = tk7test::AreaIn (*window, *List().GetCell (10));
     EXPECT_TRUE (tk7test::HasInk (image, emptyCell));
+}
+
+TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefusesTheDrop)
+{
+    tk7test::TempFolder temp;
+    const auto a = temp.dir.getChildFile ("Room A.wav"), b = temp.dir.getChildFile ("Room B.wav");
+    for (auto& f : { a, b })
+        ASSERT_TRUE (tk7test::MakeSoxWav (f, { "-r", "48000", "-b", "24", "-c", "1" },
+                                          { "synth", "4000s", "pinknoise", "fade", "q", "0", "4000s", "3000s" }));
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto drop = [this] (juce::StringArray files, int row) {
+        List().m_droppedFiles = files;
+        List().m_dropIndex = row;
+        window->ImportFiles();
+    };
+
+    // A file that is not a WAV refuses the whole drop and changes no slot.
+    const auto junk = temp.dir.getChildFile ("junk.wav");
+    ASSERT_TRUE (junk.replaceWithText ("not a wave"));
+    drop ({ a.getFullPathName(), junk.getFullPathName() }, 5);
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_EQ (dialogs.alerts.back().message, "\"junk.wav\" is not a mono or stereo WAV file.");
+    EXPECT_EQ (window->GetIrImportThread(), nullptr);
+    EXPECT_EQ (Flags (5), 0u);
+
+    // Two WAVs (in natural order) go to slots 5 and 6 through the import thread.
+    drop ({ b.getFullPathName(), a.getFullPathName() }, 5);
+    ASSERT_NE (window->GetIrImportThread(), nullptr);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->GetIrImportThread() == nullptr; }, 30000));
+    EXPECT_EQ (Flags (5), (uint32_t) SLOT_CHANGED);
+    EXPECT_EQ (Flags (6), (uint32_t) SLOT_CHANGED);
+    EXPECT_EQ (Shown (5), "Room A");
+    EXPECT_EQ (Shown (6), "Room B");
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { 5, 6 }));
+
+    // Saved: the unit holds both under their names.
+    tk7test::InstalledIrNamConversion conversion;
+    config.m_promptManagerSave = false;
+    window->SaveChanges();
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (Flags (5), 0u);
+    EXPECT_EQ (Flags (6), 0u);
+    EXPECT_TRUE (window->GetModeState().written);
+    State ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 5)), 1u);
+        EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 6)), 1u);
+    });
+    for (auto [slot, expected] : { std::pair { 5, "Room A" }, std::pair { 6, "Room B" } })
+    {
+        juce::String name;
+        int32_t format = -1;
+        ASSERT_TRUE (dm->GetCabName (CabBankUser, slot, name, format));
+        EXPECT_EQ (name.trim(), expected);
+    }
+}
+
+TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto state = [this] (int id) {
+        bool enabled = false, ticked = false;
+        EXPECT_TRUE (window->GetBrowserCommandState (id, enabled, ticked)) << id;
+        return std::make_pair (enabled, ticked);
+    };
+    // An empty pane: nothing to select, save or sort; the scratchpad ticks follow the setting.
+    EXPECT_FALSE (state (Cmd::browserSaveBankAs).first);
+    EXPECT_FALSE (state (Cmd::browserSelectAll).first);
+    EXPECT_TRUE (state (Cmd::browserOpenBank).first);
+    EXPECT_TRUE (state (Cmd::auditionToScratchpad1).second);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::auditionToScratchpad7));
+    EXPECT_EQ (config.m_browserScratchpad, 6);
+    EXPECT_TRUE (state (Cmd::auditionToScratchpad7).second);
+    EXPECT_FALSE (state (Cmd::auditionToScratchpad1).second);
+    EXPECT_EQ (window->m_cabScratchpad->getButtonText(), " Scratchpad 7");
+    // Settings ticks.
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::wavImportRight));
+    EXPECT_EQ (config.m_wavImportFormat, BrowserStereoRight);
+    EXPECT_TRUE (state (Cmd::wavImportRight).second);
+    EXPECT_FALSE (state (Cmd::wavImportBoth).second);
+    // Rows and a selection enable the rest.
+    auto& entries = window->GetBrowser()->GetEntries (ManagerModeUserCabs);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* e = entries.add (new BROWSER_DATA());
+        e->name = "IR " + juce::String (i);
+        e->kind = BrowserKindCab;
+        e->sequenceId = i + 1;
+    }
+    window->GetBrowser()->RebuildList (BrowserListComponent::sortNone);
+    EXPECT_TRUE (state (Cmd::browserSelectAll).first);
+    EXPECT_FALSE (state (Cmd::browserClearSelected).first);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSelectAll));
+    EXPECT_TRUE (state (Cmd::browserClearSelected).first);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSortAlphabetically));
+    EXPECT_TRUE (state (Cmd::browserSortAlphabetically).second);
+    // The folder, favourites-view and auto-audition rows are not the pane's.
+    bool enabled, ticked;
+    EXPECT_FALSE (window->GetBrowserCommandState (Cmd::browserOpenFolder, enabled, ticked));
+    EXPECT_FALSE (window->PerformBrowserCommand (Cmd::browserShowOnlyFavorites));
 }
