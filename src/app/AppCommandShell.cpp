@@ -275,6 +275,12 @@ bool AppCommandShell::IsManagerVisible() const
     return m_content.m_manager != nullptr && m_content.m_manager->isVisible();
 }
 
+void AppCommandShell::OpenManager (KorManageDialogListener* listener, int mode)
+{
+    if (m_content.m_manager != nullptr)
+        m_content.m_manager->SetMode (listener, mode);
+}
+
 bool AppCommandShell::PerformBrowserCommand (int commandId)
 {
     return IsManagerVisible() && m_content.m_manager->PerformBrowserCommand (commandId);
