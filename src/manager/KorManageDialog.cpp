@@ -30,6 +30,7 @@
 #include "widgets/SkinButtonFactory.h"
 #include "widgets/WidgetProperties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -1336,8 +1337,10 @@ void KorManageDialog::UpdateCellLook (int listIndex, int look)
     constexpr int kMarkSize = 10;
     cell->m_iconSlotWidth = m_columnSpacer;
     cell->m_iconSize = kMarkSize;
+    // A search match keeps its colour; else "<EMPTY>" is dimmed.
+    const bool matched = std::find (m_matchList.begin(), m_matchList.end(), listIndex) != m_matchList.end();
     const bool empty = item.name.trim() == kEmptySlotName;
-    cell->m_nameColour = empty ? m_emptyNameColor : m_namesColor;
+    cell->m_nameColour = matched ? m_nameSearchMatchColor : empty ? m_emptyNameColor : m_namesColor;
     cell->m_numberColour = item.numberColour;
     cell->repaint();
 }

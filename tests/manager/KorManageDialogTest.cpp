@@ -17,6 +17,7 @@
 #include "commands/CommandTables.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
+#include "widgets/ORNProgressBar.h"
 #include "widgets/OrnScrollableListCtrl.h"
 
 using namespace managetest;
@@ -452,6 +453,18 @@ TEST_F (ManagerWindow, Pictures)
     for (auto* child : window->getChildren())
         if (child->isVisible())
             EXPECT_TRUE (window->getLocalBounds().contains (child->getBounds())) << child->getName();
+
+    // A read job under way: the bar shows and the controls are disabled until it ends.
+    window->RevertSlots (true, false);
+    Drop ({ 3 }, 4, OrnScrollableListCtrl::reasonSwapDropped);
+    ASSERT_NE (window->GetThread(), nullptr);
+    image = tk7test::SaveScreenshot (*window, "manager-job");
+    EXPECT_TRUE (window->m_progressBar->isVisible());
+    EXPECT_FALSE (window->m_btnSave->isEnabled());
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_progressBar)));
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_FALSE (window->m_progressBar->isVisible());
+    EXPECT_TRUE (window->m_btnSave->isEnabled());
 
     window->SetMode (&listener, ManagerModeUserCabs);
     image = tk7test::SaveScreenshot (*window, "manager-cabs");
