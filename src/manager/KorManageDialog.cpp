@@ -1,6 +1,7 @@
 #include "manager/KorManageDialog.h"
 
 #include "controls/OstraControlManager.h"
+#include "controls/nam/NamMetadataPanels.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -657,6 +658,16 @@ void KorManageDialog::InitializeSkinComponents()
             m_namPanelHeight = Int (*e, "panelHeight");
             m_statusBarOffsetY = Int (*e, "statusBarOffsetY");
             m_namPanelEnabled = m_namPanelHeight >= kNamePanelMinHeight;
+            if (m_namPanelEnabled)
+            {
+                NAM_METADATA_INFO_PROPERTIES p;
+                NamMetadataInfo::ReadProperties (skin, e, p);
+                m_namPanel = NamMetadataInfo::Create (p);
+                addChildComponent (*m_namPanel);
+                m_namPanel->toBack();
+            }
+            else
+                m_namPanel.reset();
         }
     }
 }
@@ -982,6 +993,16 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
         m_splitter->setBounds (m_splitter->getX(), m_deviceListBounds.getY(), m_splitter->getWidth(),
                                m_deviceListBounds.getHeight());
         m_splitter->m_window = m_deviceListBounds;
+    }
+    if (m_namPanel != nullptr)
+    {
+        if (namLayout)
+        {
+            m_namPanel->setBounds (m_content.getX() + m_namPanelBounds.getX(), panelTop + m_namPanelBounds.getY(),
+                                   m_namPanelBounds.getWidth(), m_namPanelBounds.getHeight());
+            m_namPanel->Clear();
+        }
+        m_namPanel->setVisible (namLayout);
     }
     if (auto* status = m_statusLine != nullptr ? (juce::Component*) m_statusLine.get() : m_labelStatusBar.get())
     {

@@ -28,6 +28,7 @@
 
 class BrowserChooserDlg;
 class KorFxReadout;
+class NamMetadataInfo;
 class LocalizedText;
 class ORNDrawableButton;
 class ORNLabelComponent;
@@ -292,6 +293,7 @@ public:
         m_tabPresets, m_tabCabs, m_tabCabsLF, m_tabNam;
     std::unique_ptr<ORNWindowSplitter> m_splitter;
     std::unique_ptr<ORNProgressBar> m_progressBar;
+    std::unique_ptr<NamMetadataInfo> m_namPanel;
 
     /** The clock of the first-opening notice; once per run. */
     static bool s_firstOpeningShown;

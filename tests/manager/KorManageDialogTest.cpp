@@ -16,6 +16,8 @@
 #include "support/InstalledIrNamConversion.h"
 #include "commands/CommandTables.h"
 #include "widgets/ORNLabelComponent.h"
+#include "widgets/SLCStatusLine.h"
+#include "controls/nam/NamMetadataPanels.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/OrnScrollableListCtrl.h"
@@ -187,6 +189,15 @@ TEST_F (ManagerWindow, EachModeNumbersItsRows)
         EXPECT_EQ (Number (0), count == 9 ? "1 " : "01 ");
         EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "AMP");
     }
+    // The NAM layout gives the metadata panel the content's bottom; a cab mode takes the full height back.
+    ASSERT_NE (window->m_namPanel, nullptr);
+    EXPECT_TRUE (window->m_namPanel->isVisible());
+    EXPECT_EQ (window->m_deviceListBounds.getBottom(), window->m_content.getBottom() - window->m_namPanelHeight);
+    EXPECT_EQ (window->m_statusLine->getY(), window->m_content.getBottom() - window->m_namPanelHeight + window->m_statusBarOffsetY);
+    EXPECT_LE (window->m_statusLine->getRight(), window->m_namPanel->getX());
+    window->SetMode (&listener, ManagerModeLongformCabs);
+    EXPECT_FALSE (window->m_namPanel->isVisible());
+    EXPECT_EQ (window->m_deviceListBounds.getHeight(), KorManageDialog::kListHeight);
     // A NAM list shorter than the unit's count asks for a refresh.
     EXPECT_TRUE (std::find (listener.requests.begin(), listener.requests.end(), 4) == listener.requests.end());
 }
@@ -473,6 +484,24 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_cabScratchpad)));
     const auto emptyCell = tk7test::AreaIn (*window, *List().GetCell (10));
     EXPECT_TRUE (tk7test::HasInk (image, emptyCell));
+
+    // NAM models with their gear-type column, the metadata panel below the list.
+    dm->namModels.clear();
+    for (auto [name, gear] : { std::pair { "Plexi Crunch", "amp" }, std::pair { "Fuzz Face", "pedal" } })
+    {
+        ORN_NAM::NAM_METADATA meta;
+        meta.Clear();
+        std::strncpy (meta.texts[0], name, 31);
+        std::strncpy (meta.texts[4], gear, 31);
+        dm->namModels.add (meta);
+    }
+    window->SetMode (&listener, ManagerModeNamModels);
+    image = tk7test::SaveScreenshot (*window, "manager-nam");
+    ASSERT_GT (List().GetCell (0)->m_extraColumnRects.size(), 0u);
+    const auto gearColumn = List().GetCell (0)->m_extraColumnRects.front() + tk7test::AreaIn (*window, *List().GetCell (0)).getPosition();
+    EXPECT_TRUE (tk7test::HasInk (image, gearColumn));
+    EXPECT_TRUE (window->m_namPanel->isVisible());
+    EXPECT_FALSE (window->m_cabScratchpad->isVisible());
 }
 
 TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefusesTheDrop)
