@@ -413,6 +413,16 @@ private:
 };
 } // namespace
 
+/** A command performed through the command target as a menu would. */
+void PerformAsMenu (Content& content, int commandId)
+{
+    if (content.m_commandTarget == nullptr)
+        return;
+    juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+    info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+    content.m_commandTarget->perform (info);
+}
+
 /** The manager window's view of the shell: the browser's scan dialog, the
     bubble and commands as menu invocations. */
 class ShellManagerHost final : public ManagerHost
@@ -422,14 +432,7 @@ public:
 
     BrowserChooserDlg* GetScanDialog() override { return content.m_browserDialog.get(); }
 
-    void PerformCommand (int commandId) override
-    {
-        if (content.m_commandTarget == nullptr)
-            return;
-        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
-        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
-        content.m_commandTarget->perform (info);
-    }
+    void PerformCommand (int commandId) override { PerformAsMenu (content, commandId); }
 
     void ShowBubbleMessage (const juce::String& text, int displayMs) override { content.ShowBubbleMessage (text, displayMs); }
 
@@ -444,14 +447,7 @@ class ShellPanelHost final : public PanelHost
 public:
     explicit ShellPanelHost (Content& c) : content (c) {}
 
-    void PerformCommand (int commandId) override
-    {
-        if (content.m_commandTarget == nullptr)
-            return;
-        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
-        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
-        content.m_commandTarget->perform (info);
-    }
+    void PerformCommand (int commandId) override { PerformAsMenu (content, commandId); }
 
     void AddPerformControl (int index, bool global, int effectId, int paramId) override
     {

@@ -57,6 +57,9 @@ public:
 
     /** The most entries a bank file takes (unless Shift is held). */
     static constexpr int kMaxBankEntries = 128;
+    /** What a drag of the pane's rows and of the manager's device cells is described as. */
+    static constexpr const char* kBrowserRowsDrag = "Kor-Manage Browser";
+    static constexpr const char* kDeviceCellsDrag = "Kor-Manage Cell";
     /** The longest search text, in characters. */
     static constexpr int kMaxSearchLength = 31;
 

@@ -40,8 +40,8 @@ bool KorManageDialog::s_firstOpeningShown = false;
 namespace
 {
 constexpr const char* kSectionName = "Kor-Manage-Dialog";
-constexpr const char* kCellDrag = "Kor-Manage Cell";
-constexpr const char* kBrowserDrag = "Kor-Manage Browser";
+constexpr const char* kCellDrag = BrowserListComponent::kDeviceCellsDrag;
+constexpr const char* kBrowserDrag = BrowserListComponent::kBrowserRowsDrag;
 constexpr const char* kGearColumnSample = "amp_pedal_cab";
 constexpr int kGearColumnGap = 8;
 constexpr int kTabGap = 20;
@@ -433,25 +433,21 @@ void KorManageDialog::InitializeSkinComponents()
         place (*l);
         return l;
     };
-    auto painted = [&] (const juce::XmlElement* e, const char* accessibility) {
-        auto b = CreateSkinPaintedButton (skin, e);
-        if (b != nullptr)
+    // A button the window listens to, labelled for accessibility and placed.
+    auto wired = [&] (auto button, const juce::XmlElement* e, const char* accessibility) {
+        if (button != nullptr)
         {
-            b->addListener (this);
-            ApplyAccessibilityLabel (b.get(), e, accessibility);
-            place (*b);
+            button->addListener (this);
+            ApplyAccessibilityLabel (button.get(), e, accessibility);
+            place (*button);
         }
-        return b;
+        return button;
+    };
+    auto painted = [&] (const juce::XmlElement* e, const char* accessibility) {
+        return wired (CreateSkinPaintedButton (skin, e), e, accessibility);
     };
     auto skinButton = [&] (const juce::XmlElement* e, const char* accessibility) {
-        auto b = CreateSkinButton (skin, e);
-        if (b != nullptr)
-        {
-            b->addListener (this);
-            ApplyAccessibilityLabel (b.get(), e, accessibility);
-            place (*b);
-        }
-        return b;
+        return wired (CreateSkinButton (skin, e), e, accessibility);
     };
     auto shape = [&] (const juce::XmlElement* e, RECT_SHAPE& r, bool& has) {
         ReadRectShapeProperties (e, &r);

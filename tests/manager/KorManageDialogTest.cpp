@@ -79,15 +79,7 @@ protected:
         services.settings = &config;
         services.deviceManager = dm.get();
         window = std::make_unique<LoopbackWindow> (services, [this] (const DEVICE_INFO& identity) {
-            DeviceThreadContext context;
-            context.transport = transport.get();
-            context.streamSender = sender.get();
-            context.effectManager = &effects;
-            context.blockLibraryManager = &library;
-            context.deviceManager = dm.get();
-            context.configuration = &config;
-            context.layoutManager = layouts.get();
-            return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (context, identity));
+            return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), identity));
         });
         stage.setSize (KorManageDialog::kDesignWidth, KorManageDialog::kDesignHeight);
         stage.addChildComponent (*window);
