@@ -4,6 +4,7 @@
 #include "BrowserTestSupport.h"
 #include "ManageTestSupport.h"
 
+#include "link/PresetDump.h"
 #include "manager/KorManageDialog.h"
 #include "manager/Z7BrowserList.h"
 #include "skin/LocalizedText.h"
@@ -593,4 +594,35 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
     bool enabled, ticked;
     EXPECT_FALSE (window->GetBrowserCommandState (Cmd::browserOpenFolder, enabled, ticked));
     EXPECT_FALSE (window->PerformBrowserCommand (Cmd::browserShowOnlyFavorites));
+}
+
+TEST_F (ManagerWindow, ExportReadsTheSlotFreshAndWritesTheUnitsDump)
+{
+    tk7test::TempFolder temp;
+    window->SetMode (&listener, ManagerModePresets);
+    // Pending changes refuse an export.
+    Select ({ 9 });
+    window->ClearSelected();
+    Select ({ 3 });
+    window->ExportSelected();
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_TRUE (dialogs.alerts.back().message.startsWith ("There are unsaved modifications pending."));
+    EXPECT_EQ (window->GetThread(), nullptr);
+    window->RevertSlots (true, false);
+
+    // The proposed name is the cell's number and name; a name without ".syx" gets it.
+    dialogs.saveAnswers = { temp.dir.getChildFile ("picked") };
+    Select ({ 3 });
+    window->ExportSelected();
+    ASSERT_TRUE (WaitForJob());
+    ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (dialogs.saveChoosers.back().initial.getFileName(), "004_Amp Clean.syx");
+    const auto written = temp.dir.getChildFile ("picked.syx");
+    ASSERT_TRUE (written.existsAsFile());
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (written.loadFileAsData (bytes));
+    PRESET_DUMP dump;
+    EXPECT_TRUE (ParsePresetDumpStream (bytes.getData(), bytes.getSize(), dump));
+    EXPECT_EQ (dialogs.alerts.back().message, "Export complete.");
+    EXPECT_EQ (Flags (3), 0u); // an export changes no slot
 }
