@@ -165,19 +165,26 @@ KorManageDialog::KorManageDialog (const MANAGER_SERVICES& services) : m_services
     setVisible (false);
 }
 
-KorManageDialog::~KorManageDialog()
+void KorManageDialog::StopWorkers()
 {
     stopTimer();
-    // Both workers are asked to stop and joined before the records they fill go.
+    // Asked to stop and joined, never killed, before the records they fill go.
     if (m_thread != nullptr)
     {
         m_thread->Stop();
         m_thread->stopThread (-1);
+        m_thread.reset();
     }
-    m_thread.reset();
     if (m_irImport != nullptr)
+    {
         m_irImport->stopThread (-1);
-    m_irImport.reset();
+        m_irImport.reset();
+    }
+}
+
+KorManageDialog::~KorManageDialog()
+{
+    StopWorkers();
     if (m_deviceList != nullptr)
         m_deviceList->removeChangeListener (this);
     if (m_browser != nullptr)
@@ -1254,18 +1261,7 @@ void KorManageDialog::CloseManager (bool ask)
                                                     CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
         return;
 
-    stopTimer();
-    if (m_thread != nullptr)
-    {
-        m_thread->Stop();
-        m_thread->stopThread (-1);
-        m_thread.reset();
-    }
-    if (m_irImport != nullptr)
-    {
-        m_irImport->stopThread (-1);
-        m_irImport.reset();
-    }
+    StopWorkers();
     m_auditionRequested = false;
     m_auditionEntry = 0;
     m_auditionPrepared = false;

@@ -317,6 +317,8 @@ protected:
     void ChooseIrConversion (int& processing, int& format) const;
     void WriteExports();
     void SelectOnly (int listIndex);
+    /** Stops and joins the manager thread and the IR import thread. */
+    void StopWorkers();
     juce::Component* MainContentAncestor() const;
 
     enum CellLook
