@@ -237,7 +237,8 @@ bool AppCommandShell::IsAnyDialogVisible() const
                                            (const juce::Component*) m_content.m_sequencer.get(),
                                            (const juce::Component*) m_content.m_bundleExport.get(),
                                            (const juce::Component*) m_content.m_bundleImport.get(),
-                                           (const juce::Component*) m_content.m_browserDialog.get() })
+                                           (const juce::Component*) m_content.m_browserDialog.get(),
+                                           (const juce::Component*) m_content.m_manager.get() })
         if (dialog != nullptr && dialog->isVisible())
             return true;
     return false;
@@ -287,6 +288,27 @@ void AppCommandShell::OpenFirmwareTool (const juce::String& path)
 bool AppCommandShell::IsPerformPanelVisible() const
 {
     return m_content.m_performCtrls != nullptr && m_content.m_performCtrls->isVisible();
+}
+
+bool AppCommandShell::IsManagerVisible() const
+{
+    return m_content.m_manager != nullptr && m_content.m_manager->isVisible();
+}
+
+void AppCommandShell::OpenManager (KorManageDialogListener* listener, int mode)
+{
+    if (m_content.m_manager != nullptr)
+        m_content.m_manager->SetMode (listener, mode);
+}
+
+bool AppCommandShell::PerformBrowserCommand (int commandId)
+{
+    return IsManagerVisible() && m_content.m_manager->PerformBrowserCommand (commandId);
+}
+
+bool AppCommandShell::GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const
+{
+    return m_content.m_manager != nullptr && m_content.m_manager->GetBrowserCommandState (commandId, enabled, ticked);
 }
 
 bool AppCommandShell::IsSequencerVisible() const

@@ -61,6 +61,10 @@ public:
     bool IsPerformPanelVisible() const override;
     bool IsSequencerVisible() const override;
     bool IsSceneManagerVisible() const override;
+    bool IsManagerVisible() const override;
+    void OpenManager (KorManageDialogListener* listener, int mode) override;
+    bool PerformBrowserCommand (int commandId) override;
+    bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const override;
     bool IsTunerVisible() const override;
     void ShowTuner() override;
     void ToggleSceneManager() override;

@@ -214,6 +214,11 @@ void MainAppWindow::SetContent (MainContentComponent* content)
             if (m_content != nullptr && m_content->m_preferences != nullptr)
                 m_content->m_preferences->FollowPortChanges();
         });
+        // The manager shows the unit's slots: it closes when the link drops.
+        m_connectionSteps.push_back ([this] (bool connected) {
+            if (! connected && m_content != nullptr && m_content->m_manager != nullptr && m_content->m_manager->isVisible())
+                m_content->m_manager->CloseManager (false);
+        });
     }
 
     // The pop-up panels, in the schedule's order: quick build and the amp

@@ -70,6 +70,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_bundleImport.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_browserDialog.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_manager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbSwitchEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
@@ -88,6 +89,7 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_manager.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -128,6 +130,8 @@ const HideStep kHideAllDialogs[] = {
       [] (Content& c, juce::Component&) { c.m_bundleImport->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); }, hideAlways,
       [] (Content& c, juce::Component&) { c.m_browserDialog->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_manager.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_manager->CloseManager(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -347,7 +351,8 @@ public:
                                          (juce::Component*) content.m_preferences.get(), (juce::Component*) content.m_tuner.get(),
                                          (juce::Component*) content.m_modifierDialog.get(),
                                          (juce::Component*) content.m_sequencer.get(),
-                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_aboutBox.get(),
+                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_manager.get(),
+                                         (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
                 return dialog;
@@ -412,6 +417,33 @@ private:
 };
 } // namespace
 
+/** A command performed through the command target as a menu would. */
+void PerformAsMenu (Content& content, int commandId)
+{
+    if (content.m_commandTarget == nullptr)
+        return;
+    juce::ApplicationCommandTarget::InvocationInfo info (commandId);
+    info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+    content.m_commandTarget->perform (info);
+}
+
+/** The manager window's view of the shell: the browser's scan dialog, the
+    bubble and commands as menu invocations. */
+class ShellManagerHost final : public ManagerHost
+{
+public:
+    explicit ShellManagerHost (Content& c) : content (c) {}
+
+    BrowserChooserDlg* GetScanDialog() override { return content.m_browserDialog.get(); }
+
+    void PerformCommand (int commandId) override { PerformAsMenu (content, commandId); }
+
+    void ShowBubbleMessage (const juce::String& text, int displayMs) override { content.ShowBubbleMessage (text, displayMs); }
+
+private:
+    Content& content;
+};
+
 /** The pop-up panels' view of the shell: commands go to the command target as
     menu invocations, dropped editor controls to the effect editor. */
 class ShellPanelHost final : public PanelHost
@@ -419,14 +451,7 @@ class ShellPanelHost final : public PanelHost
 public:
     explicit ShellPanelHost (Content& c) : content (c) {}
 
-    void PerformCommand (int commandId) override
-    {
-        if (content.m_commandTarget == nullptr)
-            return;
-        juce::ApplicationCommandTarget::InvocationInfo info (commandId);
-        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
-        content.m_commandTarget->perform (info);
-    }
+    void PerformCommand (int commandId) override { PerformAsMenu (content, commandId); }
 
     void AddPerformControl (int index, bool global, int effectId, int paramId) override
     {
@@ -487,6 +512,16 @@ void RegisterPanelCommandRows()
     rows.add ({ Cmd::updateAllPresets, Cmd::updateAllPresets, PANEL_COMMAND (ShowUpdateAllPresetsPopup()) });
     rows.add ({ Cmd::quickBuild, Cmd::quickBuild, CONTENT_COMMAND (ToggleQuickBuild()) });
     rows.add ({ Cmd::presetLeveling, Cmd::presetLeveling, CONTENT_COMMAND (ToggleLeveling()) });
+    // The manager's browser pane carries its menu's commands (the folder, favourites-view and
+    // auto-audition rows have their own handlers).
+    constexpr auto browserCommand = [] (OstraCommandTarget& t, int command, uint32_t) {
+        if (auto* shell = t.GetShell())
+            shell->PerformBrowserCommand (command);
+    };
+    rows.add ({ Cmd::browserShowHide, Cmd::browserShowHide, browserCommand });
+    rows.add ({ Cmd::browserOpenBank, Cmd::browserClearFavorites, browserCommand });
+    rows.add ({ Cmd::browserAutoAudition + 1, Cmd::wavImportBoth, browserCommand });
+    rows.add ({ Cmd::auditionToScratchpad5, Cmd::auditionToScratchpad16, browserCommand });
 }
 #undef PANEL_COMMAND
 #undef CONTENT_COMMAND
@@ -539,6 +574,8 @@ MainContentComponent::~MainContentComponent()
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
     m_performCtrls.reset();
+    m_manager.reset(); // stops and joins its workers
+    m_managerHost.reset();
     m_pbSwitchEditor.reset();
     m_sceneManager.reset();
     m_sequencer.reset();
@@ -888,6 +925,22 @@ void MainContentComponent::CreatePopupPanels()
     m_pbSwitchEditor = std::make_unique<TK7PbSwitchEditor> (services);
     m_pbSwitchEditor->setVisible (false);
     addChildComponent (*m_pbSwitchEditor, -1);
+
+    // The manager covers the content; it stays hidden until a mode is chosen.
+    m_managerHost = std::make_unique<ShellManagerHost> (*this);
+    MANAGER_SERVICES managerServices;
+    managerServices.skin = m_skinManager;
+    managerServices.texts = m_localizedText;
+    managerServices.settings = m_configuration;
+    managerServices.deviceManager = m_deviceManager;
+    managerServices.host = m_managerHost.get();
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+    {
+        managerServices.translator = app->m_container->m_presetTranslator;
+        managerServices.controlManager = app->m_container->m_controlManager;
+    }
+    m_manager = std::make_unique<TK7KorManageDialog> (managerServices);
+    addChildComponent (*m_manager, -1);
     m_sequencer = std::make_unique<SequencerDialog> (services);
     m_sequencer->setVisible (false);
     addChildComponent (*m_sequencer, -1);

@@ -27,6 +27,7 @@
 #include "panels/SceneManagerPanel.h"
 #include "editor/ModifierDialog.h"
 #include "manager/BrowserChooserDlg.h"
+#include "manager/KorManageDialog.h"
 #include "panels/SequencerDialog.h"
 #include "panels/TunerContent.h"
 #include "prefs/PreferencesDialog.h"
@@ -172,6 +173,9 @@ public:
     std::unique_ptr<PerformCtrlsPanel> m_performCtrls;
     std::unique_ptr<TK7PbSwitchEditor> m_pbSwitchEditor;
     GridUnitContent::SELECTED_CELL m_cellBeforeSwitchEditor; ///< selected again when the editor closes
+    /** The preset, cab and NAM manager: built hidden, shown by its mode commands. */
+    std::unique_ptr<ManagerHost> m_managerHost;
+    std::unique_ptr<TK7KorManageDialog> m_manager;
     /** The firmware tool's window content while it runs (none in this build). */
     std::unique_ptr<juce::Component> m_firmwareTool;
 

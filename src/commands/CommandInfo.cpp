@@ -169,8 +169,13 @@ bool GetCommandRule (OstraCommandTarget& target, const COMMAND_STATE& s, int id,
     else if (id == Cmd::insertBlock || id == Cmd::insertLibraryBlock || id == Cmd::selectEffect)
         enabled = s.cellSelected;
     else if (IsBrowserCommand (id))
-        // The browser's own state (selection, favourites, sort order) comes with the manager window.
-        enabled = s.managerVisible;
+    {
+        // The pane's own state: its rows, selection, sort order and settings.
+        bool paneEnabled = true, paneTicked = false;
+        if (shell != nullptr && shell->GetBrowserCommandState (id, paneEnabled, paneTicked))
+            ticked = paneTicked;
+        enabled = s.managerVisible && paneEnabled;
+    }
     else if (In (id, Cmd::channelA, Cmd::channelD))
     {
         enabled = e != 0 && s.channelCount >= id - Cmd::channelA + 1;

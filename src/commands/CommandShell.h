@@ -75,6 +75,12 @@ public:
     virtual juce::UndoManager* GetActiveUndoClient() { return nullptr; }
     virtual bool IsPerformPanelVisible() const { return false; }
     virtual bool IsManagerVisible() const { return false; }
+    /** Opens (or switches) the manager window in a mode, reporting to `listener`. */
+    virtual void OpenManager (class KorManageDialogListener* /*listener*/, int /*mode*/) {}
+    /** The manager's browser pane: runs one of its menu commands, and tells a
+        command's enabling and tick; false for a command the pane does not carry. */
+    virtual bool PerformBrowserCommand (int /*commandId*/) { return false; }
+    virtual bool GetBrowserCommandState (int /*commandId*/, bool& /*enabled*/, bool& /*ticked*/) const { return false; }
     virtual bool IsSequencerVisible() const { return false; }
     virtual bool IsSceneManagerVisible() const { return false; }
     virtual bool IsTunerVisible() const { return false; }

@@ -430,7 +430,14 @@ void OstraCommandTarget::OnDeviceEvent()
                 m_configuration->m_editorVersion = 0x010712;
             if (picker != nullptr)
                 picker->SetControlsEnabled (true);
-            // The manager window's mode switch after a cab-name refresh comes with the manager.
+            // A cab-name refresh the manager asked for reopens its cab mode with the new names
+            // (requests 2 and 3 stand for the user and the Longform cabs).
+            if ((m_manageRequest == 2 || m_manageRequest == 3) && m_shell != nullptr)
+            {
+                const int mode = m_manageRequest - 1;
+                m_manageRequest = 0;
+                m_shell->OpenManager (this, mode);
+            }
             break;
         case DeviceEvent::refreshPresetNamesStarted:
         case DeviceEvent::refreshCabinetNamesStarted:

@@ -36,6 +36,8 @@ public:
     virtual double GetDownloadProgress() = 0;
     virtual void SetNamOption (bool on) = 0;
     virtual bool IsNamSupported() { return false; }
+    /** Whether the manager may import and audition NAM files from the computer. */
+    virtual bool AllowsManagerNamFiles() { return false; }
     virtual bool SendNamModel (const NAM_MODEL& model) = 0;
     virtual bool SendNamFile (const juce::File& file, int32_t& status) = 0;
     virtual bool SendNamSysex (const juce::MemoryBlock& data) = 0;

@@ -25,8 +25,6 @@
 namespace
 {
 constexpr const char* kSectionName = "BrowserList";
-constexpr const char* kOwnRowsDrag = "Kor-Manage Browser";
-constexpr const char* kDeviceRowsDrag = "Kor-Manage Cell";
 constexpr const char* kRefusalText = "Dragging from the memory locations to the Browser is not currently supported.";
 constexpr int kImportPresetText = 22;
 constexpr int kSaveBankTitleText = 115;
@@ -192,8 +190,8 @@ void BrowserListComponent::InitializeSkinComponents (SkinManager* skin)
                 m_favoriteMark = std::move (image);
             }
             list.m_dragEnabled = true;
-            list.m_dragDescription = kOwnRowsDrag;
-            list.m_acceptedDragDescriptions.add (kDeviceRowsDrag);
+            list.m_dragDescription = BrowserListComponent::kBrowserRowsDrag;
+            list.m_acceptedDragDescriptions.add (BrowserListComponent::kDeviceCellsDrag);
             list.m_multiSelect = true;
             list.m_iconClickNotifies = true;
             list.SetScrollBarThickness();

@@ -57,6 +57,9 @@ public:
 
     /** The most entries a bank file takes (unless Shift is held). */
     static constexpr int kMaxBankEntries = 128;
+    /** What a drag of the pane's rows and of the manager's device cells is described as. */
+    static constexpr const char* kBrowserRowsDrag = "Kor-Manage Browser";
+    static constexpr const char* kDeviceCellsDrag = "Kor-Manage Cell";
     /** The longest search text, in characters. */
     static constexpr int kMaxSearchLength = 31;
 
@@ -127,6 +130,7 @@ public:
     bool m_favoritesOnly = false;
     bool m_autoAudition = false;
     int32_t m_presetNumberBase = 1;
+    int32_t m_scratchpadIndex = 0; // the "Audition To" scratchpad, 0-based
     juce::uint32 m_backgroundColour = 0xFF555555;
     juce::uint32 m_bandColour = 0xFFD3D3D3;
     int32_t m_bandHeight = 30;

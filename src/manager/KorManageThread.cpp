@@ -100,6 +100,13 @@ bool KorManageThread::IsItemDone (int index) const
     return item != nullptr && item->done;
 }
 
+int32_t KorManageThread::GetItemListIndex (int index) const
+{
+    const juce::ScopedLock sl (m_itemLock);
+    const auto* item = m_items[index];
+    return item != nullptr ? item->listIndex : -1;
+}
+
 const MANAGE_ITEM* KorManageThread::GetItem (int index) const
 {
     if (isThreadRunning())

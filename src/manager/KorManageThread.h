@@ -103,6 +103,8 @@ public:
     int GetItemCount() const;
     /** An item's done flag, under the item lock; false for an index with no item. */
     bool IsItemDone (int index) const;
+    /** An item's window row, under the item lock; -1 for an index with no item. */
+    int32_t GetItemListIndex (int index) const;
     /** An item, for the window once the thread has ended (null while it runs). */
     const MANAGE_ITEM* GetItem (int index) const;
 

@@ -71,6 +71,14 @@ public:
         do); false when no such window is showing. */
     virtual bool CloseComponentWindow (juce::Component& content, int result);
 
+    /** Asks an OK/Cancel question with a toggle below the message and waits
+        for the answer; `toggle` comes in as the toggle's state and leaves as
+        the user left it. With a look-and-feel the box takes it, and OK is
+        drawn as the primary button in the two colours. True for OK. */
+    virtual bool AskOkCancelWithToggle (juce::MessageBoxIconType icon, const juce::String& title,
+                                        const juce::String& message, const juce::String& toggleText, bool& toggle,
+                                        juce::LookAndFeel* lookAndFeel = nullptr,
+                                        juce::Colour primaryFill = {}, juce::Colour primaryText = {});
     /** Shows a message with one button and waits until it is dismissed. */
     virtual void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                                  const juce::String& message);

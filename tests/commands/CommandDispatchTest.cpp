@@ -218,6 +218,15 @@ TEST (CommandDispatch, ManagerRequestsQueueTheirRefreshes)
     EXPECT_TRUE (f.dm().opLibraryLoad.active);
     f.target->manageDialogClosed();
     EXPECT_EQ (f.target->m_manageRequest, 0);
+
+    // The cab-name refresh the manager asked for reopens its cab mode once; another one does not.
+    f.target->manageDialogRequest (2);
+    f.dm().PostEvent (DeviceEvent::refreshCabinetNamesDone, 0, 0);
+    f.dm().DeliverEvent();
+    f.dm().PostEvent (DeviceEvent::refreshCabinetNamesDone, 0, 0);
+    f.dm().DeliverEvent();
+    constexpr int kLongformCabMode = 2;
+    EXPECT_EQ (f.shell.openedModes, (std::vector<int> { kLongformCabMode }));
 }
 
 TEST (CommandEvents, StartCodesDisableAndDoneCodesEnable)

@@ -117,6 +117,19 @@ TEST (CommandEnabling, EachRuleOfTheTableDecidesEnabledAndTicked)
         { "dialog: add to performance", dialog, Cmd::performPresetTopA, true },
         { "dialog: browser without manager", dialog, Cmd::browserSelectAll, false },
         { "manager: browser select all", manager, Cmd::browserSelectAll, true },
+        { "manager: the pane refuses its command",
+          [manager] (CommandFixture& f) {
+              manager (f);
+              f.shell.paneCommand = Cmd::browserSaveBankAs;
+          },
+          Cmd::browserSaveBankAs, false },
+        { "manager: the pane ticks its sort order",
+          [manager] (CommandFixture& f) {
+              manager (f);
+              f.shell.paneCommand = Cmd::browserSortByDate;
+              f.shell.paneEnabled = f.shell.paneTicked = true;
+          },
+          Cmd::browserSortByDate, true, true },
         { "busy: pause", busy, Cmd::pauseCommunications, true },
         { "busy: copy", busy, Cmd::copyBlock, false },
         { "busy: preferences", busy, Cmd::preferences, false },

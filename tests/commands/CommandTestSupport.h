@@ -58,6 +58,15 @@ struct FakeShell : CommandShell
     void RequestPauseToggle() override { ++pauseToggles; }
     void SetFullScreen() override { posted.push_back (Cmd::fullScreen); }
     void SetNormalSize() override { posted.push_back (Cmd::normalSize); }
+    void OpenManager (KorManageDialogListener*, int mode) override { openedModes.push_back (mode); }
+    bool GetBrowserCommandState (int id, bool& enabled, bool& ticked) const override
+    {
+        if (id != paneCommand)
+            return false;
+        enabled = paneEnabled;
+        ticked = paneTicked;
+        return true;
+    }
 
     GridUnitContent* grid = nullptr;
     FakeEditor editor;
@@ -66,6 +75,9 @@ struct FakeShell : CommandShell
     juce::UndoManager* undo = nullptr;
     std::vector<int> posted;
     int hides = 0, pauseToggles = 0;
+    std::vector<int> openedModes;
+    int paneCommand = 0;
+    bool paneEnabled = false, paneTicked = false;
 };
 
 struct CommandFixture

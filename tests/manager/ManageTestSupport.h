@@ -116,8 +116,8 @@ protected:
         loopback.reset();
     }
 
-    /** A new thread of the edited model for the job, with short time-outs. */
-    KorManageThread& Make (int32_t job, DEVICE_INFO identity = UnitIdentity())
+    /** The objects a manager thread works with: the fixture's transport and managers. */
+    DeviceThreadContext ThreadContext()
     {
         DeviceThreadContext context;
         context.transport = transport.get();
@@ -127,7 +127,13 @@ protected:
         context.deviceManager = dm.get();
         context.configuration = &config;
         context.layoutManager = layouts.get();
-        thread = std::make_unique<TK7KorManageThread> (context, identity);
+        return context;
+    }
+
+    /** A new thread of the edited model for the job, with short time-outs. */
+    KorManageThread& Make (int32_t job, DEVICE_INFO identity = UnitIdentity())
+    {
+        thread = std::make_unique<TK7KorManageThread> (ThreadContext(), identity);
         thread->m_requestTimeoutMs = 300;
         thread->m_longRequestTimeoutMs = 1500;
         thread->SetJobNumber (job);

@@ -1,6 +1,6 @@
 // tk7_sim_unit: the simulated unit as a program on a pseudo-terminal.
 //
-//   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH]
+//   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH] [--user-cabs N]
 //   tk7_sim_unit --write-exchange-corpus DIR
 //
 // The second form writes the loopback exchange service's recorded pages and
@@ -30,7 +30,7 @@ void OnSignal (int) { stopRequested = 1; }
 
 int Usage()
 {
-    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH]\n");
+    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH] [--user-cabs N]\n");
     return 2;
 }
 } // namespace
@@ -38,7 +38,7 @@ int Usage()
 int main (int argc, char** argv)
 {
     juce::String link, name, logPath;
-    int delay = 0, major = -1, minor = -1;
+    int delay = 0, major = -1, minor = -1, userCabs = -1;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
@@ -60,6 +60,8 @@ int main (int argc, char** argv)
             logPath = value;
         else if (arg == "--write-exchange-corpus")
             return tk7sim::WriteExchangeCorpus (juce::File::getCurrentWorkingDirectory().getChildFile (value)) ? 0 : 1;
+        else if (arg == "--user-cabs" && value.getIntValue() > 0 && value.getIntValue() <= 1024)
+            userCabs = value.getIntValue(); // the slots of the user bank (the manager shows a full bank of 1024)
         else
             return Usage();
     }
@@ -94,6 +96,8 @@ int main (int argc, char** argv)
         }
         if (name.isNotEmpty())
             s.name = name.toStdString();
+        if (userCabs > 0)
+            s.systemInfo[2] = (uint16_t) userCabs;
         // User and scratchpad cabs of every resolution, so that cab pages show all three.
         tk7sim::SeedCabResolutions (s);
         // Levels for the meters and the leveling window of a demonstration.

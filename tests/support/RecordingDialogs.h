@@ -49,6 +49,19 @@ struct RecordingDialogs : DialogService
     }
     std::vector<std::pair<juce::String, juce::String>> buttonTexts;
 
+    /** Recorded with the questions and answered from the same script; the
+        toggle takes `toggleAnswer`. */
+    bool AskOkCancelWithToggle (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                const juce::String& toggleText, bool& toggle, juce::LookAndFeel*, juce::Colour,
+                                juce::Colour) override
+    {
+        toggleTexts.push_back (toggleText);
+        toggle = toggleAnswer;
+        return AskOkCancel (icon, title, message);
+    }
+    std::vector<juce::String> toggleTexts;
+    bool toggleAnswer = false;
+
     /** What a shown menu held: each item's text, id and tick, in order. */
     struct MenuItem
     {

@@ -52,7 +52,7 @@ juce::Typeface::Ptr loadFace (const juce::File& file)
 
 // Symbol faces draw a drop-down arrow in place of one letter: the menu-arrow
 // labels' face at U+00C9, and the face of the exchange's drop-down buttons
-// ("15  " followed by the mark) at U+00D6.
+// ("15  " followed by the mark) at U+00D6, which is also the manager's scratchpad arrow.
 struct ArrowFace
 {
     const char* entry;

@@ -1,0 +1,1848 @@
+#include "manager/KorManageDialog.h"
+
+#include "controls/OstraControlManager.h"
+#include "controls/nam/NamMetadataPanels.h"
+#include "device/DeviceManagerThreadOwner.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "manager/BrowserChooserDlg.h"
+#include "manager/TK7KorManageThread.h"
+#include "manager/Z7BrowserList.h"
+#include "media/IrSysex.h"
+#include "media/NamModel.h"
+#include "media/NamSysex.h"
+#include "model/ORNEffectParam.h"
+#include "model/PresetTranslator.h"
+#include "panels/PanelServices.h"
+#include "skin/DialogService.h"
+#include "skin/LocalizedText.h"
+#include "skin/ProductName.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinParsers.h"
+#include "widgets/KorFxReadout.h"
+#include "widgets/ORNDrawableButton.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNPaintedButton.h"
+#include "widgets/ORNProgressBar.h"
+#include "widgets/ORNWindowSplitter.h"
+#include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/SLCStatusLine.h"
+#include "widgets/SkinButtonFactory.h"
+#include "widgets/WidgetProperties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+bool KorManageDialog::s_firstOpeningShown = false;
+
+namespace
+{
+constexpr const char* kSectionName = "Kor-Manage-Dialog";
+constexpr const char* kCellDrag = BrowserListComponent::kDeviceCellsDrag;
+constexpr const char* kBrowserDrag = BrowserListComponent::kBrowserRowsDrag;
+constexpr const char* kGearColumnSample = "amp_pedal_cab";
+constexpr int kGearColumnGap = 8;
+constexpr int kTabGap = 20;
+constexpr int kMinimumStatusWidth = 11;
+constexpr int kStatusPanelGap = 10;
+constexpr uint8_t kFamilyHeader[] = { 0xF0, 0x00, 0x01, 0x74 };
+constexpr int kModelIdByte = 4;
+constexpr int kNamGearTypeText = 4; // the metadata text that names the gear type
+
+// Texts of the catalogue the window shows, with their built-in wording.
+enum ManagerText
+{
+    textDropTooLong = 57,
+    textSaveQuestion = 60,
+    textDontAskAgain = 61,
+    textNothingToSave = 62,
+    textRevertQuestion = 69,
+    textStopSave = 70,
+    textStopRead = 71,
+    textStopReset = 72,
+    textUnreadItems = 75,
+    textFirstOpening = 54,
+    textTitlePresets = 99,
+    textTitleCabs = 100
+};
+
+// The colour-assignment lists of the modes.
+constexpr int kPresetColourList = 0, kCabColourList = 11, kNamColourList = 60;
+
+int ColourListOfMode (int32_t mode)
+{
+    return mode == ManagerModePresets ? kPresetColourList
+           : mode == ManagerModeNamModels ? kNamColourList
+                                          : kCabColourList;
+}
+
+bool IsCabMode (int32_t mode) { return mode == ManagerModeUserCabs || mode == ManagerModeLongformCabs; }
+
+void ShowIf (juce::Component* c, bool show)
+{
+    if (c != nullptr)
+    {
+        c->setVisible (show);
+        c->setEnabled (show);
+    }
+}
+
+juce::String Padded (int value, int digits)
+{
+    return juce::String (value).paddedLeft ('0', digits);
+}
+
+int DigitsOf (int count) { return juce::jmax (1, (int) juce::String (juce::jmax (0, count)).length()); }
+
+const char* const kHelpPresets[] = {
+    "Drag and drop files or folders here, or use the Browser menu (above) to select and open preset banks or folders.",
+    "Drag and drop presets from this browser panel into the preset memory slots (right).",
+    "You can also copy/paste, reorder, delete, alphabetize, and more.",
+    "Press SAVE to commit your changes or CLOSE to cancel."
+};
+const char* const kHelpCabs[] = {
+    "Drag and drop files or folders here, or use the Browser menu (above) to load IRs into this panel. Only those IRs "
+    "that match the current tab (Standard/Finepoint or Longform) will be loaded.",
+    "Drag and drop IRs loaded here to into the \"User Cab\" memory slots (right).",
+    "You can also copy/paste, re-order, or delete IRs in the User Cab memory slots.",
+    "Press SAVE to commit your changes or CLOSE to cancel."
+};
+const char* const kHelpNam[] = {
+    "Drag and drop files or folders here, or use the Browser menu (above) to load NAM Captures into this panel.",
+    "Drag and drop from this panel into the NAM memory slots (right).",
+    "You can also copy/paste, re-order, or delete entries in the memory slots.",
+    "Press SAVE to commit your changes to the hardware or CLOSE to cancel."
+};
+
+template <size_t N>
+juce::String JoinParagraphs (const char* const (&paragraphs)[N])
+{
+    juce::StringArray lines;
+    for (auto* p : paragraphs)
+        lines.add (p);
+    return lines.joinIntoString ("\n\n");
+}
+
+std::unique_ptr<juce::Drawable> CopyOf (const juce::Drawable* d)
+{
+    return d != nullptr ? d->createCopy() : nullptr;
+}
+} // namespace
+
+//==============================================================================
+int32_t PRESET_COUNT_BY_MODEL (uint8_t modelId, uint32_t major, uint32_t minor, int32_t reported)
+{
+    switch (modelId)
+    {
+        case 3: return 384;
+        case 5:
+        case 10: return 128;
+        case 6:
+        case 7: return (major > 15 || (major == 15 && minor > 3)) ? 768 : 512;
+        case 8:
+        case 17:
+        case 18: return 512;
+        case 16: return reported != 0 ? reported : 512;
+        default: return reported;
+    }
+}
+
+//==============================================================================
+KorManageDialog::KorManageDialog (const MANAGER_SERVICES& services) : m_services (services)
+{
+    setComponentID ("KorManageDialog");
+    setName ("KorManageDialog");
+    setSize (kDesignWidth, kDesignHeight);
+    for (int m = 0; m < ManagerModeCount; ++m)
+        m_modes[m].slotStates.mode = m;
+    m_modes[ManagerModeUserCabs].emptyItemData = MakeEmptyCabData (false);
+    m_modes[ManagerModeLongformCabs].emptyItemData = MakeEmptyCabData (true);
+    BuildEmptyNamModel();
+    InitializeSkinComponents();
+    setWantsKeyboardFocus (true);
+    setVisible (false);
+}
+
+void KorManageDialog::StopWorkers()
+{
+    stopTimer();
+    // Asked to stop and joined, never killed, before the records they fill go.
+    if (m_thread != nullptr)
+    {
+        m_thread->Stop();
+        m_thread->stopThread (-1);
+        m_thread.reset();
+    }
+    if (m_irImport != nullptr)
+    {
+        m_irImport->stopThread (-1);
+        m_irImport.reset();
+    }
+}
+
+KorManageDialog::~KorManageDialog()
+{
+    StopWorkers();
+    if (m_deviceList != nullptr)
+        m_deviceList->removeChangeListener (this);
+    if (m_browser != nullptr)
+        m_browser->m_popupLookAndFeel = nullptr;
+    m_browser.reset();
+    m_deviceList.reset();
+}
+
+std::unique_ptr<KorManageThread> KorManageDialog::CreateManageThread (const DEVICE_INFO& identity)
+{
+    if (m_services.deviceManager == nullptr)
+        return nullptr;
+    return std::make_unique<KorManageThread> (MakeDeviceThreadContext (*m_services.deviceManager), identity);
+}
+
+TK7KorManageDialog::TK7KorManageDialog (const MANAGER_SERVICES& services) : KorManageDialog (services) {}
+
+std::unique_ptr<KorManageThread> TK7KorManageDialog::CreateManageThread (const DEVICE_INFO& identity)
+{
+    if (m_services.deviceManager == nullptr)
+        return nullptr;
+    return MakeTK7KorManageThread (*m_services.deviceManager, identity);
+}
+
+void KorManageDialog::ApplyScale (bool setTransform)
+{
+    ApplyScaleTo (*this, setTransform);
+}
+
+juce::String KorManageDialog::CatalogueText (int textId, const char* fallback) const
+{
+    juce::String text;
+    if (m_services.texts != nullptr)
+        m_services.texts->GetText (textId, text);
+    return text.isNotEmpty() ? text : juce::String (fallback);
+}
+
+void KorManageDialog::Warn (const juce::String& message)
+{
+    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, m_caption, message);
+}
+
+void KorManageDialog::WarnText (int textId, const char* fallback)
+{
+    Warn (CatalogueText (textId, fallback));
+}
+
+//==============================================================================
+std::unique_ptr<juce::Drawable> CreateMarkDrawable (const juce::Path& path, juce::Colour colour)
+{
+    auto composite = std::make_unique<juce::DrawableComposite>();
+    auto square = std::make_unique<juce::DrawablePath>();
+    juce::Path box;
+    box.addRectangle (0.0f, 0.0f, 10.0f, 10.0f);
+    square->setPath (box);
+    square->setFill (juce::Colours::transparentBlack);
+    composite->addAndMakeVisible (square.release());
+    auto shape = std::make_unique<juce::DrawablePath>();
+    shape->setPath (path);
+    shape->setFill (colour);
+    composite->addAndMakeVisible (shape.release());
+    composite->setContentArea (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
+    composite->setBoundingBox (juce::Rectangle<float> (0.0f, 0.0f, 10.0f, 10.0f));
+    return composite;
+}
+
+void KorManageDialog::InitializeSkinComponents()
+{
+    auto* skin = m_services.skin;
+    if (skin == nullptr)
+        return;
+    auto* section = skin->FindSection (kSectionName);
+    if (section == nullptr)
+        return;
+    using namespace SkinAttributes;
+    const auto& s = *section;
+
+    auto hex = [&s] (const char* name, juce::uint32 fallback) {
+        const auto text = s.getStringAttribute (name).trim();
+        return text.isEmpty() ? fallback : (juce::uint32) text.getHexValue64();
+    };
+    auto named = [&s] (const char* name, juce::uint32 fallback) {
+        const auto text = s.getStringAttribute (name).trim();
+        return text.isEmpty() ? fallback : ColourFromSkinName (text).getARGB();
+    };
+    auto font = [&] (const char* name, float height) {
+        const auto text = s.getStringAttribute (name).trim();
+        auto f = text.isEmpty() ? juce::Font() : SkinAttributes::Font (*skin, text);
+        return height > 0.0f ? f.withHeight (height) : f;
+    };
+
+    if (Text (s, "imageRedDot").isNotEmpty())
+        m_redDot = skin->GetImage (Text (s, "imageRedDot"));
+    const float numbersSize = (float) Real (s, "numbersFontSize");
+    const float namesSize = (float) Real (s, "namesFontSize");
+    const auto numberFont = font ("fontNumber", numbersSize);
+    const juce::Font nameFonts[4] = { font ("fontPresetName", namesSize), font ("fontBold", namesSize),
+                                      font ("fontItalic", namesSize), font ("fontItalicBold", namesSize) };
+    const bool badges = Text (s, "fontBadge").isNotEmpty();
+    const float badgeSize = badges ? (float) Real (s, "badgeFontSize", 12.0) : 12.0f;
+    const auto badgeFont = badges ? font ("fontBadge", badgeSize > 0.0f ? badgeSize : 12.0f) : juce::Font();
+    m_cellHeight = Int (s, "cellHeight");
+    m_cellWidth = Int (s, "cellWidth");
+    m_columnSpacer = Int (s, "columnWidthSpacer");
+    const auto mouseOver = hex ("mouseOverColor", 0xFF0000FF);
+    const auto selection = hex ("selectionColor", 0xFF0000FF);
+    const auto overlapping = hex ("overlappingColor", 0xFF0000FF);
+    m_numbersColor = hex ("numbersColor", 0xFF808080);
+    m_nameSearchMatchColor = hex ("nameSearchMatchColor", 0xFF0000FF);
+    m_stripeColor = hex ("stripeColor", 0xFFD3D3D3);
+    m_namesColor = named ("namesColor", 0xFF000000);
+    m_namesColorSelected = named ("namesColorSelected", 0x00000000);
+    m_titleBarColor = named ("titleBarColor", 0xFFCCCCCC);
+    m_viewportColor = named ("viewportColor", 0xFFF5F5F5);
+    m_overlayColor = named ("overlayColor", 0x7F000000);
+    const bool hoverOverlay = Bool (s, "hoverOverlay");
+    const bool nameOnly = Bool (s, "inplaceEditNameOnly");
+    const auto unfocused = named ("selectionColorUnfocused", 0);
+    const auto accent = named ("selectionAccentColor", 0);
+    const int accentWidth = Int (s, "selectionAccentWidth");
+    m_emptyNameColor = named ("emptyNameColor", 0xFF666666);
+    m_pendingColorGiven = Text (s, "pendingColor").isNotEmpty();
+    m_pendingColor = named ("pendingColor", 0xFFFF0000);
+    m_savedColor = named ("savedColor", 0xFF008000);
+    m_bankOutlineColor = named ("bankOutlineColor", 0);
+    m_bankOutlineRadius = (float) Real (s, "bankOutlineRadius", 4.0);
+    m_hintHighlightColor = named ("hintHighlightColor", 0);
+    const auto dividerColour = named ("columnDividerColor", 0);
+    const int dividerWidth = juce::jmax (1, Int (s, "columnDividerWidth", 1));
+    const int badgeArea = juce::jmax (0, Int (s, "badgeAreaWidth"));
+    m_browserXOffset = Int (s, "browserXOffset");
+    m_browserYOffset = Int (s, "browserYOffset");
+
+    if (m_pendingColorGiven)
+    {
+        juce::Path dot;
+        dot.addEllipse (1.0f, 1.0f, 8.0f, 8.0f);
+        m_pendingMark = CreateMarkDrawable (dot, juce::Colour (m_pendingColor));
+        juce::Path tick;
+        tick.startNewSubPath (1.5f, 5.5f);
+        tick.lineTo (4.0f, 8.0f);
+        tick.lineTo (8.5f, 2.0f);
+        juce::Path stroked;
+        juce::PathStrokeType (1.75f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (stroked, tick);
+        m_savedMark = CreateMarkDrawable (stroked, juce::Colour (m_savedColor));
+    }
+
+    m_popupLook = ManagePopupLookAndFeel::Create (skin, section, m_popupColours);
+
+    // The device memory list.
+    m_deviceList = std::make_unique<OrnScrollableListCtrl> (m_deviceListBounds.getX(), m_deviceListBounds.getY(),
+                                                            m_deviceListBounds.getWidth(), m_deviceListBounds.getHeight());
+    m_deviceList->setName ("DeviceMemoryListCtrl");
+    m_deviceList->m_layoutMode = 0;
+    m_deviceList->m_layoutCount = 1;
+    m_deviceList->m_minColumnWidth = m_cellWidth;
+    m_deviceList->m_minRowHeight = m_cellHeight;
+    m_deviceList->m_leadingWidth = m_columnSpacer;
+    m_deviceList->m_dividerColour = dividerColour;
+    m_deviceList->m_dividerWidth = dividerWidth;
+    m_deviceList->m_fillBackground = true;
+    m_deviceList->m_backgroundColour = m_viewportColor;
+    m_deviceList->SetCellFont (&numberFont, m_numbersColor, numbersSize);
+    m_deviceList->SetCellFonts (&nameFonts[0], &nameFonts[1], &nameFonts[2], &nameFonts[3], m_namesColor, namesSize,
+                                m_namesColorSelected != 0 ? m_namesColorSelected : m_namesColor);
+    m_deviceList->SetAltCellFont (&numberFont, m_numbersColor, numbersSize);
+    m_deviceList->m_useExtraColumnFont = true;
+    m_deviceList->m_extraColumnFont = numberFont;
+    m_deviceList->m_extraColumnFontHeight = numbersSize;
+    m_deviceList->m_extraColumnGap = kGearColumnGap;
+    m_deviceList->m_minExtraColumnWidths.clear();
+    m_deviceList->m_minExtraColumnWidths.add ((int) std::ceil (numberFont.withHeight (numbersSize > 0 ? numbersSize : 12.0f)
+                                                                   .getStringWidthFloat (kGearColumnSample)));
+    m_deviceList->SetCellColours (mouseOver, selection, overlapping);
+    m_deviceList->m_hoverOverlay = hoverOverlay;
+    m_deviceList->m_useUnfocusedSelectionColour = true;
+    m_deviceList->m_unfocusedSelectionColour = unfocused;
+    m_deviceList->m_accentColour = accent;
+    m_deviceList->m_accentWidth = accentWidth;
+    if (badges)
+    {
+        m_deviceList->m_useBadgeFont = true;
+        m_deviceList->m_badgeFont = badgeFont;
+        m_deviceList->m_badgeFontHeight = badgeSize;
+    }
+    m_deviceList->m_badgeAreaWidth = badgeArea;
+    m_deviceList->m_renameNameOnly = nameOnly;
+    m_deviceList->m_maxRenameLength = kMaxNameLength;
+    m_deviceList->m_renameCharacters = READOUT_PROPERTIES::PrintableAscii();
+    if (m_popupColours.read)
+    {
+        KorFxReadout* none = nullptr;
+        juce::ignoreUnused (none);
+        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::backgroundColourId,
+                                           m_popupColours.editBackground);
+        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::textColourId,
+                                           m_popupColours.editText);
+        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::highlightedTextColourId,
+                                           m_popupColours.editText);
+        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::CaretComponent::caretColourId,
+                                           m_popupColours.editText);
+        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::highlightColourId,
+                                           m_popupColours.editHighlight);
+        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::outlineColourId,
+                                           m_popupColours.editBorder);
+        m_deviceList->m_editorOutlineColour = m_popupColours.editBorder;
+    }
+    m_deviceList->m_dragEnabled = true;
+    m_deviceList->m_dragDescription = kCellDrag;
+    m_deviceList->m_acceptedDragDescriptions.add (kCellDrag);
+    m_deviceList->m_acceptedDragDescriptions.add (kBrowserDrag);
+    m_deviceList->m_multiSelect = true;
+    m_deviceList->addChangeListener (this);
+    addAndMakeVisible (*m_deviceList);
+
+    // The side-panel browser, collapsed until the splitter opens it.
+    m_browser = std::make_unique<Z7BrowserList> (m_services.texts, m_services.settings);
+    m_browser->InitializeSkinComponents (skin);
+    m_browser->setBounds (m_deviceListBounds.getX() + m_browserXOffset, m_deviceListBounds.getY() + m_browserYOffset, 0,
+                          m_deviceListBounds.getHeight() - 2 * m_browserYOffset);
+    m_browser->m_listener = this;
+    m_browser->m_acceptedDragDescriptions.add (kCellDrag);
+    m_browser->m_popupLookAndFeel = m_popupLook.get();
+    m_browser->m_rowFormatter = [this] (BROWSER_DATA& entry, SLC_ITEM& item) { DecorateBrowserItem (entry, item); };
+    if (auto* list = m_browser->GetList())
+    {
+        if (m_namesColorSelected != 0)
+            list->m_nameColourSelected = m_namesColorSelected;
+        list->m_hoverOverlay = hoverOverlay;
+        list->m_useUnfocusedSelectionColour = true;
+        list->m_unfocusedSelectionColour = unfocused;
+        list->m_accentColour = accent;
+        list->m_accentWidth = accentWidth;
+        if (m_hintHighlightColor != 0)
+        {
+            list->m_highlightWords = juce::StringArray { "SAVE", "CLOSE" };
+            list->m_highlightColour = m_hintHighlightColor;
+        }
+    }
+    addAndMakeVisible (*m_browser);
+
+    // The widgets, each placed by the content origin.
+    const auto origin = m_contentOrigin;
+    auto place = [this, origin] (juce::Component& c) {
+        c.setTopLeftPosition (c.getPosition() + origin);
+        addAndMakeVisible (c);
+    };
+    auto label = [&] (const juce::XmlElement* e) {
+        WIDGET_PROPERTIES p;
+        ORNLabelComponent::ReadProperties (skin, e, &p);
+        auto l = ORNLabelComponent::Create (p);
+        place (*l);
+        return l;
+    };
+    // A button the window listens to, labelled for accessibility and placed.
+    auto wired = [&] (auto button, const juce::XmlElement* e, const char* accessibility) {
+        if (button != nullptr)
+        {
+            button->addListener (this);
+            ApplyAccessibilityLabel (button.get(), e, accessibility);
+            place (*button);
+        }
+        return button;
+    };
+    auto painted = [&] (const juce::XmlElement* e, const char* accessibility) {
+        return wired (CreateSkinPaintedButton (skin, e), e, accessibility);
+    };
+    auto skinButton = [&] (const juce::XmlElement* e, const char* accessibility) {
+        return wired (CreateSkinButton (skin, e), e, accessibility);
+    };
+    auto shape = [&] (const juce::XmlElement* e, RECT_SHAPE& r, bool& has) {
+        ReadRectShapeProperties (e, &r);
+        r.bounds = r.bounds.withPosition (std::round (r.bounds.getX()), std::round (r.bounds.getY()))
+                       .translated ((float) origin.x, (float) origin.y);
+        has = true;
+    };
+    auto arrow = [&] (const juce::XmlElement* e, const char* name, float direction, const char* accessibility) {
+        auto b = std::make_unique<juce::ArrowButton> (name, direction, juce::Colours::white);
+        b->setBounds (ReadBounds (*e));
+        b->setTooltip (Text (*e, "tooltip"));
+        b->addListener (this);
+        ApplyAccessibilityLabel (b.get(), e, accessibility);
+        place (*b);
+        return b;
+    };
+
+    for (auto* e : s.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = e->getStringAttribute ("name");
+        if (name == "fieldSearch")
+            shape (e, m_searchPill, m_hasSearchPill);
+        else if (name == "editSearch")
+        {
+            READOUT_PROPERTIES p;
+            KorFxReadout::ReadProperties (skin, e, &p);
+            p.editable = true;
+            p.lengthRestricted = true;
+            p.maxLength = BrowserListComponent::kMaxSearchLength;
+            m_editSearch = KorFxReadout::Create (p);
+            m_editSearch->SetInputRestrictions (BrowserListComponent::kMaxSearchLength, READOUT_PROPERTIES::PrintableAscii());
+            m_editSearch->ApplyEditorSkin (e);
+            if (Text (*e, "overlay").isNotEmpty())
+            {
+                m_editSearch->m_overlayImage = skin->GetImage (Text (*e, "overlay"));
+                m_editSearch->m_overlayRect = ParseRectangle (Text (*e, "overlayBounds"));
+            }
+            m_placeholderPresets = Text (*e, "placeholderText");
+            m_placeholderCabs = Text (*e, "placeholderTextCabs", m_placeholderPresets);
+            m_placeholderNam = Text (*e, "placeholderTextNAM", m_placeholderPresets);
+            m_placeholderColor = ColourFromSkinName (Text (*e, "placeholderColor", "ff999999")).getARGB();
+            ApplyAccessibilityLabel (m_editSearch.get(), e, "Search");
+            m_editSearch->addChangeListener (this);
+            place (*m_editSearch);
+        }
+        else if (name == "btnSearchClear")
+        {
+            m_btnSearchClear = ORNDrawableButton::CreateFromSkin (skin, e, name, this, false);
+            if (m_btnSearchClear != nullptr)
+            {
+                ApplyAccessibilityLabel (m_btnSearchClear.get(), e, "Clear search");
+                m_hideClearWhenEmpty = Bool (*e, "hideWhenEmpty");
+                place (*m_btnSearchClear);
+                if (m_hideClearWhenEmpty)
+                    m_btnSearchClear->setVisible (false);
+            }
+        }
+        else if (name == "btnSearchPrevious")
+            m_btnSearchPrevious = arrow (e, "Previous", 0.75f, "Find previous");
+        else if (name == "btnSearchNext")
+            m_btnSearchNext = arrow (e, "Next", 0.25f, "Find next");
+        else if (name == "labelSearchStatus")
+            m_labelSearchStatus = label (e);
+        else if (name == "labelStatusBar")
+        {
+            m_labelStatusBar = label (e);
+            m_statusBarBounds = m_labelStatusBar->getBounds();
+        }
+        else if (name == "statusLine")
+        {
+            m_statusLine = std::make_unique<SLCStatusLine>();
+            const auto fontName = Text (*e, "font");
+            m_statusLine->m_font = fontName.isNotEmpty() ? SkinAttributes::Font (*skin, fontName) : juce::Font();
+            m_statusLine->m_fontHeight = (float) Real (*e, "fontSize", 16.0);
+            m_statusLine->m_rightFontHeight = (float) Real (*e, "descriptionFontSize", 13.0);
+            m_statusLine->m_leftColour = ColourFromSkinName (Text (*e, "numberColor", "ff8c8c8c")).getARGB();
+            m_statusLine->m_middleColour = ColourFromSkinName (Text (*e, "nameColor", "ffe4e4e4")).getARGB();
+            m_statusLine->m_rightColour = ColourFromSkinName (Text (*e, "descriptionColor", "ff6f6f6f")).getARGB();
+            m_statusLine->m_overrideColour = ColourFromSkinName (Text (*e, "emptyColor", "ff8c8c8c")).getARGB();
+            m_statusLine->m_gap = Int (*e, "gap", 10);
+            m_statusLine->setBounds (ReadBounds (*e));
+            place (*m_statusLine);
+            m_statusBarBounds = m_statusLine->getBounds();
+        }
+        else if (name == "labelSearchIcon")
+        {
+            m_labelSearchIcon = label (e);
+            m_labelSearchIcon->setInterceptsMouseClicks (false, false);
+            m_labelSearchIcon->setAccessible (false);
+        }
+        else if (name == "btnRefresh")
+        {
+            m_btnRefresh = skinButton (e, "Refresh");
+            if (m_btnRefresh != nullptr)
+                m_btnRefresh->setMouseClickGrabsKeyboardFocus (false);
+        }
+        else if (name == "btnCloseSmallX")
+            m_btnCloseSmallX = skinButton (e, "Close");
+        else if (name == "slotSaveButton")
+            shape (e, m_saveSlot, m_hasSaveSlot);
+        else if (name == "btnSave")
+        {
+            m_btnSave = painted (e, "Save");
+            if (m_btnSave != nullptr)
+                m_btnSave->setWantsKeyboardFocus (true);
+        }
+        else if (name == "slotCancelButton")
+            shape (e, m_cancelSlot, m_hasCancelSlot);
+        else if (name == "btnCancel")
+        {
+            m_btnCancel = painted (e, "Cancel");
+            if (m_btnCancel != nullptr)
+                m_btnCancel->setWantsKeyboardFocus (true);
+        }
+        else if (name == "windowSplitter")
+        {
+            m_splitter = ORNWindowSplitter::CreateFromSkin (e);
+            if (m_splitter != nullptr)
+            {
+                m_splitter->setBounds (m_deviceListBounds.getX(), m_deviceListBounds.getY(), m_splitter->getWidth(),
+                                       m_deviceListBounds.getHeight());
+                m_splitter->m_window = m_deviceListBounds;
+                m_splitter->addChangeListener (this);
+                addAndMakeVisible (*m_splitter);
+            }
+        }
+        else if (name == "btnBrowserPanel")
+            m_btnBrowserPanel = skinButton (e, "Show computer browser");
+        else if (name == "btnBrowserMenu")
+            m_btnBrowserMenu = skinButton (e, "Browser menu");
+        else if (name == "btnAutoAudition")
+        {
+            m_btnAutoAudition = painted (e, "Auto audition");
+            if (m_btnAutoAudition != nullptr)
+                m_btnAutoAudition->setClickingTogglesState (true);
+        }
+        else if (name == "btnHelp")
+        {
+            if (e->getNumChildElements() > 0)
+            {
+                auto b = skinButton (e, "Help");
+                if (b != nullptr)
+                    b->setWantsKeyboardFocus (false);
+                m_btnHelp = std::move (b);
+            }
+            else
+            {
+                auto b = ORNDrawableButton::CreateFromSkin (skin, e, name, this, false);
+                if (b != nullptr)
+                {
+                    ApplyAccessibilityLabel (b.get(), e, "Help");
+                    place (*b);
+                }
+                m_btnHelp = std::move (b);
+            }
+        }
+        else if (name == "cab_AuditionLabel")
+            m_cabAuditionLabel = label (e);
+        else if (name == "cab_scratchpad")
+            m_cabScratchpad = painted (e, "Scratchpad");
+        else if (name == "cab_arrowScratchpad")
+        {
+            m_cabArrowScratchpad = label (e);
+            m_cabArrowScratchpad->setText (juce::String::charToString ((juce::juce_wchar) 0x00D6), juce::dontSendNotification);
+            m_cabArrowScratchpad->setAlwaysOnTop (true);
+            m_cabArrowScratchpad->addMouseListener (this, false);
+        }
+        else if (name == "progressBar")
+        {
+            m_progressBar = std::make_unique<ORNProgressBar>();
+            m_progressBar->setColour (juce::ProgressBar::foregroundColourId,
+                                      juce::Colour ((juce::uint32) Text (*e, "foregroundColor").getHexValue64()));
+            m_progressBar->setColour (juce::ProgressBar::backgroundColourId,
+                                      juce::Colour ((juce::uint32) Text (*e, "backgroundColor").getHexValue64()));
+            m_progressBar->setBounds (ReadBounds (*e) + origin);
+            addChildComponent (*m_progressBar);
+        }
+        else if (name == "btnPbBank")
+        {
+            m_btnPbBank = painted (e, "PB Banks");
+            if (m_btnPbBank != nullptr)
+            {
+                m_btnPbBank->setClickingTogglesState (true);
+                m_btnPbBank->setTooltip ("PB Banks");
+            }
+        }
+        else if (name == "tabPresets")
+            m_tabPresets = painted (e, "Presets");
+        else if (name == "tabCabs")
+            m_tabCabs = painted (e, "User Cabs");
+        else if (name == "tabCabsLF")
+            m_tabCabsLF = painted (e, "Longform User Cabs");
+        else if (name == "tabNAMProfiles")
+            m_tabNam = painted (e, "NAM");
+        else if (name == "labelTitleBarTabCover")
+        {
+            m_labelTitleBarTabCover = label (e);
+            m_labelTitleBarTabCover->setAlwaysOnTop (true);
+            m_labelTitleBarTabCover->setInterceptsMouseClicks (false, false);
+        }
+        else if (name == "namMetadataPanel")
+        {
+            m_namPanelBounds = ReadBounds (*e);
+            m_namPanelHeight = Int (*e, "panelHeight");
+            m_statusBarOffsetY = Int (*e, "statusBarOffsetY");
+            m_namPanelEnabled = m_namPanelHeight >= kNamePanelMinHeight;
+            if (m_namPanelEnabled)
+            {
+                NAM_METADATA_INFO_PROPERTIES p;
+                NamMetadataInfo::ReadProperties (skin, e, p);
+                m_namPanel = NamMetadataInfo::Create (p);
+                addChildComponent (*m_namPanel);
+                m_namPanel->toBack();
+            }
+            else
+                m_namPanel.reset();
+        }
+    }
+}
+
+//==============================================================================
+void KorManageDialog::BuildEmptyNamModel()
+{
+    auto model = std::make_unique<NAM_MODEL>();
+    const juce::String name (kEmptySlotName);
+    std::memset (model->metadata.texts[0], 0, sizeof (model->metadata.texts[0]));
+    for (int i = 0; i < name.length() && i < kMaxNameLength; ++i)
+    {
+        const auto c = name[i];
+        model->metadata.texts[0][i] = (c >= 1 && c <= 127) ? (char) c : '?';
+    }
+    juce::OwnedArray<juce::MemoryBlock> messages;
+    BuildNamSysex (*model, 0, 0, m_modelId, messages);
+    auto& out = m_modes[ManagerModeNamModels].emptyItemData;
+    out.reset();
+    for (auto* m : messages)
+        out.append (m->getData(), m->getSize());
+}
+
+void KorManageDialog::SetScratchpadIndex (int index)
+{
+    if (m_browser != nullptr)
+        m_browser->m_scratchpadIndex = juce::jmax (0, index);
+    if (m_cabScratchpad == nullptr)
+        return;
+    const auto text = juce::String::formatted (" Scratchpad %d", juce::jmax (0, index) + 1);
+    if (m_cabScratchpad->getButtonText() != text)
+    {
+        m_cabScratchpad->setButtonText (text);
+        m_cabScratchpad->UpdateAccessibilityTitle();
+    }
+}
+
+void KorManageDialog::UpdateTabs()
+{
+    auto set = [] (ORNPaintedButton* tab, bool on, bool pressedColours) {
+        if (tab == nullptr)
+            return;
+        tab->setToggleState (on, juce::dontSendNotification);
+        tab->m_usePressedColours = pressedColours;
+        tab->repaint();
+    };
+    const int m = m_mode;
+    const bool known = m >= 0 && m < ManagerModeCount;
+    set (m_tabPresets.get(), m == ManagerModePresets, ! known || m != ManagerModePresets);
+    set (m_tabCabs.get(), m == ManagerModeUserCabs, ! known || m != ManagerModeUserCabs);
+    set (m_tabCabsLF.get(), m == ManagerModeLongformCabs, ! known || m != ManagerModeLongformCabs);
+    set (m_tabNam.get(), m == ManagerModeNamModels, false);
+    auto* dm = m_services.deviceManager;
+    if (m_tabCabsLF != nullptr)
+        m_tabCabsLF->setVisible (dm != nullptr && dm->SupportsLongformCabs());
+    if (m_tabNam != nullptr)
+        m_tabNam->setVisible (dm != nullptr && dm->SupportsNamModels());
+}
+
+juce::Component* KorManageDialog::MainContentAncestor() const
+{
+    return getParentComponent();
+}
+
+void KorManageDialog::RebuildModeRows()
+{
+    auto& state = *m_current;
+    state.items.clear();
+    state.jumpEntries.clear();
+    auto* dm = m_services.deviceManager;
+    auto* settings = m_services.settings;
+    const int colourList = ColourListOfMode (m_mode);
+    auto addRow = [&] (int id, const juce::String& number, const juce::String& rawName) {
+        auto* item = state.items.add (new SLC_ITEM());
+        item->id = id;
+        item->numberText = number;
+        item->name = rawName.trim();
+        item->renamable = true;
+        item->useOwnEditLimits = true;
+        item->maxNameLength = kMaxNameLength;
+        item->allowedNameCharacters = READOUT_PROPERTIES::PrintableAscii();
+        if (settings != nullptr)
+        {
+            const auto colour = settings->m_colorAssignments.FindColorIndex (colourList, item->name);
+            item->useNumberBox = colour != 0;
+            item->numberBoxColour = (juce::uint32) colour;
+        }
+        return item;
+    };
+
+    m_countMismatch = false;
+    if (m_mode == ManagerModePresets)
+    {
+        juce::StringArray names;
+        if (dm != nullptr)
+            dm->GetPresetNames (names, false);
+        const int offset = settings != nullptr ? settings->m_presetNumberOffset : 0;
+        const int digits = DigitsOf (names.size() - 1 + offset);
+        for (int i = 0; i < names.size(); ++i)
+            addRow (i, Padded (offset + i, digits) + " ", names[i]);
+        if (names.size() != m_presetCount && m_listener != nullptr)
+        {
+            m_countMismatch = true;
+            m_listener->manageDialogRequest (0);
+        }
+    }
+    else if (IsCabMode (m_mode) && dm != nullptr)
+    {
+        juce::Array<int32_t> banks, chosen;
+        dm->AddCabBanks (true, false, false, banks);
+        for (auto bank : banks)
+            if (dm->IsUserCabBank (bank) && dm->IsLongIrBank (bank) == (m_mode == ManagerModeLongformCabs))
+                chosen.add (bank);
+        const bool several = chosen.size() > 1;
+        for (int p = 0; p < chosen.size(); ++p)
+        {
+            juce::StringArray names;
+            juce::Array<int32_t> formats, ids;
+            const int count = dm->GetBankItems (chosen[p], names, formats, ids);
+            const int digits = DigitsOf (count);
+            const juce::String prefix = m_mode == ManagerModeUserCabs ? "U" + juce::String (p + 1) + "."
+                                        : several                     ? "ULF" + juce::String (p + 1) + "."
+                                                                      : juce::String ("ULF.");
+            const int firstRow = state.items.size();
+            for (int i = 0; i < names.size(); ++i)
+            {
+                auto* item = addRow (chosen[p] * kCabSlotsPerBank + i, prefix + Padded (i + 1, digits) + "  ", names[i]);
+                if (m_mode == ManagerModeUserCabs && dm->SupportsFw303() && item->name != kEmptySlotName
+                    && m_services.controlManager != nullptr && i < formats.size())
+                    m_services.controlManager->ApplyIrTypeBadge (item, formats[i]);
+            }
+            if (m_mode == ManagerModeUserCabs)
+            {
+                const int quarters[] = { 1, 256, 512, 768, 1024 };
+                const int shown = several ? 4 : 5;
+                for (int q = 0; q < shown; ++q)
+                    if (quarters[q] <= names.size())
+                        state.jumpEntries.push_back (
+                            { prefix + Padded (quarters[q], 4), firstRow + quarters[q] - 1 });
+            }
+        }
+        if (m_mode == ManagerModeUserCabs && chosen.size() > 1)
+        {
+            // The last bank ends with its last slot.
+            const int last = state.items.size() - 1;
+            state.jumpEntries.push_back ({ "U" + juce::String (chosen.size()) + ".1024", last });
+        }
+    }
+    else if (m_mode == ManagerModeNamModels && dm != nullptr)
+    {
+        juce::Array<ORN_NAM::NAM_METADATA> models;
+        dm->CopyNamModels (models);
+        if (dm->GetNamSlotCount() != models.size() && m_listener != nullptr)
+            m_listener->manageDialogRequest (4);
+        const int digits = DigitsOf (models.size());
+        for (int i = 0; i < models.size(); ++i)
+        {
+            const auto& meta = models.getReference (i);
+            const juce::String name (juce::CharPointer_UTF8 (meta.texts[0]),
+                                     juce::CharPointer_UTF8 (meta.texts[0] + strnlen (meta.texts[0], sizeof (meta.texts[0]))));
+            auto* item = addRow (i, Padded (i + 1, digits) + " ", name);
+            const juce::String gear (juce::CharPointer_UTF8 (meta.texts[kNamGearTypeText]),
+                                     juce::CharPointer_UTF8 (meta.texts[kNamGearTypeText] + strnlen (meta.texts[kNamGearTypeText], sizeof (meta.texts[kNamGearTypeText]))));
+            SLC_ITEM_LINE first, second;
+            BuildGearTypeLines (gear, item->name.isNotEmpty() && item->name != kEmptySlotName, first, second);
+            item->extraColumns.push_back (std::move (first));
+            item->extraColumns.push_back (std::move (second));
+        }
+    }
+
+    state.slotStates.Reset (m_mode, state.items.size());
+    for (int i = 0; i < state.items.size(); ++i)
+    {
+        auto* slot = state.slotStates.GetSlot (i);
+        const auto* item = state.items[i];
+        slot->name = item->name;
+        slot->hasColour = item->useNumberBox;
+        slot->colour = (int32_t) item->numberBoxColour;
+        slot->irType = item->showBadge ? item->badgeType : -1;
+    }
+}
+
+void KorManageDialog::BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first,
+                                          SLC_ITEM_LINE& second)
+{
+    // The gear type in capitals in the numbers' grey; a model whose metadata
+    // could not be read shows a question mark.
+    constexpr juce::uint32 kGearTypeColour = 0xFF8A8A8A;
+    first = {};
+    second = {};
+    first.text = valid ? gearType.toUpperCase() : juce::String ("?");
+    first.useColour = true;
+    first.colour = kGearTypeColour;
+    second.useColour = true;
+    second.colour = kGearTypeColour;
+}
+
+void KorManageDialog::SetMode (Listener* listener, int32_t mode)
+{
+    BrowserChooserDlg* scanDialog = m_services.host != nullptr ? m_services.host->GetScanDialog() : nullptr;
+    m_mode = mode;
+    m_auditionRequested = false;
+    m_auditionEntry = 0;
+    m_auditionPrepared = false;
+    m_auditionData.reset();
+    const bool known = mode >= 0 && mode < ManagerModeCount;
+    m_current = &m_modes[known ? mode : ManagerModePresets];
+
+    static const char* const titles[] = { "Presets on device", "User cabs on device", "Longform user cabs on device",
+                                          "NAM models on device" };
+    if (m_deviceList != nullptr)
+        m_deviceList->setTitle (titles[known ? mode : 0]);
+    if (m_browser != nullptr && m_browser->GetList() != nullptr)
+        m_browser->GetList()->setTitle ("Computer browser");
+    if (m_editSearch != nullptr)
+    {
+        m_editSearch->m_placeholderText = mode == ManagerModeNamModels ? m_placeholderNam
+                                          : IsCabMode (mode)           ? m_placeholderCabs
+                                                                       : m_placeholderPresets;
+        m_editSearch->m_placeholderColour = juce::Colour (m_placeholderColor);
+        m_editSearch->repaint();
+    }
+
+    auto* dm = m_services.deviceManager;
+    if (dm != nullptr)
+    {
+        const auto state = dm->GetDeviceState();
+        m_device = state.deviceInfo;
+        m_modelId = state.deviceInfo.modelId;
+        m_presetCount = PRESET_COUNT_BY_MODEL (m_modelId, state.FirmwareMajor(), state.deviceInfo.firmwareMinor,
+                                               dm->GetPresetCount());
+    }
+    m_listener = listener;
+    m_caption = mode == ManagerModePresets ? CatalogueText (textTitlePresets, "Manage Presets")
+                : IsCabMode (mode)         ? CatalogueText (textTitleCabs, "Manage Cabs")
+                : mode == ManagerModeNamModels ? juce::String ("Manage NAM")
+                                               : juce::String (kProductName);
+
+    // The empty preset of the connected model.
+    auto& presetEmpty = m_modes[ManagerModePresets].emptyItemData;
+    const auto* bytes = static_cast<const uint8_t*> (presetEmpty.getData());
+    const bool ofModel = presetEmpty.getSize() >= 6 && std::memcmp (bytes, kFamilyHeader, 4) == 0
+                         && bytes[kModelIdByte] == m_modelId;
+    if (! ofModel && m_services.translator != nullptr)
+    {
+        // Checked: a failed translation leaves no empty preset, so a clear is refused
+        // rather than writing whatever the translator held before.
+        auto* t = m_services.translator;
+        presetEmpty.reset();
+        if (! (t->InitTarget (m_modelId) && t->Convert (m_modelId) && t->BuildSysex (presetEmpty)))
+            presetEmpty.reset();
+    }
+    BuildEmptyNamModel();
+    if (known)
+        RebuildModeRows();
+
+    const bool cab = IsCabMode (mode);
+    ShowIf (m_cabAuditionLabel.get(), cab);
+    ShowIf (m_cabScratchpad.get(), cab);
+    ShowIf (m_cabArrowScratchpad.get(), cab);
+    const bool namAudition = dm != nullptr && dm->AllowsManagerNamFiles();
+    const bool audition = mode != ManagerModeNamModels || namAudition;
+    ShowIf (m_btnAutoAudition.get(), audition);
+    ShowIf (m_btnHelp.get(), audition);
+    if (m_browser != nullptr)
+        m_browser->m_namAuditionAllowed = mode == ManagerModeNamModels && namAudition;
+
+    // Tabs side by side after the presets tab.
+    int x = m_tabPresets != nullptr ? m_tabPresets->getRight() + kTabGap : 0;
+    if (m_tabCabs != nullptr)
+    {
+        m_tabCabs->setTopLeftPosition (x, m_tabCabs->getY());
+        x += m_tabCabs->getWidth() + kTabGap;
+    }
+    if (m_tabCabsLF != nullptr && dm != nullptr && dm->SupportsLongformCabs())
+    {
+        m_tabCabsLF->setTopLeftPosition (x, m_tabCabsLF->getY());
+        x += m_tabCabsLF->getWidth() + kTabGap;
+    }
+    if (m_tabNam != nullptr && dm != nullptr && dm->SupportsNamModels())
+        m_tabNam->setTopLeftPosition (x, m_tabNam->getY());
+    UpdateTabs();
+
+    EnableControls (true);
+    if (m_countMismatch)
+        EnableControls (false);
+    setVisible (true);
+    if (isShowing())
+        grabKeyboardFocus();
+
+    if (m_browser != nullptr)
+    {
+        m_browser->m_mode = known ? mode : ManagerModePresets;
+        m_browser->m_device = m_device;
+        m_browser->m_modelId = m_modelId;
+        m_browser->m_scanDialog = scanDialog;
+        m_browser->m_presetNumberBase = m_services.settings != nullptr ? m_services.settings->m_presetNumberOffset : 0;
+    }
+    SetScratchpadIndex (m_services.settings != nullptr ? m_services.settings->m_browserScratchpad : 0);
+    if (m_browser != nullptr)
+    {
+        m_browser->m_favoritesOnly = false;
+        m_browser->RebuildList (BrowserListComponent::sortNone);
+        if (auto* list = m_browser->GetList())
+        {
+            list->m_emptyText = mode == ManagerModePresets     ? JoinParagraphs (kHelpPresets)
+                                : cab                          ? JoinParagraphs (kHelpCabs)
+                                : mode == ManagerModeNamModels ? JoinParagraphs (kHelpNam)
+                                                               : juce::String();
+            list->repaint();
+        }
+        m_browser->m_autoAudition = false;
+    }
+    if (m_btnAutoAudition != nullptr)
+        m_btnAutoAudition->setToggleState (false, juce::dontSendNotification);
+
+    // The NAM layout gives the metadata panel the bottom of the content.
+    const bool namLayout = m_namPanelEnabled && mode == ManagerModeNamModels;
+    const int panelTop = m_content.getBottom() - m_namPanelHeight;
+    m_deviceListBounds.setHeight (namLayout ? panelTop - m_deviceListBounds.getY() : kListHeight);
+    if (m_splitter != nullptr)
+    {
+        m_splitter->setBounds (m_splitter->getX(), m_deviceListBounds.getY(), m_splitter->getWidth(),
+                               m_deviceListBounds.getHeight());
+        m_splitter->m_window = m_deviceListBounds;
+    }
+    if (m_namPanel != nullptr)
+    {
+        if (namLayout)
+        {
+            m_namPanel->setBounds (m_content.getX() + m_namPanelBounds.getX(), panelTop + m_namPanelBounds.getY(),
+                                   m_namPanelBounds.getWidth(), m_namPanelBounds.getHeight());
+            m_namPanel->Clear();
+        }
+        m_namPanel->setVisible (namLayout);
+    }
+    if (auto* status = m_statusLine != nullptr ? (juce::Component*) m_statusLine.get() : m_labelStatusBar.get())
+    {
+        auto r = m_statusBarBounds;
+        if (namLayout)
+        {
+            r.setY (panelTop + m_statusBarOffsetY);
+            const int room = m_content.getX() + m_namPanelBounds.getX() - r.getX() - kStatusPanelGap;
+            r.setWidth (room < kMinimumStatusWidth ? 0 : room);
+        }
+        status->setBounds (r);
+    }
+    LayoutPanes();
+    repaint();
+
+    // The splitter where the player left it for this kind of slot.
+    double proportion = m_splitterPosition;
+    if (m_services.settings != nullptr && known)
+        proportion = mode == ManagerModePresets ? m_services.settings->m_browserSplitterPreset
+                     : cab                      ? m_services.settings->m_browserSplitterCab
+                                                : m_services.settings->m_browserSplitterNam;
+    m_splitterPosition = proportion;
+    if (m_splitter != nullptr)
+        m_splitter->SetPosition (proportion, false);
+    LayoutPanes();
+
+    if (m_deviceList != nullptr)
+    {
+        m_deviceList->m_groupSize = 0;
+        m_deviceList->m_groupOutlineColour = 0;
+        m_deviceList->m_groupOutlineRadius = 0.0f;
+        m_appliedGroupSize = 0;
+        m_deviceList->m_layoutMode = 0;
+        m_deviceList->m_layoutCount = 1;
+        m_deviceList->SetReorderMode (mode == ManagerModeNamModels);
+        juce::Array<SLC_ITEM*> items;
+        for (auto* item : m_current->items)
+        {
+            item->useStripe = false;
+            items.add (item);
+        }
+        m_deviceList->SetItems (items);
+        for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+        {
+            auto* cell = m_deviceList->GetCell (i);
+            cell->m_reservedNames.clear();
+            if (cab)
+                cell->m_reservedNames.add (kEmptySlotName);
+        }
+        SearchSlots ({});
+        for (int i = 0; i < m_current->slotStates.GetSize(); ++i)
+            UpdateCellLook (i, lookNormal);
+        if (mode == ManagerModePresets && dm != nullptr)
+        {
+            int current = 0;
+            {
+                const juce::ScopedLock lock (dm->statusLock);
+                if (dm->statusValid)
+                    current = dm->status.presetNumber;
+            }
+            if (m_deviceList->GetCell (current) != nullptr)
+            {
+                m_deviceList->m_currentItemId = current;
+                m_deviceList->SetItemSelected (current, true, true, false);
+                m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (current));
+            }
+        }
+    }
+    if (m_btnPbBank != nullptr)
+    {
+        m_btnPbBank->setToggleState (false, juce::dontSendNotification);
+        m_btnPbBank->setVisible (mode == ManagerModePresets);
+    }
+    if (m_deviceList != nullptr && isShowing())
+        m_deviceList->grabKeyboardFocus();
+
+    if (! s_firstOpeningShown)
+    {
+        s_firstOpeningShown = true;
+        if (m_services.settings != nullptr && m_services.settings->m_promptManagerLoad && m_services.texts != nullptr)
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, m_caption,
+                                                 m_services.texts->GetText (textFirstOpening));
+    }
+    SetPollingHolds (dm, true);
+    UpdateSelectionStatus();
+}
+
+//==============================================================================
+void KorManageDialog::EnableControls (bool enable)
+{
+    m_controlsEnabled = enable;
+    for (juce::Component* c : { (juce::Component*) m_deviceList.get(), (juce::Component*) m_browser.get(),
+                                (juce::Component*) m_editSearch.get(), (juce::Component*) m_btnSearchClear.get(),
+                                (juce::Component*) m_btnSearchPrevious.get(), (juce::Component*) m_btnSearchNext.get(),
+                                (juce::Component*) m_btnRefresh.get(), (juce::Component*) m_btnCloseSmallX.get(),
+                                (juce::Component*) m_btnSave.get(), (juce::Component*) m_btnBrowserPanel.get(),
+                                (juce::Component*) m_btnBrowserMenu.get(), (juce::Component*) m_btnAutoAudition.get(),
+                                (juce::Component*) m_btnHelp.get(), (juce::Component*) m_cabScratchpad.get(),
+                                (juce::Component*) m_cabArrowScratchpad.get(), (juce::Component*) m_btnPbBank.get(),
+                                (juce::Component*) m_tabPresets.get(), (juce::Component*) m_tabCabs.get(),
+                                (juce::Component*) m_tabCabsLF.get(), (juce::Component*) m_tabNam.get(),
+                                (juce::Component*) m_splitter.get() })
+        if (c != nullptr)
+            c->setEnabled (enable);
+    // Cancel stays usable so a running job can be stopped.
+    if (m_btnCancel != nullptr)
+        m_btnCancel->setEnabled (true);
+}
+
+bool KorManageDialog::IsJobRunning() const
+{
+    return (m_thread != nullptr && m_thread->isThreadRunning()) || (m_irImport != nullptr && m_irImport->isThreadRunning());
+}
+
+void KorManageDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (m_overlayColor));
+    // Title strip above the lists, then the list area.
+    g.setColour (juce::Colour (m_titleBarColor));
+    g.fillRect (juce::Rectangle<int> (m_deviceListBounds.getX(), m_contentOrigin.y, m_deviceListBounds.getWidth(),
+                                      m_deviceListBounds.getY() - m_contentOrigin.y));
+    g.setColour (juce::Colour (m_viewportColor));
+    g.fillRect (m_deviceListBounds);
+    if (m_hasSearchPill)
+        DrawRectShape (g, m_searchPill);
+    if (m_hasSaveSlot)
+        DrawRectShape (g, m_saveSlot);
+    if (m_hasCancelSlot)
+        DrawRectShape (g, m_cancelSlot);
+}
+
+//==============================================================================
+void KorManageDialog::LayoutPanes()
+{
+    const auto area = m_deviceListBounds;
+    int sx = area.getX(), se = area.getX();
+    if (m_splitter != nullptr)
+    {
+        sx = m_splitter->getX();
+        se = m_splitter->getRight();
+    }
+    if (m_deviceList != nullptr)
+        m_deviceList->setBounds (se, area.getY(), area.getRight() - se, area.getHeight());
+    if (m_browser != nullptr)
+        m_browser->setBounds (area.getX() + m_browserXOffset, area.getY() + m_browserYOffset,
+                              juce::jmax (0, sx - area.getX() - 2 * m_browserXOffset),
+                              area.getHeight() - 2 * m_browserYOffset);
+}
+
+void KorManageDialog::SetAutoAudition (bool on)
+{
+    auto* dm = m_services.deviceManager;
+    bool effective = on && (m_mode == ManagerModePresets || IsCabMode (m_mode));
+    if (on && m_mode == ManagerModeNamModels)
+        effective = dm != nullptr && dm->AllowsManagerNamFiles();
+    if (m_browser != nullptr)
+        m_browser->m_autoAudition = effective;
+    if (m_btnAutoAudition != nullptr)
+        m_btnAutoAudition->setToggleState (effective, juce::dontSendNotification);
+}
+
+void KorManageDialog::ShowScratchpadMenu()
+{
+    if (m_cabScratchpad == nullptr)
+        return;
+    for (juce::Component* c = m_cabScratchpad.get(); c != nullptr; c = c->getParentComponent())
+        if (! c->isEnabled())
+            return;
+    juce::PopupMenu menu;
+    if (m_popupLook != nullptr)
+        menu.setLookAndFeel (m_popupLook.get());
+    for (int k = 1; k <= kScratchpadCount; ++k)
+        menu.addItem (k, juce::String::formatted (" Scratchpad %d", k));
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (m_cabScratchpad.get())
+                             .withMinimumWidth (m_cabScratchpad->getWidth());
+    const int chosen = DialogService::Get().ShowMenu (menu, options);
+    if (chosen <= 0 || m_services.host == nullptr)
+        return;
+    // Scratchpads 1-4 are commands 2217-2220, 5-16 are 2497-2508.
+    constexpr int kFirstFour = 2217, kFromFifth = 2497;
+    m_services.host->PerformCommand (chosen <= 4 ? kFirstFour + chosen - 1 : kFromFifth + chosen - 5);
+}
+
+void KorManageDialog::ApplySlotGroupButton()
+{
+    SetSlotGroupMarks (m_btnPbBank != nullptr && m_btnPbBank->getToggleState());
+}
+
+void KorManageDialog::SetSlotGroupMarks (bool on)
+{
+    const int n = m_services.settings != nullptr ? m_services.settings->m_footControllerBankSize : 0;
+    const bool apply = on && n != 0;
+    m_appliedGroupSize = apply ? n : 0;
+    auto& items = m_current->items;
+    for (int i = 0; i < items.size(); ++i)
+    {
+        items[i]->useStripe = apply && m_bankOutlineColor == 0 && (i / n) % 2 == 0;
+        items[i]->stripeColour = m_stripeColor;
+    }
+    if (m_deviceList == nullptr)
+        return;
+    if (! apply)
+    {
+        m_deviceList->m_layoutMode = 0;
+        m_deviceList->m_layoutCount = 1;
+        m_deviceList->m_groupSize = 0;
+    }
+    else
+    {
+        const int visible = m_deviceList->GetViewport().getMaximumVisibleHeight();
+        int e = m_cellHeight > 0 ? visible / m_cellHeight : 1;
+        if (e >= n)
+            e -= e % n;
+        m_deviceList->m_layoutMode = 2;
+        m_deviceList->m_layoutCount = juce::jmax (1, e);
+        m_deviceList->m_groupSize = m_bankOutlineColor != 0 ? n : 0;
+        m_deviceList->m_groupOutlineColour = m_bankOutlineColor;
+        m_deviceList->m_groupOutlineRadius = m_bankOutlineRadius;
+    }
+    juce::Array<SLC_ITEM*> list;
+    for (auto* item : items)
+        list.add (item);
+    m_deviceList->SetItems (list);
+    for (int i = 0; i < m_current->slotStates.GetSize(); ++i)
+        ShowSlot (i, m_current->slotStates.GetSlot (i)->IsPending() ? lookPending : lookNormal);
+    m_deviceList->repaint();
+}
+
+//==============================================================================
+void KorManageDialog::CloseManager (bool ask)
+{
+    auto* dm = m_services.deviceManager;
+    if (ask && m_thread != nullptr && m_thread->isThreadRunning() && dm != nullptr && dm->IsDeviceConnected())
+    {
+        m_thread->SetPaused (true);
+        const int job = m_thread->GetJobNumber();
+        const juce::String question = job <= MANAGE_JOB_WRITE_NAM_MODELS
+                                          ? CatalogueText (textStopSave, "Save operation in progress.\nDo you want to stop operations and close now?")
+                                      : job <= MANAGE_JOB_EXPORT_NAM_MODELS
+                                          ? CatalogueText (textStopRead, "Read operation in progress.\nDo you want to stop operations and close now?")
+                                          : CatalogueText (textStopReset, "Amp Reset operation in progress.\nDo you want to stop operations and close now?");
+        if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption, question))
+        {
+            m_thread->SetPaused (false);
+            return;
+        }
+        m_thread->SetPaused (false);
+        m_thread->Stop();
+    }
+    else if (ask && AnyPending()
+             && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
+                                                    CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
+        return;
+
+    StopWorkers();
+    m_auditionRequested = false;
+    m_auditionEntry = 0;
+    m_auditionPrepared = false;
+    m_auditionData.reset();
+    setVisible (false);
+    if (m_progressBar != nullptr)
+        m_progressBar->setVisible (false);
+    SetPollingHolds (dm, false);
+    // The refreshes the written modes call for: presets, user cabs, Longform cabs, NAM.
+    static const int requests[] = { 0, 1, 2, 4 };
+    for (int m = 0; m < ManagerModeCount; ++m)
+    {
+        if (m_modes[m].written && m_listener != nullptr)
+            m_listener->manageDialogRequest (requests[m]);
+        m_modes[m].written = false;
+        m_modes[m].items.clear();
+        m_modes[m].slotStates.Reset (m, 0);
+    }
+    if (m_deviceList != nullptr)
+        m_deviceList->SetItems ({});
+    if (m_listener != nullptr)
+        m_listener->manageDialogClosed();
+}
+
+bool KorManageDialog::AnyPending()
+{
+    auto& list = m_current->slotStates;
+    const juce::ScopedLock lock (list.lock);
+    for (auto* slot : list.slots)
+        if (slot->IsPending())
+            return true;
+    return false;
+}
+
+//==============================================================================
+bool KorManageDialog::LookupCell (int32_t listIndex, MANAGER_CELL& cell) const
+{
+    if (m_deviceList == nullptr)
+        return false;
+    auto* c = m_deviceList->GetCell (listIndex);
+    if (c == nullptr)
+        return false;
+    cell.slotNumber = c->m_item.id;
+    cell.shownName = c->m_item.name;
+    return true;
+}
+
+CellLookup KorManageDialog::Cells() const
+{
+    return [this] (int32_t r, MANAGER_CELL& cell) { return LookupCell (r, cell); };
+}
+
+bool KorManageDialog::IsCabSlotEmpty (int listIndex)
+{
+    return IsCabMode (m_mode) && IsModeSlotEmpty (*m_current, listIndex, Cells());
+}
+
+bool KorManageDialog::IsNamSlotEmpty (int listIndex)
+{
+    return m_mode == ManagerModeNamModels && IsModeSlotEmpty (*m_current, listIndex, Cells());
+}
+
+void KorManageDialog::UpdateCellLook (int listIndex, int look)
+{
+    if (m_deviceList == nullptr)
+        return;
+    auto* cell = m_deviceList->GetCell (listIndex);
+    if (cell == nullptr)
+        return;
+    auto& item = cell->m_item;
+    item.useNumberColour = true;
+    item.numberColour = look == lookPending ? m_pendingColor : look == lookSaved ? m_savedColor : m_numbersColor;
+    const juce::Drawable* mark = look == lookPending ? m_pendingMark.get() : look == lookSaved ? m_savedMark.get() : nullptr;
+    if (mark == nullptr && look == lookPending && ! m_pendingColorGiven && m_redDot.isValid())
+    {
+        auto image = std::make_unique<juce::DrawableImage>();
+        image->setImage (m_redDot);
+        item.icon = std::move (image);
+    }
+    else
+        item.icon = CopyOf (mark);
+    item.showIcon = item.icon != nullptr;
+    cell->m_icon = CopyOf (item.icon.get());
+    cell->m_iconIsDefault = false;
+    // The mark sits in the gutter left of the number, at its own 10 x 10 size.
+    constexpr int kMarkSize = 10;
+    cell->m_iconSlotWidth = m_columnSpacer;
+    cell->m_iconSize = kMarkSize;
+    // A search match keeps its colour; else "<EMPTY>" is dimmed.
+    const bool matched = std::find (m_matchList.begin(), m_matchList.end(), listIndex) != m_matchList.end();
+    const bool empty = item.name.trim() == kEmptySlotName;
+    cell->m_nameColour = matched ? m_nameSearchMatchColor : empty ? m_emptyNameColor : m_namesColor;
+    cell->m_numberColour = item.numberColour;
+    cell->repaint();
+}
+
+void KorManageDialog::UpdateCabBadge (int listIndex)
+{
+    if (m_mode != ManagerModeUserCabs || m_deviceList == nullptr || m_services.controlManager == nullptr)
+        return;
+    auto* cell = m_deviceList->GetCell (listIndex);
+    auto* slot = m_current->slotStates.GetSlot (listIndex);
+    if (cell == nullptr || slot == nullptr)
+        return;
+    if (slot->irType == -1 && slot->data.getSize() > 0)
+        slot->irType = m_current->slotStates.IsFinepointIr (listIndex) ? 1 : 0;
+    cell->m_item.showBadge = false;
+    cell->m_item.showIcon = cell->m_item.icon != nullptr;
+    if (slot->irType >= 0 && slot->name != kEmptySlotName)
+        m_services.controlManager->ApplyIrTypeBadge (&cell->m_item, slot->irType);
+    cell->repaint();
+}
+
+void KorManageDialog::ShowSlot (int listIndex, int look)
+{
+    if (m_deviceList == nullptr)
+        return;
+    auto* cell = m_deviceList->GetCell (listIndex);
+    auto* slot = m_current->slotStates.GetSlot (listIndex);
+    if (cell == nullptr || slot == nullptr)
+        return;
+    cell->m_item.useNumberBox = slot->hasColour && slot->colour != 0;
+    cell->m_item.numberBoxColour = (juce::uint32) slot->colour;
+    cell->SetTexts (cell->m_item.numberText, slot->name);
+    UpdateCellLook (listIndex, look);
+    UpdateCabBadge (listIndex);
+}
+
+bool KorManageDialog::SetSlotData (const juce::MemoryBlock& data, int listIndex)
+{
+    if (data.getSize() == 0 || m_deviceList == nullptr || m_deviceList->GetCell (listIndex) == nullptr)
+        return false;
+    juce::String name;
+    if (IsCabMode (m_mode))
+        GetIrHeaderName (data.getData(), data.getSize(), name);
+    else if (m_mode == ManagerModeNamModels)
+        GetNamSysexName (data.getData(), data.getSize(), name);
+    else if (m_services.translator != nullptr && m_services.translator->LoadSysex (data, m_modelId))
+        m_services.translator->GetPresetName (name);
+    if (! PutSlotData (m_current->slotStates, listIndex, data, name.trim()))
+        return false;
+    auto* slot = m_current->slotStates.GetSlot (listIndex);
+    slot->hasColour = false;
+    slot->colour = 0;
+    ShowSlot (listIndex, lookPending);
+    return true;
+}
+
+std::vector<int32_t> KorManageDialog::SelectedIndices() const
+{
+    std::vector<int32_t> out;
+    if (m_deviceList == nullptr)
+        return out;
+    for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+        if (auto* cell = m_deviceList->GetCell (i); cell->m_selected && cell->GetIndex() >= 0)
+            out.push_back (cell->GetIndex());
+    return out;
+}
+
+void KorManageDialog::UpdateSelectionStatus()
+{
+    const auto text = SelectionStatusText ((int) SelectedIndices().size());
+    if (m_statusLine != nullptr)
+        m_statusLine->SetText (text);
+    else if (m_labelStatusBar != nullptr)
+        m_labelStatusBar->setText (text, juce::dontSendNotification);
+}
+
+void KorManageDialog::SelectOnly (int listIndex)
+{
+    if (m_deviceList == nullptr || m_deviceList->GetCell (listIndex) == nullptr)
+        return;
+    m_deviceList->SetItemSelected (listIndex, true, true, false);
+    m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (listIndex));
+}
+
+//==============================================================================
+void KorManageDialog::SaveChanges()
+{
+    auto& state = *m_current;
+    if (! AnyPending())
+    {
+        DialogService::Get().ShowAlertModal (juce::MessageBoxIconType::WarningIcon, m_caption,
+                                             CatalogueText (textNothingToSave, "Nothing to save."));
+        return;
+    }
+    auto* settings = m_services.settings;
+    if (settings == nullptr || settings->m_promptManagerSave)
+    {
+        bool dontAsk = false;
+        const auto question = CatalogueText (textSaveQuestion,
+                                    "Are you sure you want to save the changes?\n\nWARNING!\nTo avoid data loss, do not "
+                                    "operate the TK7 front panel or a connected foot controller/MIDI device during Manage "
+                                    "save operations.");
+        if (! DialogService::Get().AskOkCancelWithToggle (juce::MessageBoxIconType::WarningIcon, m_caption, question,
+                                                          CatalogueText (textDontAskAgain, "Don't show this message again"), dontAsk,
+                                                          m_popupLook.get(), m_popupColours.primaryButtonFill,
+                                                          m_popupColours.primaryButtonText))
+            return;
+        if (dontAsk && settings != nullptr)
+            settings->m_promptManagerSave = false;
+    }
+    // A cleared preset needs the empty preset of the unit's model.
+    if (m_mode == ManagerModePresets && state.emptyItemData.getSize() == 0)
+    {
+        bool cleared = false;
+        for (auto* slot : state.slotStates.slots)
+            cleared = cleared || (slot->flags & SLOT_CLEAR) != 0;
+        if (cleared)
+        {
+            Warn ("The empty preset of this unit could not be made; cleared presets can not be saved.");
+            return;
+        }
+    }
+    // The items take over the names typed in place and moved with their slots.
+    if (m_deviceList != nullptr)
+        for (int i = 0; i < m_deviceList->GetCellCount() && i < state.items.size(); ++i)
+            state.items[i]->name = m_deviceList->GetCell (i)->m_item.name;
+    if (m_thread != nullptr)
+    {
+        // Job still held: say so rather than dropping the save silently.
+        Warn ("A manager operation is still in progress. Please wait until it has finished and save again.");
+        return;
+    }
+    std::vector<MANAGE_ITEM> items;
+    std::vector<int32_t> unread;
+    CollectSaveItems (state, Cells(), items, unread);
+    if (! unread.empty())
+        WarnText (textUnreadItems, "The operation was not completed because one or more items could not be read from the device.");
+    if (items.empty())
+        return;
+    m_thread = CreateManageThread (m_device);
+    if (m_thread == nullptr)
+        return;
+    m_thread->ClearItems();
+    for (auto& item : items)
+        m_thread->AddItem (item.listIndex, item.slotNumber, item.data, item.rename, item.name);
+    StartJob (SaveJobForMode (m_mode));
+}
+
+void KorManageDialog::StartJob (int32_t job)
+{
+    startTimer (kTimerPeriodMs);
+    if (m_thread != nullptr && ! m_thread->isThreadRunning())
+    {
+        m_thread->SetJobNumber (job);
+        if (m_progressBar != nullptr)
+        {
+            m_progressBar->SetProgressValue (0.0);
+            m_progressBar->setVisible (true);
+        }
+        EnableControls (false);
+        m_thread->Start();
+    }
+}
+
+void KorManageDialog::RevertSlots (bool allSlots, bool ask)
+{
+    auto& state = *m_current;
+    std::vector<int32_t> indices;
+    if (allSlots)
+    {
+        if (! AnyPending())
+            return;
+        if (ask
+            && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
+                                                   CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
+            return;
+        for (int i = 0; m_deviceList != nullptr && i < m_deviceList->GetCellCount(); ++i)
+            indices.push_back (i);
+    }
+    else
+        indices = SelectedIndices();
+    for (auto r : indices)
+    {
+        if (r >= state.items.size())
+            continue;
+        auto* slot = state.slotStates.GetSlot (r);
+        if (slot == nullptr)
+            continue;
+        {
+            const juce::ScopedLock lock (state.slotStates.lock);
+            slot->Reset();
+            const auto* item = state.items[r];
+            slot->name = item->name;
+            slot->hasColour = item->useNumberBox;
+            slot->colour = (int32_t) item->numberBoxColour;
+            slot->irType = item->showBadge ? item->badgeType : -1;
+        }
+        ShowSlot (r, lookNormal);
+    }
+}
+
+//==============================================================================
+void KorManageDialog::timerCallback()
+{
+    if (m_irImport != nullptr)
+    {
+        const int count = m_irImport->m_items.size();
+        const int progress = m_irImport->m_progress.load();
+        if (m_progressBar != nullptr)
+        {
+            m_progressBar->SetProgressValue (count > 0 ? (double) progress / count : 1.0);
+            m_progressBar->SetDisplayText (juce::String::formatted ("Converting IR %d of %d", juce::jmin (progress + 1, count), count));
+        }
+        if (! m_irImport->isThreadRunning())
+            CollectIrImport();
+        return;
+    }
+    if (m_thread == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+    const bool running = m_thread->isThreadRunning();
+    if (running)
+    {
+        if (m_controlsEnabled)
+            EnableControls (false);
+        double fraction = 0.0;
+        juce::String text;
+        m_thread->GetProgress (fraction, text);
+        if (m_progressBar != nullptr)
+        {
+            m_progressBar->SetProgressValue (fraction);
+            m_progressBar->SetDisplayText (text);
+        }
+    }
+    const int job = m_thread->GetJobNumber();
+    const bool writes = job <= MANAGE_JOB_WRITE_NAM_MODELS || job >= MANAGE_JOB_UPDATE_AMP_CHANNELS;
+    if (writes)
+    {
+        // Done items leave the pending state as soon as they are written.
+        auto& state = *m_current;
+        for (int i = 0; i < m_thread->GetItemCount(); ++i)
+        {
+            if (! m_thread->IsItemDone (i))
+                continue;
+            const int r = m_thread->GetItemListIndex (i);
+            auto* slot = state.slotStates.GetSlot (r);
+            if (slot == nullptr || ! slot->IsPending())
+                continue;
+            {
+                const juce::ScopedLock lock (state.slotStates.lock);
+                if ((slot->flags & SLOT_NAME_CHANGED) != 0 && slot->hasColour && m_services.settings != nullptr)
+                    m_services.settings->m_colorAssignments.AddName (ColourListOfMode (m_mode), slot->name, slot->colour);
+                slot->flags = SLOT_UNCHANGED;
+            }
+            if (r < state.items.size())
+                state.items[r]->name = slot->name;
+            UpdateCellLook (r, lookSaved);
+            state.written = true;
+        }
+    }
+    if (! running)
+        CollectFinishedJob();
+}
+
+void KorManageDialog::CollectFinishedJob()
+{
+    stopTimer();
+    EnableControls (! m_countMismatch);
+    if (m_progressBar != nullptr)
+        m_progressBar->setVisible (false);
+    auto& state = *m_current;
+    const int job = m_thread->GetJobNumber();
+    if (job >= MANAGE_JOB_EXPORT_PRESETS && job <= MANAGE_JOB_EXPORT_NAM_MODELS)
+    {
+        std::set<int32_t> read;
+        for (int i = 0; i < m_thread->GetItemCount(); ++i)
+        {
+            const auto* item = m_thread->GetItem (i);
+            if (item == nullptr || ! item->done)
+                continue;
+            auto* slot = state.slotStates.GetSlot (item->listIndex);
+            if (slot == nullptr)
+                continue;
+            juce::MemoryBlock data;
+            if (job == MANAGE_JOB_EXPORT_CABS)
+            {
+                if (! ParseIrSysex (item->data.getData(), item->data.getSize(), data))
+                    continue;
+            }
+            else
+                CopyData (data, item->data);
+            CopyData (slot->data, data);
+            read.insert (item->listIndex);
+        }
+        bool complete = true;
+        for (auto r : state.queryList)
+            complete = complete && read.count (r) > 0;
+        m_thread.reset();
+        if (! complete)
+        {
+            // Nothing completes without the data it needs.
+            state.queryList.clear();
+            state.operationPending = false;
+            WarnText (textUnreadItems,
+                      "The operation was not completed because one or more items could not be read from the device.");
+            return;
+        }
+        ApplyPendingOperation();
+        return;
+    }
+    if (job == MANAGE_JOB_EXPORT_PRESET_BLOCKS && m_listener != nullptr)
+        m_listener->manageDialogRequest (3);
+    m_thread.reset();
+    UpdateSelectionStatus();
+}
+
+//==============================================================================
+void KorManageDialog::browserEntryActivated()
+{
+    m_auditionRequested = false;
+    m_auditionEntry = 0;
+    m_auditionPrepared = false;
+    m_auditionData.reset();
+    if (m_browser == nullptr)
+        return;
+    const auto selected = m_browser->GetSelectedEntries();
+    if (selected.isEmpty())
+        return;
+    m_auditionEntry = selected.getFirst()->sequenceId;
+    m_auditionRequested = true;
+}
+
+void KorManageDialog::DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item)
+{
+    if (m_browser == nullptr || (entry.kind != BrowserKindNamFile && entry.kind != BrowserKindNamSysex))
+        return;
+    bool known = false;
+    const auto gear = BrowserListComponent::GetNamGearType (entry, &known);
+    SLC_ITEM_LINE first, second;
+    BuildGearTypeLines (gear, known, first, second);
+    item.extraColumns.push_back (std::move (first));
+    item.extraColumns.push_back (std::move (second));
+}
+
+//==============================================================================
+void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (m_deviceList != nullptr && source == m_deviceList.get())
+    {
+        using L = OrnScrollableListCtrl;
+        bool focus = true;
+        switch (m_deviceList->GetNotifyReason())
+        {
+            case L::reasonActivated: LoadSelectedPreset(); break;
+            case L::reasonSwapDropped:
+            case L::reasonMoveDropped:
+            case L::reasonCopyDropped: HandleSlotDrop (m_deviceList->GetNotifyReason()); break;
+            case L::reasonFilesDroppedOnCell:
+            case L::reasonFilesDroppedOnList: ImportFiles(); break;
+            case L::reasonRenameRequest: focus = ! BeginRename(); break;
+            case L::reasonRenamed: CommitRename(); break;
+            case L::reasonPopupReleased: focus = ShowSlotMenu(); break;
+            default: break;
+        }
+        UpdateSelectionStatus();
+        if (focus && isShowing() && m_deviceList->isShowing())
+            m_deviceList->grabKeyboardFocus();
+        return;
+    }
+    if (m_editSearch != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_editSearch.get()))
+    {
+        const int reason = m_editSearch->GetNotifyReason();
+        if (reason == kNotifyValueTyped)
+        {
+            SearchSlots (m_editSearch->GetShownText());
+            UpdateSearchClearButton (false);
+        }
+        else
+            UpdateSearchClearButton (reason == kNotifyFocus);
+        return;
+    }
+    if (m_splitter != nullptr && source == m_splitter.get())
+    {
+        LayoutPanes();
+        return;
+    }
+}
+
+void KorManageDialog::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+    if (button == m_btnSave.get())
+        SaveChanges();
+    else if (button == m_btnCancel.get() || button == m_btnCloseSmallX.get())
+        CloseManager();
+    else if (button == m_btnAutoAudition.get())
+        SetAutoAudition (button->getToggleState());
+    else if (button == m_cabScratchpad.get())
+        ShowScratchpadMenu();
+    else if (button == m_btnPbBank.get())
+        ApplySlotGroupButton();
+    else if (button == m_btnSearchClear.get())
+    {
+        if (m_editSearch != nullptr)
+            m_editSearch->SetValueText ({});
+        SearchSlots ({});
+        UpdateSearchClearButton (false);
+    }
+    else if (button == m_btnSearchPrevious.get())
+        FindMatch (false);
+    else if (button == m_btnSearchNext.get())
+        FindMatch (true);
+    else if (button == m_btnHelp.get())
+        ShowNamAuditionHelp();
+    else if (button == m_btnBrowserPanel.get() && m_splitter != nullptr)
+    {
+        // Shows the browser at the default proportion, or collapses it.
+        const bool open = m_browser != nullptr && m_browser->getWidth() > 0;
+        m_splitter->SetPosition (open ? 0.0 : m_splitter->m_defaultPosition, false);
+        LayoutPanes();
+    }
+    else if (button == m_btnBrowserMenu.get() && m_browser != nullptr)
+        m_browser->ShowContextMenu();
+    else
+    {
+        const ORNPaintedButton* tabs[] = { m_tabPresets.get(), m_tabCabs.get(), m_tabCabsLF.get(), m_tabNam.get() };
+        for (int m = 0; m < ManagerModeCount; ++m)
+        {
+            if (button != tabs[m])
+                continue;
+            if (m != m_mode)
+            {
+                if (AnyPending())
+                {
+                    if (! DialogService::Get().AskOkCancel (
+                            juce::MessageBoxIconType::WarningIcon, m_caption,
+                            "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?"))
+                    {
+                        UpdateTabs();
+                        return;
+                    }
+                    RevertSlots (true, false);
+                }
+                SetMode (m_listener, m);
+            }
+            UpdateTabs();
+            return;
+        }
+    }
+}
+
+bool KorManageDialog::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::escapeKey)
+    {
+        CloseManager();
+        return true;
+    }
+    if (! m_controlsEnabled)
+        return true;
+    if (mods.isCommandDown())
+    {
+        switch (juce::CharacterFunctions::toUpperCase (key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) code))
+        {
+            case 'S': SaveChanges(); return true;
+            case 'Z': RevertSlots (false, false); return true;
+            case 'E': ExportSelected(); return true;
+            case 'I': ImportIntoSelected(); return true;
+            case 'V': PasteClipboard(); return true;
+            case 'C': CopySelected (true); return true;
+            case 'X': CopySelected (false); return true;
+            case 'A': RunSlotCommand (2100); return true;
+            default: break;
+        }
+    }
+    if (code == juce::KeyPress::F2Key)
+    {
+        BeginRename();
+        return true;
+    }
+    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+    {
+        ClearSelected();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,348 @@
+#pragma once
+// The preset, cab and NAM manager: one window-sized overlay that shows the
+// unit's slots of one mode as a grid of numbered cells beside the side-panel
+// browser. Every edit (copy, cut, paste, clear, drop, rename, import, sort) is
+// held as a pending slot; Save turns the pending slots into one job of the
+// manager thread, whose results the window's timer collects. Slots whose data
+// the window lacks are read from the unit first by a read job, and the
+// recorded operation is applied once the data is in.
+//
+// Message thread only, apart from the two worker threads it owns (the manager
+// thread and the IR import thread), both stopped and joined before they go.
+#include "commands/KorManageDialog.h"
+#include "device/Z7ComponentComm.h"
+#include "manager/BrowserListComponent.h"
+#include "manager/KorManageThread.h"
+#include "manager/ManagePopupLookAndFeel.h"
+#include "manager/ManagerSave.h"
+#include "manager/ManagerSlots.h"
+#include "media/IrConverter.h"
+#include "widgets/ORNResizableComponent.h"
+#include "widgets/RectShape.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class BrowserChooserDlg;
+class KorFxReadout;
+class NamMetadataInfo;
+class LocalizedText;
+class ORNDrawableButton;
+class ORNLabelComponent;
+class ORNPaintedButton;
+class ORNProgressBar;
+class ORNWindowSplitter;
+class OrnScrollableListCtrl;
+class OstraControlManager;
+class OstraDeviceManager;
+class OstraGlobalConfiguration;
+class PresetTranslator;
+class RectTextButton;
+class SkinManager;
+class SLCStatusLine;
+class Z7BrowserList;
+
+/** What the window asks of the main content that holds it. */
+struct ManagerHost
+{
+    virtual ~ManagerHost() = default;
+    /** The browser's folder-scan dialog, or none. */
+    virtual BrowserChooserDlg* GetScanDialog() { return nullptr; }
+    /** Performs an application command as a menu would. */
+    virtual void PerformCommand (int commandId) {}
+    virtual void ShowBubbleMessage (const juce::String& text, int displayMs) {}
+};
+
+/** The window's borrowed collaborators; any may be null. */
+struct MANAGER_SERVICES
+{
+    SkinManager* skin = nullptr;
+    LocalizedText* texts = nullptr;
+    OstraGlobalConfiguration* settings = nullptr;
+    OstraDeviceManager* deviceManager = nullptr;
+    PresetTranslator* translator = nullptr;
+    OstraControlManager* controlManager = nullptr;
+    ManagerHost* host = nullptr;
+};
+
+/** The unit's preset count by its model id byte (the family's table). */
+int32_t PRESET_COUNT_BY_MODEL (uint8_t modelId, uint32_t firmwareMajor, uint32_t firmwareMinor, int32_t reported);
+
+/** A dropped or imported file on its way into the current mode. */
+class IrImportThread : public juce::Thread
+{
+public:
+    IrImportThread (int32_t mode, int32_t firstSlot, int processing, int format);
+    /** Asked to stop and joined, never killed. */
+    ~IrImportThread() override;
+    void run() override;
+
+    /** Per item: 0 not an IR item, 1 converted, 2 the conversion failed. */
+    enum Result
+    {
+        resultNotIr = 0,
+        resultConverted = 1,
+        resultFailed = 2
+    };
+
+    int32_t m_mode;
+    int32_t m_firstSlot;
+    int m_processing;
+    int m_format;
+    IrConverter m_converter;
+    juce::OwnedArray<BROWSER_DATA> m_items;
+    std::vector<int> m_results;
+    juce::OwnedArray<juce::MemoryBlock> m_outputs;
+    std::atomic<int> m_progress { 0 };
+};
+
+/** The IR of an import entry as a device IR block; false when it does not convert. */
+bool ConvertIrImportItem (IrConverter& converter, const BROWSER_DATA& item, int processing, int format,
+                          juce::MemoryBlock& out);
+
+class KorManageDialog : public juce::Component,
+                        public juce::ChangeListener,
+                        public juce::Button::Listener,
+                        public juce::DragAndDropContainer,
+                        public juce::Timer,
+                        public BrowserListComponent::Listener,
+                        public ORNResizableComponent
+{
+public:
+    using Listener = KorManageDialogListener;
+
+    static constexpr int kDesignWidth = 1280, kDesignHeight = 932;
+    static constexpr int kTimerPeriodMs = 33;
+    static constexpr int kNamePanelMinHeight = 59;
+    static constexpr int kMaxNameLength = 31;
+    static constexpr int kListHeight = 694;
+    static constexpr int kScratchpadCount = 16;
+    static constexpr int kLargeOperation = 10;
+
+    explicit KorManageDialog (const MANAGER_SERVICES& services);
+    /** Stops and joins both workers before anything they use goes. */
+    ~KorManageDialog() override;
+
+    /** The worker of one job for the unit; the edited model's window makes its own. */
+    virtual std::unique_ptr<KorManageThread> CreateManageThread (const DEVICE_INFO& identity);
+
+    void ApplyScale (bool setTransform) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+    void browserEntryActivated() override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    //==============================================================================
+    // Construction and modes.
+    void InitializeSkinComponents();
+    void SetMode (Listener* listener, int32_t mode);
+    void UpdateTabs();
+    void BuildEmptyNamModel();
+    void SetScratchpadIndex (int index);
+    void EnableControls (bool enable);
+    /** The Cancel and close path; without `ask` (the link dropped) nothing is asked. */
+    void CloseManager (bool ask = true);
+    void DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item);
+    static void BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first, SLC_ITEM_LINE& second);
+
+    // Save and revert.
+    void SaveChanges();
+    void RevertSlots (bool allSlots, bool ask);
+    bool IsCabSlotEmpty (int listIndex);
+    bool IsNamSlotEmpty (int listIndex);
+
+    // Slot operations.
+    void PrepareOperation();
+    /** Applies the recorded operation once its data is in memory. */
+    void ApplyPendingOperation();
+    void CopySelected (bool copy);
+    void PasteClipboard();
+    void ClearSelected();
+    void ImportIntoSelected();
+    void ExportSelected();
+    void LoadSelectedPreset();
+    void HandleSlotDrop (int listReason);
+    bool BeginRename();
+    void CommitRename();
+    int CountEmptySelectedCabs();
+    int CountEmptySelectedNamModels();
+    bool SetSlotData (const juce::MemoryBlock& data, int listIndex);
+    void UpdateSelectionStatus();
+
+    // The slot menu and its batch jobs.
+    bool ShowSlotMenu();
+    void RunSlotCommand (int commandId);
+    void StartBatchJob (int32_t job);
+    void AuditionSelectedCab();
+    void AlphabetizeSelected();
+
+    // Search.
+    void SearchSlots (const juce::String& text);
+    void UpdateSearchClearButton (bool hideNow);
+    void FindMatch (bool next);
+
+    // Files.
+    void ImportFiles();
+    bool CheckSysexImport (const juce::File& file, const juce::MemoryBlock& data, bool severalFiles);
+    bool ConvertNamImportItem (BROWSER_DATA& item, juce::MemoryBlock& out);
+    void GetEmptySlotData (juce::MemoryBlock& out) const;
+    void StartIrImport (const juce::Array<BROWSER_DATA*>& items, int32_t firstSlot);
+    void ImportBrowserEntries (int32_t target);
+
+    // Browser commands.
+    /** Runs a browser-menu command on the pane; false for a command it does not carry. */
+    bool PerformBrowserCommand (int commandId);
+    /** The enabling and tick of a browser-menu command; false for one it does not carry. */
+    bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const;
+    bool CanImport() const;
+    void SetBrowserSortOrder (int32_t order);
+    void ShowNamAuditionHelp();
+
+    // Pane controls.
+    void LayoutPanes();
+    void SetAutoAudition (bool on);
+    void ShowScratchpadMenu();
+    void ApplySlotGroupButton();
+    void SetSlotGroupMarks (bool on);
+
+    //==============================================================================
+    // State other parts (and tests) read.
+    int32_t GetMode() const noexcept { return m_mode; }
+    MANAGER_MODE_STATE& GetModeState() { return *m_current; }
+    MANAGER_MODE_STATE& GetModeState (int32_t mode) { return m_modes[juce::jlimit (0, ManagerModeCount - 1, (int) mode)]; }
+    OrnScrollableListCtrl* GetDeviceList() const { return m_deviceList.get(); }
+    Z7BrowserList* GetBrowser() const { return m_browser.get(); }
+    KorManageThread* GetThread() const { return m_thread.get(); }
+    IrImportThread* GetIrImportThread() const { return m_irImport.get(); }
+    const juce::String& GetCaption() const noexcept { return m_caption; }
+    bool IsJobRunning() const;
+    /** The list indices of the selected cells, in cell order. */
+    std::vector<int32_t> SelectedIndices() const;
+
+    MANAGER_SERVICES m_services;
+    Listener* m_listener = nullptr;
+    ManagePopupLookAndFeel* GetPopupLook() const { return m_popupLook.get(); }
+
+    // Geometry.
+    juce::Rectangle<int> m_content { 24, 90, 978, 808 };
+    juce::Point<int> m_contentOrigin { 24, 90 };
+    juce::Rectangle<int> m_deviceListBounds { 25, 146, 1232, 694 };
+    int m_browserXOffset = 0, m_browserYOffset = 0;
+    juce::Rectangle<int> m_statusBarBounds;
+    int m_namPanelHeight = 0, m_statusBarOffsetY = 0;
+    juce::Rectangle<int> m_namPanelBounds;
+    bool m_namPanelEnabled = false;
+
+    // Device-list style.
+    int m_cellHeight = 0, m_cellWidth = 0, m_columnSpacer = 0;
+    juce::uint32 m_namesColor = 0xFF000000, m_namesColorSelected = 0x00000000, m_nameSearchMatchColor = 0xFF0000FF,
+                 m_numbersColor = 0xFF808080, m_stripeColor = 0xFFD3D3D3, m_titleBarColor = 0xFFCCCCCC,
+                 m_viewportColor = 0xFFF5F5F5, m_emptyNameColor = 0xFF666666, m_pendingColor = 0xFFFF0000,
+                 m_savedColor = 0xFF008000, m_bankOutlineColor = 0x00000000, m_overlayColor = 0x7F000000,
+                 m_hintHighlightColor = 0;
+    float m_bankOutlineRadius = 4.0f;
+    bool m_pendingColorGiven = false;
+    std::unique_ptr<juce::Drawable> m_pendingMark, m_savedMark;
+    juce::Image m_redDot;
+    juce::String m_placeholderPresets, m_placeholderCabs, m_placeholderNam;
+    juce::uint32 m_placeholderColor = 0xFF999999;
+    bool m_hideClearWhenEmpty = false;
+    MANAGE_POPUP_COLOURS m_popupColours;
+
+    // Mode state.
+    int32_t m_mode = ManagerModePresets;
+    juce::String m_caption;
+    double m_splitterPosition = -1.0;
+    DEVICE_INFO m_device {};
+    uint8_t m_modelId = 0;
+    int32_t m_presetCount = 0;
+    bool m_controlsEnabled = true;
+    bool m_countMismatch = false; // the names do not match the unit: the controls stay disabled
+    std::vector<int32_t> m_matchList;
+    int32_t m_appliedGroupSize = 0;
+    int32_t m_browserSortOrder = 0;
+    int32_t m_browserEntryCount = -1;
+
+    // Audition request, served by the main window's tick.
+    bool m_auditionRequested = false;
+    int32_t m_auditionEntry = 0;
+    bool m_auditionPrepared = false;
+    juce::MemoryBlock m_auditionData;
+
+    // Rectangles the window paints.
+    RECT_SHAPE m_searchPill, m_saveSlot, m_cancelSlot;
+    bool m_hasSearchPill = false, m_hasSaveSlot = false, m_hasCancelSlot = false;
+
+    // Widgets (absent when the skin lacks them).
+    std::unique_ptr<OrnScrollableListCtrl> m_deviceList;
+    std::unique_ptr<Z7BrowserList> m_browser;
+    std::unique_ptr<KorFxReadout> m_editSearch;
+    std::unique_ptr<ORNDrawableButton> m_btnSearchClear;
+    std::unique_ptr<juce::ArrowButton> m_btnSearchPrevious, m_btnSearchNext;
+    std::unique_ptr<ORNLabelComponent> m_labelSearchStatus, m_labelStatusBar, m_labelSearchIcon, m_cabAuditionLabel,
+        m_cabArrowScratchpad, m_labelTitleBarTabCover, m_tabCabsEP, m_tabCabsLFEP;
+    std::unique_ptr<SLCStatusLine> m_statusLine;
+    std::unique_ptr<RectTextButton> m_btnRefresh, m_btnCloseSmallX, m_btnBrowserPanel, m_btnBrowserMenu;
+    std::unique_ptr<juce::Component> m_btnHelp;
+    std::unique_ptr<ORNPaintedButton> m_btnSave, m_btnCancel, m_btnAutoAudition, m_cabScratchpad, m_btnPbBank,
+        m_tabPresets, m_tabCabs, m_tabCabsLF, m_tabNam;
+    std::unique_ptr<ORNWindowSplitter> m_splitter;
+    std::unique_ptr<ORNProgressBar> m_progressBar;
+    std::unique_ptr<NamMetadataInfo> m_namPanel;
+
+    /** The clock of the first-opening notice; once per run. */
+    static bool s_firstOpeningShown;
+
+protected:
+    /** The cell of a list index (none outside the list). */
+    bool LookupCell (int32_t listIndex, MANAGER_CELL& cell) const;
+    CellLookup Cells() const;
+    /** Shows the slot's name, colour mark and look in its cell. */
+    void ShowSlot (int listIndex, int look);
+    void UpdateCellLook (int listIndex, int look);
+    void UpdateCabBadge (int listIndex);
+    void RebuildModeRows();
+    void StartJob (int32_t job);
+    void CollectFinishedJob();
+    void CollectIrImport();
+    bool AnyPending();
+    void Warn (const juce::String& message);
+    void WarnText (int textId, const char* fallback);
+    juce::String CatalogueText (int textId, const char* fallback) const;
+    void ChooseIrConversion (int& processing, int& format) const;
+    void WriteExports();
+    void SelectOnly (int listIndex);
+    /** Stops and joins the manager thread and the IR import thread. */
+    void StopWorkers();
+    juce::Component* MainContentAncestor() const;
+
+    enum CellLook
+    {
+        lookNormal = 0,
+        lookPending = 1,
+        lookSaved = 2
+    };
+
+    MANAGER_MODE_STATE m_modes[ManagerModeCount];
+    MANAGER_MODE_STATE* m_current = &m_modes[ManagerModePresets];
+    std::unique_ptr<KorManageThread> m_thread;
+    std::unique_ptr<IrImportThread> m_irImport;
+    std::unique_ptr<ManagePopupLookAndFeel> m_popupLook;
+    IrConverter m_irConverter;
+    juce::OwnedArray<BROWSER_DATA> m_importItems;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorManageDialog)
+};
+
+/** The edited model's manager window: its jobs run on the edited model's thread. */
+class TK7KorManageDialog : public KorManageDialog
+{
+public:
+    explicit TK7KorManageDialog (const MANAGER_SERVICES& services);
+    std::unique_ptr<KorManageThread> CreateManageThread (const DEVICE_INFO& identity) override;
+};

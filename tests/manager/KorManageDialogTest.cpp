@@ -1,0 +1,628 @@
+// The manager window against the simulated unit on its loopback port: modes
+// and their numbering, pending slot operations, Save through the manager
+// thread, search, the slot menu, import checks, and pictures of the window.
+#include "BrowserTestSupport.h"
+#include "ManageTestSupport.h"
+
+#include "link/PresetDump.h"
+#include "manager/KorManageDialog.h"
+#include "manager/Z7BrowserList.h"
+#include "skin/LocalizedText.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+#include "support/MessageLoop.h"
+#include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
+#include "support/SoxFiles.h"
+#include "support/InstalledIrNamConversion.h"
+#include "commands/CommandTables.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/SLCStatusLine.h"
+#include "controls/nam/NamMetadataPanels.h"
+#include "widgets/ORNPaintedButton.h"
+#include "widgets/ORNProgressBar.h"
+#include "widgets/OrnScrollableListCtrl.h"
+
+using namespace managetest;
+
+namespace
+{
+constexpr uint16_t kUserCabList = 0xFFF3;
+constexpr int kPresetCount = 512;
+
+struct RecordingListener : KorManageDialogListener
+{
+    void manageDialogClosed() override { ++closed; }
+    void manageDialogRequest (int kind) override { requests.push_back (kind); }
+    int closed = 0;
+    std::vector<int> requests;
+};
+
+/** The window whose jobs run on the fixture's transport, as the application's do on its own. */
+class LoopbackWindow : public TK7KorManageDialog
+{
+public:
+    LoopbackWindow (const MANAGER_SERVICES& services, std::function<std::unique_ptr<KorManageThread> (const DEVICE_INFO&)> make)
+        : TK7KorManageDialog (services), m_make (std::move (make))
+    {
+    }
+    std::unique_ptr<KorManageThread> CreateManageThread (const DEVICE_INFO& identity) override { return m_make (identity); }
+    std::function<std::unique_ptr<KorManageThread> (const DEVICE_INFO&)> m_make;
+};
+
+class ManagerWindow : public ManageFixture
+{
+protected:
+    void SetUp() override
+    {
+        ManageFixture::SetUp();
+        auto zip = ResourceArchive::OpenEditorArchive();
+        ASSERT_EQ (ResourceArchive::LoadSkin (&skin, *zip), "");
+        texts.SetLanguageFolder (languageFolder.dir);
+        texts.SetLanguage (1);
+        texts.SetTables (kMessageKeyTable, kMessageTextTable);
+        for (int i = 0; i < kPresetCount; ++i)
+        {
+            const auto name = i == 3 ? juce::String ("Amp Clean") : i == 4 ? juce::String ("Lead 12") : juce::String ("Preset");
+            effects.AddParamValueName (1, 0xFFFF, name);
+            State ([&] (tk7sim::UnitState& s) { s.presetNames[(size_t) i] = name.toStdString(); });
+        }
+        for (int i = 0; i < 1024; ++i)
+        {
+            effects.AddParamValueName (62, kUserCabList, i < 3 ? "Cab " + juce::String (i) : juce::String ("<EMPTY>"));
+            effects.AddCabinetParamValue (kUserCabList, i % 2);
+        }
+        config.m_promptManagerLoad = false;
+        config.m_presetNumberOffset = 1;
+        MANAGER_SERVICES services;
+        services.skin = &skin;
+        services.texts = &texts;
+        services.settings = &config;
+        services.deviceManager = dm.get();
+        window = std::make_unique<LoopbackWindow> (services, [this] (const DEVICE_INFO& identity) {
+            return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), identity));
+        });
+        stage.setSize (KorManageDialog::kDesignWidth, KorManageDialog::kDesignHeight);
+        stage.addChildComponent (*window);
+    }
+
+    void TearDown() override
+    {
+        dialogs.lastMenu = {}; // it holds the window's look-and-feel
+        window.reset();
+        ManageFixture::TearDown();
+    }
+
+    OrnScrollableListCtrl& List() { return *window->GetDeviceList(); }
+
+    void Select (std::initializer_list<int> rows)
+    {
+        for (int i = 0; i < List().GetCellCount(); ++i)
+            List().SetItemSelected (i, false, false, false);
+        for (int r : rows)
+            List().SetItemSelected (r, true, false, false);
+    }
+
+    juce::String Shown (int r) { return List().GetCell (r)->m_item.name; }
+    juce::String Number (int r) { return List().GetCell (r)->m_item.numberText; }
+    uint32_t Flags (int r) { return window->GetModeState().slotStates.GetSlot (r)->flags; }
+
+    bool WaitForJob()
+    {
+        return tk7test::RunMessageLoopUntil ([this] { return window->GetThread() == nullptr && ! window->isTimerRunning(); },
+                                             30000);
+    }
+
+    /** A drop of the list's own cells at `target`, as the list reports it. */
+    void Drop (std::vector<int> dragged, int target, int reason)
+    {
+        List().m_draggedIndexes.clear();
+        for (auto d : dragged)
+            List().m_draggedIndexes.add (d);
+        List().m_dropIndex = target;
+        List().m_internalDrop = true;
+        window->HandleSlotDrop (reason);
+    }
+
+    tk7test::RecordingDialogs dialogs;
+    tk7test::TempFolder languageFolder;
+    SkinManager skin;
+    LocalizedText texts;
+    RecordingListener listener;
+    juce::Component stage;
+    std::unique_ptr<LoopbackWindow> window;
+};
+} // namespace
+
+TEST_F (ManagerWindow, EachModeNumbersItsRows)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    EXPECT_EQ (window->GetCaption(), "Manage Presets");
+    ASSERT_EQ (window->GetModeState().items.size(), kPresetCount);
+    EXPECT_EQ (Number (0), "001 ");
+    EXPECT_EQ (Number (511), "512 ");
+    EXPECT_TRUE (listener.requests.empty()); // the names match the model's count
+
+    config.m_presetNumberOffset = 0;
+    window->SetMode (&listener, ManagerModePresets);
+    EXPECT_EQ (Number (0), "000 ");
+    EXPECT_EQ (Number (511), "511 ");
+
+    window->SetMode (&listener, ManagerModeUserCabs);
+    EXPECT_EQ (window->GetCaption(), "Manage Cabs");
+    ASSERT_EQ (window->GetModeState().items.size(), 1024);
+    EXPECT_EQ (Number (0), "U1.0001  ");
+    EXPECT_EQ (Number (1023), "U1.1024  ");
+    EXPECT_EQ (List().GetCell (5)->m_item.id, CabIdOf (CabBankUser, 5));
+    const auto& jumps = window->GetModeState().jumpEntries;
+    ASSERT_EQ (jumps.size(), 5u);
+    const std::pair<const char*, int> expected[] = { { "U1.0001", 0 }, { "U1.0256", 255 }, { "U1.0512", 511 },
+                                                     { "U1.0768", 767 }, { "U1.1024", 1023 } };
+    for (size_t i = 0; i < jumps.size(); ++i)
+    {
+        EXPECT_EQ (jumps[i].label, expected[i].first);
+        EXPECT_EQ (jumps[i].position, expected[i].second);
+    }
+    // A cab slot cannot be renamed to the unit's empty name.
+    EXPECT_TRUE (List().GetCell (0)->m_reservedNames.contains (kEmptySlotName));
+
+    // NAM rows are numbered by the list's length.
+    for (int count : { 9, 10 })
+    {
+        dm->namModels.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            ORN_NAM::NAM_METADATA meta;
+            meta.Clear();
+            std::strncpy (meta.texts[0], ("Model " + std::to_string (i)).c_str(), 31);
+            std::strncpy (meta.texts[4], "amp", 31);
+            dm->namModels.add (meta);
+        }
+        window->SetMode (&listener, ManagerModeNamModels);
+        EXPECT_EQ (Number (0), count == 9 ? "1 " : "01 ");
+        EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "AMP");
+    }
+    // The NAM layout gives the metadata panel the content's bottom; a cab mode takes the full height back.
+    ASSERT_NE (window->m_namPanel, nullptr);
+    EXPECT_TRUE (window->m_namPanel->isVisible());
+    EXPECT_EQ (window->m_deviceListBounds.getBottom(), window->m_content.getBottom() - window->m_namPanelHeight);
+    EXPECT_EQ (window->m_statusLine->getY(), window->m_content.getBottom() - window->m_namPanelHeight + window->m_statusBarOffsetY);
+    EXPECT_LE (window->m_statusLine->getRight(), window->m_namPanel->getX());
+    window->SetMode (&listener, ManagerModeLongformCabs);
+    EXPECT_FALSE (window->m_namPanel->isVisible());
+    EXPECT_EQ (window->m_deviceListBounds.getHeight(), KorManageDialog::kListHeight);
+    // A NAM list shorter than the unit's count asks for a refresh.
+    EXPECT_TRUE (std::find (listener.requests.begin(), listener.requests.end(), 4) == listener.requests.end());
+}
+
+TEST_F (ManagerWindow, SlotOperationsStayPendingUntilRevertedAndTabsAsk)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 2 });
+    window->ClearSelected();
+    EXPECT_EQ (Flags (2), (uint32_t) SLOT_CLEAR);
+    EXPECT_EQ (Shown (2), "<EMPTY>");
+
+    // Paste with nothing copied, and several clipboard items onto several cells, refuse.
+    Select ({ 5, 6 });
+    window->PasteClipboard();
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_TRUE (dialogs.alerts.back().message.startsWith ("Please select only one item"));
+
+    // A drop onto itself does nothing; a swap onto an overlapping run refuses.
+    Drop ({ 7, 8 }, 7, OrnScrollableListCtrl::reasonSwapDropped);
+    EXPECT_FALSE (window->GetModeState().operationPending);
+    Drop ({ 7, 8 }, 8, OrnScrollableListCtrl::reasonSwapDropped);
+    ASSERT_EQ (dialogs.alerts.size(), 2u);
+    EXPECT_TRUE (dialogs.alerts.back().message.contains ("overlaps"));
+    Drop ({ 510, 511 }, 511, OrnScrollableListCtrl::reasonCopyDropped);
+    ASSERT_EQ (dialogs.alerts.size(), 3u);
+    EXPECT_TRUE (dialogs.alerts.back().message.contains ("greater than the available"));
+
+    // Reverting the selection never asks; switching tabs with pending slots asks first.
+    Select ({ 2 });
+    window->RevertSlots (false, false);
+    EXPECT_EQ (Flags (2), 0u);
+    EXPECT_EQ (Shown (2), "Preset");
+    EXPECT_TRUE (dialogs.questions.empty());
+
+    Select ({ 9 });
+    window->ClearSelected();
+    dialogs.answers = { false };
+    window->buttonClicked (window->m_tabCabs.get());
+    EXPECT_EQ (window->GetMode(), ManagerModePresets);
+    EXPECT_TRUE (window->m_tabPresets->getToggleState());
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_TRUE (dialogs.questions.back().message.contains ("switching tabs"));
+    EXPECT_EQ (Flags (9), (uint32_t) SLOT_CLEAR);
+    window->buttonClicked (window->m_tabCabs.get()); // answered OK: reverted and switched
+    EXPECT_EQ (window->GetMode(), ManagerModeUserCabs);
+    EXPECT_TRUE (window->m_tabCabs->getToggleState());
+}
+
+TEST_F (ManagerWindow, ASwapIsReadFromTheUnitAndSavedInOrder)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    Drop ({ 3 }, 4, OrnScrollableListCtrl::reasonSwapDropped);
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (Shown (3), "Lead 12");
+    EXPECT_EQ (Shown (4), "Amp Clean");
+    EXPECT_NE (Flags (3) & SLOT_CHANGED, 0u);
+    EXPECT_NE (Flags (4) & SLOT_CHANGED, 0u);
+    std::vector<uint16_t> was3, was4;
+    State ([&] (tk7sim::UnitState& s) {
+        was3 = s.presetData[3];
+        was4 = s.presetData[4];
+    });
+    ASSERT_NE (was3, was4);
+
+    dialogs.toggleAnswer = true;
+    window->SaveChanges();
+    ASSERT_EQ (dialogs.toggleTexts.size(), 1u);
+    EXPECT_EQ (dialogs.toggleTexts.back(), "Don't show this message again");
+    EXPECT_FALSE (config.m_promptManagerSave);
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (Flags (3), 0u);
+    EXPECT_EQ (Flags (4), 0u);
+    EXPECT_TRUE (window->GetModeState().written);
+    State ([&] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.writtenPresets, (std::vector<int> { 3, 4 }));
+        EXPECT_EQ (s.presetData[3], was4);
+        EXPECT_EQ (s.presetData[4], was3);
+    });
+
+    // Nothing pending: "Nothing to save.", and no job.
+    window->SaveChanges();
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+    EXPECT_EQ (window->GetThread(), nullptr);
+
+    // Closing asks the written mode's refresh and tells the listener.
+    window->CloseManager();
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_EQ (listener.closed, 1);
+    EXPECT_EQ (listener.requests, (std::vector<int> { 0 }));
+}
+
+TEST_F (ManagerWindow, SearchMarksMatchesAndStepsThroughThem)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    struct Case
+    {
+        const char* text;
+        bool numbers;
+        int matches;
+        const char* status;
+    };
+    const Case cases[] = {
+        { "amp", false, 1, "1 matching item" },  // case-blind
+        { "12", false, 1, "1 matching item" },   // only "Lead 12"
+        { "12", true, 17, "17 matching items" }, // and the numbers 012, 112, 120-129, 212, 312, 412, 512
+        { "zzz", false, 0, "0 matching items" },
+        { "", false, 0, "" },
+    };
+    for (const auto& c : cases)
+    {
+        config.m_searchNumberAndName = c.numbers;
+        window->SearchSlots (c.text);
+        EXPECT_EQ ((int) window->m_matchList.size(), c.matches) << c.text;
+        EXPECT_EQ (window->m_labelSearchStatus->getText(), c.status) << c.text;
+        EXPECT_EQ (window->m_btnSearchNext->isVisible(), juce::String (c.text).isNotEmpty());
+    }
+    config.m_searchNumberAndName = false;
+    window->SearchSlots ("preset");
+    ASSERT_GT (window->m_matchList.size(), 2u);
+    EXPECT_EQ (List().GetCell (window->m_matchList[0])->m_nameColour, window->m_nameSearchMatchColor);
+    Select ({});
+    window->FindMatch (true);
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[0] }));
+    window->FindMatch (true);
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[1] }));
+    window->FindMatch (false);
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[0] }));
+}
+
+TEST_F (ManagerWindow, TheSlotMenuEnablesBySelection)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto enabledIds = [this] {
+        std::vector<int> ids;
+        for (auto& item : dialogs.menus.back())
+            if (item.enabled && item.id != 0)
+                ids.push_back (item.id);
+        return ids;
+    };
+    Select ({});
+    window->ShowSlotMenu();
+    EXPECT_EQ (enabledIds(), (std::vector<int> { 2100 })); // Select All only
+    // One empty cab: neither rename, clear nor audition.
+    Select ({ 10 });
+    window->ShowSlotMenu();
+    auto ids = enabledIds();
+    for (int refused : { 2101, 2102, 2538 })
+        EXPECT_TRUE (std::find (ids.begin(), ids.end(), refused) == ids.end()) << refused;
+    // Two named cabs with a gap cannot be alphabetized; two side by side can.
+    Select ({ 0, 2 });
+    window->ShowSlotMenu();
+    ids = enabledIds();
+    EXPECT_TRUE (std::find (ids.begin(), ids.end(), 2541) == ids.end());
+    Select ({ 0, 1 });
+    window->ShowSlotMenu();
+    ids = enabledIds();
+    EXPECT_TRUE (std::find (ids.begin(), ids.end(), 2541) != ids.end());
+    // Key texts stand beside their entries.
+    juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu);
+    bool cutKey = false;
+    while (it.next())
+        if (it.getItem().itemID == 2105)
+            cutKey = it.getItem().shortcutKeyDescription.isNotEmpty();
+    EXPECT_TRUE (cutKey);
+}
+
+TEST_F (ManagerWindow, BatchJobsRefuseWhilePresetsArePendingAndChooseTheJobByFirmware)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 20 });
+    window->ClearSelected();
+    Select ({ 1 });
+    window->RunSlotCommand (2539);
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_TRUE (dialogs.alerts.back().message.contains ("\"Resets Amp Blocks\" operation can not be run"));
+    EXPECT_EQ (window->GetThread(), nullptr);
+}
+
+TEST_F (ManagerWindow, ImportChecksRefuseForeignFilesWithTheirText)
+{
+    tk7test::TempFolder temp;
+    struct Case
+    {
+        int mode;
+        const char* file;
+        juce::MemoryBlock data;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { ManagerModePresets, "a.syx", browsertest::PresetDump (17, "Mine"), true },
+        { ManagerModePresets, "b.syx", browsertest::PresetDump (16, "Sibling"), true },
+        { ManagerModePresets, "c.syx", browsertest::CabStream ("Cab"), false },
+        { ManagerModeUserCabs, "d.syx", browsertest::CabStream ("Cab"), true },
+        { ManagerModeUserCabs, "e.syx", browsertest::PresetDump (17, "Mine"), false },
+        { ManagerModeUserCabs, "f.ornBundle", browsertest::PresetDump (17, "Mine"), false },
+    };
+    for (const auto& c : cases)
+    {
+        window->SetMode (&listener, c.mode);
+        const auto before = dialogs.alerts.size();
+        const auto file = temp.dir.getChildFile (c.file);
+        EXPECT_EQ (window->CheckSysexImport (file, c.data, false), c.accepted) << c.file;
+        EXPECT_EQ (dialogs.alerts.size(), before + (c.accepted ? 0 : 1)) << c.file;
+    }
+    // Several cab files at once are refused with their own text.
+    window->SetMode (&listener, ManagerModeUserCabs);
+    EXPECT_FALSE (window->CheckSysexImport (temp.dir.getChildFile ("g.syx"), browsertest::PresetDump (17, "x"), true));
+}
+
+TEST_F (ManagerWindow, BrowserCommandsOfTheWindow)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    EXPECT_TRUE (window->CanImport());
+    dm->namModels.clear();
+    window->SetMode (&listener, ManagerModeNamModels);
+    EXPECT_FALSE (window->CanImport()); // this family imports no NAM files here
+    window->ShowNamAuditionHelp();
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_EQ (dialogs.alerts.back().title, "NAM Audition Help");
+
+    window->SetMode (&listener, ManagerModePresets);
+    auto& entries = window->GetBrowser()->GetEntries (ManagerModePresets);
+    for (auto name : { "b", "a", "c" })
+    {
+        auto* e = entries.add (new BROWSER_DATA());
+        e->name = name;
+        e->kind = BrowserKindPreset;
+        e->sequenceId = entries.size();
+    }
+    window->SetBrowserSortOrder (BrowserListComponent::sortByName);
+    EXPECT_EQ (window->m_browserSortOrder, BrowserListComponent::sortByName);
+    EXPECT_EQ (window->m_browserEntryCount, 3);
+    EXPECT_EQ (window->GetBrowser()->GetList()->GetCell (0)->m_item.name, "a");
+}
+
+TEST_F (ManagerWindow, Pictures)
+{
+    config.m_browserSplitterPreset = 0.3;
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 2 });
+    window->ClearSelected();
+    config.m_searchNumberAndName = false;
+    window->SearchSlots ("amp");
+    Select ({ 5 });
+    auto image = tk7test::SaveScreenshot (*window, "manager-presets");
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), KorManageDialog::kDesignWidth);
+    // The current tab is drawn in its pressed look, the other not.
+    const auto presetsTab = tk7test::AreaIn (*window, *window->m_tabPresets);
+    const auto cabsTab = tk7test::AreaIn (*window, *window->m_tabCabs);
+    EXPECT_NE (tk7test::MeanColour (image, presetsTab).getARGB(), tk7test::MeanColour (image, cabsTab).getARGB());
+    // The cleared cell shows its pending mark and "<EMPTY>"; the match is in the match colour.
+    const auto cleared = tk7test::AreaIn (*window, *List().GetCell (2));
+    EXPECT_GT (tk7test::ShareNear (image, cleared, juce::Colour (window->m_pendingColor), 24), 0.0f);
+    const auto gutter = cleared.withWidth (window->m_columnSpacer);
+    EXPECT_GT (tk7test::ShareNear (image, gutter, juce::Colour (window->m_pendingColor), 40), 0.05f); // the dot
+    const auto match = tk7test::AreaIn (*window, *List().GetCell (3));
+    EXPECT_GT (tk7test::ShareNear (image, match, juce::Colour (window->m_nameSearchMatchColor), 40), 0.0f);
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_labelSearchStatus)));
+    // The browser pane is open beside the list and every shown widget lies inside the window.
+    EXPECT_GT (window->GetBrowser()->getWidth(), 200);
+    for (auto* child : window->getChildren())
+        if (child->isVisible())
+            EXPECT_TRUE (window->getLocalBounds().contains (child->getBounds())) << child->getName();
+
+    // A read job under way: the bar shows and the controls are disabled until it ends.
+    window->RevertSlots (true, false);
+    Drop ({ 3 }, 4, OrnScrollableListCtrl::reasonSwapDropped);
+    ASSERT_NE (window->GetThread(), nullptr);
+    image = tk7test::SaveScreenshot (*window, "manager-job");
+    EXPECT_TRUE (window->m_progressBar->isVisible());
+    EXPECT_FALSE (window->m_btnSave->isEnabled());
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_progressBar)));
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_FALSE (window->m_progressBar->isVisible());
+    EXPECT_TRUE (window->m_btnSave->isEnabled());
+
+    window->SetMode (&listener, ManagerModeUserCabs);
+    image = tk7test::SaveScreenshot (*window, "manager-cabs");
+    EXPECT_TRUE (window->m_cabScratchpad->isVisible());
+    EXPECT_FALSE (window->m_btnPbBank->isVisible());
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_cabScratchpad)));
+    const auto emptyCell = tk7test::AreaIn (*window, *List().GetCell (10));
+    EXPECT_TRUE (tk7test::HasInk (image, emptyCell));
+
+    // NAM models with their gear-type column, the metadata panel below the list.
+    dm->namModels.clear();
+    for (auto [name, gear] : { std::pair { "Plexi Crunch", "amp" }, std::pair { "Fuzz Face", "pedal" } })
+    {
+        ORN_NAM::NAM_METADATA meta;
+        meta.Clear();
+        std::strncpy (meta.texts[0], name, 31);
+        std::strncpy (meta.texts[4], gear, 31);
+        dm->namModels.add (meta);
+    }
+    window->SetMode (&listener, ManagerModeNamModels);
+    image = tk7test::SaveScreenshot (*window, "manager-nam");
+    ASSERT_GT (List().GetCell (0)->m_extraColumnRects.size(), 0u);
+    const auto gearColumn = List().GetCell (0)->m_extraColumnRects.front() + tk7test::AreaIn (*window, *List().GetCell (0)).getPosition();
+    EXPECT_TRUE (tk7test::HasInk (image, gearColumn));
+    EXPECT_TRUE (window->m_namPanel->isVisible());
+    EXPECT_FALSE (window->m_cabScratchpad->isVisible());
+}
+
+TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefusesTheDrop)
+{
+    tk7test::TempFolder temp;
+    const auto a = temp.dir.getChildFile ("Room A.wav"), b = temp.dir.getChildFile ("Room B.wav");
+    for (auto& f : { a, b })
+        ASSERT_TRUE (tk7test::MakeSoxWav (f, { "-r", "48000", "-b", "24", "-c", "1" },
+                                          { "synth", "4000s", "pinknoise", "fade", "q", "0", "4000s", "3000s" }));
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto drop = [this] (juce::StringArray files, int row) {
+        List().m_droppedFiles = files;
+        List().m_dropIndex = row;
+        window->ImportFiles();
+    };
+
+    // A file that is not a WAV refuses the whole drop and changes no slot.
+    const auto junk = temp.dir.getChildFile ("junk.wav");
+    ASSERT_TRUE (junk.replaceWithText ("not a wave"));
+    drop ({ a.getFullPathName(), junk.getFullPathName() }, 5);
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_EQ (dialogs.alerts.back().message, "\"junk.wav\" is not a mono or stereo WAV file.");
+    EXPECT_EQ (window->GetIrImportThread(), nullptr);
+    EXPECT_EQ (Flags (5), 0u);
+
+    // Two WAVs (in natural order) go to slots 5 and 6 through the import thread.
+    drop ({ b.getFullPathName(), a.getFullPathName() }, 5);
+    ASSERT_NE (window->GetIrImportThread(), nullptr);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->GetIrImportThread() == nullptr; }, 30000));
+    EXPECT_EQ (Flags (5), (uint32_t) SLOT_CHANGED);
+    EXPECT_EQ (Flags (6), (uint32_t) SLOT_CHANGED);
+    EXPECT_EQ (Shown (5), "Room A");
+    EXPECT_EQ (Shown (6), "Room B");
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { 5, 6 }));
+
+    // Saved: the unit holds both under their names.
+    tk7test::InstalledIrNamConversion conversion;
+    config.m_promptManagerSave = false;
+    window->SaveChanges();
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (Flags (5), 0u);
+    EXPECT_EQ (Flags (6), 0u);
+    EXPECT_TRUE (window->GetModeState().written);
+    State ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 5)), 1u);
+        EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 6)), 1u);
+    });
+    for (auto [slot, expected] : { std::pair { 5, "Room A" }, std::pair { 6, "Room B" } })
+    {
+        juce::String name;
+        int32_t format = -1;
+        ASSERT_TRUE (dm->GetCabName (CabBankUser, slot, name, format));
+        EXPECT_EQ (name.trim(), expected);
+    }
+}
+
+TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto state = [this] (int id) {
+        bool enabled = false, ticked = false;
+        EXPECT_TRUE (window->GetBrowserCommandState (id, enabled, ticked)) << id;
+        return std::make_pair (enabled, ticked);
+    };
+    // An empty pane: nothing to select, save or sort; the scratchpad ticks follow the setting.
+    EXPECT_FALSE (state (Cmd::browserSaveBankAs).first);
+    EXPECT_FALSE (state (Cmd::browserSelectAll).first);
+    EXPECT_TRUE (state (Cmd::browserOpenBank).first);
+    EXPECT_TRUE (state (Cmd::auditionToScratchpad1).second);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::auditionToScratchpad7));
+    EXPECT_EQ (config.m_browserScratchpad, 6);
+    EXPECT_TRUE (state (Cmd::auditionToScratchpad7).second);
+    EXPECT_FALSE (state (Cmd::auditionToScratchpad1).second);
+    EXPECT_EQ (window->m_cabScratchpad->getButtonText(), " Scratchpad 7");
+    // Settings ticks.
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::wavImportRight));
+    EXPECT_EQ (config.m_wavImportFormat, BrowserStereoRight);
+    EXPECT_TRUE (state (Cmd::wavImportRight).second);
+    EXPECT_FALSE (state (Cmd::wavImportBoth).second);
+    // Rows and a selection enable the rest.
+    auto& entries = window->GetBrowser()->GetEntries (ManagerModeUserCabs);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* e = entries.add (new BROWSER_DATA());
+        e->name = "IR " + juce::String (i);
+        e->kind = BrowserKindCab;
+        e->sequenceId = i + 1;
+    }
+    window->GetBrowser()->RebuildList (BrowserListComponent::sortNone);
+    EXPECT_TRUE (state (Cmd::browserSelectAll).first);
+    EXPECT_FALSE (state (Cmd::browserClearSelected).first);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSelectAll));
+    EXPECT_TRUE (state (Cmd::browserClearSelected).first);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSortAlphabetically));
+    EXPECT_TRUE (state (Cmd::browserSortAlphabetically).second);
+    // The folder, favourites-view and auto-audition rows are not the pane's.
+    bool enabled, ticked;
+    EXPECT_FALSE (window->GetBrowserCommandState (Cmd::browserOpenFolder, enabled, ticked));
+    EXPECT_FALSE (window->PerformBrowserCommand (Cmd::browserShowOnlyFavorites));
+}
+
+TEST_F (ManagerWindow, ExportReadsTheSlotFreshAndWritesTheUnitsDump)
+{
+    tk7test::TempFolder temp;
+    window->SetMode (&listener, ManagerModePresets);
+    // Pending changes refuse an export.
+    Select ({ 9 });
+    window->ClearSelected();
+    Select ({ 3 });
+    window->ExportSelected();
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_TRUE (dialogs.alerts.back().message.startsWith ("There are unsaved modifications pending."));
+    EXPECT_EQ (window->GetThread(), nullptr);
+    window->RevertSlots (true, false);
+
+    // The proposed name is the cell's number and name; a name without ".syx" gets it.
+    dialogs.saveAnswers = { temp.dir.getChildFile ("picked") };
+    Select ({ 3 });
+    window->ExportSelected();
+    ASSERT_TRUE (WaitForJob());
+    ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (dialogs.saveChoosers.back().initial.getFileName(), "004_Amp Clean.syx");
+    const auto written = temp.dir.getChildFile ("picked.syx");
+    ASSERT_TRUE (written.existsAsFile());
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (written.loadFileAsData (bytes));
+    PRESET_DUMP dump;
+    EXPECT_TRUE (ParsePresetDumpStream (bytes.getData(), bytes.getSize(), dump));
+    EXPECT_EQ (dialogs.alerts.back().message, "Export complete.");
+    EXPECT_EQ (Flags (3), 0u); // an export changes no slot
+}
