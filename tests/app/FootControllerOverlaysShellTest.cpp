@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using tk7test::ShellFixture;
 
 TEST (FootControllerOverlays, TheEditorsButtonsOpenThemAndTheyHoldBackTheRefreshPasses)
@@ -21,23 +23,27 @@ TEST (FootControllerOverlays, TheEditorsButtonsOpenThemAndTheyHoldBackTheRefresh
     ASSERT_TRUE (editor->isVisible());
     s.f.config.RecomputeTimings();
 
+    // The editor knows the content's overlays (its buttons open them; tests/footctl covers the buttons).
+    EXPECT_EQ (editor->m_dialogs.config, content.m_pbConfig.get());
+    EXPECT_EQ (editor->m_dialogs.csMidi, content.m_pbCsMidi.get());
+    EXPECT_EQ (editor->m_dialogs.devices, content.m_pbDevices.get());
+    EXPECT_EQ (editor->m_dialogs.links, content.m_pbLayoutLinks.get());
     const struct
     {
-        ORNPaintedButton* button;
+        std::function<void()> open;
         juce::Component* dialog;
     } cases[] = {
-        { editor->btnFSConfig.get(), content.m_pbConfig.get() },
-        { editor->btnCsMidi.get(), content.m_pbCsMidi.get() },
-        { editor->btnDevices.get(), content.m_pbDevices.get() },
-        { editor->btnLayoutLinks.get(), content.m_pbLayoutLinks.get() },
+        { [&] { content.m_pbConfig->Open(); }, content.m_pbConfig.get() },
+        { [&] { content.m_pbCsMidi->Open (17); }, content.m_pbCsMidi.get() },
+        { [&] { content.m_pbDevices->ShowDevices (17); }, content.m_pbDevices.get() },
+        { [&] { content.m_pbLayoutLinks->ShowForSwitch (17, 0, 0); }, content.m_pbLayoutLinks.get() },
     };
     auto* shell = content.m_commandShell.get();
     for (const auto& c : cases)
     {
-        ASSERT_NE (c.button, nullptr);
         ASSERT_NE (c.dialog, nullptr);
         EXPECT_FALSE (content.m_panelHost->IsRefreshSuspendingDialogVisible());
-        c.button->NotifyListeners (kNotifyActivated, true, 0);
+        c.open();
         EXPECT_TRUE (c.dialog->isVisible()) << c.dialog->getName();
         EXPECT_TRUE (content.m_panelHost->IsRefreshSuspendingDialogVisible()) << c.dialog->getName();
         if (shell != nullptr)
@@ -51,8 +57,4 @@ TEST (FootControllerOverlays, TheEditorsButtonsOpenThemAndTheyHoldBackTheRefresh
     }
     editor->Refresh (s.now + 200000, 0);
     EXPECT_EQ (editor->m_lastRefresh, s.now + 200000);
-    // The links dialog is bound to the editor's selected switch.
-    editor->btnLayoutLinks->NotifyListeners (kNotifyActivated, true, 0);
-    EXPECT_EQ (content.m_pbLayoutLinks->ddTapLayout[0]->m_paramId, 4730 + 12 * editor->m_layout + editor->m_switch);
-    content.HideAllDialogs (false, false);
 }

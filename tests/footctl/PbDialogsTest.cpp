@@ -5,6 +5,7 @@
 #include "footctl/PbCsMidiDlg.h"
 #include "footctl/PbDevicesDlg.h"
 #include "footctl/PbLayoutLinksDlg.h"
+#include "PbEditorTestSupport.h"
 #include "panels/PanelsTestSupport.h"
 #include "sim/UnitContent.h"
 #include "support/MessageLoop.h"
@@ -681,3 +682,40 @@ TEST (PbDialogScreenshots, DevicesWithABetaAndAnAbsentController)
     }
 }
 
+
+//==============================================================================
+TEST (PbSwitchEditorDialogs, TheEditorsButtonsOpenTheirOverlays)
+{
+    pbtest::EditorFixture f;
+    PbConfigDlg config (f.services);
+    PbCsMidiDlg csMidi (f.services);
+    PbDevicesDlg devices (f.services);
+    PbLayoutLinksDlg links (f.services);
+    auto& e = *f.editor;
+    e.m_dialogs = { &config, &csMidi, &devices, &links };
+    f.Open();
+    e.SelectLayout (2, false);
+    e.FindFootswitch (4)->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_EQ (e.m_switch, 4);
+    const struct
+    {
+        ORNPaintedButton* button;
+        juce::Component* dialog;
+    } cases[] = {
+        { e.btnFSConfig.get(), &config }, { e.btnCsMidi.get(), &csMidi }, { e.btnDevices.get(), &devices }, { e.btnLayoutLinks.get(), &links },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_NE (c.button, nullptr);
+        c.button->NotifyListeners (kNotifyActivated, true, 0);
+        EXPECT_TRUE (c.dialog->isVisible()) << c.dialog->getName();
+        c.dialog->setVisible (false);
+    }
+    // The links are those of the editor's switch: layout 3, switch 5.
+    EXPECT_EQ (links.ddTapLayout[0]->m_paramId, 4730 + 12 * 2 + 4);
+    EXPECT_EQ (links.m_frame.labelTitle->getText(), juce::String ("Layout Links : Layout 3 Switch 5"));
+    // Without its overlays the buttons do nothing.
+    e.m_dialogs = {};
+    e.btnCsMidi->NotifyListeners (kNotifyActivated, true, 0);
+    EXPECT_FALSE (csMidi.isVisible());
+}
