@@ -1,5 +1,6 @@
 #include "footctl/PPFootSwitchCtrl.h"
 
+#include "footctl/FootswitchCtrl.h"
 #include "skin/SkinParsers.h"
 
 void PP_FOOTSWITCH_PROPERTIES::Read (const SkinManager* skin, const juce::XmlElement& e)
@@ -77,13 +78,7 @@ std::pair<int32_t, juce::Colour> PPFootSwitchCtrl::ChooseBorder (bool highlighte
 void PPFootSwitchCtrl::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto [width, colour] = ChooseBorder (highlighted, down);
-    const auto area = getLocalBounds().toFloat();
-    g.setColour (style.fillColour);
-    g.fillRoundedRectangle (area, style.borderRadius);
-    const float w = (float) width;
-    const juce::Rectangle<float> inset (w * 0.5f, w * 0.5f, juce::jmax (0.0f, area.getWidth() - w), juce::jmax (0.0f, area.getHeight() - w));
-    g.setColour (colour);
-    g.drawRoundedRectangle (inset, style.borderRadius, w);
+    PaintFootswitchFrame (g, getLocalBounds().toFloat(), style.fillColour, style.borderRadius, width, colour);
     if (ringDrawable != nullptr)
         ringDrawable->drawWithin (g, style.ledRing.toFloat(), juce::RectanglePlacement::stretchToFit, getAlpha());
 }

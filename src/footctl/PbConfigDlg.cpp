@@ -72,15 +72,7 @@ void PbConfigDlg::RefreshValues (juce::uint32 now)
 {
     if (! isVisible() || ! PbDialogFrame::RefreshDue (configuration, now, m_lastRefresh))
         return;
-    for (auto& control : m_controls)
-        if (control->m_paramId != 0xFFFF && watchCounter.IsUpdateAllowed (control.get()))
-        {
-            RequestParamValue (control->m_effectId, control->m_paramId);
-            control->m_valueRefresh.pending = true;
-            control->m_valueRefresh.requestTime = now;
-        }
-    watchCounter.MarkAllSeen();
-    RefreshWatchedParams();
+    PbDialogFrame::RequestControls (*this, m_controls, now, [] (const ORNEffectParam&) { return false; });
     m_lastRefresh = now;
 }
 

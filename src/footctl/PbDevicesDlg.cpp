@@ -83,18 +83,8 @@ void PbDevicesDlg::RefreshValues (juce::uint32 now)
 {
     if (! isVisible() || ! PbDialogFrame::RefreshDue (configuration, now, m_lastRefresh))
         return;
-    for (auto& control : m_controls)
-        if (control->m_paramId != 0xFFFF && watchCounter.IsUpdateAllowed (control.get()))
-        {
-            if (IsVersionParam (control->m_effectId, control->m_paramId))
-                RequestParamIndex (control->m_effectId, control->m_paramId);
-            else
-                RequestParamValue (control->m_effectId, control->m_paramId);
-            control->m_valueRefresh.pending = true;
-            control->m_valueRefresh.requestTime = now;
-        }
-    watchCounter.MarkAllSeen();
-    RefreshWatchedParams();
+    PbDialogFrame::RequestControls (*this, m_controls, now,
+                                    [] (const ORNEffectParam& c) { return IsVersionParam (c.m_effectId, c.m_paramId); });
     m_lastRefresh = now;
 }
 

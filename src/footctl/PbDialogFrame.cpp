@@ -247,6 +247,23 @@ juce::Array<ORNEffectParam*> PbDialogFrame::Controls (const ControlList& control
     return all;
 }
 
+void PbDialogFrame::RequestControls (Z7ComponentComm& comm, const ControlList& controls, juce::uint32 now,
+                                     const std::function<bool (const ORNEffectParam&)>& asInteger)
+{
+    for (auto& control : controls)
+        if (control->m_paramId != 0xFFFF && comm.watchCounter.IsUpdateAllowed (control.get()))
+        {
+            if (asInteger (*control))
+                comm.RequestParamIndex (control->m_effectId, control->m_paramId);
+            else
+                comm.RequestParamValue (control->m_effectId, control->m_paramId);
+            control->m_valueRefresh.pending = true;
+            control->m_valueRefresh.requestTime = now;
+        }
+    comm.watchCounter.MarkAllSeen();
+    comm.RefreshWatchedParams();
+}
+
 void PbDialogFrame::ShowReply (ORNEffectParam& control, const PARAM_VALUE& reply)
 {
     control.m_valueRefresh.pending = false;

@@ -85,6 +85,10 @@ public:
     static void FocusFirstControl (ControlList& controls);
     static ORNEffectParam* FindControl (const ControlList& controls, uint16_t paramId);
     static juce::Array<ORNEffectParam*> Controls (const ControlList& controls);
+    /** The periodic requests of the layout dialogs: each control the tracker allows, with its text
+        (or as an integer where `asInteger` says), pending from `now`; then the counters. */
+    static void RequestControls (Z7ComponentComm& comm, const ControlList& controls, juce::uint32 now,
+                                 const std::function<bool (const ORNEffectParam&)>& asInteger);
     /** A value reply shown in its control: pending cleared, unit taken from the text, the value by kind. */
     static void ShowReply (ORNEffectParam& control, const PARAM_VALUE& reply);
     /** A modifier-state reply: the control's flag, and its title when the flag changed. */

@@ -257,16 +257,6 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         { 53, 64, 127, 1, 0.0f, 15.0f, 1.0f, false },      // channels
         { 53, 128, 255, 1, 0.0f, 127.0f, 1.0f, false },    // numbers and values
     };
-    for (const auto& sp : specials)
-        if (type == sp.type && param >= sp.first && param <= sp.last)
-        {
-            out = {};
-            out.displayKind = sp.displayKind;
-            out.minimum = sp.minimum;
-            out.maximum = sp.maximum;
-            out.displayScale = sp.scale;
-            out.hasNames = sp.names;
-        }
     // The foot-controller settings and control-switch MIDI globals: lists and
     // numbers the unit reports normalised, as it does for blocks (the Global
     // block's other parameters are the editor's records, kept as written).
@@ -281,17 +271,22 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         { 1, 7034, 7057, 1, 0.0f, 127.0f, 1.0f, false },   // numbers
         { 1, 7058, 7105, 1, -1.0f, 255.0f, 1.0f, false },  // on and off values; -1 and 128 and above are off
     };
-    for (const auto& sp : footControllerGlobals)
-        if (type == sp.type && param >= sp.first && param <= sp.last)
-        {
-            out = {};
-            out.displayKind = sp.displayKind;
-            out.minimum = sp.minimum;
-            out.maximum = sp.maximum;
-            out.displayScale = sp.scale;
-            out.hasNames = sp.names;
-            out.form = ValueForm::zeroToTen;
-        }
+    auto apply = [&] (const auto& table, bool normalised) {
+        for (const auto& sp : table)
+            if (type == sp.type && param >= sp.first && param <= sp.last)
+            {
+                out = {};
+                out.displayKind = sp.displayKind;
+                out.minimum = sp.minimum;
+                out.maximum = sp.maximum;
+                out.displayScale = sp.scale;
+                out.hasNames = sp.names;
+                if (normalised)
+                    out.form = ValueForm::zeroToTen;
+            }
+    };
+    apply (specials, false);
+    apply (footControllerGlobals, true);
     if (type == 2 && param == 32)
     {
         // The tempo, in beats per minute.
