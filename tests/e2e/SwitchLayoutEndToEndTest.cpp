@@ -133,8 +133,9 @@ TEST_F (SwitchLayoutEndToEnd, AControlSwitchMidiEditReachesTheUnit)
     // The unit's lists fill the drop-downs and its edit number arrives on the next refresh.
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
         [&] { return dialog.ddEnable->m_items.size() == 2 && dialog.ddControlSwitch->m_valueRefresh.replyCount > 0; }, 20000));
-    ASSERT_TRUE (dialog.ddEnable->SetSelectedId (1, false));
-    dialog.ddEnable->NotifyListeners (kNotifyValueChanged, true, 0);
+    // "Enable" chosen in its menu: the second entry.
+    dialogs.menuAnswers.push_back (2);
+    dialog.ddEnable->ShowPopup();
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
         [&] { return unit.WithState ([] (tk7sim::UnitState& s) { return s.parameters[{ 1u, 6979u }]; }) == 1.0f; }, 10000));
     content.HideAllDialogs (false, false);
