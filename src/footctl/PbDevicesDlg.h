@@ -3,7 +3,9 @@
 // controller the current and startup layout and view and the mirrored
 // controller, and each controller's firmware version or that it is absent.
 // Its controls come from the "Devices" variant of the foot-controller layout
-// for the firmware reported at opening and exist only while it shows.
+// for the firmware reported at opening and exist only while it shows. (The
+// layout names the controllers' parameters with "_FC"/"_PFC" where the unit's
+// documents write "_PB"/"_PPB": the same ids.)
 #include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
 #include "footctl/PbDialogFrame.h"
