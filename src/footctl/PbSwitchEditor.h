@@ -35,7 +35,6 @@ class PbConfigDlg;
 class PbCsMidiDlg;
 class PbDevicesDlg;
 class PbLayoutLinksDlg;
-class PPSwitchEditor;
 
 /** The overlays the editor's buttons open; the main content fills them in. */
 struct PB_DIALOGS
