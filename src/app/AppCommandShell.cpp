@@ -238,7 +238,11 @@ bool AppCommandShell::IsAnyDialogVisible() const
                                            (const juce::Component*) m_content.m_bundleExport.get(),
                                            (const juce::Component*) m_content.m_bundleImport.get(),
                                            (const juce::Component*) m_content.m_browserDialog.get(),
-                                           (const juce::Component*) m_content.m_manager.get() })
+                                           (const juce::Component*) m_content.m_manager.get(),
+                                           (const juce::Component*) m_content.m_pbDevices.get(),
+                                           (const juce::Component*) m_content.m_pbConfig.get(),
+                                           (const juce::Component*) m_content.m_pbCsMidi.get(),
+                                           (const juce::Component*) m_content.m_pbLayoutLinks.get() })
         if (dialog != nullptr && dialog->isVisible())
             return true;
     return false;

@@ -253,6 +253,23 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                       if (! m_connected && m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
                                           m_content->m_pbSwitchEditor->ProcessReplies();
                                   } });
+        // The foot-controller overlays: each refreshes while it shows; their reply
+        // pumps run on every tick.
+        auto overlayStep = [this] (const char* name, auto member) {
+            m_panelSteps.push_back ({ name,
+                                      [this, member] (juce::uint32 now, int) {
+                                          if (m_content != nullptr && ((*m_content).*member) != nullptr)
+                                              ((*m_content).*member)->RefreshValues (now);
+                                      },
+                                      [this, member] {
+                                          if (m_content != nullptr && ((*m_content).*member) != nullptr)
+                                              ((*m_content).*member)->ProcessReplies();
+                                      } });
+        };
+        overlayStep ("pbDevices", &MainContentComponent::m_pbDevices);
+        overlayStep ("pbConfig", &MainContentComponent::m_pbConfig);
+        overlayStep ("pbCsMidi", &MainContentComponent::m_pbCsMidi);
+        overlayStep ("pbLayoutLinks", &MainContentComponent::m_pbLayoutLinks);
         m_panelSteps.push_back ({ "leveling",
                                   [this] (juce::uint32, int outstanding) {
                                       if (m_content != nullptr && m_content->m_levelingWindow != nullptr)

@@ -74,6 +74,10 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbSwitchEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pbConfig.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pbDevices.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pbCsMidi.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_pbLayoutLinks.get(); },
 };
 
 // The dialogs whose visibility keeps communication from pausing. The
@@ -90,6 +94,10 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_manager.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_pbDevices.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_pbLayoutLinks.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -132,6 +140,14 @@ const HideStep kHideAllDialogs[] = {
       [] (Content& c, juce::Component&) { c.m_browserDialog->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_manager.get(); }, hideAlways,
       [] (Content& c, juce::Component&) { c.m_manager->CloseManager(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbDevices.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbDevices->CloseDialog(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbConfig->CloseDialog(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbCsMidi->Close (true); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbLayoutLinks.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbLayoutLinks->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
       [] (Content&, juce::Component& about) { about.setVisible (false); } },
     { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
@@ -352,6 +368,8 @@ public:
                                          (juce::Component*) content.m_modifierDialog.get(),
                                          (juce::Component*) content.m_sequencer.get(),
                                          (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_manager.get(),
+                                         (juce::Component*) content.m_pbDevices.get(), (juce::Component*) content.m_pbConfig.get(),
+                                         (juce::Component*) content.m_pbCsMidi.get(), (juce::Component*) content.m_pbLayoutLinks.get(),
                                          (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
@@ -460,6 +478,12 @@ public:
     }
 
     PickerWindow* GetPicker() override { return content.m_pickerWindow.get(); }
+
+    /** A content dialog shows: the panels' refresh passes wait. */
+    bool IsRefreshSuspendingDialogVisible() override
+    {
+        return content.m_effectEditorHost != nullptr && content.m_effectEditorHost->GetVisibleDialog() != nullptr;
+    }
 
     bool OpenModifierDialog (uint8_t modelId, uint16_t effectId, uint16_t paramId, const juce::String& title) override
     {
@@ -577,6 +601,10 @@ MainContentComponent::~MainContentComponent()
     m_manager.reset(); // stops and joins its workers
     m_managerHost.reset();
     m_pbSwitchEditor.reset();
+    m_pbLayoutLinks.reset();
+    m_pbCsMidi.reset();
+    m_pbDevices.reset();
+    m_pbConfig.reset();
     m_sceneManager.reset();
     m_sequencer.reset();
     m_tuner.reset();
@@ -946,6 +974,17 @@ void MainContentComponent::CreatePopupPanels()
     addChildComponent (*m_sequencer, -1);
     m_tuner = std::make_unique<TunerContent> (services);
     addChildComponent (*m_tuner, -1);
+
+    // The foot-controller overlays, which the switch-layout editor opens.
+    m_pbConfig = std::make_unique<PbConfigDlg> (services);
+    addChildComponent (*m_pbConfig, -1);
+    m_pbDevices = std::make_unique<PbDevicesDlg> (services);
+    addChildComponent (*m_pbDevices, -1);
+    m_pbCsMidi = std::make_unique<PbCsMidiDlg> (services);
+    addChildComponent (*m_pbCsMidi, -1);
+    m_pbLayoutLinks = std::make_unique<PbLayoutLinksDlg> (services);
+    addChildComponent (*m_pbLayoutLinks, -1);
+    m_pbSwitchEditor->m_dialogs = { m_pbConfig.get(), m_pbCsMidi.get(), m_pbDevices.get(), m_pbLayoutLinks.get() };
 
     if (m_effectEditor != nullptr)
         m_effectEditor->m_openSequencer = [this] (const EffectPage& page, const PageLayout* layout) {

@@ -23,6 +23,10 @@
 #include "files/PresetCabBundleExport.h"
 #include "files/PresetCabBundleImport.h"
 #include "panels/PerformCtrlsPanel.h"
+#include "footctl/PbConfigDlg.h"
+#include "footctl/PbCsMidiDlg.h"
+#include "footctl/PbDevicesDlg.h"
+#include "footctl/PbLayoutLinksDlg.h"
 #include "footctl/PbSwitchEditor.h"
 #include "panels/SceneManagerPanel.h"
 #include "editor/ModifierDialog.h"
@@ -172,6 +176,11 @@ public:
     std::unique_ptr<SceneManagerPanel> m_sceneManager;
     std::unique_ptr<PerformCtrlsPanel> m_performCtrls;
     std::unique_ptr<TK7PbSwitchEditor> m_pbSwitchEditor;
+    /** The foot-controller overlays: settings, connected controllers, control-switch MIDI, layout links. */
+    std::unique_ptr<PbConfigDlg> m_pbConfig;
+    std::unique_ptr<PbDevicesDlg> m_pbDevices;
+    std::unique_ptr<PbCsMidiDlg> m_pbCsMidi;
+    std::unique_ptr<PbLayoutLinksDlg> m_pbLayoutLinks;
     GridUnitContent::SELECTED_CELL m_cellBeforeSwitchEditor; ///< selected again when the editor closes
     /** The preset, cab and NAM manager: built hidden, shown by its mode commands. */
     std::unique_ptr<ManagerHost> m_managerHost;

@@ -63,6 +63,7 @@ enum PB_PARAM : int32_t
     PB_PARAM_CUR_LAYOUT_PB1 = 2237,         ///< to 2240: layout (L + 1) shown by controller d
     PB_PARAM_EZ_LAYOUT = 4617,              ///< the unit's current layout
     PB_PARAM_EZ_SWITCH_COUNT = 4726,        ///< + d: switches of controller d (3, 6, 9 or 12)
+    PB_PARAM_VERSION_PB1 = 5594,            ///< to 5597: firmware of controller d; 0 not connected
     PB_PARAM_MINI_LAYOUT = 5602,            ///< the layout the mini-display texts report
     PB_PARAM_MINI_TEXT = 5603,              ///< + S: tap and hold text of switch S
     PB_PARAM_CUR_WINDOW_PB1 = 5640,         ///< to 5643: view (v + 1) shown by controller d

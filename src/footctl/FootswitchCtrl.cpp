@@ -187,20 +187,23 @@ std::pair<int32_t, juce::Colour> FootswitchCtrl::ChooseBorder (bool highlighted,
     return { style.borderWidth, style.borderColour };
 }
 
+void PaintFootswitchFrame (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour fill, float radius, int32_t borderWidth,
+                           juce::Colour border)
+{
+    g.setColour (fill);
+    g.fillRoundedRectangle (area, radius);
+    if (borderWidth <= 0)
+        return;
+    const float w = (float) borderWidth;
+    const juce::Rectangle<float> inset (w * 0.5f, w * 0.5f, juce::jmax (0.0f, area.getWidth() - w), juce::jmax (0.0f, area.getHeight() - w));
+    g.setColour (border);
+    g.drawRoundedRectangle (inset, radius, w);
+}
+
 void FootswitchCtrl::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto [width, colour] = ChooseBorder (highlighted, down);
-    const auto area = getLocalBounds().toFloat();
-    g.setColour (style.fillColour);
-    g.fillRoundedRectangle (area, style.borderRadius);
-    if (width > 0)
-    {
-        const float w = (float) width;
-        auto inset = area.reduced (w * 0.5f);
-        inset.setSize (juce::jmax (0.0f, area.getWidth() - w), juce::jmax (0.0f, area.getHeight() - w));
-        g.setColour (colour);
-        g.drawRoundedRectangle (inset, style.borderRadius, w);
-    }
+    PaintFootswitchFrame (g, getLocalBounds().toFloat(), style.fillColour, style.borderRadius, width, colour);
     if (lcdView)
     {
         DrawRectShape (g, style.tapField.shape);

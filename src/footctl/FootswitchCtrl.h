@@ -51,6 +51,10 @@ struct FOOTSWITCH_PROPERTIES
     void Read (const SkinManager* skin, const juce::XmlElement& element);
 };
 
+/** A footswitch's body: the rounded fill and, inset by half its width, the border of the state. */
+void PaintFootswitchFrame (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour fill, float radius, int32_t borderWidth,
+                           juce::Colour border);
+
 /** Drop modes of a footswitch dropped onto another. */
 enum FOOTSWITCH_DROP_MODE : int32_t
 {

@@ -31,6 +31,20 @@
 #include <functional>
 #include <memory>
 
+class PbConfigDlg;
+class PbCsMidiDlg;
+class PbDevicesDlg;
+class PbLayoutLinksDlg;
+
+/** The overlays the editor's buttons open; the main content fills them in. */
+struct PB_DIALOGS
+{
+    PbConfigDlg* config = nullptr;
+    PbCsMidiDlg* csMidi = nullptr;
+    PbDevicesDlg* devices = nullptr;
+    PbLayoutLinksDlg* links = nullptr;
+};
+
 /** One watched foot-controller value. */
 using FIELD_STATE = REFRESH_TRACKER;
 
@@ -131,6 +145,9 @@ public:
     void PasteFunction (bool hold);
     void SetRingColour (juce::Button* button);
     void ShowLayoutLinks();
+    /** The settings, control-switch MIDI or devices overlay of the button. */
+    void OpenDialog (const juce::ChangeBroadcaster* button);
+    uint8_t UnitModel() const;
     void EditOverride();
     void ClearOverride();
     void EditPerPresetSwitch (bool hold);
@@ -182,6 +199,7 @@ public:
     };
 
     PANEL_SERVICES m_services;
+    PB_DIALOGS m_dialogs;
 
     // State
     int m_layout = -1;

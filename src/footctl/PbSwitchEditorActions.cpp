@@ -1,5 +1,10 @@
 #include "footctl/PbSwitchEditor.h"
 
+#include "footctl/PbConfigDlg.h"
+#include "footctl/PbCsMidiDlg.h"
+#include "footctl/PbDevicesDlg.h"
+#include "footctl/PbLayoutLinksDlg.h"
+
 #include "commands/QueueOperation.h"
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
@@ -494,7 +499,20 @@ void PbSwitchEditor::SetRingColour (juce::Button* button)
 
 void PbSwitchEditor::ShowLayoutLinks()
 {
-    // The layout-links dialog joins the editor with the foot-controller dialogs.
+    if (m_dialogs.links != nullptr && m_switch >= 0)
+        m_dialogs.links->ShowForSwitch (UnitModel(), m_layout, m_switch);
+}
+
+uint8_t PbSwitchEditor::UnitModel() const { return deviceManager != nullptr ? deviceManager->GetModelId() : 0; }
+
+void PbSwitchEditor::OpenDialog (const juce::ChangeBroadcaster* button)
+{
+    if (button == btnFSConfig.get() && m_dialogs.config != nullptr)
+        m_dialogs.config->Open();
+    else if (button == btnCsMidi.get() && m_dialogs.csMidi != nullptr)
+        m_dialogs.csMidi->Open (UnitModel());
+    else if (button == btnDevices.get() && m_dialogs.devices != nullptr)
+        m_dialogs.devices->ShowDevices (UnitModel());
 }
 
 void PbSwitchEditor::ClearOverride()

@@ -301,7 +301,11 @@ void PbSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     const bool click = reason == kNotifyActivated;
 
     if (source == btnFSConfig.get() || source == btnCsMidi.get() || source == btnDevices.get())
-        return; // the foot-controller dialogs are not part of this editor's build yet
+    {
+        if (click)
+            OpenDialog (source);
+        return;
+    }
     if (source == btnEZMode.get())
     {
         if (click)

@@ -102,9 +102,9 @@ bool RequestDue (REFRESH_TRACKER& tracker, juce::uint32 now)
         tracker.pending = false;
     return ! tracker.pending;
 }
-} // namespace panelcontrols
 
-void PbConfigDlg::SendControlValueAsInt (Z7ComponentComm& panel, ORNEffectParam& control)
+void SendTypedValue (Z7ComponentComm& panel, ORNEffectParam& control)
 {
-    panel.SetParameter (panelcontrols::TypedWrite (control, panel.effectManager), false, nullptr);
+    panel.SetParameter (TypedWrite (control, panel.effectManager), false, nullptr);
 }
+} // namespace panelcontrols

@@ -9,6 +9,7 @@
 
 class OstraDeviceManager;
 class ORNRotaryKnob;
+class Z7ComponentComm;
 
 namespace panelcontrols
 {
@@ -37,18 +38,12 @@ PARAM_SET TypedWrite (ORNEffectParam& control, EffectManager* effects);
 /** Whether the parameter is the bypass parameter of its block's type. */
 bool IsBypassParameter (uint16_t effectId, uint16_t paramId);
 
+/** Sends the typed-value write (TypedWrite) through the panel's mix-in, not
+    coalesced and without undo: the tuner and the foot-controller dialogs. */
+void SendTypedValue (Z7ComponentComm& panel, ORNEffectParam& control);
+
 /** Whether a new request of the tracker may go: none is pending, or the
     pending one has outlived its time-out and is given up here. */
 bool RequestDue (REFRESH_TRACKER& tracker, juce::uint32 now);
 } // namespace panelcontrols
 
-class Z7ComponentComm;
-
-/** The foot-controller editors' typed-value send, which the tuner shares. */
-struct PbConfigDlg
-{
-    /** Sends sub-function 9 with the control's display value over the
-        definition's display scale (when that is not 0), not coalesced and
-        without undo, through the panel's mix-in. */
-    static void SendControlValueAsInt (Z7ComponentComm& panel, ORNEffectParam& control);
-};

@@ -539,7 +539,7 @@ void TunerContent::changeListenerCallback (juce::ChangeBroadcaster* source)
             SetParameter (w, false, nullptr);
             break;
         case kNotifyValueTyped:
-            PbConfigDlg::SendControlValueAsInt (*this, *control);
+            panelcontrols::SendTypedValue (*this, *control);
             break;
         default:
             break;

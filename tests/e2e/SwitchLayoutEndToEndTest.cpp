@@ -118,3 +118,26 @@ TEST_F (SwitchLayoutEndToEnd, EditExportClearImportAndSwap)
     ASSERT_TRUE (Target().Perform (2406));
     EXPECT_FALSE (editor.isVisible());
 }
+
+TEST_F (SwitchLayoutEndToEnd, AControlSwitchMidiEditReachesTheUnit)
+{
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    ASSERT_TRUE (Target().Perform (2406));
+    auto& editor = *content.m_pbSwitchEditor;
+    ASSERT_NE (editor.btnCsMidi, nullptr);
+    editor.btnCsMidi->NotifyListeners (kNotifyActivated, true, 0);
+    ASSERT_NE (content.m_pbCsMidi, nullptr);
+    auto& dialog = *content.m_pbCsMidi;
+    ASSERT_TRUE (dialog.isVisible());
+    // The unit's lists fill the drop-downs and its edit number arrives on the next refresh.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return dialog.ddEnable->m_items.size() == 2 && dialog.ddControlSwitch->m_valueRefresh.replyCount > 0; }, 20000));
+    // "Enable" chosen in its menu: the second entry.
+    dialogs.menuAnswers.push_back (2);
+    dialog.ddEnable->ShowPopup();
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return unit.WithState ([] (tk7sim::UnitState& s) { return s.parameters[{ 1u, 6979u }]; }) == 1.0f; }, 10000));
+    content.HideAllDialogs (false, false);
+    EXPECT_FALSE (dialog.isVisible());
+}

@@ -46,35 +46,36 @@ void ShowGigLayout (EditorFixture& f, int showMode)
 
 juce::Colour Pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
 
-/** A menu as it shows when open: the look's background and items, stacked. */
-struct MenuPicture : juce::Component
+/** Shows every menu through the framework, in a window that is a child of
+    `parent` (so the parent's picture holds it), and answers at once as
+    dismissed: the test never waits on a menu. */
+struct FrameworkMenus : tk7test::RecordingDialogs
 {
-    explicit MenuPicture (const juce::PopupMenu& m) : menu (m)
+    explicit FrameworkMenus (juce::Component& p) : parent (p) {}
+
+    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
     {
-        int height = 8;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            height += it.getItem().isSeparator ? kSeparator : kRow;
-        setSize (230, height);
+        RecordingDialogs::ShowMenu (menu, options);
+        juce::PopupMenu shown (menu);
+        shown.showMenuAsync (options.withParentComponent (&parent));
+        return 0;
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        auto& look = getLookAndFeel();
-        look.drawPopupMenuBackground (g, getWidth(), getHeight());
-        int y = 4;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            const int h = item.isSeparator ? kSeparator : kRow;
-            look.drawPopupMenuItem (g, { 0, y, getWidth(), h }, item.isSeparator, item.isEnabled, false, item.isTicked, false,
-                                    item.text, {}, nullptr, nullptr);
-            y += h;
-        }
-    }
-
-    static constexpr int kRow = 24, kSeparator = 8;
-    juce::PopupMenu menu;
+    juce::Component& parent;
 };
+
+/** The menu window the framework added to the editor, once it is showing; null when none came. */
+juce::Component* OpenMenuWindow (juce::Component& editor, const juce::Array<juce::Component*>& before)
+{
+    juce::Component* window = nullptr;
+    tk7test::RunMessageLoopUntil ([&] {
+        for (auto* child : editor.getChildren())
+            if (! before.contains (child) && child->isVisible())
+                window = child;
+        return window != nullptr;
+    }, 3000);
+    return window;
+}
 
 TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 {
@@ -135,31 +136,47 @@ TEST (PbScreenshots, MenusOpen)
     EditorFixture f;
     ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    e.ShowLayoutMenu();
-    MenuPicture layoutMenu (f.dialogs.lastMenu);
-    e.ShowLayoutChooser();
-    MenuPicture chooser (f.dialogs.lastMenu);
-    e.ShowSwitchMenu (e.btnSwitchEditMenu.get());
-    MenuPicture switchMenu (f.dialogs.lastMenu);
-    ASSERT_EQ (f.dialogs.menus.size(), 3u);
-    // The chooser names every layout as last read, the current one ticked.
-    EXPECT_EQ (f.dialogs.menus[1][0].text, juce::String ("Layout 1: Friday Gig"));
-    EXPECT_TRUE (f.dialogs.menus[1][0].ticked);
-    EXPECT_EQ (f.dialogs.menus[1].size(), 9u);
-
-    layoutMenu.setTopLeftPosition (e.btnLayoutEditMenu->getBounds().getBottomLeft());
-    chooser.setTopLeftPosition (e.btnLayoutMenu->getBounds().getBottomLeft());
-    switchMenu.setTopLeftPosition (e.btnSwitchEditMenu->getBounds().getBottomLeft() + juce::Point<int> (0, 0));
-    switchMenu.setTopLeftPosition (switchMenu.getX() + 700, switchMenu.getY());
-    for (auto* m : { &layoutMenu, &chooser, &switchMenu })
-        e.addAndMakeVisible (*m);
-    auto image = tk7test::SaveScreenshot (e, "switch-layouts-menus");
-    for (auto* m : { &layoutMenu, &chooser, &switchMenu })
+    FrameworkMenus menus (e);
+    const struct
     {
-        EXPECT_TRUE (e.getLocalBounds().contains (m->getBounds()));
-        e.removeChildComponent (m);
+        std::function<void()> show;
+        juce::Component* arrow;
+        const char* name;
+        const char* firstItem;
+    } cases[] = {
+        { [&] { e.ShowLayoutMenu(); }, e.btnLayoutEditMenu.get(), "switch-layouts-menus", nullptr },
+        { [&] { e.ShowLayoutChooser(); }, e.btnLayoutMenu.get(), "switch-layouts-menus-chooser", "Layout 1: Friday Gig" },
+        { [&] { e.ShowSwitchMenu (e.btnSwitchEditMenu.get()); }, e.btnSwitchEditMenu.get(), "switch-layouts-menus-switch", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        juce::Array<juce::Component*> before;
+        for (auto* child : e.getChildren())
+            before.add (child);
+        c.show();
+        auto* window = OpenMenuWindow (e, before);
+        ASSERT_NE (window, nullptr) << c.name;
+        auto image = tk7test::SaveScreenshot (e, c.name);
+        EXPECT_EQ (image.getWidth(), 1280);
+        // The framework's window stands inside the editor, below or beside its arrow, and shows its items.
+        const auto area = window->getBounds();
+        EXPECT_TRUE (e.getLocalBounds().contains (area)) << c.name << " " << area.toString();
+        EXPECT_GE (area.getHeight(), 40) << c.name;
+        EXPECT_TRUE (area.expanded (4).intersects (c.arrow->getBounds()) || area.getY() >= c.arrow->getBottom() - 4) << c.name;
+        EXPECT_TRUE (tk7test::HasInk (image, area.reduced (6), 32, 40)) << c.name;
+        const auto ground = tk7test::MeanColour (image, area.reduced (2).withHeight (3));
+        EXPECT_NEAR (ground.getPerceivedBrightness(),
+                     window->getLookAndFeel().findColour (juce::PopupMenu::backgroundColourId).getPerceivedBrightness(), 0.15f)
+            << c.name;
+        if (c.firstItem != nullptr)
+        {
+            EXPECT_EQ (menus.menus.back()[0].text, juce::String (c.firstItem));
+            EXPECT_TRUE (menus.menus.back()[0].ticked);
+            EXPECT_EQ (menus.menus.back().size(), 9u);
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+        tk7test::RunMessageLoopUntil ([&] { return ! e.getChildren().contains (window); }, 3000);
     }
-    EXPECT_EQ (image.getWidth(), 1280);
 }
 
 TEST (PbScreenshots, FootswitchStates)

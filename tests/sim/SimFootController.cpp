@@ -1,5 +1,7 @@
 #include "sim/SimFootController.h"
 
+#include "sim/UnitContent.h"
+
 #include "device/FootControllerCatalogue.h"
 #include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
@@ -36,6 +38,7 @@ const std::vector<std::pair<FootControllerState::Key, int32_t>>& ExtraDefaults()
             fc (PB_PARAM_CUR_LAYOUT_PB1 + d, 1);
             fc (PB_PARAM_CUR_WINDOW_PB1 + d, 1);
             fc (PB_PARAM_EZ_SWITCH_COUNT + d, 12);
+            fc (PB_PARAM_VERSION_PB1 + d, 0); // no controller attached until a test attaches one
         }
         return d;
     }();
@@ -250,6 +253,9 @@ FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const G
                 extra->second = value;
         }
         r.value = q.subFunction == 27 ? (uint32_t) (uint16_t) extra->second : FloatBits ((float) extra->second);
+        // A list read with its text carries the value normalised, as every list does.
+        if (ParamDescription d; q.subFunction == 26 && DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain)
+            r.value = FloatBits (NormalisedValue (d, (float) extra->second));
         if (q.effect == kFootControllerEffectId && q.parameter >= (uint32_t) PB_PARAM_MINI_TEXT
             && q.parameter < (uint32_t) (PB_PARAM_MINI_TEXT + kPbLayoutSwitchCount))
         {

@@ -156,6 +156,19 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         return true;
     }
 
+    // The layout and view each controller shows: lists the devices dialog reads with their texts.
+    const bool shownLayout = param >= PB_PARAM_CUR_LAYOUT_PB1 && param < PB_PARAM_CUR_LAYOUT_PB1 + kPbFollowTargetCount;
+    const bool shownView = param >= PB_PARAM_CUR_WINDOW_PB1 && param < PB_PARAM_CUR_WINDOW_PB1 + kPbFollowTargetCount;
+    if (type == kFootControllerType && (shownLayout || shownView))
+    {
+        out = {};
+        out.displayKind = 1;
+        out.maximum = (float) (shownLayout ? kPbLayoutCount : kPbViewCount);
+        out.hasNames = true;
+        out.form = ValueForm::zeroToTen;
+        return true;
+    }
+
     auto kind = Kind::unlisted;
     auto form = ValueForm::zeroToTen;
     const auto& kinds = Kinds();
@@ -244,16 +257,36 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         { 53, 64, 127, 1, 0.0f, 15.0f, 1.0f, false },      // channels
         { 53, 128, 255, 1, 0.0f, 127.0f, 1.0f, false },    // numbers and values
     };
-    for (const auto& sp : specials)
-        if (type == sp.type && param >= sp.first && param <= sp.last)
-        {
-            out = {};
-            out.displayKind = sp.displayKind;
-            out.minimum = sp.minimum;
-            out.maximum = sp.maximum;
-            out.displayScale = sp.scale;
-            out.hasNames = sp.names;
-        }
+    // The foot-controller settings and control-switch MIDI globals: lists and
+    // numbers the unit reports normalised, as it does for blocks (the Global
+    // block's other parameters are the editor's records, kept as written).
+    static constexpr Special footControllerGlobals[] = {
+        { 1, 66, 66, 1, 0.0f, 3.0f, 1.0f, true },          // hold timeout
+        { 1, 67, 67, 3, 1.0f, 10.0f, 0.0f, false },        // bank size: no display multiplier
+        { 1, 110, 111, 5, 0.0f, 1.0f, 100.0f, false },     // ring brightness, shown in percent
+        { 1, 6979, 6984, 1, 0.0f, 1.0f, 1.0f, true },      // control-switch MIDI: enables
+        { 1, 6985, 6985, 1, 0.0f, 5.0f, 1.0f, true },      // the control switch being edited
+        { 1, 6986, 7009, 1, 0.0f, 3.0f, 1.0f, true },      // command types
+        { 1, 7010, 7033, 1, 0.0f, 128.0f, 1.0f, false },   // channels; 128 is off
+        { 1, 7034, 7057, 1, 0.0f, 127.0f, 1.0f, false },   // numbers
+        { 1, 7058, 7105, 1, -1.0f, 255.0f, 1.0f, false },  // on and off values; -1 and 128 and above are off
+    };
+    auto apply = [&] (const auto& table, bool normalised) {
+        for (const auto& sp : table)
+            if (type == sp.type && param >= sp.first && param <= sp.last)
+            {
+                out = {};
+                out.displayKind = sp.displayKind;
+                out.minimum = sp.minimum;
+                out.maximum = sp.maximum;
+                out.displayScale = sp.scale;
+                out.hasNames = sp.names;
+                if (normalised)
+                    out.form = ValueForm::zeroToTen;
+            }
+    };
+    apply (specials, false);
+    apply (footControllerGlobals, true);
     if (type == 2 && param == 32)
     {
         // The tempo, in beats per minute.
