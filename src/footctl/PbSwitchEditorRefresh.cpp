@@ -230,7 +230,6 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
     }
     else if (reply.effectId == kFootControllerEffectId)
     {
-        const int s = id % kPbLayoutSwitchCount;
         if (In (id, PB_PARAM_TAP_CATEGORY, kSwitchCount) || In (id, PB_PARAM_HOLD_CATEGORY, kSwitchCount))
         {
             const bool hold = id >= PB_PARAM_HOLD_CATEGORY;
