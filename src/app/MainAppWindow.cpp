@@ -19,6 +19,8 @@
 #include "skin/OrnLookAndFeel.h"
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
+#include "updates/AutoUpdate.h"
+#include "updates/FirmwareUpdate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +39,58 @@ bool IsWantedPort (const juce::String& name)
 
 /** The product page the About box links to when the settings name none. */
 constexpr const char* kProductPageUrl = "https://tk7-raze.example.invalid/";
+
+/** The interface tasks of the update checks. */
+enum UpdateTask
+{
+    taskEditorCheck = 2,
+    taskFirmwareCheck = 3,
+    taskPresetCheck = 4,
+    taskBackgroundCheck = 5,
+    taskQuietFirmwareCheck = 6,
+    taskQuietPresetCheck = 7
+};
+
+/** Ticks the window waits for the firmware tool a prompt asked for to open. */
+constexpr int kFirmwareToolOpenTicks = 90;
+
+constexpr UpdateVersion kRunningVersion { kVersionMajor, kVersionMinor, kVersionRevision };
+
+/** Hands a downloaded installer to the desktop: a Debian package to its
+    handler, an AppImage by opening its folder (it is never made executable
+    or run from here). True when the hand-off started. */
+bool HandOffInstaller (const juce::File& installer)
+{
+    if (installer.hasFileExtension ("deb"))
+        return DesktopOpener::OpenFile (installer);
+    if (installer.hasFileExtension ("AppImage"))
+        return DesktopOpener::OpenFile (installer.getParentDirectory());
+    return false;
+}
+
+/** The window's own carrier of the update tasks. */
+class WindowUpdateTasks final : public UpdateTaskStarter
+{
+public:
+    explicit WindowUpdateTasks (MainAppWindow& window) : m_window (window) {}
+
+    void StartTask (int task, int firmwareMajor, int firmwareMinor) override
+    {
+        switch (task)
+        {
+            case taskEditorCheck: m_window.CheckForSoftwareUpdate(); break;
+            case taskBackgroundCheck: m_window.StartUpdateCheck (firmwareMajor, firmwareMinor); break;
+            case taskFirmwareCheck: m_window.CheckForFirmwareUpdate (true, false); break;
+            case taskPresetCheck: m_window.CheckForFirmwareUpdate (false, false); break;
+            case taskQuietFirmwareCheck: m_window.CheckForFirmwareUpdate (true, true); break;
+            case taskQuietPresetCheck: m_window.CheckForFirmwareUpdate (false, true); break;
+            default: m_window.EndUiTask (task); break;
+        }
+    }
+
+private:
+    MainAppWindow& m_window;
+};
 } // namespace
 
 HeartbeatClocks HeartbeatClocks::System()
@@ -56,7 +110,10 @@ MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* 
     }
     if (auto* app = OstraApplication::GetInstance())
         m_commandManager = &app->m_commandManager;
-    m_openInstaller = [] (const juce::File& file) { return DesktopOpener::OpenFile (file); };
+    m_openInstaller = &HandOffInstaller;
+    m_modifierSource = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
+    m_updateDialogShowing = [this] { return m_updateDialog != nullptr && m_updateDialog->IsShowing(); };
+    m_ownUpdateTasks = std::make_unique<WindowUpdateTasks> (*this);
     m_requestQuit = [] {
         if (auto* app = juce::JUCEApplication::getInstance())
             app->systemRequestedQuit();
@@ -67,6 +124,11 @@ MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* 
 MainAppWindow::~MainAppWindow()
 {
     stopTimer();
+    m_updateCheckThread.reset();
+    if (m_updateDialog != nullptr)
+        m_updateDialog->removeChangeListener (this);
+    m_updateDialog.reset();
+    m_firmwareUpdate.reset();
     RemoveTitleBarButtons();
     if (m_deviceManager != nullptr)
         m_deviceManager->removeChangeListener (this);
@@ -246,7 +308,8 @@ void MainAppWindow::timerCallback()
     const auto sleepGap = wall - m_lastTickWallTime;
     m_lastTickWallTime = wall;
 
-    // 2. The update check's result comes back through EndUiTask.
+    // 2. A background check that has ended.
+    CollectUpdateCheck();
     // 3. The firmware tool.
     const bool toolOpen = m_content != nullptr && m_content->IsFirmwareToolOpen();
 
@@ -429,10 +492,19 @@ void MainAppWindow::SetPollingPeriods (bool paused, bool firmwareToolOpen)
 
 void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
 {
-    if (m_uiTask == 3)
+    if (m_uiTask == taskFirmwareCheck || m_uiTask == taskQuietFirmwareCheck)
     {
-        if (m_firmwareToolLaunched && ! firmwareToolOpen)
+        // A firmware prompt opened the tool: its task ends once the tool has
+        // closed again (or never came up), so the queue cannot stall.
+        if (firmwareToolOpen)
+            m_firmwareToolSeenOpen = true;
+        else if (! m_firmwareToolLaunched || m_firmwareToolSeenOpen || ++m_firmwareToolWaitTicks > kFirmwareToolOpenTicks)
+        {
             m_uiTask = 0;
+            m_firmwareToolLaunched = false;
+            m_firmwareToolSeenOpen = false;
+            m_firmwareToolWaitTicks = 0;
+        }
         return;
     }
     if (m_uiTask != 0 || m_uiTaskQueue.isEmpty())
@@ -468,6 +540,212 @@ void MainAppWindow::EndUiTask (int task)
 {
     if (m_uiTask == task)
         m_uiTask = 0;
+}
+
+void MainAppWindow::UseOwnUpdateTasks()
+{
+    m_updateTasks = m_ownUpdateTasks.get();
+}
+
+UpdateEndpoints MainAppWindow::GetUpdateEndpoints() const
+{
+    if (m_configuration == nullptr)
+        return {};
+    return { m_configuration->m_updateFeedBase, m_configuration->m_firmwareFeedUrl, m_configuration->m_supportPageUrl,
+             m_configuration->m_httpsCaFile };
+}
+
+void MainAppWindow::StartUpdateCheck (int firmwareMajor, int firmwareMinor)
+{
+    if (m_updateCheckThread != nullptr)
+        return; // one check at a time; the task stays until it is collected
+    const auto firmware = firmwareMajor < 0
+                              ? UpdateVersion { (int32_t) ORNAutoUpdateThread::unknownFirmware, 0, 0 }
+                              : UpdateVersion { (int32_t) ((uint32_t) firmwareMajor & ~kBetaFirmwareBit), firmwareMinor, 0 };
+    m_updateCheckThread = std::make_unique<TK7AutoUpdateThread>();
+    m_updateCheckThread->StartCheck (0, m_configuration != nullptr ? m_configuration->getUserSettings() : nullptr,
+                                     kRunningVersion, firmware, {}, GetUpdateEndpoints());
+}
+
+void MainAppWindow::CollectUpdateCheck()
+{
+    if (m_updateCheckThread == nullptr || m_updateCheckThread->isThreadRunning())
+        return;
+    const int result = m_updateCheckThread->m_result;
+    m_updateCheckThread.reset();
+    if (result == ORNAutoUpdateThread::updateOffered)
+        CheckForSoftwareUpdate();
+    else
+        EndUiTask (taskBackgroundCheck);
+}
+
+void MainAppWindow::CheckForSoftwareUpdate()
+{
+    auto* settings = m_configuration != nullptr ? m_configuration->getUserSettings() : nullptr;
+    if (m_updateDialog != nullptr && m_updateDialog->IsShowing())
+    {
+        if (auto* top = m_updateDialog->getTopLevelComponent())
+            top->toFront (true);
+    }
+    else
+    {
+        if (m_updateDialog != nullptr)
+            m_updateDialog->removeChangeListener (this);
+        m_updateDialog = std::make_unique<TK7AutoUpdate> (m_skinManager, kRunningVersion, settings,
+                                                          m_configuration != nullptr ? m_configuration->m_installerKey
+                                                                                     : juce::String(),
+                                                          GetUpdateEndpoints());
+        auto& dialog = *m_updateDialog;
+        dialog.addChangeListener (this);
+        if (dialog.m_progressCancelButton != nullptr)
+        {
+            dialog.m_progressCancelButton->setAlpha (1.0f);
+            dialog.m_progressCancelButton->setEnabled (true);
+        }
+
+        int result = ORNAutoUpdate::nothingNewer;
+        if (dialog.ReadUpdateFeed ({}, dialog.m_properties))
+            result = dialog.ShowUpdateInfo();
+
+        if (result == ORNAutoUpdate::nothingNewer)
+        {
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Software Update", "No update available.");
+        }
+        else if (result == ORNAutoUpdate::acceptedManual)
+        {
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Software Update",
+                                                 "The available update must be installed manually.\n\n"
+                                                 "Please contact the support team at "
+                                                     + GetUpdateEndpoints().supportPageUrl
+                                                     + " to download the latest version.");
+        }
+        else if (result == ORNAutoUpdate::accepted)
+        {
+            ComponentWindowOptions options;
+            options.title = juce::String (kProductName) + " Update";
+            options.content = &dialog;
+            options.centreAround = this;
+            DialogService::Get().ShowComponentWindow (options, false);
+            if (! dialog.StartDownload())
+                DialogService::Get().CloseComponentWindow (dialog, 0);
+        }
+    }
+    EndUiTask (taskEditorCheck);
+    EndUiTask (taskBackgroundCheck);
+    // The time spent in the boxes above is no sleep.
+    m_lastTickWallTime = m_clocks.wallClock();
+}
+
+void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
+{
+    auto* settings = m_configuration != nullptr ? m_configuration->getUserSettings() : nullptr;
+    int model = kModelId, major = 0, minor = 0;
+    if (m_deviceManager != nullptr)
+    {
+        const auto state = m_deviceManager->GetDeviceState();
+        model = state.deviceInfo.modelId != 0 ? state.deviceInfo.modelId : m_deviceManager->GetModelId();
+        major = (int) state.deviceInfo.firmwareMajor;
+        minor = (int) state.deviceInfo.firmwareMinor;
+    }
+    m_firmwareUpdate = std::make_unique<ORNFirmwareUpdate> (nullptr, model, major, minor, settings, GetUpdateEndpoints());
+    if (m_releaseCopy == nullptr)
+        m_releaseCopy = std::make_unique<FIRMWARE_RELEASE_INFO>();
+
+    int result = ORNFirmwareUpdate::nothingNewer;
+    if (! m_firmwareUpdate->IsSkipCheck() && m_firmwareUpdate->FetchFirmwareFeed (0))
+        result = m_firmwareUpdate->PrepareUpdateInfo (m_releaseCopy.get());
+    m_firmwareUpdate->GetLatestVersion (m_latestVersionText, m_latestVersionMajor, m_latestVersionMinor);
+
+    if (firmware)
+    {
+        auto& dialogs = DialogService::Get();
+        if (result == ORNFirmwareUpdate::newerInstallable)
+        {
+            if (dialogs.AskOkCancel (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+                                     "Firmware update " + m_latestVersionText + " is available.\n"
+                                         + "Click OK to open Tidewell and update the device.")
+                && m_content != nullptr)
+            {
+                m_firmwareToolLaunched = true;
+                m_firmwareToolSeenOpen = false;
+                m_firmwareToolWaitTicks = 0;
+                if (! m_content->IsFirmwareToolOpen())
+                    m_content->LaunchFirmwareTool();
+            }
+        }
+        else if (result == ORNFirmwareUpdate::newerManual && ! quiet)
+        {
+            dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+                                    "The available firmware update must be installed manually.\n\n"
+                                    "Please contact the support team at "
+                                        + GetUpdateEndpoints().supportPageUrl + " to download the latest version.");
+        }
+        else if (result == ORNFirmwareUpdate::nothingNewer && ! quiet)
+        {
+            dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update", "No firmware updates available.");
+        }
+        if (! m_firmwareToolLaunched)
+        {
+            EndUiTask (taskFirmwareCheck);
+            EndUiTask (taskQuietFirmwareCheck);
+        }
+    }
+    else
+    {
+        CheckForFactoryPresets (quiet);
+    }
+    m_lastTickWallTime = m_clocks.wallClock();
+}
+
+void MainAppWindow::CheckForFactoryPresets (bool quiet)
+{
+    if (m_configuration == nullptr)
+        return;
+    auto& config = *m_configuration;
+    const auto& release = *m_releaseCopy;
+    if (m_modifierSource && m_modifierSource().isCommandDown())
+        config.m_presetsVersionMajor = config.m_presetsVersionMinor = 0;
+
+    const auto newer = [] (uint32_t aMajor, uint32_t aMinor, uint32_t bMajor, uint32_t bMinor) {
+        return aMajor != bMajor ? aMajor > bMajor : aMinor > bMinor;
+    };
+    uint32_t installedMajor = 0, installedMinor = 0;
+    if (m_deviceManager != nullptr)
+    {
+        const auto state = m_deviceManager->GetDeviceState();
+        installedMajor = state.deviceInfo.firmwareMajor & ~kBetaFirmwareBit;
+        installedMinor = state.deviceInfo.firmwareMinor;
+    }
+    const auto presetsMajor = (uint32_t) release.factoryPresetsMajor, presetsMinor = (uint32_t) release.factoryPresetsMinor;
+    const bool offer = release.factoryPresetsUrl.isNotEmpty()
+                       && ! newer (presetsMajor, presetsMinor, installedMajor, installedMinor)
+                       && newer (presetsMajor, presetsMinor, (uint32_t) config.m_presetsVersionMajor,
+                                 (uint32_t) config.m_presetsVersionMinor);
+    if (offer)
+    {
+        const auto message = juce::String::formatted ("Factory Presets for firmware %d.%02d or greater are available for the "
+                                                      "installed firmware.\n\n",
+                                                      release.factoryPresetsMajor, release.factoryPresetsMinor)
+                             + "Click GET PRESETS to go to the web page for instructions on downloading and installing.\n\n"
+                             + "Click IGNORE to not be prompted for this factory preset version.\n\n"
+                             + "Click CANCEL to close dialog.";
+        const int answer = DialogService::Get().AskYesNoCancel (juce::MessageBoxIconType::InfoIcon, "Factory Presets Update",
+                                                                message, "Get Presets", "Ignore", "Cancel");
+        if (answer == 1)
+            DesktopOpener::OpenUrl (release.factoryPresetsUrl);
+        if (answer == 1 || answer == 2)
+        {
+            config.m_presetsVersionMajor = release.factoryPresetsMajor;
+            config.m_presetsVersionMinor = release.factoryPresetsMinor;
+        }
+    }
+    else if (! quiet)
+    {
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+                                             "No factory preset updates available.");
+    }
+    EndUiTask (taskPresetCheck);
+    EndUiTask (taskQuietPresetCheck);
 }
 
 void MainAppWindow::QueueUpdateCheck()
@@ -628,11 +906,15 @@ void MainAppWindow::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (m_deviceManager != nullptr && source == m_deviceManager)
         HandleDeviceEvent (m_deviceManager->GetEvent());
+    else if (m_updateDialog != nullptr && source == m_updateDialog.get())
+        HandleDownloadResult (m_updateDialog->GetDownloadStatus(),
+                              m_updateDialog->m_downloadThread != nullptr ? m_updateDialog->m_downloadThread->m_file
+                                                                          : juce::File());
 }
 
 juce::String MainAppWindow::GetVersionText()
 {
-    return juce::String (kProductName) + juce::String::formatted (" version %d.%.2d.%.2d", 1, 7, 18);
+    return juce::String (kProductName) + juce::String::formatted (" version %d.%.2d.%.2d", kVersionMajor, kVersionMinor, kVersionRevision);
 }
 
 void MainAppWindow::ShowAlert (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon)
@@ -709,8 +991,12 @@ void MainAppWindow::HandleDownloadResult (int result, const juce::File& installe
                                             "Open the downloaded installer?\n" + installer.getFullPathName()
                                                 + "\n\n" + juce::String (kProductName) + " will quit."))
         return;
-    if (m_openInstaller)
-        m_openInstaller (installer);
+    // The editor quits only when the installer was handed on.
+    if (! m_openInstaller || ! m_openInstaller (installer))
+    {
+        ShowAlert ("Software Update", "Download error.");
+        return;
+    }
     closeButtonPressed();
 }
 

@@ -28,6 +28,11 @@ class TK7SingletonContainer;
 class DeviceEnumerator;
 class PausedCommContent;
 class OrnLookAndFeel;
+class TK7AutoUpdate;
+class ORNAutoUpdateThread;
+class ORNFirmwareUpdate;
+struct FIRMWARE_RELEASE_INFO;
+struct UpdateEndpoints;
 
 /** The update checks and the software download, carried out by the updates
     subsystem. Without one, every task ends at once. */
@@ -36,7 +41,8 @@ class UpdateTaskStarter
 public:
     virtual ~UpdateTaskStarter() = default;
     /** Starts task 2 (editor check from the menu), 3 (firmware), 4 (factory
-        presets) or 5 (background editor check); the starter ends it by calling
+        presets), 5 (background editor check), 6 (firmware, quiet) or 7
+        (factory presets, quiet); the starter ends it by calling
         MainAppWindow::EndUiTask. */
     virtual void StartTask (int task, int firmwareMajor, int firmwareMinor) = 0;
 };
@@ -144,6 +150,20 @@ public:
 
     /** The result of a software download: 1 installer ready, 2 cancelled, 3 error. */
     void HandleDownloadResult (int result, const juce::File& installer);
+
+    /** The software-update command: reads the feed, asks the user and starts
+        the download (task 2, and a background result of 1). */
+    void CheckForSoftwareUpdate();
+    /** The firmware (true) or factory-preset (false) prompt; quiet reports
+        nothing when there is nothing to offer. */
+    void CheckForFirmwareUpdate (bool firmware, bool quiet);
+    /** Task 5: starts the background check unless one is held. `firmwareMajor`
+        is -1 when the unit's version is not known. */
+    void StartUpdateCheck (int firmwareMajor, int firmwareMinor);
+    /** Carries the update tasks out through the window's own starter. */
+    void UseOwnUpdateTasks();
+    /** The update addresses and trust from the settings. */
+    UpdateEndpoints GetUpdateEndpoints() const;
     /** Ends the current interface task (called by whoever carried it out). */
     void EndUiTask (int task);
 
@@ -183,6 +203,23 @@ public:
     std::function<bool (const juce::File&)> m_openInstaller;
     /** What asks the application to quit; its systemRequestedQuit unless replaced. */
     std::function<void()> m_requestQuit;
+    /** The modifier keys held now (the Command key resets the ignored presets). */
+    std::function<juce::ModifierKeys()> m_modifierSource;
+
+    /** The software update dialog, kept from one check to the next. */
+    std::unique_ptr<TK7AutoUpdate> m_updateDialog;
+    /** The background check while it is held. */
+    std::unique_ptr<ORNAutoUpdateThread> m_updateCheckThread;
+    /** The firmware prompts' object, replaced by every check. */
+    std::unique_ptr<ORNFirmwareUpdate> m_firmwareUpdate;
+    /** The latest firmware as the last firmware check named it. */
+    juce::String m_latestVersionText;
+    int m_latestVersionMajor = 0, m_latestVersionMinor = 0;
+    /** The release of the last firmware feed that was read. */
+    std::unique_ptr<FIRMWARE_RELEASE_INFO> m_releaseCopy;
+    /** Ticks spent waiting for the firmware tool a prompt asked for. */
+    int m_firmwareToolWaitTicks = 0;
+    bool m_firmwareToolSeenOpen = false;
 
     // Panel copies (from the content).
     DeviceEnumerator* m_deviceEnumerator = nullptr;
@@ -239,6 +276,10 @@ private:
     void RetryPorts (juce::uint32 now);
     void SetPollingPeriods (bool paused, bool firmwareToolOpen);
     void RunUiTasks (bool firmwareToolOpen);
+    void CollectUpdateCheck();
+    void CheckForFactoryPresets (bool quiet);
+
+    std::unique_ptr<UpdateTaskStarter> m_ownUpdateTasks;
     void ShowAlert (const juce::String& title, const juce::String& message,
                     juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon);
 

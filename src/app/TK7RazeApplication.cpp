@@ -233,6 +233,7 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
     // 13-14. The window at its design size.
     m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &c);
     auto& window = *m_mainWindow;
+    window.UseOwnUpdateTasks();
     // "--tool": the firmware tool opens once the first connection has settled.
     window.m_openToolAfterFirstConnection = juce::StringArray::fromTokens (commandLine, true).contains (toolArgument);
     window.AddTitleBarButtons();

@@ -70,6 +70,12 @@ public:
     juce::String m_updateFeedBase { "https://updates.example.invalid/rss/qopzlatbvrenmk/" }; // UPDATE_FEED_BASE
     /** The firmware feed of every product (https only). */
     juce::String m_firmwareFeedUrl { "https://updates.example.invalid/rss/firmware/firmware.xml" }; // FIRMWARE_FEED_URL
+    /** The maker's support page: the firmware notice's link and the address the
+        manual-installation messages name (https only). */
+    juce::String m_supportPageUrl { "https://support.example.invalid/" }; // SUPPORT_PAGE_URL
+    /** The key that restores a container installer ("exponent,modulus" in
+        hexadecimal); empty restores nothing. Never logged or shown. */
+    juce::String m_installerKey;             // INSTALLER_KEY, saved only when not empty
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3

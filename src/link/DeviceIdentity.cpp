@@ -21,6 +21,17 @@ const ID_STRING MODEL_NAME_TABLE[] = {
     { -1, nullptr },
 };
 
+juce::String GetShortModelName (int modelId, const juce::String& tableName)
+{
+    switch (modelId)
+    {
+        case 3: case 6: case 7: return "Orbis Two";
+        case 2: case 4: return "Treadle";
+        case 5: case 10: return "DW4";
+        default: return tableName;
+    }
+}
+
 void BuildDeviceInfoRequest (juce::MidiMessage& message, int modelId)
 {
     BuildSysEx (message, kDeviceInfoFunctionId, nullptr, 0, modelId);

@@ -52,6 +52,11 @@ struct SYSTEM_INFO
 /** Display names of the models, ended by id -1. */
 extern const ID_STRING MODEL_NAME_TABLE[];
 
+/** The name the firmware tool uses in its sentences: the family name for the
+    models that share one ("Orbis Two" for 3, 6 and 7, "Treadle" for 2 and 4,
+    "DW4" for 5 and 10), otherwise the table name given. */
+juce::String GetShortModelName (int modelId, const juce::String& tableName);
+
 //==============================================================================
 /** The identity request: function 0x08 without payload, to `modelId`. */
 void BuildDeviceInfoRequest (juce::MidiMessage& message, int modelId);

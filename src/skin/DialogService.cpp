@@ -73,6 +73,41 @@ juce::File DialogService::ChooseFolder (const juce::String& title, const juce::F
     return result.isDirectory() ? result : juce::File();
 }
 
+int DialogService::AskYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title,
+                                  const juce::String& message, const juce::String& yesText,
+                                  const juce::String& noText, const juce::String& cancelText)
+{
+    return juce::AlertWindow::showYesNoCancelBox (icon, title, message, yesText, noText, cancelText, nullptr, nullptr);
+}
+
+int DialogService::ShowComponentWindow (const ComponentWindowOptions& options, bool modal)
+{
+    if (options.content == nullptr)
+        return 0;
+    juce::DialogWindow::LaunchOptions launch;
+    launch.dialogTitle = options.title;
+    launch.content.setNonOwned (options.content);
+    launch.componentToCentreAround = options.centreAround;
+    launch.dialogBackgroundColour = options.background;
+    launch.escapeKeyTriggersCloseButton = options.escapeCloses;
+    launch.useNativeTitleBar = options.nativeTitleBar;
+    launch.resizable = options.resizable;
+    if (modal)
+        return launch.runModal();
+    launch.launchAsync();
+    return 0;
+}
+
+bool DialogService::CloseComponentWindow (juce::Component& content, int result)
+{
+    if (auto* window = content.findParentComponentOfClass<juce::DialogWindow>())
+    {
+        window->exitModalState (result);
+        return true;
+    }
+    return false;
+}
+
 void DialogService::ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                                     const juce::String& message)
 {

@@ -4,6 +4,20 @@
 // default shows the framework's boxes; a test installs its own recorder.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+/** How a component is shown in a dialog window of its own. The window never
+    owns the content. */
+struct ComponentWindowOptions
+{
+    juce::String title;
+    juce::Component* content = nullptr;
+    /** Centred over this component; the screen when none. */
+    juce::Component* centreAround = nullptr;
+    juce::Colour background { 0xffd3d3d3 };
+    bool escapeCloses = true;
+    bool nativeTitleBar = true;
+    bool resizable = false;
+};
+
 class DialogService
 {
 public:
@@ -40,6 +54,22 @@ public:
     /** Asks for one existing folder, starting at `initial`; none (an empty
         file) when cancelled. */
     virtual juce::File ChooseFolder (const juce::String& title, const juce::File& initial);
+
+    /** Asks a question with three buttons; 1 for the first, 2 for the second,
+        0 for the third (and for a dismissed box). */
+    virtual int AskYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                const juce::String& yesText, const juce::String& noText,
+                                const juce::String& cancelText);
+
+    /** Shows a component in a dialog window. Modal: waits and returns the
+        window's modal result (0 when closed by Escape or its close button).
+        Otherwise returns 0 at once; the window then goes when its content
+        ends the modal state (CloseComponentWindow) or the user closes it. */
+    virtual int ShowComponentWindow (const ComponentWindowOptions& options, bool modal);
+
+    /** Ends the window that holds `content` with the result (as its buttons
+        do); false when no such window is showing. */
+    virtual bool CloseComponentWindow (juce::Component& content, int result);
 
     /** Shows a message with one button and waits until it is dismissed. */
     virtual void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,

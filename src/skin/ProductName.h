@@ -8,3 +8,6 @@
 
 constexpr const char* kProductName = TK7_PRODUCT_NAME;
 constexpr const char* kMakerName = TK7_MAKER_NAME;
+
+/** The editor's version, 1.07.18, as its three numbers. */
+constexpr int kVersionMajor = 1, kVersionMinor = 7, kVersionRevision = 18;

@@ -4,11 +4,16 @@
 #include <juce_cryptography/juce_cryptography.h>
 #include "media/NamModel.h"
 #include "media/NamSysex.h"
+#include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
+#include "skin/GlobalConfiguration.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/RectTextButton.h"
 #include "tool/ToolZipIntake.h"
+#include "tool/TidewellHost.h"
 #include "tool/twMenuHeading.h"
+#include "tool/twMultiFirmwarePanel.h"
+#include "tool/twSheet.h"
 
 namespace
 {
@@ -65,6 +70,12 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
     }
     m_skippedFirmware = ToolSettings::ParseSkipList (ReadSetting (ToolSettings::skipListKey));
 
+    m_makerName = GlobalConfiguration::makerName;
+    InitializeSkinComponents (skin);
+    // Sheets, panels and the device's questions find the window here.
+    TidewellHost::Register (this, skin);
+    if (twSendDialogs::Get() == nullptr) // a test may have put its own questions there
+        twSendDialogs::Install (&m_sendSheets);
     setOpaque (true);
     setSize (windowWidth, windowHeight);
     startTimer (pollPeriodMs);
@@ -73,7 +84,15 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
 TidewellDialog::~TidewellDialog()
 {
     stopTimer();
+    if (twSendDialogs::Get() == &m_sendSheets)
+        twSendDialogs::Install (nullptr);
+    TidewellHost::Unregister (this);
     ClosePanels();
+    if (m_multiFirmwarePanel != nullptr)
+    {
+        removeChildComponent (m_multiFirmwarePanel);
+        m_multiFirmwarePanel = nullptr;
+    }
     if (m_settings != nullptr)
     {
         m_settings->setValue (ToolSettings::skipListKey, ToolSettings::FormatSkipList (m_skippedFirmware));
@@ -379,6 +398,9 @@ void TidewellDialog::Poll()
         }
     }
 
+    if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel))
+        panel->UpdateState (m_identityMatched, m_busy, m_awaitingRestart);
+
     if (m_filePending)
     {
         const bool identityDone = m_device == nullptr
@@ -426,7 +448,8 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
         SetEnabled (btnTabRecv.get(), ! busy && m_firmwarePanel == nullptr);
     }
     SetLabel (labelModeDescription.get(), m_sendMode ? "Send files from your computer." : "Receive files on your computer.");
-    SetLabel (labelDescription1.get(), m_sendMode ? "CHOOSE A FILE TO SEND" : "CHOOSE WHERE TO SAVE FILES");
+    // Step 2's title follows the mode; step 1 stays the set-up.
+    SetLabel (labelDescription2.get(), m_sendMode ? "CHOOSE A FILE TO SEND" : "CHOOSE WHERE TO SAVE FILES");
     SetLabel (labelDescription3.get(), m_sendMode ? "SEND THE FILE" : "RECEIVE FILES");
     SetEnabled (ddDevice.get(), ! busy);
     if (! chosen)
@@ -652,7 +675,76 @@ void TidewellDialog::handleAsyncUpdate()
 
 void TidewellDialog::ShowIntakeMessage (juce::MessageBoxIconType icon, const juce::String& text)
 {
-    DialogService::Get().ShowAlertAsync (icon, toolTitle, text);
+    // A sheet over the window while it shows (it waits there), else an alert.
+    twSheet::ShowMessageBoxAsync (icon, toolTitle, text, {}, this);
+}
+
+void TidewellDialog::panelOkay()
+{
+    if (m_multiFirmwarePanel != nullptr && m_firmwarePanel == nullptr)
+    {
+        removeChildComponent (m_multiFirmwarePanel);
+        m_multiFirmwarePanel = nullptr;
+        repaint();
+        return;
+    }
+    ClosePanels();
+}
+
+void TidewellDialog::panelCancel()
+{
+    if (m_backupPanel != nullptr || m_firmwarePanel != nullptr)
+    {
+        ClosePanels();
+        return;
+    }
+    if (m_multiFirmwarePanel != nullptr)
+    {
+        removeChildComponent (m_multiFirmwarePanel);
+        m_multiFirmwarePanel = nullptr;
+        repaint();
+    }
+}
+
+void TidewellDialog::panelSendData (const juce::MemoryBlock& data)
+{
+    SetFileData (data, {}, true);
+    BeginTransfer();
+}
+
+void TidewellDialog::panelCancelTransfer()
+{
+    if (m_device == nullptr || m_transport == nullptr)
+        return;
+    if (m_sendMode)
+        m_transport->GetMultiMsgSender().Stop();
+    else
+        m_backupCancelRequested = true;
+}
+
+void TidewellDialog::panelSendMode()
+{
+    ClosePanels();
+    if (m_multiFirmwarePanel != nullptr)
+    {
+        removeChildComponent (m_multiFirmwarePanel);
+        m_multiFirmwarePanel = nullptr;
+    }
+    SetSendMode (true);
+}
+
+void TidewellDialog::panelReceiveMode()
+{
+    ClosePanels();
+    if (m_multiFirmwarePanel != nullptr)
+    {
+        removeChildComponent (m_multiFirmwarePanel);
+        m_multiFirmwarePanel = nullptr;
+    }
+    if (m_sendMode && m_device != nullptr && ! m_device->UsesInputPort())
+        ResetConnection (true);
+    m_sendMode = false;
+    repaint();
 }
 
 //==============================================================================
@@ -888,11 +980,6 @@ void TidewellDialog::BeginTransfer()
 }
 
 //==============================================================================
-void TidewellDialog::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff1d1d1d));
-}
-
 void TidewellDialog::buttonClicked (juce::Button* button)
 {
     if (button == ddDevice.get())
@@ -907,6 +994,10 @@ void TidewellDialog::buttonClicked (juce::Button* button)
         SetSendMode (true);
     else if (button == btnBegin.get())
         BeginTransfer();
+    else if (button == btnBrowse.get())
+        Browse();
+    else if (button == btnShowFile.get())
+        ShowFileOrFolder();
     else if (button == btnCancel.get() && m_device != nullptr && m_transport != nullptr)
     {
         if (m_sendMode)
@@ -917,6 +1008,39 @@ void TidewellDialog::buttonClicked (juce::Button* button)
 }
 
 void TidewellDialog::changeListenerCallback (juce::ChangeBroadcaster*) {}
+
+void TidewellDialog::Browse()
+{
+    juce::String start;
+    GetFolder (m_sendMode, start);
+    const juce::File folder = juce::File::isAbsolutePath (start) ? juce::File (start) : juce::File();
+    if (m_sendMode)
+    {
+        juce::File chosen;
+        if (DialogService::Get().ChooseFileToOpen ("Choose a file to send", folder, "*.syx;*.zip;*.nam", chosen))
+        {
+            SaveFolder (true, chosen.getParentDirectory().getFullPathName());
+            if (chosen.hasFileExtension ("zip"))
+                OpenZip (chosen);
+            else
+                OpenFile (chosen.getFullPathName());
+        }
+        return;
+    }
+    const auto chosen = DialogService::Get().ChooseFolder ("Choose where to save files", folder);
+    if (chosen != juce::File())
+        SaveFolder (false, chosen.getFullPathName());
+}
+
+void TidewellDialog::ShowFileOrFolder()
+{
+    juce::String folder;
+    GetFolder (m_sendMode, folder);
+    const juce::File target = m_sendMode && m_filePath.isNotEmpty() ? juce::File (m_filePath).getParentDirectory()
+                                                                    : juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+    if (target != juce::File())
+        DesktopOpener::OpenFile (target);
+}
 
 void TidewellDialog::ShowDeviceMenu()
 {

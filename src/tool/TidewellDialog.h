@@ -12,6 +12,12 @@
 #include "tool/ComponentComm.h"
 #include "tool/ToolSettings.h"
 #include "tool/twDevice.h"
+#include "tool/twPanel.h"
+#include "tool/twSendSheets.h"
+#include "tool/twSkinnedButtons.h"
+
+#include <array>
+#include <map>
 #include "updates/UpdateFeeds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,7 +32,8 @@ class TidewellDialog : public juce::Component,
                        public juce::Timer,
                        public juce::FileDragAndDropTarget,
                        public juce::AsyncUpdater,
-                       public ComponentComm
+                       public ComponentComm,
+                       public twPanel::Listener
 {
 public:
     static constexpr int windowWidth = 850;
@@ -96,6 +103,14 @@ public:
     void fileDragExit (const juce::StringArray&) override;
     void filesDropped (const juce::StringArray& files, int, int) override;
     void handleAsyncUpdate() override;
+
+    // Panels report here
+    void panelOkay() override;
+    void panelCancel() override;
+    void panelSendData (const juce::MemoryBlock& data) override;
+    void panelCancelTransfer() override;
+    void panelSendMode() override;
+    void panelReceiveMode() override;
 
     /** Whether a panel covers the window. */
     bool IsPanelShown() const;
@@ -170,12 +185,53 @@ public:
     // Children built from the skin; each may be missing.
     std::unique_ptr<RectTextButton> btnTabSend, btnTabRecv, ddDevice, ddInput, ddOutput;
     std::unique_ptr<juce::Button> btnBrowse, btnShowFile, btnBegin, btnCancel;
-    std::unique_ptr<juce::Label> labelModeDescription, labelDescription1, labelDescription3, labelConnected, labelProgress;
+    std::unique_ptr<juce::Label> labelModeDescription, labelDescription1, labelDescription2, labelDescription3, labelConnected, labelProgress;
     std::unique_ptr<juce::Component> checkConnected, checkInput, checkOutput, svgBotEyes;
     std::unique_ptr<juce::TextEditor> editorDirectory;
     std::unique_ptr<ORNProgressBar> progressBar;
     std::unique_ptr<juce::Slider> sliderBufDelay;
     std::unique_ptr<juce::Label> labelBufDelay, labelBufDelayValue;
+    std::unique_ptr<RectTextButton> btnCopyright;
+    std::map<juce::String, std::unique_ptr<juce::Label>> m_staticLabels; // step numbers, "DEVICE", "IN", "OUT"
+
+    // What paint draws from the skin
+    struct STEP_MARKER
+    {
+        juce::Colour colour;
+        juce::Rectangle<float> bounds;
+    };
+    std::array<STEP_MARKER, 3> m_stepMarkers;
+    struct DROP_TARGET
+    {
+        juce::Rectangle<int> bounds;
+        juce::Colour colour { 0xff7e90f9 };
+        float radius = 8.0f, fillAlpha = 0.08f, stroke = 2.0f, dash = 6.0f, gap = 4.0f;
+    } m_dropTarget;
+    struct PROGRESS_FIELD
+    {
+        juce::Colour colour { 0xff0c0c0c };
+        float radius = 3.0f;
+        juce::Rectangle<float> bounds;
+    } m_progressField;
+    struct FOOTER
+    {
+        juce::Rectangle<int> bounds;
+        juce::String separator;
+        juce::Colour colour;
+        juce::Font font;
+    } m_footer;
+    twDropDownChevron m_dropDownStyle;
+    std::unique_ptr<juce::Drawable> m_chevron, m_chevronOver;
+    juce::Colour m_disabledTextColour { 0xff8c8c8c };
+    juce::String m_makerName;
+
+    /** Builds the children and style values from the skin section
+        "TidewellDialog" (once, from the constructor). */
+    void InitializeSkinComponents (SkinManager* skin);
+    void StyleDropDown (RectTextButton& button);
+    /** "© <year> <maker> · Tidewell <version>". */
+    void SetCopyrightText (juce::String& out) const;
+    void LayoutFooter();
     juce::Colour m_connectedColour { 0xffd2d2d2 }, m_alertColour { 0xffff5a5a };
 
     /** Clock of the poll (tests drive it). */
@@ -204,6 +260,9 @@ private:
     void CopyChoice (int index);
     void BindDevice (juce::uint8 model);
     bool OpenLaunchPort (bool input, const juce::String& hardwareId);
+    void BuildSkinWidget (SkinManager* skin, const juce::XmlElement& widget);
+    void Browse();
+    void ShowFileOrFolder();
     void HandToDeviceAndPanels();
     void ShowIntakeMessage (juce::MessageBoxIconType icon, const juce::String& text);
     void ClosePanels();
@@ -211,6 +270,7 @@ private:
     void WriteSetting (const char* key, const juce::String& value);
 
     bool m_inPoll = false;
+    twSendSheets m_sendSheets;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TidewellDialog)
     JUCE_DECLARE_NON_COPYABLE (TidewellDialog)

@@ -9,6 +9,7 @@
 #include "skin/SkinManager.h"
 #include "tool/TK7Device.h"
 #include "tool/TidewellDialog.h"
+#include "tool/TidewellLookAndFeel.h"
 
 namespace
 {
@@ -72,10 +73,13 @@ void Launch (MainContentComponent& content)
                                              "Tidewell could not be opened: its skin could not be loaded (" + error + ").");
         return;
     }
+    TidewellLookAndFeel lookAndFeel (&skin);
+    lookAndFeel.LoadSkin();
     device.CreatePanels (&skin);
 
     auto* tool = new TidewellDialog (transport, &skin);
     content.m_firmwareTool.reset (tool);
+    tool->setLookAndFeel (&lookAndFeel);
     tool->m_deviceList.add (&device);
     tool->m_deviceChoices.addArray (device.GetDeviceChoices());
     std::copy (std::begin (toolVersion), std::end (toolVersion), tool->m_toolVersion);

@@ -2,9 +2,13 @@
 
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
+#include "tool/twMultiFirmwarePanel.h"
 #include "tool/twSendDialogs.h"
 
-twDevice::twDevice() = default;
+twDevice::twDevice() : multiFirmwarePanel (std::make_unique<twMultiFirmwarePanel>())
+{
+    multiFirmwarePanel->setBounds (twPanel::kX, twPanel::kY, twPanel::kWidth, twPanel::kHeight);
+}
 twDevice::~twDevice() = default;
 
 void twDevice::SetDeviceInfo (juce::uint8 model, const DEVICE_INFO& info, const SYSTEM_INFO& system)
@@ -24,13 +28,7 @@ bool twDevice::ContainsModel (juce::uint8 model) const
 
 juce::String twDevice::GetShortModelName (juce::uint8 model, const juce::String& tableName)
 {
-    switch (model)
-    {
-        case 3: case 6: case 7: return "Orbis Two";
-        case 2: case 4: return "Treadle";
-        case 5: case 10: return "DW4";
-        default: return tableName;
-    }
+    return ::GetShortModelName (model, tableName);
 }
 
 juce::String twDevice::GetDeviceName() const
@@ -169,5 +167,10 @@ void twDevice::ShowMessage (juce::MessageBoxIconType icon, const juce::String& t
         DialogService::Get().ShowAlertAsync (icon, "TK7-Raze", text);
 }
 
-void twDevice::CreatePanels (SkinManager*) {}
-twMultiFirmwarePanel* twDevice::GetMultiFirmwarePanel() { return nullptr; }
+void twDevice::CreatePanels (SkinManager* skin)
+{
+    if (multiFirmwarePanel != nullptr)
+        multiFirmwarePanel->InitializeSkin (skin);
+}
+
+twMultiFirmwarePanel* twDevice::GetMultiFirmwarePanel() { return multiFirmwarePanel.get(); }

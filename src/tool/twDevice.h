@@ -155,6 +155,7 @@ protected:
     FILE_TYPE fileKind = FT_NONE;
     juce::Array<MESSAGE_COUNTER> messageCounters;
     juce::String transferDetail;
+    std::unique_ptr<twMultiFirmwarePanel> multiFirmwarePanel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (twDevice)

@@ -230,4 +230,12 @@ TEST (Heartbeat, ADownloadOpensTheInstallerOnlyWhenItExistsAndTheUserAgrees)
         EXPECT_EQ (s.opened.size(), c.opens ? 1 : 0) << c.result;
         EXPECT_EQ (s.quitRequests, c.opens ? 1 : 0) << c.result;
     }
+
+    // An installer the desktop would not take keeps the editor running.
+    ShellFixture s;
+    s.window->m_openInstaller = [] (const juce::File&) { return false; };
+    s.window->HandleDownloadResult (1, installer);
+    ASSERT_EQ (s.f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (s.f.dialogs.alerts[0].message, "Download error.");
+    EXPECT_EQ (s.quitRequests, 0);
 }

@@ -7,7 +7,8 @@
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
 #include "tool/TidewellDialog.h"
-#include "../tool/ToolTestSupport.h"
+#include "tool/twSheet.h"
+#include "../tool/ToolSendSupport.h"
 
 namespace
 {
@@ -57,6 +58,24 @@ class ToolEndToEnd : public tk7test::ApplicationEndToEnd
 {
 };
 
+/** The sheets shown over the tool window (their text, line by line), each
+    answered with its first button as a player would. */
+struct SheetRecorder
+{
+    SheetRecorder()
+    {
+        twSheet::SetPresenter ([this] (twSheet& sheet) {
+            juce::String all;
+            for (const auto& line : sheet.GetLines())
+                all << line.text << "\n";
+            texts.push_back (all);
+            return 1;
+        });
+    }
+    ~SheetRecorder() { twSheet::SetPresenter (nullptr); }
+    std::vector<juce::String> texts;
+};
+
 bool SendEnded (TidewellDialog& t)
 {
     return ! t.m_busy && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
@@ -68,6 +87,7 @@ TEST_F (ToolEndToEnd, TidewellSendsABankAndTheEditorRefreshesItsNamesOnce)
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
     tooltest::ScriptedSendDialogs sendDialogs;
+    SheetRecorder sheets;
     sendDialogs.chosenBank = 2;
     const auto bankFile = temp.dir.getChildFile ("bank.syx");
     const auto bank = tooltest::PresetFile (3, 17, 0, 400);
@@ -103,6 +123,7 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
     tooltest::ScriptedSendDialogs sendDialogs;
+    SheetRecorder sheets;
     const auto fwFile = temp.dir.getChildFile ("fw.syx");
     const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (4000, 3));
     fwFile.replaceWithData (firmware.data(), firmware.size());
@@ -117,15 +138,16 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
             [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
             [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.m_fileKind == twDevice::FT_FIRMWARE; },
             [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
-            [&] (TidewellDialog&) { return dialogs.alerts.size() == 1; },
+            [&] (TidewellDialog&) { return sheets.texts.size() == 1; },
         };
         content.OpenFirmwareTool ({});
         ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
             << script.failed;
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
     }
-    ASSERT_EQ (dialogs.alerts.size(), 1u);
-    EXPECT_EQ (dialogs.alerts[0].message, "[[heading]]TRANSFER CANCELLED\n\n[[action]]Reboot your TK7 before trying the update again.");
+    ASSERT_EQ (sheets.texts.size(), 1u);
+    EXPECT_TRUE (sheets.texts[0].contains ("TRANSFER CANCELLED")) << sheets.texts[0];
+    EXPECT_TRUE (sheets.texts[0].contains ("Reboot your TK7 before trying the update again.")) << sheets.texts[0];
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 0);
 
     // Plugged in again: the old version; a resend installs the new one.
@@ -138,15 +160,15 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
             [] (TidewellDialog& t) { return t.m_identityMatched && t.m_unitFirmwareText == "12.00"; },
             [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.m_fileKind == twDevice::FT_FIRMWARE; },
             [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
-            [&] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && dialogs.alerts.size() == 2; },
+            [&] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && sheets.texts.size() == 2; },
         };
         content.OpenFirmwareTool ({});
         ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
             << script.failed;
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
     }
-    ASSERT_EQ (dialogs.alerts.size(), 2u);
-    EXPECT_TRUE (dialogs.alerts[1].message.contains ("will continue the installation."));
+    ASSERT_EQ (sheets.texts.size(), 2u);
+    EXPECT_TRUE (sheets.texts[1].contains ("will continue the installation.")) << sheets.texts[1];
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1301);
 }

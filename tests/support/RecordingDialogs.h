@@ -130,6 +130,77 @@ struct RecordingDialogs : DialogService
         return answer;
     }
 
+    /** Recorded with the questions (their three button texts in
+        threeButtonTexts); answered from its own script (3: the third button,
+        0 once the script is used up). */
+    int AskYesNoCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                        const juce::String& yesText, const juce::String& noText,
+                        const juce::String& cancelText) override
+    {
+        questions.push_back ({ icon, title, message });
+        threeButtonTexts.push_back ({ yesText, noText, cancelText });
+        if (threeButtonAnswers.empty())
+            return 0;
+        const int answer = threeButtonAnswers.front();
+        threeButtonAnswers.pop_front();
+        return answer;
+    }
+    std::vector<juce::StringArray> threeButtonTexts;
+    std::deque<int> threeButtonAnswers;
+
+    /** Records the window and runs `onWindow` while it is "open". A modal one
+        answers with what its content closed it with, else from its own script
+        (0, closed, once the script is used up). */
+    int ShowComponentWindow (const ComponentWindowOptions& options, bool modal) override
+    {
+        windows.push_back ({ options, modal });
+        openWindows.push_back (options.content);
+        auto* const outer = modalContent;
+        const int outerResult = modalResult;
+        if (modal)
+        {
+            modalContent = options.content;
+            modalResult = -1;
+        }
+        if (onWindow)
+            onWindow (options);
+        if (! modal)
+            return 0;
+        std::erase (openWindows, options.content);
+        const int closedWith = modalResult;
+        modalContent = outer;
+        modalResult = outerResult;
+        if (closedWith >= 0)
+            return closedWith;
+        if (windowAnswers.empty())
+            return 0;
+        const int answer = windowAnswers.front();
+        windowAnswers.pop_front();
+        return answer;
+    }
+
+    /** Closes a window shown without waiting; false when none holds it. */
+    bool CloseComponentWindow (juce::Component& content, int result) override
+    {
+        closedWindows.push_back ({ &content, result });
+        if (&content == modalContent)
+            modalResult = result;
+        return std::erase (openWindows, &content) > 0;
+    }
+
+    struct Window
+    {
+        ComponentWindowOptions options;
+        bool modal = false;
+    };
+    std::vector<Window> windows;
+    std::vector<juce::Component*> openWindows; // shown without waiting and not closed yet
+    std::vector<std::pair<juce::Component*, int>> closedWindows;
+    std::deque<int> windowAnswers;
+    std::function<void (const ComponentWindowOptions&)> onWindow;
+    juce::Component* modalContent = nullptr;
+    int modalResult = -1;
+
     void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
                          const juce::String& message) override
     {

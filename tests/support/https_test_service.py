@@ -56,8 +56,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?", 1)[0]
         parts = [p for p in path.split("/") if p]
         if len(parts) >= 2 and parts[0] == "redirect":
+            # /redirect/N ends at /ok; /redirect/N/<path> ends at /<path>.
             left = int(parts[1])
-            target = "/redirect/%d" % (left - 1) if left > 1 else "/ok"
+            rest = "/" + "/".join(parts[2:]) if len(parts) > 2 else ""
+            target = "/redirect/%d%s" % (left - 1, rest) if left > 1 else (rest or "/ok")
             self.send_response(302)
             self.send_header("Location", target)
             self.send_header("Content-Length", "0")
@@ -65,8 +67,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if path == "/ok":
             return self.reply(200, b'{"ok":true}')
-        if len(parts) == 2 and parts[0] == "mode":
+        if len(parts) >= 2 and parts[0] == "mode":
+            # Anything after the mode only names the file (/mode/stall/a.deb).
             return self.mode(parts[1])
+        if len(parts) >= 2 and parts[0] in ("nolength", "slow"):
+            return self.serve_file("/" + "/".join(parts[1:]), parts[0])
         return self.serve_file(path)
 
     def mode(self, name):
@@ -124,7 +129,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         return self.reply(404, b'{"error":"no such mode"}')
 
-    def serve_file(self, path):
+    def serve_file(self, path, manner=""):
         root = self.server.root
         if not root:
             return self.reply(404, b'{"error":"not found"}')
@@ -134,6 +139,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(full, "rb") as f:
             data = f.read()
         kind = "application/json" if full.endswith(".json") else "application/octet-stream"
+        if manner == "nolength":
+            return self.reply(200, data, kind, length=False)
+        if manner == "slow":
+            # A file with its length, in small pieces with pauses between them.
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for at in range(0, len(data), 4096):
+                    self.wfile.write(data[at:at + 4096])
+                    self.wfile.flush()
+                    if self.server.stop.wait(0.05):
+                        break
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+                pass
+            self.close_connection = True
+            return
         return self.reply(200, data, kind)
 
 

@@ -1,6 +1,6 @@
 // The TK7 device object: what it makes of a file, what each confirmed send
 // puts on the wire, and the texts of the ends.
-#include "ToolTestSupport.h"
+#include "ToolSendSupport.h"
 
 #include "link/CabTransfer.h"
 #include "sim/DumpBuilders.h"

@@ -1,90 +1,145 @@
 #pragma once
-// Shared pieces of the tool's tests: the send dialogs answered from a script,
-// and small SysEx files.
-#include "link/PresetDump.h"
-#include "link/SysExFraming.h"
-#include "sim/SimUpdates.h"
-#include "tool/twSendDialogs.h"
+// What the tool's tests share: the tool skin from the embedded archive, a
+// stand-in tool window of the design size registered in the host slot, and
+// the seams of the modal loops reset after every test.
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+#include "support/RecordingDialogs.h"
+#include "tool/TidewellHost.h"
+#include "tool/TidewellLookAndFeel.h"
+#include "tool/twMultiFirmwarePanel.h"
+#include "tool/twPanel.h"
+#include "tool/twSheet.h"
 
-#include <deque>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace tooltest
 {
-using tk7sim::Bytes;
+constexpr int kWindowWidth = 850;
+constexpr int kWindowHeight = 538;
+constexpr juce::uint32 kWindowGround = 0xFF1A1A1A;
 
-struct ScriptedSendDialogs : twSendDialogs
+inline std::unique_ptr<SkinManager>& ToolSkinHolder()
 {
-    ScriptedSendDialogs() { Install (this); }
-    ~ScriptedSendDialogs() override { Install (nullptr); }
-
-    int DisplayDialogBank (juce::uint8, twDevice::FILE_TYPE kind, const juce::String&, const juce::String& warning,
-                           const juce::StringArray& banks, int& bank) override
-    {
-        bankDialogs.push_back ({ kind, warning, banks });
-        if (! confirm)
-            return 0;
-        bank = chosenBank;
-        return 1;
-    }
-    int DisplayDialogCabFile (juce::uint8, twDevice::FILE_TYPE, const juce::String&, int userSlots,
-                              const juce::StringArray&, int, twDevice::DLG_CAB_DATA& choice) override
-    {
-        cabDialogSlots.push_back (userSlots);
-        if (! confirm)
-            return 0;
-        choice = cabChoice;
-        return 1;
-    }
-    int DisplayDialogSystem (juce::uint8, const juce::String& fileName) override
-    {
-        systemDialogs.add (fileName);
-        return confirm ? 1 : 0;
-    }
-    void ShowMessage (juce::MessageBoxIconType, const juce::String& text) override { messages.add (text); }
-
-    struct BankDialog
-    {
-        twDevice::FILE_TYPE kind;
-        juce::String warning;
-        juce::StringArray banks;
-    };
-    bool confirm = true;
-    int chosenBank = 0;
-    twDevice::DLG_CAB_DATA cabChoice { 0, 7, true };
-    std::vector<BankDialog> bankDialogs;
-    std::vector<int> cabDialogSlots;
-    juce::StringArray systemDialogs, messages;
-};
-
-inline void Append (Bytes& to, const Bytes& more) { to.insert (to.end(), more.begin(), more.end()); }
-
-/** A preset stream: header (bank, slot, word count), one data message, trailer. */
-inline Bytes PresetFile (int presets, juce::uint8 model = 17, int firstNumber = 0, int words = 300)
-{
-    Bytes file;
-    for (int p = 0; p < presets; ++p)
-    {
-        juce::MidiMessage header;
-        PRESET_HEADER h { (juce::uint16) ((firstNumber + p) / 128), (juce::uint16) ((firstNumber + p) % 128), (juce::uint16) words };
-        BuildPresetContainer (&header, &h, model);
-        Append (file, Bytes (header.getRawData(), header.getRawData() + header.getRawDataSize()));
-        Append (file, tk7sim::Frame (model, PresetDataFunction, { 0x01, 0x02, 0x03 }));
-        Append (file, tk7sim::Frame (model, PresetTrailerFunction, { 0x00, 0x00, 0x00 }));
-    }
-    return file;
+    static std::unique_ptr<SkinManager> skin;
+    return skin;
 }
 
-inline juce::MemoryBlock Block (const Bytes& b) { return juce::MemoryBlock (b.data(), b.size()); }
-
-/** The messages of a stream, each as bytes. */
-inline std::vector<Bytes> Messages (const void* data, size_t size)
+/** The tool skin, loaded once from the program's own archive and released
+    after the last test, while the framework still runs. */
+inline SkinManager& ToolSkin()
 {
-    std::vector<Bytes> out;
-    SysExMessageReader reader (data, size, kSelectAnySysEx);
-    const juce::uint8* m = nullptr;
-    size_t n = 0;
-    while (reader.Next (m, n))
-        out.emplace_back (m, m + n);
-    return out;
+    auto& skin = ToolSkinHolder();
+    if (skin == nullptr)
+    {
+        skin = std::make_unique<SkinManager>();
+        auto archive = ResourceArchive::OpenToolArchive();
+        const auto error = archive != nullptr ? ResourceArchive::LoadSkin (skin.get(), *archive) : juce::String ("no archive");
+        EXPECT_TRUE (error.isEmpty()) << error;
+    }
+    return *skin;
+}
+
+struct ToolSkinRelease : ::testing::Environment
+{
+    void TearDown() override { ToolSkinHolder().reset(); }
+};
+inline const bool toolSkinReleased = (::testing::AddGlobalTestEnvironment (new ToolSkinRelease), true);
+
+/** The tool window as far as sheets and panels see it. */
+struct StandInWindow : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (kWindowGround)); }
+};
+
+struct Fixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        window.setSize (kWindowWidth, kWindowHeight);
+        TidewellHost::Register (&window, &ToolSkin());
+        look = std::make_unique<TidewellLookAndFeel> (&ToolSkin());
+        look->LoadSkin();
+        window.setLookAndFeel (look.get());
+    }
+
+    void TearDown() override
+    {
+        twSheet::SetPresenter (nullptr);
+        twTextPanel::SetModalRunner (nullptr);
+        twMultiFirmwarePanel::SetModifierSource (nullptr);
+        ModalStateHook = nullptr;
+        window.removeAllChildren();
+        window.setLookAndFeel (nullptr);
+        if (window.isOnDesktop())
+            window.removeFromDesktop();
+        TidewellHost::Unregister (&window);
+    }
+
+    /** Puts the window on screen, so the static boxes show sheets. */
+    void ShowWindow()
+    {
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    /** A panel at its place in the window, for a picture of the whole window. */
+    void Place (juce::Component& panel)
+    {
+        window.addAndMakeVisible (panel);
+    }
+
+    StandInWindow window;
+    std::unique_ptr<TidewellLookAndFeel> look;
+    tk7test::RecordingDialogs dialogs;
+};
+
+/** A listener that counts what a panel reported. */
+struct CountingListener : twPanel::Listener
+{
+    void panelOkay() override { ++okay; }
+    void panelCancel() override { ++cancel; }
+    void panelSendData (const juce::MemoryBlock& data) override { sent.push_back (data); }
+    void panelCancelTransfer() override { ++cancelTransfer; }
+    void panelSendMode() override {}
+    void panelReceiveMode() override {}
+
+    int okay = 0, cancel = 0, cancelTransfer = 0;
+    std::vector<juce::MemoryBlock> sent;
+};
+
+/** Put on a component (which then owns it), it records every area of it that
+    asks to be repainted, its own or a child's, instead of painting. */
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        everything = true;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& r) override
+    {
+        area = area.getUnion (r);
+        return false;
+    }
+    void releaseResources() override {}
+    void Clear()
+    {
+        area = {};
+        everything = false;
+    }
+    bool Nothing() const { return area.isEmpty() && ! everything; }
+
+    juce::Rectangle<int> area;
+    bool everything = false;
+};
+
+inline juce::MouseEvent MouseAt (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = {})
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), p,
+                             juce::Time::getCurrentTime(), 1, false);
 }
 } // namespace tooltest

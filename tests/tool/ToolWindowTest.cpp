@@ -1,6 +1,6 @@
 // The tool window on a real transport and the simulated unit: identification,
 // intake, sends and how each ends, byte for byte at the unit.
-#include "ToolTestSupport.h"
+#include "ToolSendSupport.h"
 
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"

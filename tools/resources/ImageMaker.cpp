@@ -614,6 +614,48 @@ juce::Image drawCheckMark (const lookimages::LookPalette& palette, int size)
     return image;
 }
 
+/** A labelled push button of the update dialogs: a rounded face in the
+    widget's "face" colour (darker when pressed) with its "label" (else its
+    tool tip) in "ink", at the size the widget gives. */
+juce::Image drawLabelledButton (const Painter& painter, const juce::XmlElement& w, bool down)
+{
+    const int width = w.getIntAttribute ("width", 80), height = w.getIntAttribute ("height", 26);
+    auto image = newPicture (width, height);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+    const auto face = juce::Colour::fromString (w.getStringAttribute ("face", "ff444444"));
+    const auto ink = juce::Colour::fromString (w.getStringAttribute ("ink", "ffffffff"));
+    const auto area = juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height).reduced (0.5f);
+    const auto top = down ? face.darker (0.35f) : face.brighter (0.12f);
+    const auto bottom = down ? face.darker (0.2f) : face.darker (0.08f);
+    g.setGradientFill (juce::ColourGradient::vertical (top, area.getY(), bottom, area.getBottom()));
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (face.darker (0.5f));
+    g.drawRoundedRectangle (area, 4.0f, 1.0f);
+    const auto label = w.getStringAttribute ("label", w.getStringAttribute ("toolTip"));
+    g.setColour (ink);
+    g.fillPath (painter.textPath (label, (float) height * 0.5f, (float) width * 0.5f, (float) height * 0.5f + (down ? 1.0f : 0.0f),
+                                  (float) width - 10.0f));
+    return image;
+}
+
+/** Every labelled button of an update dialog's section, in any of its groups. */
+void makeUpdateButtons (Maker& maker, const juce::XmlElement& section)
+{
+    for (auto* child : section.getChildIterator())
+    {
+        if (! child->hasTagName ("Widget"))
+        {
+            makeUpdateButtons (maker, *child);
+            continue;
+        }
+        if (! child->hasAttribute ("upImage"))
+            continue;
+        maker.make (child->getStringAttribute ("upImage"), [&] { return drawLabelledButton (maker.getPainter(), *child, false); });
+        maker.make (child->getStringAttribute ("downImage"), [&] { return drawLabelledButton (maker.getPainter(), *child, true); });
+    }
+}
+
 /** The pictures a preference page's buttons name, at the size the skin gives them. */
 void makePreferencesPictures (Maker& maker, const juce::XmlElement& section)
 {
@@ -700,6 +742,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makePreferencesPictures (maker, *child);
         else if (child->hasTagName ("BrowserList"))
             makeBrowserPictures (maker, *child);
+        else if (child->hasTagName ("AutoUpdateSkin") || child->hasTagName ("FirmwareUpdateSkin"))
+            makeUpdateButtons (maker, *child);
         else
             walk (maker, *child);
     }

@@ -1,0 +1,52 @@
+#pragma once
+// Reading single files out of a downloaded firmware archive held in memory,
+// and the checks a file must pass before it is sent, saved or opened: the
+// archive's CRC-32 of it, a ".sha256" file naming it, and, for SysEx, the
+// checksum of every message.
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace twFirmwareArchive
+{
+/** One record of a zip's central directory. */
+struct Entry
+{
+    juce::String name;
+    juce::uint32 crc = 0;
+    juce::uint32 compressedSize = 0;
+    juce::uint32 uncompressedSize = 0;
+};
+
+/** The central directory of a zip; false (list empty) when the bytes are no
+    zip or the directory runs outside them. */
+bool ReadCentralDirectory (const void* data, size_t size, std::vector<Entry>& entries);
+
+/** The zip (IEEE) CRC-32 of the bytes. */
+juce::uint32 Crc32 (const void* data, size_t size) noexcept;
+
+/** The first token of the text, cut at blanks, tabs, line ends and "=*()",
+    that is 64 hexadecimal digits; empty when there is none. */
+juce::String FindDigest (const juce::String& text);
+
+/** True when the bytes are SysEx messages only, each from F0 to F7 with a
+    matching checksum. */
+bool IsValidSysEx (const void* data, size_t size);
+
+/** The whole entry of exactly that name; false when the name is not in the
+    archive or the entry cannot be read whole. */
+bool ExtractEntry (const juce::MemoryBlock& archive, const juce::String& entryName, juce::MemoryBlock& out);
+
+/** Reads the entry and runs its checks. Empty on success (`out` holds the
+    bytes); otherwise the failed check, and `out` is empty. */
+juce::String ExtractChecked (const juce::MemoryBlock& archive, const juce::String& entryName, juce::MemoryBlock& out);
+
+// The failed checks, as the sheet names them.
+constexpr const char* kNotReadable = "It is missing from the archive or could not be read.";
+constexpr const char* kEmpty = "It is empty.";
+constexpr const char* kCrcMismatch = "Its CRC-32 does not match the archive's record of it.";
+constexpr const char* kNoDigestFile = "No .sha256 file in the archive names it.";
+constexpr const char* kNoDigest = "Its .sha256 file does not contain a valid checksum.";
+constexpr const char* kDigestMismatch = "Its SHA-256 checksum does not match its .sha256 file.";
+constexpr const char* kBadSysEx = "A SysEx message in it is incomplete or has a wrong checksum.";
+} // namespace twFirmwareArchive

@@ -1,0 +1,76 @@
+#pragma once
+// The network side of the update checks: where the feeds lie, reading a
+// document as text, and the chunked download both download threads run.
+// Everything goes through the verified HTTPS fetcher, so a feed can never
+// make us read a local file or follow a redirect to plain http.
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+
+/** The addresses the update checks use (settings; https under example.invalid
+    by default) and the trust the fetcher is given. The feed base holds an
+    access segment: it is never logged. */
+struct UpdateEndpoints
+{
+    juce::String feedBase;
+    juce::String firmwareFeedUrl;
+    juce::String supportPageUrl;
+    /** Trust anchors (PEM); empty: the system store. */
+    juce::String caFile;
+};
+
+namespace UpdateNet
+{
+/** Body caps: feeds and notes, an installer, a firmware file. */
+constexpr int64_t kFeedCap = 1024 * 1024;
+constexpr int64_t kInstallerCap = 256LL * 1024 * 1024;
+constexpr int64_t kFirmwareCap = 64LL * 1024 * 1024;
+/** Downloads are handed on, and progress and cancel looked at, per chunk. */
+constexpr size_t kChunkBytes = 4096;
+/** A download's whole-request limit; a stalled one ends much sooner. */
+constexpr int kDownloadTimeoutMs = 60 * 60 * 1000;
+
+/** How a download ended. */
+enum DownloadStatus
+{
+    running = 0,
+    done = 1,
+    cancelled = 2,
+    failed = 3
+};
+
+/** The whole body at an address as text, empty when it could not be read.
+    timeoutMs 0 means the fetcher's default limits. */
+juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::String& caFile = {},
+                          const std::atomic<bool>* cancel = nullptr);
+
+/** The whole body (at most `cap` bytes); false when it could not be read.
+    Raising `cancel` ends the request in any phase. */
+bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
+                  juce::MemoryBlock& body, const std::atomic<bool>* cancel = nullptr);
+
+/** What a download thread shares with its dialog. The progress and the cancel
+    request each have one writer; `abort` is raised by a cancel and by the
+    owner that wants the thread gone, and ends the transfer in any phase. */
+struct DownloadControl
+{
+    std::atomic<double> progress { 0.0 };
+    std::atomic<bool> cancel { false };
+    std::atomic<bool> abort { false };
+
+    void Cancel() noexcept
+    {
+        cancel = true;
+        abort = true;
+    }
+};
+
+/** Fetches `url` in chunks of kChunkBytes into `data`, the progress (which
+    the owner sets to 0 before) going to 1 as bytes arrive (straight to 1 when no length is announced).
+    The status is cancelled when a cancel was asked for, even after the last
+    chunk; failed for no connection, a cut or refused transfer, or more than
+    `cap` bytes; done otherwise. */
+DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
+                         juce::MemoryBlock& data);
+} // namespace UpdateNet
