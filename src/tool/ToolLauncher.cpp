@@ -83,6 +83,7 @@ void Launch (MainContentComponent& content)
     tool->m_deviceList.add (&device);
     tool->m_deviceChoices.addArray (device.GetDeviceChoices());
     std::copy (std::begin (toolVersion), std::end (toolVersion), tool->m_toolVersion);
+    tool->LayoutFooter(); // the footer line carries the version
     tool->ResetConnection (true);
     tool->m_editorInputName = inputName;
     tool->m_editorOutputName = outputName;

@@ -2,6 +2,7 @@
 // scripted through the sheet's presenter seam.
 #include "ToolTestSupport.h"
 
+#include "support/Screenshot.h"
 #include "tool/twSendSheets.h"
 
 namespace
@@ -89,4 +90,60 @@ TEST_F (SendSheets, TheCabSheetChecksTheTypedSlot)
     EXPECT_EQ (dialogs.alerts[0].message, "Please enter a slot between 1 and 1024.");
     EXPECT_TRUE (choice.user);
     EXPECT_EQ (choice.slot, 12);
+}
+
+TEST_F (SendSheets, PicturesOfEachQuestion)
+{
+    ShowWindow();
+    struct Shot
+    {
+        const char* name;
+        std::function<int()> ask;
+        const char* firstLine;
+    };
+    int bank = 0;
+    twDevice::DLG_CAB_DATA choice { 0, 7, true };
+    const std::vector<Shot> shots {
+        { "tool-dialog-bank",
+          [&] { return sheets.DisplayDialogBank (17, twDevice::FT_PRESET_BANK, "Crunch Bank.syx",
+                                                 "Warning!\n\nIf you continue, you will permanently overwrite 128 presets in your TK7.",
+                                                 { "Bank A (Presets 000 - 127)", "Bank B (Presets 128 - 255)" }, bank); },
+          "SEND BANK FILE" },
+        { "tool-dialog-cab", [&] { return sheets.DisplayDialogCabFile (17, twDevice::FT_CAB, "Green 4x12.syx", 1024, { "User" }, 16, choice); },
+          "SEND CAB FILE" },
+        { "tool-dialog-system", [&] { return sheets.DisplayDialogSystem (17, "System 2026.syx"); }, "SEND SYSTEM FILE" },
+        { "tool-dialog-refusal",
+          [&] {
+              sheets.ShowMessage (juce::MessageBoxIconType::InfoIcon,
+                                  "The selected file cannot be sent.\n\nThe file is cut off: its last message is incomplete.");
+              return 1;
+          },
+          "The selected file cannot be sent." },
+        { "tool-dialog-end",
+          [&] {
+              sheets.ShowMessage (juce::MessageBoxIconType::InfoIcon,
+                                  "[[heading]]TRANSFER COMPLETE\n\n{{The file was sent successfully}}\nCrunch Bank.syx");
+              return 1;
+          },
+          "TRANSFER COMPLETE" },
+    };
+    for (const auto& shot : shots)
+    {
+        juce::Rectangle<int> box;
+        juce::String title;
+        juce::Image picture;
+        twSheet::SetPresenter ([&] (twSheet& s) {
+            box = s.GetBox();
+            title = s.GetLines().empty() ? juce::String() : s.GetLines().front().text;
+            picture = tk7test::SaveScreenshot (window, shot.name);
+            return 1;
+        });
+        EXPECT_EQ (shot.ask(), 1) << shot.name;
+        EXPECT_EQ (title, shot.firstLine) << shot.name;
+        // The box sits centred on the window and carries its text and buttons.
+        EXPECT_TRUE (window.getLocalBounds().contains (box)) << shot.name;
+        EXPECT_NEAR (box.getCentreX(), 534, 2) << shot.name;
+        EXPECT_TRUE (tk7test::HasInk (picture, box.reduced (20, 10).withHeight (30))) << shot.name;
+        EXPECT_TRUE (tk7test::HasInk (picture, box.withTop (box.getBottom() - 50).reduced (20, 5))) << shot.name;
+    }
 }
