@@ -88,11 +88,7 @@ TidewellDialog::~TidewellDialog()
         twSendDialogs::Install (nullptr);
     TidewellHost::Unregister (this);
     ClosePanels();
-    if (m_multiFirmwarePanel != nullptr)
-    {
-        removeChildComponent (m_multiFirmwarePanel);
-        m_multiFirmwarePanel = nullptr;
-    }
+    RemoveMultiFirmwarePanel();
     if (m_settings != nullptr)
     {
         m_settings->setValue (ToolSettings::skipListKey, ToolSettings::FormatSkipList (m_skippedFirmware));
@@ -234,35 +230,24 @@ void TidewellDialog::ResetConnection (bool clearDevice)
     m_inputIsHardwareId = m_outputIsHardwareId = false;
 }
 
-void TidewellDialog::SelectInputPort (const juce::String& name)
-{
-    const bool needsInput = m_device == nullptr || m_device->UsesInputPort();
-    const bool needsOutput = m_device == nullptr || m_device->UsesOutputPort();
-    ClearDeviceInfo();
-    m_inputPortName = name;
-    m_inputIsHardwareId = false;
-    if (m_transport == nullptr)
-        return;
-    if (m_transport->isThreadRunning())
-        m_transport->Stop();
-    m_transport->GetPorts().CloseInput();
-    if (name.isNotEmpty() && name != noPortName && m_transport->GetPorts().OpenInputByName (name, false))
-        m_transport->StartTransport (needsInput, needsOutput);
-}
+void TidewellDialog::SelectInputPort (const juce::String& name) { SelectPort (true, name); }
+void TidewellDialog::SelectOutputPort (const juce::String& name) { SelectPort (false, name); }
 
-void TidewellDialog::SelectOutputPort (const juce::String& name)
+void TidewellDialog::SelectPort (bool input, const juce::String& name)
 {
     const bool needsInput = m_device == nullptr || m_device->UsesInputPort();
     const bool needsOutput = m_device == nullptr || m_device->UsesOutputPort();
     ClearDeviceInfo();
-    m_outputPortName = name;
-    m_outputIsHardwareId = false;
+    (input ? m_inputPortName : m_outputPortName) = name;
+    (input ? m_inputIsHardwareId : m_outputIsHardwareId) = false;
     if (m_transport == nullptr)
         return;
     if (m_transport->isThreadRunning())
         m_transport->Stop();
-    m_transport->GetPorts().CloseOutput();
-    if (name.isNotEmpty() && name != noPortName && m_transport->GetPorts().OpenOutputByName (name, false))
+    auto& ports = m_transport->GetPorts();
+    input ? ports.CloseInput() : ports.CloseOutput();
+    if (name.isNotEmpty() && name != noPortName
+        && (input ? ports.OpenInputByName (name, false) : ports.OpenOutputByName (name, false)))
         m_transport->StartTransport (needsInput, needsOutput);
 }
 
@@ -679,13 +664,20 @@ void TidewellDialog::ShowIntakeMessage (juce::MessageBoxIconType icon, const juc
     twSheet::ShowMessageBoxAsync (icon, toolTitle, text, {}, this);
 }
 
+void TidewellDialog::RemoveMultiFirmwarePanel()
+{
+    if (m_multiFirmwarePanel == nullptr)
+        return;
+    removeChildComponent (m_multiFirmwarePanel);
+    m_multiFirmwarePanel = nullptr;
+    repaint();
+}
+
 void TidewellDialog::panelOkay()
 {
     if (m_multiFirmwarePanel != nullptr && m_firmwarePanel == nullptr)
     {
-        removeChildComponent (m_multiFirmwarePanel);
-        m_multiFirmwarePanel = nullptr;
-        repaint();
+        RemoveMultiFirmwarePanel();
         return;
     }
     ClosePanels();
@@ -698,12 +690,7 @@ void TidewellDialog::panelCancel()
         ClosePanels();
         return;
     }
-    if (m_multiFirmwarePanel != nullptr)
-    {
-        removeChildComponent (m_multiFirmwarePanel);
-        m_multiFirmwarePanel = nullptr;
-        repaint();
-    }
+    RemoveMultiFirmwarePanel();
 }
 
 void TidewellDialog::panelSendData (const juce::MemoryBlock& data)
@@ -725,22 +712,14 @@ void TidewellDialog::panelCancelTransfer()
 void TidewellDialog::panelSendMode()
 {
     ClosePanels();
-    if (m_multiFirmwarePanel != nullptr)
-    {
-        removeChildComponent (m_multiFirmwarePanel);
-        m_multiFirmwarePanel = nullptr;
-    }
+    RemoveMultiFirmwarePanel();
     SetSendMode (true);
 }
 
 void TidewellDialog::panelReceiveMode()
 {
     ClosePanels();
-    if (m_multiFirmwarePanel != nullptr)
-    {
-        removeChildComponent (m_multiFirmwarePanel);
-        m_multiFirmwarePanel = nullptr;
-    }
+    RemoveMultiFirmwarePanel();
     if (m_sendMode && m_device != nullptr && ! m_device->UsesInputPort())
         ResetConnection (true);
     m_sendMode = false;

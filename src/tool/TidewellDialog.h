@@ -260,6 +260,8 @@ private:
     void CopyChoice (int index);
     void BindDevice (juce::uint8 model);
     bool OpenLaunchPort (bool input, const juce::String& hardwareId);
+    void SelectPort (bool input, const juce::String& name);
+    void RemoveMultiFirmwarePanel();
     void BuildSkinWidget (SkinManager* skin, const juce::XmlElement& widget);
     void Browse();
     void ShowFileOrFolder();

@@ -1,75 +1,16 @@
 #include "tool/ToolZipIntake.h"
 
-#include <juce_cryptography/juce_cryptography.h>
+#include "tool/twFirmwareArchive.h"
 
-#include <array>
-#include <map>
+#include <juce_cryptography/juce_cryptography.h>
+#include <algorithm>
 
 namespace
 {
-constexpr juce::uint32 endOfDirectorySignature = 0x06054b50;
-constexpr juce::uint32 directoryEntrySignature = 0x02014b50;
-constexpr size_t endOfDirectorySize = 22;
-constexpr size_t directoryEntrySize = 46;
-constexpr size_t maxZipCommentSize = 0xFFFF;
-constexpr int sha256HexLength = 64;
-
-juce::uint32 Read32 (const juce::uint8* p) { return (juce::uint32) p[0] | (juce::uint32) p[1] << 8 | (juce::uint32) p[2] << 16 | (juce::uint32) p[3] << 24; }
-juce::uint32 Read16 (const juce::uint8* p) { return (juce::uint32) p[0] | (juce::uint32) p[1] << 8; }
-
-/** Entry name (as stored) to the CRC-32 the archive's directory gives it. */
-std::map<juce::String, juce::uint32> ReadDirectoryCrcs (const juce::uint8* b, size_t size)
-{
-    std::map<juce::String, juce::uint32> crcs;
-    if (size < endOfDirectorySize)
-        return crcs;
-    const size_t lowest = size > endOfDirectorySize + maxZipCommentSize ? size - endOfDirectorySize - maxZipCommentSize : 0;
-    for (size_t at = size - endOfDirectorySize + 1; at-- > lowest;)
-    {
-        if (Read32 (b + at) != endOfDirectorySignature)
-            continue;
-        const size_t entries = Read16 (b + at + 10);
-        size_t pos = Read32 (b + at + 16);
-        for (size_t i = 0; i < entries && pos + directoryEntrySize <= size && Read32 (b + pos) == directoryEntrySignature; ++i)
-        {
-            const size_t nameLength = Read16 (b + pos + 28);
-            const size_t extra = Read16 (b + pos + 30) + Read16 (b + pos + 32);
-            if (pos + directoryEntrySize + nameLength > size)
-                break;
-            const juce::String name (juce::CharPointer_UTF8 ((const char*) b + pos + directoryEntrySize),
-                                     juce::CharPointer_UTF8 ((const char*) b + pos + directoryEntrySize + nameLength));
-            crcs.emplace (name, Read32 (b + pos + 16));
-            pos += directoryEntrySize + nameLength + extra;
-        }
-        break;
-    }
-    return crcs;
-}
-
 juce::String FullName (const juce::ZipFile::ZipEntry& e) { return e.filename.replaceCharacter ('\\', '/'); }
 juce::String FileName (const juce::ZipFile::ZipEntry& e) { return FullName (e).fromLastOccurrenceOf ("/", false, false); }
 bool InMacFolder (const juce::String& full) { return full.startsWithIgnoreCase ("__MACOSX/"); }
 } // namespace
-
-juce::uint32 ComputeZipCrc32 (const void* bytes, size_t size) noexcept
-{
-    static const auto table = [] {
-        std::array<juce::uint32, 256> t {};
-        for (juce::uint32 i = 0; i < 256; ++i)
-        {
-            juce::uint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    juce::uint32 crc = 0xFFFFFFFFu;
-    const auto* p = static_cast<const juce::uint8*> (bytes);
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
 {
@@ -115,9 +56,11 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
         out.data.reset();
         return false;
     }
-    const auto crcs = ReadDirectoryCrcs (static_cast<const juce::uint8*> (bytes), size);
-    const auto crc = crcs.find (syx->filename);
-    if (crc == crcs.end() || crc->second != ComputeZipCrc32 (out.data.getData(), out.data.getSize()))
+    // The framework's reader does not check an entry's CRC-32: the directory's is compared here.
+    std::vector<twFirmwareArchive::Entry> directory;
+    twFirmwareArchive::ReadCentralDirectory (bytes, size, directory);
+    const auto crc = std::find_if (directory.begin(), directory.end(), [&] (const auto& e) { return e.name == syx->filename; });
+    if (crc == directory.end() || crc->crc != twFirmwareArchive::Crc32 (out.data.getData(), out.data.getSize()))
     {
         out.error = "The .syx file in the zip file is corrupt (its CRC-32 does not match):\n" + out.syxName;
         out.data.reset();
@@ -144,13 +87,7 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
     juce::String text;
     if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (*digest)); in != nullptr)
         text = in->readEntireStreamAsString();
-    juce::String expected;
-    for (const auto& token : juce::StringArray::fromTokens (text, " \t\r\n=*()", ""))
-        if (token.length() == sha256HexLength && token.containsOnly ("0123456789abcdefABCDEF"))
-        {
-            expected = token;
-            break;
-        }
+    const auto expected = twFirmwareArchive::FindDigest (text);
     const auto digestName = FileName (*digest);
     if (expected.isEmpty())
     {

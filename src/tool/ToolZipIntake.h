@@ -14,6 +14,3 @@ struct TOOL_ZIP_INTAKE
 /** Reads the zip's bytes. True when the .syx was extracted whole and matched
     its CRC-32 and digest; otherwise `out.error` names the fault. */
 bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out);
-
-/** The CRC-32 (IEEE 802.3) of the bytes, as zip archives carry it. */
-juce::uint32 ComputeZipCrc32 (const void* bytes, size_t size) noexcept;

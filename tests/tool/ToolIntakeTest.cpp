@@ -87,7 +87,6 @@ TEST (ToolZipIntake, ADamagedEntryIsRefusedByItsCrc)
     TOOL_ZIP_INTAKE intake;
     EXPECT_FALSE (ReadToolZip (zip.getData(), zip.getSize(), intake));
     EXPECT_EQ (intake.error, "The .syx file in the zip file is corrupt (its CRC-32 does not match):\nx.syx");
-    EXPECT_EQ (ComputeZipCrc32 ("123456789", 9), 0xCBF43926u); // the standard check value
 }
 
 TEST (ToolSettings, SkipListReadAndWritten)
