@@ -340,8 +340,20 @@ void TidewellDialog::Poll()
         const bool needsInput = m_device != nullptr && m_device->UsesInputPort();
         const bool needsOutput = m_device != nullptr && m_device->UsesOutputPort();
 
-        RefreshControls (inputOpen, outputOpen, needsInput, needsOutput);
-        RefreshProgress();
+        const CONTROL_STATE shown { inputOpen, outputOpen, needsInput, needsOutput, m_busy, m_sendMode, IsPanelShown(),
+                                    m_device != nullptr && m_selectedModelId != kNoDeviceModelId, m_identityMatched,
+                                    ! m_fileData.isEmpty(), m_fileFromDownload, m_fileDragOver, m_awaitingRestart,
+                                    m_firmwarePanel != nullptr, (int) m_fileKind, m_selectedModelId, m_fileName,
+                                    m_unitFirmwareText, m_receiveFolder, m_deviceName };
+        // While a transfer runs its progress moves; otherwise the controls
+        // change only with the state they show (the eyes blink on traffic).
+        if (m_busy || ! m_controlsShown || ! (shown == m_shownState) || svgBotEyes != nullptr)
+        {
+            RefreshControls (inputOpen, outputOpen, needsInput, needsOutput);
+            RefreshProgress();
+            m_shownState = shown;
+            m_controlsShown = true;
+        }
 
         const bool ready = running && (! needsInput || inputOpen) && (! needsOutput || outputOpen);
         m_connected = ready;
@@ -454,8 +466,10 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     };
     SetEnabled (ddInput.get(), false);
     SetEnabled (ddOutput.get(), false);
-    SetMaster (ddInput.get(), portText (true, needsInput, inputOpen));
-    SetMaster (ddOutput.get(), portText (false, needsOutput, outputOpen));
+    if (ddInput != nullptr)
+        SetMaster (ddInput.get(), portText (true, needsInput, inputOpen));
+    if (ddOutput != nullptr)
+        SetMaster (ddOutput.get(), portText (false, needsOutput, outputOpen));
 
     SetVisible (checkConnected.get(), ! panel && chosen);
     if (labelConnected != nullptr)
@@ -544,6 +558,8 @@ void TidewellDialog::SendModeStep (juce::uint32 now, bool ready)
 {
     auto& sender = m_transport->GetMultiMsgSender();
     const int state = sender.GetState();
+    if (state == MULTIMSG_IDLE && ! m_awaitingRestart && ! m_busy && ! m_sendPostMessage)
+        return; // nothing ran, nothing to report: the idle tick stays short
     bool shown = false;
     if (IsMultiMsgBusy (state))
     {

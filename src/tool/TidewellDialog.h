@@ -272,6 +272,30 @@ private:
     void WriteSetting (const char* key, const juce::String& value);
 
     bool m_inPoll = false;
+
+    /** What the controls show is a function of this; an idle tick that finds
+        it unchanged touches no control. */
+    struct CONTROL_STATE
+    {
+        bool inputOpen = false, outputOpen = false, needsInput = false, needsOutput = false, busy = false,
+             sendMode = false, panel = false, chosen = false, identityMatched = false, fileLoaded = false,
+             fileFromDownload = false, dragOver = false, awaitingRestart = false, firmwarePanel = false;
+        int fileKind = 0;
+        juce::uint8 model = 0;
+        juce::String fileName, firmwareText, receiveFolder, deviceName;
+        bool operator== (const CONTROL_STATE& o) const
+        {
+            return inputOpen == o.inputOpen && outputOpen == o.outputOpen && needsInput == o.needsInput
+                   && needsOutput == o.needsOutput && busy == o.busy && sendMode == o.sendMode && panel == o.panel
+                   && chosen == o.chosen && identityMatched == o.identityMatched && fileLoaded == o.fileLoaded
+                   && fileFromDownload == o.fileFromDownload && dragOver == o.dragOver
+                   && awaitingRestart == o.awaitingRestart && firmwarePanel == o.firmwarePanel && fileKind == o.fileKind
+                   && model == o.model && fileName == o.fileName && firmwareText == o.firmwareText
+                   && receiveFolder == o.receiveFolder && deviceName == o.deviceName;
+        }
+    };
+    CONTROL_STATE m_shownState;
+    bool m_controlsShown = false;
     twSendSheets m_sendSheets;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TidewellDialog)

@@ -115,3 +115,21 @@ TEST_F (ToolPictures, ReceiveModeAndTheDropHighlight)
     EXPECT_GT (tk7test::ShareNear (picture, { 260, 268, 540, 2 }, juce::Colour (0xff7e90f9), 40), 0.3f);
     window->fileDragExit ({});
 }
+
+TEST_F (ToolPictures, AnIdleTickRepaintsNothing)
+{
+    window->setVisible (true); // repaints of a hidden window are never recorded
+    window->Poll();
+    auto* recorder = new tooltest::RepaintRecorder();
+    window->setCachedComponentImage (recorder); // the window owns it from here
+    window->Poll();
+    recorder->Clear(); // installing it invalidates everything once
+    for (int i = 0; i < 5; ++i)
+        window->Poll();
+    EXPECT_TRUE (recorder->Nothing()) << recorder->area.toString();
+    // A change of what the window shows does repaint.
+    window->SetSendMode (false);
+    window->Poll();
+    EXPECT_FALSE (recorder->Nothing());
+    window->setCachedComponentImage (nullptr);
+}
