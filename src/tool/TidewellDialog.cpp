@@ -448,7 +448,7 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     // Step 2's title follows the mode; step 1 stays the set-up.
     SetLabel (labelDescription2.get(), m_sendMode ? "CHOOSE A FILE TO SEND" : "CHOOSE WHERE TO SAVE FILES");
     SetLabel (labelDescription3.get(), m_sendMode ? "SEND THE FILE" : "RECEIVE FILES");
-    SetEnabled (ddDevice.get(), ! busy);
+    SetDropDownEnabled (ddDevice.get(), ! busy);
     if (! chosen)
         SetMaster (ddDevice.get(), "Select Device");
 
@@ -464,8 +464,8 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
         input ? m_transport->GetInputPortName (false, name) : m_transport->GetOutputPortName (false, name);
         return name;
     };
-    SetEnabled (ddInput.get(), false);
-    SetEnabled (ddOutput.get(), false);
+    SetDropDownEnabled (ddInput.get(), false);
+    SetDropDownEnabled (ddOutput.get(), false);
     if (ddInput != nullptr)
         SetMaster (ddInput.get(), portText (true, needsInput, inputOpen));
     if (ddOutput != nullptr)
@@ -516,6 +516,21 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     SetVisible (labelBufDelayValue.get(), delayShown);
     SetVisible (sliderBufDelay.get(), delayShown);
     SetEnabled (sliderBufDelay.get(), outputOpen && ! busy);
+}
+
+void TidewellDialog::SetDropDownEnabled (RectTextButton* dropDown, bool enabled)
+{
+    if (dropDown == nullptr)
+        return;
+    auto [entry, added] = m_dropDownTextColours.try_emplace (dropDown, dropDown->m_masterLabel.colour);
+    const auto colour = enabled ? entry->second : m_disabledTextColour;
+    if (dropDown->isEnabled() != enabled)
+        dropDown->setEnabled (enabled);
+    if (dropDown->m_masterLabel.colour != colour)
+    {
+        dropDown->m_masterLabel.colour = colour;
+        dropDown->repaint();
+    }
 }
 
 void TidewellDialog::RefreshProgress()

@@ -262,6 +262,9 @@ private:
     bool OpenLaunchPort (bool input, const juce::String& hardwareId);
     void SelectPort (bool input, const juce::String& name);
     void RemoveMultiFirmwarePanel();
+    /** Enables a drop-down and shows its text in the skin's disabled colour while disabled. */
+    void SetDropDownEnabled (RectTextButton* dropDown, bool enabled);
+    std::map<RectTextButton*, juce::Colour> m_dropDownTextColours; // each one's enabled text colour
     void BuildSkinWidget (SkinManager* skin, const juce::XmlElement& widget);
     void Browse();
     void ShowFileOrFolder();

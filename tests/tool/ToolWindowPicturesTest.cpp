@@ -80,6 +80,10 @@ TEST_F (ToolPictures, SendModeWithALoadedFile)
     ASSERT_NE (window->editorDirectory, nullptr);
     EXPECT_EQ (window->editorDirectory->getText(), "Crunch Bank.syx");
     EXPECT_TRUE (tk7test::HasInk (picture, { 392, 322, 200, 18 }));
+    // The port drop-downs stay disabled, their text in the skin's disabled colour.
+    EXPECT_FALSE (window->ddInput->isEnabled());
+    EXPECT_EQ (window->ddInput->m_masterLabel.colour, juce::Colour (0xff8c8c8c));
+    EXPECT_EQ (window->ddDevice->m_masterLabel.colour, juce::Colours::white);
     // The progress field's dark well, Begin enabled, Cancel not.
     EXPECT_GT (tk7test::ShareNear (picture, { 400, 436, 280, 14 }, juce::Colour (0xff0c0c0c), 10), 0.8f);
     ASSERT_NE (window->btnBegin, nullptr);
