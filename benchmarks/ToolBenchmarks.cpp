@@ -1,157 +1,148 @@
-// The firmware tool against the simulated unit on a pseudo-terminal. A preset
-// bank sent through the tool (confirmation, renumbering, the poll watching the
-// sender) should cost at most 1.1 times the same stream through the sender's
-// TryLoadAndStart; an idle poll tick should repaint nothing and cost at most
-// twice reading the transport's state alone.
-#include "link/PresetDump.h"
-#include "link/SysExMultiMsgTimer.h"
-#include "sim/PtyUnit.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twSendDialogs.h"
-#include "support/RecordingDialogs.h"
+// The tool's message sheet and multi-file panel against their targets, each
+// measured beside its yardstick in the same run: laying out and painting a
+// sheet of a 2,000-word message against the framework's text layout of the
+// same words at the same width and font (at most 1.5 times), and an idle
+// per-tick update of a ten-row panel against one paint of it (under 1 %).
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+#include "tool/TidewellHost.h"
+#include "tool/twMultiFirmwarePanel.h"
+#include "tool/twSheet.h"
 
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
+
+#include <chrono>
 
 namespace
 {
-struct BankDialogs : twSendDialogs
-{
-    BankDialogs() { Install (this); }
-    ~BankDialogs() override { Install (nullptr); }
-    int DisplayDialogBank (juce::uint8, twDevice::FILE_TYPE, const juce::String&, const juce::String&,
-                           const juce::StringArray&, int& bank) override { bank = 1; return 1; }
-    int DisplayDialogCabFile (juce::uint8, twDevice::FILE_TYPE, const juce::String&, int, const juce::StringArray&, int,
-                              twDevice::DLG_CAB_DATA&) override { return 0; }
-    int DisplayDialogSystem (juce::uint8, const juce::String&) override { return 0; }
-    void ShowMessage (juce::MessageBoxIconType, const juce::String&) override {}
-};
+using tk7bench::EnsureFramework;
+using Clock = std::chrono::steady_clock;
 
-/** The unit on a terminal and a transport connected to it. */
-struct PtyLink
+SkinManager& ToolSkin()
 {
-    PtyLink()
+    static SkinManager* skin = []
     {
-        ::setenv ("TK7_EXTRA_SERIAL_PORTS", path.getFullPathName().toRawUTF8(), 1);
-        transport.RefreshDeviceLists (true, false);
-        connected = transport.ConnectByNames (path.getFullPathName(), path.getFullPathName(), false);
-    }
-    ~PtyLink() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
-
-    juce::File path = tk7bench::TempPath ("tk7-bench-tool");
-    tk7sim::SimulatedUnit unit;
-    tk7sim::PtyUnit endpoint { unit, path.getFullPathName() };
-    MidiProcessing transport;
-    bool connected = false;
-};
-
-/** A bank of 16 presets of 600 words each. */
-juce::MemoryBlock BankStream()
-{
-    juce::MemoryBlock data (600 * 2, true), stream;
-    for (int p = 0; p < 16; ++p)
-        BuildPresetDumpStream (stream, 0, p, data, kTK7ModelId);
-    return stream;
+        auto* s = new SkinManager();
+        if (auto archive = ResourceArchive::OpenToolArchive())
+            ResourceArchive::LoadSkin (s, *archive);
+        return s;
+    }();
+    return *skin;
 }
 
-void RunUntil (const std::function<bool()>& done)
+juce::String Words (int count)
 {
-    const auto end = juce::Time::getMillisecondCounter() + 30000;
-    while (! done() && (int) (juce::Time::getMillisecondCounter() - end) < 0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    static const char* words[] = { "the", "unit", "firmware", "preset", "bank", "**Warning:**", "{{sent}}", "cabinet",
+                                   "installation", "a", "transfer", "of", "messages", "acknowledged", "backup" };
+    juce::String text;
+    for (int i = 0; i < count; ++i)
+        text << (i > 0 ? " " : "") << words[i % 15];
+    return text;
 }
 
-struct ToolOnLink
+double Ms (Clock::duration d)
 {
-    explicit ToolOnLink (PtyLink& l) : link (l), window (&l.transport, nullptr, temp.getChildFile ("Tidewell.settings"))
-    {
-        temp.createDirectory();
-        window.m_deviceList.add (&device);
-        window.m_deviceChoices.addArray (device.GetDeviceChoices());
-        window.m_editorInputName = window.m_editorOutputName = link.path.getFullPathName();
-        window.SelectDeviceByHardwareId (kTK7ModelId, "n/a", "n/a", false);
-        RunUntil ([this] { return window.m_identityMatched && window.m_systemInfoValid; });
-    }
-    ~ToolOnLink() { temp.deleteRecursively(); }
+    return std::chrono::duration<double, std::milli> (d).count();
+}
 
-    PtyLink& link;
-    juce::File temp = tk7bench::TempPath ("tk7-bench-tool-settings");
-    TK7Device device;
-    TidewellDialog window;
-};
+void BM_SheetOfALongMessageAgainstTextLayout (benchmark::State& state)
+{
+    EnsureFramework();
+    juce::Component window;
+    window.setSize (850, 538);
+    TidewellHost::Register (&window, &ToolSkin());
+
+    const auto message = Words (2000);
+    const auto plain = message.replace ("**", "").replace ("{{", "").replace ("}}", "");
+    // Both draw into the tool window's area; the text starts where the sheet's does.
+    juce::Image canvas (juce::Image::ARGB, 850, 538, true);
+    double sheetMs = 0, layoutMs = 0;
+    float textTop = 0.0f;
+
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        {
+            twSheet sheet;
+            sheet.AddHighlightLine (message, false);
+            sheet.setBounds (0, 0, 850, 538);
+            sheet.LayOutLines();
+            textTop = (float) (sheet.GetBox().getY() + sheet.GetLines()[0].y);
+            juce::Graphics g (canvas);
+            sheet.paintEntireComponent (g, false);
+        }
+        sheetMs += Ms (Clock::now() - start);
+
+        start = Clock::now();
+        {
+            twSheet fonts; // the same typeface the sheet draws in
+            juce::AttributedString text;
+            text.append (plain, fonts.GetFont (0, twSheet::kTextFontHeight), juce::Colour (twSheet::kGreyColour));
+            juce::TextLayout layout;
+            layout.createLayout (text, (float) twSheet::kWrapWidth);
+            juce::Graphics g (canvas);
+            layout.draw (g, { 358.0f, textTop, (float) twSheet::kWrapWidth, layout.getHeight() });
+        }
+        layoutMs += Ms (Clock::now() - start);
+        benchmark::DoNotOptimize (canvas.getPixelAt (400, 10));
+    }
+    const auto n = (double) state.iterations();
+    state.counters["sheet_ms"] = sheetMs / n;
+    state.counters["text_layout_ms"] = layoutMs / n;
+    state.counters["sheet_per_layout"] = sheetMs / layoutMs; // target: at most 1.5
+    TidewellHost::Unregister (&window);
+}
+BENCHMARK (BM_SheetOfALongMessageAgainstTextLayout)->Unit (benchmark::kMillisecond);
+
+void BM_IdleUpdateOfTenRowsAgainstOnePaint (benchmark::State& state)
+{
+    EnsureFramework();
+    juce::Component window;
+    window.setSize (850, 538);
+    TidewellHost::Register (&window, &ToolSkin());
+
+    FIRMWARE_RELEASE_INFO release;
+    release.modelId = 17;
+    release.productName = "TK7";
+    release.major = 2;
+    release.minor = 10;
+    for (int i = 0; i < 10; ++i)
+        release.zipAssets.push_back ({ "TK7/part" + juce::String (i) + ".syx", "Part " + juce::String (i) + " 1.0",
+                                       "A part.", {} });
+    DEVICE_INFO unit;
+    unit.modelId = 17;
+    twMultiFirmwarePanel panel;
+    panel.InitializeSkin (&ToolSkin());
+    panel.Fill (nullptr, {}, release, unit);
+    window.addAndMakeVisible (panel);
+    panel.UpdateState (true, false, false);
+
+    juce::Image canvas (juce::Image::ARGB, 610, 502, true);
+    double updateMs = 0, paintMs = 0;
+    constexpr int kUpdatesPerPaint = 100;
+    for (auto _ : state)
+    {
+        auto start = Clock::now();
+        for (int i = 0; i < kUpdatesPerPaint; ++i)
+            panel.UpdateState (true, false, false);
+        updateMs += Ms (Clock::now() - start) / kUpdatesPerPaint;
+
+        start = Clock::now();
+        {
+            juce::Graphics g (canvas);
+            panel.paintEntireComponent (g, false);
+        }
+        paintMs += Ms (Clock::now() - start);
+        benchmark::DoNotOptimize (canvas.getPixelAt (10, 10));
+    }
+    const auto n = (double) state.iterations();
+    state.counters["update_ms"] = updateMs / n;
+    state.counters["paint_ms"] = paintMs / n;
+    state.counters["update_per_paint_percent"] = 100.0 * updateMs / paintMs; // target: under 1
+    window.removeAllChildren();
+    TidewellHost::Unregister (&window);
+}
+BENCHMARK (BM_IdleUpdateOfTenRowsAgainstOnePaint)->Unit (benchmark::kMillisecond);
 } // namespace
-
-static void BM_BankThroughTheTool (benchmark::State& state)
-{
-    juce::MessageManager::getInstance();
-    BankDialogs dialogs;
-    tk7test::RecordingDialogs ends; // the end sheets are recorded, not shown
-    PtyLink link;
-    if (! link.connected)
-        return state.SkipWithError ("cannot connect");
-    ToolOnLink tool (link);
-    const auto bank = BankStream();
-    tool.window.SetFileData (bank, "/bank.syx", false);
-    for (auto _ : state)
-    {
-        // Timed from Begin to the stream's end; the poll's report of it (up to
-        // one 100 ms tick later, by design) is left out of the time.
-        tool.window.BeginTransfer();
-        RunUntil ([&] { return ! IsMultiMsgBusy (link.transport.GetMultiMsgSender().GetState()); });
-        state.PauseTiming();
-        RunUntil ([&] { return link.transport.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! tool.window.m_busy; });
-        tool.window.m_resultPending = false;
-        state.ResumeTiming();
-    }
-}
-BENCHMARK (BM_BankThroughTheTool)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
-
-static void BM_BankThroughTheSender (benchmark::State& state)
-{
-    juce::MessageManager::getInstance();
-    PtyLink link;
-    if (! link.connected)
-        return state.SkipWithError ("cannot connect");
-    const auto bank = BankStream();
-    auto& sender = link.transport.GetMultiMsgSender();
-    for (auto _ : state)
-    {
-        auto sent = sender.TryLoadAndStart (bank.getData(), bank.getSize(), kTK7ModelId, 1);
-        RunUntil ([&] { return sent == nullptr || sent->HasEnded(); });
-        if (sent == nullptr || sent->GetState() != MULTIMSG_FINISHED)
-            return state.SkipWithError ("stream not finished");
-    }
-}
-BENCHMARK (BM_BankThroughTheSender)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
-
-static void BM_IdleToolTick (benchmark::State& state)
-{
-    juce::MessageManager::getInstance();
-    PtyLink link;
-    if (! link.connected)
-        return state.SkipWithError ("cannot connect");
-    ToolOnLink tool (link);
-    tool.window.stopTimer();
-    for (auto _ : state)
-        tool.window.Poll();
-}
-BENCHMARK (BM_IdleToolTick);
-
-static void BM_TransportStateAlone (benchmark::State& state)
-{
-    juce::MessageManager::getInstance();
-    PtyLink link;
-    if (! link.connected)
-        return state.SkipWithError ("cannot connect");
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize (link.transport.IsInputOpen());
-        benchmark::DoNotOptimize (link.transport.IsOutputOpen());
-        benchmark::DoNotOptimize (link.transport.isThreadRunning());
-        benchmark::DoNotOptimize (link.transport.GetMultiMsgSender().GetState());
-    }
-}
-BENCHMARK (BM_TransportStateAlone);

@@ -176,7 +176,10 @@ void twMultiFirmwarePanel::Fill (SysExMultiMsgTimer* transport, const juce::Memo
     m_sendProgress = nullptr;
     if (transport != nullptr)
         m_sendProgress = [transport] { return transport->GetProgress(); };
-    m_archive = archive;
+    if (archive.isEmpty())
+        m_archive.reset(); // the framework's copy of an empty block passes a null pointer on
+    else
+        m_archive = archive;
     m_release = release;
     m_unit = unit;
     m_currentIndex = -1;

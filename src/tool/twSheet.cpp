@@ -4,6 +4,7 @@
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "tool/TidewellHost.h"
+#include "tool/twPanel.h"
 #include "tool/twSkinnedButtons.h"
 
 #include <cmath>
@@ -40,20 +41,12 @@ int Gap (int previous, int current)
     return 10;
 }
 
-juce::Typeface::Ptr FontOfSection (const char* attribute)
-{
-    auto* skin = TidewellHost::GetSkin();
-    auto* fonts = TidewellHost::FindSection ("FontsSkin");
-    if (skin == nullptr || fonts == nullptr)
-        return {};
-    return skin->GetFont (fonts->getStringAttribute (attribute));
-}
 } // namespace
 
 twSheet::twSheet()
 {
-    m_typefaces[0] = FontOfSection ("regular");
-    m_typefaces[1] = FontOfSection ("bold");
+    m_typefaces[0] = twPanelStyle::SkinTypeface ("regular");
+    m_typefaces[1] = twPanelStyle::SkinTypeface ("bold");
     setOpaque (false);
     setWantsKeyboardFocus (true);
 }
@@ -70,10 +63,7 @@ twSheet::~twSheet()
 
 juce::Font twSheet::GetFont (int typefaceIndex, float height) const
 {
-    const auto& typeface = m_typefaces[typefaceIndex == 1 ? 1 : 0];
-    if (typeface == nullptr)
-        return juce::Font (height);
-    return juce::Font (typeface).withHeight (height);
+    return twPanelStyle::FontOf (m_typefaces[typefaceIndex == 1 ? 1 : 0], height);
 }
 
 //==============================================================================
@@ -320,12 +310,19 @@ void twSheet::LayOutLines()
 //==============================================================================
 void twSheet::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0x8C000000));
-
     const auto box = GetBox().toFloat();
+    {
+        // The box covers its part of the dimming, so that part is not filled twice.
+        juce::Graphics::ScopedSaveState outside (g);
+        g.excludeClipRegion (GetBox().reduced (10));
+        g.fillAll (juce::Colour (0x8C000000));
+    }
+
     juce::Path outline;
     outline.addRoundedRectangle (box, 10.0f);
-    juce::DropShadow (juce::Colour (0xB2000000), 32, { 0, 10 }).drawForPath (g, outline);
+    // The shadow of the box's rectangle: drawn from gradients, its cost does
+    // not grow with the box as a blurred picture of the outline's would.
+    juce::DropShadow (juce::Colour (0xB2000000), 32, { 0, 10 }).drawForRectangle (g, GetBox());
     g.setColour (juce::Colour (0xFF262626));
     g.fillPath (outline);
     g.setColour (juce::Colour (0xFF3A3A3A));
@@ -336,6 +333,14 @@ void twSheet::paint (juce::Graphics& g)
     const auto bold = GetFont (1, kTextFontHeight);
     const auto title = GetFont (1, kTitleFontHeight);
     const int right = m_boxX + kTextRight;
+    const auto clip = g.getClipBounds();
+    std::vector<std::pair<juce::uint32, juce::GlyphArrangement>> runs;
+    const auto ArrangementFor = [&runs] (juce::uint32 colour) -> juce::GlyphArrangement& {
+        for (auto& [c, arrangement] : runs)
+            if (c == colour)
+                return arrangement;
+        return runs.emplace_back (colour, juce::GlyphArrangement()).second;
+    };
 
     for (const auto& line : m_lines)
     {
@@ -364,29 +369,45 @@ void twSheet::paint (juce::Graphics& g)
         int rowTop = top;
         for (const auto& row : line.rows)
         {
+            if (rowTop + rowHeight <= clip.getY() || rowTop >= clip.getBottom())
+            {
+                rowTop += rowHeight; // out of sight: nothing to place or draw
+                continue;
+            }
             for (const auto& run : row)
             {
-                if (line.kind == SHEET_TEXT_LINE::kTitle)
-                {
-                    g.setFont (title);
-                    g.setColour (juce::Colour (line.colour));
-                }
-                else if (run.bold != 0)
-                {
-                    g.setFont (bold);
-                    g.setColour (juce::Colour (kActionColour));
-                }
-                else
-                {
-                    g.setFont (regular);
-                    g.setColour (juce::Colour (run.highlight != 0 ? kHighlightColour : line.colour));
-                }
+                const bool isTitle = line.kind == SHEET_TEXT_LINE::kTitle;
+                const auto& font = isTitle ? title : run.bold != 0 ? bold : regular;
+                const auto colour = isTitle           ? line.colour
+                                    : run.bold != 0      ? kActionColour
+                                    : run.highlight != 0 ? kHighlightColour
+                                                         : line.colour;
                 const int x = originX + run.x;
-                g.drawText (run.text, x, rowTop, juce::jmax (0, right - x), rowHeight, juce::Justification::centredLeft,
-                            true);
+                // Runs that fit need no cutting: they join one arrangement per
+                // colour, drawn in one go below; one that overflows the right
+                // margin is taken out again and drawn cut with an ellipsis.
+                auto& arrangement = ArrangementFor (colour);
+                const int first = arrangement.getNumGlyphs();
+                const float baseline = (float) rowTop + ((float) rowHeight - font.getHeight()) * 0.5f + font.getAscent();
+                arrangement.addLineOfText (font, run.text, (float) x, baseline);
+                const int added = arrangement.getNumGlyphs() - first;
+                if (added > 0 && arrangement.getGlyph (first + added - 1).getRight() > (float) right)
+                {
+                    arrangement.removeRangeOfGlyphs (first, added);
+                    g.setFont (font);
+                    g.setColour (juce::Colour (colour));
+                    g.drawText (run.text, x, rowTop, juce::jmax (0, right - x), rowHeight,
+                                juce::Justification::centredLeft, true);
+                }
             }
             rowTop += rowHeight;
         }
+    }
+
+    for (auto& [colour, arrangement] : runs)
+    {
+        g.setColour (juce::Colour (colour));
+        arrangement.draw (g);
     }
 }
 

@@ -333,11 +333,43 @@ TEST_F (Fixture, ControlGalleryInTheToolsLook)
                                                               "clrBtnFace=\"ff333333\" fontColor=\"ffd2d2d2\"").get());
     toggle->setToggleState (true, juce::dontSendNotification);
 
+    // An open port menu and a tooltip, as the look draws them.
+    struct MenuPicture : juce::Component
+    {
+        explicit MenuPicture (TidewellLookAndFeel& l) : look (l) {}
+        void paint (juce::Graphics& g) override
+        {
+            look.drawPopupMenuBackground (g, getWidth(), getHeight());
+            int y = 4;
+            const auto item = [&] (const juce::String& text, bool separator, bool active, bool highlighted, bool ticked) {
+                const int h = separator ? 9 : 22;
+                look.drawPopupMenuItem (g, { 4, y, getWidth() - 8, h }, separator, active, highlighted, ticked, false, text,
+                                        {}, nullptr, nullptr);
+                y += h;
+            };
+            look.drawPopupMenuSectionHeader (g, { 4, y, getWidth() - 8, 22 }, "INPUT PORTS");
+            y += 22;
+            item ("TK7 USB", false, true, false, true);
+            item ("Serial port 1", false, true, true, false);
+            item ({}, true, true, false, false);
+            item ("Legacy device", false, false, false, false);
+        }
+        TidewellLookAndFeel& look;
+    } menu (*look);
+    struct TipPicture : juce::Component
+    {
+        explicit TipPicture (TidewellLookAndFeel& l) : look (l) {}
+        void paint (juce::Graphics& g) override { look.drawTooltip (g, "Cancel the current transmission.", getWidth(), getHeight()); }
+        TidewellLookAndFeel& look;
+    } tip (*look);
+    const auto tipBounds = look->getTooltipBounds ("Cancel the current transmission.", { 400, 240 }, gallery.getLocalBounds());
+
     const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> placed = {
         { &check, { 40, 40, 300, 22 } },        { &radioA, { 40, 72, 200, 22 } },      { &radioB, { 40, 100, 200, 22 } },
         { &disabledCheck, { 40, 128, 300, 22 } }, { &combo, { 40, 170, 243, 26 } },   { &disabledCombo, { 40, 206, 243, 26 } },
         { &slider, { 40, 250, 243, 22 } },      { &bar, { 40, 290, 243, 26 } },        { &notes, { 400, 40, 400, 120 } },
         { okay.get(), { 397, 197, 86, 32 } },   { cancel.get(), { 497, 197, 86, 32 } }, { toggle.get(), { 597, 197, 116, 32 } },
+        { &menu, { 400, 300, 220, 105 } },      { &tip, tipBounds },
     };
     for (const auto& [c, b] : placed)
     {
@@ -345,6 +377,7 @@ TEST_F (Fixture, ControlGalleryInTheToolsLook)
         gallery.addAndMakeVisible (c);
     }
 
+    tk7test::Photograph (gallery); // a disabled drop-down takes its faded alpha on its first paint
     auto picture = tk7test::SaveScreenshot (gallery, "tool-look-gallery");
     for (const auto& [c, b] : placed)
         EXPECT_TRUE (tk7test::HasInk (picture, b, 16, 6)) << c->getName();
@@ -356,7 +389,17 @@ TEST_F (Fixture, ControlGalleryInTheToolsLook)
     EXPECT_GT (fill.getGreen(), fill.getRed() + 30);
     EXPECT_NE (picture.getPixelAt (400, 40).getARGB(), 0xff0c0c0cu);
     EXPECT_EQ (picture.getPixelAt (780, 150).getARGB(), 0xff0c0c0cu);
+    // The menu: its dark body, the highlighted row, the tick; the tooltip's black body.
+    EXPECT_GT (tk7test::ShareNear (picture, { 410, 303, 200, 3 }, juce::Colour (0xff0c0c0c), 4), 0.9f);
+    EXPECT_GT (tk7test::ShareNear (picture, { 560, 356, 40, 10 }, juce::Colour (0xff444444), 4), 0.9f);
+    EXPECT_TRUE (tk7test::HasInk (picture, { 416, 330, 14, 18 }, 32, 4));
+    EXPECT_GT (tk7test::ShareNear (picture, tipBounds.reduced (3).withWidth (4), juce::Colours::black, 4), 0.9f);
     // The disabled drop-down is faded into the ground.
     EXPECT_LT (tk7test::MeanColour (picture, { 42, 208, 100, 4 }).getBrightness(), 0.12f);
+    float brightest = 0;
+    for (int x = 50; x < 200; ++x)
+        for (int y = 210; y < 228; ++y)
+            brightest = juce::jmax (brightest, picture.getPixelAt (x, y).getBrightness());
+    EXPECT_LT (brightest, 0.45f); // its text too
     gallery.setLookAndFeel (nullptr);
 }

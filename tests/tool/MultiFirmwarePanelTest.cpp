@@ -398,3 +398,59 @@ TEST_F (MultiFixture, AnIdleTickRepaintsNothing)
     EXPECT_FALSE (recorder->Nothing());
     window.setCachedComponentImage (nullptr);
 }
+
+TEST (MultiFirmwareRows, TheDeviceNameIsTheFamilysShortName)
+{
+    const struct
+    {
+        int model;
+        const char* product;
+        const char* name;
+    } cases[] = { { 6, "Orbis Two L", "Orbis Two" }, { 4, "Treadle Two", "Treadle" }, { 10, "DW4 rev B", "DW4" },
+                  { 17, " TK7 ", "TK7" },            { 17, "", "device" } };
+    for (const auto& c : cases)
+    {
+        FIRMWARE_RELEASE_INFO release;
+        release.modelId = (int16_t) c.model;
+        release.productName = c.product;
+        twMultiFirmwarePanel panel;
+        panel.Fill (nullptr, {}, release, Unit());
+        EXPECT_EQ (panel.GetDeviceName(), juce::String (c.name)) << c.model;
+    }
+}
+
+TEST (FirmwareArchive, BadArchivesReadAsHoldingNothing)
+{
+    const Release release;
+    const auto whole = Zip (release.Files());
+    std::vector<twFirmwareArchive::Entry> entries;
+    ASSERT_TRUE (twFirmwareArchive::ReadCentralDirectory (whole.getData(), whole.getSize(), entries));
+    EXPECT_EQ (entries.size(), 8u);
+    EXPECT_EQ (entries[2].crc, twFirmwareArchive::Crc32 (release.dsp.getData(), release.dsp.getSize()));
+
+    juce::MemoryBlock cut (whole.getData(), whole.getSize() / 2);
+    juce::MemoryBlock pointsOutside = whole;
+    // The end record's directory offset (16 bytes into it) made to point past the data.
+    auto* end = static_cast<juce::uint8*> (pointsOutside.getData()) + pointsOutside.getSize() - 22 + 16;
+    end[3] = 0x7F;
+    static const char noiseText[] = "PK\x05\x06 not a zip at all, only noise";
+    const juce::MemoryBlock noise (noiseText, sizeof (noiseText) - 1);
+    for (const juce::MemoryBlock* bad : std::initializer_list<const juce::MemoryBlock*> { &cut, &pointsOutside, &noise })
+    {
+        EXPECT_FALSE (twFirmwareArchive::ReadCentralDirectory (bad->getData(), bad->getSize(), entries));
+        EXPECT_TRUE (entries.empty());
+        juce::MemoryBlock out ("x", 1);
+        EXPECT_EQ (twFirmwareArchive::ExtractChecked (*bad, "TK7/dsp.syx", out), juce::String (twFirmwareArchive::kNotReadable));
+        EXPECT_TRUE (out.isEmpty());
+    }
+
+    // SysEx: bytes before the first message, a message without its end, a wrong checksum.
+    EXPECT_TRUE (twFirmwareArchive::IsValidSysEx (release.main.getData(), release.main.getSize()));
+    auto leading = juce::MemoryBlock ("\x01", 1);
+    leading.append (release.main.getData(), release.main.getSize());
+    EXPECT_FALSE (twFirmwareArchive::IsValidSysEx (leading.getData(), leading.getSize()));
+    EXPECT_FALSE (twFirmwareArchive::IsValidSysEx (release.main.getData(), release.main.getSize() - 1));
+    EXPECT_EQ (twFirmwareArchive::FindDigest ("SHA256 (x.syx) = " + juce::String::repeatedString ("aB", 32)),
+               juce::String::repeatedString ("aB", 32));
+    EXPECT_TRUE (twFirmwareArchive::FindDigest (juce::String::repeatedString ("a", 63)).isEmpty());
+}

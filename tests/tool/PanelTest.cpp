@@ -6,6 +6,7 @@
 #include "support/Screenshot.h"
 #include "tool/twBackupPanel.h"
 #include "tool/twFirmwarePanel.h"
+#include "updates/FirmwareUpdate.h"
 #include "widgets/ORNLabelComponent.h"
 
 using namespace tooltest;
@@ -33,24 +34,17 @@ struct PlainChooser : twBackupPanel
     std::vector<int> modes;
 };
 
-/** The download's progress page as the popup shows it: a caption and a bar. */
-struct ProgressPage : juce::Component
+/** The firmware download's progress page, from the tool skin, part way. */
+std::unique_ptr<ORNFirmwareUpdate> ProgressPage()
 {
-    ProgressPage()
-    {
-        caption.setText (juce::String::fromUTF8 ("Downloading TK7 firmware 2.10\xe2\x80\xa6"), juce::dontSendNotification);
-        caption.setColour (juce::Label::textColourId, juce::Colour (0xFFD2D2D2));
-        caption.setBounds (20, 10, 260, 24);
-        bar.setBounds (20, 44, 260, 26);
-        bar.setColour (juce::ProgressBar::backgroundColourId, juce::Colours::transparentBlack);
-        bar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff2a8362));
-        addAndMakeVisible (caption);
-        addAndMakeVisible (bar);
-    }
-    double progress = 0.42;
-    juce::Label caption;
-    juce::ProgressBar bar { progress };
-};
+    static juce::PropertySet settings;
+    auto page = std::make_unique<ORNFirmwareUpdate> (&ToolSkin(), 17, 2, 4, &settings);
+    if (page->m_progressDownloadLabel != nullptr)
+        page->m_progressDownloadLabel->setText (juce::String::fromUTF8 ("Downloading TK7 firmware 2.10\xe2\x80\xa6"),
+                                                juce::dontSendNotification);
+    page->m_progress = 0.42;
+    return page;
+}
 } // namespace
 
 TEST_F (Fixture, TextPanelKeysButtonsLinesAndItsOneEditor)
@@ -171,7 +165,9 @@ TEST_F (Fixture, FirmwarePanelTextsKeysAndPicture)
 
 TEST_F (Fixture, DownloadPopupReplacesItsPredecessorAndKeepsTheContent)
 {
-    ProgressPage first, second;
+    auto firstPage = ProgressPage(), secondPage = ProgressPage();
+    auto& first = *firstPage;
+    auto& second = *secondPage;
     std::unique_ptr<twDownloadPopup> popup;
     twDownloadPopup::Show (popup, window, &first, {});
     EXPECT_EQ (popup->getBounds(), window.getLocalBounds());
@@ -186,11 +182,12 @@ TEST_F (Fixture, DownloadPopupReplacesItsPredecessorAndKeepsTheContent)
     EXPECT_FALSE (popup->keyPressed (enter));
     EXPECT_EQ (cancels, 1);
 
+    tk7test::RunMessageLoopUntil ([] { return false; }, 700); // the bar glides to its value
     const auto picture = tk7test::SaveScreenshot (window, "tool-panel-popup");
     EXPECT_GT (tk7test::ShareNear (picture, { 390, 222, 10, 10 }, juce::Colours::black, 2), 0.9f);
     EXPECT_GT (tk7test::ShareNear (picture, { 20, 20, 100, 100 }, juce::Colour (kWindowGround), 2), 0.99f); // not dimmed
-    EXPECT_TRUE (tk7test::HasInk (picture, { 404, 227, 200, 24 }));
-    const auto fill = tk7test::MeanColour (picture, { 406, 263, 60, 20 });
+    EXPECT_TRUE (tk7test::HasInk (picture, { 404, 229, 200, 24 }));
+    const auto fill = tk7test::MeanColour (picture, { 410, 266, 60, 14 });
     EXPECT_GT (fill.getGreen(), fill.getRed() + 30);
     popup.reset();
     EXPECT_EQ (second.getParentComponent(), nullptr);
@@ -258,4 +255,17 @@ TEST_F (Fixture, TextPanelPicture)
     EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 25, 8 + 58, 200, 22 }));
     EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 40, 8 + 98, 100, 20 }));
     EXPECT_GT (tk7test::ShareNear (picture, { 229 + 268, 8 + 459, 6, 20 }, juce::Colour (0xFF444444), 12), 0.6f);
+}
+
+TEST_F (Fixture, PanelTextDrawsItsLinesAndLetsClicksThrough)
+{
+    twPanelText text ({ "First line", "Second line" }, juce::Font (14.1f), 0xFFD2D2D2, 16);
+    text.setSize (200, 40);
+    bool self = true, children = true;
+    text.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children);
+    const auto picture = tk7test::Photograph (text);
+    EXPECT_TRUE (tk7test::HasInk (picture, { 0, 0, 100, 16 }));
+    EXPECT_TRUE (tk7test::HasInk (picture, { 0, 16, 100, 16 }));
+    EXPECT_FALSE (tk7test::HasInk (picture, { 0, 33, 200, 7 }, 32, 1));
 }

@@ -24,12 +24,24 @@ struct Host : StandInWindow
     void paint (juce::Graphics& g) override
     {
         StandInWindow::paint (g);
-        painted = painted.getUnion (g.getClipBounds());
         if (notice != nullptr)
             notice->DrawGlow (g);
     }
     twUpdateNotice* notice = nullptr;
-    juce::Rectangle<int> painted; // what the window repainted since it was last cleared
+};
+
+/** A window of the design size holding a notice built from the skin. */
+struct NoticeInWindow
+{
+    NoticeInWindow()
+    {
+        host.setSize (kWindowWidth, kWindowHeight);
+        notice.ReadSkin (&ToolSkin(), NoticeElement().get());
+        host.notice = &notice;
+        host.addAndMakeVisible (notice);
+    }
+    Host host;
+    twUpdateNotice notice;
 };
 
 juce::MouseEvent At (twUpdateNotice& n, float x, float y)
@@ -40,12 +52,9 @@ juce::MouseEvent At (twUpdateNotice& n, float x, float y)
 
 TEST_F (Fixture, NoticeRepaintsOnlyOnChangeAndClicksOnlyOnReleaseInside)
 {
-    Host host;
-    host.setSize (kWindowWidth, kWindowHeight);
-    twUpdateNotice notice;
-    notice.ReadSkin (&ToolSkin(), NoticeElement().get());
-    host.notice = &notice;
-    host.addAndMakeVisible (notice);
+    NoticeInWindow shown;
+    auto& host = shown.host;
+    auto& notice = shown.notice;
     host.setVisible (true);
     auto* recorder = new RepaintRecorder();
     host.setCachedComponentImage (recorder);
@@ -92,12 +101,9 @@ TEST_F (Fixture, NoticeRepaintsOnlyOnChangeAndClicksOnlyOnReleaseInside)
 
 TEST_F (Fixture, NoticePicturesOfBothStatesAndTheGlow)
 {
-    Host host;
-    host.setSize (kWindowWidth, kWindowHeight);
-    twUpdateNotice notice;
-    notice.ReadSkin (&ToolSkin(), NoticeElement().get());
-    host.notice = &notice;
-    host.addAndMakeVisible (notice);
+    NoticeInWindow shown;
+    auto& host = shown.host;
+    auto& notice = shown.notice;
     const auto b = notice.getBounds();
 
     notice.SetText ("TK7 firmware 2.10 is available", "Click for details.");
