@@ -26,16 +26,10 @@ if(TARGET tk7_resources)
 endif()
 
 # --- programs ---------------------------------------------------------------
-if(EXISTS "${CMAKE_SOURCE_DIR}/src/app/Main.cpp")
-  add_executable(TK7-Raze "${CMAKE_SOURCE_DIR}/src/app/Main.cpp")
-  target_compile_options(TK7-Raze PRIVATE ${TK7_WARNINGS})
-  target_link_libraries(TK7-Raze PRIVATE tk7_core)
-endif()
-if(EXISTS "${CMAKE_SOURCE_DIR}/src/tool/Main.cpp")
-  add_executable(Tidewell "${CMAKE_SOURCE_DIR}/src/tool/Main.cpp")
-  target_compile_options(Tidewell PRIVATE ${TK7_WARNINGS})
-  target_link_libraries(Tidewell PRIVATE tk7_core)
-endif()
+# One program: the editor, whose entry also installs the firmware tool.
+add_executable(TK7-Raze "${CMAKE_SOURCE_DIR}/src/tool/Main.cpp")
+target_compile_options(TK7-Raze PRIVATE ${TK7_WARNINGS})
+target_link_libraries(TK7-Raze PRIVATE tk7_core)
 
 # --- the simulated unit -------------------------------------------------------
 file(GLOB_RECURSE TK7_SIM_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/sim/*.cpp")

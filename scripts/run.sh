@@ -2,6 +2,8 @@
 # Builds the release configuration and starts the editor.
 #
 #   scripts/run.sh               the editor, with the user's own settings
+#   scripts/run.sh --tool        the editor, opening the firmware tool once the
+#                                first connection has settled (with --simulated too)
 #   scripts/run.sh --simulated   the editor against the simulated unit on a
 #                                pseudo-terminal, with a settings folder of its
 #                                own that names that port, and the loopback

@@ -287,6 +287,11 @@ void AppCommandShell::OpenFirmwareTool (const juce::String& path)
     m_content.OpenFirmwareTool (path);
 }
 
+void AppCommandShell::LaunchFirmwareTool()
+{
+    m_content.LaunchFirmwareTool();
+}
+
 //==============================================================================
 // The pop-up panels belong to the main content.
 bool AppCommandShell::IsPerformPanelVisible() const

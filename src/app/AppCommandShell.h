@@ -73,6 +73,7 @@ public:
     PresetCabBundleImport* GetBundleImportDialog() override;
     bool HasMainContent() const override { return true; }
     void OpenFirmwareTool (const juce::String& path) override;
+    void LaunchFirmwareTool() override;
 
     juce::ApplicationCommandManager* GetCommandManager() override;
     std::unique_ptr<juce::PopupMenu> CreateInsertBlockMenu() override;

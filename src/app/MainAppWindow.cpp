@@ -4,6 +4,7 @@
 #include "exchange/KorChangeWindow.h"
 
 #include "app/AppCommandShell.h"
+#include "app/FirmwareToolLauncher.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "commands/CommandTables.h"
@@ -221,6 +222,17 @@ void MainAppWindow::SetContent (MainContentComponent* content)
         });
     }
 
+    // A lost unit closes the firmware tool unless a panel of it is open (or a
+    // transfer's end is still to be told).
+    if (content != nullptr && ! m_toolStepAdded)
+    {
+        m_toolStepAdded = true;
+        m_connectionSteps.push_back ([this] (bool connected) {
+            if (! connected && m_content != nullptr)
+                CloseFirmwareToolWithoutPanel (m_content->m_firmwareTool.get());
+        });
+    }
+
     // The pop-up panels, in the schedule's order: quick build and the amp
     // pop-up (whose reply pump runs while disconnected too), then leveling and
     // the meters (nothing of theirs runs while disconnected).
@@ -396,6 +408,8 @@ void MainAppWindow::timerCallback()
             ApplyPauseRequest (paused);
     }
 
+    OpenToolAfterFirstConnection();
+
     // 10. The polling periods.
     SetPollingPeriods (paused, toolOpen);
 
@@ -425,6 +439,7 @@ void MainAppWindow::RetryPorts (juce::uint32)
         outputReady = m_transport->IsOutputOpen()
                       || (choice.pending ? ports.OpenOutput (choice.outputIndex) : ports.OpenOutputByName (outName, false));
 
+    m_firstConnectionFailed = ! inputOpened && ! outputReady;
     if (inputOpened || outputReady)
     {
         m_transport->StartTransport (true, true);
@@ -1207,4 +1222,28 @@ void MainAppWindow::ShowAboutBox()
 {
     if (m_content != nullptr && m_content->m_aboutBox != nullptr)
         m_content->m_aboutBox->SetAboutInfo (MakeAboutInfo());
+}
+
+void MainAppWindow::CloseFirmwareToolWithoutPanel (juce::Component* tool)
+{
+    const auto& launcher = FirmwareToolLauncher::Installed();
+    if (tool == nullptr || (launcher.staysOpenWithoutUnit && launcher.staysOpenWithoutUnit (*tool)))
+        return;
+    if (auto* window = tool->findParentComponentOfClass<juce::DialogWindow>())
+        if (window->isCurrentlyModal (false))
+            window->exitModalState (0);
+}
+
+void MainAppWindow::OpenToolAfterFirstConnection()
+{
+    if (! m_openToolAfterFirstConnection || m_content == nullptr || m_deviceManager == nullptr)
+        return;
+    const auto& version = m_deviceManager->opQueryDeviceVersion;
+    const bool versionFailed = version.result == OPERATION_FAILED || version.result == OPERATION_NOT_CONNECTED
+                               || version.result == OPERATION_CANCELLED;
+    if (m_deviceManager->identified || versionFailed || m_firstConnectionFailed)
+    {
+        m_openToolAfterFirstConnection = false;
+        m_content->LaunchFirmwareTool();
+    }
 }

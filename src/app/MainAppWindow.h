@@ -123,6 +123,13 @@ public:
     void SetContent (MainContentComponent* content);
     /** The effect editor's refresh, reply pump and connection steps, added once. */
     void AddEditorSteps();
+    /** Ends the modal run of the firmware tool's window (closing the tool)
+        unless the tool shows a panel or has a transfer's end to tell. */
+    static void CloseFirmwareToolWithoutPanel (juce::Component* tool);
+    /** Opens the firmware tool ("Tidewell...") once the first connection has
+        identified the unit or failed; cleared when done. */
+    bool m_openToolAfterFirstConnection = false;
+    void OpenToolAfterFirstConnection();
 
     /** Shows the look-and-feel's Normal Size, Preferences and Pause buttons
         in the title bar and listens to them (the look-and-feel keeps them). */
@@ -231,6 +238,8 @@ public:
     TK7EffectEditorContent* m_effectEditor = nullptr;
     bool m_editorStepsAdded = false;
     bool m_preferencesStepAdded = false;
+    bool m_toolStepAdded = false; // the firmware tool's connection step, added once
+    bool m_firstConnectionFailed = false; // the first attempt opened no port
 
     /** One step of the panel phase: its refresh while connected (gates inside)
         and its reply pump, which runs on every tick. Panels add their rows in

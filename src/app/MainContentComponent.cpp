@@ -1,4 +1,5 @@
 #include "app/MainContentComponent.h"
+#include "app/FirmwareToolLauncher.h"
 
 #include "exchange/KorChangeClient.h"
 #include "exchange/KorChangeWindow.h"
@@ -1163,9 +1164,12 @@ void MainContentComponent::ToggleLeveling()
 
 void MainContentComponent::handleAsyncUpdate()
 {
-    // The firmware tool's launch comes with the tool; until then a request
-    // only clears the pending file.
-    m_pendingFirmwareFile = {};
+    // The tool's launch takes the pending file; without a tool in this build
+    // the request only clears it.
+    if (auto& launcher = FirmwareToolLauncher::Installed(); launcher.launch && m_firmwareTool == nullptr)
+        launcher.launch (*this);
+    else
+        m_pendingFirmwareFile = {};
 }
 
 void MainContentComponent::OpenFirmwareTool (const juce::String& path)

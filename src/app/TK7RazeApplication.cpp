@@ -149,7 +149,7 @@ juce::PopupMenu* TK7RazeApplication::CreateBlockLibraryMenu()
     return ::CreateBlockLibraryMenu (MakeBlockMenuContext()).release();
 }
 
-void TK7RazeApplication::initialise (const juce::String&)
+void TK7RazeApplication::initialise (const juce::String& commandLine)
 {
     auto& c = m_singletons;
 
@@ -234,6 +234,8 @@ void TK7RazeApplication::initialise (const juce::String&)
     m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &c);
     auto& window = *m_mainWindow;
     window.UseOwnUpdateTasks();
+    // "--tool": the firmware tool opens once the first connection has settled.
+    window.m_openToolAfterFirstConnection = juce::StringArray::fromTokens (commandLine, true).contains (toolArgument);
     window.AddTitleBarButtons();
     window.setBackgroundColour (juce::Colours::black);
     window.setResizable (true, true);

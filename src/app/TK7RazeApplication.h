@@ -77,6 +77,9 @@ public:
 class TK7RazeApplication : public OstraApplication
 {
 public:
+    /** The command-line argument that opens the firmware tool after start-up. */
+    static constexpr const char* toolArgument = "--tool";
+
     TK7RazeApplication();
     ~TK7RazeApplication() override;
 

@@ -120,6 +120,8 @@ public:
     virtual bool HasMainContent() const { return false; }
     /** Opens the firmware tool with the file (the path is the tool's argument, never a command line). */
     virtual void OpenFirmwareTool (const juce::String& /*path*/) {}
+    /** Opens the firmware tool without a file (command "Tidewell..."). */
+    virtual void LaunchFirmwareTool() {}
 
     // ---- the application -----------------------------------------------------------
     virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }

@@ -5,6 +5,7 @@
 // target's picker handling finishes a choice among an imported bank's presets.
 #include "commands/OstraCommandTarget.h"
 
+#include "commands/CommandTables.h"
 #include "files/PresetFileCommands.h"
 #include "widgets/CommandIds.h"
 
@@ -26,6 +27,11 @@ struct FileCommandRows
         rows.add ({ Cmd::exportPresetBundle, Cmd::exportPresetBundle, [] (T& t, int, uint32_t) { t.ExportPreset (5); } });
         rows.add ({ Cmd::sysexFileInfo, Cmd::sysexFileInfo, [] (T& t, int, uint32_t) { t.ShowSysexFileInfo(); } });
         rows.add ({ Cmd::showSnapshotsFolder, Cmd::showSnapshotsFolder, [] (T& t, int, uint32_t) { t.ShowSnapshotsFolder(); } });
+        // "Tidewell..." opens the tool without a file, as the import does with one.
+        rows.add ({ Cmd::firmwareTool, Cmd::firmwareTool, [] (T& t, int, uint32_t) {
+                       if (auto* shell = t.GetShell())
+                           shell->LaunchFirmwareTool();
+                   } });
         rows.add ({ Cmd::loadSnapshot, Cmd::loadSnapshot, [] (T& t, int, uint32_t argument) { t.LoadSnapshot ((int) argument); } });
     }
 };

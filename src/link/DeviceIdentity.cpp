@@ -114,6 +114,23 @@ bool AcknowledgeMatches (const juce::MidiMessage& reply, juce::uint8* functionAn
     return AcknowledgeMatches (reply.getRawData(), reply.getRawDataSize(), functionAndResult);
 }
 
+juce::String GetResultCodeText (int code)
+{
+    static const char* const texts[kLastNamedResultCode + 1] = {
+        "Success", "Bad checksum", "Wrong SysEx ID", "Wrong Model Number", "Bad Argument",
+        "Message not recognized", "Invalid effect id", "Invalid parameter id", "Effect not in use",
+        "No Modifiers left", "Wrong count", "Effect not routable", "Bad grid position", "DSP Overload",
+        "Function failed", "Invalid patch number", "Illegal message", "Bad message length",
+        "Image size incorrect", "Bad image checksum", "Not ready for firmware update", "Buffer overrun",
+        "Invalid cab number", "Invalid modifier id", "Invalid bank number", "Firmware already current",
+        "Command not supported", "Null data", "Flash write failed", "IR Capture busy",
+        "This firmware is not compatible with your unit. It was not installed."
+    };
+    if (code < 0 || code > kLastNamedResultCode)
+        return "Unkown error " + juce::String (code);
+    return texts[code];
+}
+
 bool ParseAcknowledgeEx (const juce::uint8* data, int size, SYSTEM_INFO& info, juce::uint8* functionAndResult)
 {
     info = {};

@@ -78,6 +78,19 @@ bool ParseDeviceInfo (const juce::MidiMessage& reply, DEVICE_INFO& info);
 bool AcknowledgeMatches (const juce::uint8* data, int size, juce::uint8* functionAndResult);
 bool AcknowledgeMatches (const juce::MidiMessage& reply, juce::uint8* functionAndResult);
 
+/** Result codes of an acknowledgement that the tool names. */
+enum : int
+{
+    kResultSuccess = 0,
+    kResultBadImageChecksum = 19,
+    kResultCommandNotSupported = 26,
+    kLastNamedResultCode = 30
+};
+
+/** The text of an acknowledgement's result code (0 to 30); "Unkown error <n>"
+    (so spelt, as the unit's tools always showed it) for any other code. */
+juce::String GetResultCodeText (int code);
+
 /** Clears `info`; for a function-0x64 message fills `functionAndResult` as
     AcknowledgeMatches does and returns false; for a function-0x47 reply fills
     `info` (each value only when the reply is long enough for it, else 0) and

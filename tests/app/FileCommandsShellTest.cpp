@@ -2,8 +2,13 @@
 // them out with the content's picker and import dialog, a file dropped on the
 // bar reaches the import dispatcher, a bank's preset chosen in the picker is
 // finished by the target, and hiding all dialogs hides the bundle dialogs and
-// the picker.
+// the picker; "Tidewell..." and the import reach the firmware tool's launcher slot.
 #include "app/AppCommandShell.h"
+#include "app/FirmwareToolLauncher.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/CommandTables.h"
+#include "support/MessageLoop.h"
 #include "app/ShellTestSupport.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/DeviceEvents.h"
@@ -129,4 +134,54 @@ TEST (ShellFileCommands, HidingAllDialogsHidesTheBundleDialogsAndThePicker)
     s.f.dm->PostEvent (DeviceEvent::importPresetBundleDone, 0, 0);
     s.f.dm->DeliverEvent();
     EXPECT_FALSE (s.f.dm->opRefreshPresetNames.active);
+}
+
+TEST (ShellFileCommands, TidewellOpensThroughTheLauncherSlotWithThePendingFile)
+{
+    ShellFixture s;
+    tk7test::RecordingDialogs dialogs;
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
+
+    // The slot holds what the tool's entry installs; a stand-in records the launches.
+    auto& slot = FirmwareToolLauncher::Installed();
+    const auto saved = slot;
+    std::vector<juce::String> launched;
+    slot.launch = [&] (MainContentComponent& c) {
+        launched.push_back (c.m_pendingFirmwareFile);
+        c.m_pendingFirmwareFile.clear();
+    };
+    EXPECT_TRUE (target.Perform (Cmd::firmwareTool));
+    s.content->OpenFirmwareTool ("/tmp/later.syx"); // before the update runs: one launch, the last path
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_EQ (launched, std::vector<juce::String> { "/tmp/later.syx" });
+
+    // Without a tool in the program, a request only clears the pending file.
+    slot = {};
+    s.content->OpenFirmwareTool ("/tmp/fw.syx");
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_TRUE (s.content->m_pendingFirmwareFile.isEmpty());
+    EXPECT_EQ (launched.size(), 1u);
+    slot = saved;
+}
+
+TEST (ShellFileCommands, ALostUnitClosesTheToolUnlessItStaysOpen)
+{
+    auto& slot = FirmwareToolLauncher::Installed();
+    const auto saved = slot;
+    bool staysOpen = true;
+    slot.staysOpenWithoutUnit = [&] (juce::Component&) { return staysOpen; };
+
+    juce::Component tool;
+    tool.setSize (200, 100);
+    juce::DialogWindow window ("Tidewell", juce::Colours::grey, true, false);
+    window.setContentNonOwned (&tool, true);
+    window.enterModalState (false);
+    MainAppWindow::CloseFirmwareToolWithoutPanel (&tool);
+    EXPECT_TRUE (window.isCurrentlyModal (false));
+    staysOpen = false;
+    MainAppWindow::CloseFirmwareToolWithoutPanel (&tool);
+    EXPECT_FALSE (window.isCurrentlyModal (false));
+    window.clearContentComponent();
+    slot = saved;
 }

@@ -21,7 +21,7 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
 {
     // Commands whose handlers come with the panels and the editor's library
     // commands (the file commands and the exports have theirs).
-    const std::set<int> later { Cmd::firmwareTool, Cmd::managePresets, Cmd::manageCabs, Cmd::exportPresetList, Cmd::exportUserCabList,
+    const std::set<int> later { Cmd::managePresets, Cmd::manageCabs, Cmd::exportPresetList, Cmd::exportUserCabList,
                                 Cmd::exportFactoryCabList, Cmd::exportPresetSceneList, Cmd::focusGrid,
                                 Cmd::selectEffect, Cmd::browserShowHide, Cmd::browserOpenFolder, Cmd::browserOpenBank, Cmd::browserSaveBankAs, Cmd::browserSelectAll, Cmd::browserSelectNone, Cmd::browserSelectInverse, Cmd::browserMarkFavorites, Cmd::browserUnmarkFavorites, Cmd::browserToggleFavorites, Cmd::browserClearFavorites, Cmd::browserShowOnlyFavorites, Cmd::browserAutoAudition,
                                 Cmd::browserClearSelected, Cmd::browserClearAll, Cmd::auditionToScratchpad1, Cmd::auditionToScratchpad2, Cmd::auditionToScratchpad3, Cmd::auditionToScratchpad4, Cmd::browserSortAlphabetically, Cmd::browserSortInOrderAdded, Cmd::browserShowInFolder, Cmd::browserSortByDate, Cmd::browserSortByFileName, Cmd::viewReleaseNotes, Cmd::setupPanel, Cmd::controllersPanel,

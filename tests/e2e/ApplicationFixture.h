@@ -4,6 +4,7 @@
 // the application object started and shut down once per test.
 #include "app/MainAppWindow.h"
 #include "app/TK7RazeApplication.h"
+#include "tool/ToolLauncher.h"
 #include "device/OstraDeviceManager.h"
 #include "sim/PtyUnit.h"
 #include "support/RecordingDialogs.h"
@@ -63,6 +64,7 @@ protected:
     bool Start()
     {
         TK7SingletonContainer::AllowNewRun();
+        ToolLauncher::Install(); // as the program's entry does
         juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
         app.reset (static_cast<TK7RazeApplication*> (CreateApplicationInstance()));
         app->m_quitAction = [this] { quitRequested = true; };

@@ -113,6 +113,11 @@ void PtyUnit::ReadLoop()
                 {
                     inside = false;
                     HandleIncoming (message.data(), message.size());
+                    if (GetUnit().TakeUnplugRequest())
+                    {
+                        Unplug(); // the cable comes out at this message
+                        break;
+                    }
                 }
                 else if (message.size() > 65536)
                     inside = false;

@@ -258,6 +258,7 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
     {
         case 0x08:
         {
+            ApplyProgrammedFirmware();
             if (state.truncatedIdentities > 0)
             {
                 --state.truncatedIdentities;
@@ -311,6 +312,9 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
             return AnswerCabWrite (function, m, n);
         case 0x54: case 0x55: case 0x56:
             return AnswerNamWrite (function, m, n);
+        case 0x7D: case 0x7E: case 0x7F: case 0x6D: case 0x6E: case 0x6F: case 0x5D: case 0x5E: case 0x5F:
+        case 0x04: case 0x51:
+            return AnswerUpdateStream (function, m, n);
         case 0x1C:
             return AnswerNamRead (m, n);
         // Function 0x12: tuner mode on and off, the name commit among others; each acknowledged.
@@ -338,6 +342,11 @@ int SimulatedUnit::StreamResultFor (const uint8_t* m, size_t n)
 {
     state.streamLog.push_back ({ Bytes (m, m + n), std::chrono::steady_clock::now() });
     const int index = (int) state.streamLog.size();
+    if (index == state.unplugAtStreamMessage)
+    {
+        unplugRequested = true;
+        return -1;
+    }
     if (state.streamAckLimit >= 0 && index > state.streamAckLimit)
         return -1;
     return index > state.streamResultAfter ? (state.streamResult & 0x7F) : 0;

@@ -4,6 +4,7 @@
 // UnitEndpoint for those); later subsystems extend its state and answers.
 #include "sim/SimFootController.h"
 #include "sim/SimGridEdits.h"
+#include "sim/SimUpdates.h"
 #include "sim/UnitMeters.h"
 #include "sim/UnitPanels.h"
 #include "sim/SimWire.h"
@@ -74,6 +75,11 @@ struct UnitState
         std::chrono::steady_clock::time_point at;
     };
     std::vector<StreamMessage> streamLog;
+    /** The port goes away when this stream message arrives (1-based; -1 never):
+        the message is not answered and the endpoint closes its terminal. */
+    int unplugAtStreamMessage = -1;
+    /** Update streams and system restores (SimUpdates.h). */
+    UpdateState updates;
 
     // Polling. The routing grid as the status record carries it: cell =
     // column * 4 + row, low 16 bits the effect id, high 16 bits the input-row
@@ -272,6 +278,8 @@ public:
     /** How long the replies to the last message are to be held back (ms);
         reading it clears it. */
     int TakeReplyHold();
+    /** Whether the last message asked the endpoint to unplug; reading clears it. */
+    bool TakeUnplugRequest();
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -309,6 +317,10 @@ protected:
     std::vector<Bytes> AnswerNamWrite (uint8_t function, const uint8_t* message, size_t size);
     /** The 0x1C read: the slot's block as 0x54, 128 x 0x55 and 0x56. */
     std::vector<Bytes> AnswerNamRead (const uint8_t* message, size_t size);
+    /** The update streams and the system restore (SimulatedUnitUpdates.cpp). */
+    std::vector<Bytes> AnswerUpdateStream (uint8_t function, const uint8_t* message, size_t size);
+    /** A programmed firmware image takes effect once its delay has passed. */
+    void ApplyProgrammedFirmware();
     /** Function 0x12: 0x1E enters tuner mode, 0x08 leaves it; acknowledged with 0x64 (UnitPanels.cpp). */
     std::vector<Bytes> AnswerTunerMode (const uint8_t* message, size_t size);
     /** A float read of a tuner reading while tuner mode is on; false for other parameters. */
@@ -326,6 +338,7 @@ private:
     bool keepLog = true;
     std::map<uint32_t, int> receivedGeneric;
     int replyHoldMs = 0;
+    bool unplugRequested = false;
 
     struct BlockWrite
     {

@@ -1,9 +1,11 @@
-// The editor's process entry: the framework's application runner with the
-// editor's factory.
+// The program's entry: the editor, with the firmware tool installed into its
+// launcher slot (the tool is a window of the editor, not a program of its own).
 #include "app/TK7RazeApplication.h"
+#include "tool/ToolLauncher.h"
 
 int main (int argc, char* argv[])
 {
+    ToolLauncher::Install();
     juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }

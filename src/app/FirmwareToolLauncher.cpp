@@ -1,0 +1,7 @@
+#include "app/FirmwareToolLauncher.h"
+
+FirmwareToolLauncher& FirmwareToolLauncher::Installed()
+{
+    static FirmwareToolLauncher launcher;
+    return launcher;
+}

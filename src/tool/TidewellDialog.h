@@ -1,0 +1,306 @@
+#pragma once
+// The firmware and backup tool's window content. It runs as a modal window
+// of the editor, on the editor's transport and ports: it identifies the unit,
+// takes a file (dropped, browsed or handed over by the editor), checks it
+// against the unit, sends it one acknowledged message at a time and reports
+// how the send ended. Everything runs on the message thread: the 100 ms poll
+// follows the ports, asks the unit who it is, keeps the controls in line,
+// watches a send and drains the request queue.
+#include "link/MidiProcessing.h"
+#include "link/SysExMultiMsgTimer.h"
+#include "skin/OrnUtilities.h"
+#include "tool/ComponentComm.h"
+#include "tool/ToolSettings.h"
+#include "tool/twDevice.h"
+#include "tool/twPanel.h"
+#include "tool/twSendSheets.h"
+#include "tool/twSkinnedButtons.h"
+
+#include <array>
+#include <map>
+#include "updates/UpdateFeeds.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SkinManager;
+class RectTextButton;
+class ORNProgressBar;
+
+class TidewellDialog : public juce::Component,
+                       public juce::Button::Listener,
+                       public juce::ChangeListener,
+                       public juce::Timer,
+                       public juce::FileDragAndDropTarget,
+                       public juce::AsyncUpdater,
+                       public ComponentComm,
+                       public twPanel::Listener
+{
+public:
+    static constexpr int windowWidth = 850;
+    static constexpr int windowHeight = 538;
+    static constexpr int pollPeriodMs = 100;
+    static constexpr juce::uint32 queryGuardMs = 3000;
+    static constexpr juce::uint32 feedGuardMs = 10000;
+    static constexpr juce::uint32 pendingFileWaitMs = 4999;
+    static constexpr int defaultStreamTimeoutMs = 3000;
+    static constexpr juce::uint8 anyModelHeader = 254;
+    static inline const juce::String noPortName { "<< none >>" };
+
+    /** `settingsFile` defaults to the user's (tests give their own). */
+    TidewellDialog (MidiProcessing* transport, SkinManager* skin, const juce::File& settingsFile = {});
+    ~TidewellDialog() override;
+
+    //==============================================================================
+    // Launch
+    juce::Array<twDevice*> m_deviceList;
+    juce::Array<DEVICE_CHOICE> m_deviceChoices;
+    int m_toolVersion[3] { 0, 0, 0 };
+
+    int FindDeviceChoice (juce::uint8 model) const;
+    /** Chooses the model's entry on the ports named by hardware ids (the
+        editor's): reopens them as far as the device needs them. */
+    void SelectDeviceByHardwareId (juce::uint8 model, const juce::String& inputId, const juce::String& outputId,
+                                   bool commandHeld);
+    /** The editor's port names: a port without a usable hardware id of its
+        own (a pseudo-terminal's "n/a", or one several ports share) is reopened
+        by its name instead. */
+    juce::String m_editorInputName, m_editorOutputName;
+    void ResetConnection (bool clearDevice);
+    void SelectInputPort (const juce::String& name);
+    void SelectOutputPort (const juce::String& name);
+    void ClearDeviceInfo();
+    void SetSendMode (bool send);
+
+    // Results for the launcher
+    bool m_changedPresets = false, m_changedCabs = false, m_changedNamModels = false, m_changedSystem = false,
+         m_unitUpdated = false;
+
+    //==============================================================================
+    // File intake
+    void OpenFile (const juce::String& path);
+    void LoadFile (const juce::String& path);
+    void SetFileData (const juce::MemoryBlock& data, const juce::String& path, bool fromDownload);
+    void OpenZip (const juce::File& zip);
+    void SaveFolder (bool send, const juce::String& path);
+    void GetFolder (bool send, juce::String& path) const;
+    void ClearLoadedFile();
+
+    // Transfers
+    void BeginTransfer();
+    /** A text that ends a transfer: shown from the asynchronous update, never
+        from inside the poll (a later one replaces an earlier one). */
+    void ShowResult (const juce::String& text);
+
+    //==============================================================================
+    // Component, timer and the framework's callbacks
+    void paint (juce::Graphics&) override;
+    void buttonClicked (juce::Button*) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray&, int, int) override;
+    void fileDragMove (const juce::StringArray&, int, int) override {}
+    void fileDragExit (const juce::StringArray&) override;
+    void filesDropped (const juce::StringArray& files, int, int) override;
+    void handleAsyncUpdate() override;
+
+    // Panels report here
+    void panelOkay() override;
+    void panelCancel() override;
+    void panelSendData (const juce::MemoryBlock& data) override;
+    void panelCancelTransfer() override;
+    void panelSendMode() override;
+    void panelReceiveMode() override;
+
+    /** Whether a panel covers the window. */
+    bool IsPanelShown() const;
+    /** A lost unit leaves the window open while a panel covers it or a send
+        has yet to end or to be told: the player learns how it ended. */
+    bool StaysOpenWithoutUnit() const;
+
+    //==============================================================================
+    // State (names shared with the poll, intake, send and watch)
+    MidiProcessing* const m_transport;
+    SkinManager* const m_skinManager;
+    juce::InterProcessLock m_settingsLock;
+    std::unique_ptr<juce::PropertiesFile> m_settings;
+    juce::String m_sendFolder, m_receiveFolder; // kept also when the settings file is unreadable
+
+    twDevice* m_device = nullptr;
+    juce::uint8 m_selectedModelId = kNoDeviceModelId;
+    juce::String m_deviceName, m_defaultInputName, m_defaultOutputName;
+    bool m_showBufferDelay = false;
+    int m_defaultBufferDelay = 0;
+    juce::uint8 m_choiceFlag = 0;
+    juce::String m_inputPortName, m_outputPortName;
+    bool m_inputIsHardwareId = false, m_outputIsHardwareId = false;
+    bool m_sendMode = true;
+    juce::Array<SKIPPED_FIRMWARE> m_skippedFirmware;
+
+    // Connection
+    bool m_connected = false;
+    bool m_deviceInfoValid = false;
+    DEVICE_INFO m_deviceInfo {};
+    juce::uint8 m_reportedModelId = 0;
+    bool m_identityMatched = false;
+    juce::String m_unitFirmwareText;
+    bool m_systemInfoValid = false;
+    SYSTEM_INFO m_systemInfo {};
+    TIMED_FLAG m_deviceInfoGuard { queryGuardMs }, m_systemInfoGuard { queryGuardMs }, m_feedGuard { feedGuardMs };
+    bool m_feedDeferred = false;
+    bool m_identifyQuerySent = false;
+    bool m_busy = false;
+    bool m_awaitingRestart = false;
+    juce::uint32 m_restartWaitStart = 0;
+    bool m_resultPending = false;
+    juce::String m_resultText;
+    juce::uint32 m_eyesShownTime = 0, m_eyesHiddenTime = 0;
+    bool m_sendPostMessage = false;
+    bool m_forceFirmwareOffer = false;
+    bool m_releaseOffered = false, m_releaseReceived = false, m_downloadStarted = false;
+    FIRMWARE_RELEASE_INFO m_offeredRelease;
+    juce::String m_firmwareVersionText;
+
+    // Loaded file
+    juce::MemoryBlock m_fileData;
+    juce::String m_filePath, m_fileName;
+    twDevice::FILE_TYPE m_fileKind = twDevice::FT_NONE;
+    bool m_fileFromDownload = false;
+    bool m_filePending = false;
+    juce::String m_pendingFilePath;
+    juce::uint32 m_pendingFileTime = 0;
+    bool m_fileDragOver = false;
+    /** The kind of the file being sent: a lost port clears the loaded file
+        while the send still has to end. */
+    twDevice::FILE_TYPE m_sendingKind = twDevice::FT_NONE;
+
+    // Panels over the window (none until shown)
+    juce::Component* m_backupPanel = nullptr;
+    juce::Component* m_firmwarePanel = nullptr;
+    juce::Component* m_multiFirmwarePanel = nullptr;
+    juce::Component* m_overlayPanel = nullptr;
+    juce::Component* m_releaseNotesPanel = nullptr;
+    bool m_backupCancelRequested = false;
+
+    // Children built from the skin; each may be missing.
+    std::unique_ptr<RectTextButton> btnTabSend, btnTabRecv, ddDevice, ddInput, ddOutput;
+    std::unique_ptr<juce::Button> btnBrowse, btnShowFile, btnBegin, btnCancel;
+    std::unique_ptr<juce::Label> labelModeDescription, labelDescription1, labelDescription2, labelDescription3, labelConnected, labelProgress;
+    std::unique_ptr<juce::Component> checkConnected, checkInput, checkOutput, svgBotEyes;
+    std::unique_ptr<juce::TextEditor> editorDirectory;
+    std::unique_ptr<ORNProgressBar> progressBar;
+    std::unique_ptr<juce::Slider> sliderBufDelay;
+    std::unique_ptr<juce::Label> labelBufDelay, labelBufDelayValue;
+    std::unique_ptr<RectTextButton> btnCopyright;
+    std::map<juce::String, std::unique_ptr<juce::Label>> m_staticLabels; // step numbers, "DEVICE", "IN", "OUT"
+
+    // What paint draws from the skin
+    struct STEP_MARKER
+    {
+        juce::Colour colour;
+        juce::Rectangle<float> bounds;
+    };
+    std::array<STEP_MARKER, 3> m_stepMarkers;
+    struct DROP_TARGET
+    {
+        juce::Rectangle<int> bounds;
+        juce::Colour colour { 0xff7e90f9 };
+        float radius = 8.0f, fillAlpha = 0.08f, stroke = 2.0f, dash = 6.0f, gap = 4.0f;
+    } m_dropTarget;
+    struct PROGRESS_FIELD
+    {
+        juce::Colour colour { 0xff0c0c0c };
+        float radius = 3.0f;
+        juce::Rectangle<float> bounds;
+    } m_progressField;
+    struct FOOTER
+    {
+        juce::Rectangle<int> bounds;
+        juce::String separator;
+        juce::Colour colour;
+        juce::Font font;
+    } m_footer;
+    twDropDownChevron m_dropDownStyle;
+    std::unique_ptr<juce::Drawable> m_chevron, m_chevronOver;
+    juce::Colour m_disabledTextColour { 0xff8c8c8c };
+    juce::String m_makerName;
+
+    /** Builds the children and style values from the skin section
+        "TidewellDialog" (once, from the constructor). */
+    void InitializeSkinComponents (SkinManager* skin);
+    void StyleDropDown (RectTextButton& button);
+    /** "© <year> <maker> · Tidewell <version>". */
+    void SetCopyrightText (juce::String& out) const;
+    void LayoutFooter();
+    juce::Colour m_connectedColour { 0xffd2d2d2 }, m_alertColour { 0xffff5a5a };
+
+    /** Clock of the poll (tests drive it). */
+    std::function<juce::uint32()> m_clock = [] { return juce::Time::getMillisecondCounter(); };
+    /** Whether Command (Ctrl) is held (tests script it). */
+    std::function<bool()> m_commandHeld = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isCommandDown(); };
+
+    /** One poll tick, in the order the window needs. */
+    void Poll();
+
+    /** The drop-downs' menus (modal; through the dialog service). */
+    void ShowDeviceMenu();
+    void ShowPortMenu (bool input);
+
+protected:
+    void OnDeviceInfo (DEVICE_INFO& info, bool& ok) override;
+    void OnSystemInfo (SYSTEM_INFO& info, bool& ok) override;
+    void OnOtherReply (DeviceMessage* request) override;
+    void ReportQueueMessage (const juce::String& text) override { ShowResult (text); }
+
+private:
+    void RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput);
+    void RefreshProgress();
+    void SendModeStep (juce::uint32 now, bool ready);
+    void ApplyChosenModel (juce::uint8 model, bool commandHeld);
+    void CopyChoice (int index);
+    void BindDevice (juce::uint8 model);
+    bool OpenLaunchPort (bool input, const juce::String& hardwareId);
+    void SelectPort (bool input, const juce::String& name);
+    void RemoveMultiFirmwarePanel();
+    /** Enables a drop-down and shows its text in the skin's disabled colour while disabled. */
+    void SetDropDownEnabled (RectTextButton* dropDown, bool enabled);
+    std::map<RectTextButton*, juce::Colour> m_dropDownTextColours; // each one's enabled text colour
+    void BuildSkinWidget (SkinManager* skin, const juce::XmlElement& widget);
+    void Browse();
+    void ShowFileOrFolder();
+    void HandToDeviceAndPanels();
+    void ShowIntakeMessage (juce::MessageBoxIconType icon, const juce::String& text);
+    void ClosePanels();
+    juce::String ReadSetting (const char* key) const;
+    void WriteSetting (const char* key, const juce::String& value);
+
+    bool m_inPoll = false;
+
+    /** What the controls show is a function of this; an idle tick that finds
+        it unchanged touches no control. */
+    struct CONTROL_STATE
+    {
+        bool inputOpen = false, outputOpen = false, needsInput = false, needsOutput = false, busy = false,
+             sendMode = false, panel = false, chosen = false, identityMatched = false, fileLoaded = false,
+             fileFromDownload = false, dragOver = false, awaitingRestart = false, firmwarePanel = false;
+        int fileKind = 0;
+        juce::uint8 model = 0;
+        juce::String fileName, firmwareText, receiveFolder, deviceName;
+        bool operator== (const CONTROL_STATE& o) const
+        {
+            return inputOpen == o.inputOpen && outputOpen == o.outputOpen && needsInput == o.needsInput
+                   && needsOutput == o.needsOutput && busy == o.busy && sendMode == o.sendMode && panel == o.panel
+                   && chosen == o.chosen && identityMatched == o.identityMatched && fileLoaded == o.fileLoaded
+                   && fileFromDownload == o.fileFromDownload && dragOver == o.dragOver
+                   && awaitingRestart == o.awaitingRestart && firmwarePanel == o.firmwarePanel && fileKind == o.fileKind
+                   && model == o.model && fileName == o.fileName && firmwareText == o.firmwareText
+                   && receiveFolder == o.receiveFolder && deviceName == o.deviceName;
+        }
+    };
+    CONTROL_STATE m_shownState;
+    bool m_controlsShown = false;
+    twSendSheets m_sendSheets;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (TidewellDialog)
+    JUCE_DECLARE_NON_COPYABLE (TidewellDialog)
+};

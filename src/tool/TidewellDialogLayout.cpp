@@ -1,0 +1,287 @@
+// The tool window's face from its skin section "TidewellDialog": the step
+// controls, the drop-downs, the connection line, the buffer delay, the file
+// and transfer rows and the footer, built once; and what paint draws beneath
+// them (markers, the progress field, the footer separator, the drop target).
+#include "tool/TidewellDialog.h"
+
+#include "skin/GlobalConfiguration.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinParsers.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNProgressBar.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/SkinButtonFactory.h"
+#include "widgets/SkinTextEditor.h"
+#include "tool/twSkinnedButtons.h"
+
+namespace A = SkinAttributes;
+
+namespace
+{
+constexpr juce::uint32 chevronInkColour = 0xff1d1d1d; // the one colour of the chevron artwork
+constexpr double bufferDelayMaxMs = 1000.0, bufferDelayStepMs = 10.0;
+constexpr int defaultLeftIndent = 11;
+constexpr int fieldRadius = 3;
+
+std::unique_ptr<juce::Label> MakeLabel (SkinManager* skin, const juce::XmlElement& e)
+{
+    WIDGET_PROPERTIES p;
+    ORNLabelComponent::ReadProperties (skin, &e, &p);
+    auto label = ORNLabelComponent::Create (p);
+    label->setEditable (false);
+    label->setInterceptsMouseClicks (false, false);
+    return label;
+}
+
+/** An alpha replaced by a fraction, as the skin gives it. */
+juce::Colour WithAlpha (juce::Colour c, float fraction)
+{
+    const int a = fraction <= 0.0f ? 0 : fraction >= 1.0f ? 255 : (int) std::nearbyint (fraction * 255.0f);
+    return c.withAlpha ((juce::uint8) a);
+}
+} // namespace
+
+void TidewellDialog::InitializeSkinComponents (SkinManager* skin)
+{
+    auto* root = skin != nullptr ? skin->GetSkinRoot() : nullptr;
+    auto* section = root != nullptr ? root->getChildByName ("TidewellDialog") : nullptr;
+    if (section != nullptr)
+    {
+        // The style pass: the last "dropdownStyle" wins.
+        for (auto* e : section->getChildWithTagNameIterator ("Widget"))
+            if (e->getStringAttribute ("name") == "dropdownStyle")
+            {
+                m_dropDownStyle.disabledOpacity = (float) A::Real (*e, "disabledAlpha", twButtonDefaults::kDisabledOpacity);
+                m_dropDownStyle.bounds = ParseRectangleFloat (e->getStringAttribute ("chevronBounds"));
+                m_disabledTextColour = A::Colour (*e, "disabledTextColor", m_disabledTextColour);
+                if (auto* chevron = skin->GetDrawable (e->getStringAttribute ("chevron"), false))
+                {
+                    m_chevron = twRecolouredCopy (chevron, juce::Colour (chevronInkColour), A::Colour (*e, "chevronColor"));
+                    m_chevronOver = twRecolouredCopy (chevron, juce::Colour (chevronInkColour), A::Colour (*e, "chevronColorOver"));
+                }
+                m_dropDownStyle.chevron = m_chevron.get();
+                m_dropDownStyle.chevronOver = m_chevronOver.get();
+            }
+
+        for (auto* e : section->getChildWithTagNameIterator ("Widget"))
+            BuildSkinWidget (skin, *e);
+    }
+
+    if (sliderBufDelay != nullptr && sliderBufDelay->onValueChange)
+        sliderBufDelay->onValueChange();
+    LayoutFooter();
+}
+
+void TidewellDialog::BuildSkinWidget (SkinManager* skin, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    const auto shown = [this] (juce::Component* c, bool visible) {
+        if (c == nullptr)
+            return;
+        addChildComponent (c);
+        c->setVisible (visible);
+    };
+    const auto listen = [this] (juce::Button* b) {
+        if (b != nullptr)
+            b->addListener (this);
+    };
+
+    if (name.startsWith ("circle") && name.getTrailingIntValue() >= 1 && name.getTrailingIntValue() <= 3)
+    {
+        auto& marker = m_stepMarkers[(size_t) name.getTrailingIntValue() - 1];
+        marker.bounds = ParseRectangleFloat (e.getStringAttribute ("bounds"));
+        marker.colour = A::Colour (e, "color");
+    }
+    else if (name.startsWith ("labelStep") || name.startsWith ("labelDescription") || name == "labelDevice"
+             || name == "labelIn" || name == "labelOut" || name == "labelModeDescription" || name == "labelBufDelay"
+             || name == "labelBufDelayValue" || name == "labelConnected" || name == "labelProgress")
+    {
+        auto label = MakeLabel (skin, e);
+        auto& slot = name == "labelDescription1" ? labelDescription1
+                     : name == "labelDescription2" ? labelDescription2
+                     : name == "labelDescription3" ? labelDescription3
+                     : name == "labelModeDescription" ? labelModeDescription
+                     : name == "labelConnected" ? labelConnected
+                     : name == "labelProgress" ? labelProgress
+                     : name == "labelBufDelay" ? labelBufDelay
+                     : name == "labelBufDelayValue" ? labelBufDelayValue
+                                                    : m_staticLabels[name];
+        const bool hidden = name == "labelConnected" || name == "labelProgress" || name == "labelBufDelay"
+                            || name == "labelBufDelayValue";
+        if (name == "labelConnected")
+        {
+            m_connectedColour = A::Colour (e, "fontColor", m_connectedColour);
+            m_alertColour = A::Colour (e, "fontColorAlert", m_alertColour);
+        }
+        slot = std::move (label);
+        shown (slot.get(), ! hidden);
+    }
+    else if (name == "btnTabSend" || name == "btnTabRecv" || name == "btnBrowse" || name == "btnShowFile"
+             || name == "btnBegin" || name == "btnCancel")
+    {
+        auto button = twCreateSkinnedButton (skin, &e);
+        if (name == "btnTabSend" || name == "btnTabRecv")
+        {
+            (name == "btnTabSend" ? btnTabSend : btnTabRecv) = std::move (button);
+            auto* b = (name == "btnTabSend" ? btnTabSend : btnTabRecv).get();
+            shown (b, true);
+            listen (b);
+            return;
+        }
+        auto& slot = name == "btnBrowse" ? btnBrowse : name == "btnShowFile" ? btnShowFile : name == "btnBegin" ? btnBegin : btnCancel;
+        slot = std::move (button);
+        shown (slot.get(), true);
+        listen (slot.get());
+    }
+    else if (name == "ddDevice" || name == "ddInput" || name == "ddOutput")
+    {
+        auto button = CreateSkinButton (skin, &e);
+        StyleDropDown (*button);
+        if (name == "ddInput")
+            button->SetMasterLabel ("Select an Input Port");
+        if (name == "ddOutput")
+            button->SetMasterLabel ("Select an Output Port");
+        auto& slot = name == "ddDevice" ? ddDevice : name == "ddInput" ? ddInput : ddOutput;
+        slot = std::move (button);
+        shown (slot.get(), true);
+        listen (slot.get());
+    }
+    else if (name == "checkConnected" || name == "checkInput" || name == "checkOutput")
+    {
+        std::unique_ptr<juce::Component> check = twDrawableImage::CreateFromSkin (skin, &e);
+        if (check != nullptr)
+            check->setBounds (A::ReadBounds (e));
+        auto& slot = name == "checkConnected" ? checkConnected : name == "checkInput" ? checkInput : checkOutput;
+        slot = std::move (check);
+        shown (slot.get(), false);
+    }
+    else if (name == "sliderBufDelay")
+    {
+        sliderBufDelay = std::make_unique<juce::Slider> ("MIDI Buffer Delay");
+        sliderBufDelay->setBounds (A::ReadBounds (e));
+        sliderBufDelay->setRange (0.0, bufferDelayMaxMs, bufferDelayStepMs);
+        sliderBufDelay->setSliderStyle (juce::Slider::LinearHorizontal);
+        sliderBufDelay->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        sliderBufDelay->setPopupDisplayEnabled (false, false, nullptr);
+        sliderBufDelay->setColour (juce::Slider::backgroundColourId, A::Colour (e, "trackColor"));
+        sliderBufDelay->setColour (juce::Slider::trackColourId, A::Colour (e, "fillColor"));
+        sliderBufDelay->setColour (juce::Slider::thumbColourId, A::Colour (e, "thumbColor"));
+        sliderBufDelay->onValueChange = [this] {
+            if (labelBufDelayValue != nullptr)
+                labelBufDelayValue->setText (juce::String ((int) std::nearbyint (sliderBufDelay->getValue())) + " ms",
+                                             juce::dontSendNotification);
+        };
+        shown (sliderBufDelay.get(), false);
+    }
+    else if (name == "editorDirectory")
+    {
+        editorDirectory = CreateSkinTextEditor (skin, &e, name);
+        editorDirectory->getProperties().set ("twFieldRadius", fieldRadius);
+        for (auto id : { juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
+            editorDirectory->setColour (id, juce::Colours::transparentBlack);
+        editorDirectory->setBorder ({});
+        editorDirectory->setIndents (A::Int (e, "leftIndent", defaultLeftIndent), 0);
+        editorDirectory->setJustification (juce::Justification::centredLeft);
+        editorDirectory->setMouseCursor (juce::MouseCursor::NormalCursor);
+        shown (editorDirectory.get(), true);
+    }
+    else if (name == "dropTarget")
+    {
+        m_dropTarget.bounds = A::ReadBounds (e);
+        m_dropTarget.colour = A::Colour (e, "color", m_dropTarget.colour);
+        m_dropTarget.radius = (float) A::Real (e, "radius", m_dropTarget.radius);
+        m_dropTarget.fillAlpha = (float) A::Real (e, "fillAlpha", m_dropTarget.fillAlpha);
+        m_dropTarget.stroke = (float) A::Real (e, "stroke", m_dropTarget.stroke);
+        m_dropTarget.dash = (float) A::Real (e, "dash", m_dropTarget.dash);
+        m_dropTarget.gap = (float) A::Real (e, "gap", m_dropTarget.gap);
+    }
+    else if (name == "progressBar")
+    {
+        progressBar = std::make_unique<ORNProgressBar>();
+        m_progressField.bounds = ParseRectangleFloat (e.getStringAttribute ("bounds"));
+        progressBar->setBounds (m_progressField.bounds.toNearestInt());
+        m_progressField.radius = (float) A::Real (e, "fieldRadius", m_progressField.radius);
+        if (A::Has (e, "fieldColor"))
+            m_progressField.colour = A::Colour (e, "fieldColor");
+        progressBar->setColour (juce::ProgressBar::backgroundColourId, A::Colour (e, "color"));
+        progressBar->setColour (juce::ProgressBar::foregroundColourId, A::Colour (e, "progressBarColor", juce::Colour (0xff2a8362)));
+        shown (progressBar.get(), true);
+    }
+    else if (name == "footer")
+    {
+        m_footer.bounds = A::ReadBounds (e);
+        m_footer.separator = e.getStringAttribute ("separator");
+        m_footer.colour = A::Colour (e, "fontColor");
+        m_footer.font = A::Font (*skin, e.getStringAttribute ("font")).withHeight ((float) A::Real (e, "fontSize", 0.0));
+    }
+    else if (name == "btnCopyright")
+    {
+        btnCopyright = CreateSkinButton (skin, &e);
+        juce::String text;
+        SetCopyrightText (text);
+        for (int state = 0; state < 3; ++state)
+            btnCopyright->SetStateText (state, text);
+        btnCopyright->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        shown (btnCopyright.get(), true);
+        listen (btnCopyright.get());
+    }
+}
+
+void TidewellDialog::StyleDropDown (RectTextButton& button)
+{
+    twStyleDropDown (button, m_dropDownStyle);
+}
+
+void TidewellDialog::SetCopyrightText (juce::String& out) const
+{
+    const int* version = m_toolVersion[0] != 0 ? m_toolVersion : nullptr;
+    out = juce::String::charToString ((juce::juce_wchar) 0x00A9) + " " + juce::String (juce::Time::getCurrentTime().getYear()) + " "
+          + m_makerName + " " + juce::String::charToString ((juce::juce_wchar) 0x00B7) + " Tidewell "
+          + (version != nullptr ? juce::String (version[0]) + "." + juce::String (version[1]) + "." + juce::String (version[2])
+                                : juce::String ("1.7.18"));
+}
+
+void TidewellDialog::LayoutFooter()
+{
+    if (btnCopyright == nullptr)
+        return;
+    juce::String text;
+    SetCopyrightText (text);
+    for (int state = 0; state < 3; ++state)
+        btnCopyright->SetStateText (state, text);
+    // The line sits in the footer box, its width fitted to the text.
+    const int width = juce::jmin (m_footer.bounds.getWidth(),
+                                  (int) std::ceil (m_footer.font.getStringWidthFloat (text)) + 12);
+    btnCopyright->setBounds (m_footer.bounds.getX(), m_footer.bounds.getY(), width, m_footer.bounds.getHeight());
+}
+
+void TidewellDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff1d1d1d));
+    if (m_backupPanel == nullptr && m_firmwarePanel == nullptr && m_multiFirmwarePanel == nullptr && m_overlayPanel == nullptr)
+    {
+        for (const auto& marker : m_stepMarkers)
+        {
+            g.setColour (marker.colour);
+            g.fillEllipse (marker.bounds);
+        }
+        g.setColour (m_progressField.colour);
+        g.fillRoundedRectangle (m_progressField.bounds, m_progressField.radius);
+    }
+    if (m_fileDragOver && ! m_dropTarget.bounds.isEmpty())
+    {
+        const auto area = m_dropTarget.bounds.toFloat();
+        g.setColour (WithAlpha (m_dropTarget.colour, m_dropTarget.fillAlpha));
+        g.fillRoundedRectangle (area, m_dropTarget.radius);
+        const float half = m_dropTarget.stroke / 2.0f;
+        juce::Path outline;
+        outline.addRoundedRectangle (area.getX() + half, area.getY() + half, juce::jmax (0.0f, area.getWidth() - m_dropTarget.stroke),
+                                     juce::jmax (0.0f, area.getHeight() - m_dropTarget.stroke), juce::jmax (0.0f, m_dropTarget.radius - half));
+        const float dashes[] = { m_dropTarget.dash, m_dropTarget.gap };
+        juce::Path dashed;
+        juce::PathStrokeType (m_dropTarget.stroke, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+            .createDashedStroke (dashed, outline, dashes, 2);
+        g.setColour (m_dropTarget.colour);
+        g.fillPath (dashed);
+    }
+}

@@ -1,0 +1,174 @@
+// The editor opens Tidewell on its own link (the unit on the pseudo-terminal):
+// steps run inside the tool's modal loop from a timer, as a player's clicks
+// would, and the unit's state tells what arrived.
+#include "ApplicationFixture.h"
+
+#include "app/MainContentComponent.h"
+#include "sim/SimUpdates.h"
+#include "support/MessageLoop.h"
+#include "tool/TidewellDialog.h"
+#include "tool/twSheet.h"
+#include "../tool/ToolSendSupport.h"
+
+namespace
+{
+/** Runs one step after another inside whatever modal loop is running; a
+    step returns true when it is done. The last one closes the tool. */
+struct ToolScript : juce::Timer
+{
+    explicit ToolScript (MainContentComponent& c) : content (c) { startTimer (20); }
+    ~ToolScript() override { stopTimer(); }
+
+    TidewellDialog* Tool() { return dynamic_cast<TidewellDialog*> (content.m_firmwareTool.get()); }
+
+    void timerCallback() override
+    {
+        auto* tool = Tool();
+        if (tool == nullptr || next >= steps.size())
+            return;
+        if (juce::Time::getMillisecondCounter() > deadline)
+        {
+            failed = "step " + juce::String ((int) next) + " timed out";
+            Close (*tool);
+            return;
+        }
+        if (steps[next] (*tool))
+        {
+            ++next;
+            deadline = juce::Time::getMillisecondCounter() + 30000;
+            if (next == steps.size())
+                Close (*tool);
+        }
+    }
+
+    static void Close (TidewellDialog& tool)
+    {
+        if (auto* w = tool.findParentComponentOfClass<juce::DialogWindow>())
+            w->exitModalState (0);
+    }
+
+    MainContentComponent& content;
+    std::vector<std::function<bool (TidewellDialog&)>> steps;
+    size_t next = 0;
+    juce::uint32 deadline = juce::Time::getMillisecondCounter() + 60000;
+    juce::String failed;
+};
+
+class ToolEndToEnd : public tk7test::ApplicationEndToEnd
+{
+};
+
+/** The sheets shown over the tool window (their text, line by line), each
+    answered with its first button as a player would. */
+struct SheetRecorder
+{
+    SheetRecorder()
+    {
+        twSheet::SetPresenter ([this] (twSheet& sheet) {
+            juce::String all;
+            for (const auto& line : sheet.GetLines())
+                all << line.text << "\n";
+            texts.push_back (all);
+            return 1;
+        });
+    }
+    ~SheetRecorder() { twSheet::SetPresenter (nullptr); }
+    std::vector<juce::String> texts;
+};
+
+bool SendEnded (TidewellDialog& t)
+{
+    return ! t.m_busy && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
+}
+} // namespace
+
+TEST_F (ToolEndToEnd, TidewellSendsABankAndTheEditorRefreshesItsNamesOnce)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    tooltest::ScriptedSendDialogs sendDialogs;
+    SheetRecorder sheets;
+    sendDialogs.chosenBank = 2;
+    const auto bankFile = temp.dir.getChildFile ("bank.syx");
+    const auto bank = tooltest::PresetFile (3, 17, 0, 400);
+    bankFile.replaceWithData (bank.data(), bank.size());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); return 0; });
+
+    auto& content = *Window().m_content;
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
+        [&] (TidewellDialog& t) { t.OpenFile (bankFile.getFullPathName()); return t.m_fileKind == twDevice::FT_PRESET_BANK; },
+        [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
+        [] (TidewellDialog& t) { return SendEnded (t) && t.m_changedPresets; },
+    };
+    content.OpenFirmwareTool ({});
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
+        << script.failed;
+    EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
+
+    int headers = 0;
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        for (auto& m : s.streamLog)
+            headers += m.message[5] == 0x77 && m.message[6] == 2 ? 1 : 0; // bank C
+        return 0;
+    });
+    EXPECT_EQ (headers, 3);
+    EXPECT_TRUE (Dm().opRefreshPresetNames.active || Dm().opRefreshPresetNames.result == OPERATION_DONE);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified() && ! Dm().opRefreshPresetNames.active; }, 60000));
+}
+
+TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    tooltest::ScriptedSendDialogs sendDialogs;
+    SheetRecorder sheets;
+    const auto fwFile = temp.dir.getChildFile ("fw.syx");
+    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (4000, 3));
+    fwFile.replaceWithData (firmware.data(), firmware.size());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.unplugAtStreamMessage = 5; return 0; });
+    auto& content = *Window().m_content;
+
+    // The cable comes out at message 5: the kind's cancelled text, nothing
+    // installed, and the tool closes with the unit gone.
+    {
+        ToolScript script (content);
+        script.steps = {
+            [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
+            [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.m_fileKind == twDevice::FT_FIRMWARE; },
+            [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
+            [&] (TidewellDialog&) { return sheets.texts.size() == 1; },
+        };
+        content.OpenFirmwareTool ({});
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
+            << script.failed;
+        EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
+    }
+    ASSERT_EQ (sheets.texts.size(), 1u);
+    EXPECT_TRUE (sheets.texts[0].contains ("TRANSFER CANCELLED")) << sheets.texts[0];
+    EXPECT_TRUE (sheets.texts[0].contains ("Reboot your TK7 before trying the update again.")) << sheets.texts[0];
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 0);
+
+    // Plugged in again: the old version; a resend installs the new one.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugAtStreamMessage = -1; return 0; });
+    ASSERT_TRUE (endpoint->PlugIn());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    {
+        ToolScript script (content);
+        script.steps = {
+            [] (TidewellDialog& t) { return t.m_identityMatched && t.m_unitFirmwareText == "12.00"; },
+            [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.m_fileKind == twDevice::FT_FIRMWARE; },
+            [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
+            [&] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && sheets.texts.size() == 2; },
+        };
+        content.OpenFirmwareTool ({});
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
+            << script.failed;
+        EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
+    }
+    ASSERT_EQ (sheets.texts.size(), 2u);
+    EXPECT_TRUE (sheets.texts[1].contains ("will continue the installation.")) << sheets.texts[1];
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1301);
+}

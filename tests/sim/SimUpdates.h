@@ -1,0 +1,51 @@
+#pragma once
+// What the simulated unit does with the update streams the firmware tool
+// sends (unit firmware 0x7D-0x7F, data updates 0x6D-0x6F, Variobox data
+// 0x5D-0x5F, foot-controller firmware 0x04) and with a system restore
+// (0x51), and the files of our own image layout that tests send it.
+//
+// Image layout: a header (function base) carrying the version the image
+// installs (major, minor: one septet each), the image size (4 septets) and
+// the sum of its bytes (4 septets, modulo 2^28); data messages (base + 1)
+// whose payload bytes are the image, 7 bits each; an end message (base + 2)
+// without payload. A foot-controller image is 0x04 messages throughout,
+// after the tool's lead 0x04 04 04 00 00, which the unit leaves unanswered.
+#include "sim/SimWire.h"
+
+#include <chrono>
+
+namespace tk7sim
+{
+struct UpdateState
+{
+    /** How long programming takes after a whole firmware image arrived; the
+        identity reports the new version from then on. */
+    int programmingDelayMs = 0;
+    std::chrono::steady_clock::time_point programmedAt;
+    bool programming = false;
+    uint8_t pendingMajor = 0, pendingMinor = 0;
+    int firmwareInstalls = 0, dataUpdates = 0, varioboxUpdates = 0, footControllerUpdates = 0;
+    int footControllerLeads = 0;
+    /** The payload of the last system restore, as the unit applied it. */
+    Bytes systemSettings;
+    int systemRestores = 0;
+
+    // The image being received
+    uint8_t base = 0;
+    bool open = false;
+    uint8_t major = 0, minor = 0;
+    uint32_t size = 0, sum = 0;
+    Bytes image;
+};
+
+/** The functions of an image kind: firmware 0x7D, data update 0x6D, Variobox 0x5D. */
+constexpr uint8_t firmwareBase = 0x7D, dataUpdateBase = 0x6D, varioboxBase = 0x5D, footControllerFunction = 0x04;
+constexpr size_t imageBytesPerMessage = 256;
+
+/** A whole image file of our layout for `model`. */
+Bytes BuildUpdateImageFile (uint8_t model, uint8_t base, uint8_t major, uint8_t minor, const Bytes& image);
+/** A foot-controller firmware file: 0x04 messages of the image's bytes. */
+Bytes BuildFootControllerFile (uint8_t model, const Bytes& image);
+/** A made-up image of `size` bytes (7-bit values). */
+Bytes MakeImage (size_t size, uint8_t seed);
+} // namespace tk7sim
