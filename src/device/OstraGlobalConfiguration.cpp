@@ -35,6 +35,7 @@ GlobalConfiguration::SettingKeys OstraGlobalConfiguration::FamilyKeys()
         TextKey ("PRODUCT_PAGE_URL", m_productPageUrl, true),
         TextKey ("UPDATE_FEED_BASE", m_updateFeedBase, true),
         TextKey ("FIRMWARE_FEED_URL", m_firmwareFeedUrl, true),
+        TextKey ("SONGS_HELP_URL", m_songsHelpUrl, true),
         BoolKey ("PRESET_PICKER_SORT", m_presetPickerSort, std::nullopt),
         BoolKey ("PRESET_PICKER_PB_BANKS", m_presetPickerPbBanks, std::nullopt),
         IntKey ("KNOB_CONTRAST", m_knobContrast, 3, 1, 3, 3),

@@ -70,6 +70,8 @@ public:
     juce::String m_updateFeedBase { "https://updates.example.invalid/rss/qopzlatbvrenmk/" }; // UPDATE_FEED_BASE
     /** The firmware feed of every product (https only). */
     juce::String m_firmwareFeedUrl { "https://updates.example.invalid/rss/firmware/firmware.xml" }; // FIRMWARE_FEED_URL
+    /** The help page of the songs window (https only). */
+    juce::String m_songsHelpUrl { "https://tk7-raze.example.invalid/help/songs" }; // SONGS_HELP_URL
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3
