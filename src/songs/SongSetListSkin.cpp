@@ -164,8 +164,11 @@ void SongSetListDlg::InitializeSkinComponents()
         }
         else if (name == "svgHelpText")
         {
-            std::unique_ptr<juce::Drawable> drawing (skin != nullptr ? skin->GetDrawable (e.getStringAttribute ("image"), true)
-                                                                     : nullptr);
+            // The picture is a vector drawing or an image of the skin.
+            const auto image = e.getStringAttribute ("image");
+            std::unique_ptr<juce::Drawable> drawing (skin != nullptr ? skin->GetDrawable (image, true) : nullptr);
+            if (drawing == nullptr && skin != nullptr && skin->GetImage (image).isValid())
+                drawing = std::make_unique<juce::DrawableImage> (skin->GetImage (image));
             if (drawing != nullptr)
             {
                 const auto box = drawing->getDrawableBounds();
