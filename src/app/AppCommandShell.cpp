@@ -4,6 +4,7 @@
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
 
@@ -94,6 +95,24 @@ void AppCommandShell::ShowDevicePicker()
     const auto outFilter = configuration != nullptr ? configuration->m_defaultMidiOut : juce::String ("TK7");
     picker->m_transport = transport;
     picker->Open (inFilter, outFilter, transport);
+}
+
+void AppCommandShell::ShowSetsSongs()
+{
+    auto* songs = m_content.m_songSetList.get();
+    if (songs == nullptr)
+        return;
+    if (IsAnyDialogVisible())
+        m_content.HideAllDialogs (true, true);
+    auto* dm = m_content.m_deviceManager;
+    bool complete = false;
+    if (dm != nullptr)
+    {
+        juce::StringArray names;
+        dm->GetPresetNames (names, false);
+        complete = ! names.isEmpty() && names.size() == dm->GetPresetCount();
+    }
+    songs->Open (dm != nullptr ? dm->deviceInfo : DEVICE_INFO {}, complete);
 }
 
 void AppCommandShell::ShowPreferences()
@@ -217,7 +236,8 @@ bool AppCommandShell::IsAnyDialogVisible() const
                                            (const juce::Component*) m_content.m_sequencer.get(),
                                            (const juce::Component*) m_content.m_bundleExport.get(),
                                            (const juce::Component*) m_content.m_bundleImport.get(),
-                                           (const juce::Component*) m_content.m_browserDialog.get() })
+                                           (const juce::Component*) m_content.m_browserDialog.get(),
+                                           (const juce::Component*) m_content.m_songSetList.get() })
         if (dialog != nullptr && dialog->isVisible())
             return true;
     return false;

@@ -46,6 +46,7 @@ public:
 
     void ShowDevicePicker() override;
     void ShowPreferences() override;
+    void ShowSetsSongs() override;
     juce::ChangeBroadcaster* GetDevicePicker() override;
     int GetDevicePickerState() override;
     void GetDevicePickerSelection (juce::String& inName, int32_t& inIndex, juce::String& outName,

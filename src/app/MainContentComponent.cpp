@@ -69,6 +69,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbSwitchEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_songSetList.get(); },
 };
 
 // The dialogs whose visibility keeps communication from pausing. The
@@ -84,6 +85,7 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -112,6 +114,8 @@ const HideStep kHideAllDialogs[] = {
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); }, hideWithPreferences,
       [] (Content&, juce::Component& preferences) { FocusOffHide (preferences); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_songSetList->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
       [] (Content& c, juce::Component&) { c.m_tuner->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, hideAlways,
@@ -343,7 +347,8 @@ public:
                                          (juce::Component*) content.m_preferences.get(), (juce::Component*) content.m_tuner.get(),
                                          (juce::Component*) content.m_modifierDialog.get(),
                                          (juce::Component*) content.m_sequencer.get(),
-                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_aboutBox.get(),
+                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_songSetList.get(),
+                                         (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
                 return dialog;
@@ -431,6 +436,15 @@ public:
     }
 
     PickerWindow* GetPicker() override { return content.m_pickerWindow.get(); }
+
+    /** The performance controls and the switch editor rest while one of the content's dialogs is open. */
+    bool IsRefreshSuspendingDialogVisible() override
+    {
+        for (auto slot : kPauseBlockingDialogs)
+            if (auto* dialog = slot (content); dialog != nullptr && dialog->isVisible())
+                return true;
+        return false;
+    }
 
     bool OpenModifierDialog (uint8_t modelId, uint16_t effectId, uint16_t paramId, const juce::String& title) override
     {
@@ -528,6 +542,7 @@ MainContentComponent::~MainContentComponent()
     if (m_preferences != nullptr && m_deviceManager != nullptr)
         m_deviceManager->removeChangeListener (m_preferences.get());
     m_preferences.reset();
+    m_songSetList.reset(); // stops and joins a job still running
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
     m_performCtrls.reset();
@@ -878,6 +893,19 @@ void MainContentComponent::CreatePopupPanels()
     m_tuner = std::make_unique<TunerContent> (services);
     addChildComponent (*m_tuner, -1);
 
+    SongSetListDlg::SERVICES songs;
+    songs.comm = services.comm;
+    songs.skin = services.skin;
+    songs.controlManager = services.controlManager;
+    songs.localizedText = services.localizedText;
+    songs.host = services.host;
+    songs.threads.transport = services.comm.transport;
+    songs.threads.effectManager = services.comm.effectManager;
+    songs.threads.deviceManager = services.comm.deviceManager;
+    songs.threads.configuration = services.comm.configuration;
+    m_songSetList = std::make_unique<SongSetListDlg> (songs);
+    addChildComponent (*m_songSetList, -1);
+
     if (m_effectEditor != nullptr)
         m_effectEditor->m_openSequencer = [this] (const EffectPage& page, const PageLayout* layout) {
             if (m_sequencer != nullptr)
@@ -945,28 +973,6 @@ void MainContentComponent::TogglePerformControls()
     HideAllDialogs (false, false);
     HidePanels (true);
     m_performCtrls->OpenFromCommand();
-}
-
-void MainContentComponent::UpdatePopupPanels (int queuedRequests)
-{
-    // The tuner, the modifier dialog and the sequencer take their replies here; the scene manager
-    // and the performance controls take theirs in their own refresh.
-    if (m_tuner != nullptr)
-    {
-        m_tuner->Refresh();
-        m_tuner->ProcessReplies();
-    }
-    if (m_modifierDialog != nullptr)
-        m_modifierDialog->Refresh(); // its requests, reply pump and enablement
-    if (m_sequencer != nullptr)
-    {
-        m_sequencer->Refresh();
-        m_sequencer->ProcessReplies();
-    }
-    if (m_sceneManager != nullptr)
-        m_sceneManager->Update (queuedRequests);
-    if (m_performCtrls != nullptr)
-        m_performCtrls->Refresh();
 }
 
 juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const

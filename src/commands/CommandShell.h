@@ -94,6 +94,8 @@ public:
     /** Clears the stage and shows the preferences, built on their first opening
         and set from the settings and the ports. */
     virtual void ShowPreferences() {}
+    /** Clears the stage and shows the songs window for the connected unit. */
+    virtual void ShowSetsSongs() {}
     /** The picker's broadcaster, which the target listens to; none without one. */
     virtual juce::ChangeBroadcaster* GetDevicePicker() { return nullptr; }
     /** 1 shown, 2 a unit chosen, 3 closed; 0 otherwise. */

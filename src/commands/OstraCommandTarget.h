@@ -194,6 +194,8 @@ public:
     void ToggleSwitchLayoutEditor();
     void ShowPerformControls();
     void ShowPreferences();
+    /** Past the songs feature gate (its refusal in a notice), the songs window. */
+    void ShowSetsSongs();
     void UpdateTooltipWindow();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();

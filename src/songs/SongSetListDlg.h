@@ -75,10 +75,10 @@ struct PRESET_SUMMARY
 /** Where a drop on the set-list table goes. */
 enum SETLIST_DROP_MODE : juce::int32
 {
-    DROP_NONE = 0,
-    DROP_ONTO = 1,   // replace or swap
-    DROP_BEFORE = 2,
-    DROP_AFTER = 3
+    SETLIST_DROP_NONE = 0,
+    SETLIST_DROP_ONTO = 1,   // replace or swap
+    SETLIST_DROP_BEFORE = 2,
+    SETLIST_DROP_AFTER = 3
 };
 
 /** The set-list table: the 32 slots of the active set list, a drop target
@@ -113,7 +113,7 @@ public:
         std::array<juce::String, kSetListSlots> slotTexts;
         juce::Font font;
         juce::uint32 textColour = 0;
-        juce::int32 dropMode = DROP_NONE;
+        juce::int32 dropMode = SETLIST_DROP_NONE;
         juce::int32 hoverRow = -1;
         juce::int32 draggedRow = -1;
         SongSetListDlg* owner = nullptr;

@@ -313,7 +313,7 @@ std::array<juce::int32, kSetListSlots> SongSetListDlg::MoveSlot (const std::arra
                                                                 int from, int to, juce::int32 mode)
 {
     std::vector<juce::int32> list (slots.begin(), slots.end());
-    const int position = mode == DROP_AFTER ? to + 1 : to;
+    const int position = mode == SETLIST_DROP_AFTER ? to + 1 : to;
     list.insert (list.begin() + juce::jlimit (0, (int) list.size(), position), slots[(size_t) from]);
     list.erase (list.begin() + (from < position ? from : from + 1));
     std::array<juce::int32, kSetListSlots> out {};
@@ -335,10 +335,10 @@ void SongSetListDlg::SongDropped (juce::int32 mode, juce::int32 row)
     if (! ValidSong (song) || ! ValidSetList (t) || ! ValidSlot (row))
         return;
     const juce::int32 value = song + 1;
-    if (mode == DROP_ONTO)
+    if (mode == SETLIST_DROP_ONTO)
         WriteValue (Slot (t, row), value);
-    else if ((mode == DROP_BEFORE || mode == DROP_AFTER) && SlotsAreCurrent())
-        WriteSlots (InsertSlot (CachedSlots(), mode == DROP_AFTER ? row + 1 : row, value), 0, kSetListSlots - 1);
+    else if ((mode == SETLIST_DROP_BEFORE || mode == SETLIST_DROP_AFTER) && SlotsAreCurrent())
+        WriteSlots (InsertSlot (CachedSlots(), mode == SETLIST_DROP_AFTER ? row + 1 : row, value), 0, kSetListSlots - 1);
 }
 
 void SongSetListDlg::SlotMoved (juce::int32 mode, juce::int32 from, juce::int32 to)
@@ -348,12 +348,12 @@ void SongSetListDlg::SlotMoved (juce::int32 mode, juce::int32 from, juce::int32 
     if (! ValidSlot (from) || ! ValidSlot (to) || ! SlotsAreCurrent())
         return;
     const auto slots = CachedSlots();
-    if (mode == DROP_ONTO)
+    if (mode == SETLIST_DROP_ONTO)
     {
         WriteValue (Slot (m_activeSetList.current, from), slots[(size_t) to]);
         WriteValue (Slot (m_activeSetList.current, to), slots[(size_t) from]);
     }
-    else if (mode == DROP_BEFORE || mode == DROP_AFTER)
+    else if (mode == SETLIST_DROP_BEFORE || mode == SETLIST_DROP_AFTER)
         WriteSlots (MoveSlot (slots, from, to, mode), juce::jmin (from, to), juce::jmax (from, to));
 }
 

@@ -42,19 +42,19 @@ SetListTable::SetListModel* SetListTable::Model() const
 juce::int32 SetListTable::DropModeOf (int offsetInRow, int rowHeight, int row)
 {
     if (rowHeight <= 0)
-        return DROP_NONE;
+        return SETLIST_DROP_NONE;
     const double at = (double) offsetInRow / (double) rowHeight;
     if (at < kBeforeBelow)
-        return DROP_BEFORE;
+        return SETLIST_DROP_BEFORE;
     if (at > kAfterAbove)
-        return row == kSetListSlots - 1 ? DROP_ONTO : DROP_AFTER;
-    return DROP_ONTO;
+        return row == kSetListSlots - 1 ? SETLIST_DROP_ONTO : SETLIST_DROP_AFTER;
+    return SETLIST_DROP_ONTO;
 }
 
 void SetListTable::FindDropTarget (juce::Point<int> position, juce::int32& row, juce::int32& mode)
 {
     row = -1;
-    mode = DROP_NONE;
+    mode = SETLIST_DROP_NONE;
     if (position.x < 0 || position.x >= getWidth())
         return;
     auto* viewport = getViewport();
@@ -109,7 +109,7 @@ void SetListTable::itemDragExit (const SourceDetails&)
 {
     if (auto* model = Model())
     {
-        model->dropMode = DROP_NONE;
+        model->dropMode = SETLIST_DROP_NONE;
         model->hoverRow = model->draggedRow = -1;
     }
     repaint();
@@ -130,11 +130,11 @@ void SetListTable::itemDropped (const SourceDetails& details)
             else if (source == kSetListSource)
                 m_listener->SlotMoved (mode, dragged, row);
         }
-        selectRow (mode == DROP_AFTER ? row + 1 : row, true, true);
+        selectRow (mode == SETLIST_DROP_AFTER ? row + 1 : row, true, true);
     }
     if (auto* model = Model())
     {
-        model->dropMode = DROP_NONE;
+        model->dropMode = SETLIST_DROP_NONE;
         model->hoverRow = model->draggedRow = -1;
     }
     repaint();
@@ -152,12 +152,12 @@ juce::String SetListTable::SetListModel::GetCellText (int row) const
 void SetListTable::SetListModel::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
 {
     PaintRowBackground (g, row, selected);
-    if (dropMode == DROP_NONE || row != hoverRow || row == draggedRow)
+    if (dropMode == SETLIST_DROP_NONE || row != hoverRow || row == draggedRow)
         return;
     g.setColour (juce::Colours::black);
-    if (dropMode == DROP_BEFORE)
+    if (dropMode == SETLIST_DROP_BEFORE)
         g.fillRect (0.0f, (float) kDropLineInset, (float) width, kDropLineThickness);
-    else if (dropMode == DROP_AFTER)
+    else if (dropMode == SETLIST_DROP_AFTER)
         g.fillRect (0.0f, (float) (height - kDropLineInset) - kDropLineThickness, (float) width, kDropLineThickness);
     else
         g.drawRect (0, 0, width, height, 1);

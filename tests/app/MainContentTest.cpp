@@ -28,8 +28,9 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         const auto scalable = content.GetScalableChildren();
         // The control bar first, the grid, the editor, the picker, the preferences, the quick-build palette,
         // the amp pop-up, the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs,
-        // the browser's scan dialog, then the scene manager, the switch-layout editor and the performance controls.
-        EXPECT_EQ (scalable.size(), 19);
+        // the browser's scan dialog, then the scene manager, the switch-layout editor, the performance controls
+        // and the songs window.
+        EXPECT_EQ (scalable.size(), 20);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -44,6 +45,7 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
         EXPECT_EQ (scalable[17], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
         EXPECT_EQ (scalable[18], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
+        EXPECT_EQ (scalable[19], static_cast<ORNResizableComponent*> (content.m_songSetList.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -58,9 +60,9 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     auto& content = *s.content;
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
     // preferences, the shell's four, the modifier dialog, the bundle dialogs, the browser's scan dialog, the
-    // tuner, the sequencer, the scene manager, the performance controls, the switch-layout editor and the
-    // progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 21);
+    // tuner, the sequencer, the scene manager, the performance controls, the switch-layout editor, the songs
+    // window and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 22);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

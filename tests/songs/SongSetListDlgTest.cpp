@@ -227,12 +227,12 @@ TEST (SongSlots, InsertAndMoveArithmetic)
     const Case cases[] = {
         { "insert before 31", SongSetListDlg::InsertSlot (slots, 31, 7), { { 31, 7 } } },
         { "insert at 32 appends (nothing kept)", SongSetListDlg::InsertSlot (slots, 32, 7), {} },
-        { "move 2 before 5", SongSetListDlg::MoveSlot (slots, 2, 5, DROP_BEFORE), { { 2, old (3) }, { 3, old (4) }, { 4, old (2) } } },
-        { "move 2 after 5", SongSetListDlg::MoveSlot (slots, 2, 5, DROP_AFTER),
+        { "move 2 before 5", SongSetListDlg::MoveSlot (slots, 2, 5, SETLIST_DROP_BEFORE), { { 2, old (3) }, { 3, old (4) }, { 4, old (2) } } },
+        { "move 2 after 5", SongSetListDlg::MoveSlot (slots, 2, 5, SETLIST_DROP_AFTER),
           { { 2, old (3) }, { 3, old (4) }, { 4, old (5) }, { 5, old (2) } } },
-        { "move 5 before 2", SongSetListDlg::MoveSlot (slots, 5, 2, DROP_BEFORE),
+        { "move 5 before 2", SongSetListDlg::MoveSlot (slots, 5, 2, SETLIST_DROP_BEFORE),
           { { 2, old (5) }, { 3, old (2) }, { 4, old (3) }, { 5, old (4) } } },
-        { "move 4 onto itself before", SongSetListDlg::MoveSlot (slots, 4, 4, DROP_BEFORE), {} },
+        { "move 4 onto itself before", SongSetListDlg::MoveSlot (slots, 4, 4, SETLIST_DROP_BEFORE), {} },
     };
     for (const auto& c : cases)
     {
@@ -260,16 +260,16 @@ TEST_F (SongsWindow, DropsAndMovesFromAStaleCacheWriteNothing)
     // The active list changes on the unit; until its slots arrive, the cache is list 0's.
     window->m_activeSetList.Receive (1);
     EXPECT_FALSE (window->SlotsAreCurrent());
-    window->SongDropped (DROP_BEFORE, 3);
-    window->SlotMoved (DROP_AFTER, 1, 6);
-    window->SlotMoved (DROP_ONTO, 1, 6);
+    window->SongDropped (SETLIST_DROP_BEFORE, 3);
+    window->SlotMoved (SETLIST_DROP_AFTER, 1, 6);
+    window->SlotMoved (SETLIST_DROP_ONTO, 1, 6);
     window->PerformSetListCommand (Cmd::copySetlist);
     window->ProcessReplies();
     EXPECT_FALSE (window->m_setListClipboardValid);
     EXPECT_EQ (Songs().writes, 0);
 
     // A drop onto a row needs no cache: the song goes to that slot of the active list.
-    window->SongDropped (DROP_ONTO, 3);
+    window->SongDropped (SETLIST_DROP_ONTO, 3);
     Drain();
     EXPECT_EQ (Value (Slot (1, 3)), 10);
 
@@ -277,7 +277,7 @@ TEST_F (SongsWindow, DropsAndMovesFromAStaleCacheWriteNothing)
     Cycle();
     ASSERT_TRUE (window->SlotsAreCurrent());
     const auto before = SetListOnUnit (1);
-    window->SongDropped (DROP_AFTER, 10);
+    window->SongDropped (SETLIST_DROP_AFTER, 10);
     Drain();
     const auto after = SetListOnUnit (1);
     EXPECT_EQ (after.songs[11], 10);

@@ -79,7 +79,7 @@ TEST_F (SongsPictures, ASongWithItsSectionsAndSceneNames)
 TEST_F (SongsPictures, ADragOverTheSetListShowsWhereTheSongGoes)
 {
     auto& model = window->m_setListModel;
-    model.dropMode = DROP_BEFORE;
+    model.dropMode = SETLIST_DROP_BEFORE;
     model.hoverRow = 5;
     model.draggedRow = -1;
     const auto picture = tk7test::SaveScreenshot (*window, "songs-drag");
