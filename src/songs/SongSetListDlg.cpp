@@ -183,21 +183,41 @@ void SongSetListDlg::RunRefreshCycle (juce::uint32 now, int queued)
 //==============================================================================
 void SongSetListDlg::RefreshDisplay()
 {
+    if (m_shownRevision == m_cacheRevision)
+        return;
+    m_shownRevision = m_cacheRevision;
+    bool editing = false; // a field being edited is shown once its editing ends
+    auto show = [&] (juce::Label* field, const juce::String& text) {
+        if (field == nullptr)
+            return;
+        if (field->isBeingEdited())
+            editing = true;
+        else
+            field->setText (text, juce::dontSendNotification);
+    };
     const int active = m_activeSetList.current;
     for (int i = 0; i < kSetListCount; ++i)
         if (auto& b = btnActiveSetList[(size_t) i])
             b->setToggleState (active == i, juce::dontSendNotification);
-    if (editNumber != nullptr && ! editNumber->IsEditingText())
-        editNumber->SetValueText (juce::String (active + 1));
+    if (editNumber != nullptr)
+    {
+        if (editNumber->IsEditingText())
+            editing = true;
+        else
+            editNumber->SetValueText (juce::String (active + 1));
+    }
 
-    if (m_songsTable == nullptr || m_songsTable->getNumSelectedRows() == 0)
-        return;
+    if (m_songsTable != nullptr && m_songsTable->getNumSelectedRows() > 0)
+        ShowSelectedSong (show);
+    if (editing)
+        m_shownRevision = m_cacheRevision - 1;
+}
 
+void SongSetListDlg::ShowSelectedSong (const std::function<void (juce::Label*, const juce::String&)>& show)
+{
     const int row = m_songsTable->getSelectedRow (0);
-    if (editSongNum != nullptr && ! editSongNum->isBeingEdited())
-        editSongNum->setText (m_songsModel.GetRowNumberText (row), juce::dontSendNotification);
-    if (editSongName != nullptr && ! editSongName->isBeingEdited())
-        editSongName->setText (m_songsModel.GetRowNameText (row), juce::dontSendNotification);
+    show (editSongNum.get(), m_songsModel.GetRowNumberText (row));
+    show (editSongName.get(), m_songsModel.GetRowNameText (row));
 
     const auto* presetNames =
         effectManager != nullptr ? effectManager->FindParamDefinition (kEffect, kPresetNamesParam) : nullptr;
@@ -208,8 +228,7 @@ void SongSetListDlg::RefreshDisplay()
         const int preset = m_sectionPresets[kk].current;
         const int scene = m_sectionScenes[kk].current;
         const int p = preset - 1;
-        if (editSectionName[kk] != nullptr && ! editSectionName[kk]->isBeingEdited())
-            editSectionName[kk]->setText (m_sectionNames[kk].text1, juce::dontSendNotification);
+        show (editSectionName[kk].get(), m_sectionNames[kk].text1);
         if (auto& dd = ddPreset[kk])
         {
             dd->SetSelectedId (preset, false);
@@ -417,12 +436,14 @@ void SongSetListDlg::HandleParamReply (DeviceMessage* request)
     summary.data.fill (0);
     std::memcpy (summary.data.data(), half.data + 4, (size_t) PRESET_SUMMARY::kStoredLength);
     summary.valid = true;
+    ++m_cacheRevision;
 }
 
 void SongSetListDlg::OnParamValue (const PARAM_VALUE& v)
 {
     if (v.effectId != kEffect)
         return;
+    ++m_cacheRevision;
     const int id = v.paramId;
     const auto text = v.displayText;
     if (id >= kSetListNames && id <= kSetListNamesEnd)
@@ -458,6 +479,7 @@ void SongSetListDlg::OnParamIndex (const PARAM_VALUE& v)
 {
     if (v.effectId != kEffect)
         return;
+    ++m_cacheRevision;
     const int id = v.paramId;
     const auto value = v.valueIndex;
     if (id == kActiveSetList)
@@ -520,4 +542,5 @@ bool SongSetListDlg::SectionsAreCurrent() const
 void SongSetListDlg::SetCurrentSong (int song)
 {
     m_currentSong.Receive (song);
+    ++m_cacheRevision;
 }

@@ -341,6 +341,10 @@ public:
 
     std::unique_ptr<SongSetListThread> m_thread;
     juce::uint32 m_lastRefresh = 0;
+    /** Moves on with every change of what the window shows; the display step
+        runs only when it differs from the one last shown, so an idle tick
+        builds no text. */
+    juce::uint32 m_cacheRevision = 1, m_shownRevision = 0;
     bool m_controlsEnabled = true;
 
     // Widgets (absent when the skin lacks them).
@@ -374,6 +378,8 @@ public:
 private:
     void RunRefreshCycle (juce::uint32 now, int queued);
     void RefreshDisplay();
+    /** The selected song's number, name and sections, through `show` for the text fields. */
+    void ShowSelectedSong (const std::function<void (juce::Label*, const juce::String&)>& show);
     void CollectJob();
     void WritePendingExport();
     void RequestIndex (FIELD_STATE& state, uint16_t param, juce::uint32 now);
