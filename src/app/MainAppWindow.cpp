@@ -222,6 +222,15 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                           m_content->m_metersWindow->GetPanel().Update (outstanding);
                                   },
                                   {} });
+        m_panelSteps.push_back ({ "bundleImport",
+                                  [this] (juce::uint32 now, int) {
+                                      auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;
+                                      if (dialog != nullptr && dialog->isVisible() && m_configuration != nullptr
+                                          && m_bundleImportGate.Open (
+                                              m_configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod), now))
+                                          dialog->UpdateSelectionCount();
+                                  },
+                                  {} });
         // Last of the panels: the songs window applies its own gates.
         m_panelSteps.push_back ({ "songs",
                                   [this] (juce::uint32 now, int outstanding) {

@@ -147,7 +147,9 @@ void SongSetListDlg::PerformSetListCommand (int commandId)
     }
     else if (commandId == Cmd::pasteSetlist)
     {
-        if (m_setListClipboardValid && ValidSetList (t))
+        // Only onto the set list the cache knows to be active: an answer still
+        // on its way could name another one.
+        if (m_setListClipboardValid && SlotsAreCurrent())
             WriteSlots (m_setListClipboard, 0, kSetListSlots - 1);
     }
     else if (commandId == Cmd::exportSetlist)
