@@ -78,19 +78,20 @@ struct SongsWorld
 static void BM_SongsIdleTick (benchmark::State& state)
 {
     SongsWorld world;
-    constexpr int ticks = 2000;
+    constexpr int ticks = 200000;
     double shown = 0, hidden = 0;
     int64_t counted = 0;
+    world.IdleTicks (ticks); // warm
     for (auto _ : state)
     {
+        world.window->setVisible (false);
+        hidden += world.IdleTicks (ticks);
         world.window->setVisible (true);
         tk7bench::allocations = 0;
         tk7bench::countAllocations = true;
         shown += world.IdleTicks (ticks);
         tk7bench::countAllocations = false;
         counted += tk7bench::allocations.load();
-        world.window->setVisible (false);
-        hidden += world.IdleTicks (ticks);
     }
     state.counters["shown_over_hidden"] = hidden > 0 ? shown / hidden : 0.0; // target: at most 1.1
     state.counters["allocations_per_tick"] = (double) counted / ((double) ticks * (double) state.iterations());

@@ -117,13 +117,18 @@ int SongSetListDlg::RefreshPeriod() const
 //==============================================================================
 void SongSetListDlg::Update (juce::uint32 now, int queued)
 {
-    if (isVisible() && m_thread == nullptr)
-        RunRefreshCycle (now, queued);
+    // An idle tick of the shown window is two comparisons more than one of the hidden window.
     if (isVisible())
-        RefreshDisplay();
+    {
+        if (m_thread == nullptr && (juce::uint32) (now - m_lastRefresh) > (juce::uint32) juce::jmax (0, m_lastPeriod))
+            RunRefreshCycle (now, queued);
+        if (m_shownRevision != m_cacheRevision)
+            RefreshDisplay();
+    }
     if (m_thread != nullptr)
         CollectJob();
-    WritePendingExport();
+    if (m_songsExportPending || m_setListsExportPending)
+        WritePendingExport();
     ProcessReplies();
 }
 
@@ -143,7 +148,7 @@ void SongSetListDlg::RequestText (FIELD_STATE& state, uint16_t param, juce::uint
 
 void SongSetListDlg::RunRefreshCycle (juce::uint32 now, int queued)
 {
-    const int period = RefreshPeriod();
+    const int period = m_lastPeriod = RefreshPeriod();
     if (period <= 0 || (juce::uint32) (now - m_lastRefresh) <= (juce::uint32) period || queued > kMaxQueuedForRefresh)
         return;
     m_lastRefresh = now;

@@ -341,6 +341,8 @@ public:
 
     std::unique_ptr<SongSetListThread> m_thread;
     juce::uint32 m_lastRefresh = 0;
+    /** The period the last look at the configuration found; the tick compares with it first. */
+    int m_lastPeriod = 0;
     /** Moves on with every change of what the window shows; the display step
         runs only when it differs from the one last shown, so an idle tick
         builds no text. */
