@@ -295,8 +295,13 @@ TEST_F (SongJobs, AStopRequestEndsClearAllBeforeTheNextSong)
     EXPECT_EQ (progress, "Clearing Song: 40 of 128");
     EXPECT_EQ (SongOnUnit (38), (SONG_DATA { 38 }));
     EXPECT_EQ (SongOnUnit (40).name, "Song 41");
-    // Song 40 stops at once: the request under way is answered, the ones after it are not sent.
-    EXPECT_EQ (Writes(), 39 * 47 + 1);
+    // Song 40 stops within the section under way (a request already on the wire is
+    // still answered); the sections before it in the clearing order stay.
+    EXPECT_GE (Writes(), 39 * 47 + 1);
+    EXPECT_LE (Writes(), 39 * 47 + 7);
+    const auto song = SongOnUnit (39);
+    EXPECT_EQ (song.name, "Song 40");
+    EXPECT_EQ (song.sections[4].name, "Solo");
 }
 
 TEST_F (SongJobsOverSerial, ALostUnitEndsTheJobAtItsNextCheck)
