@@ -100,6 +100,8 @@ SongSetListDlg::~SongSetListDlg()
     }
     if (m_songsTable != nullptr)
         m_songsTable->setLookAndFeel (nullptr);
+    if (deviceManager != nullptr)
+        deviceManager->removeChangeListener (this); // still registered when the window was open at shutdown
     CancelRequests();
 }
 
