@@ -11,6 +11,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ double MillisecondsOf (int times, Work&& work)
         work();
     return (juce::Time::getMillisecondCounterHiRes() - start) / times;
 }
+
+/** The process's count of operator new calls, kept only while countAllocations is set. */
+extern std::atomic<bool> countAllocations;
+extern std::atomic<int64_t> allocations;
 
 /** A device manager that takes the unit as an identified TK7 on firmware 12,
     and the control manager over it: what the panel benchmarks build on. */

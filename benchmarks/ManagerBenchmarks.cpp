@@ -17,6 +17,7 @@
 #include "sim/LoopbackUnit.h"
 #include "sim/PtyUnit.h"
 #include "sim/Waiting.h"
+#include "ReplayBenchSupport.h"
 #include "StreamBenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -151,19 +152,7 @@ struct Bench
     TK7DeviceManager manager;
 };
 
-/** Sends every message again through the transport, each waiting for its end. */
-double Replay (MidiProcessing& transport, const std::vector<tk7sim::Bytes>& messages)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (auto& m : messages)
-    {
-        DeviceMessage message (10000);
-        message.m_request = juce::MidiMessage (m.data(), (int) m.size());
-        transport.SendMessage (&message);
-        tk7sim::WaitForEnd (message);
-    }
-    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-}
+using tk7bench::Replay;
 
 void SetUserBank (tk7sim::SimulatedUnit& unit)
 {

@@ -20,12 +20,11 @@
 #include <new>
 #include <sys/resource.h>
 
-namespace
-{
-// Allocations are counted only while a benchmark asks for it.
-std::atomic<bool> countAllocations { false };
-std::atomic<int64_t> allocations { 0 };
-} // namespace
+// Allocations are counted only while a benchmark asks for it (BenchSupport.h).
+std::atomic<bool> tk7bench::countAllocations { false };
+std::atomic<int64_t> tk7bench::allocations { 0 };
+using tk7bench::allocations;
+using tk7bench::countAllocations;
 
 void* operator new (std::size_t size)
 {

@@ -116,6 +116,24 @@ void AppCommandShell::ShowExchange()
     window->toFront (true);
 }
 
+void AppCommandShell::ShowSetsSongs()
+{
+    auto* songs = m_content.m_songSetList.get();
+    if (songs == nullptr)
+        return;
+    if (IsAnyDialogVisible())
+        m_content.HideAllDialogs (true, true);
+    auto* dm = m_content.m_deviceManager;
+    bool complete = false;
+    if (dm != nullptr)
+    {
+        juce::StringArray names;
+        dm->GetPresetNames (names, false);
+        complete = ! names.isEmpty() && names.size() == dm->GetPresetCount();
+    }
+    songs->Open (dm != nullptr ? dm->deviceInfo : DEVICE_INFO {}, complete);
+}
+
 void AppCommandShell::ShowPreferences()
 {
     auto* dialog = m_content.m_preferences.get();
@@ -242,7 +260,8 @@ bool AppCommandShell::IsAnyDialogVisible() const
                                            (const juce::Component*) m_content.m_pbDevices.get(),
                                            (const juce::Component*) m_content.m_pbConfig.get(),
                                            (const juce::Component*) m_content.m_pbCsMidi.get(),
-                                           (const juce::Component*) m_content.m_pbLayoutLinks.get() })
+                                           (const juce::Component*) m_content.m_pbLayoutLinks.get(),
+                                           (const juce::Component*) m_content.m_songSetList.get() })
         if (dialog != nullptr && dialog->isVisible())
             return true;
     return false;

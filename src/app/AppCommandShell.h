@@ -47,6 +47,7 @@ public:
     void ShowDevicePicker() override;
     void ShowPreferences() override;
     void ShowExchange() override;
+    void ShowSetsSongs() override;
     juce::ChangeBroadcaster* GetDevicePicker() override;
     int GetDevicePickerState() override;
     void GetDevicePickerSelection (juce::String& inName, int32_t& inIndex, juce::String& outName,

@@ -233,12 +233,46 @@ void MainAppWindow::SetContent (MainContentComponent* content)
         });
     }
 
-    // The pop-up panels, in the schedule's order: quick build and the amp
-    // pop-up (whose reply pump runs while disconnected too), then leveling and
-    // the meters (nothing of theirs runs while disconnected).
+    // The pop-up panels, in the schedule's order: the tuner, the modifier
+    // dialog and the sequencer, quick build and the amp pop-up, the switch
+    // editor, then the performance controls, the scene manager, leveling, the
+    // meters and the songs window. Disconnected, only the pumps run: those of
+    // the tuner, the modifier dialog, the sequencer, the amp pop-up, the switch
+    // editor, the scene manager and the songs window.
     if (content != nullptr && ! m_panelStepsAdded)
     {
         m_panelStepsAdded = true;
+        auto disconnectedPump = [this] (auto member) {
+            return [this, member] {
+                if (! m_connected && m_content != nullptr && (m_content->*member) != nullptr)
+                    (m_content->*member)->ProcessReplies();
+            };
+        };
+        m_panelSteps.push_back ({ "tuner",
+                                  [this] (juce::uint32, int) {
+                                      if (m_content != nullptr && m_content->m_tuner != nullptr)
+                                          m_content->m_tuner->Refresh();
+                                  },
+                                  [this] {
+                                      if (m_content != nullptr && m_content->m_tuner != nullptr)
+                                          m_content->m_tuner->ProcessReplies();
+                                  } });
+        // The modifier dialog's refresh takes its replies itself.
+        m_panelSteps.push_back ({ "modifier",
+                                  [this] (juce::uint32, int) {
+                                      if (m_content != nullptr && m_content->m_modifierDialog != nullptr)
+                                          m_content->m_modifierDialog->Refresh();
+                                  },
+                                  disconnectedPump (&MainContentComponent::m_modifierDialog) });
+        m_panelSteps.push_back ({ "sequencer",
+                                  [this] (juce::uint32, int) {
+                                      if (m_content != nullptr && m_content->m_sequencer != nullptr)
+                                          m_content->m_sequencer->Refresh();
+                                  },
+                                  [this] {
+                                      if (m_content != nullptr && m_content->m_sequencer != nullptr)
+                                          m_content->m_sequencer->ProcessReplies();
+                                  } });
         m_panelSteps.push_back ({ "quickBuild",
                                   [this] (juce::uint32 now, int) {
                                       if (m_content != nullptr && m_content->m_quickBuild != nullptr)
@@ -261,10 +295,7 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                       if (m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
                                           m_content->m_pbSwitchEditor->Refresh (now, outstanding);
                                   },
-                                  [this] {
-                                      if (! m_connected && m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
-                                          m_content->m_pbSwitchEditor->ProcessReplies();
-                                  } });
+                                  disconnectedPump (&MainContentComponent::m_pbSwitchEditor) });
         // The foot-controller overlays: each refreshes while it shows; their reply
         // pumps run on every tick.
         auto overlayStep = [this] (const char* name, auto member) {
@@ -282,6 +313,18 @@ void MainAppWindow::SetContent (MainContentComponent* content)
         overlayStep ("pbConfig", &MainContentComponent::m_pbConfig);
         overlayStep ("pbCsMidi", &MainContentComponent::m_pbCsMidi);
         overlayStep ("pbLayoutLinks", &MainContentComponent::m_pbLayoutLinks);
+        m_panelSteps.push_back ({ "performance",
+                                  [this] (juce::uint32, int) {
+                                      if (m_content != nullptr && m_content->m_performCtrls != nullptr)
+                                          m_content->m_performCtrls->Refresh();
+                                  },
+                                  {} });
+        m_panelSteps.push_back ({ "sceneManager",
+                                  [this] (juce::uint32, int outstanding) {
+                                      if (m_content != nullptr && m_content->m_sceneManager != nullptr)
+                                          m_content->m_sceneManager->Update (outstanding);
+                                  },
+                                  disconnectedPump (&MainContentComponent::m_sceneManager) });
         m_panelSteps.push_back ({ "leveling",
                                   [this] (juce::uint32, int outstanding) {
                                       if (m_content != nullptr && m_content->m_levelingWindow != nullptr)
@@ -294,16 +337,23 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                           m_content->m_metersWindow->GetPanel().Update (outstanding);
                                   },
                                   {} });
-    }
-    // The tuner, the sequencer, the scene manager and the performance
-    // controls follow the editor; each skips its refresh while hidden.
-    m_panelSteps.erase (std::remove_if (m_panelSteps.begin(), m_panelSteps.end(),
-                                        [] (auto& s) { return s.name == "popupPanels"; }),
-                        m_panelSteps.end());
-    if (content != nullptr)
-        m_panelSteps.push_back ({ "popupPanels",
-                                  [content] (juce::uint32, int outstanding) { content->UpdatePopupPanels (outstanding); },
+        m_panelSteps.push_back ({ "bundleImport",
+                                  [this] (juce::uint32 now, int) {
+                                      auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;
+                                      if (dialog != nullptr && dialog->isVisible() && m_configuration != nullptr
+                                          && m_bundleImportGate.Open (
+                                              m_configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod), now))
+                                          dialog->UpdateSelectionCount();
+                                  },
                                   {} });
+        // Last of the panels: the songs window applies its own gates.
+        m_panelSteps.push_back ({ "songs",
+                                  [this] (juce::uint32 now, int outstanding) {
+                                      if (m_content != nullptr && m_content->m_songSetList != nullptr)
+                                          m_content->m_songSetList->Update (now, outstanding);
+                                  },
+                                  disconnectedPump (&MainContentComponent::m_songSetList) });
+    }
 }
 
 void MainAppWindow::AddEditorSteps()

@@ -235,6 +235,7 @@ public:
     GridUnitContent* m_gridUnit = nullptr;
     bool m_gridStepsAdded = false; // the grid's refresh and connection steps, added once
     bool m_panelStepsAdded = false; // those of the quick build, amp pop-up, leveling and meters
+    PeriodGate m_bundleImportGate;  // the bundle import dialog's count of chosen locations
     TK7EffectEditorContent* m_effectEditor = nullptr;
     bool m_editorStepsAdded = false;
     bool m_preferencesStepAdded = false;

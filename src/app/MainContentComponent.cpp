@@ -79,6 +79,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbDevices.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbCsMidi.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbLayoutLinks.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_songSetList.get(); },
 };
 
 // The dialogs whose visibility keeps communication from pausing. The
@@ -99,6 +100,7 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_pbLayoutLinks.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); },
 };
 
 // HideAllDialogs, in order. The flag says which argument must be set for the
@@ -127,6 +129,8 @@ const HideStep kHideAllDialogs[] = {
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); }, hideWithPreferences,
       [] (Content&, juce::Component& preferences) { FocusOffHide (preferences); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); }, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_songSetList->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
       [] (Content& c, juce::Component&) { c.m_tuner->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, hideAlways,
@@ -371,6 +375,7 @@ public:
                                          (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_manager.get(),
                                          (juce::Component*) content.m_pbDevices.get(), (juce::Component*) content.m_pbConfig.get(),
                                          (juce::Component*) content.m_pbCsMidi.get(), (juce::Component*) content.m_pbLayoutLinks.get(),
+                                         (juce::Component*) content.m_songSetList.get(),
                                          (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
             if (dialog != nullptr && dialog->isVisible())
@@ -596,6 +601,7 @@ MainContentComponent::~MainContentComponent()
     if (m_preferences != nullptr && m_deviceManager != nullptr)
         m_deviceManager->removeChangeListener (m_preferences.get());
     m_preferences.reset();
+    m_songSetList.reset(); // stops and joins a job still running
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
     m_performCtrls.reset();
@@ -986,6 +992,18 @@ void MainContentComponent::CreatePopupPanels()
     m_pbLayoutLinks = std::make_unique<PbLayoutLinksDlg> (services);
     addChildComponent (*m_pbLayoutLinks, -1);
     m_pbSwitchEditor->m_dialogs = { m_pbConfig.get(), m_pbCsMidi.get(), m_pbDevices.get(), m_pbLayoutLinks.get() };
+    SongSetListDlg::SERVICES songs;
+    songs.comm = services.comm;
+    songs.skin = services.skin;
+    songs.controlManager = services.controlManager;
+    songs.localizedText = services.localizedText;
+    songs.host = services.host;
+    songs.threads.transport = services.comm.transport;
+    songs.threads.effectManager = services.comm.effectManager;
+    songs.threads.deviceManager = services.comm.deviceManager;
+    songs.threads.configuration = services.comm.configuration;
+    m_songSetList = std::make_unique<SongSetListDlg> (songs);
+    addChildComponent (*m_songSetList, -1);
 
     if (m_effectEditor != nullptr)
         m_effectEditor->m_openSequencer = [this] (const EffectPage& page, const PageLayout* layout) {
@@ -1054,28 +1072,6 @@ void MainContentComponent::TogglePerformControls()
     HideAllDialogs (false, false);
     HidePanels (true);
     m_performCtrls->OpenFromCommand();
-}
-
-void MainContentComponent::UpdatePopupPanels (int queuedRequests)
-{
-    // The tuner, the modifier dialog and the sequencer take their replies here; the scene manager
-    // and the performance controls take theirs in their own refresh.
-    if (m_tuner != nullptr)
-    {
-        m_tuner->Refresh();
-        m_tuner->ProcessReplies();
-    }
-    if (m_modifierDialog != nullptr)
-        m_modifierDialog->Refresh(); // its requests, reply pump and enablement
-    if (m_sequencer != nullptr)
-    {
-        m_sequencer->Refresh();
-        m_sequencer->ProcessReplies();
-    }
-    if (m_sceneManager != nullptr)
-        m_sceneManager->Update (queuedRequests);
-    if (m_performCtrls != nullptr)
-        m_performCtrls->Refresh();
 }
 
 juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const

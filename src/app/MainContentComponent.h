@@ -35,6 +35,7 @@
 #include "panels/SequencerDialog.h"
 #include "panels/TunerContent.h"
 #include "prefs/PreferencesDialog.h"
+#include "songs/SongSetListDlg.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -97,8 +98,6 @@ public:
     void ToggleSwitchLayoutEditor();
     /** Hides the shown performance controls, else clears the stage and opens them behind their gate. */
     void TogglePerformControls();
-    /** The panels' device tick: each panel's own refresh (they skip it while hidden). */
-    void UpdatePopupPanels (int queuedRequests);
 
     /** Whether any of the dialogs that keep communication from pausing is visible. */
     bool IsPauseBlockingDialogVisible() const;
@@ -175,6 +174,8 @@ public:
     std::unique_ptr<SequencerDialog> m_sequencer;
     std::unique_ptr<SceneManagerPanel> m_sceneManager;
     std::unique_ptr<PerformCtrlsPanel> m_performCtrls;
+    /** The songs window, built hidden with the pop-up panels. */
+    std::unique_ptr<SongSetListDlg> m_songSetList;
     std::unique_ptr<TK7PbSwitchEditor> m_pbSwitchEditor;
     /** The foot-controller overlays: settings, connected controllers, control-switch MIDI, layout links. */
     std::unique_ptr<PbConfigDlg> m_pbConfig;

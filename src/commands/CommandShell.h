@@ -102,6 +102,8 @@ public:
     virtual void ShowPreferences() {}
     /** Command 1310: opens the exchange window for the unit (its preset names complete). */
     virtual void ShowExchange() {}
+    /** Clears the stage and shows the songs window for the connected unit. */
+    virtual void ShowSetsSongs() {}
     /** The picker's broadcaster, which the target listens to; none without one. */
     virtual juce::ChangeBroadcaster* GetDevicePicker() { return nullptr; }
     /** 1 shown, 2 a unit chosen, 3 closed; 0 otherwise. */

@@ -86,6 +86,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::showAvailableDevices, Cmd::showAvailableDevices, SHELL (ShowDevicePicker()) },
     { Cmd::preferences, Cmd::preferences, HANDLER (ShowPreferences()) },
     { Cmd::korChange, Cmd::korChange, HANDLER (ShowExchange()) },
+    { Cmd::pbSetsSongs, Cmd::pbSetsSongs, HANDLER (ShowSetsSongs()) },
     { Cmd::fullScreen, Cmd::fullScreen, SHELL (SetFullScreen()) },
     { Cmd::normalSize, Cmd::normalSize, SHELL (SetNormalSize()) },
     { Cmd::pauseCommunications, Cmd::pauseCommunications, SHELL (RequestPauseToggle()) },
@@ -336,6 +337,19 @@ void OstraCommandTarget::ShowExchange()
     m_openExchangePending = true;
     if (! m_deviceManager->opRefreshPresetNames.active)
         m_deviceManager->PushOperation (&m_deviceManager->opRefreshPresetNames);
+}
+
+void OstraCommandTarget::ShowSetsSongs()
+{
+    // The unit keeps songs and set lists from firmware 5.04 on.
+    juce::String refusal;
+    if (m_deviceManager != nullptr && ! m_deviceManager->CheckSetlistsSongs (refusal))
+    {
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kProductName, refusal);
+        return;
+    }
+    if (m_shell != nullptr)
+        m_shell->ShowSetsSongs();
 }
 
 void OstraCommandTarget::UpdateTooltipWindow()

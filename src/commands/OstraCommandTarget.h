@@ -196,6 +196,8 @@ public:
     void ShowPreferences();
     /** Opens the exchange once the unit's preset names are all known, reading them first when not. */
     void ShowExchange();
+    /** Past the songs feature gate (its refusal in a notice), the songs window. */
+    void ShowSetsSongs();
     void UpdateTooltipWindow();
     /** Rows added by later features (file commands, panels); searched after kDispatch. */
     static juce::Array<DISPATCH_ROW>& ExtraDispatchRows();

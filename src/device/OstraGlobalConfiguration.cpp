@@ -38,6 +38,7 @@ GlobalConfiguration::SettingKeys OstraGlobalConfiguration::FamilyKeys()
         TextKey ("SUPPORT_PAGE_URL", m_supportPageUrl, true),
         TextKey ("INSTALLER_KEY", m_installerKey, true),
         TextKey ("KORCHANGE_ORIGIN", m_exchangeOrigin, true),
+        TextKey ("SONGS_HELP_URL", m_songsHelpUrl, true),
         BoolKey ("PRESET_PICKER_SORT", m_presetPickerSort, std::nullopt),
         BoolKey ("PRESET_PICKER_PB_BANKS", m_presetPickerPbBanks, std::nullopt),
         IntKey ("KNOB_CONTRAST", m_knobContrast, 3, 1, 3, 3),

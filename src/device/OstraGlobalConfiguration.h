@@ -78,6 +78,8 @@ public:
     juce::String m_installerKey;             // INSTALLER_KEY, saved only when not empty
     /** Scheme, host and "/" of the exchange service (https only). */
     juce::String m_exchangeOrigin { "https://exchange.example.invalid/" }; // KORCHANGE_ORIGIN
+    /** The help page of the songs window (https only). */
+    juce::String m_songsHelpUrl { "https://tk7-raze.example.invalid/help/songs" }; // SONGS_HELP_URL
     bool m_presetPickerSort = false;         // PRESET_PICKER_SORT
     bool m_presetPickerPbBanks = false;      // PRESET_PICKER_PB_BANKS
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3

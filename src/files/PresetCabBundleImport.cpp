@@ -447,6 +447,17 @@ void PresetCabBundleImport::ConfirmUseCurrent()
         m_itemTable->repaint();
 }
 
+void PresetCabBundleImport::UpdateSelectionCount()
+{
+    int picked = 0;
+    for (const auto& row : m_model.m_rows)
+        picked += row.picked ? 1 : 0;
+    if (m_labelItemsSelected != nullptr)
+        m_labelItemsSelected->setText ("LOCATIONS SELECTED: " + juce::String (picked), juce::dontSendNotification);
+    if (m_btnImport != nullptr)
+        m_btnImport->setEnabled (picked > 0);
+}
+
 void PresetCabBundleImport::Import()
 {
     const auto& rows = m_model.m_rows;

@@ -95,6 +95,9 @@ public:
     void AutoPick();
     /** Import: asks when rows are unpicked, then queues the bundle's import. */
     void Import();
+    /** The panel phase's count of the chosen locations: "LOCATIONS SELECTED: %d",
+        and the import button enabled while it is above 0. */
+    void UpdateSelectionCount();
     /** Hides the dialog and stops listening to the device manager. */
     void Close();
 

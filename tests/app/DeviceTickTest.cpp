@@ -145,3 +145,22 @@ TEST (DeviceTick, GatesOpenStrictlyPastTheirPeriodAndSelfTimedRequestsAfterTheir
     request.pending = false; // answered
     EXPECT_TRUE (request.ShouldSend (1502));
 }
+
+TEST (DeviceTick, PopupPanelStepsFollowTheScheduleWithTheSongsWindowLast)
+{
+    ShellFixture s;
+    std::vector<juce::String> names;
+    for (const auto& step : s.window->m_panelSteps)
+        names.push_back (step.name);
+    const std::vector<juce::String> order { "tuner", "modifier", "sequencer", "quickBuild", "ampInfo", "pbSwitchEditor",
+                                            "performance", "sceneManager", "leveling", "meters", "bundleImport", "songs" };
+    auto at = [&] (const juce::String& name) { return std::find (names.begin(), names.end(), name) - names.begin(); };
+    for (size_t i = 0; i < order.size(); ++i)
+    {
+        ASSERT_LT (at (order[i]), (long) names.size()) << order[i];
+        if (i > 0)
+            EXPECT_LT (at (order[i - 1]), at (order[i])) << order[i];
+    }
+    EXPECT_EQ (names.back(), "songs");
+    EXPECT_EQ (std::count (names.begin(), names.end(), juce::String ("popupPanels")), 0);
+}

@@ -29,8 +29,8 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         // The control bar first, the grid, the editor, the picker, the preferences, the quick-build palette,
         // the amp pop-up, the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs,
         // the browser's scan dialog, the manager, then the scene manager, the switch-layout editor and the performance
-        // controls, then the four foot-controller overlays.
-        EXPECT_EQ (scalable.size(), 24);
+        // controls, then the four foot-controller overlays and the songs window.
+        EXPECT_EQ (scalable.size(), 25);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -47,6 +47,7 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_EQ (scalable[18], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
         EXPECT_EQ (scalable[19], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
         EXPECT_EQ (scalable[23], static_cast<ORNResizableComponent*> (content.m_pbLayoutLinks.get()));
+        EXPECT_EQ (scalable[24], static_cast<ORNResizableComponent*> (content.m_songSetList.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -62,8 +63,8 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
     // preferences, the shell's four, the modifier dialog, the bundle dialogs, the browser's scan dialog, the
     // tuner, the sequencer, the scene manager, the performance controls, the switch-layout editor, the
-    // manager, the four foot-controller overlays and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 26);
+    // manager, the four foot-controller overlays, the songs window and the progress bar.
+    EXPECT_EQ (content.getNumChildComponents(), 27);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

@@ -374,3 +374,19 @@ TEST (BundleImportDialog, Screenshots)
                MeanColour (withPicker, AreaIn (window, *list.GetCell (0))).getBrightness() + 0.05f);
     window.removeAllChildren();
 }
+
+TEST (BundleImportDialog, TheSelectionCountEnablesImportOnlyOnceALocationIsChosen)
+{
+    ImportDialog d;
+    d.dialog.SetBundle (Bundle());
+    ASSERT_NE (d.dialog.m_labelItemsSelected, nullptr);
+    ASSERT_NE (d.dialog.m_btnImport, nullptr);
+    d.dialog.UpdateSelectionCount();
+    EXPECT_EQ (d.dialog.m_labelItemsSelected->getText(), "LOCATIONS SELECTED: 0");
+    EXPECT_FALSE (d.dialog.m_btnImport->isEnabled());
+    d.dialog.m_model.m_rows.getReference (1).picked = true;
+    d.dialog.m_model.m_rows.getReference (2).picked = true;
+    d.dialog.UpdateSelectionCount();
+    EXPECT_EQ (d.dialog.m_labelItemsSelected->getText(), "LOCATIONS SELECTED: 2");
+    EXPECT_TRUE (d.dialog.m_btnImport->isEnabled());
+}

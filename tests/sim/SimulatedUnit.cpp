@@ -191,6 +191,8 @@ SimulatedUnit::SimulatedUnit()
     // The foot-controller blocks have changed since the unit started: their counters are not 0
     // (which tells a watcher to read everything again).
     state.panels.watched[kFootControllerEffectId] = state.panels.watched[kPresetPbEffectId] = 1;
+    SeedSongs (state.songs);
+    state.panels.watched[songparams::kEffect] = 1;
 }
 
 int SimulatedUnit::TakeReplyHold()
@@ -675,6 +677,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         r.extra = statusFailed;
         return true;
     }
+    if (AnswerSongs (q, r))
+        return true;
     if (IsEditorOnlyParam (q.effect, q.parameter))
     {
         r.extra = statusUnsupported;

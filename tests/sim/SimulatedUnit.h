@@ -9,6 +9,7 @@
 #include "sim/UnitPanels.h"
 #include "sim/SimWire.h"
 #include "sim/UnitContent.h"
+#include "sim/UnitSongs.h"
 
 #include <array>
 #include <chrono>
@@ -138,6 +139,9 @@ struct UnitState
 
     /** The foot-controller blocks 199 and 200, at their reset values. */
     FootControllerState footController;
+
+    /** Songs, sections and set lists of the global block (seeded). */
+    SongsState songs;
 
     /** When set, every generic request is appended to `genericLog`. */
     bool logGeneric = false;
@@ -325,6 +329,9 @@ protected:
     std::vector<Bytes> AnswerTunerMode (const uint8_t* message, size_t size);
     /** A float read of a tuner reading while tuner mode is on; false for other parameters. */
     bool AnswerTunerReading (const Generic& request, Generic& reply);
+    /** Reads and writes of the song parameters and the preset summary (159)
+        (UnitSongs.cpp); false for anything else. */
+    bool AnswerSongs (const Generic& request, Generic& reply);
 
     UnitState state;
     mutable std::recursive_mutex lock;

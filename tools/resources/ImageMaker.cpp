@@ -680,20 +680,25 @@ void makePreferencesPictures (Maker& maker, const juce::XmlElement& section)
     clear-search button in its three states (a round badge with a cross),
     16 x 16, and the favourite mark (a star, 11 x 11), in the colours the
     section gives. */
+/** The clear-search button: a round badge with a cross, 16 x 16. */
+juce::Image drawClearBadge (const lookimages::LookPalette& palette, lookimages::ButtonState state)
+{
+    using lookimages::ButtonState;
+    juce::Image image (juce::Image::ARGB, 16, 16, true);
+    juce::Graphics g (image);
+    g.setColour (state == ButtonState::down ? palette.accent : state == ButtonState::over ? palette.inkBright : palette.ink);
+    g.fillEllipse (1.0f, 1.0f, 14.0f, 14.0f);
+    g.setColour (palette.ground);
+    g.drawLine (5.0f, 5.0f, 11.0f, 11.0f, 1.6f);
+    g.drawLine (11.0f, 5.0f, 5.0f, 11.0f, 1.6f);
+    return image;
+}
+
 void makeBrowserPictures (Maker& maker, const juce::XmlElement& section)
 {
     using namespace lookimages;
     const auto palette = LookPalette().withColoursOf (section);
-    auto clear = [&] (ButtonState state) {
-        juce::Image image (juce::Image::ARGB, 16, 16, true);
-        juce::Graphics g (image);
-        g.setColour (state == ButtonState::down ? palette.accent : state == ButtonState::over ? palette.inkBright : palette.ink);
-        g.fillEllipse (1.0f, 1.0f, 14.0f, 14.0f);
-        g.setColour (palette.ground);
-        g.drawLine (5.0f, 5.0f, 11.0f, 11.0f, 1.6f);
-        g.drawLine (11.0f, 5.0f, 5.0f, 11.0f, 1.6f);
-        return image;
-    };
+    auto clear = [&] (ButtonState state) { return drawClearBadge (palette, state); };
     for (auto* w : section.getChildWithTagNameIterator ("Widget"))
     {
         const auto name = w->getStringAttribute ("name");
@@ -834,6 +839,58 @@ void makeExchangePictures (Maker& maker, const juce::XmlElement& section)
     }
 }
 
+/** The songs window's pictures: the help text (the lines of "helpText",
+    split at "|", left-aligned in the section's ink), the help link (its "linkText" in the
+    accent, underlined) and the clear-search button, at the sizes the skin
+    gives them. */
+void makeSongsPictures (Maker& maker, const Painter& painter, const juce::XmlElement& section)
+{
+    using namespace lookimages;
+    const auto palette = LookPalette().withColoursOf (section);
+    // The drawable buttons name their states imageNormal, imageOver and imageDown.
+    auto stateOf = [] (const juce::String& attribute) {
+        return attribute.endsWith ("Over") ? ButtonState::over : attribute.endsWith ("Down") ? ButtonState::down : ButtonState::up;
+    };
+    auto textPicture = [&] (const juce::XmlElement& w, const juce::StringArray& lines, juce::Colour colour, bool underline) {
+        const int width = w.getIntAttribute ("width"), height = w.getIntAttribute ("height");
+        const float size = (float) w.getDoubleAttribute ("pictureFontSize", 13.0);
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+        juce::Graphics g (image);
+        g.setColour (colour);
+        g.setFont (painter.labelFont (size));
+        const float lineHeight = size * 1.35f;
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const juce::Rectangle<float> area (0.0f, (float) i * lineHeight, (float) width, lineHeight);
+            g.drawText (lines[i], area, juce::Justification::centredLeft, true);
+            if (underline)
+                g.fillRect (0.0f, area.getBottom() - 2.0f,
+                            juce::jmin ((float) width, painter.labelFont (size).getStringWidthFloat (lines[i])), 1.0f);
+        }
+        return image;
+    };
+    for (auto* group : section.getChildIterator())
+        for (auto* w : group->getChildWithTagNameIterator ("Widget"))
+        {
+            const auto name = w->getStringAttribute ("name");
+            if (name == "svgHelpText")
+                maker.make (w->getStringAttribute ("image"), [&] {
+                    return textPicture (*w, juce::StringArray::fromTokens (w->getStringAttribute ("helpText"), "|", {}),
+                                        palette.ink, false);
+                });
+            else if (name == "svgHelpTextLink")
+                for (const char* attribute : { "imageNormal", "imageOver", "imageDown" })
+                    maker.make (w->getStringAttribute (attribute), [&] {
+                        const auto colour = stateOf (attribute) == ButtonState::up ? palette.accent : palette.hover;
+                        return textPicture (*w, { w->getStringAttribute ("linkText") }, colour, true);
+                    });
+            else if (name == "btnSearchClear")
+                for (const char* attribute : { "imageNormal", "imageOver", "imageDown" })
+                    maker.make (w->getStringAttribute (attribute),
+                                [&] { return drawClearBadge (palette, stateOf (attribute)); });
+        }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -858,6 +915,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeUpdateButtons (maker, *child);
         else if (child->hasTagName ("KorChangeDlg"))
             makeExchangePictures (maker, *child);
+        else if (child->hasTagName ("SongSetListDlg"))
+            makeSongsPictures (maker, maker.getPainter(), *child);
         else
             walk (maker, *child);
     }

@@ -1,0 +1,132 @@
+// The songs window as it is drawn from the skin with the simulated unit's
+// songs: a song with its sections and scene names, a drag over the set list,
+// the song picker and a running job. Each picture is saved under
+// screenshots/ and probed for what it must show.
+#include "songs/SongSetListDlg.h"
+
+#include "SongsTestSupport.h"
+#include "controls/picker/PickerWindow.h"
+#include "support/MessageLoop.h"
+#include "support/Screenshot.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNControlField.h"
+#include "widgets/ORNProgressBar.h"
+
+using namespace songparams;
+using namespace songstest;
+
+namespace
+{
+class SongsPictures : public SongsWindowFixture
+{
+protected:
+    SongsPictures() { withSkin = true; }
+
+    void SetUp() override
+    {
+        SongsWindowFixture::SetUp();
+        window->setVisible (true);
+        window->m_songsTable->selectRow (9);
+        window->m_setListTable->selectRow (3);
+        for (int i = 0; i < 3; ++i)
+            Cycle();
+        window->Update (clock, 0); // the display step, with every reply in
+    }
+
+    juce::Rectangle<int> Area (const juce::Component* part) const { return tk7test::AreaIn (*window, *part); }
+};
+
+const juce::Colour kPanel { 0xffd5d5d5 };
+} // namespace
+
+TEST_F (SongsPictures, ASongWithItsSectionsAndSceneNames)
+{
+    const auto song = SongOnUnit (9);
+    ASSERT_NE (window->editSongName, nullptr);
+    EXPECT_EQ (window->editSongName->getText(), "Song 10");
+    EXPECT_EQ (window->editSongNum->getText(), "010");
+    for (int k = 0; k < kSongSections; ++k)
+    {
+        const auto& s = song.sections[(size_t) k];
+        const auto expected = s.scene == 0 ? juce::String ("(Default Scene)")
+                                           : juce::String (tk7sim::SummarySceneName (s.preset - 1, s.scene - 1));
+        ASSERT_NE (window->labelSceneName[(size_t) k], nullptr);
+        EXPECT_EQ (window->labelSceneName[(size_t) k]->getText(), expected) << k;
+        EXPECT_EQ (window->editSectionName[(size_t) k]->getText(), s.name) << k;
+    }
+
+    const auto picture = tk7test::SaveScreenshot (*window, "songs-song");
+    // The light panel inside, the veil outside it.
+    EXPECT_GT (tk7test::ShareNear (picture, { 20, 860, 80, 40 }, kPanel, 6), 0.9f);
+    EXPECT_LT (tk7test::MeanColour (picture, { 0, 0, 10, 900 }).getBrightness(), 0.2f);
+    // Texts in the fields, the scene names, the tables' rows.
+    for (const juce::Component* part : { (juce::Component*) window->editSongName.get(), (juce::Component*) window->labelSceneName[1].get(),
+                                         (juce::Component*) window->editSectionName[0].get(), (juce::Component*) window->labelSetListTitle.get(),
+                                         (juce::Component*) window->labelSongsTitle.get(), (juce::Component*) window->m_slotNumbers[31].get() })
+        EXPECT_TRUE (tk7test::HasInk (picture, Area (part))) << part->getName();
+    const auto table = Area (window->m_songsTable.get());
+    EXPECT_TRUE (tk7test::HasInk (picture, { table.getX() + 60, table.getY() + 26 * 4, 150, 26 }));
+    // The selected song row is drawn in the selection colour.
+    EXPECT_GT (tk7test::ShareNear (picture, { table.getX() + 2, table.getY() + 26 * 9 + 2, 20, 20 }, juce::Colour (0xffa7bbdc)), 0.8f);
+    // The help text beside the close button.
+    ASSERT_NE (window->svgHelpText, nullptr);
+    EXPECT_TRUE (tk7test::HasInk (picture, { 780, 40, 400, 80 }, 32, 200));
+    // Nothing of the sections column spills into the songs column.
+    EXPECT_LT (Area (window->labelSceneName[5].get()).getBottom(), Area (window->progressBar.get()).getY());
+    EXPECT_GE (Area (window->groupSections.get()).getX(), table.getRight());
+}
+
+TEST_F (SongsPictures, ADragOverTheSetListShowsWhereTheSongGoes)
+{
+    auto& model = window->m_setListModel;
+    model.dropMode = SETLIST_DROP_BEFORE;
+    model.hoverRow = 5;
+    model.draggedRow = -1;
+    const auto picture = tk7test::SaveScreenshot (*window, "songs-drag");
+    const auto table = Area (window->m_setListTable.get());
+    const auto row = table.getY() + 26 * 5;
+    // A black line across the top of row 5, none on row 6.
+    EXPECT_GT (tk7test::ShareNear (picture, { table.getX() + 10, row + 2, 160, 2 }, juce::Colours::black, 30), 0.9f);
+    EXPECT_LT (tk7test::ShareNear (picture, { table.getX() + 10, row + 26 + 2, 160, 2 }, juce::Colours::black, 30), 0.2f);
+
+    // The same row being the dragged one shows nothing.
+    model.draggedRow = 5;
+    const auto own = tk7test::Photograph (*window);
+    EXPECT_LT (tk7test::ShareNear (own, { table.getX() + 10, row + 2, 160, 2 }, juce::Colours::black, 30), 0.2f);
+}
+
+TEST_F (SongsPictures, ThePickerListsTheSongsForTheSelectedSlot)
+{
+    window->ShowSongPicker();
+    tk7test::DeliverPostedMessages(); // the picker fills its list on the next message
+    ASSERT_TRUE (window->m_songPicker->isVisible());
+    const auto picture = tk7test::SaveScreenshot (*window, "songs-picker");
+    const auto area = Area (window->m_songPicker.get());
+    EXPECT_TRUE (tk7test::HasInk (picture, area.reduced (100), 32, 200));
+    // Choosing writes the picked song into the selected slot of the active list.
+    window->m_songPicker->SetResult (PickerWindow::resultChosen, { 41 });
+    window->m_songPicker->sendSynchronousChangeMessage();
+    EXPECT_FALSE (window->m_songPicker->isVisible());
+    Drain();
+    EXPECT_EQ (Value (Slot (0, 3)), 42);
+}
+
+TEST_F (SongsPictures, ARunningJobShowsItsProgressAndLocksTheControls)
+{
+    ASSERT_TRUE (window->StartJob (SONG_JOB_CLEAR_ALL_SONGS));
+    ASSERT_TRUE (tk7sim::Eventually ([&] {
+        juce::String text;
+        window->m_thread->GetProgressText (text);
+        return text.startsWith ("Clearing Song: ");
+    }));
+    window->Update (clock, 0);
+    ASSERT_TRUE (window->progressBar->isVisible());
+    EXPECT_FALSE (window->m_songsTable->isEnabled());
+    EXPECT_FALSE (window->ddPreset[0]->isEnabled());
+    const auto picture = tk7test::SaveScreenshot (*window, "songs-progress");
+    EXPECT_TRUE (tk7test::HasInk (picture, Area (window->progressBar.get()), 32, 40));
+
+    // Closing the application while it runs stops the job and joins it.
+    window.reset();
+    EXPECT_EQ (Name (SongName (127)), "Song 128");
+}
