@@ -2,6 +2,7 @@
 
 #include "controls/OstraControlManager.h"
 #include "controls/nam/NamMetadataPanels.h"
+#include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -49,7 +50,28 @@ constexpr int kMinimumStatusWidth = 11;
 constexpr int kStatusPanelGap = 10;
 constexpr uint8_t kFamilyHeader[] = { 0xF0, 0x00, 0x01, 0x74 };
 constexpr int kModelIdByte = 4;
-constexpr int kNamGearTypeText = 4; // the metadata text that names the gear type
+// The metadata texts of a NAM model record, in record order.
+enum NamRecordText
+{
+    namTextName = 0,
+    namTextModeledBy,
+    namTextGearMake,
+    namTextGearModel,
+    namTextGearType,
+    namTextToneType,
+    namTextTrainer
+};
+
+juce::String MetadataText (const ORN_NAM::NAM_METADATA& meta, int index)
+{
+    const char* text = meta.texts[index];
+    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + strnlen (text, sizeof (meta.texts[index])))).trim();
+}
+
+juce::String DecibelText (float value)
+{
+    return std::isnan (value) ? juce::String() : juce::String (value, 1) + " dB";
+}
 
 // Texts of the catalogue the window shows, with their built-in wording.
 enum ManagerText
@@ -622,6 +644,18 @@ void KorManageDialog::InitializeSkinComponents()
             m_cabArrowScratchpad->setAlwaysOnTop (true);
             m_cabArrowScratchpad->addMouseListener (this, false);
         }
+        else if (name == "dropdownJumpTo")
+        {
+            DROPDOWN_PROPERTIES p;
+            DropDownCtrl::ReadProperties (skin, e, &p);
+            p.bounds += origin;
+            m_dropdownJumpTo = Z7DropDownCtrl::Create (p);
+            m_dropdownJumpTo->setTooltip ("Select an item to jump to that position in the list.");
+            m_dropdownJumpTo->setTitle ("Jump to");
+            m_dropdownJumpTo->m_notifySynchronously = true;
+            m_dropdownJumpTo->addChangeListener (this);
+            addChildComponent (*m_dropdownJumpTo);
+        }
         else if (name == "progressBar")
         {
             m_progressBar = std::make_unique<ORNProgressBar>();
@@ -832,8 +866,7 @@ void KorManageDialog::RebuildModeRows()
             const juce::String name (juce::CharPointer_UTF8 (meta.texts[0]),
                                      juce::CharPointer_UTF8 (meta.texts[0] + strnlen (meta.texts[0], sizeof (meta.texts[0]))));
             auto* item = addRow (i, Padded (i + 1, digits) + " ", name);
-            const juce::String gear (juce::CharPointer_UTF8 (meta.texts[kNamGearTypeText]),
-                                     juce::CharPointer_UTF8 (meta.texts[kNamGearTypeText] + strnlen (meta.texts[kNamGearTypeText], sizeof (meta.texts[kNamGearTypeText]))));
+            const auto gear = MetadataText (meta, namTextGearType);
             SLC_ITEM_LINE first, second;
             BuildGearTypeLines (gear, item->name.isNotEmpty() && item->name != kEmptySlotName, first, second);
             item->extraColumns.push_back (std::move (first));
@@ -926,6 +959,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
     BuildEmptyNamModel();
     if (known)
         RebuildModeRows();
+    FillJumpEntries();
 
     const bool cab = IsCabMode (mode);
     ShowIf (m_cabAuditionLabel.get(), cab);
@@ -1423,11 +1457,85 @@ std::vector<int32_t> KorManageDialog::SelectedIndices() const
 
 void KorManageDialog::UpdateSelectionStatus()
 {
-    const auto text = SelectionStatusText ((int) SelectedIndices().size());
+    const auto selected = SelectedIndices();
+    const auto text = SelectionStatusText ((int) selected.size());
     if (m_statusLine != nullptr)
         m_statusLine->SetText (text);
     else if (m_labelStatusBar != nullptr)
         m_labelStatusBar->setText (text, juce::dontSendNotification);
+    UpdateNamPanel (selected);
+}
+
+bool KorManageDialog::GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& out)
+{
+    if (m_mode != ManagerModeNamModels || IsNamSlotEmpty (listIndex))
+        return false;
+    if (const auto* slot = m_current->slotStates.GetSlot (listIndex); slot != nullptr && ! slot->data.isEmpty())
+    {
+        // A pending or read slot shows what Save would write, not what the unit holds.
+        auto model = std::make_unique<NAM_MODEL>(); // large: keep it off the stack
+        uint8_t bank = 0;
+        uint16_t number = 0;
+        if (! ParseNamSysex (slot->data.getData(), slot->data.getSize(), *model, bank, number))
+            return false;
+        out = model->metadata;
+        return true;
+    }
+    auto* dm = m_services.deviceManager;
+    return dm != nullptr && dm->GetNamModel (listIndex, out);
+}
+
+void KorManageDialog::UpdateNamPanel (const std::vector<int32_t>& selected)
+{
+    if (m_namPanel == nullptr || m_mode != ManagerModeNamModels)
+        return;
+    m_namPanel->Clear();
+    ORN_NAM::NAM_METADATA meta;
+    meta.Clear();
+    if (selected.size() != 1 || ! GetSlotNamMetadata (selected.front(), meta))
+        return;
+
+    // Two rows a column fit the panel; a row without a value is left out.
+    auto add = [] (juce::StringArray& labels, juce::StringArray& values, const char* label, const juce::String& value) {
+        if (value.isNotEmpty())
+        {
+            labels.add (label);
+            values.add (value);
+        }
+    };
+    auto* p = m_namPanel.get();
+    const auto gear = (MetadataText (meta, namTextGearMake) + " " + MetadataText (meta, namTextGearModel)).trim();
+    auto type = MetadataText (meta, namTextGearType);
+    if (const auto tone = MetadataText (meta, namTextToneType); tone.isNotEmpty())
+        type = type.isEmpty() ? tone : type + ", " + tone;
+    add (p->m_column1Labels, p->m_column1Values, "Modeled by:", MetadataText (meta, namTextModeledBy));
+    add (p->m_column1Labels, p->m_column1Values, "Gear:", gear);
+    add (p->m_column2Labels, p->m_column2Values, "Type:", type);
+    add (p->m_column2Labels, p->m_column2Values, "Loudness:", DecibelText (meta.loudness));
+    p->repaint();
+}
+
+void KorManageDialog::FillJumpEntries()
+{
+    if (m_dropdownJumpTo == nullptr)
+        return;
+    m_dropdownJumpTo->ClearItems();
+    const auto& entries = m_current->jumpEntries;
+    for (size_t i = 0; i < entries.size(); ++i)
+        m_dropdownJumpTo->AddItem (juce::String ((int) i + 1), entries[i].label, entries[i].position);
+    m_dropdownJumpTo->SetSelectedIndex (0, false);
+    m_dropdownJumpTo->setVisible (! entries.empty());
+}
+
+void KorManageDialog::JumpToEntry (int entryIndex)
+{
+    const auto& entries = m_current->jumpEntries;
+    if (m_dropdownJumpTo == nullptr || ! juce::isPositiveAndBelow (entryIndex, (int) entries.size()))
+        return;
+    m_dropdownJumpTo->SetSelectedIndex (entryIndex, false);
+    if (m_deviceList == nullptr)
+        return;
+    m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (entries[(size_t) entryIndex].position));
 }
 
 void KorManageDialog::SelectOnly (int listIndex)
@@ -1737,6 +1845,12 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
             UpdateSearchClearButton (reason == kNotifyFocus);
         return;
     }
+    if (m_dropdownJumpTo != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_dropdownJumpTo.get()))
+    {
+        if (m_dropdownJumpTo->GetNotifyReason() == kNotifyValueChanged)
+            JumpToEntry (m_dropdownJumpTo->m_chosenIndex);
+        return;
+    }
     if (m_splitter != nullptr && source == m_splitter.get())
     {
         LayoutPanes();
@@ -1810,39 +1924,26 @@ void KorManageDialog::buttonClicked (juce::Button* button)
 
 bool KorManageDialog::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    const int code = key.getKeyCode();
-    if (code == juce::KeyPress::escapeKey)
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
     {
         CloseManager();
         return true;
     }
     if (! m_controlsEnabled)
         return true;
-    if (mods.isCommandDown())
+    // Save belongs to the Save button, not to the slot menu, so it has no row.
+    if (key == juce::KeyPress (kSaveKeyCode, juce::ModifierKeys::commandModifier, 0))
     {
-        switch (juce::CharacterFunctions::toUpperCase (key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) code))
+        SaveChanges();
+        return true;
+    }
+    for (auto* row = m_keyBindings; row != nullptr && row->commandId != 0; ++row)
+    {
+        if (key == ToKeyPress (*row))
         {
-            case 'S': SaveChanges(); return true;
-            case 'Z': RevertSlots (false, false); return true;
-            case 'E': ExportSelected(); return true;
-            case 'I': ImportIntoSelected(); return true;
-            case 'V': PasteClipboard(); return true;
-            case 'C': CopySelected (true); return true;
-            case 'X': CopySelected (false); return true;
-            case 'A': RunSlotCommand (2100); return true;
-            default: break;
+            RunSlotCommand (row->commandId);
+            return true;
         }
-    }
-    if (code == juce::KeyPress::F2Key)
-    {
-        BeginRename();
-        return true;
-    }
-    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
-    {
-        ClearSelected();
-        return true;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 //
 // Message thread only, apart from the two worker threads it owns (the manager
 // thread and the IR import thread), both stopped and joined before they go.
+#include "commands/KeyBindings.h"
 #include "commands/KorManageDialog.h"
 #include "device/Z7ComponentComm.h"
 #include "manager/BrowserListComponent.h"
@@ -44,6 +45,7 @@ class RectTextButton;
 class SkinManager;
 class SLCStatusLine;
 class Z7BrowserList;
+class Z7DropDownCtrl;
 
 /** What the window asks of the main content that holds it. */
 struct ManagerHost
@@ -121,6 +123,7 @@ public:
     static constexpr int kListHeight = 694;
     static constexpr int kScratchpadCount = 16;
     static constexpr int kLargeOperation = 10;
+    static constexpr int kSaveKeyCode = 'S'; // with command
 
     explicit KorManageDialog (const MANAGER_SERVICES& services);
     /** Stops and joins both workers before anything they use goes. */
@@ -173,6 +176,14 @@ public:
     int CountEmptySelectedNamModels();
     bool SetSlotData (const juce::MemoryBlock& data, int listIndex);
     void UpdateSelectionStatus();
+    /** The metadata of a NAM slot: its pending data when it has some, else the unit's; false when empty. */
+    bool GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& out);
+    /** Fills the metadata panel from the one selected NAM model; empties it otherwise. */
+    void UpdateNamPanel (const std::vector<int32_t>& selected);
+    /** One jump-to entry per entry of the mode, the first selected; hidden without entries. */
+    void FillJumpEntries();
+    /** Scrolls the list to the row of a jump-to entry. */
+    void JumpToEntry (int entryIndex);
 
     // The slot menu and its batch jobs.
     bool ShowSlotMenu();
@@ -226,6 +237,8 @@ public:
 
     MANAGER_SERVICES m_services;
     Listener* m_listener = nullptr;
+    /** The keys of the slot commands; the menu shows the same table. */
+    const KEY_BINDING* m_keyBindings = MANAGER_KEY_BINDINGS;
     ManagePopupLookAndFeel* GetPopupLook() const { return m_popupLook.get(); }
 
     // Geometry.
@@ -294,6 +307,7 @@ public:
     std::unique_ptr<ORNWindowSplitter> m_splitter;
     std::unique_ptr<ORNProgressBar> m_progressBar;
     std::unique_ptr<NamMetadataInfo> m_namPanel;
+    std::unique_ptr<Z7DropDownCtrl> m_dropdownJumpTo;
 
     /** The clock of the first-opening notice; once per run. */
     static bool s_firstOpeningShown;

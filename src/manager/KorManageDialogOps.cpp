@@ -652,7 +652,7 @@ bool KorManageDialog::ShowSlotMenu()
             juce::PopupMenu::Item item (row.text);
             item.itemID = row.id;
             item.isEnabled = enabled (row.id);
-            if (const auto* key = FindKeyBinding (MANAGER_KEY_BINDINGS, row.id))
+            if (const auto* key = FindKeyBinding (m_keyBindings, row.id))
                 item.shortcutKeyDescription = ToKeyPress (*key).getTextDescriptionWithIcons();
             menu.addItem (item);
         }

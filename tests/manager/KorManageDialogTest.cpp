@@ -5,6 +5,7 @@
 #include "ManageTestSupport.h"
 
 #include "link/PresetDump.h"
+#include "media/NamSysex.h"
 #include "manager/KorManageDialog.h"
 #include "manager/Z7BrowserList.h"
 #include "skin/LocalizedText.h"
@@ -16,6 +17,7 @@
 #include "support/SoxFiles.h"
 #include "support/InstalledIrNamConversion.h"
 #include "commands/CommandTables.h"
+#include "controls/widgets/Z7DropDownCtrl.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/SLCStatusLine.h"
 #include "controls/nam/NamMetadataPanels.h"
@@ -475,6 +477,11 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_TRUE (window->m_cabScratchpad->isVisible());
     EXPECT_FALSE (window->m_btnPbBank->isVisible());
     EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_cabScratchpad)));
+    // The jump-to drop-down shows its first entry beside the scratchpad.
+    ASSERT_TRUE (window->m_dropdownJumpTo->isVisible());
+    const auto jumpArea = tk7test::AreaIn (*window, *window->m_dropdownJumpTo);
+    EXPECT_TRUE (tk7test::HasInk (image, jumpArea));
+    EXPECT_FALSE (jumpArea.intersects (tk7test::AreaIn (*window, *window->m_cabScratchpad)));
     const auto emptyCell = tk7test::AreaIn (*window, *List().GetCell (10));
     EXPECT_TRUE (tk7test::HasInk (image, emptyCell));
 
@@ -625,4 +632,132 @@ TEST_F (ManagerWindow, ExportReadsTheSlotFreshAndWritesTheUnitsDump)
     EXPECT_TRUE (ParsePresetDumpStream (bytes.getData(), bytes.getSize(), dump));
     EXPECT_EQ (dialogs.alerts.back().message, "Export complete.");
     EXPECT_EQ (Flags (3), 0u); // an export changes no slot
+}
+
+TEST_F (ManagerWindow, KeysFollowTheBindingTable)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 2 });
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    EXPECT_EQ (Flags (2), (uint32_t) SLOT_CLEAR);
+    Select ({ 3 });
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a')));
+    EXPECT_EQ (window->SelectedIndices().size(), (size_t) kPresetCount);
+    EXPECT_FALSE (window->keyPressed (juce::KeyPress ('k')));
+
+    // Clear rebound to K: K clears and Backspace is no longer a key of the window.
+    static const KEY_BINDING rebound[] = { { Cmd::manageClear, 'K', 0 }, { 0, 0, 0 } };
+    window->m_keyBindings = rebound;
+    Select ({ 4 });
+    EXPECT_FALSE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    EXPECT_EQ (Flags (4), 0u);
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('k')));
+    EXPECT_EQ (Flags (4), (uint32_t) SLOT_CLEAR);
+
+    // The slot menu shows the same table's key beside the entry.
+    window->ShowSlotMenu();
+    juce::String clearKey;
+    for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu); it.next();)
+        if (it.getItem().itemID == Cmd::manageClear)
+            clearKey = it.getItem().shortcutKeyDescription;
+    EXPECT_EQ (clearKey, juce::KeyPress ('K').getTextDescriptionWithIcons());
+}
+
+TEST_F (ManagerWindow, TheMetadataPanelShowsTheOneSelectedNamModel)
+{
+    auto meta = [] (const char* name, const char* by, const char* make, const char* model, const char* gear,
+                    const char* tone, float loudness) {
+        ORN_NAM::NAM_METADATA m;
+        m.Clear();
+        const char* texts[] = { name, by, make, model, gear, tone };
+        for (int i = 0; i < 6; ++i)
+            std::strncpy (m.texts[i], texts[i], 31);
+        m.loudness = loudness;
+        return m;
+    };
+    dm->namModels.clear();
+    dm->namModels.add (meta ("Plexi Crunch", "Ada", "Marsh", "1959", "amp", "crunch", -18.25f));
+    dm->namModels.add (meta ("Bare", "", "", "", "", "", std::numeric_limits<float>::quiet_NaN()));
+    dm->namModels.add (meta ("<EMPTY>", "", "", "", "", "", std::numeric_limits<float>::quiet_NaN()));
+    window->SetMode (&listener, ManagerModeNamModels);
+    auto& panel = *window->m_namPanel;
+
+    struct Case
+    {
+        std::vector<int> selected;
+        juce::String column1, column2;
+    };
+    const Case cases[] = {
+        { { 0 }, "Modeled by:=Ada,Gear:=Marsh 1959", "Type:=amp, crunch,Loudness:=-18.2 dB" },
+        { { 1 }, "", "" },    // a model without metadata leaves the panel empty
+        { { 2 }, "", "" },    // an empty slot
+        { { 0, 1 }, "", "" }, // several models
+        { {}, "", "" },
+    };
+    auto rows = [] (const juce::StringArray& labels, const juce::StringArray& values) {
+        juce::StringArray out;
+        for (int i = 0; i < labels.size(); ++i)
+            out.add (labels[i] + "=" + values[i]);
+        return out.joinIntoString (",");
+    };
+    for (const auto& c : cases)
+    {
+        List().SetItemSelected (0, true, true, false); // the panel is full before each case
+        window->UpdateSelectionStatus();
+        ASSERT_FALSE (panel.m_column1Labels.isEmpty());
+        Select ({});
+        for (int r : c.selected)
+            List().SetItemSelected (r, true, false, false);
+        window->UpdateSelectionStatus();
+        EXPECT_EQ (rows (panel.m_column1Labels, panel.m_column1Values), c.column1) << c.selected.size();
+        EXPECT_EQ (rows (panel.m_column2Labels, panel.m_column2Values), c.column2) << c.selected.size();
+    }
+
+    // A pending slot shows the model Save would write, not the unit's.
+    auto model = std::make_unique<NAM_MODEL>();
+    model->metadata = meta ("Fuzz", "Bo", "", "", "pedal", "", std::numeric_limits<float>::quiet_NaN());
+    model->valid = 1;
+    juce::OwnedArray<juce::MemoryBlock> messages;
+    BuildNamSysex (*model, 0, 1, 0x11, messages);
+    auto* slot = window->GetModeState().slotStates.GetSlot (1);
+    for (auto* m : messages)
+        slot->data.append (m->getData(), m->getSize());
+    slot->flags = SLOT_CHANGED;
+    Select ({ 1 });
+    window->UpdateSelectionStatus();
+    EXPECT_EQ (rows (panel.m_column1Labels, panel.m_column1Values), "Modeled by:=Bo");
+    EXPECT_EQ (rows (panel.m_column2Labels, panel.m_column2Values), "Type:=pedal");
+}
+
+TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    ASSERT_NE (window->m_dropdownJumpTo, nullptr);
+    EXPECT_FALSE (window->m_dropdownJumpTo->isVisible()); // presets have no entries
+
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto& jump = *window->m_dropdownJumpTo;
+    EXPECT_TRUE (jump.isVisible());
+    ASSERT_EQ (jump.m_items.size(), 5);
+    EXPECT_EQ (jump.m_items[4]->name, "5");
+    EXPECT_EQ (jump.m_items[4]->text, "U1.1024");
+    EXPECT_EQ (jump.m_selectedIndex, 0);
+    ASSERT_NE (jump.m_valueLabel, nullptr);
+    EXPECT_EQ (jump.m_valueLabel->getText(), "U1.0001");
+
+    auto& view = List().GetViewport();
+    auto* last = List().GetCell (1023);
+    ASSERT_NE (last, nullptr);
+    EXPECT_FALSE (view.getViewArea().intersects (last->getBounds()));
+    dialogs.menuAnswers = { 5 }; // the menu's ids are the entries' places from 1
+    jump.ShowPopup();
+    ASSERT_EQ (dialogs.menus.size(), 1u);
+    EXPECT_EQ (dialogs.menus.back().size(), 5u);
+    EXPECT_TRUE (view.getViewArea().contains (last->getBounds()));
+    EXPECT_EQ (jump.m_selectedIndex, 4);
+    EXPECT_EQ (jump.m_valueLabel->getText(), "U1.1024");
+
+    // A new mode starts again from its first entry.
+    window->SetMode (&listener, ManagerModeUserCabs);
+    EXPECT_EQ (jump.m_selectedIndex, 0);
 }
