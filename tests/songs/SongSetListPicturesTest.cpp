@@ -113,6 +113,13 @@ TEST_F (SongsPictures, ThePickerListsTheSongsForTheSelectedSlot)
 
 TEST_F (SongsPictures, ARunningJobShowsItsProgressAndLocksTheControls)
 {
+    // The unit answers each song write late, so the job is still running when the window goes however slowly
+    // the test itself runs (under the thread checker the picture alone takes seconds).
+    constexpr int kReplyHoldMs = 10;
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        for (uint32_t p = songparams::kSongNames; p <= songparams::kActiveSetList; ++p)
+            s.songs.delays[p] = kReplyHoldMs;
+    });
     ASSERT_TRUE (window->StartJob (SONG_JOB_CLEAR_ALL_SONGS));
     ASSERT_TRUE (tk7sim::Eventually ([&] {
         juce::String text;
