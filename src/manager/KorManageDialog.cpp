@@ -2,6 +2,7 @@
 
 #include "controls/OstraControlManager.h"
 #include "controls/nam/NamMetadataPanels.h"
+#include "controls/nam/NamModelDropdown.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
@@ -16,6 +17,7 @@
 #include "model/PresetTranslator.h"
 #include "panels/PanelServices.h"
 #include "skin/DialogService.h"
+#include "skin/ImageDepot.h"
 #include "skin/LocalizedText.h"
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
@@ -886,19 +888,25 @@ void KorManageDialog::RebuildModeRows()
     }
 }
 
-void KorManageDialog::BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first,
-                                          SLC_ITEM_LINE& second)
+GEAR_TYPE_ICONS KorManageDialog::GearTypeIconsOf (const ImageDepot* depot)
 {
-    // The gear type in capitals in the numbers' grey; a model whose metadata
-    // could not be read shows a question mark.
-    constexpr juce::uint32 kGearTypeColour = 0xFF8A8A8A;
-    first = {};
-    second = {};
-    first.text = valid ? gearType.toUpperCase() : juce::String ("?");
-    first.useColour = true;
-    first.colour = kGearTypeColour;
-    second.useColour = true;
-    second.colour = kGearTypeColour;
+    GEAR_TYPE_ICONS icons;
+    if (depot == nullptr)
+        return icons;
+    icons.amp = depot->m_namGearImages[ImageDepot::gearAmp];
+    icons.cab = depot->m_namGearImages[ImageDepot::gearCab];
+    icons.pedal = depot->m_namGearImages[ImageDepot::gearPedal];
+    icons.other = depot->m_namGearImages[ImageDepot::gearOther];
+    icons.iconSize = depot->m_namGearIconSize;
+    icons.iconGap = depot->m_namGearIconGap;
+    return icons;
+}
+
+void KorManageDialog::BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first,
+                                          SLC_ITEM_LINE& second) const
+{
+    const auto* depot = m_services.controlManager != nullptr ? m_services.controlManager->m_services.imageDepot : nullptr;
+    NamModelDropdown::BuildGearTypeIcons (gearType, valid, GearTypeIconsOf (depot), first, second);
 }
 
 void KorManageDialog::SetMode (Listener* listener, int32_t mode)

@@ -28,6 +28,8 @@
 #include <vector>
 
 class BrowserChooserDlg;
+struct GEAR_TYPE_ICONS;
+class ImageDepot;
 class KorFxReadout;
 class NamMetadataInfo;
 class LocalizedText;
@@ -151,7 +153,10 @@ public:
     /** The Cancel and close path; without `ask` (the link dropped) nothing is asked. */
     void CloseManager (bool ask = true);
     void DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item);
-    static void BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first, SLC_ITEM_LINE& second);
+    /** A NAM model's two extra lines: its gear-type text, then its icons from the control manager's image depot. */
+    void BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first, SLC_ITEM_LINE& second) const;
+    /** The depot's NAM gear icons as the lists take them; empty images without a depot. */
+    static GEAR_TYPE_ICONS GearTypeIconsOf (const ImageDepot* depot);
 
     // Save and revert.
     void SaveChanges();

@@ -1,6 +1,9 @@
 // Pictures of the browser pane in each mode and of the scan dialog idle,
 // mid-scan and done, with probes of what they must show.
 #include "BrowserUiSupport.h"
+#include "controls/nam/NamModelDropdown.h"
+#include "manager/KorManageDialog.h"
+#include "skin/ImageDepot.h"
 #include "support/Screenshot.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
@@ -40,16 +43,22 @@ void ExpectInside (juce::Component& parent)
     }
 }
 
-/** What the manager window adds to NAM rows: the model's gear type as a second column. */
-void GearTypeColumn (BROWSER_DATA& entry, SLC_ITEM& row)
+/** What the manager window adds to NAM rows: the model's gear type as text and
+    as the depot's gear icons, read from the skin as the main content reads them. */
+std::function<void (BROWSER_DATA&, SLC_ITEM&)> GearTypeLines (const SkinManager& skin)
 {
-    bool known = false;
-    const auto& gear = BrowserListComponent::GetNamGearType (entry, &known);
-    SLC_ITEM_LINE line;
-    line.text = known ? gear.toUpperCase() : juce::String ("?");
-    line.useColour = true;
-    line.colour = 0xff8a8a8a;
-    row.extraColumns.push_back (std::move (line));
+    auto depot = std::make_shared<TK7ImageDepot>();
+    if (auto* icons = skin.GetSkinRoot()->getChildByName ("CabPickerIcons"))
+        depot->ReadCabPickerIcons (skin, *icons);
+    return [depot] (BROWSER_DATA& entry, SLC_ITEM& row) {
+        const auto icons = KorManageDialog::GearTypeIconsOf (depot.get());
+        bool known = false;
+        const auto& gear = BrowserListComponent::GetNamGearType (entry, &known);
+        SLC_ITEM_LINE text, iconLine;
+        NamModelDropdown::BuildGearTypeIcons (gear, known, icons, text, iconLine);
+        row.extraColumns.push_back (std::move (text));
+        row.extraColumns.push_back (std::move (iconLine));
+    };
 }
 } // namespace
 
@@ -107,11 +116,11 @@ TEST (BrowserScreenshots, ThePaneInEachMode)
     ASSERT_EQ (models.found.size(), 4);
     while (! models.found.isEmpty())
         pane.GetEntries (BrowserModeNamModels).add (models.found.removeAndReturn (0));
-    pane.m_rowFormatter = GearTypeColumn;
+    pane.m_rowFormatter = GearTypeLines (ui.skin);
     pane.m_mode = BrowserModeNamModels;
     pane.RebuildList (0);
     image = tk7test::SaveScreenshot (pane, "browser-pane-nam");
-    EXPECT_EQ (pane.GetList()->GetCell (1)->m_item.extraColumns.at (0).text, "PEDAL");
+    EXPECT_EQ (pane.GetList()->GetCell (1)->m_item.extraColumns.at (0).text, "pedal");
 
     // Searching the presets: the field shows the text, the clear button shows, numbers keep their gaps.
     pane.m_rowFormatter = nullptr;

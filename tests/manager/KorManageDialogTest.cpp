@@ -17,7 +17,9 @@
 #include "support/SoxFiles.h"
 #include "support/InstalledIrNamConversion.h"
 #include "commands/CommandTables.h"
+#include "controls/OstraControlManager.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "skin/ImageDepot.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/SLCStatusLine.h"
 #include "controls/nam/NamMetadataPanels.h"
@@ -76,7 +78,15 @@ protected:
         }
         config.m_promptManagerLoad = false;
         config.m_presetNumberOffset = 1;
+        // The depot the main content fills from the skin, reached through the control manager.
+        if (auto* icons = skin.GetSkinRoot()->getChildByName ("CabPickerIcons"))
+            depot.ReadCabPickerIcons (skin, *icons);
+        CONTROL_MANAGER_CONTEXT context;
+        context.skinManager = &skin;
+        context.imageDepot = &depot;
+        controls = std::make_unique<TK7ControlManager> (context);
         MANAGER_SERVICES services;
+        services.controlManager = controls.get();
         services.skin = &skin;
         services.texts = &texts;
         services.settings = &config;
@@ -92,6 +102,7 @@ protected:
     {
         dialogs.lastMenu = {}; // it holds the window's look-and-feel
         window.reset();
+        controls.reset();
         ManageFixture::TearDown();
     }
 
@@ -129,6 +140,8 @@ protected:
     tk7test::RecordingDialogs dialogs;
     tk7test::TempFolder languageFolder;
     SkinManager skin;
+    TK7ImageDepot depot;
+    std::unique_ptr<TK7ControlManager> controls;
     LocalizedText texts;
     RecordingListener listener;
     juce::Component stage;
@@ -182,7 +195,7 @@ TEST_F (ManagerWindow, EachModeNumbersItsRows)
         }
         window->SetMode (&listener, ManagerModeNamModels);
         EXPECT_EQ (Number (0), count == 9 ? "1 " : "01 ");
-        EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "AMP");
+        EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "amp");
     }
     // The NAM layout gives the metadata panel the content's bottom; a cab mode takes the full height back.
     ASSERT_NE (window->m_namPanel, nullptr);
@@ -430,6 +443,69 @@ TEST_F (ManagerWindow, BrowserCommandsOfTheWindow)
     EXPECT_EQ (window->GetBrowser()->GetList()->GetCell (0)->m_item.name, "a");
 }
 
+TEST_F (ManagerWindow, BrowserNamEntriesShowTheDepotsIconForTheirGearType)
+{
+    using Gear = ImageDepot::NamGearKind;
+    constexpr int none = -1;
+    const struct
+    {
+        const char* gearType;
+        bool known;
+        std::vector<int> cells; // the depot image of each icon cell, or none
+        int span;               // of the first cell
+    } cases[] = {
+        { "amp", true, { Gear::gearAmp, none, none }, 1 },
+        { "amp_cab", true, { Gear::gearAmp, Gear::gearCab, none }, 1 },
+        { "pedal", true, { none, none, Gear::gearPedal }, 1 },
+        { "amp_pedal_cab", true, { Gear::gearAmp, Gear::gearCab, Gear::gearPedal }, 1 },
+        { "Full-Rig", true, { Gear::gearAmp, Gear::gearCab, Gear::gearPedal }, 1 },
+        // A type of no known word, or none, gets the one wide other-type icon.
+        { "preamp", true, { Gear::gearOther }, 3 },
+        { "", true, { Gear::gearOther }, 3 },
+        // Metadata that could not be read: no text and three empty cells.
+        { "amp", false, { none, none, none }, 1 },
+    };
+    for (const auto& image : depot.m_namGearImages)
+        ASSERT_TRUE (image.isValid());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.gearType) + (c.known ? "" : " (unread)"));
+        for (auto kind : { BrowserKindNamFile, BrowserKindNamSysex })
+        {
+            BROWSER_DATA entry;
+            entry.kind = kind;
+            entry.gearType = c.gearType;
+            entry.gearTypeRead = true;
+            entry.gearTypeKnown = c.known;
+            SLC_ITEM item;
+            window->DecorateBrowserItem (entry, item);
+            ASSERT_EQ (item.extraColumns.size(), 2u);
+            EXPECT_EQ (item.extraColumns[0].text, c.known ? juce::String (c.gearType) : juce::String());
+            const auto& icons = item.extraColumns[1];
+            ASSERT_EQ (icons.icons.size(), c.cells.size());
+            EXPECT_EQ (icons.iconSpans.front(), c.span);
+            EXPECT_EQ (icons.iconSize, depot.m_namGearIconSize);
+            for (size_t k = 0; k < c.cells.size(); ++k)
+            {
+                auto* image = dynamic_cast<juce::DrawableImage*> (icons.icons[k].get());
+                if (c.cells[k] == none)
+                {
+                    EXPECT_EQ (image, nullptr) << k;
+                    continue;
+                }
+                ASSERT_NE (image, nullptr) << k;
+                EXPECT_TRUE (image->getImage() == depot.m_namGearImages[c.cells[k]]) << k;
+            }
+        }
+    }
+    // Entries of other kinds are left as they are.
+    BROWSER_DATA preset;
+    preset.kind = BrowserKindPreset;
+    SLC_ITEM item;
+    window->DecorateBrowserItem (preset, item);
+    EXPECT_TRUE (item.extraColumns.empty());
+}
+
 TEST_F (ManagerWindow, Pictures)
 {
     config.m_browserSplitterPreset = 0.3;
@@ -485,9 +561,11 @@ TEST_F (ManagerWindow, Pictures)
     const auto emptyCell = tk7test::AreaIn (*window, *List().GetCell (10));
     EXPECT_TRUE (tk7test::HasInk (image, emptyCell));
 
-    // NAM models with their gear-type column, the metadata panel below the list.
+    // NAM models with their gear type as text and as the depot's icons (an unknown
+    // type gets the wide other-type icon).
     dm->namModels.clear();
-    for (auto [name, gear] : { std::pair { "Plexi Crunch", "amp" }, std::pair { "Fuzz Face", "pedal" } })
+    for (auto [name, gear] : { std::pair { "Plexi Crunch", "amp" }, std::pair { "Fuzz Face", "pedal" },
+                               std::pair { "Tube Pre", "preamp" } })
     {
         ORN_NAM::NAM_METADATA meta;
         meta.Clear();
@@ -497,9 +575,19 @@ TEST_F (ManagerWindow, Pictures)
     }
     window->SetMode (&listener, ManagerModeNamModels);
     image = tk7test::SaveScreenshot (*window, "manager-nam");
-    ASSERT_GT (List().GetCell (0)->m_extraColumnRects.size(), 0u);
-    const auto gearColumn = List().GetCell (0)->m_extraColumnRects.front() + tk7test::AreaIn (*window, *List().GetCell (0)).getPosition();
-    EXPECT_TRUE (tk7test::HasInk (image, gearColumn));
+    const juce::Colour ampInk (0xFFFFBC00), otherInk (0xFF00CCFF); // the amp and other-type pictures' own colours
+    auto iconColumn = [&] (OrnScrollableListCtrl& list, int row) {
+        auto* cell = list.GetCell (row);
+        EXPECT_EQ (cell->m_extraColumnRects.size(), 2u) << row;
+        return cell->m_extraColumnRects.size() < 2 ? juce::Rectangle<int>()
+                                                   : cell->m_extraColumnRects[1] + tk7test::AreaIn (*window, *cell).getPosition();
+    };
+    // Antialiased edges: a loose tolerance, and any pixel of the icon's own colour counts.
+    EXPECT_GT (tk7test::ShareNear (image, iconColumn (List(), 0), ampInk, 40), 0.0f);
+    EXPECT_EQ (tk7test::ShareNear (image, iconColumn (List(), 0), otherInk, 40), 0.0f);
+    EXPECT_GT (tk7test::ShareNear (image, iconColumn (List(), 2), otherInk, 40), 0.0f);
+    EXPECT_EQ (tk7test::ShareNear (image, iconColumn (List(), 2), ampInk, 40), 0.0f);
+    EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "amp");
     EXPECT_TRUE (window->m_namPanel->isVisible());
     EXPECT_FALSE (window->m_cabScratchpad->isVisible());
 }
