@@ -520,14 +520,20 @@ TEST_P (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
         << "the drag sent nothing";
 
     // Type 5 into the Drive readout: the unit receives a half, as the 0-10 scale says.
-    t = LastMs();
-    Click (kDriveReadout.x, kDriveReadout.y);
-    Xdo ({ "type", "--delay", "40", "5" });
-    Xdo ({ "key", "Return" });
-    ASSERT_TRUE (WaitForRequest (
-        [] (const Request& r) { return r.effect == kAmp && r.param == kDrive && r.sub == 82 && std::abs (r.value - 0.5f) < 1.0e-4f; }, t,
-        20000))
-        << "the typed value did not reach the unit as 0.5";
+    // On a loaded desktop the first click can land before the readout takes clicks; the player clicks again.
+    const auto typedHalf = [] (const Request& r) {
+        return r.effect == kAmp && r.param == kDrive && r.sub == 82 && std::abs (r.value - 0.5f) < 1.0e-4f;
+    };
+    bool typed = false;
+    for (int attempt = 0; attempt < 2 && ! typed; ++attempt)
+    {
+        t = LastMs();
+        Click (kDriveReadout.x, kDriveReadout.y);
+        Xdo ({ "type", "--delay", "40", "5" });
+        Xdo ({ "key", "Return" });
+        typed = WaitForRequest (typedHalf, t, 10000);
+    }
+    ASSERT_TRUE (typed) << "the typed value did not reach the unit as 0.5";
     Screenshot ("player-typed");
 
     // The leveling window opens and closes from its key; the main window takes

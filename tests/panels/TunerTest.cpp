@@ -69,6 +69,8 @@ TEST (Tuner, OpenAndCloseSendTheModeMessagesAndSetTheHolds)
     f.tuner->Open();
     EXPECT_TRUE (f.Holds());
     f.Pump (*f.tuner);
+    // The reopening's message can still be on its way when the transport first looks idle.
+    EXPECT_TRUE (tk7sim::Eventually ([&] { return f.TunerMessages().size() >= 3; }));
     EXPECT_EQ (f.TunerMessages(), (std::vector<uint8_t> { 0x1E, 0x08, 0x1E }));
     EXPECT_TRUE (f.unit.WithState ([] (tk7sim::UnitState& s) { return s.panels.tunerMode; }));
 
