@@ -43,11 +43,27 @@ struct RecordingExchange : KorChange
     }
 };
 
+/** Records menus and, while `parent` is set, also opens them through the framework inside
+    it, so that a picture shows the real menu window. */
+struct MenuDialogs : tk7test::RecordingDialogs
+{
+    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        const int answer = RecordingDialogs::ShowMenu (menu, options);
+        if (parent == nullptr)
+            return answer;
+        juce::PopupMenu shown (menu);
+        shown.showMenuAsync (options.withParentComponent (parent));
+        return 0;
+    }
+    juce::Component* parent = nullptr;
+};
+
 struct Fixture
 {
     juce::TemporaryFile root;
     tk7test::EditorSkin skin;
-    tk7test::RecordingDialogs dialogs;
+    MenuDialogs dialogs;
     GlobalConfiguration configuration { {}, {}, {} };
     std::unique_ptr<HttpsTestService> service;
     std::unique_ptr<KorChangeClient> client;
@@ -211,6 +227,62 @@ TEST (KorChangeDialog, SearchRowFilterAndTabs)
     EXPECT_FALSE (tk7test::HasInk (cabs, { 70, 141, 180, 20 }));
     EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumCabs")->getText(), juce::String ("(0)"));
     EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("0 of 0"));
+    d.removeFromDesktop();
+}
+
+TEST (KorChangeDialog, CabsTabWithTheTargetMenuOpen)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    d.addToDesktop (0);
+    d.setVisible (true);
+    d.SwitchTab (d.Widget ("labelTabOverlayCab"));
+    ASSERT_EQ (d.ActiveTable(), d.Table (kindCabs));
+    auto& details = *d.Details();
+    ASSERT_NE (details.m_btnAuditionTo, nullptr);
+
+    // The same menu a click on the target button opens, shown by the framework inside the dialog.
+    juce::Array<juce::Component*> before;
+    for (auto* child : d.getChildren())
+        before.add (child);
+    f.dialogs.parent = &d;
+    details.ChooseAuditionTarget();
+    juce::Component* window = nullptr;
+    tk7test::RunMessageLoopUntil ([&] {
+        for (auto* child : d.getChildren())
+            if (! before.contains (child) && child->isVisible())
+                window = child;
+        return window != nullptr;
+    }, 3000);
+    ASSERT_NE (window, nullptr);
+    ASSERT_EQ (f.dialogs.menus.size(), 1u);
+    ASSERT_EQ (f.dialogs.menus[0].size(), 4u);
+    EXPECT_EQ (f.dialogs.menus[0][0].text, juce::String ("Scratchpad 1"));
+    EXPECT_EQ (f.dialogs.menus[0][3].text, juce::String ("Scratchpad 4"));
+
+    const auto picture = tk7test::SaveScreenshot (d, "exchange-cabs-target-menu");
+    const auto area = window->getBounds();
+    EXPECT_TRUE (d.getLocalBounds().contains (area)) << area.toString();
+    EXPECT_GE (area.getHeight(), 4 * 16) << area.toString();   // four items, none cut off
+    // Under or beside its button, on the framework's ground, one line of ink per item.
+    const auto button = tk7test::AreaIn (d, *details.m_btnAuditionTo);
+    EXPECT_TRUE (area.expanded (4).intersects (button) || area.getY() >= button.getBottom() - 4) << area.toString();
+    const auto ground = window->getLookAndFeel().findColour (juce::PopupMenu::backgroundColourId);
+    EXPECT_NEAR (tk7test::MeanColour (picture, area.reduced (2).withHeight (3)).getPerceivedBrightness(),
+                 ground.getPerceivedBrightness(), 0.15f);
+    const auto items = area.reduced (6);
+    const int line = items.getHeight() / 4;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE (tk7test::HasInk (picture, items.withY (items.getY() + i * line).withHeight (line), 32, 20)) << "item " << i;
+    // The cab results still show beside it.
+    EXPECT_TRUE (tk7test::HasInk (picture, { 70, 141, 180, 20 }));
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    tk7test::RunMessageLoopUntil ([&] { return ! d.getChildren().contains (window); }, 3000);
+    f.dialogs.parent = nullptr;
     d.removeFromDesktop();
 }
 

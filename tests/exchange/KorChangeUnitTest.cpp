@@ -9,6 +9,7 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/EffectManager.h"
+#include "sim/DemoUnit.h"
 #include "sim/ExchangeCorpus.h"
 #include "support/HttpsTestService.h"
 #include "support/InstalledIrNamConversion.h"
@@ -40,6 +41,11 @@ struct UnitFixture
     UnitFixture()
     {
         EXPECT_TRUE (tk7sim::WriteExchangeCorpus (root.getFile()));
+        // The unit's preset names, as its name list reports them, for the store picker.
+        tk7sim::UnitState unit;
+        tk7sim::SeedDemonstration (unit);
+        for (const auto& name : unit.presetNames)
+            effects.AddParamValueName (1, 0xFFFF, juce::String (name));
         OstraDeviceContext context;
         context.effectManager = &effects;
         context.configuration = &config;
@@ -129,8 +135,27 @@ TEST (KorChangeUnit, StoresGoWhereThePickerPoints)
     f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
     EXPECT_FALSE (f.device->opPastePreset.active);   // the picker is asked first
     ASSERT_TRUE (f.dialog->GetPicker()->isVisible());
+    auto& window = *f.dialog->GetPicker();
+    window.handleAsyncUpdate();
+    ASSERT_NE (window.m_list, nullptr);
+    ASSERT_GE (window.m_list->GetCellCount(), 512);   // every slot of the unit, and the list's own
     const auto picker = tk7test::SaveScreenshot (*f.dialog, "exchange-store-picker");
-    EXPECT_TRUE (tk7test::HasInk (picker, tk7test::AreaIn (*f.dialog, *f.dialog->GetPicker())));
+    EXPECT_TRUE (tk7test::HasInk (picker, tk7test::AreaIn (*f.dialog, window)));
+    // Named slots show: the rows inside the list carry the unit's names and their text is drawn.
+    const auto list = tk7test::AreaIn (*f.dialog, *window.m_list);
+    int shownRows = 0;
+    for (int i = 0; i < window.m_list->GetCellCount(); ++i)
+    {
+        const auto* cell = window.m_list->GetCell (i);
+        const auto row = tk7test::AreaIn (*f.dialog, *cell);
+        if (! cell->isVisible() || ! list.contains (row))
+            continue;
+        EXPECT_EQ (cell->m_item.name, juce::String (tk7sim::DemoPresetName (i))) << "row " << i;
+        const auto name = cell->m_nameRect + row.getPosition();
+        EXPECT_TRUE (tk7test::HasInk (picker, name, 32, 20)) << "row " << i << " " << name.toString();
+        ++shownRows;
+    }
+    EXPECT_GE (shownRows, 8);
     f.Pick (130);
     ASSERT_TRUE (f.device->opPastePreset.active);
     EXPECT_EQ (f.device->opPastePreset.destinationBank, 1);
