@@ -117,8 +117,10 @@ TEST (HttpsFetcher, TimeLimitsEndAStalledBody)
         int totalTimeoutMs;
         double atMostSeconds;
     } cases[] = {
-        { 1000, 3.0 },                                        // the call's whole-request limit
-        { 60000, net::kStallTimeoutSeconds + 2.0 },           // five seconds without a byte
+        // Each bound lies well short of the limit that would end the request otherwise (the stall limit, then the
+        // whole-request limit), with room for a loaded machine.
+        { 1000, net::kStallTimeoutSeconds - 0.5 },            // the call's whole-request limit
+        { 60000, net::kStallTimeoutSeconds + 10.0 },          // five seconds without a byte
     };
     for (const auto& c : cases)
     {
