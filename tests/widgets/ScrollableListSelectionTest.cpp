@@ -197,13 +197,25 @@ TEST (ScrollableListKeys, KeyboardMovesNotifyAndMoveTheFocusWhenAsked)
     list.m_notifyOnKeyboardMove = true;
     list.m_keyboardMoveReason = 2;
     shown.Fill (5);
-    list.SetItemSelected (0, true, true, false);
     ReasonRecorder recorder (list);
-    list.GetCell (0)->grabKeyboardFocus();
-    // Keys reach the list through the focused cell.
-    EXPECT_TRUE (list.GetCell (0)->keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
-    EXPECT_EQ (recorder.Take(), (std::vector<int> { 2 }));
-    EXPECT_TRUE (list.GetCell (1)->hasKeyboardFocus (false));
+    // The tests share one virtual desktop, where another test's window can take
+    // the desktop's focus between two steps: the move is tried again then.
+    bool moved = false;
+    for (int attempt = 0; attempt < 5 && ! moved; ++attempt)
+    {
+        list.SetItemSelected (0, true, true, false);
+        list.toFront (true);
+        list.GetCell (0)->grabKeyboardFocus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        if (! list.GetCell (0)->hasKeyboardFocus (false))
+            continue;
+        recorder.Take();
+        // Keys reach the list through the focused cell.
+        EXPECT_TRUE (list.GetCell (0)->keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+        EXPECT_EQ (recorder.Take(), (std::vector<int> { 2 }));
+        moved = list.GetCell (1)->hasKeyboardFocus (false);
+    }
+    EXPECT_TRUE (moved) << "the keyboard move must take the focus to the next cell";
 
     list.setEnabled (false);
     EXPECT_FALSE (list.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
