@@ -89,6 +89,8 @@ TidewellDialog::~TidewellDialog()
     TidewellHost::Unregister (this);
     ClosePanels();
     RemoveMultiFirmwarePanel();
+    m_downloadPopup.reset();
+    m_feedThread.reset();
     if (m_settings != nullptr)
     {
         m_settings->setValue (ToolSettings::skipListKey, ToolSettings::FormatSkipList (m_skippedFirmware));
@@ -314,6 +316,13 @@ void TidewellDialog::ClosePanels()
         m_backupPanel = nullptr;
         removed = true;
     }
+    if (m_firmwarePanel != nullptr)
+    {
+        CloseFirmwarePanel();
+        removed = true;
+    }
+    if (! IsPanelShown() && m_overlayPanel == nullptr)
+        ShowStepControls (true);
     if (removed)
         repaint();
 }
@@ -331,6 +340,7 @@ void TidewellDialog::Poll()
         return;
     const juce::ScopedValueSetter<bool> guard (m_inPoll, true);
     const auto now = m_clock();
+    TakeFeedResult (now);
 
     if (m_transport != nullptr)
     {
@@ -343,8 +353,8 @@ void TidewellDialog::Poll()
         const CONTROL_STATE shown { inputOpen, outputOpen, needsInput, needsOutput, m_busy, m_sendMode, IsPanelShown(),
                                     m_device != nullptr && m_selectedModelId != kNoDeviceModelId, m_identityMatched,
                                     ! m_fileData.isEmpty(), m_fileFromDownload, m_fileDragOver, m_awaitingRestart,
-                                    m_firmwarePanel != nullptr, (int) m_fileKind, m_selectedModelId, m_fileName,
-                                    m_unitFirmwareText, m_receiveFolder, m_deviceName };
+                                    m_firmwarePanel != nullptr, m_releaseOffered, (int) m_fileKind, m_selectedModelId,
+                                    m_fileName, m_unitFirmwareText, m_receiveFolder, m_deviceName, m_firmwareVersionText };
         // While a transfer runs its progress moves; otherwise the controls
         // change only with the state they show (the eyes blink on traffic).
         if (m_busy || ! m_controlsShown || ! (shown == m_shownState) || svgBotEyes != nullptr)
@@ -369,6 +379,7 @@ void TidewellDialog::Poll()
                 RequestSystemInfo();
                 m_systemInfoGuard.Set (now);
             }
+            FeedCheckStep (now);
             if (m_identityMatched && ! m_identifyQuerySent)
             {
                 juce::MidiMessage m;
@@ -516,6 +527,7 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     SetVisible (labelBufDelayValue.get(), delayShown);
     SetVisible (sliderBufDelay.get(), delayShown);
     SetEnabled (sliderBufDelay.get(), outputOpen && ! busy);
+    RefreshUpdateNotice (panel);
 }
 
 void TidewellDialog::SetDropDownEnabled (RectTextButton* dropDown, bool enabled)
@@ -700,7 +712,11 @@ void TidewellDialog::RemoveMultiFirmwarePanel()
     if (m_multiFirmwarePanel == nullptr)
         return;
     removeChildComponent (m_multiFirmwarePanel);
+    if (auto* panel = dynamic_cast<twPanel*> (m_multiFirmwarePanel))
+        panel->SetListener (nullptr);
     m_multiFirmwarePanel = nullptr;
+    if (! IsPanelShown() && m_overlayPanel == nullptr)
+        ShowStepControls (true);
     repaint();
 }
 
@@ -711,11 +727,18 @@ void TidewellDialog::panelOkay()
         RemoveMultiFirmwarePanel();
         return;
     }
+    if (m_backupPanel == nullptr && m_firmwarePanel != nullptr)
+    {
+        StartFirmwareDownload();
+        return;
+    }
     ClosePanels();
 }
 
 void TidewellDialog::panelCancel()
 {
+    if (m_backupPanel == nullptr && m_firmwarePanel != nullptr)
+        RecordSkipChoice();
     if (m_backupPanel != nullptr || m_firmwarePanel != nullptr)
     {
         ClosePanels();
@@ -1017,7 +1040,11 @@ void TidewellDialog::buttonClicked (juce::Button* button)
     }
 }
 
-void TidewellDialog::changeListenerCallback (juce::ChangeBroadcaster*) {}
+void TidewellDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != nullptr && source == m_firmwareUpdate.get())
+        FirmwareDownloadFinished();
+}
 
 void TidewellDialog::Browse()
 {

@@ -10,11 +10,14 @@
 #include "link/SysExMultiMsgTimer.h"
 #include "skin/OrnUtilities.h"
 #include "tool/ComponentComm.h"
+#include "tool/TidewellFirmwareOffer.h"
 #include "tool/ToolSettings.h"
 #include "tool/twDevice.h"
+#include "tool/twFirmwarePanel.h"
 #include "tool/twPanel.h"
 #include "tool/twSendSheets.h"
 #include "tool/twSkinnedButtons.h"
+#include "tool/twUpdateNotice.h"
 
 #include <array>
 #include <map>
@@ -161,6 +164,36 @@ public:
     FIRMWARE_RELEASE_INFO m_offeredRelease;
     juce::String m_firmwareVersionText;
 
+    //==============================================================================
+    // Firmware offer (TidewellFirmwareOffer.cpp)
+    /** A feed read younger than this is used again for the same model. */
+    static constexpr juce::uint32 releaseCacheMs = 1800000;
+    /** Where the feed and the firmware come from (the editor's settings). */
+    UpdateEndpoints m_updateEndpoints;
+    std::unique_ptr<ORNFirmwareUpdate> m_firmwareUpdate;
+    std::unique_ptr<twFirmwareScriptThread> m_feedThread;
+    juce::uint32 m_feedStartVersion[2] { 0, 0 };
+    juce::uint8 m_releaseModelId = 0;
+    juce::uint32 m_releaseTime = 0;
+    FIRMWARE_RELEASE_INFO m_latestRelease;
+    int m_latestMajor = 0, m_latestMinor = 0;
+    std::unique_ptr<twUpdateNotice> updateNotice;
+    std::unique_ptr<twDownloadPopup> m_downloadPopup;
+
+    void StartFirmwareCheck();
+    void ProcessFirmwareFeedResult (bool fetched, const FIRMWARE_RELEASE_INFO& release);
+    void FirmwareDownloadFinished();
+    /** The notice's click: the firmware panel, or with Command the save of
+        the downloaded firmware. */
+    void UpdateNoticeClicked();
+    void ShowFirmwarePanel();
+    void SaveDownloadedFirmware();
+    /** Download from the firmware panel: the popup and the transfer. */
+    void StartFirmwareDownload();
+    void ShowDownloadPopup (juce::Component* content, std::function<void()> onCancel);
+    /** Shows or hides the step controls a panel covers. */
+    void ShowStepControls (bool visible);
+
     // Loaded file
     juce::MemoryBlock m_fileData;
     juce::String m_filePath, m_fileName;
@@ -176,7 +209,7 @@ public:
 
     // Panels over the window (none until shown)
     juce::Component* m_backupPanel = nullptr;
-    juce::Component* m_firmwarePanel = nullptr;
+    std::unique_ptr<twFirmwarePanel> m_firmwarePanel;
     juce::Component* m_multiFirmwarePanel = nullptr;
     juce::Component* m_overlayPanel = nullptr;
     juce::Component* m_releaseNotesPanel = nullptr;
@@ -271,6 +304,14 @@ private:
     void HandToDeviceAndPanels();
     void ShowIntakeMessage (juce::MessageBoxIconType icon, const juce::String& text);
     void ClosePanels();
+    // Firmware offer steps of the poll, the controls and the panels.
+    void TakeFeedResult (juce::uint32 now);
+    void FeedCheckStep (juce::uint32 now);
+    void RefreshUpdateNotice (bool panel);
+    void CloseFirmwarePanel();
+    void RecordSkipChoice();
+    void BuildUpdateNotice (SkinManager* skin, const juce::XmlElement& widget);
+    void ShowDownloadMessage (juce::MessageBoxIconType icon, const juce::String& text);
     juce::String ReadSetting (const char* key) const;
     void WriteSetting (const char* key, const juce::String& value);
 
@@ -282,10 +323,11 @@ private:
     {
         bool inputOpen = false, outputOpen = false, needsInput = false, needsOutput = false, busy = false,
              sendMode = false, panel = false, chosen = false, identityMatched = false, fileLoaded = false,
-             fileFromDownload = false, dragOver = false, awaitingRestart = false, firmwarePanel = false;
+             fileFromDownload = false, dragOver = false, awaitingRestart = false, firmwarePanel = false,
+             releaseOffered = false;
         int fileKind = 0;
         juce::uint8 model = 0;
-        juce::String fileName, firmwareText, receiveFolder, deviceName;
+        juce::String fileName, firmwareText, receiveFolder, deviceName, offeredText;
         bool operator== (const CONTROL_STATE& o) const
         {
             return inputOpen == o.inputOpen && outputOpen == o.outputOpen && needsInput == o.needsInput
@@ -294,7 +336,8 @@ private:
                    && fileFromDownload == o.fileFromDownload && dragOver == o.dragOver
                    && awaitingRestart == o.awaitingRestart && firmwarePanel == o.firmwarePanel && fileKind == o.fileKind
                    && model == o.model && fileName == o.fileName && firmwareText == o.firmwareText
-                   && receiveFolder == o.receiveFolder && deviceName == o.deviceName;
+                   && receiveFolder == o.receiveFolder && deviceName == o.deviceName
+                   && releaseOffered == o.releaseOffered && offeredText == o.offeredText;
         }
     };
     CONTROL_STATE m_shownState;

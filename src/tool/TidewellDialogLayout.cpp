@@ -214,6 +214,10 @@ void TidewellDialog::BuildSkinWidget (SkinManager* skin, const juce::XmlElement&
         m_footer.colour = A::Colour (e, "fontColor");
         m_footer.font = A::Font (*skin, e.getStringAttribute ("font")).withHeight ((float) A::Real (e, "fontSize", 0.0));
     }
+    else if (name == "updateNotice")
+    {
+        BuildUpdateNotice (skin, e);
+    }
     else if (name == "btnCopyright")
     {
         btnCopyright = CreateSkinButton (skin, &e);
@@ -268,6 +272,8 @@ void TidewellDialog::paint (juce::Graphics& g)
         g.setColour (m_progressField.colour);
         g.fillRoundedRectangle (m_progressField.bounds, m_progressField.radius);
     }
+    if (updateNotice != nullptr)
+        updateNotice->DrawGlow (g);
     if (m_fileDragOver && ! m_dropTarget.bounds.isEmpty())
     {
         const auto area = m_dropTarget.bounds.toFloat();

@@ -1,6 +1,7 @@
 #include "tool/ToolLauncher.h"
 
 #include "app/FirmwareToolLauncher.h"
+#include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "device/OstraDeviceManager.h"
@@ -79,6 +80,8 @@ void Launch (MainContentComponent& content)
 
     auto* tool = new TidewellDialog (transport, &skin);
     content.m_firmwareTool.reset (tool);
+    if (content.m_mainWindow != nullptr)
+        tool->m_updateEndpoints = content.m_mainWindow->GetUpdateEndpoints();
     tool->setLookAndFeel (&lookAndFeel);
     tool->m_deviceList.add (&device);
     tool->m_deviceChoices.addArray (device.GetDeviceChoices());

@@ -208,15 +208,15 @@ void ORNFirmwareUpdate::BuildProgressWidget (const SkinManager& skin, const juce
 
 //==============================================================================
 bool ORNFirmwareUpdate::FetchFirmwareFeed (const UpdateEndpoints& endpoints, int modelId, FIRMWARE_RELEASE_INFO& info,
-                                           int timeoutMs)
+                                           int timeoutMs, const std::atomic<bool>* cancel)
 {
     juce::MemoryBlock body;
     if (! UpdateNet::ReadUrlBody (juce::URL (endpoints.firmwareFeedUrl), timeoutMs, endpoints.caFile,
-                                  UpdateNet::kFeedCap, body))
+                                  UpdateNet::kFeedCap, body, cancel))
         return false;
     const auto caFile = endpoints.caFile;
-    return FirmwareFeed::ReadFirmwareFeed (body, modelId, info, [caFile, timeoutMs] (const juce::URL& url) {
-        return UpdateNet::ReadUrlText (url, timeoutMs, caFile);
+    return FirmwareFeed::ReadFirmwareFeed (body, modelId, info, [caFile, timeoutMs, cancel] (const juce::URL& url) {
+        return UpdateNet::ReadUrlText (url, timeoutMs, caFile, cancel);
     });
 }
 

@@ -59,9 +59,10 @@ public:
 
     /** Reads the firmware feed at the endpoints' address into `info` for the
         model; true when a product with a version was found. timeoutMs 0: the
-        fetcher's default limits. */
+        fetcher's default limits. Raising `cancel` ends every request of the
+        read in any phase. */
     static bool FetchFirmwareFeed (const UpdateEndpoints& endpoints, int modelId, FIRMWARE_RELEASE_INFO& info,
-                                   int timeoutMs);
+                                   int timeoutMs, const std::atomic<bool>* cancel = nullptr);
     /** The same into this object's release. */
     bool FetchFirmwareFeed (int timeoutMs);
 

@@ -8,6 +8,7 @@
 #include "support/MessageLoop.h"
 #include "tool/TidewellDialog.h"
 #include "tool/twSheet.h"
+#include "updates/UpdateTestSupport.h"
 #include "../tool/ToolSendSupport.h"
 
 namespace
@@ -171,4 +172,62 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
     EXPECT_TRUE (sheets.texts[1].contains ("will continue the installation.")) << sheets.texts[1];
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1301);
+}
+
+TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAndInstallsIt)
+{
+    updatetest::Served served;
+    ASSERT_TRUE (served.Started());
+    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 4, tk7sim::MakeImage (4000, 5));
+    served.Put ("fw/tk7-13.04.syx", juce::MemoryBlock (firmware.data(), firmware.size()));
+    served.Put ("notes/tk7.txt", juce::String ("Brighter cleans."));
+    served.Put ("rss/firmware/firmware.xml",
+                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"4\" compatibility=\"1\">"
+                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.04.syx") + "\"/><RELEASENOTES url=\""
+                    + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
+    // The editor's settings point the firmware feed at the loopback service.
+    auto settings = juce::parseXML (tk7test::SettingsFile());
+    ASSERT_NE (settings, nullptr);
+    const auto endpoints = served.Endpoints();
+    for (const auto& [key, value] : { std::pair<const char*, juce::String> ("FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl),
+                                      std::pair<const char*, juce::String> ("HTTPS_CA_FILE", endpoints.caFile) })
+    {
+        auto* e = settings->createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+    ASSERT_TRUE (settings->writeTo (tk7test::SettingsFile()));
+
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    SheetRecorder sheets;
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); return 0; });
+    auto& content = *Window().m_content;
+    ToolScript script (content);
+    const auto noticeShown = [] (TidewellDialog& t) {
+        return t.updateNotice != nullptr && t.updateNotice->isShowing();
+    };
+    script.steps = {
+        // The offer reaches the notice; a click opens its panel, whose Download fetches it.
+        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "Firmware 13.04 is available."; },
+        [] (TidewellDialog& t) { t.updateNotice->m_onClick(); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
+        [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return t.m_fileFromDownload && ! t.m_downloadStarted; },
+        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "Firmware 13.04 downloaded."; },
+        [] (TidewellDialog& t) { t.btnBegin->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && ! t.m_awaitingRestart; },
+        // Asked again, the unit reports its new version.
+        [] (TidewellDialog& t) { t.ClearDeviceInfo(); return true; },
+        [] (TidewellDialog& t) { return t.m_identityMatched && t.m_unitFirmwareText == "13.04"; },
+    };
+    content.OpenFirmwareTool ({});
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
+        << script.failed;
+    EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
+    EXPECT_EQ (served.Count ("/rss/firmware/firmware.xml"), 1);
+    EXPECT_EQ (served.Count ("/fw/tk7-13.04.syx"), 1);
+    ASSERT_EQ (sheets.texts.size(), 1u);
+    EXPECT_TRUE (sheets.texts[0].contains ("will continue the installation.")) << sheets.texts[0];
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1304);
 }
