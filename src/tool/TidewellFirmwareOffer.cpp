@@ -147,10 +147,11 @@ void TidewellDialog::RefreshUpdateNotice (bool panel)
     const bool shown = m_sendMode && m_releaseOffered && ! panel;
     if (shown)
     {
-        const auto version = "Firmware " + m_firmwareVersionText;
+        // The version alone leads the title: with the word "Firmware" before
+        // it the line does not fit the notice.
         const bool done = m_fileFromDownload;
         updateNotice->SetState (done ? twUpdateNotice::kDone : twUpdateNotice::kAvailable);
-        updateNotice->SetText (version + (done ? " downloaded." : " is available."),
+        updateNotice->SetText (m_firmwareVersionText + (done ? " downloaded." : " is available."),
                                done ? "Begin Step 3 to install." : "Click for details.");
     }
     if (updateNotice->isVisible() != shown)

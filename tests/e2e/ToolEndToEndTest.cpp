@@ -209,11 +209,11 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
     };
     script.steps = {
         // The offer reaches the notice; a click opens its panel, whose Download fetches it.
-        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "Firmware 13.04 is available."; },
+        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "13.04 is available."; },
         [] (TidewellDialog& t) { t.updateNotice->m_onClick(); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
         [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
         [] (TidewellDialog& t) { return t.m_fileFromDownload && ! t.m_downloadStarted; },
-        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "Firmware 13.04 downloaded."; },
+        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "13.04 downloaded."; },
         [] (TidewellDialog& t) { t.btnBegin->triggerClick(); return true; },
         [] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && ! t.m_awaitingRestart; },
         // Asked again, the unit reports its new version.

@@ -81,6 +81,9 @@ struct FirmwareOffer : ::testing::Test
         window->ResetConnection (true);
         window->m_editorInputName = window->m_editorOutputName = portName;
         window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, false);
+        window->m_toolVersion[0] = 3; // as the launch sets it
+        window->m_toolVersion[1] = window->m_toolVersion[2] = 1;
+        window->LayoutFooter();
     }
 
     void TearDown() override
@@ -164,7 +167,7 @@ TEST_F (FirmwareOffer, TheFeedIsCachedAndTheSkipListAndSettingsDecideTheNotice)
     ASSERT_NE (window->updateNotice, nullptr);
     EXPECT_TRUE (window->updateNotice->isVisible());
     EXPECT_EQ (window->updateNotice->GetState(), twUpdateNotice::kAvailable);
-    EXPECT_EQ (window->updateNotice->m_title, "Firmware 13.02 is available.");
+    EXPECT_EQ (window->updateNotice->m_title, "13.02 is available.");
     EXPECT_EQ (window->updateNotice->m_text, "Click for details.");
     // Receive mode shows no notice.
     window->SetSendMode (false);
@@ -185,9 +188,9 @@ TEST_F (FirmwareOffer, TheFeedIsCachedAndTheSkipListAndSettingsDecideTheNotice)
     const Case cases[] = {
         { "within 30 minutes the cached release answers", 13, 2, {}, false, false, false, 0, true, 0 },
         { "after 30 minutes the feed is read again", 13, 2, {}, false, false, false, 1800000, true, 1 },
-        { "a skipped release is not offered", 13, 2, { { 17, 13, 2 } }, true, false, false, 0, false, 1 },
-        { "a skip of an older release leaves the offer", 13, 2, { { 17, 13, 1 } }, true, false, false, 0, true, 1 },
-        { "a skip of another model leaves the offer", 13, 2, { { 18, 99, 0 } }, true, false, false, 0, true, 1 },
+        { "a skipped release is not offered", 13, 2, juce::Array<SKIPPED_FIRMWARE> { SKIPPED_FIRMWARE { 17, 13, 2 } }, true, false, false, 0, false, 1 },
+        { "a skip of an older release leaves the offer", 13, 2, juce::Array<SKIPPED_FIRMWARE> { SKIPPED_FIRMWARE { 17, 13, 1 } }, true, false, false, 0, true, 1 },
+        { "a skip of another model leaves the offer", 13, 2, juce::Array<SKIPPED_FIRMWARE> { SKIPPED_FIRMWARE { 18, 99, 0 } }, true, false, false, 0, true, 1 },
         { "the installed version is not offered", 12, 0, {}, true, false, false, 0, false, 1 },
         { "the installed version is offered when forced", 12, 0, {}, true, true, false, 0, true, 1 },
         { "the skip-check setting reads nothing and offers nothing", 13, 2, {}, true, false, true, 0, false, 0 },
@@ -295,7 +298,7 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
     EXPECT_EQ (window->m_fileData, Block (Firmware()));
     window->Poll();
     EXPECT_EQ (window->updateNotice->GetState(), twUpdateNotice::kDone);
-    EXPECT_EQ (window->updateNotice->m_title, "Firmware 13.02 downloaded.");
+    EXPECT_EQ (window->updateNotice->m_title, "13.02 downloaded.");
     EXPECT_EQ (window->updateNotice->m_text, "Begin Step 3 to install.");
     EXPECT_EQ (window->editorDirectory->getText(), "13.02 (downloaded)");
     // A click in the done state without Command changes nothing.
@@ -516,9 +519,11 @@ TEST_F (FirmwareOffer, PicturesOfTheNoticeThePanelAndTheDownload)
     picture = tk7test::SaveScreenshot (*window, "tool-firmware-panel");
     EXPECT_TRUE (tk7test::HasInk (picture, { 254, 28, 300, 22 }));
     EXPECT_TRUE (tk7test::HasInk (picture, { 254, 160, 300, 40 })); // the notes' first lines
-    EXPECT_GT (tk7test::ShareNear (picture, { 229 + 320, 8 + 462, 60, 12 }, juce::Colour (0xff28614c), 24), 0.5f); // Download
-    EXPECT_GT (tk7test::ShareNear (picture, { 229 + 226, 8 + 462, 60, 12 }, juce::Colour (0xff444444), 24), 0.5f); // Cancel
-    EXPECT_FALSE (tk7test::HasInk (picture, { 258, 36, 22, 22 }, 32, 40)); // no step marker under the heading
+    // The two faces' top bands, above their labels.
+    EXPECT_GT (tk7test::ShareNear (picture, { 229 + 318, 8 + 459, 68, 3 }, juce::Colour (0xff28614c), 24), 0.6f); // Download
+    EXPECT_GT (tk7test::ShareNear (picture, { 229 + 224, 8 + 459, 68, 3 }, juce::Colour (0xff444444), 24), 0.6f); // Cancel
+    // Step 2's marker is gone from under the notes.
+    EXPECT_LT (tk7test::ShareNear (picture, { 262, 284, 14, 14 }, juce::Colour (0xffd2d2d2), 16), 0.05f);
 
     // The download's popup over the window, its bar part way.
     window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
