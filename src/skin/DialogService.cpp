@@ -100,7 +100,10 @@ int DialogService::ShowComponentWindow (const ComponentWindowOptions& options, b
 
 bool DialogService::CloseComponentWindow (juce::Component& content, int result)
 {
-    if (auto* window = content.findParentComponentOfClass<juce::DialogWindow>())
+    // Only the window this content fills: a page shown inside another
+    // window's content (the tool's download popup) must not close that window.
+    if (auto* window = content.findParentComponentOfClass<juce::DialogWindow>();
+        window != nullptr && window->getContentComponent() == &content)
     {
         window->exitModalState (result);
         return true;

@@ -10,6 +10,7 @@
 #include "tool/twSheet.h"
 #include "updates/UpdateTestSupport.h"
 #include "../tool/ToolSendSupport.h"
+#include "../tool/ToolTestSupport.h"
 
 namespace
 {
@@ -59,23 +60,7 @@ class ToolEndToEnd : public tk7test::ApplicationEndToEnd
 {
 };
 
-/** The sheets shown over the tool window (their text, line by line), each
-    answered with its first button as a player would. */
-struct SheetRecorder
-{
-    SheetRecorder()
-    {
-        twSheet::SetPresenter ([this] (twSheet& sheet) {
-            juce::String all;
-            for (const auto& line : sheet.GetLines())
-                all << line.text << "\n";
-            texts.push_back (all);
-            return 1;
-        });
-    }
-    ~SheetRecorder() { twSheet::SetPresenter (nullptr); }
-    std::vector<juce::String> texts;
-};
+using tooltest::SheetRecorder;
 
 bool SendEnded (TidewellDialog& t)
 {

@@ -33,25 +33,7 @@ tk7sim::Bytes Firmware (uint8_t major = 13, uint8_t minor = 2)
     return tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, major, minor, tk7sim::MakeImage (2000, 7));
 }
 
-/** Every sheet's text, answered with its first button. */
-struct SheetRecorder
-{
-    SheetRecorder()
-    {
-        twSheet::SetPresenter ([this] (twSheet& sheet) {
-            juce::String all;
-            for (const auto& line : sheet.GetLines())
-                all << line.text << "\n";
-            texts.push_back (all);
-            if (onSheet)
-                onSheet (sheet, all);
-            return 1;
-        });
-    }
-    ~SheetRecorder() { twSheet::SetPresenter (nullptr); }
-    std::vector<juce::String> texts;
-    std::function<void (twSheet&, const juce::String&)> onSheet;
-};
+using tooltest::SheetRecorder;
 
 struct FirmwareOffer : ::testing::Test
 {
@@ -559,4 +541,21 @@ TEST_F (FirmwareOffer, ClosingTheWindowDuringAStalledFeedReadEndsTheRead)
     window.reset();
     // The read ends on its cancel, long before its own 10 s limit would.
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) twFirmwareScriptThread::feedTimeoutMs - 1000);
+}
+
+TEST (FirmwareOfferPages, ClosingAPageInsideAWindowLeavesThatWindowOpen)
+{
+    // The download's page sits in the tool window's popup; when it ends it
+    // closes the window it fills, and only that one.
+    juce::DialogWindow window ("Tidewell", juce::Colours::black, true, false);
+    juce::Component content, page;
+    content.setSize (200, 100);
+    content.addAndMakeVisible (page);
+    window.setContentNonOwned (&content, true);
+    window.enterModalState (false);
+    EXPECT_FALSE (DialogService::Get().CloseComponentWindow (page, 0));
+    EXPECT_TRUE (window.isCurrentlyModal());
+    EXPECT_TRUE (DialogService::Get().CloseComponentWindow (content, 0));
+    EXPECT_FALSE (window.isCurrentlyModal());
+    window.clearContentComponent();
 }

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tooltest
 {
@@ -135,6 +137,27 @@ struct RepaintRecorder : juce::CachedComponentImage
 
     juce::Rectangle<int> area;
     bool everything = false;
+};
+
+/** Records every sheet's text, line by line, and answers it with its first
+    button as a player would; `onSheet` sees the sheet while it shows. */
+struct SheetRecorder
+{
+    SheetRecorder()
+    {
+        twSheet::SetPresenter ([this] (twSheet& sheet) {
+            juce::String all;
+            for (const auto& line : sheet.GetLines())
+                all << line.text << "\n";
+            texts.push_back (all);
+            if (onSheet)
+                onSheet (sheet, all);
+            return 1;
+        });
+    }
+    ~SheetRecorder() { twSheet::SetPresenter (nullptr); }
+    std::vector<juce::String> texts;
+    std::function<void (twSheet&, const juce::String&)> onSheet;
 };
 
 inline juce::MouseEvent MouseAt (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = {})
