@@ -9,6 +9,8 @@
 #include "tool/twSheet.h"
 #include "widgets/ORNLabelComponent.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::String saveTitle = "TK7-Raze";
@@ -39,7 +41,8 @@ void twFirmwareScriptThread::run()
 //==============================================================================
 void TidewellDialog::FeedCheckStep (juce::uint32 now)
 {
-    if (m_device == nullptr || ! m_device->ChecksFirmwareFeed() || ! m_identityMatched || m_feedDeferred
+    // Once the offer for this unit is settled the idle tick stops here.
+    if (m_feedDeferred || ! m_identityMatched || m_device == nullptr || ! m_device->ChecksFirmwareFeed()
         || m_feedGuard.IsActive (now))
         return;
     if (m_multiFirmwarePanel != nullptr)
