@@ -195,6 +195,18 @@ TEST_F (FirmwareOffer, TheFeedIsCachedAndTheSkipListAndSettingsDecideTheNotice)
         window->Poll();
         EXPECT_EQ (window->updateNotice->isVisible(), c.offered);
     }
+
+    // Choosing the unit with Command held forgets its skipped release and
+    // offers the published one even when it is not newer.
+    PutFeed (12, 0, "/fw/tk7-13.02.syx");
+    window->m_settings->setValue ("FIRMWARE_UPDATE_SKIP_CHECK", false);
+    window->m_skippedFirmware = { SKIPPED_FIRMWARE { 17, 12, 0 }, SKIPPED_FIRMWARE { 18, 1, 0 } };
+    window->m_releaseReceived = false;
+    window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, true);
+    ASSERT_TRUE (Handled());
+    EXPECT_TRUE (window->m_releaseOffered);
+    ASSERT_EQ (window->m_skippedFirmware.size(), 1);
+    EXPECT_EQ (window->m_skippedFirmware[0].modelId, 18);
 }
 
 TEST_F (FirmwareOffer, TheNoticeOpensThePanelWhoseSkipBoxEditsTheStoredSkipList)
