@@ -300,7 +300,9 @@ void TidewellDialog::FirmwareDownloadFinished()
             ShowDownloadMessage (juce::MessageBoxIconType::WarningIcon, "Download error.");
             return;
         }
-        if (! m_offeredRelease.isZip)
+        // The release the download came from: a lost unit meanwhile clears the offer.
+        const auto& release = m_firmwareUpdate->m_release;
+        if (! release.isZip)
         {
             // Checked like any file before it can be sent.
             SetFileData (*data, {}, true);
@@ -309,7 +311,7 @@ void TidewellDialog::FirmwareDownloadFinished()
         auto* panel = m_device != nullptr ? m_device->GetMultiFirmwarePanel() : nullptr;
         if (panel == nullptr || m_transport == nullptr)
             return;
-        panel->Fill (&m_transport->GetMultiMsgSender(), *data, m_offeredRelease, m_deviceInfo);
+        panel->Fill (&m_transport->GetMultiMsgSender(), *data, release, m_deviceInfo);
         panel->SetListener (this);
         m_multiFirmwarePanel = panel;
         addAndMakeVisible (panel);
