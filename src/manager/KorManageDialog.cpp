@@ -784,6 +784,7 @@ void KorManageDialog::RebuildModeRows()
     auto* dm = m_services.deviceManager;
     auto* settings = m_services.settings;
     const int colourList = ColourListOfMode (m_mode);
+    const auto printable = READOUT_PROPERTIES::PrintableAscii(); // built once: every row shares the text
     auto addRow = [&] (int id, const juce::String& number, const juce::String& rawName) {
         auto* item = state.items.add (new SLC_ITEM());
         item->id = id;
@@ -792,7 +793,7 @@ void KorManageDialog::RebuildModeRows()
         item->renamable = true;
         item->useOwnEditLimits = true;
         item->maxNameLength = kMaxNameLength;
-        item->allowedNameCharacters = READOUT_PROPERTIES::PrintableAscii();
+        item->allowedNameCharacters = printable;
         if (settings != nullptr)
         {
             const auto colour = settings->m_colorAssignments.FindColorIndex (colourList, item->name);
