@@ -246,6 +246,11 @@ juce::String KorManageDialog::CatalogueText (int textId, const char* fallback) c
     return text.isNotEmpty() ? text : juce::String (fallback);
 }
 
+void KorManageDialog::ApplyAlertLook (juce::AlertWindow& alert, const juce::String& buttonName) const
+{
+    ::ApplyAlertLook (m_popupLook.get(), m_popupColours, alert, buttonName);
+}
+
 void KorManageDialog::Warn (const juce::String& message)
 {
     DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, m_caption, message);
@@ -642,7 +647,7 @@ void KorManageDialog::InitializeSkinComponents()
         else if (name == "cab_arrowScratchpad")
         {
             m_cabArrowScratchpad = label (e);
-            m_cabArrowScratchpad->setText (juce::String::charToString ((juce::juce_wchar) 0x00D6), juce::dontSendNotification);
+            m_cabArrowScratchpad->setText (juce::String::charToString (kArrowMark), juce::dontSendNotification);
             m_cabArrowScratchpad->setAlwaysOnTop (true);
             m_cabArrowScratchpad->addMouseListener (this, false);
         }
@@ -779,6 +784,7 @@ void KorManageDialog::RebuildModeRows()
     auto* dm = m_services.deviceManager;
     auto* settings = m_services.settings;
     const int colourList = ColourListOfMode (m_mode);
+    const auto printable = READOUT_PROPERTIES::PrintableAscii(); // built once: every row shares the text
     auto addRow = [&] (int id, const juce::String& number, const juce::String& rawName) {
         auto* item = state.items.add (new SLC_ITEM());
         item->id = id;
@@ -787,7 +793,7 @@ void KorManageDialog::RebuildModeRows()
         item->renamable = true;
         item->useOwnEditLimits = true;
         item->maxNameLength = kMaxNameLength;
-        item->allowedNameCharacters = READOUT_PROPERTIES::PrintableAscii();
+        item->allowedNameCharacters = printable;
         if (settings != nullptr)
         {
             const auto colour = settings->m_colorAssignments.FindColorIndex (colourList, item->name);
@@ -1561,7 +1567,8 @@ void KorManageDialog::SaveChanges()
     if (! AnyPending())
     {
         DialogService::Get().ShowAlertModal (juce::MessageBoxIconType::WarningIcon, m_caption,
-                                             CatalogueText (textNothingToSave, "Nothing to save."));
+                                             CatalogueText (textNothingToSave, "Nothing to save."),
+                                             [this] (juce::AlertWindow& box) { ApplyAlertLook (box, {}); });
         return;
     }
     auto* settings = m_services.settings;
@@ -1574,8 +1581,7 @@ void KorManageDialog::SaveChanges()
                                     "save operations.");
         if (! DialogService::Get().AskOkCancelWithToggle (juce::MessageBoxIconType::WarningIcon, m_caption, question,
                                                           CatalogueText (textDontAskAgain, "Don't show this message again"), dontAsk,
-                                                          m_popupLook.get(), m_popupColours.primaryButtonFill,
-                                                          m_popupColours.primaryButtonText))
+                                                          [this] (juce::AlertWindow& box) { ApplyAlertLook (box, "OK"); }))
             return;
         if (dontAsk && settings != nullptr)
             settings->m_promptManagerSave = false;
@@ -1855,8 +1861,11 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     if (m_dropdownJumpTo != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_dropdownJumpTo.get()))
     {
-        if (m_dropdownJumpTo->GetNotifyReason() == kNotifyValueChanged)
+        const int reason = m_dropdownJumpTo->GetNotifyReason();
+        if (reason == kNotifyValueChanged)
             JumpToEntry (m_dropdownJumpTo->m_chosenIndex);
+        else if (reason == kNotifyFocus && m_dropdownJumpTo->isEnabled())
+            m_dropdownJumpTo->ShowPopup(); // a click on the arrow mark opens the entries as one on the value does
         return;
     }
     if (m_splitter != nullptr && source == m_splitter.get())

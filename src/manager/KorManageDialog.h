@@ -126,6 +126,8 @@ public:
     static constexpr int kScratchpadCount = 16;
     static constexpr int kLargeOperation = 10;
     static constexpr int kSaveKeyCode = 'S'; // with command
+    /** The arrow mark of the symbol face (the scratchpad's arrow and the jump-to's). */
+    static constexpr juce::juce_wchar kArrowMark = 0x00D6;
 
     explicit KorManageDialog (const MANAGER_SERVICES& services);
     /** Stops and joins both workers before anything they use goes. */
@@ -245,6 +247,8 @@ public:
     /** The keys of the slot commands; the menu shows the same table. */
     const KEY_BINDING* m_keyBindings = MANAGER_KEY_BINDINGS;
     ManagePopupLookAndFeel* GetPopupLook() const { return m_popupLook.get(); }
+    /** Dresses one of the window's boxes in its popup look, `buttonName` (when given) as the primary button. */
+    void ApplyAlertLook (juce::AlertWindow& alert, const juce::String& buttonName) const;
 
     // Geometry.
     juce::Rectangle<int> m_content { 24, 90, 978, 808 };

@@ -111,39 +111,47 @@ bool DialogService::CloseComponentWindow (juce::Component& content, int result)
     return false;
 }
 
-bool DialogService::AskOkCancelWithToggle (juce::MessageBoxIconType icon, const juce::String& title,
-                                           const juce::String& message, const juce::String& toggleText, bool& toggle,
-                                           juce::LookAndFeel* lookAndFeel, juce::Colour primaryFill,
-                                           juce::Colour primaryText)
+ToggleQuestionBox::ToggleQuestionBox (juce::MessageBoxIconType icon, const juce::String& title,
+                                      const juce::String& message, const juce::String& toggleText, bool toggle)
+    : juce::AlertWindow (title, message, icon)
 {
     constexpr int kToggleWidth = 100, kToggleHeight = 24, kTickRoom = 32;
-    juce::AlertWindow box (title, message, icon);
-    if (lookAndFeel != nullptr)
-        box.setLookAndFeel (lookAndFeel);
-    juce::ToggleButton check (toggleText);
+    // Text only, no name: the box writes a custom component's name above it.
+    check.setButtonText (toggleText);
     check.setToggleState (toggle, juce::dontSendNotification);
     check.setSize (kToggleWidth, kToggleHeight);
     check.setSize (juce::jmax (kToggleWidth, juce::Font (15.0f).getStringWidth (toggleText) + kTickRoom), kToggleHeight);
-    box.addCustomComponent (&check);
-    box.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    box.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    if (lookAndFeel != nullptr)
-        for (auto* child : box.getChildren())
-            if (auto* ok = dynamic_cast<juce::TextButton*> (child); ok != nullptr && ok->getButtonText() == "OK")
-            {
-                ok->setColour (juce::TextButton::buttonColourId, primaryFill);
-                ok->setColour (juce::TextButton::textColourOffId, primaryText);
-            }
+    addCustomComponent (&check);
+    addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+}
+
+ToggleQuestionBox::~ToggleQuestionBox()
+{
+    removeCustomComponent (0); // the toggle is a member, not the box's to delete
+}
+
+bool DialogService::AskOkCancelWithToggle (juce::MessageBoxIconType icon, const juce::String& title,
+                                           const juce::String& message, const juce::String& toggleText, bool& toggle,
+                                           const AlertLook& look)
+{
+    ToggleQuestionBox box (icon, title, message, toggleText, toggle);
+    if (look)
+        look (box);
     const int result = box.runModalLoop();
-    toggle = check.getToggleState();
-    box.removeCustomComponent (0);
+    toggle = box.check.getToggleState();
     return result == 1;
 }
 
 void DialogService::ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
-                                    const juce::String& message)
+                                    const juce::String& message, const AlertLook& look)
 {
-    juce::AlertWindow::showMessageBox (icon, title, message);
+    if (! look)
+        return juce::AlertWindow::showMessageBox (icon, title, message);
+    juce::AlertWindow box (title, message, icon);
+    box.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    look (box);
+    box.runModalLoop();
 }
 
 DialogService& DialogService::Get()

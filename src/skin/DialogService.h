@@ -4,6 +4,8 @@
 // default shows the framework's boxes; a test installs its own recorder.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** How a component is shown in a dialog window of its own. The window never
     owns the content. */
 struct ComponentWindowOptions
@@ -16,6 +18,19 @@ struct ComponentWindowOptions
     bool escapeCloses = true;
     bool nativeTitleBar = true;
     bool resizable = false;
+};
+
+/** The OK/Cancel box with a toggle below its message: "OK" (1, Return) and
+    "Cancel" (0, Escape). The toggle is created 100 x 24 and widened to fit
+    its text. */
+class ToggleQuestionBox : public juce::AlertWindow
+{
+public:
+    ToggleQuestionBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                       const juce::String& toggleText, bool toggle);
+    ~ToggleQuestionBox() override;
+
+    juce::ToggleButton check;
 };
 
 class DialogService
@@ -71,17 +86,21 @@ public:
         do); false when no such window is showing. */
     virtual bool CloseComponentWindow (juce::Component& content, int result);
 
+    /** Dresses a box before it shows (its look-and-feel, a primary button);
+        may be empty. */
+    using AlertLook = std::function<void (juce::AlertWindow&)>;
+
     /** Asks an OK/Cancel question with a toggle below the message and waits
         for the answer; `toggle` comes in as the toggle's state and leaves as
-        the user left it. With a look-and-feel the box takes it, and OK is
-        drawn as the primary button in the two colours. True for OK. */
+        the user left it. The box is a ToggleQuestionBox, dressed by `look`.
+        True for OK. */
     virtual bool AskOkCancelWithToggle (juce::MessageBoxIconType icon, const juce::String& title,
                                         const juce::String& message, const juce::String& toggleText, bool& toggle,
-                                        juce::LookAndFeel* lookAndFeel = nullptr,
-                                        juce::Colour primaryFill = {}, juce::Colour primaryText = {});
-    /** Shows a message with one button and waits until it is dismissed. */
+                                        const AlertLook& look = {});
+    /** Shows a message with one button "OK" (Return and Escape) dressed by
+        `look`, and waits until it is dismissed. */
     virtual void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
-                                 const juce::String& message);
+                                 const juce::String& message, const AlertLook& look = {});
 
     /** The service in use: the installed one, else the framework's boxes. */
     static DialogService& Get();

@@ -13,6 +13,7 @@
 #include "skin/SkinManager.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
+#include "support/FrameworkMenus.h"
 #include "support/Screenshot.h"
 #include "support/SoxFiles.h"
 #include "support/InstalledIrNamConversion.h"
@@ -26,6 +27,7 @@
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/ScrollableListTestSupport.h"
 
 using namespace managetest;
 
@@ -137,7 +139,7 @@ protected:
         window->HandleSlotDrop (reason);
     }
 
-    tk7test::RecordingDialogs dialogs;
+    tk7test::FrameworkMenus dialogs; // records; opens the framework's menus only once given a parent
     tk7test::TempFolder languageFolder;
     SkinManager skin;
     TK7ImageDepot depot;
@@ -558,6 +560,16 @@ TEST_F (ManagerWindow, Pictures)
     const auto jumpArea = tk7test::AreaIn (*window, *window->m_dropdownJumpTo);
     EXPECT_TRUE (tk7test::HasInk (image, jumpArea));
     EXPECT_FALSE (jumpArea.intersects (tk7test::AreaIn (*window, *window->m_cabScratchpad)));
+    // Its arrow mark stands at the right end, in the mark's colour, clear of the value.
+    auto& jump = *window->m_dropdownJumpTo;
+    ASSERT_NE (jump.m_label, nullptr);
+    EXPECT_EQ (jump.m_label->getText(), juce::String::charToString (KorManageDialog::kArrowMark));
+    const auto arrowArea = tk7test::AreaIn (*window, *jump.m_label);
+    EXPECT_TRUE (jumpArea.contains (arrowArea));
+    EXPECT_GT (arrowArea.getCentreX(), jumpArea.getCentreX());
+    EXPECT_FALSE (arrowArea.intersects (tk7test::AreaIn (*window, *jump.m_valueLabel)));
+    EXPECT_TRUE (tk7test::HasInk (image, arrowArea, 32, 12));
+    EXPECT_GT (tk7test::ShareNear (image, arrowArea, jump.m_label->findColour (juce::Label::textColourId), 40), 0.02f);
     const auto emptyCell = tk7test::AreaIn (*window, *List().GetCell (10));
     EXPECT_TRUE (tk7test::HasInk (image, emptyCell));
 
@@ -845,7 +857,281 @@ TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
     EXPECT_EQ (jump.m_selectedIndex, 4);
     EXPECT_EQ (jump.m_valueLabel->getText(), "U1.1024");
 
+    // A click on the arrow mark opens the entries too.
+    dialogs.menuAnswers = { 2 };
+    jump.mouseDown (listtest::Event (*jump.m_label, { 4, 4 }, listtest::leftButton));
+    ASSERT_EQ (dialogs.menus.size(), 2u);
+    EXPECT_EQ (jump.m_selectedIndex, 1);
+    EXPECT_TRUE (view.getViewArea().contains (List().GetCell (255)->getBounds()));
+
     // A new mode starts again from its first entry.
     window->SetMode (&listener, ManagerModeUserCabs);
     EXPECT_EQ (jump.m_selectedIndex, 0);
+}
+
+namespace
+{
+juce::TextButton* ButtonNamed (juce::AlertWindow& box, const juce::String& name)
+{
+    for (auto* child : box.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getName() == name)
+            return button;
+    return nullptr;
+}
+} // namespace
+
+TEST_F (ManagerWindow, PicturesOfTheSlotMenuAndTheSaveQuestion)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto* look = window->GetPopupLook();
+    ASSERT_NE (look, nullptr);
+
+    // The slot menu in the framework's own menu window, opened by the selected cell.
+    Select ({ 1 });
+    dialogs.parent = window.get();
+    dialogs.target = List().GetCell (1);
+    const auto before = tk7test::ChildrenOf (*window);
+    window->ShowSlotMenu();
+    auto* menuWindow = tk7test::WaitForMenuWindow (*window, before);
+    ASSERT_NE (menuWindow, nullptr);
+    auto image = tk7test::SaveScreenshot (*window, "manager-menu");
+    const auto menuArea = menuWindow->getBounds();
+    EXPECT_TRUE (window->getLocalBounds().contains (menuArea)) << menuArea.toString();
+    EXPECT_GE (menuArea.getHeight(), 200) << menuArea.toString(); // the cab table's rows
+    EXPECT_TRUE (menuArea.expanded (8).intersects (tk7test::AreaIn (*window, *List().GetCell (1))));
+    // The window's popup look: its surface inside and the rows' texts in its text colour.
+    EXPECT_GT (tk7test::ShareNear (image, menuArea.reduced (4), look->findColour (juce::PopupMenu::backgroundColourId), 6), 0.5f);
+    EXPECT_TRUE (tk7test::HasInk (image, menuArea.reduced (6), 32, 200));
+    EXPECT_GT (tk7test::ShareNear (image, menuArea, look->findColour (juce::PopupMenu::textColourId), 24), 0.002f);
+    juce::PopupMenu::dismissAllActiveMenus();
+    tk7test::RunMessageLoopUntil ([&] { return ! window->getChildren().contains (menuWindow); }, 3000);
+    dialogs.parent = nullptr;
+    dialogs.target = nullptr;
+
+    // The save question: Cancel changes nothing; its box wears the window's look, OK the primary colours.
+    window->ClearSelected();
+    dialogs.answers = { false };
+    window->SaveChanges();
+    EXPECT_EQ (Flags (1), (uint32_t) SLOT_CLEAR);
+    EXPECT_EQ (window->GetThread(), nullptr);
+    ASSERT_EQ (dialogs.toggleLooks.size(), 1u);
+    ASSERT_TRUE (dialogs.toggleLooks.back());
+    const auto& asked = dialogs.questions.back();
+    ToggleQuestionBox box (asked.icon, asked.title, asked.message, dialogs.toggleTexts.back(), false);
+    dialogs.toggleLooks.back() (box);
+    EXPECT_EQ (&box.getLookAndFeel(), static_cast<juce::LookAndFeel*> (look));
+    auto* ok = ButtonNamed (box, "OK");
+    auto* cancel = ButtonNamed (box, "Cancel");
+    ASSERT_NE (ok, nullptr);
+    ASSERT_NE (cancel, nullptr);
+    const auto& colours = window->m_popupColours;
+    EXPECT_EQ (ok->findColour (juce::TextButton::buttonColourId), colours.primaryButtonFill);
+    EXPECT_EQ (ok->findColour (juce::TextButton::textColourOffId), colours.primaryButtonText);
+    EXPECT_EQ (ok->findColour (juce::TextButton::textColourOnId), colours.primaryButtonText);
+    EXPECT_NE (cancel->findColour (juce::TextButton::buttonColourId), colours.primaryButtonFill);
+
+    image = tk7test::SaveScreenshot (box, "manager-save-question");
+    const auto okArea = tk7test::AreaIn (box, *ok), cancelArea = tk7test::AreaIn (box, *cancel);
+    EXPECT_GT (tk7test::ShareNear (image, okArea.reduced (4), colours.primaryButtonFill, 8), 0.4f);
+    EXPECT_EQ (tk7test::ShareNear (image, cancelArea.reduced (4), colours.primaryButtonFill, 8), 0.0f);
+    EXPECT_GT (tk7test::ShareNear (image, cancelArea.reduced (4), look->findColour (juce::TextButton::buttonColourId), 8), 0.4f);
+    EXPECT_TRUE (tk7test::HasInk (image, okArea.reduced (2)));
+    const auto checkArea = tk7test::AreaIn (box, box.check);
+    EXPECT_TRUE (tk7test::HasInk (image, checkArea));
+    EXPECT_FALSE (tk7test::HasInk (image, checkArea.translated (0, -checkArea.getHeight()))); // its text only once
+    EXPECT_GT (tk7test::ShareNear (image, box.getLocalBounds().reduced (8).withHeight (12),
+                                   look->findColour (juce::AlertWindow::backgroundColourId), 6), 0.8f);
+    // The toggle lies below the question's text and above the buttons, whole.
+    EXPECT_TRUE (box.getLocalBounds().contains (box.check.getBounds()));
+    EXPECT_LT (box.check.getBottom(), ok->getY());
+    EXPECT_GE (box.check.getWidth(), juce::Font (15.0f).getStringWidth (dialogs.toggleTexts.back()));
+
+    // Nothing pending: "Nothing to save." in the window's look, without a primary button.
+    window->RevertSlots (true, false);
+    window->SaveChanges();
+    ASSERT_FALSE (dialogs.alerts.empty());
+    const auto& nothing = dialogs.alerts.back();
+    EXPECT_EQ (nothing.message, "Nothing to save.");
+    ASSERT_TRUE (nothing.look);
+    juce::AlertWindow plain (nothing.title, nothing.message, nothing.icon);
+    plain.addButton ("OK", 1);
+    nothing.look (plain);
+    EXPECT_EQ (&plain.getLookAndFeel(), static_cast<juce::LookAndFeel*> (look));
+    EXPECT_NE (ButtonNamed (plain, "OK")->findColour (juce::TextButton::buttonColourId), colours.primaryButtonFill);
+}
+
+/** Tells whether the keyboard focus left `window` (another test's window took the shared desktop's). */
+struct FocusWatch : juce::FocusChangeListener
+{
+    explicit FocusWatch (juce::Component& w) : window (w) { juce::Desktop::getInstance().addFocusChangeListener (this); }
+    ~FocusWatch() override { juce::Desktop::getInstance().removeFocusChangeListener (this); }
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        lost = lost || focused == nullptr || ! (focused == &window || window.isParentOf (focused));
+    }
+    juce::Component& window;
+    bool lost = false;
+};
+
+TEST_F (ManagerWindow, RenameInPlaceTakesTheTypedNameOnReturnAndNothingOnEscape)
+{
+    // On the desktop, as in the application: the editor holds the keyboard while it is typed into.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    window->SetMode (&listener, ManagerModePresets);
+    /** Types into the open editor of the row and ends with the key; false when the focus left
+        the window meanwhile (the editor then took the text as on any loss of focus). */
+    auto type = [this] (int row, const juce::String& text, int endKey) {
+        auto* editor = List().GetCell (row)->RenameLabel().getCurrentTextEditor();
+        if (editor == nullptr)
+            return false;
+        editor->grabKeyboardFocus();
+        FocusWatch watch (stage);
+        if (! editor->hasKeyboardFocus (false))
+            return false;
+        editor->selectAll();
+        for (int i = 0; i < text.length(); ++i)
+            editor->keyPressed (juce::KeyPress ((int) text[i], juce::ModifierKeys(), text[i]));
+        editor->keyPressed (juce::KeyPress (endKey));
+        tk7test::DeliverPostedMessages(); // the editor reports its text, Return and Escape by messages
+        return ! watch.lost;
+    };
+    const struct
+    {
+        int row;
+        const char* typed;
+        int endKey;
+        juce::String shown;
+        uint32_t flags;
+    } cases[] = {
+        { 3, "Amp Warm", juce::KeyPress::returnKey, "Amp Warm", SLOT_NAME_CHANGED },
+        { 4, "Nope", juce::KeyPress::escapeKey, "Lead 12", 0 },
+        { 5, "0123456789012345678901234567890123456789", juce::KeyPress::returnKey,
+          "0123456789012345678901234567890", SLOT_NAME_CHANGED }, // cut at the unit's 31 characters
+        { 6, "Caf\xc3\xa9 Tone", juce::KeyPress::returnKey, "Caf Tone", SLOT_NAME_CHANGED }, // printable ASCII only
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.row);
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && ! typed; ++attempt)
+        {
+            Select ({ c.row });
+            ASSERT_TRUE (window->BeginRename());
+            EXPECT_FALSE (window->BeginRename()); // already editing
+            auto* editor = List().GetCell (c.row)->RenameLabel().getCurrentTextEditor();
+            ASSERT_NE (editor, nullptr);
+            EXPECT_EQ (editor->getText(), Shown (c.row)); // it opens on the shown name
+            typed = type (c.row, juce::String::fromUTF8 (c.typed), c.endKey);
+            ASSERT_TRUE (WaitForJob());
+            if (! typed)
+            {
+                List().GetCell (c.row)->RenameLabel().hideEditor (true);
+                window->RevertSlots (false, false);
+            }
+        }
+        ASSERT_TRUE (typed) << "another window kept the keyboard";
+        EXPECT_FALSE (List().GetCell (c.row)->RenameLabel().isBeingEdited());
+        EXPECT_EQ (Shown (c.row), c.shown);
+        EXPECT_EQ (Flags (c.row), c.flags);
+        if (c.flags != 0)
+        {
+            EXPECT_EQ (window->GetModeState().slotStates.GetSlot (c.row)->name, c.shown);
+            EXPECT_GT (window->GetModeState().slotStates.GetSlot (c.row)->data.getSize(), 0u); // read for Save
+        }
+    }
+    // Several cells selected: no editor.
+    Select ({ 3, 4 });
+    EXPECT_FALSE (window->BeginRename());
+
+    // Saved: the unit holds the new name.
+    config.m_promptManagerSave = false;
+    window->SaveChanges();
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (Flags (3), 0u);
+    State ([] (tk7sim::UnitState& s) { EXPECT_EQ (s.presetNames[3], "Amp Warm"); });
+
+    // An empty cab refuses with its text and opens no editor.
+    window->SetMode (&listener, ManagerModeUserCabs);
+    Select ({ 10 });
+    const auto before = dialogs.alerts.size();
+    EXPECT_FALSE (window->BeginRename());
+    ASSERT_EQ (dialogs.alerts.size(), before + 1);
+    EXPECT_EQ (dialogs.alerts.back().message,
+               "Unable to rename User Cab.\nThe cabinet data is either EMPTY or has been marked for deletion.");
+    EXPECT_FALSE (List().GetCell (10)->RenameLabel().isBeingEdited());
+    stage.removeFromDesktop();
+}
+
+TEST_F (ManagerWindow, ImportThroughTheChooserFillsTheSelectedSlotOrChangesNothing)
+{
+    tk7test::TempFolder temp;
+    const auto mine = temp.dir.getChildFile ("Mine.syx"), cab = temp.dir.getChildFile ("Room.syx"),
+               blank = temp.dir.getChildFile ("Blank.syx");
+    const auto preset = browsertest::PresetDump (17, "Mine");
+    const auto cabData = browsertest::CabStream ("Room");
+    ASSERT_TRUE (mine.replaceWithData (preset.getData(), preset.getSize()));
+    ASSERT_TRUE (cab.replaceWithData (cabData.getData(), cabData.getSize()));
+    ASSERT_TRUE (blank.create());
+    config.m_lastImportFolder = temp.dir.getChildFile ("gone").getFullPathName();
+
+    const struct
+    {
+        int mode;
+        juce::File answer; // none: cancelled
+        const char* title;
+        const char* shown;  // the slot's name after the import (a preset's needs a translator: not checked)
+        const char* alert;  // the start of the text shown, or none
+    } cases[] = {
+        { ManagerModePresets, {}, "Import Preset", "Preset", nullptr },
+        { ManagerModePresets, mine, "Import Preset", nullptr, nullptr },
+        { ManagerModePresets, cab, "Import Preset", "Preset", "" },
+        { ManagerModePresets, blank, "Import Preset", "Preset", "Unable to import file." },
+        { ManagerModeUserCabs, cab, "Import User Cab", "Room", nullptr },
+        { ManagerModeUserCabs, mine, "Import User Cab", "<EMPTY>", "" },
+    };
+    const int row = 7;
+    auto start = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.title) + " " + c.answer.getFileName());
+        window->SetMode (&listener, c.mode);
+        Select ({ row });
+        dialogs.openAnswers.clear();
+        if (c.answer != juce::File())
+            dialogs.openAnswers.push_back (c.answer);
+        const auto alerts = dialogs.alerts.size();
+        const auto choosers = dialogs.openChoosers.size();
+        window->ImportIntoSelected();
+        ASSERT_EQ (dialogs.openChoosers.size(), choosers + 1);
+        const auto& chooser = dialogs.openChoosers.back();
+        EXPECT_EQ (chooser.title, c.title);
+        EXPECT_EQ (chooser.patterns, "*.syx");
+        // The documents while the kept folder is gone; once a file was chosen, its folder.
+        EXPECT_EQ (chooser.initial, start);
+        if (c.answer != juce::File())
+            start = temp.dir;
+        if (c.shown != nullptr)
+        {
+            EXPECT_EQ (Shown (row), c.shown);
+        }
+        const bool changed = c.alert == nullptr && c.answer != juce::File();
+        EXPECT_EQ (Flags (row), changed ? (uint32_t) SLOT_CHANGED : 0u);
+        EXPECT_EQ (dialogs.alerts.size(), alerts + (c.alert != nullptr ? 1 : 0));
+        if (c.alert != nullptr && dialogs.alerts.size() > alerts)
+        {
+            EXPECT_TRUE (dialogs.alerts.back().message.startsWith (c.alert)) << dialogs.alerts.back().message;
+        }
+        if (changed)
+        {
+            const auto& data = window->GetModeState().slotStates.GetSlot (row)->data;
+            EXPECT_GT (data.getSize(), 0u);
+            if (c.mode == ManagerModePresets)
+            {
+                EXPECT_EQ (data, preset); // the unit's own model: stored as read
+            }
+        }
+        window->RevertSlots (true, false);
+    }
+    EXPECT_EQ (juce::File (config.m_lastImportFolder), temp.dir);
 }

@@ -18,6 +18,7 @@ struct RecordingDialogs : DialogService
         juce::String title;
         juce::String message;
         bool modal = false;
+        AlertLook look; // a modal alert's dressing
     };
 
     RecordingDialogs() { DialogService::Install (this); }
@@ -52,14 +53,15 @@ struct RecordingDialogs : DialogService
     /** Recorded with the questions and answered from the same script; the
         toggle takes `toggleAnswer`. */
     bool AskOkCancelWithToggle (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                                const juce::String& toggleText, bool& toggle, juce::LookAndFeel*, juce::Colour,
-                                juce::Colour) override
+                                const juce::String& toggleText, bool& toggle, const AlertLook& look) override
     {
         toggleTexts.push_back (toggleText);
+        toggleLooks.push_back (look);
         toggle = toggleAnswer;
         return AskOkCancel (icon, title, message);
     }
     std::vector<juce::String> toggleTexts;
+    std::vector<AlertLook> toggleLooks; // what dressed each box, to try on a real one
     bool toggleAnswer = false;
 
     /** What a shown menu held: each item's text, id and tick, in order. */
@@ -214,10 +216,10 @@ struct RecordingDialogs : DialogService
     juce::Component* modalContent = nullptr;
     int modalResult = -1;
 
-    void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title,
-                         const juce::String& message) override
+    void ShowAlertModal (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                         const AlertLook& look) override
     {
-        alerts.push_back ({ icon, title, message, true });
+        alerts.push_back ({ icon, title, message, true, look });
     }
 
     struct SaveChooser
