@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
 
@@ -44,18 +45,30 @@ constexpr int kUserSlots = 1024;
 /** The unit's second and third system values add up to its first scratchpad cab. */
 constexpr int kFirstScratchpadCab = 4096;
 
-/** A unit that takes `answerUs` for every answer (generic or other) and counts the time it spent. */
+/** CPU time of the calling thread, or of the whole process, in ns. */
+int64_t CpuNs (clockid_t clock)
+{
+    timespec t {};
+    clock_gettime (clock, &t);
+    return (int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+/** A unit that takes `answerUs` for every answer (generic or other) and counts
+    the time it spent, on the wall and on the CPU (it answers on the transport's
+    thread, so that thread's CPU clock sees its work and its spinning alone). */
 class TimedUnit : public tk7sim::SimulatedUnit
 {
 public:
     int answerUs = 0;
     std::atomic<int64_t> spentNs { 0 };
+    std::atomic<int64_t> cpuNs { 0 };
 
 protected:
     template <typename F>
     auto Timed (F&& answer)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = CpuNs (CLOCK_THREAD_CPUTIME_ID);
         auto result = answer();
         if (answerUs > 0)
         {
@@ -64,6 +77,7 @@ protected:
                 std::this_thread::yield();
         }
         spentNs += std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - start).count();
+        cpuNs += CpuNs (CLOCK_THREAD_CPUTIME_ID) - cpuStart;
         return result;
     }
     bool AnswerGeneric (const tk7sim::Generic& q, tk7sim::Generic& r) override
@@ -181,11 +195,15 @@ static void BM_ManagerBankJobLoopback (benchmark::State& state)
     Bench bench (transport);
     bench.Run ((int32_t) state.range (0)); // the unit makes up its presets and cabs once
 
-    double totalS = 0, unitS = 0;
+    double totalS = 0, unitS = 0, editorCpuS = 0;
+    const auto receivedBefore = unit.ReceivedMessages().size();
     for (auto _ : state)
     {
         unit.spentNs = 0;
+        unit.cpuNs = 0;
+        const auto cpuStart = CpuNs (CLOCK_PROCESS_CPUTIME_ID);
         const double seconds = bench.Run ((int32_t) state.range (0));
+        const auto cpu = CpuNs (CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         if (seconds < 0)
         {
             state.SkipWithError ("an item was not done");
@@ -193,11 +211,16 @@ static void BM_ManagerBankJobLoopback (benchmark::State& state)
         }
         totalS += seconds;
         unitS += (double) unit.spentNs.load() * 1e-9;
+        editorCpuS += (double) (cpu - unit.cpuNs.load()) * 1e-9;
     }
     const double n = (double) state.iterations();
     state.counters["total_s"] = totalS / n;
     state.counters["unit_s"] = unitS / n;
+    state.counters["requests"] = (double) (unit.ReceivedMessages().size() - receivedBefore) / n;
     state.counters["editor_share_pct"] = 100.0 * (totalS - unitS) / totalS; // target: below 5 at 1000 us
+    // The editor's CPU time (every thread's but the unit's answering) against
+    // the run: what a loaded machine's waits do not inflate.
+    state.counters["editor_cpu_pct"] = 100.0 * editorCpuS / totalS;
 }
 BENCHMARK (BM_ManagerBankJobLoopback)
     ->ArgNames ({ "job", "answer_us" })

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,15 @@ struct InstallerService
     }
 };
 
+/** CPU time of the whole process (the service's threads too, alike in both), in ms:
+    a figure the machine's other load does not stretch as it does the wall. */
+double ProcessCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e3 + (double) t.tv_nsec * 1e-6;
+}
+
 size_t Collect (char* data, size_t size, size_t count, void* user)
 {
     static_cast<std::string*> (user)->append (data, size * count);
@@ -60,6 +70,7 @@ static void BM_InstallerDownloadThread (benchmark::State& state)
         return;
     }
     const auto target = s.root.getChildFile ("out/tk7.deb");
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state)
     {
         UpdateNet::DownloadControl control;
@@ -73,6 +84,7 @@ static void BM_InstallerDownloadThread (benchmark::State& state)
         if (thread.m_status != UpdateNet::done)
             state.SkipWithError ("the download failed");
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuStart) / (double) state.iterations();
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) kInstallerBytes);
 }
 BENCHMARK (BM_InstallerDownloadThread)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);
@@ -87,6 +99,7 @@ static void BM_InstallerDownloadBareCurl (benchmark::State& state)
     }
     const auto url = s.service->Url ("/tk7.deb").toStdString();
     const auto ca = tk7test::HttpsTestService::CaFile().getFullPathName().toStdString();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state)
     {
         std::string body;
@@ -99,6 +112,7 @@ static void BM_InstallerDownloadBareCurl (benchmark::State& state)
             state.SkipWithError ("the transfer failed");
         curl_easy_cleanup (curl);
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuStart) / (double) state.iterations();
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) kInstallerBytes);
 }
 BENCHMARK (BM_InstallerDownloadBareCurl)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (3);

@@ -68,6 +68,11 @@ bool DeviceMessage::IsQueued() const
 //==============================================================================
 void DeviceMessage::AddReply (const juce::MidiMessage& reply)
 {
+    AddReply (juce::MidiMessage (reply));
+}
+
+void DeviceMessage::AddReply (juce::MidiMessage&& reply)
+{
     const juce::ScopedLock rl (m_replyLock);
 
     {
@@ -78,7 +83,7 @@ void DeviceMessage::AddReply (const juce::MidiMessage& reply)
             return;
     }
 
-    m_replies.add (reply);
+    m_replies.add (std::move (reply));
 
     int expected;
     {
@@ -110,13 +115,17 @@ bool DeviceMessage::GetReply (juce::MidiMessage& reply, unsigned int index) cons
 
 void DeviceMessage::GetAllReplies (juce::MemoryBlock& block) const
 {
-    for (int i = 0;; ++i)
+    const juce::ScopedLock rl (m_replyLock);
+    // Sized once: a dump of many replies would otherwise grow the block at every one.
+    size_t total = 0;
+    for (const auto& reply : m_replies)
+        total += (size_t) reply.getRawDataSize();
+    auto at = block.getSize();
+    block.setSize (at + total);
+    for (const auto& reply : m_replies)
     {
-        const juce::ScopedLock rl (m_replyLock);
-        if (i >= m_replies.size())
-            return;
-        auto& reply = m_replies.getReference (i);
-        block.append (reply.getRawData(), (size_t) reply.getRawDataSize());
+        block.copyFrom (reply.getRawData(), (int) at, (size_t) reply.getRawDataSize());
+        at += (size_t) reply.getRawDataSize();
     }
 }
 

@@ -90,6 +90,8 @@ public:
         a positive expected count; otherwise the reply restarts the silence
         limit. */
     void AddReply (const juce::MidiMessage& reply);
+    /** The same, taking the reply's bytes over instead of copying them. */
+    void AddReply (juce::MidiMessage&& reply);
 
     /** Copies reply number `index` (0 = first received) into `reply`; false,
         leaving it unchanged, when fewer replies are held. */

@@ -3,6 +3,17 @@
 #include "link/CommPortThread.h"
 #include "link/LoopbackPort.h"
 #include "link/PlatformMidi.h"
+#include "link/SysExFraming.h"
+
+void ReceivedMessages::Add (const uint8_t* data, int size)
+{
+    if (data == nullptr || size <= 0 || data[0] < 0x80)
+        return;
+    const bool sysEx = data[0] == kSysExStart || data[0] == kSysExEnd;
+    const int length = sysEx ? size : juce::jmin (size, juce::MidiMessage::getMessageLengthFromFirstByte (data[0]));
+    bytes.insert (bytes.end(), data, data + length);
+    lengths.push_back (length);
+}
 
 void ORNMidiInputCallback::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
@@ -338,17 +349,17 @@ void DevicePorts::ReceiveBytes (const uint8_t* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return;
     const juce::ScopedLock sl (receiveLock);
-    receiveBuffer.addEvent (bytes, size, 0);
+    receiveBuffer.Add (bytes, size);
     inputActivity = true;
     if (transportToWake != nullptr)
         transportToWake->notify();
 }
 
-void DevicePorts::TakeReceived (juce::MidiBuffer& out)
+void DevicePorts::TakeReceived (ReceivedMessages& out)
 {
     const juce::ScopedLock sl (receiveLock);
-    out.swapWith (receiveBuffer);
-    receiveBuffer.clear();
+    out.SwapWith (receiveBuffer);
+    receiveBuffer.Clear();
 }
 
 void DevicePorts::SendToOutput (const juce::MidiMessage& message)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class CommPortThread;
 class DevicePorts;
@@ -27,6 +28,62 @@ struct PORT_SELECTION
     {
         return name == o.name && description == o.description && hardwareId == o.hardwareId && type == o.type;
     }
+};
+
+/** Whole messages as they arrived, back to back in one byte buffer with each
+    one's length beside it. Every sender (the serial thread's assembly, the
+    loopback, the platform's MIDI input) hands over one whole message at a
+    time, so a SysEx message's length is the one given and is never searched
+    for again; other messages keep their status byte's length, and bytes
+    that begin with no status byte are dropped. Clearing keeps the storage,
+    so steady traffic allocates nothing. */
+class ReceivedMessages
+{
+public:
+    struct Message
+    {
+        const uint8_t* data;
+        int numBytes;
+    };
+
+    class Iterator
+    {
+    public:
+        Iterator (const ReceivedMessages& m, size_t i, size_t at) noexcept : owner (&m), index (i), offset (at) {}
+        Message operator*() const noexcept { return { owner->bytes.data() + offset, owner->lengths[index] }; }
+        Iterator& operator++() noexcept
+        {
+            offset += (size_t) owner->lengths[index++];
+            return *this;
+        }
+        bool operator== (const Iterator& other) const noexcept { return index == other.index; }
+        bool operator!= (const Iterator& other) const noexcept { return index != other.index; }
+
+    private:
+        const ReceivedMessages* owner;
+        size_t index, offset;
+    };
+
+    void Add (const uint8_t* data, int size);
+    void Clear() noexcept
+    {
+        bytes.clear();
+        lengths.clear();
+    }
+    void SwapWith (ReceivedMessages& other) noexcept
+    {
+        bytes.swap (other.bytes);
+        lengths.swap (other.lengths);
+    }
+    int GetCount() const noexcept { return (int) lengths.size(); }
+    bool IsEmpty() const noexcept { return lengths.empty(); }
+
+    Iterator begin() const noexcept { return { *this, 0, 0 }; }
+    Iterator end() const noexcept { return { *this, lengths.size(), bytes.size() }; }
+
+private:
+    std::vector<uint8_t> bytes;
+    std::vector<int> lengths;
 };
 
 class ORNMidiInputCallback : public juce::MidiInputCallback
@@ -70,7 +127,7 @@ public:
 
     // --- used by the transport -------------------------------------------
     /** Moves every buffered message into `out`, in arrival order. */
-    void TakeReceived (juce::MidiBuffer& out);
+    void TakeReceived (ReceivedMessages& out);
     /** Writes one message through the open output: the MIDI output at once,
         or the serial thread's output queue; sets the output activity. */
     void SendToOutput (const juce::MidiMessage& message);
@@ -114,7 +171,7 @@ private:
     int serialBaudRate = 9600;
     ORNMidiInputCallback inputCallback;
 
-    juce::MidiBuffer receiveBuffer;
+    ReceivedMessages receiveBuffer;
     juce::CriticalSection receiveLock;
     juce::Thread* transportToWake = nullptr; // under the receive lock
 

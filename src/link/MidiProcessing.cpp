@@ -220,10 +220,10 @@ bool MidiProcessing::HandleReceived (DeviceMessage* request, const juce::uint8* 
     if (! ours || (requestFunction != 0x00 && d[4] != q.getRawData()[4]))
         return false;
 
-    const juce::MidiMessage reply (d, n);
+    juce::MidiMessage reply (d, n);
     if (! MatchReplyRow (*request, requestFunction, reply))
         return false;
-    request->AddReply (reply);
+    request->AddReply (std::move (reply));
     return true;
 }
 
@@ -231,16 +231,16 @@ bool MidiProcessing::HandleReceived (DeviceMessage* request, const juce::uint8* 
 void MidiProcessing::run()
 {
     lastPortCheck = Now();
-    juce::MidiBuffer received;
+    ReceivedMessages received;
 
     while (! threadShouldExit())
     {
         if (usePorts)
         {
             ports.TakeReceived (received);
-            for (const auto meta : received)
-                HandleReceived (current, meta.data, meta.numBytes);
-            received.clear();
+            for (const auto message : received)
+                HandleReceived (current, message.data, message.numBytes);
+            received.Clear();
         }
 
         requestPosted = false;

@@ -15,12 +15,14 @@ KorManageThread::KorManageThread (const DeviceThreadContext& context, const DEVI
 {
     // A block record that does not come at once is not asked for again.
     m_blockInfoAttempts = 1;
+    addListener (&m_exitListener);
 }
 
 KorManageThread::~KorManageThread()
 {
     // The job works on this object's items: it must be over before they go.
     StopJob (-1);
+    removeListener (&m_exitListener);
 }
 
 //==============================================================================
@@ -70,8 +72,17 @@ void KorManageThread::SetPaused (bool paused)
         const juce::ScopedLock sl (m_pauseLock);
         m_paused = paused;
     }
-    if (! paused)
+    if (paused)
+        CancelAhead(); // nothing new reaches the unit while paused
+    else
         notify(); // the job looks again at once
+}
+
+void KorManageThread::CancelAhead()
+{
+    const juce::ScopedLock sl (m_aheadLock);
+    if (m_ahead != nullptr && m_transport != nullptr && m_ahead->RequestCancel())
+        m_transport->RequestFlush();
 }
 
 bool KorManageThread::IsPaused() const
@@ -204,21 +215,63 @@ bool KorManageThread::ExchangeLong (int subFunction, juce::uint32 value, juce::M
     return completed;
 }
 
-void KorManageThread::ReadInto (MANAGE_ITEM& item, const std::function<void (DeviceMessage*)>& build,
-                                const std::function<bool (const DeviceMessage*)>& accept)
+void KorManageThread::ReadEachItem (const std::function<juce::String (int, int, const MANAGE_ITEM&)>& text,
+                                    const std::function<void (const MANAGE_ITEM&, DeviceMessage*)>& build,
+                                    const std::function<bool (const DeviceMessage*)>& accept)
 {
-    if (m_transport == nullptr || threadShouldExit())
+    if (m_transport == nullptr)
         return;
-    auto request = std::make_unique<DeviceMessage> (m_longRequestTimeoutMs);
-    build (request.get());
-    m_transport->SendMessage (request.get());
-    if (WaitForReply (request.get()) != MESSAGE_COMPLETE)
-        return;
-    juce::MemoryBlock replies;
-    const bool accepted = accept (request.get());
-    if (accepted)
-        request->GetAllReplies (replies);
-    const juce::ScopedLock sl (m_itemLock);
-    item.data = std::move (replies);
-    item.done = accepted;
+    const auto send = [&] (const MANAGE_ITEM& item) {
+        auto request = std::make_unique<DeviceMessage> (m_longRequestTimeoutMs);
+        build (item, request.get());
+        m_transport->SendMessage (request.get());
+        return request;
+    };
+    const auto itemAt = [this] (int index) {
+        const juce::ScopedLock sl (m_itemLock);
+        return m_items[index];
+    };
+    std::unique_ptr<DeviceMessage> ahead; // the next item's request, queued behind the one in hand
+    const auto takeAhead = [&] {
+        const juce::ScopedLock sl (m_aheadLock);
+        m_ahead = nullptr;
+        return std::move (ahead);
+    };
+
+    ForEachItem ([&] (int i, int count, MANAGE_ITEM& item) {
+        SetProgress (i / (double) count, text (i, count, item));
+        auto request = takeAhead();
+        // One a pause took back is asked for again now, in its place.
+        if (request != nullptr && request->IsCancelled() && WaitForReply (request.get()) == MESSAGE_DROPPED)
+            request.reset();
+        if (request == nullptr && ! threadShouldExit())
+            request = send (item);
+        if (request == nullptr)
+            return;
+        if (! threadShouldExit() && ! IsPaused())
+            if (const auto* next = itemAt (i + 1))
+            {
+                auto queued = send (*next);
+                {
+                    const juce::ScopedLock sl (m_aheadLock);
+                    ahead = std::move (queued);
+                    m_ahead = ahead.get();
+                }
+                if (threadShouldExit() || IsPaused())
+                    CancelAhead(); // the pause or stop came while it was being queued
+            }
+        if (WaitForReply (request.get()) != MESSAGE_COMPLETE)
+            return;
+
+        juce::MemoryBlock replies;
+        const bool accepted = accept (request.get());
+        if (accepted)
+            request->GetAllReplies (replies);
+        const juce::ScopedLock sl (m_itemLock);
+        item.data = std::move (replies);
+        item.done = accepted;
+    });
+    // Asked for before a stop: the transport lets go of it before it goes.
+    if (auto last = takeAhead())
+        WaitForReply (last.get());
 }

@@ -149,11 +149,19 @@ protected:
 
     /** A generic request with the long time-out; true when it completed. */
     bool ExchangeLong (int subFunction, juce::uint32 value, juce::MidiMessage* reply);
-    /** A dump request with the long time-out: once it completes the item's
-        data becomes its replies and the item is done when `accept` takes
-        them; replies it refuses leave the data empty. */
-    void ReadInto (MANAGE_ITEM& item, const std::function<void (DeviceMessage*)>& build,
-                   const std::function<bool (const DeviceMessage*)>& accept);
+    /** Reads every item with a dump request of its own (built by `build`,
+        with the long time-out), in list order, under the step text `text`:
+        once a request completes the item's data becomes its replies and the
+        item is done when `accept` takes them; replies it refuses leave the
+        data empty. Unless the job is paused or stopping, the next item's
+        request is queued behind the one in hand before the thread waits, so
+        the transport sends it the moment the unit has answered, and the unit
+        works on it while these replies are read. A pause or a stop takes that
+        request back while it is still queued (a pause asks again once
+        resumed); one the unit is already answering ends as every request does. */
+    void ReadEachItem (const std::function<juce::String (int index, int count, const MANAGE_ITEM& item)>& text,
+                       const std::function<void (const MANAGE_ITEM& item, DeviceMessage*)>& build,
+                       const std::function<bool (const DeviceMessage*)>& accept);
 
     // ---- the jobs ---------------------------------------------------------------
     void RunWritePresets();
@@ -188,6 +196,23 @@ private:
 
     bool m_paused = false;
     juce::CriticalSection m_pauseLock;
+
+    /** Takes the request queued ahead back from the transport while it waits
+        there (a pause or a stop; any thread). */
+    void CancelAhead();
+
+    /** The next item's request, queued ahead (null when none), under its
+        lock so that a pause or a stop can take it back. */
+    DeviceMessage* m_ahead = nullptr;
+    juce::CriticalSection m_aheadLock;
+
+    /** Hears the exit request, which takes the queued-ahead request back. */
+    struct ExitListener : juce::Thread::Listener
+    {
+        explicit ExitListener (KorManageThread& t) : thread (t) {}
+        void exitSignalSent() override { thread.CancelAhead(); }
+        KorManageThread& thread;
+    } m_exitListener { *this };
 
     JUCE_DECLARE_NON_COPYABLE (KorManageThread)
 };

@@ -55,48 +55,44 @@ bool IsGenericReply (const juce::MidiMessage& reply)
 //==============================================================================
 void KorManageThread::RunExportPresets()
 {
-    ForEachItem ([this] (int i, int count, MANAGE_ITEM& item) {
-        SetProgress (i / (double) count, "Exporting preset " + juce::String (ShownPreset (item.slotNumber)));
-        const auto where = PRESET_LOCATION::storedPreset (juce::jmax (0, item.slotNumber));
-        ReadInto (
-            item, [&] (DeviceMessage* m) { BuildPresetDumpRequest (m, &where, m_modelId); },
-            [] (const DeviceMessage* m) {
-                PRESET_DUMP dump;
-                return ParsePresetDumpReplies (m, dump);
-            });
-    });
+    PRESET_DUMP dump; // one block for every preset of the bank
+    ReadEachItem (
+        [this] (int, int, const MANAGE_ITEM& item) { return "Exporting preset " + juce::String (ShownPreset (item.slotNumber)); },
+        [this] (const MANAGE_ITEM& item, DeviceMessage* m) {
+            const auto where = PRESET_LOCATION::storedPreset (juce::jmax (0, item.slotNumber));
+            BuildPresetDumpRequest (m, &where, m_modelId);
+        },
+        [&dump] (const DeviceMessage* m) { return ParsePresetDumpReplies (m, dump); });
 }
 
 void KorManageThread::RunExportCabs()
 {
-    ForEachItem ([this] (int i, int count, MANAGE_ITEM& item) {
-        SetProgress (i / (double) count, "Exporting cabinet " + juce::String (i + 1) + " of " + juce::String (count));
-        const int number = CabDumpNumber (item.slotNumber);
-        ReadInto (
-            item, [&] (DeviceMessage* m) { BuildCabDumpRequest (m, number, m_modelId); },
-            [] (const DeviceMessage* m) {
-                CAB_DUMP cab;
-                return ParseCabDumpReplies (m, cab);
-            });
-    });
+    CAB_DUMP cab;
+    ReadEachItem (
+        [] (int i, int count, const MANAGE_ITEM&) {
+            return "Exporting cabinet " + juce::String (i + 1) + " of " + juce::String (count);
+        },
+        [this] (const MANAGE_ITEM& item, DeviceMessage* m) { BuildCabDumpRequest (m, CabDumpNumber (item.slotNumber), m_modelId); },
+        [&cab] (const DeviceMessage* m) { return ParseCabDumpReplies (m, cab); });
 }
 
 void KorManageThread::RunExportNamModels()
 {
     auto model = std::make_unique<NAM_MODEL>();
-    ForEachItem ([&] (int i, int count, MANAGE_ITEM& item) {
-        SetProgress (i / (double) count, "Exporting NAM model " + juce::String (i + 1) + " of " + juce::String (count));
-        const int32_t bank = LocationBank (item.slotNumber), slot = LocationSlot (item.slotNumber);
-        ReadInto (
-            item, [&] (DeviceMessage* m) { BuildNamReadRequest (m, bank & 0xFF, slot, m_modelId); },
-            [&model] (const DeviceMessage* m) {
-                juce::MemoryBlock replies;
-                m->GetAllReplies (replies);
-                uint8_t parsedBank = 0;
-                uint16_t parsedSlot = 0;
-                return ParseNamSysex (replies.getData(), replies.getSize(), *model, parsedBank, parsedSlot);
-            });
-    });
+    ReadEachItem (
+        [] (int i, int count, const MANAGE_ITEM&) {
+            return "Exporting NAM model " + juce::String (i + 1) + " of " + juce::String (count);
+        },
+        [this] (const MANAGE_ITEM& item, DeviceMessage* m) {
+            BuildNamReadRequest (m, LocationBank (item.slotNumber) & 0xFF, LocationSlot (item.slotNumber), m_modelId);
+        },
+        [&model] (const DeviceMessage* m) {
+            juce::MemoryBlock replies;
+            m->GetAllReplies (replies);
+            uint8_t parsedBank = 0;
+            uint16_t parsedSlot = 0;
+            return ParseNamSysex (replies.getData(), replies.getSize(), *model, parsedBank, parsedSlot);
+        });
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "skin/OrnUtilities.h"
 
+#include "skin/FileDataWriter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -99,44 +101,81 @@ void ToAsciiSpaces (const juce::uint8* source, int length, juce::uint8* destinat
 
 juce::String WriteFileData (const juce::File& file, const juce::MemoryBlock& data)
 {
-    auto parent = file.getParentDirectory();
+    FileDataWriter writer (file);
+    if (auto error = writer.Open(); error.isNotEmpty())
+        return error;
+    writer.Write (data.getData(), data.getSize());
+    return writer.Commit();
+}
+
+FileDataWriter::FileDataWriter (const juce::File& t, size_t buffer) : target (t), bufferBytes (buffer) {}
+
+FileDataWriter::~FileDataWriter()
+{
+    out.reset(); // closed before the temporary file deletes itself
+}
+
+juce::String FileDataWriter::Open()
+{
+    auto parent = target.getParentDirectory();
     if (! parent.isDirectory())
         parent.createDirectory(); // a failure shows up when the file is opened
 
-    if (file.isDirectory())
+    if (target.isDirectory())
     {
         // Opening the folder as a file fails; report the system's own text.
-        juce::FileOutputStream probe (file);
+        juce::FileOutputStream probe (target);
         return probe.getStatus().failed() ? probe.getStatus().getErrorMessage()
-                                          : juce::String ("A folder is in the way of " + file.getFullPathName());
+                                          : juce::String ("A folder is in the way of " + target.getFullPathName());
     }
 
     // Never write the user's file in place: write a sibling and rename it over
     // the target, so a failed or short write leaves the old file as it was.
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    temporary = std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
+    out = std::make_unique<juce::FileOutputStream> (temporary->getFile(), bufferBytes);
+    if (out->failedToOpen())
     {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-        if (out.failedToOpen())
-            return out.getStatus().getErrorMessage();
-
-        bool written = data.getSize() == 0 || out.write (data.getData(), data.getSize());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return out.getStatus().getErrorMessage();
-        if (! written)
-            return "Failed to write " + temporary.getFile().getFullPathName();
+        auto error = out->getStatus().getErrorMessage();
+        out.reset();
+        temporary.reset();
+        return error;
     }
+    return {};
+}
 
+bool FileDataWriter::Write (const void* data, size_t size)
+{
+    if (out == nullptr || writeFailed)
+        return false;
+    if (size > 0 && ! out->write (data, size))
+        writeFailed = true;
+    else
+        written += (juce::int64) size;
+    return ! writeFailed;
+}
+
+juce::String FileDataWriter::Commit()
+{
+    if (out == nullptr || temporary == nullptr)
+        return "Failed to write " + target.getFullPathName();
+    const auto file = temporary->getFile();
+    out->flush();
+    const auto status = out->getStatus();
+    out.reset();
+
+    juce::String error;
+    if (status.failed())
+        error = status.getErrorMessage();
+    else if (writeFailed)
+        error = "Failed to write " + file.getFullPathName();
     // The buffered stream does not report a short final write (a full disk,
     // a size limit), so the length on disk is the last word.
-    if (temporary.getFile().getSize() != (juce::int64) data.getSize())
-        return "Failed to write all of " + temporary.getFile().getFullPathName();
-
-    if (! temporary.getFile().replaceFileIn (file))
-        return "Failed to replace " + file.getFullPathName();
-
-    return {};
+    else if (file.getSize() != written)
+        error = "Failed to write all of " + file.getFullPathName();
+    else if (! file.replaceFileIn (target))
+        error = "Failed to replace " + target.getFullPathName();
+    temporary.reset();
+    return error;
 }
 
 bool MakeUniqueFileName (const juce::String& folderPath,

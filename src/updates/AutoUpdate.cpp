@@ -1,6 +1,7 @@
 #include "updates/AutoUpdate.h"
 
 #include "skin/DialogService.h"
+#include "skin/FileDataWriter.h"
 #include "skin/OrnUtilities.h"
 #include "skin/SkinManager.h"
 #include "updates/UpdateWidgets.h"
@@ -16,6 +17,8 @@ const char* const kProcessingText = "Processing...";
 const char* const kDefaultExtension = ".pkg";
 const char* const kProcessingError = "An error was encountered while processing the installer.";
 const juce::Colour kViewGrey { 0xffd3d3d3 };
+/** A streamed installer reaches the disk in writes of this size, not one per chunk. */
+constexpr size_t kInstallerWriteBufferBytes = 1024 * 1024;
 
 uint32_t ReadBigEndian (const uint8_t* p) noexcept
 {
@@ -114,34 +117,54 @@ void ORNAutoUpdateDownloadThread::run()
         m_status = UpdateNet::failed;
         return;
     }
-    const auto transfer = UpdateNet::Download (m_url.toString (true), m_caFile, UpdateNet::kInstallerCap, *m_control, m_data);
+    const auto url = m_url.toString (true);
+    if (! m_isEncrypted)
+    {
+        // A plain installer is written while it arrives, beside the target and
+        // renamed over it once whole: a cancel or a failure keeps what was
+        // there, and an old installer is replaced, never appended to.
+        FileDataWriter writer (m_file, kInstallerWriteBufferBytes);
+        if (writer.Open().isNotEmpty())
+        {
+            m_status = UpdateNet::failed;
+            return;
+        }
+        const auto transfer = UpdateNet::Download (url, m_caFile, UpdateNet::kInstallerCap, *m_control,
+                                                   [&writer] (const uint8_t* bytes, size_t size, int64_t) {
+                                                       return writer.Write (bytes, size);
+                                                   });
+        if (transfer != UpdateNet::done || threadShouldExit())
+            m_status = transfer == UpdateNet::cancelled ? UpdateNet::cancelled : UpdateNet::failed;
+        else
+            m_status = writer.Commit().isEmpty() ? UpdateNet::done : UpdateNet::failed;
+        return;
+    }
+
+    // A container is restored only once whole, so its bytes are kept.
+    const auto transfer = UpdateNet::Download (url, m_caFile, UpdateNet::kInstallerCap, *m_control, m_data);
     if (transfer != UpdateNet::done || threadShouldExit())
     {
         m_status = transfer == UpdateNet::cancelled ? UpdateNet::cancelled : UpdateNet::failed;
         return;
     }
 
-    if (m_isEncrypted)
+    juce::MemoryBlock installer;
+    if (! INSTALLER_CONTAINER::Restore (m_data, m_installerKey, installer))
     {
-        juce::MemoryBlock installer;
-        if (! INSTALLER_CONTAINER::Restore (m_data, m_installerKey, installer))
-        {
-            juce::MessageManager::callAsync ([] {
-                DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, {}, kProcessingError);
-            });
-            m_status = UpdateNet::cancelled;
-            return;
-        }
-        m_data = std::move (installer);
-        if (m_control->cancel)
-        {
-            m_status = UpdateNet::cancelled;
-            return;
-        }
+        juce::MessageManager::callAsync ([] {
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, {}, kProcessingError);
+        });
+        m_status = UpdateNet::cancelled;
+        return;
+    }
+    m_data = std::move (installer);
+    if (m_control->cancel)
+    {
+        m_status = UpdateNet::cancelled;
+        return;
     }
 
-    // Written beside the target and renamed over it: a failed write keeps
-    // what was there, and an old installer is replaced, never appended to.
+    // Written beside the target and renamed over it, as above.
     m_status = WriteFileData (m_file, m_data).isEmpty() ? UpdateNet::done : UpdateNet::failed;
 }
 

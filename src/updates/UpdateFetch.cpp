@@ -46,16 +46,10 @@ void DownloadThread::StopTransfer()
 }
 
 DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
-                         juce::MemoryBlock& data)
+                         const ChunkSink& sink)
 {
-    // The bytes go straight into one block that grows by doubling (or is
-    // sized once the length is known), so a big installer is never copied.
-    juce::MemoryBlock received;
     int64_t total = -1, count = 0;
-    const auto reserve = [&] (int64_t bytes) {
-        if ((size_t) bytes > received.getSize())
-            received.setSize (juce::jmax ((size_t) bytes, received.getSize() * 2, (size_t) 65536), false);
-    };
+    bool sinkFailed = false;
 
     net::FetchRequest request;
     request.url = url;
@@ -75,15 +69,17 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
         if (total < 0)
         {
             total = announced;
-            reserve (juce::jmin (announced, cap));
             control.progress = juce::jmin (1.0, (double) count / (double) total);
         }
     };
     request.onChunk = [&] (const uint8_t* bytes, size_t size) {
         if (control.abort)
             return false;
-        reserve (count + (int64_t) size);
-        std::memcpy (static_cast<uint8_t*> (received.getData()) + count, bytes, size);
+        if (! sink (bytes, size, total))
+        {
+            sinkFailed = true;
+            return false;
+        }
         count += (int64_t) size;
         if (total > 0)
             control.progress = juce::jmin (1.0, (double) count / (double) total);
@@ -93,9 +89,37 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
     const auto result = net::HttpsFetcher::Fetch (request);
     if (control.cancel)
         return cancelled;
-    if (! result.ok() || count == 0 || (total > 0 && count != total))
+    if (sinkFailed || ! result.ok() || count == 0 || (total > 0 && count != total))
         return failed;
     control.progress = 1.0;
+    return done;
+}
+
+DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
+                         juce::MemoryBlock& data)
+{
+    // The bytes go straight into one block that grows by doubling (or is
+    // sized once the length is known), so a big body is never copied.
+    juce::MemoryBlock received;
+    int64_t count = 0;
+    bool sized = false;
+    const auto reserve = [&] (int64_t bytes) {
+        if ((size_t) bytes > received.getSize())
+            received.setSize (juce::jmax ((size_t) bytes, received.getSize() * 2, (size_t) 65536), false);
+    };
+    const auto status = Download (url, caFile, cap, control, [&] (const uint8_t* bytes, size_t size, int64_t announced) {
+        if (announced > 0 && ! sized)
+        {
+            sized = true;
+            reserve (juce::jmin (announced, cap));
+        }
+        reserve (count + (int64_t) size);
+        std::memcpy (static_cast<uint8_t*> (received.getData()) + count, bytes, size);
+        count += (int64_t) size;
+        return true;
+    });
+    if (status != done)
+        return status;
     received.setSize ((size_t) count);
     data.swapWith (received);
     return done;

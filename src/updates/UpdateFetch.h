@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 /** The addresses the update checks use (settings; https under example.invalid
     by default) and the trust the fetcher is given. The feed base holds an
@@ -90,4 +91,15 @@ protected:
     `cap` bytes; done otherwise. */
 DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
                          juce::MemoryBlock& data);
+
+/** Where a download's bytes go as they arrive: each chunk in order, with the
+    length the server announced (-1 while none is known); false ends the
+    transfer as failed (a write that failed). */
+using ChunkSink = std::function<bool (const uint8_t* bytes, size_t size, int64_t announced)>;
+
+/** The same, handing the chunks to `sink` instead of keeping them, so a big
+    body is written while it arrives. The checks are Download's: done only
+    when bytes came and, with an announced length, exactly that many. */
+DownloadStatus Download (const juce::String& url, const juce::String& caFile, int64_t cap, DownloadControl& control,
+                         const ChunkSink& sink);
 } // namespace UpdateNet

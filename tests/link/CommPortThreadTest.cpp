@@ -15,11 +15,11 @@ namespace
 {
 std::vector<Bytes> TakeAll (DevicePorts& ports)
 {
-    juce::MidiBuffer buffer;
+    ReceivedMessages buffer;
     ports.TakeReceived (buffer);
     std::vector<Bytes> out;
-    for (const auto meta : buffer)
-        out.emplace_back (meta.data, meta.data + meta.numBytes);
+    for (const auto message : buffer)
+        out.emplace_back (message.data, message.data + message.numBytes);
     return out;
 }
 

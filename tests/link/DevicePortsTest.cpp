@@ -21,9 +21,9 @@ void SetBoth (DevicePorts& ports, const juce::Array<PORT_SELECTION>& list)
 
 int Buffered (DevicePorts& ports)
 {
-    juce::MidiBuffer b;
+    ReceivedMessages b;
     ports.TakeReceived (b);
-    return b.getNumEvents();
+    return b.GetCount();
 }
 } // namespace
 
@@ -162,4 +162,38 @@ TEST (DevicePorts, TheDefaultNameFallsBackToTheFirstPortNamedAfterTheModel)
     }
     for (const char* wire : { "TK7", "TK7 MIDI 1", "TK7 MIDI 2", "TK7X", "Studio Synth", "usb-port-3" })
         LoopbackPort::Unregister (wire);
+}
+
+TEST (DevicePorts, TheReceiveBufferKeepsEachMessageAsItWasHandedOver)
+{
+    // A SysEx message keeps the length it came with, also past 64 KB (a dump
+    // in one message); other messages keep their status byte's length; bytes
+    // without a status byte are dropped; the order is the order of arrival.
+    std::vector<uint8_t> big (70000, 0x11);
+    big.front() = 0xF0;
+    big.back() = 0xF7;
+    const std::vector<std::vector<uint8_t>> given {
+        { 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 }, { 0x90, 0x40, 0x7F, 0x55, 0x66 }, { 0x01, 0x02 },
+        big, { 0xC0, 0x05, 0x06 }, { 0xF0, 0x7F, 0xF7 },
+    };
+    const std::vector<std::vector<uint8_t>> kept {
+        given[0], { 0x90, 0x40, 0x7F }, big, { 0xC0, 0x05 }, given[5],
+    };
+
+    DevicePorts ports;
+    ReceivedMessages taken;
+    for (int round = 0; round < 2; ++round) // the second round reuses both buffers
+    {
+        for (auto& m : given)
+            ports.ReceiveBytes (m.data(), (int) m.size());
+        taken.Clear();
+        ports.TakeReceived (taken);
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto m : taken)
+            out.emplace_back (m.data, m.data + m.numBytes);
+        EXPECT_EQ (out, kept) << "round " << round;
+        EXPECT_EQ (taken.GetCount(), (int) kept.size());
+        ports.TakeReceived (taken);
+        EXPECT_TRUE (taken.IsEmpty());
+    }
 }

@@ -116,6 +116,59 @@ TEST_F (ManageExport, ABrokenOrMissingDumpLeavesItsItemNotDone)
     }
 }
 
+TEST_F (ManageExport, EachPresetIsAskedForOnceInOrderAndNothingMoreAfterAStopOrWhilePaused)
+{
+    // Preset 1000 is not on the unit, which leaves its request unanswered. The
+    // next preset's request waits behind it in the transport's queue: each
+    // preset is asked for once and in order, and a stop or a pause while the
+    // unit is silent takes the queued one back.
+    size_t seen = 0;
+    const auto asked = [&] {
+        std::vector<int> presets;
+        for (auto& r : Received (0x03))
+            presets.push_back (r[0] * 128 + r[1]);
+        presets.erase (presets.begin(), presets.begin() + (long) seen);
+        return presets;
+    };
+    const auto start = [this] {
+        Make (MANAGE_JOB_EXPORT_PRESETS);
+        for (int32_t location : { 3, 1000, 5 })
+            thread->AddLocation (thread->GetItemCount(), location);
+        ASSERT_TRUE (thread->Start());
+    };
+
+    start();
+    ASSERT_TRUE (Ends (*thread, 60000));
+    EXPECT_EQ (asked(), (std::vector<int> { 3, 1000, 5 }));
+    EXPECT_EQ (DoneFlags(), (std::vector<bool> { true, false, true }));
+
+    seen = Received (0x03).size();
+    start();
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return asked().size() == 2; }));
+    thread->Stop();
+    ASSERT_TRUE (Ends (*thread, 5000));
+    EXPECT_EQ (asked(), (std::vector<int> { 3, 1000 }));
+    EXPECT_EQ (DoneFlags(), (std::vector<bool> { true, false, false }));
+    PRESET_DUMP dump;
+    const auto* first = thread->GetItem (0);
+    ASSERT_NE (first, nullptr);
+    ASSERT_TRUE (ParsePresetDumpStream (first->data.getData(), first->data.getSize(), dump));
+    EXPECT_EQ (dump.slot, 3);
+
+    // A pause while the unit is silent: nothing more is asked for until the
+    // job resumes, and then the next preset is.
+    seen = Received (0x03).size();
+    start();
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return asked().size() == 2; }));
+    thread->SetPaused (true);
+    ASSERT_TRUE (tk7sim::Eventually ([&] { return transport->GetOutstandingRequestCount() == 0; }));
+    EXPECT_EQ (asked(), (std::vector<int> { 3, 1000 }));
+    thread->SetPaused (false);
+    ASSERT_TRUE (Ends (*thread, 5000));
+    EXPECT_EQ (asked(), (std::vector<int> { 3, 1000, 5 }));
+    EXPECT_EQ (DoneFlags(), (std::vector<bool> { true, false, true }));
+}
+
 TEST_F (ManageExport, CabsAreAskedForByTheirIds)
 {
     Make (MANAGE_JOB_EXPORT_CABS);

@@ -1,3 +1,4 @@
+#include "skin/FileDataWriter.h"
 #include "skin/OrnUtilities.h"
 #include "support/TestSupport.h"
 
@@ -313,10 +314,18 @@ TEST (WriteFileData, AFailedWriteLeavesTheOldFileIntact)
     limited.rlim_cur = 1024;
     ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
 
-    juce::String errors[2];
+    juce::String errors[3];
     juce::MemoryBlock small (8000, true), large (40000, true); // buffered and direct writes
     errors[0] = WriteFileData (file, small);
     errors[1] = WriteFileData (file, large);
+    {
+        // Written in pieces as they come, as a download is.
+        FileDataWriter writer (file);
+        EXPECT_EQ (writer.Open(), "");
+        for (int i = 0; i < 40; ++i)
+            writer.Write (small.getData(), 1000);
+        errors[2] = writer.Commit();
+    }
 
     ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &saved), 0);
     std::signal (SIGXFSZ, SIG_DFL);

@@ -546,6 +546,8 @@ TEST (InstallerDownload, CancelEndsTheTransferAndKeepsTheOldFile)
         EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2500u);
         EXPECT_EQ (thread.m_status, 2);
         EXPECT_EQ (target.loadFileAsString(), "old");
+        // What had been written while the bytes arrived goes with the cancel.
+        EXPECT_EQ (chosen.dir.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file left";
     }
 }
 
