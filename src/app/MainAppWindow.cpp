@@ -236,9 +236,10 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     // The pop-up panels, in the schedule's order: the tuner, the modifier
     // dialog and the sequencer, quick build and the amp pop-up, the switch
     // editor, then the performance controls, the scene manager, leveling, the
-    // meters and the songs window. Disconnected, only the pumps run: those of
-    // the tuner, the modifier dialog, the sequencer, the amp pop-up, the switch
-    // editor, the scene manager and the songs window.
+    // meters, the manager, the bundle import and the songs window.
+    // Disconnected, only the pumps run: those of the tuner, the modifier
+    // dialog, the sequencer, the amp pop-up, the switch editor, the
+    // performance controls, the scene manager, the manager and the songs window.
     if (content != nullptr && ! m_panelStepsAdded)
     {
         m_panelStepsAdded = true;
@@ -318,7 +319,10 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                       if (m_content != nullptr && m_content->m_performCtrls != nullptr)
                                           m_content->m_performCtrls->Refresh();
                                   },
-                                  {} });
+                                  [this] {
+                                      if (! m_connected && m_content != nullptr && m_content->m_performCtrls != nullptr)
+                                          m_content->m_performCtrls->PumpReplies();
+                                  } });
         m_panelSteps.push_back ({ "sceneManager",
                                   [this] (juce::uint32, int outstanding) {
                                       if (m_content != nullptr && m_content->m_sceneManager != nullptr)
@@ -337,6 +341,14 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                           m_content->m_metersWindow->GetPanel().Update (outstanding);
                                   },
                                   {} });
+        // The manager serves the browser's audition and keeps its NAM panel,
+        // selection status and bank marks current.
+        m_panelSteps.push_back ({ "manager",
+                                  [this] (juce::uint32, int) {
+                                      if (m_content != nullptr && m_content->m_manager != nullptr)
+                                          m_content->m_manager->RefreshFromMainTick();
+                                  },
+                                  disconnectedPump (&MainContentComponent::m_manager) });
         m_panelSteps.push_back ({ "bundleImport",
                                   [this] (juce::uint32 now, int) {
                                       auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;

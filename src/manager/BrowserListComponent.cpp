@@ -247,23 +247,33 @@ juce::String BrowserListComponent::GetDisplayName (const BROWSER_DATA& entry)
     return entry.name;
 }
 
+bool GetNamMetadataFromItem (const BROWSER_DATA& entry, ORN_NAM::NAM_METADATA& out)
+{
+    if (entry.kind != BrowserKindNamSysex && entry.kind != BrowserKindNamFile)
+        return false;
+    auto model = std::make_unique<NAM_MODEL>(); // large: keep it off the stack
+    bool read = false;
+    if (entry.kind == BrowserKindNamSysex)
+    {
+        uint8_t bank = 0;
+        uint16_t slot = 0;
+        read = ParseNamSysex (entry.data.getData(), entry.data.getSize(), *model, bank, slot) && model->valid != 0;
+    }
+    else
+        read = model->Deserialise (entry.data.getData(), entry.data.getSize());
+    if (read)
+        out = model->metadata;
+    return read;
+}
+
 const juce::String& BrowserListComponent::GetNamGearType (BROWSER_DATA& entry, bool* known)
 {
-    if (! entry.gearTypeRead && (entry.kind == BrowserKindNamSysex || entry.kind == BrowserKindNamFile))
+    if (! entry.gearTypeRead)
     {
-        auto model = std::make_unique<NAM_MODEL>();
-        bool read = false;
-        if (entry.kind == BrowserKindNamSysex)
+        ORN_NAM::NAM_METADATA meta;
+        if (GetNamMetadataFromItem (entry, meta))
         {
-            uint8_t bank = 0;
-            uint16_t slot = 0;
-            read = ParseNamSysex (entry.data.getData(), entry.data.getSize(), *model, bank, slot) && model->valid != 0;
-        }
-        else
-            read = model->Deserialise (entry.data.getData(), entry.data.getSize());
-        if (read)
-        {
-            const auto& field = model->metadata.texts[4]; // gear_type
+            const auto& field = meta.texts[4]; // gear_type
             juce::String text;
             for (size_t i = 0; i < sizeof (field) && field[i] != 0; ++i)
                 text += juce::String::charToString ((juce::juce_wchar) (uint8_t) field[i]);

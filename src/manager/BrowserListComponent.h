@@ -21,6 +21,14 @@ class LocalizedText;
 class ORNDrawableButton;
 class OrnScrollableListCtrl;
 class SkinManager;
+namespace ORN_NAM
+{
+struct NAM_METADATA;
+}
+
+/** The metadata of a NAM entry (a .nam file's model or NAM SysEx); false for
+    any other entry or data that does not read as a model. */
+bool GetNamMetadataFromItem (const BROWSER_DATA& entry, ORN_NAM::NAM_METADATA& out);
 
 class BrowserListComponent : public juce::Component,
                              public juce::ChangeListener,

@@ -52,29 +52,6 @@ constexpr int kMinimumStatusWidth = 11;
 constexpr int kStatusPanelGap = 10;
 constexpr uint8_t kFamilyHeader[] = { 0xF0, 0x00, 0x01, 0x74 };
 constexpr int kModelIdByte = 4;
-// The metadata texts of a NAM model record, in record order.
-enum NamRecordText
-{
-    namTextName = 0,
-    namTextModeledBy,
-    namTextGearMake,
-    namTextGearModel,
-    namTextGearType,
-    namTextToneType,
-    namTextTrainer
-};
-
-juce::String MetadataText (const ORN_NAM::NAM_METADATA& meta, int index)
-{
-    const char* text = meta.texts[index];
-    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + strnlen (text, sizeof (meta.texts[index])))).trim();
-}
-
-juce::String DecibelText (float value)
-{
-    return std::isnan (value) ? juce::String() : juce::String (value, 1) + " dB";
-}
-
 // Texts of the catalogue the window shows, with their built-in wording.
 enum ManagerText
 {
@@ -153,6 +130,20 @@ std::unique_ptr<juce::Drawable> CopyOf (const juce::Drawable* d)
 {
     return d != nullptr ? d->createCopy() : nullptr;
 }
+
+/** The window talks to the unit through its device manager's transport. */
+ComponentCommContext CommContextOf (const MANAGER_SERVICES& services)
+{
+    ComponentCommContext context;
+    context.deviceManager = services.deviceManager;
+    context.configuration = services.settings;
+    if (auto* dm = services.deviceManager)
+    {
+        context.transport = dm->transport;
+        context.effectManager = dm->effectManager;
+    }
+    return context;
+}
 } // namespace
 
 //==============================================================================
@@ -174,7 +165,8 @@ int32_t PRESET_COUNT_BY_MODEL (uint8_t modelId, uint32_t major, uint32_t minor, 
 }
 
 //==============================================================================
-KorManageDialog::KorManageDialog (const MANAGER_SERVICES& services) : m_services (services)
+KorManageDialog::KorManageDialog (const MANAGER_SERVICES& services)
+    : Z7ComponentComm (CommContextOf (services)), m_services (services)
 {
     setComponentID ("KorManageDialog");
     setName ("KorManageDialog");
@@ -874,7 +866,7 @@ void KorManageDialog::RebuildModeRows()
             const juce::String name (juce::CharPointer_UTF8 (meta.texts[0]),
                                      juce::CharPointer_UTF8 (meta.texts[0] + strnlen (meta.texts[0], sizeof (meta.texts[0]))));
             auto* item = addRow (i, Padded (i + 1, digits) + " ", name);
-            const auto gear = MetadataText (meta, namTextGearType);
+            const auto gear = NamRecordText (meta, namTextGearType);
             SLC_ITEM_LINE first, second;
             BuildGearTypeLines (gear, item->name.isNotEmpty() && item->name != kEmptySlotName, first, second);
             item->extraColumns.push_back (std::move (first));
@@ -919,10 +911,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
 {
     BrowserChooserDlg* scanDialog = m_services.host != nullptr ? m_services.host->GetScanDialog() : nullptr;
     m_mode = mode;
-    m_auditionRequested = false;
-    m_auditionEntry = 0;
-    m_auditionPrepared = false;
-    m_auditionData.reset();
+    DropAudition();
     const bool known = mode >= 0 && mode < ManagerModeCount;
     m_current = &m_modes[known ? mode : ManagerModePresets];
 
@@ -1052,6 +1041,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
             m_namPanel->setBounds (m_content.getX() + m_namPanelBounds.getX(), panelTop + m_namPanelBounds.getY(),
                                    m_namPanelBounds.getWidth(), m_namPanelBounds.getHeight());
             m_namPanel->Clear();
+            m_namShownValid = false; // the tick fills it again
         }
         m_namPanel->setVisible (namLayout);
     }
@@ -1310,10 +1300,7 @@ void KorManageDialog::CloseManager (bool ask)
         return;
 
     StopWorkers();
-    m_auditionRequested = false;
-    m_auditionEntry = 0;
-    m_auditionPrepared = false;
-    m_auditionData.reset();
+    DropAudition();
     setVisible (false);
     if (m_progressBar != nullptr)
         m_progressBar->setVisible (false);
@@ -1477,7 +1464,6 @@ void KorManageDialog::UpdateSelectionStatus()
         m_statusLine->SetText (text);
     else if (m_labelStatusBar != nullptr)
         m_labelStatusBar->setText (text, juce::dontSendNotification);
-    UpdateNamPanel (selected);
 }
 
 bool KorManageDialog::GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& out)
@@ -1497,36 +1483,6 @@ bool KorManageDialog::GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& 
     }
     auto* dm = m_services.deviceManager;
     return dm != nullptr && dm->GetNamModel (listIndex, out);
-}
-
-void KorManageDialog::UpdateNamPanel (const std::vector<int32_t>& selected)
-{
-    if (m_namPanel == nullptr || m_mode != ManagerModeNamModels)
-        return;
-    m_namPanel->Clear();
-    ORN_NAM::NAM_METADATA meta;
-    meta.Clear();
-    if (selected.size() != 1 || ! GetSlotNamMetadata (selected.front(), meta))
-        return;
-
-    // Two rows a column fit the panel; a row without a value is left out.
-    auto add = [] (juce::StringArray& labels, juce::StringArray& values, const char* label, const juce::String& value) {
-        if (value.isNotEmpty())
-        {
-            labels.add (label);
-            values.add (value);
-        }
-    };
-    auto* p = m_namPanel.get();
-    const auto gear = (MetadataText (meta, namTextGearMake) + " " + MetadataText (meta, namTextGearModel)).trim();
-    auto type = MetadataText (meta, namTextGearType);
-    if (const auto tone = MetadataText (meta, namTextToneType); tone.isNotEmpty())
-        type = type.isEmpty() ? tone : type + ", " + tone;
-    add (p->m_column1Labels, p->m_column1Values, "Modeled by:", MetadataText (meta, namTextModeledBy));
-    add (p->m_column1Labels, p->m_column1Values, "Gear:", gear);
-    add (p->m_column2Labels, p->m_column2Values, "Type:", type);
-    add (p->m_column2Labels, p->m_column2Values, "Loudness:", DecibelText (meta.loudness));
-    p->repaint();
 }
 
 void KorManageDialog::FillJumpEntries()
@@ -1797,10 +1753,7 @@ void KorManageDialog::CollectFinishedJob()
 //==============================================================================
 void KorManageDialog::browserEntryActivated()
 {
-    m_auditionRequested = false;
-    m_auditionEntry = 0;
-    m_auditionPrepared = false;
-    m_auditionData.reset();
+    DropAudition();
     if (m_browser == nullptr)
         return;
     const auto selected = m_browser->GetSelectedEntries();

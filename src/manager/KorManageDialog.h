@@ -113,7 +113,8 @@ class KorManageDialog : public juce::Component,
                         public juce::DragAndDropContainer,
                         public juce::Timer,
                         public BrowserListComponent::Listener,
-                        public ORNResizableComponent
+                        public ORNResizableComponent,
+                        public Z7ComponentComm
 {
 public:
     using Listener = KorManageDialogListener;
@@ -185,8 +186,6 @@ public:
     void UpdateSelectionStatus();
     /** The metadata of a NAM slot: its pending data when it has some, else the unit's; false when empty. */
     bool GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& out);
-    /** Fills the metadata panel from the one selected NAM model; empties it otherwise. */
-    void UpdateNamPanel (const std::vector<int32_t>& selected);
     /** One jump-to entry per entry of the mode, the first selected; hidden without entries. */
     void FillJumpEntries();
     /** Scrolls the list to the row of a jump-to entry. */
@@ -220,6 +219,20 @@ public:
     bool CanImport() const;
     void SetBrowserSortOrder (int32_t order);
     void ShowNamAuditionHelp();
+
+    // What the main window's tick does for the window.
+    /** While the unit is connected, every tick: the browser button follows the pane, a
+        pending audition is served, the replies are handed out, the NAM panel follows
+        the selection, then the selection status and the bank marks. */
+    void RefreshFromMainTick();
+    /** Sends the pending audition's browser entry to the unit's audition place of the
+        mode, or keeps it for a later tick while the unit's queue cannot take it. */
+    void ServeAudition();
+    /** Forgets the pending audition. */
+    void DropAudition();
+    /** Fills the metadata panel from the one selected model of the list holding the
+        focus (the browser or the device list); only when that selection changed. */
+    void RefreshNamPanel();
 
     // Pane controls.
     void LayoutPanes();
@@ -295,6 +308,27 @@ public:
     int32_t m_auditionEntry = 0;
     bool m_auditionPrepared = false;
     juce::MemoryBlock m_auditionData;
+
+    enum NamPanelSource
+    {
+        namSourceDeviceList = 0,
+        namSourceBrowser = 1
+    };
+    /** What the NAM panel shows: the list it came from, the one selected model's id
+        (a slot or a browser entry), name, data and metadata. */
+    struct NAM_PANEL_SELECTION
+    {
+        int32_t source = namSourceDeviceList;
+        bool present = false;
+        int32_t id = -1;
+        juce::String name;
+        juce::MemoryBlock data;
+        bool hasMetadata = false;
+        ORN_NAM::NAM_METADATA metadata {};
+    };
+    NAM_PANEL_SELECTION m_namShown;
+    bool m_namShownValid = false;
+    int32_t m_namSource = namSourceDeviceList;
 
     // Rectangles the window paints.
     RECT_SHAPE m_searchPill, m_saveSlot, m_cancelSlot;

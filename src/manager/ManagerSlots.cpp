@@ -4,6 +4,7 @@
 #include "media/IrSysex.h"
 
 #include <algorithm>
+#include <cstring>
 
 void CopyData (juce::MemoryBlock& to, const juce::MemoryBlock& from)
 {
@@ -242,6 +243,13 @@ bool PutSlotData (MANAGER_SLOT_LIST& list, int slot, const juce::MemoryBlock& da
     CopyData (target->data, data);
     target->flags = (target->flags & ~(uint32_t) (SLOT_CLEAR | SLOT_CHANGED)) | SLOT_CHANGED;
     return true;
+}
+
+juce::String NamRecordText (const ORN_NAM::NAM_METADATA& meta, int index)
+{
+    const char* text = meta.texts[index];
+    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + strnlen (text, sizeof (meta.texts[index]))))
+        .trim();
 }
 
 juce::String SelectionStatusText (int selectedCount)

@@ -159,6 +159,20 @@ std::vector<int32_t> SortSlotsByName (MANAGER_MODE_STATE& state);
     flags exactly 2. False for empty data or a slot that does not exist. */
 bool PutSlotData (MANAGER_SLOT_LIST& list, int slot, const juce::MemoryBlock& data, const juce::String& name);
 
+/** The texts of a NAM model record, in record order. */
+enum NAM_RECORD_TEXT : int
+{
+    namTextName = 0,
+    namTextModeledBy,
+    namTextGearMake,
+    namTextGearModel,
+    namTextGearType,
+    namTextToneType,
+    namTextTrainer
+};
+/** One text of a NAM model record (UTF-8, trimmed). */
+juce::String NamRecordText (const ORN_NAM::NAM_METADATA& meta, int index);
+
 /** "Nothing selected", "1 item selected", "%d items selected". */
 juce::String SelectionStatusText (int selectedCount);
 

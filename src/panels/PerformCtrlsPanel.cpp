@@ -559,6 +559,14 @@ void PerformCtrlsPanel::Refresh()
     ProcessReplies();
 }
 
+void PerformCtrlsPanel::PumpReplies()
+{
+    for (auto& cell : m_cells)
+        if (cell != nullptr)
+            cell->ProcessReplies();
+    ProcessReplies();
+}
+
 //==============================================================================
 PerformCtrl* PerformCtrlsPanel::CellContaining (juce::Component* component) const
 {

@@ -49,6 +49,10 @@ public:
     PerformCtrl* FindFocusedCtrl() const;
     /** The per-tick refresh while connected. */
     void Refresh();
+    /** What the tick runs instead while the unit is away: the cells' reply
+        pumps, then the panel's own, so late replies and time-outs are still
+        handed out. */
+    void PumpReplies();
     /** What the show command does once the gate has passed: every cell is
         forgotten so the next refresh reads both groups again. */
     void PrepareToShow();

@@ -1,4 +1,6 @@
 #include "app/ShellTestSupport.h"
+#include "link/DeviceMessage.h"
+#include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +155,7 @@ TEST (DeviceTick, PopupPanelStepsFollowTheScheduleWithTheSongsWindowLast)
     for (const auto& step : s.window->m_panelSteps)
         names.push_back (step.name);
     const std::vector<juce::String> order { "tuner", "modifier", "sequencer", "quickBuild", "ampInfo", "pbSwitchEditor",
-                                            "performance", "sceneManager", "leveling", "meters", "bundleImport", "songs" };
+                                            "performance", "sceneManager", "leveling", "meters", "manager", "bundleImport", "songs" };
     auto at = [&] (const juce::String& name) { return std::find (names.begin(), names.end(), name) - names.begin(); };
     for (size_t i = 0; i < order.size(); ++i)
     {
@@ -163,4 +165,26 @@ TEST (DeviceTick, PopupPanelStepsFollowTheScheduleWithTheSongsWindowLast)
     }
     EXPECT_EQ (names.back(), "songs");
     EXPECT_EQ (std::count (names.begin(), names.end(), juce::String ("popupPanels")), 0);
+}
+
+TEST (DeviceTick, DisconnectedThePerformanceControlsAndTheManagerStillHandOutWhatEnded)
+{
+    // A request that ended (here: timed out) leaves its owner's list at the
+    // next tick even while the unit is away, and nothing refreshes.
+    ShellFixture s;
+    ASSERT_NE (s.content->m_performCtrls, nullptr);
+    ASSERT_NE (s.content->m_manager, nullptr);
+    std::vector<Z7ComponentComm*> owners { s.content->m_performCtrls.get(), s.content->m_manager.get() };
+    for (auto* owner : owners)
+    {
+        auto* request = owner->RequestParamValue (1, 3);
+        ASSERT_NE (request, nullptr);
+        ASSERT_TRUE (s.f.transport.TryRemoveMessage (request));
+        request->SetState (MESSAGE_TIMED_OUT);
+    }
+    ASSERT_FALSE (s.window->m_connected);
+    s.window->ProcessDeviceTick();
+    for (auto* owner : owners)
+        EXPECT_TRUE (owner->outstandingRequests.isEmpty());
+    EXPECT_EQ (s.f.transport.GetOutstandingRequestCount(), 0);
 }

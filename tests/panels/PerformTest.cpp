@@ -181,6 +181,34 @@ TEST (Perform, ReadingTheSlotBuildsTheControlAndRebuildsOnAKindChange)
     EXPECT_EQ (cell.m_topLabel->getText(), "");
 }
 
+TEST (Perform, ThePumpAloneHandsOutTheCellsRepliesAndPollsNothing)
+{
+    // What the tick runs while the unit is away: the replies still reach the
+    // cells (a per-preset and a global one); only what their hooks ask for
+    // goes out, never the refresh's value polls.
+    PerformFixture f;
+    auto& local = *f.panel->Cell (0, false);
+    auto& global = *f.panel->Cell (3, true);
+    f.SetSlot (false, 0, 1, kAmp, 1, "Amp 1", "Gain");
+    f.SetSlot (true, 3, 1, kDelay, 2, "Delay 1", "Mix");
+    local.RequestValue();
+    global.RequestValue();
+    ASSERT_TRUE (f.Settle());
+    f.ClearLog();
+
+    for (int round = 0; round < 3; ++round)
+    {
+        f.panel->PumpReplies();
+        ASSERT_TRUE (f.Settle());
+    }
+    EXPECT_TRUE (local.outstandingRequests.isEmpty());
+    EXPECT_TRUE (global.outstandingRequests.isEmpty());
+    EXPECT_EQ (local.m_topLabel->getText(), "Amp 1");
+    EXPECT_EQ (global.m_bottomLabel->getText(), "Mix");
+    for (auto& q : f.AllRequests())
+        EXPECT_NE (q.subFunction, (uint32_t) GENERIC_GET_VALUE_WITH_TEXT) << q.effect << ":" << q.parameter;
+}
+
 TEST (Perform, BackspaceClearsTheSlotAndTheCell)
 {
     PerformFixture f;

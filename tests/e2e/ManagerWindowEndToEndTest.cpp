@@ -1,0 +1,181 @@
+// The manager window in the running application against the simulated unit
+// on a pseudo-terminal, the heartbeat serving it: a browsed cab and preset
+// and a cab slot of the unit are auditioned in the unit's temporary places,
+// and Reset Amp Blocks runs the job the unit's firmware calls for.
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
+#include "device/CabBanks.h"
+#include "link/GenericRequest.h"
+#include "manager/KorManageDialog.h"
+#include "manager/Z7BrowserList.h"
+#include "sim/DumpBuilders.h"
+#include "sim/SimulatedUnit.h"
+#include "support/FamilyPresets.h"
+#include "support/MessageLoop.h"
+#include "widgets/OrnScrollableListCtrl.h"
+#include "ApplicationFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int kUnitModel = 17;
+
+/** The name a cab's words carry in their header, as the unit keeps it. */
+juce::String CabName (const std::vector<uint32_t>& words)
+{
+    std::string name;
+    for (size_t i = 0; i < 31 && i / 4 < words.size(); ++i)
+        name += (char) ((words[i / 4] >> (8 * (i % 4))) & 0xFF);
+    return juce::String (name).trim();
+}
+
+class ManagerWindowEndToEnd : public tk7test::ApplicationEndToEnd
+{
+protected:
+    /** Starts the editor on a unit of that firmware and opens the manager in a mode. */
+    KorManageDialog& Open (int32_t mode, uint8_t firmware = 12)
+    {
+        unit.WithState ([firmware] (tk7sim::UnitState& s) {
+            s.firmwareMajor = firmware;
+            s.logGeneric = true;
+            tk7sim::SeedCabResolutions (s);
+        });
+        EXPECT_TRUE (Start());
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+        auto& manager = *Window().m_content->m_manager;
+        // The window opens once the unit's names are in, as its refresh asks for them.
+        if (mode == ManagerModeUserCabs)
+            Window().m_commandTarget->manageDialogRequest (mode);
+        else
+        {
+            Window().m_commandTarget->manageDialogRequest (0);
+            auto& names = Dm().opRefreshPresetNames;
+            EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! names.active && names.result == OPERATION_DONE; }, 60000));
+            manager.SetMode (Window().m_commandTarget, mode);
+        }
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+            [&] { return manager.isVisible() && manager.GetMode() == mode && manager.GetModeState().slotStates.GetSize() > 0 && manager.m_controlsEnabled; },
+            60000));
+        dialogs.alerts.clear(); // the first opening's notice
+        return manager;
+    }
+
+    /** Lists an entry in the browser, selects it and activates it, as a double click does. */
+    static void Audition (KorManageDialog& manager, int32_t kind, const juce::String& name, const juce::MemoryBlock& data)
+    {
+        auto& browser = *manager.GetBrowser();
+        auto* entry = browser.GetEntries (manager.GetMode()).add (new BROWSER_DATA());
+        entry->kind = kind;
+        entry->name = name;
+        CopyData (entry->data, data);
+        entry->sequenceId = 1000 + browser.GetEntries (manager.GetMode()).size();
+        browser.RebuildList (0);
+        ASSERT_TRUE (browser.GetList()->SelectItemById (entry->sequenceId, false));
+        manager.browserEntryActivated();
+    }
+
+    void SelectSlot (KorManageDialog& manager, int slot)
+    {
+        auto& list = *manager.GetDeviceList();
+        for (int i = 0; i < list.GetCellCount(); ++i)
+            list.SetItemSelected (i, i == slot, false, false);
+    }
+
+    std::vector<uint32_t> CabWords (int32_t bank, int32_t slot)
+    {
+        return unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[CabIdOf (bank, slot)]; });
+    }
+
+    bool JobCollected (KorManageDialog& manager)
+    {
+        return tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() == nullptr && ! manager.isTimerRunning(); },
+                                             120000);
+    }
+
+    /** Reset Amp Blocks on preset 5: the sub-functions the unit saw. */
+    std::vector<uint32_t> ResetAmpBlocks (uint8_t firmware)
+    {
+        auto& manager = Open (ManagerModePresets, firmware);
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            s.storedPresets.erase (5);
+            s.genericLog.clear();
+        });
+        SelectSlot (manager, 5);
+        manager.RunSlotCommand (Cmd::manageResetAmpBlocks);
+        EXPECT_NE (manager.GetThread(), nullptr);
+        EXPECT_TRUE (JobCollected (manager));
+        return unit.WithState ([] (tk7sim::UnitState& s) {
+            EXPECT_EQ (s.storedPresets.count (5), 1u);
+            std::vector<uint32_t> out;
+            for (auto& q : s.genericLog)
+                out.push_back (q.subFunction);
+            return out;
+        });
+    }
+
+    static bool Contains (const std::vector<uint32_t>& v, uint32_t x) { return std::find (v.begin(), v.end(), x) != v.end(); }
+};
+} // namespace
+
+TEST_F (ManagerWindowEndToEnd, BrowsedCabsAndUnitSlotsAreAuditionedInAScratchpad)
+{
+    auto& manager = Open (ManagerModeUserCabs);
+    const auto greenBack = CabWords (CabBankUser, 0);
+    ASSERT_FALSE (greenBack.empty());
+
+    // A browsed cab, converted and sent to the chosen scratchpad.
+    manager.SetScratchpadIndex (2);
+    juce::MemoryBlock stream;
+    auto words = tk7sim::SyntheticCab (CabIdOf (CabBankUser, 9));
+    tk7sim::SetCabHeaderName (words, "Room Tone");
+    sim::BuildCabDumpStream (stream, CabIdOf (CabBankUser, 9), juce::MemoryBlock (words.data(), words.size() * 4), kUnitModel);
+    Audition (manager, BrowserKindCab, "Room Tone", stream);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! manager.m_auditionRequested; }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! CabWords (CabBankScratchpad, 2).empty(); }, 30000));
+    EXPECT_EQ (CabName (CabWords (CabBankScratchpad, 2)), "Room Tone");
+    EXPECT_EQ (CabWords (CabBankScratchpad, 2).size(), words.size());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opImportUserCab.active; }, 10000));
+
+    // The unit's own user cab 0 through the slot menu: read, then sent to scratchpad 6.
+    manager.SetScratchpadIndex (5);
+    SelectSlot (manager, 0);
+    manager.RunSlotCommand (Cmd::manageAuditionToScratchpad);
+    ASSERT_TRUE (JobCollected (manager));
+    tk7test::RunMessageLoopUntil ([&] { return CabWords (CabBankScratchpad, 5) == greenBack; }, 5000);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return CabWords (CabBankScratchpad, 5) == greenBack; }, 30000));
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (ManagerWindowEndToEnd, ABrowsedPresetIsAuditionedInTheEditBuffer)
+{
+    auto& manager = Open (ManagerModePresets);
+    const auto dump = tk7test::DumpOf (tk7sim::EncodeSimPreset (tk7test::FamilyPreset (kUnitModel, "Browsed Lead", 327)),
+                                       kUnitModel, 0, 9);
+    Audition (manager, BrowserKindPreset, "Browsed Lead", dump);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return unit.WithState ([] (tk7sim::UnitState& s) { return s.editBufferName; }) == "Browsed Lead"; }, 30000));
+    // Nothing was stored: preset 9 keeps its name.
+    EXPECT_NE (unit.WithState ([] (tk7sim::UnitState& s) { return s.presetNames[9]; }), "Browsed Lead");
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (ManagerWindowEndToEnd, ResetAmpBlocksOnFirmware9ResetsAndRestoresTheChannels)
+{
+    const auto seen = ResetAmpBlocks (9);
+    EXPECT_TRUE (Contains (seen, GENERIC_EFFECT_RESET));
+    EXPECT_FALSE (Contains (seen, GENERIC_SOFT_RESET_CHANNEL));
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (ManagerWindowEndToEnd, ResetAmpBlocksOnFirmware12SoftResetsTheChannels)
+{
+    const auto seen = ResetAmpBlocks (12);
+    EXPECT_TRUE (Contains (seen, GENERIC_SOFT_RESET_CHANNEL));
+    EXPECT_FALSE (Contains (seen, GENERIC_EFFECT_RESET));
+    EXPECT_FALSE (unit.WithState ([] (tk7sim::UnitState& s) { return s.softResets; }).empty());
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
