@@ -46,8 +46,8 @@ struct FakeShell : CommandShell
     bool HideAllDialogs (bool, bool) override
     {
         ++hides;
-        dialogOpen = false;
-        return true;
+        dialogOpen = refusesToClose;
+        return ! refusesToClose;
     }
     void PostCommandMessage (int id) override { posted.push_back (id); }
     juce::UndoManager* GetActiveUndoClient() override { return undo; }
@@ -72,6 +72,7 @@ struct FakeShell : CommandShell
     FakeEditor editor;
     bool withEditor = true;
     bool dialogOpen = false, performVisible = false, managerVisible = false;
+    bool refusesToClose = false; // an open dialog that its listeners keep open
     juce::UndoManager* undo = nullptr;
     std::vector<int> posted;
     int hides = 0, pauseToggles = 0;
