@@ -1053,7 +1053,8 @@ void MainContentComponent::ToggleSceneManager()
     // The editor gives the lower part of the window to the panel.
     if (const auto shown = m_effectEditor->m_effectId; shown == 1 || shown == 2 || shown == 201)
         m_effectEditor->ShowBlock (0, false);
-    m_sceneManager->OpenFromCommand (m_gridUnit.get());
+    if (m_sceneManager->OpenFromCommand (m_gridUnit.get()))
+        ShowDockedPanel (*m_sceneManager);
 }
 
 void MainContentComponent::ToggleSwitchLayoutEditor()
@@ -1084,7 +1085,8 @@ void MainContentComponent::TogglePerformControls()
         return;
     }
     ClearStage (dialogsAndDockedPanels);
-    m_performCtrls->OpenFromCommand();
+    if (m_performCtrls->OpenFromCommand())
+        ShowDockedPanel (*m_performCtrls);
 }
 
 juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const
@@ -1136,6 +1138,14 @@ void MainContentComponent::HideDockedPanel (juce::Component& panel)
     FocusOffHide (panel);
 }
 
+void MainContentComponent::ShowDockedPanel (juce::Component& panel)
+{
+    panel.setVisible (true);
+    panel.setWantsKeyboardFocus (true);
+    if (panel.isShowing())
+        panel.grabKeyboardFocus();
+}
+
 void MainContentComponent::ToggleQuickBuild()
 {
     if (m_quickBuild == nullptr || m_gridUnit == nullptr)
@@ -1148,10 +1158,7 @@ void MainContentComponent::ToggleQuickBuild()
     }
     ClearStage (dialogsAndDockedPanels);
     m_quickBuild->FillBlocks();
-    m_quickBuild->setVisible (true);
-    m_quickBuild->setWantsKeyboardFocus (true);
-    if (m_quickBuild->isShowing())
-        m_quickBuild->grabKeyboardFocus();
+    ShowDockedPanel (*m_quickBuild);
 }
 
 void MainContentComponent::ToggleLeveling()

@@ -101,6 +101,8 @@ public:
     void ToggleLeveling();
     /** Hides a docked panel: no keyboard focus, invisible. */
     static void HideDockedPanel (juce::Component& panel);
+    /** Shows a docked panel: visible, wanting and given the keyboard focus. */
+    static void ShowDockedPanel (juce::Component& panel);
     // ---- the pop-up panels: tuner, scene manager, performance controls, sequencer
     /** Clears the stage (dialogs) and opens the tuner. */
     void ShowTuner();

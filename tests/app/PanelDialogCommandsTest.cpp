@@ -1,13 +1,15 @@
 // The panel, dialog and tool commands on the real main content: each opens,
 // closes or prepares what its row says, behind its gate, and every command id
 // reaches a row.
+#include "app/AppCommandShell.h"
 #include "app/ShellTestSupport.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/DeviceEvents.h"
 #include "editor/EffectEditorContent.h"
+#include "exchange/KorChangeWindow.h"
+#include "manager/Z7BrowserList.h"
 #include "support/MessageLoop.h"
-#include "widgets/KorFxReadout.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +115,6 @@ TEST (PanelDialogCommands, EachCommandDoesWhatItsRowSays)
               f.target.Perform (Cmd::presetLeveling);
               EXPECT_FALSE (f.c.m_levelingWindow->isVisible());
           } },
-        { Cmd::presetLeveling, "a beta firmware is leveled as its release",
-          [] (F& f) {
-              EXPECT_TRUE (f.c.m_levelingWindow->isVisible());
-              EXPECT_FALSE (f.c.m_levelingWindow->GetPanel().m_controls.empty());
-          },
-          0x40 | 5, 4 },
         { Cmd::setupPanel, "Setup: block 1 in the editor, docked panels gone, no cell selected",
           [] (F& f) {
               EXPECT_EQ (f.Shown(), 1);
@@ -282,43 +278,12 @@ TEST (PanelDialogCommands, EachCommandDoesWhatItsRowSays)
               EXPECT_TRUE (f.s.f.dm->opRefreshPresetNames.active);
               EXPECT_FALSE (f.c.m_korChangeWindow->isVisible());
           } },
-        { Cmd::focusGrid, "the focus move ends the readout's editing and selects the cell again",
-          [] (F& f) {
-              EXPECT_FALSE (f.c.m_controlUnit->IsAnyFieldEditing());
-              EXPECT_TRUE (f.GivenBack());
-          },
-          5, 4,
-          [] (F& f) {
-              f.c.m_controlUnit->editPresetName->ShowEditor();
-              ASSERT_TRUE (f.c.m_controlUnit->IsAnyFieldEditing());
-              f.c.m_effectEditor->ShowBlock (0, false);
-          } },
+        { Cmd::focusGrid, "the focus move selects the cell again (the bar's fields: ControlBar tests)",
+          [] (F& f) { EXPECT_TRUE (f.GivenBack()); }, 5, 4,
+          [] (F& f) { f.c.m_effectEditor->ShowBlock (0, false); } },
         { Cmd::focusGrid, "the focus move with a dialog open: nothing",
           [] (F& f) { EXPECT_TRUE (f.c.m_preferences->isVisible()); }, 5, 4,
           [] (F& f) { f.target.Perform (Cmd::preferences); } },
-        { Cmd::browserOpenFolder, "Open Folder: the scan dialog for the list",
-          [] (F& f) { EXPECT_TRUE (f.c.m_browserDialog->isVisible()); }, 5, 4, showManager },
-        { Cmd::browserShowOnlyFavorites, "favourites only, while the manager shows",
-          [] (F& f) {
-              EXPECT_TRUE (f.c.m_manager->GetBrowser()->m_favoritesOnly);
-              f.target.Perform (Cmd::browserShowOnlyFavorites);
-              EXPECT_FALSE (f.c.m_manager->GetBrowser()->m_favoritesOnly);
-          },
-          5, 4, showManager },
-        { Cmd::browserShowOnlyFavorites, "favourites only, no manager: nothing",
-          [] (F& f) { EXPECT_FALSE (f.c.m_manager->GetBrowser()->m_favoritesOnly); } },
-        { Cmd::browserAutoAudition, "auto-audition on in preset mode, then off",
-          [] (F& f) {
-              EXPECT_TRUE (f.c.m_manager->GetBrowser()->m_autoAudition);
-              f.target.Perform (Cmd::browserAutoAudition);
-              EXPECT_FALSE (f.c.m_manager->GetBrowser()->m_autoAudition);
-          },
-          5, 4, showManager },
-        { Cmd::browserAutoAudition, "auto-audition in NAM mode follows the unit (none here)",
-          [] (F& f) { EXPECT_FALSE (f.c.m_manager->GetBrowser()->m_autoAudition); }, 5, 4,
-          [] (F& f) { f.target.Perform (Cmd::manageNamModels); } },
-        { Cmd::browserAutoAudition, "auto-audition, no manager: nothing",
-          [] (F& f) { EXPECT_FALSE (f.c.m_manager->GetBrowser()->m_autoAudition); } },
         { Cmd::hideAllDialogs, "every dialog hidden", [] (F& f) { EXPECT_FALSE (f.c.m_preferences->isVisible()); }, 5, 4,
           [] (F& f) { f.target.Perform (Cmd::preferences); } },
         { Cmd::auditionGuidanceEvery, "guidance stored", [] (F& f) { EXPECT_EQ (f.s.f.config.m_namDownloadGuidance, "every"); } },

@@ -291,3 +291,43 @@ TEST (CommandDispatch, AManagerThatRefusesToCloseKeepsItsMode)
         EXPECT_EQ (f.shell.openedModes.size(), 1u) << id;
     }
 }
+
+TEST (CommandDispatch, BrowserCommandsActOnlyWhileTheManagerShows)
+{
+    CommandFixture f;
+    auto& browser = f.shell.browser;
+    // Hidden: the view filter and audition stay as they are.
+    f.target->Perform (Cmd::browserShowOnlyFavorites);
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_FALSE (browser.favoritesOnly);
+    EXPECT_EQ (browser.rebuilds, 0);
+    EXPECT_FALSE (browser.autoAudition);
+
+    f.shell.managerVisible = true;
+    f.target->Perform (Cmd::browserShowOnlyFavorites);
+    EXPECT_TRUE (browser.favoritesOnly);
+    f.target->Perform (Cmd::browserShowOnlyFavorites);
+    EXPECT_FALSE (browser.favoritesOnly);
+    EXPECT_EQ (browser.rebuilds, 2);
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_TRUE (browser.autoAudition);
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_FALSE (browser.autoAudition);
+    // A mode that cannot audition (NAM on this unit) stays off.
+    browser.allowsAudition = false;
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_FALSE (browser.autoAudition);
+
+    // Open Folder scans recursively as the setting says.
+    f.g.devices.config.m_browserRecurseDirectories = false;
+    f.target->Perform (Cmd::browserOpenFolder);
+    f.g.devices.config.m_browserRecurseDirectories = true;
+    f.target->Perform (Cmd::browserOpenFolder);
+    EXPECT_EQ (browser.scans, (std::vector<bool> { false, true }));
+
+    // Without a manager nothing is claimed to be missing.
+    f.shell.withBrowser = false;
+    for (int id : { Cmd::browserOpenFolder, Cmd::browserShowOnlyFavorites, Cmd::browserAutoAudition })
+        EXPECT_TRUE (f.target->Perform (id));
+    EXPECT_TRUE (f.target->m_unhandled.isEmpty());
+}
