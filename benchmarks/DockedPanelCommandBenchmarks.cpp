@@ -3,6 +3,7 @@
 // panel's own show and hide operations directly. Target: at most 1.2 times
 // the direct cost, and the median within one 33 ms tick. Needs a display.
 #include "app/MainAppWindow.h"
+#include "app/AppCommandShell.h"
 #include "app/MainContentComponent.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"

@@ -513,14 +513,7 @@ PanelCommands* PanelCommandsOf (OstraCommandTarget& target)
     return shell != nullptr ? shell->m_content.m_panelCommands.get() : nullptr;
 }
 
-MainContentComponent* ContentOf (OstraCommandTarget& target)
-{
-    auto* shell = dynamic_cast<AppCommandShell*> (target.GetShell());
-    return shell != nullptr ? &shell->m_content : nullptr;
-}
-
 #define PANEL_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* p = PanelCommandsOf (t)) p->call; }
-#define CONTENT_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* c = ContentOf (t)) c->call; }
 
 /** The dispatch rows of the commands these panels and lists carry, added to
     the command target's once per process. */
@@ -552,7 +545,6 @@ void RegisterPanelCommandRows()
     rows.add ({ Cmd::auditionToScratchpad5, Cmd::auditionToScratchpad16, browserCommand });
 }
 #undef PANEL_COMMAND
-#undef CONTENT_COMMAND
 } // namespace
 
 MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow (owner)

@@ -11,6 +11,7 @@
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "exchange/KorChangeWindow.h"
+#include "link/MidiProcessing.h"
 #include "manager/KorManageDialog.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
