@@ -129,7 +129,7 @@ static void BM_DockedPanelByCommand (benchmark::State& state)
     }
     state.SetLabel (kNames[state.range (0)]);
 }
-BENCHMARK (BM_DockedPanelByCommand)->DenseRange (0, 3)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_DockedPanelByCommand)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
 
 static void BM_DockedPanelDirect (benchmark::State& state)
 {
@@ -143,4 +143,4 @@ static void BM_DockedPanelDirect (benchmark::State& state)
         OpenAndCloseDirectly (*bench.content, (int) state.range (0));
     state.SetLabel (kNames[state.range (0)]);
 }
-BENCHMARK (BM_DockedPanelDirect)->DenseRange (0, 3)->Unit (benchmark::kMillisecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_DockedPanelDirect)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
