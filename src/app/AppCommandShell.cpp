@@ -10,6 +10,7 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
+#include "manager/Z7BrowserList.h"
 
 AppCommandShell::AppCommandShell (MainAppWindow* window, MainContentComponent& content)
     : m_window (window), m_content (content)
@@ -84,7 +85,7 @@ void AppCommandShell::PostCommandMessage (int commandId)
     m_content.postCommandMessage (commandId);
 }
 
-void AppCommandShell::ShowDevicePicker()
+void AppCommandShell::ShowDevicePicker (const juce::String& inputName, const juce::String& outputName)
 {
     auto& picker = m_content.m_deviceEnumerator;
     if (picker == nullptr)
@@ -92,12 +93,64 @@ void AppCommandShell::ShowDevicePicker()
     m_content.HideAllDialogs (true, false);
     if (m_window != nullptr)
         m_window->m_deviceSearchHold = true;
-    auto* configuration = m_content.m_configuration;
     auto* transport = m_window != nullptr ? m_window->m_transport : nullptr;
-    const auto inFilter = configuration != nullptr ? configuration->m_defaultMidiIn : juce::String ("TK7");
-    const auto outFilter = configuration != nullptr ? configuration->m_defaultMidiOut : juce::String ("TK7");
     picker->m_transport = transport;
-    picker->Open (inFilter, outFilter, transport);
+    picker->Open (inputName, outputName, transport);
+}
+
+void AppCommandShell::HidePanels (bool alsoPerformControls)
+{
+    m_content.HidePanels (alsoPerformControls);
+}
+
+void AppCommandShell::ToggleQuickBuild()
+{
+    m_content.ToggleQuickBuild();
+}
+
+void AppCommandShell::ToggleLeveling()
+{
+    m_content.ToggleLeveling();
+}
+
+CommandBrowserAccess* AppCommandShell::GetBrowser()
+{
+    return m_content.m_manager != nullptr && m_content.m_manager->GetBrowser() != nullptr ? &m_browserAccess : nullptr;
+}
+
+void BrowserCommandAccess::StartFolderScan (bool recursive)
+{
+    auto* browser = m_content.m_manager != nullptr ? m_content.m_manager->GetBrowser() : nullptr;
+    if (browser == nullptr || browser->m_scanDialog == nullptr)
+        return;
+    browser->m_scanDialog->StartScan (browser->m_device, browser->m_modelId, browser->m_mode, {}, recursive, false);
+}
+
+bool BrowserCommandAccess::IsFavoritesOnly() const
+{
+    auto* browser = m_content.m_manager != nullptr ? m_content.m_manager->GetBrowser() : nullptr;
+    return browser != nullptr && browser->m_favoritesOnly;
+}
+
+void BrowserCommandAccess::SetFavoritesOnly (bool on)
+{
+    if (auto* browser = m_content.m_manager != nullptr ? m_content.m_manager->GetBrowser() : nullptr)
+    {
+        browser->m_favoritesOnly = on;
+        browser->RebuildList (BrowserListComponent::sortNone);
+    }
+}
+
+bool BrowserCommandAccess::IsAutoAudition() const
+{
+    auto* browser = m_content.m_manager != nullptr ? m_content.m_manager->GetBrowser() : nullptr;
+    return browser != nullptr && browser->m_autoAudition;
+}
+
+void BrowserCommandAccess::SetAutoAudition (bool on)
+{
+    if (m_content.m_manager != nullptr)
+        m_content.m_manager->SetAutoAudition (on);
 }
 
 void AppCommandShell::ShowExchange()
@@ -121,8 +174,7 @@ void AppCommandShell::ShowSetsSongs()
     auto* songs = m_content.m_songSetList.get();
     if (songs == nullptr)
         return;
-    if (IsAnyDialogVisible())
-        m_content.HideAllDialogs (true, true);
+    m_content.ClearStage (MainContentComponent::dialogsOnly);
     auto* dm = m_content.m_deviceManager;
     bool complete = false;
     if (dm != nullptr)
@@ -139,8 +191,7 @@ void AppCommandShell::ShowPreferences()
     auto* dialog = m_content.m_preferences.get();
     if (dialog == nullptr)
         return;
-    if (IsAnyDialogVisible())
-        m_content.HideAllDialogs (true, true);
+    m_content.ClearStage (MainContentComponent::dialogsOnly);
     // Built on the first opening, and again while building gave no category.
     if (dialog->GetCategoryCount() == 0)
     {
@@ -225,6 +276,7 @@ void EditorCommandAccess::AddPerformControl (int slot, bool global, int effectId
 {
     EDITOR_CALL (AddPerformControl (slot, global, effectId, paramId))
 }
+void EditorCommandAccess::ShowBlock (uint16_t effectId) { EDITOR_CALL (ShowBlock (effectId, true)) }
 #undef EDITOR_CALL
 
 CommandEditorAccess* AppCommandShell::GetEffectEditor()

@@ -20,6 +20,22 @@ public:
     void DeleteLibraryEntry() override;
     void ShowLibraryFolder() override;
     void AddPerformControl (int slot, bool global, int effectId, int paramId) override;
+    void ShowBlock (uint16_t effectId) override;
+
+private:
+    MainContentComponent& m_content;
+};
+
+/** The manager's browser pane as its commands drive it. */
+class BrowserCommandAccess final : public CommandBrowserAccess
+{
+public:
+    explicit BrowserCommandAccess (MainContentComponent& content) : m_content (content) {}
+    void StartFolderScan (bool recursive) override;
+    bool IsFavoritesOnly() const override;
+    void SetFavoritesOnly (bool on) override;
+    bool IsAutoAudition() const override;
+    void SetAutoAudition (bool on) override;
 
 private:
     MainContentComponent& m_content;
@@ -44,7 +60,11 @@ public:
     bool HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker) override;
     void PostCommandMessage (int commandId) override;
 
-    void ShowDevicePicker() override;
+    void ShowDevicePicker (const juce::String& inputName, const juce::String& outputName) override;
+    void HidePanels (bool alsoPerformControls) override;
+    void ToggleQuickBuild() override;
+    void ToggleLeveling() override;
+    CommandBrowserAccess* GetBrowser() override;
     void ShowPreferences() override;
     void ShowExchange() override;
     void ShowSetsSongs() override;
@@ -84,4 +104,5 @@ public:
     MainAppWindow* m_window;
     MainContentComponent& m_content;
     EditorCommandAccess m_editorAccess { m_content };
+    BrowserCommandAccess m_browserAccess { m_content };
 };

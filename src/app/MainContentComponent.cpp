@@ -513,14 +513,7 @@ PanelCommands* PanelCommandsOf (OstraCommandTarget& target)
     return shell != nullptr ? shell->m_content.m_panelCommands.get() : nullptr;
 }
 
-MainContentComponent* ContentOf (OstraCommandTarget& target)
-{
-    auto* shell = dynamic_cast<AppCommandShell*> (target.GetShell());
-    return shell != nullptr ? &shell->m_content : nullptr;
-}
-
 #define PANEL_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* p = PanelCommandsOf (t)) p->call; }
-#define CONTENT_COMMAND(call) [] (OstraCommandTarget& t, int, uint32_t) { if (auto* c = ContentOf (t)) c->call; }
 
 /** The dispatch rows of the commands these panels and lists carry, added to
     the command target's once per process. */
@@ -540,8 +533,6 @@ void RegisterPanelCommandRows()
     rows.add ({ Cmd::presetTranslationLog, Cmd::presetTranslationLog, PANEL_COMMAND (ShowPresetTranslationLog()) });
     rows.add ({ Cmd::exportNamModelList, Cmd::exportNamModelList, PANEL_COMMAND (ExportNamModelList()) });
     rows.add ({ Cmd::updateAllPresets, Cmd::updateAllPresets, PANEL_COMMAND (ShowUpdateAllPresetsPopup()) });
-    rows.add ({ Cmd::quickBuild, Cmd::quickBuild, CONTENT_COMMAND (ToggleQuickBuild()) });
-    rows.add ({ Cmd::presetLeveling, Cmd::presetLeveling, CONTENT_COMMAND (ToggleLeveling()) });
     // The manager's browser pane carries its menu's commands (the folder, favourites-view and
     // auto-audition rows have their own handlers).
     constexpr auto browserCommand = [] (OstraCommandTarget& t, int command, uint32_t) {
@@ -554,7 +545,6 @@ void RegisterPanelCommandRows()
     rows.add ({ Cmd::auditionToScratchpad5, Cmd::auditionToScratchpad16, browserCommand });
 }
 #undef PANEL_COMMAND
-#undef CONTENT_COMMAND
 } // namespace
 
 MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow (owner)
@@ -1012,11 +1002,31 @@ void MainContentComponent::CreatePopupPanels()
         };
 }
 
+bool MainContentComponent::ClearStage (StageClearing what)
+{
+    const bool closed = HideAllDialogs (true, true);
+    if (what == dialogsOnly)
+        return closed;
+    HidePanels (true);
+    // The cell the editor showed, for the panel's closing to give back.
+    m_cellBeforeDockedPanel = {};
+    if (m_gridUnit != nullptr)
+        m_gridUnit->GetSelectedCell (m_cellBeforeDockedPanel);
+    return closed;
+}
+
+void MainContentComponent::GiveEditorBack()
+{
+    if (m_gridUnit != nullptr)
+        m_gridUnit->GiveEditorBack (m_cellBeforeDockedPanel.row, m_cellBeforeDockedPanel.column);
+    m_cellBeforeDockedPanel = {};
+}
+
 void MainContentComponent::ShowTuner()
 {
     if (m_tuner == nullptr)
         return;
-    HideAllDialogs (false, false);
+    ClearStage (dialogsOnly);
     m_tuner->Open();
 }
 
@@ -1026,16 +1036,17 @@ void MainContentComponent::ToggleSceneManager()
         return;
     if (m_sceneManager->isVisible())
     {
-        m_sceneManager->setVisible (false);
+        HideDockedPanel (*m_sceneManager);
         m_sceneManager->CancelRequests();
+        GiveEditorBack();
         return;
     }
-    HideAllDialogs (false, false);
-    HidePanels (true);
+    ClearStage (dialogsAndDockedPanels);
     // The editor gives the lower part of the window to the panel.
     if (const auto shown = m_effectEditor->m_effectId; shown == 1 || shown == 2 || shown == 201)
         m_effectEditor->ShowBlock (0, false);
-    m_sceneManager->OpenFromCommand (m_gridUnit.get());
+    if (m_sceneManager->OpenFromCommand (m_gridUnit.get()))
+        ShowDockedPanel (*m_sceneManager);
 }
 
 void MainContentComponent::ToggleSwitchLayoutEditor()
@@ -1045,18 +1056,12 @@ void MainContentComponent::ToggleSwitchLayoutEditor()
     if (m_pbSwitchEditor->isVisible())
     {
         m_pbSwitchEditor->CloseEditor();
-        if (m_gridUnit != nullptr && m_cellBeforeSwitchEditor.row >= 0)
-            m_gridUnit->SelectCell (m_cellBeforeSwitchEditor.row, m_cellBeforeSwitchEditor.column, false);
+        GiveEditorBack();
         return;
     }
-    HideAllDialogs (false, false);
-    HidePanels (true);
-    m_cellBeforeSwitchEditor = {};
+    ClearStage (dialogsAndDockedPanels);
     if (m_gridUnit != nullptr)
-    {
-        m_gridUnit->GetSelectedCell (m_cellBeforeSwitchEditor);
         m_gridUnit->ClearSelection();
-    }
     m_pbSwitchEditor->OpenEditor();
 }
 
@@ -1067,11 +1072,13 @@ void MainContentComponent::TogglePerformControls()
     if (m_performCtrls->isVisible())
     {
         m_performCtrls->HidePanel();
+        m_performCtrls->setWantsKeyboardFocus (false);
+        GiveEditorBack();
         return;
     }
-    HideAllDialogs (false, false);
-    HidePanels (true);
-    m_performCtrls->OpenFromCommand();
+    ClearStage (dialogsAndDockedPanels);
+    if (m_performCtrls->OpenFromCommand())
+        ShowDockedPanel (*m_performCtrls);
 }
 
 juce::Array<ORNResizableComponent*> MainContentComponent::GetScalableChildren() const
@@ -1123,6 +1130,14 @@ void MainContentComponent::HideDockedPanel (juce::Component& panel)
     FocusOffHide (panel);
 }
 
+void MainContentComponent::ShowDockedPanel (juce::Component& panel)
+{
+    panel.setVisible (true);
+    panel.setWantsKeyboardFocus (true);
+    if (panel.isShowing())
+        panel.grabKeyboardFocus();
+}
+
 void MainContentComponent::ToggleQuickBuild()
 {
     if (m_quickBuild == nullptr || m_gridUnit == nullptr)
@@ -1130,22 +1145,12 @@ void MainContentComponent::ToggleQuickBuild()
     if (m_quickBuild->isVisible())
     {
         HideDockedPanel (*m_quickBuild);
-        // The editor gets its block back: the selected cell is clicked again.
-        int row = -1, column = -1;
-        const bool selected = m_gridUnit->GetSelectedCellPosition (row, column);
-        m_gridUnit->ClearSelection();
-        if (selected && row >= 0 && row < 4 && column >= 0 && column < 12)
-            if (auto* cell = m_gridUnit->GetCell (row, column))
-                cell->setToggleState (true, juce::sendNotification);
+        GiveEditorBack();
         return;
     }
-    HideAllDialogs (true, true);
-    HidePanels (true);
+    ClearStage (dialogsAndDockedPanels);
     m_quickBuild->FillBlocks();
-    m_quickBuild->setVisible (true);
-    m_quickBuild->setWantsKeyboardFocus (true);
-    if (m_quickBuild->isShowing())
-        m_quickBuild->grabKeyboardFocus();
+    ShowDockedPanel (*m_quickBuild);
 }
 
 void MainContentComponent::ToggleLeveling()

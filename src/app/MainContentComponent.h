@@ -79,6 +79,19 @@ public:
     bool HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker);
     /** Hides the docked panels. */
     void HidePanels (bool alsoPerformControls);
+    /** What clearing the stage hides before a panel shows. */
+    enum StageClearing
+    {
+        dialogsOnly,
+        dialogsAndDockedPanels
+    };
+    /** Clears the stage: hides every visible dialog (preferences and device
+        picker included) and, for a docked panel, the other docked panels,
+        remembering the grid's selected cell; HideAllDialogs' answer. */
+    bool ClearStage (StageClearing what);
+    /** Gives the editor back after a docked panel: the grid's selected cell,
+        else the one selected when the panel opened, is selected again. */
+    void GiveEditorBack();
 
     /** Command Cmd::quickBuild: hides a shown quick-build palette and gives the grid's
         selection back to the editor, or clears the stage, fills the palette
@@ -88,6 +101,8 @@ public:
     void ToggleLeveling();
     /** Hides a docked panel: no keyboard focus, invisible. */
     static void HideDockedPanel (juce::Component& panel);
+    /** Shows a docked panel: visible, wanting and given the keyboard focus. */
+    static void ShowDockedPanel (juce::Component& panel);
     // ---- the pop-up panels: tuner, scene manager, performance controls, sequencer
     /** Clears the stage (dialogs) and opens the tuner. */
     void ShowTuner();
@@ -182,7 +197,7 @@ public:
     std::unique_ptr<PbDevicesDlg> m_pbDevices;
     std::unique_ptr<PbCsMidiDlg> m_pbCsMidi;
     std::unique_ptr<PbLayoutLinksDlg> m_pbLayoutLinks;
-    GridUnitContent::SELECTED_CELL m_cellBeforeSwitchEditor; ///< selected again when the editor closes
+    GridUnitContent::SELECTED_CELL m_cellBeforeDockedPanel; ///< selected again when the docked panel closes
     /** The preset, cab and NAM manager: built hidden, shown by its mode commands. */
     std::unique_ptr<ManagerHost> m_managerHost;
     std::unique_ptr<TK7KorManageDialog> m_manager;

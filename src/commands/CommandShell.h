@@ -40,6 +40,25 @@ public:
     /** Assigns a control to performance slot 0-9 (per-preset or global); the
         ids -1 take the editor's last touched control. */
     virtual void AddPerformControl (int /*slot*/, bool /*global*/, int /*effectId*/, int /*paramId*/) {}
+    /** Shows a block (0 none), asking for its values. */
+    virtual void ShowBlock (uint16_t /*effectId*/) {}
+};
+
+/** The manager's side-panel browser as its commands drive it; none while the
+    manager has no browser. */
+class CommandBrowserAccess
+{
+public:
+    virtual ~CommandBrowserAccess() = default;
+    /** Opens the folder-scan dialog for the list's mode, no files given yet. */
+    virtual void StartFolderScan (bool recursive) = 0;
+    virtual bool IsFavoritesOnly() const = 0;
+    /** Sets the view filter and rebuilds the visible rows. */
+    virtual void SetFavoritesOnly (bool on) = 0;
+    virtual bool IsAutoAudition() const = 0;
+    /** Turns auto-audition on as far as the manager's mode allows (NAM mode:
+        only where the unit auditions models), the button following silently. */
+    virtual void SetAutoAudition (bool on) = 0;
 };
 
 class CommandShell
@@ -95,8 +114,21 @@ public:
     /** Hides the performance controls when shown, else clears the stage and opens them behind their gate. */
     virtual void TogglePerformControls() {}
 
+    // ---- the panel, dialog and tool commands ---------------------------------------
+    /** Hides the docked panels (quick build, scene manager, switch editors, and
+        with the flag the performance controls). */
+    virtual void HidePanels (bool /*alsoPerformControls*/) {}
+    /** Command 2405: hides the shown quick-build panel, else clears the stage and shows it filled. */
+    virtual void ToggleQuickBuild() {}
+    /** Command 2515: closes the leveling window, else builds its controls and shows it. */
+    virtual void ToggleLeveling() {}
+    /** The manager's browser; none without a manager. */
+    virtual CommandBrowserAccess* GetBrowser() { return nullptr; }
+
     // ---- the device picker ------------------------------------------------------
-    virtual void ShowDevicePicker() {}
+    /** Shows the picker starting from the stored port names: the transport is
+        disconnected and a scan started. */
+    virtual void ShowDevicePicker (const juce::String& /*inputName*/, const juce::String& /*outputName*/) {}
     /** Clears the stage and shows the preferences, built on their first opening
         and set from the settings and the ports. */
     virtual void ShowPreferences() {}

@@ -83,7 +83,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::bypassInAllScenes, Cmd::bypassInAllScenes, HANDLER (SetBypass (1, true)) },
     { Cmd::engageInAllScenes, Cmd::engageInAllScenes, HANDLER (SetBypass (0, true)) },
     { Cmd::tuner, Cmd::tuner, HANDLER (ShowTuner()) },
-    { Cmd::showAvailableDevices, Cmd::showAvailableDevices, SHELL (ShowDevicePicker()) },
+    { Cmd::showAvailableDevices, Cmd::showAvailableDevices, HANDLER (ShowDevicePicker()) },
     { Cmd::preferences, Cmd::preferences, HANDLER (ShowPreferences()) },
     { Cmd::korChange, Cmd::korChange, HANDLER (ShowExchange()) },
     { Cmd::pbSetsSongs, Cmd::pbSetsSongs, HANDLER (ShowSetsSongs()) },
@@ -108,10 +108,10 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::insertLibraryBlock, Cmd::insertLibraryBlock, [] (T& t, int, uint32_t argument) { t.InsertLibraryBlock ((int) argument); } },
     { Cmd::irProcessingNone, Cmd::irOutputFinepoint, SetSetting },
     { Cmd::wavImportLeft, Cmd::wavImportBoth, SetSetting },
-    { Cmd::checkForEditorUpdates, Cmd::checkForEditorUpdates, SHELL (QueueInterfaceTask (2)) },
+    { Cmd::checkForEditorUpdates, Cmd::checkForEditorUpdates, HANDLER (CheckForUpdates (0)) },
     { Cmd::about, Cmd::about, SHELL (ShowAboutBox()) },
-    { Cmd::checkForFirmwareUpdates, Cmd::checkForFirmwareUpdates, SHELL (QueueInterfaceTask (3)) },
-    { Cmd::checkForPresetUpdates, Cmd::checkForPresetUpdates, SHELL (QueueInterfaceTask (4)) },
+    { Cmd::checkForFirmwareUpdates, Cmd::checkForFirmwareUpdates, HANDLER (CheckForUpdates (1)) },
+    { Cmd::checkForPresetUpdates, Cmd::checkForPresetUpdates, HANDLER (CheckForUpdates (2)) },
     { Cmd::renameScene, Cmd::renameScene, HANDLER (RenameScene()) },
     { Cmd::editSceneNumber, Cmd::editSceneNumber, HANDLER (EditSceneNumber()) },
     { Cmd::pbRaze, Cmd::pbRaze, HANDLER (ToggleSwitchLayoutEditor()) },
@@ -138,6 +138,22 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::namCommandMessage, Cmd::ioMeters, [] (T& t, int command, uint32_t) { if (auto* s = t.GetShell()) s->PostCommandMessage (command); } },
     { Cmd::auditionGuidanceEvery, Cmd::auditionGuidanceNever, [] (T& t, int command, uint32_t) { t.SetAuditionGuidance (command); } },
     { Cmd::namCapture, Cmd::namCapture, HANDLER (HandleToolsNamCapture()) },
+    // The panel, dialog and tool commands (PanelDialogCommands.cpp).
+    { Cmd::setupPanel, Cmd::setupPanel, HANDLER (ShowPanel (1)) },
+    { Cmd::controllersPanel, Cmd::controllersPanel, HANDLER (ShowPanel (2)) },
+    { Cmd::selectEffect, Cmd::selectEffect, [] (T& t, int, uint32_t argument) { t.ShowPanel ((int) argument); } },
+    { Cmd::quickBuild, Cmd::quickBuild, HANDLER (ShowQuickBuild()) },
+    { Cmd::presetLeveling, Cmd::presetLeveling, HANDLER (ShowLeveling()) },
+    { Cmd::managePresets, Cmd::managePresets, HANDLER (ShowManagePresets()) },
+    { Cmd::manageCabs, Cmd::manageCabs, HANDLER (ShowManageCabs (false)) },
+    { Cmd::manageLongformCabs, Cmd::manageLongformCabs, HANDLER (ShowManageCabs (true)) },
+    { Cmd::manageNamModels, Cmd::manageNamModels, HANDLER (ShowManageNamModels()) },
+    { Cmd::focusGrid, Cmd::focusGrid, HANDLER (FocusGrid()) },
+    { Cmd::browserOpenFolder, Cmd::browserOpenFolder, HANDLER (OpenBrowserFolder()) },
+    { Cmd::browserShowOnlyFavorites, Cmd::browserShowOnlyFavorites, HANDLER (ToggleBrowserFavoritesOnly()) },
+    { Cmd::browserAutoAudition, Cmd::browserAutoAudition, HANDLER (ToggleBrowserAutoAudition()) },
+    { Cmd::hideAllDialogs, Cmd::hideAllDialogs, SHELL (HideAllDialogs (true, true)) },
+    // Cmd::pbPerPreset's row comes with the per-preset switch editor.
 };
 // clang-format on
 #undef SHELL
@@ -287,7 +303,6 @@ bool OstraCommandTarget::Perform (int commandId)
             return true;
         }
     m_unhandled.add (commandId);
-    ShowComingSoon (command);
     return false;
 }
 
@@ -356,13 +371,6 @@ void OstraCommandTarget::UpdateTooltipWindow()
 {
     if (m_shell != nullptr)
         m_shell->UpdateTooltipWindow();
-}
-
-void OstraCommandTarget::ShowComingSoon (int commandId)
-{
-    juce::ApplicationCommandInfo info (commandId);
-    getCommandInfo (commandId, info);
-    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, info.shortName, "Coming soon.");
 }
 
 
@@ -462,13 +470,25 @@ void OstraCommandTarget::OnDeviceEvent()
             dm.SaveDefinitionsIfChanged();
             if (picker != nullptr)
                 picker->SetControlsEnabled (true);
+            // One done event serves one waiting request: the picker, then the manager,
+            // then the exchange, which waits for the next refresh when another took this one.
             if (m_pickerPurpose != PickerPurpose::none)
                 ShowPresetPicker();
-            if (m_openExchangePending)
+            else if (m_manageRequest == 1)
+            {
+                m_manageRequest = 0;
+                OpenPresetManager();
+            }
+            else if (m_openExchangePending)
                 ShowExchange();
             m_commandsEnabled = true;
             return;
         case DeviceEvent::refreshNamModelsDone:
+            if (m_manageRequest == 4)
+            {
+                m_manageRequest = 0;
+                ShowManageNamModels();
+            }
             return;
         default:
             break;

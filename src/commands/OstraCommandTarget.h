@@ -79,8 +79,8 @@ public:
     CommandItemFilter GetMenuFilter();
 
     /** Performs a command as a menu invocation would (argument in the upper
-        16 bits); false, after the "Coming soon." notice, for a command whose
-        handler this build does not have. */
+        16 bits); false, doing nothing but record it in m_unhandled, for an id
+        no row carries. */
     bool Perform (int commandId);
 
     /** The state snapshot command information works from. */
@@ -178,7 +178,7 @@ public:
         int reportedPresetCount = 0;
     } m_identity;
 
-    /** Commands that reached no handler of this build (read by tests). */
+    /** Ids that reached no dispatch row (read by tests). */
     juce::Array<int> m_unhandled;
 
     /** One dispatch row: the command id range and its handler with the argument. */
@@ -194,6 +194,26 @@ public:
     void ToggleSwitchLayoutEditor();
     void ShowPerformControls();
     void ShowPreferences();
+
+    // Panel, dialog and tool handlers (PanelDialogCommands.cpp)
+    /** Ids 1 (Setup) and 2 (Controllers) in the editor; 199-201 their editors'
+        commands; any other id selects the grid cell that holds it. */
+    void ShowPanel (int effectId);
+    void ShowQuickBuild();
+    void ShowLeveling();
+    void ShowDevicePicker();
+    /** 0 editor, 1 firmware, 2 factory presets: the window's task, queued once. */
+    void CheckForUpdates (int which);
+    /** Asks before edits are lost, then the manager in preset mode. */
+    void ShowManagePresets();
+    void ShowManageCabs (bool longform);
+    void ShowManageNamModels();
+    /** The manager in preset mode, without the question (a names refresh done). */
+    void OpenPresetManager();
+    void FocusGrid();
+    void OpenBrowserFolder();
+    void ToggleBrowserFavoritesOnly();
+    void ToggleBrowserAutoAudition();
     /** Opens the exchange once the unit's preset names are all known, reading them first when not. */
     void ShowExchange();
     /** Past the songs feature gate (its refusal in a notice), the songs window. */
@@ -213,7 +233,10 @@ private:
     void ApplyEnableRule (int32_t code);
     void CopyIdentity();
     bool QueueRefreshPresetNames();
-    void ShowComingSoon (int commandId);
+    /** Switches the manager to a mode once every dialog closed; a refusing one keeps it. */
+    void OpenManagerMode (int mode);
+    /** The message catalogue's text of an id, else the fallback. */
+    juce::String CatalogueText (int id, const char* fallback) const;
 
     JUCE_DECLARE_NON_COPYABLE (OstraCommandTarget)
 };

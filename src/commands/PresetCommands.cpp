@@ -137,12 +137,7 @@ void OstraCommandTarget::ShowPresetPicker()
 
 bool OstraCommandTarget::ConfirmSaveTo (int presetNumber)
 {
-    auto text = [this] (int id, const char* fallback) {
-        juce::String t (fallback);
-        if (m_localizedText != nullptr)
-            m_localizedText->GetText (id, t);
-        return t;
-    };
+    auto text = [this] (int id, const char* fallback) { return CatalogueText (id, fallback); };
     const auto title = text (4, "Confirm Save To");
     auto message = text (5, "Are you sure you want to replace preset (<number>) \"<name>\" with \"<name2>\"?");
     const auto yes = text (6, "Yes"), no = text (7, "No");

@@ -463,12 +463,24 @@ void ControlUnitContent::SetControlsEnabled (bool enable)
 }
 
 
+std::array<KorFxReadout*, 5> ControlUnitContent::TextFields() const
+{
+    return { editPresetNumber.get(), editPresetName.get(), editSceneNumber.get(), editSceneName.get(), editTempo.get() };
+}
+
 bool ControlUnitContent::IsAnyFieldEditing() const
 {
-    for (auto* r : { editPresetNumber.get(), editPresetName.get(), editSceneNumber.get(), editSceneName.get(), editTempo.get() })
+    for (auto* r : TextFields())
         if (r != nullptr && r->IsEditingText())
             return true;
     return false;
+}
+
+void ControlUnitContent::EndFieldEditing()
+{
+    for (auto* r : TextFields())
+        if (r != nullptr && r->IsEditingText())
+            r->HideEditor();
 }
 
 //==============================================================================

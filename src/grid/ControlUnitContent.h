@@ -206,6 +206,10 @@ public:
     const juce::Array<juce::Component*>& GuardedButtons() const { return guardedButtons; }
     /** Whether one of the five text fields has its editor open. */
     bool IsAnyFieldEditing() const;
+    /** Closes every open field editor, discarding what was typed. */
+    void EndFieldEditing();
+    /** The five text fields, in the bar's order. */
+    std::array<KorFxReadout*, 5> TextFields() const;
 
 protected:
     // What the display updates showed last, so that an unchanged tick formats

@@ -370,6 +370,18 @@ void GridUnitContent::ClearSelection()
     ClearMarks();
 }
 
+void GridUnitContent::GiveEditorBack (int rememberedRow, int rememberedColumn)
+{
+    SELECTED_CELL cell;
+    cell.row = rememberedRow;
+    cell.column = rememberedColumn;
+    GetSelectedCell (cell);
+    ClearSelection();
+    if (cell.row >= 0 && cell.row < 4 && cell.column >= 0 && cell.column < 12)
+        if (auto* button = GetCell (cell.row, cell.column))
+            button->setToggleState (true, juce::sendNotification);
+}
+
 void GridUnitContent::SetCellHighlight (int row, int column, bool on, bool exclusive)
 {
     if (exclusive)

@@ -70,6 +70,10 @@ public:
     void ClearBlockSelection();
     void ClearJackSelection();
     void ClearSelection();
+    /** After a docked panel or a focus move: clears the selection and marks,
+        then switches the selected cell (else `remembered`) on again with
+        notification, so that the effect editor shows its block. */
+    void GiveEditorBack (int rememberedRow = -1, int rememberedColumn = -1);
     void SetCellHighlight (int row, int column, bool on, bool exclusive);
     void SetCellSelectedMark (int row, int column, bool on, bool exclusive);
     void SetCellsDimmed (bool dimmed);

@@ -32,11 +32,10 @@ TEST (ShellCommands, EachCommandReachesItsPartOfTheWindow)
     EXPECT_EQ (s.content->m_aboutBox->m_info.versionText, "Version 1.07.18");
     EXPECT_EQ (s.content->m_aboutBox->m_info.updateLinkUrl.substring (0, 8), "https://");
 
-    // The preferences open over the content; commands of panels that do not exist yet are not claimed.
+    // The preferences open over the content.
     EXPECT_TRUE (target.Perform (Cmd::preferences));
     EXPECT_TRUE (s.content->m_preferences->isVisible());
-    EXPECT_FALSE (target.Perform (Cmd::managePresets));
-    EXPECT_EQ (target.m_unhandled, juce::Array<int> { Cmd::managePresets });
+    EXPECT_TRUE (target.m_unhandled.isEmpty());
 
     juce::ApplicationCommandInfo info (Cmd::showAvailableDevices);
     target.getCommandInfo (Cmd::showAvailableDevices, info);
@@ -144,7 +143,7 @@ TEST (ShellCommands, TheEditorsMenusComeFromTheCommandTables)
     for (auto& item : dialogs.menus[0])
         texts.add (item.text);
     EXPECT_EQ (texts, (juce::StringArray { "Compressor 1", "Delay 1", "", "Controllers", "Global" }));
-    EXPECT_EQ (target.m_unhandled, juce::Array<int> { Cmd::WithArgument (Cmd::selectEffect, 46) }) << "selecting comes with the editor's commands";
+    EXPECT_TRUE (target.m_unhandled.isEmpty());
 
     // The channel menu of a four-channel block, ending with the clipboard.
     host.ShowEditorMenu (EffectEditorHost::channelMenu, nullptr, 70);

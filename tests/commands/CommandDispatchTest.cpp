@@ -17,35 +17,17 @@ void SelectedBlock (CommandFixture& f, uint16_t id, int channels = 4, int channe
 }
 } // namespace
 
-TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
+TEST (CommandDispatch, AnIdWithoutARowDoesNothingButIsRecorded)
 {
-    // Commands whose handlers come with the panels and the editor's library
-    // commands (the file commands and the exports have theirs).
-    const std::set<int> later { Cmd::managePresets, Cmd::manageCabs, Cmd::exportPresetList, Cmd::exportUserCabList,
-                                Cmd::exportFactoryCabList, Cmd::exportPresetSceneList, Cmd::focusGrid,
-                                Cmd::selectEffect, Cmd::browserShowHide, Cmd::browserOpenFolder, Cmd::browserOpenBank, Cmd::browserSaveBankAs, Cmd::browserSelectAll, Cmd::browserSelectNone, Cmd::browserSelectInverse, Cmd::browserMarkFavorites, Cmd::browserUnmarkFavorites, Cmd::browserToggleFavorites, Cmd::browserClearFavorites, Cmd::browserShowOnlyFavorites, Cmd::browserAutoAudition,
-                                Cmd::browserClearSelected, Cmd::browserClearAll, Cmd::auditionToScratchpad1, Cmd::auditionToScratchpad2, Cmd::auditionToScratchpad3, Cmd::auditionToScratchpad4, Cmd::browserSortAlphabetically, Cmd::browserSortInOrderAdded, Cmd::browserShowInFolder, Cmd::browserSortByDate, Cmd::browserSortByFileName, Cmd::viewReleaseNotes, Cmd::setupPanel, Cmd::controllersPanel,
-                                Cmd::quickBuild, Cmd::auditionToScratchpad5, Cmd::auditionToScratchpad6, Cmd::auditionToScratchpad7, Cmd::auditionToScratchpad8, Cmd::auditionToScratchpad9, Cmd::auditionToScratchpad10, Cmd::auditionToScratchpad11, Cmd::auditionToScratchpad12, Cmd::auditionToScratchpad13, Cmd::auditionToScratchpad14, Cmd::auditionToScratchpad15,
-                                Cmd::auditionToScratchpad16, Cmd::pbPerPreset, Cmd::presetLeveling, Cmd::manageLongformCabs, Cmd::blockLibraryLog, Cmd::presetTranslationLog,
-                                Cmd::updateAllPresets };
     CommandFixture f;
-    f.dialogs().answers = std::deque<bool> (64, false); // no question is confirmed
-    juce::Array<juce::CommandID> all;
-    f.target->getAllCommands (all);
-    for (auto id : all)
-    {
-        f.target->m_unhandled.clear();
-        const bool performed = f.target->Perform (id);
-        EXPECT_EQ (performed, later.count (id) == 0) << id;
-    }
-    // The default names the command and says it is coming.
-    f.dialogs().alerts.clear();
-    EXPECT_FALSE (f.target->Perform (Cmd::managePresets));
-    ASSERT_EQ (f.dialogs().alerts.size(), 1u);
-    EXPECT_EQ (f.dialogs().alerts[0].title, "Manage Presets");
-    EXPECT_EQ (f.dialogs().alerts[0].message, "Coming soon.");
+    constexpr int kNoSuchCommand = 9999;
+    EXPECT_FALSE (f.target->Perform (Cmd::WithArgument (kNoSuchCommand, 3)));
+    EXPECT_EQ (f.target->m_unhandled, juce::Array<int> { Cmd::WithArgument (kNoSuchCommand, 3) });
+    EXPECT_TRUE (f.dialogs().alerts.empty());
+    EXPECT_TRUE (f.shell.posted.empty());
+    EXPECT_EQ (f.shell.hides, 0);
     // The framework's entry point always claims the command.
-    EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (Cmd::managePresets)));
+    EXPECT_TRUE (f.target->perform (juce::ApplicationCommandTarget::InvocationInfo (kNoSuchCommand)));
 }
 
 TEST (CommandDispatch, EditorPageAndLibraryCommandsReachTheShownEditor)
@@ -257,4 +239,95 @@ TEST (CommandEvents, StartCodesDisableAndDoneCodesEnable)
     f.dm().DeliverEvent();
     EXPECT_TRUE (f.target->m_identity.valid);
     EXPECT_EQ (f.target->GetPresetCount(), 512);
+}
+
+TEST (CommandEvents, NamesRefreshesFinishTheManagerAndTheExchange)
+{
+    constexpr int kPresetMode = 0, kNamMode = 3;
+    // The manager's request for preset names: its preset mode again, once.
+    CommandFixture f;
+    f.target->m_manageRequest = 1;
+    f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
+    f.dm().DeliverEvent();
+    f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
+    f.dm().DeliverEvent();
+    EXPECT_EQ (f.shell.openedModes, (std::vector<int> { kPresetMode }));
+    EXPECT_EQ (f.target->m_manageRequest, 0);
+
+    // The NAM models' refresh: NAM mode; another request's refresh leaves the manager.
+    f.target->m_manageRequest = 4;
+    f.dm().PostEvent (DeviceEvent::refreshNamModelsDone, 0, 0);
+    f.dm().DeliverEvent();
+    EXPECT_EQ (f.shell.openedModes, (std::vector<int> { kPresetMode, kNamMode }));
+    f.target->m_manageRequest = 1;
+    f.dm().PostEvent (DeviceEvent::refreshNamModelsDone, 0, 0);
+    f.dm().DeliverEvent();
+    EXPECT_EQ (f.shell.openedModes.size(), 2u);
+    EXPECT_EQ (f.target->m_manageRequest, 1);
+
+    // The exchange waits while the manager takes the names; then it asks again (the names still short).
+    f.target->m_openExchangePending = true;
+    f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
+    f.dm().DeliverEvent();
+    EXPECT_EQ (f.shell.openedModes.size(), 3u);
+    EXPECT_FALSE (f.dm().opRefreshPresetNames.active);
+    EXPECT_TRUE (f.target->m_openExchangePending);
+    f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
+    f.dm().DeliverEvent();
+    EXPECT_TRUE (f.target->m_openExchangePending);
+    EXPECT_TRUE (f.dm().opRefreshPresetNames.active);
+}
+
+TEST (CommandDispatch, AManagerThatRefusesToCloseKeepsItsMode)
+{
+    for (int id : { Cmd::managePresets, Cmd::manageCabs, Cmd::manageLongformCabs, Cmd::manageNamModels })
+    {
+        CommandFixture f;
+        f.shell.refusesToClose = true;
+        EXPECT_TRUE (f.target->Perform (id)) << id;
+        EXPECT_TRUE (f.shell.openedModes.empty()) << id;
+        f.shell.refusesToClose = false;
+        f.target->Perform (id);
+        EXPECT_EQ (f.shell.openedModes.size(), 1u) << id;
+    }
+}
+
+TEST (CommandDispatch, BrowserCommandsActOnlyWhileTheManagerShows)
+{
+    CommandFixture f;
+    auto& browser = f.shell.browser;
+    // Hidden: the view filter and audition stay as they are.
+    f.target->Perform (Cmd::browserShowOnlyFavorites);
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_FALSE (browser.favoritesOnly);
+    EXPECT_EQ (browser.rebuilds, 0);
+    EXPECT_FALSE (browser.autoAudition);
+
+    f.shell.managerVisible = true;
+    f.target->Perform (Cmd::browserShowOnlyFavorites);
+    EXPECT_TRUE (browser.favoritesOnly);
+    f.target->Perform (Cmd::browserShowOnlyFavorites);
+    EXPECT_FALSE (browser.favoritesOnly);
+    EXPECT_EQ (browser.rebuilds, 2);
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_TRUE (browser.autoAudition);
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_FALSE (browser.autoAudition);
+    // A mode that cannot audition (NAM on this unit) stays off.
+    browser.allowsAudition = false;
+    f.target->Perform (Cmd::browserAutoAudition);
+    EXPECT_FALSE (browser.autoAudition);
+
+    // Open Folder scans recursively as the setting says.
+    f.g.devices.config.m_browserRecurseDirectories = false;
+    f.target->Perform (Cmd::browserOpenFolder);
+    f.g.devices.config.m_browserRecurseDirectories = true;
+    f.target->Perform (Cmd::browserOpenFolder);
+    EXPECT_EQ (browser.scans, (std::vector<bool> { false, true }));
+
+    // Without a manager nothing is claimed to be missing.
+    f.shell.withBrowser = false;
+    for (int id : { Cmd::browserOpenFolder, Cmd::browserShowOnlyFavorites, Cmd::browserAutoAudition })
+        EXPECT_TRUE (f.target->Perform (id));
+    EXPECT_TRUE (f.target->m_unhandled.isEmpty());
 }

@@ -39,15 +39,29 @@ struct FakeEditor : CommandEditorAccess
     bool librarySelection = false;
 };
 
+struct FakeBrowser : CommandBrowserAccess
+{
+    void StartFolderScan (bool recursive) override { scans.push_back (recursive); }
+    bool IsFavoritesOnly() const override { return favoritesOnly; }
+    void SetFavoritesOnly (bool on) override { favoritesOnly = on, ++rebuilds; }
+    bool IsAutoAudition() const override { return autoAudition; }
+    void SetAutoAudition (bool on) override { autoAudition = on && allowsAudition; }
+
+    std::vector<bool> scans;
+    bool favoritesOnly = false, autoAudition = false, allowsAudition = true;
+    int rebuilds = 0;
+};
+
 struct FakeShell : CommandShell
 {
+    CommandBrowserAccess* GetBrowser() override { return withBrowser ? &browser : nullptr; }
     bool HasMainWindow() const override { return true; }
     bool IsAnyDialogVisible() const override { return dialogOpen; }
     bool HideAllDialogs (bool, bool) override
     {
         ++hides;
-        dialogOpen = false;
-        return true;
+        dialogOpen = refusesToClose;
+        return ! refusesToClose;
     }
     void PostCommandMessage (int id) override { posted.push_back (id); }
     juce::UndoManager* GetActiveUndoClient() override { return undo; }
@@ -72,6 +86,9 @@ struct FakeShell : CommandShell
     FakeEditor editor;
     bool withEditor = true;
     bool dialogOpen = false, performVisible = false, managerVisible = false;
+    bool refusesToClose = false; // an open dialog that its listeners keep open
+    FakeBrowser browser;
+    bool withBrowser = true;
     juce::UndoManager* undo = nullptr;
     std::vector<int> posted;
     int hides = 0, pauseToggles = 0;

@@ -959,3 +959,21 @@ TEST (ControlBar, TheSnapshotMenuArrowIsDrawnWithTheArrowFace)
     // An arrow head, a third of the line high; the accented capital reaches far higher.
     EXPECT_LT (outline.getBounds().getHeight(), font.getHeight() * 0.4f);
 }
+
+TEST (ControlBar, EndingTheFieldsEditingDiscardsWhatWasTyped)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    for (auto* field : b.TextFields())
+    {
+        ASSERT_NE (field, nullptr);
+        field->ShowEditor();
+        ASSERT_TRUE (b.IsAnyFieldEditing());
+        b.EndFieldEditing();
+        EXPECT_FALSE (b.IsAnyFieldEditing());
+    }
+    EXPECT_FALSE (f.dm->opSetPresetName.active);
+    EXPECT_FALSE (f.dm->opSetSceneName.active);
+    EXPECT_FALSE (f.dm->opChangePreset.active);
+    EXPECT_FALSE (f.dm->opChangeScene.active);
+}

@@ -203,3 +203,29 @@ TEST (LevelingPanel, Keys)
     EXPECT_EQ (f.performed.getLast(), Cmd::savePreset);
     f.window->closeButtonPressed();
 }
+
+TEST (LevelingPanel, APageIsChosenByTheReleaseOfABetaFirmwareAndBuiltFromItsLayoutById)
+{
+    // The variant's only page is for firmware below 6.00: a beta 5.04 (major 0x45) is a 5.04.
+    LevelingFixture f;
+    auto* layout = f.layouts.GetEffectLayout (46);
+    ASSERT_NE (layout, nullptr);
+    auto* variant = EffectLayoutManager::FindVariant (*layout, "LevelingPanel");
+    ASSERT_NE (variant, nullptr);
+    ASSERT_FALSE (variant->m_pages.empty());
+    auto& page = *variant->m_pages.front();
+    page.SetUpperBound (6, 0);
+    ASSERT_NE (f.layouts.FindPageLayout (page.m_layoutId), nullptr) << "the page names its layout by id";
+
+    f.deviceManager->deviceInfo.firmwareMajor = 0x40 | 5;
+    f.deviceManager->deviceInfo.firmwareMinor = 4;
+    f.Open();
+    EXPECT_NE (f.Find (42, kLevel), nullptr);
+    f.window->closeButtonPressed();
+
+    // A release above the bound gets no page, so no controls.
+    f.deviceManager->deviceInfo.firmwareMajor = 6;
+    f.deviceManager->deviceInfo.firmwareMinor = 0;
+    f.Open();
+    EXPECT_TRUE (f.Panel().m_controls.empty());
+}
