@@ -7,6 +7,7 @@
 #include "skin/DesktopOpener.h"
 #include "skin/DialogService.h"
 #include "skin/GlobalConfiguration.h"
+#include "app/AboutBoxOverlay.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/RectTextButton.h"
 #include "tool/ToolZipIntake.h"
@@ -76,9 +77,20 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
     TidewellHost::Register (this, skin);
     if (twSendDialogs::Get() == nullptr) // a test may have put its own questions there
         twSendDialogs::Install (&m_sendSheets);
+    // A panel that runs its own modal loop is shown inside this window.
+    ModalStateHook = [weak = juce::Component::SafePointer<TidewellDialog> (this)] (juce::Component* panel, bool entering) {
+        if (auto* window = weak.getComponent())
+            window->ModalPanel (panel, entering);
+    };
     setOpaque (true);
     setSize (windowWidth, windowHeight);
     startTimer (pollPeriodMs);
+    // Inside the editor the tool never checks for a newer version of itself.
+    if (btnCheckUpdate != nullptr)
+    {
+        btnCheckUpdate->setVisible (false);
+        btnCheckUpdate->setEnabled (false);
+    }
 }
 
 TidewellDialog::~TidewellDialog()
@@ -86,7 +98,10 @@ TidewellDialog::~TidewellDialog()
     stopTimer();
     if (twSendDialogs::Get() == &m_sendSheets)
         twSendDialogs::Install (nullptr);
+    if (TidewellHost::GetWindow() == this)
+        ModalStateHook = nullptr;
     TidewellHost::Unregister (this);
+    CloseReleaseNotesPanel();
     ClosePanels();
     RemoveMultiFirmwarePanel();
     m_downloadPopup.reset();
@@ -304,7 +319,9 @@ bool TidewellDialog::StaysOpenWithoutUnit() const
 
 bool TidewellDialog::IsPanelShown() const
 {
-    return m_backupPanel != nullptr || m_firmwarePanel != nullptr || m_multiFirmwarePanel != nullptr;
+    return m_backupPanel != nullptr || m_firmwarePanel != nullptr || m_multiFirmwarePanel != nullptr
+           || m_overlayPanel != nullptr || m_releaseNotesPanel != nullptr
+           || std::any_of (m_modalPanels.begin(), m_modalPanels.end(), [] (const auto& p) { return p != nullptr; });
 }
 
 void TidewellDialog::ClosePanels()
@@ -356,8 +373,9 @@ void TidewellDialog::Poll()
                                     m_firmwarePanel != nullptr, m_releaseOffered, (int) m_fileKind, m_selectedModelId,
                                     m_fileName, m_unitFirmwareText, m_receiveFolder, m_deviceName, m_firmwareVersionText };
         // While a transfer runs its progress moves; otherwise the controls
-        // change only with the state they show (the eyes blink on traffic).
-        if (m_busy || ! m_controlsShown || ! (shown == m_shownState) || svgBotEyes != nullptr)
+        // change only with the state they show.
+        BlinkEyes (now);
+        if (m_busy || ! m_controlsShown || ! (shown == m_shownState))
         {
             RefreshControls (inputOpen, outputOpen, needsInput, needsOutput);
             RefreshProgress();
@@ -431,20 +449,6 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     const bool panel = IsPanelShown();
     const bool chosen = m_device != nullptr && m_selectedModelId != kNoDeviceModelId;
 
-    if (svgBotEyes != nullptr)
-    {
-        const auto now = m_clock();
-        if (svgBotEyes->isVisible() && now - m_eyesShownTime >= 50)
-        {
-            svgBotEyes->setVisible (false);
-            m_eyesHiddenTime = now;
-        }
-        else if (! svgBotEyes->isVisible() && now - m_eyesHiddenTime >= 50 && m_transport->GetPorts().TakeOutputActivity())
-        {
-            svgBotEyes->setVisible (true);
-            m_eyesShownTime = now;
-        }
-    }
     if (btnTabSend != nullptr)
     {
         btnTabSend->setToggleState (m_sendMode, juce::dontSendNotification);
@@ -722,6 +726,11 @@ void TidewellDialog::RemoveMultiFirmwarePanel()
 
 void TidewellDialog::panelOkay()
 {
+    if (m_releaseNotesPanel != nullptr)
+    {
+        CloseReleaseNotesPanel();
+        return;
+    }
     if (m_multiFirmwarePanel != nullptr && m_firmwarePanel == nullptr)
     {
         RemoveMultiFirmwarePanel();
@@ -737,6 +746,11 @@ void TidewellDialog::panelOkay()
 
 void TidewellDialog::panelCancel()
 {
+    if (m_releaseNotesPanel != nullptr)
+    {
+        CloseReleaseNotesPanel();
+        return;
+    }
     if (m_backupPanel == nullptr && m_firmwarePanel != nullptr)
         RecordSkipChoice();
     if (m_backupPanel != nullptr || m_firmwarePanel != nullptr)
@@ -1015,6 +1029,8 @@ void TidewellDialog::BeginTransfer()
 //==============================================================================
 void TidewellDialog::buttonClicked (juce::Button* button)
 {
+    if (OpenHelpLink (button))
+        return;
     if (button == ddDevice.get())
         ShowDeviceMenu();
     else if (button == ddInput.get())
@@ -1025,6 +1041,8 @@ void TidewellDialog::buttonClicked (juce::Button* button)
         SetSendMode (false);
     else if (button == btnTabSend.get())
         SetSendMode (true);
+    else if (button == btnCopyright.get())
+        ShowReleaseNotes();
     else if (button == btnBegin.get())
         BeginTransfer();
     else if (button == btnBrowse.get())

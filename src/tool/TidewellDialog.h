@@ -28,6 +28,8 @@
 class SkinManager;
 class RectTextButton;
 class ORNProgressBar;
+class AboutBoxOverlay;
+class twTextPanel;
 
 class TidewellDialog : public juce::Component,
                        public juce::Button::Listener,
@@ -279,6 +281,38 @@ public:
     void ShowDeviceMenu();
     void ShowPortMenu (bool input);
 
+    //==============================================================================
+    // The window's extras: the artwork column and its help links, the About
+    // box, the footer's second link, the release notes and the modal-panel
+    // host (TidewellDialogExtras.cpp).
+    std::unique_ptr<juce::Drawable> m_background, imgLogo, svgHelpBalloon, svgBot, svgTitle;
+    std::unique_ptr<twLinkButton> btnManual, btnVideo, btnForum, btnSupport;
+    std::unique_ptr<RectTextButton> btnCheckUpdate;
+    juce::Image m_logoImage;
+    std::unique_ptr<juce::Button> m_aboutButton;
+    std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    /** Where paint draws the footer's separator; empty: none. */
+    juce::Rectangle<int> m_footerSeparatorArea;
+    std::unique_ptr<twTextPanel> m_releaseNotes;
+    /** Panels that run their own modal loop inside the window (ModalStateHook). */
+    juce::Array<juce::Component::SafePointer<juce::Component>> m_modalPanels;
+    /** The help pages' addresses: settings of the tool's file, https only. */
+    juce::String GetHelpLinkAddress (const juce::Button* link) const;
+    /** "major.minor", with ".revision" when the revision is not 0. */
+    static juce::String VersionText (int major, int minor, int revision);
+    /** Fills and shows the About box (the logo's click). */
+    void ShowAboutBox();
+    void ShowReleaseNotes();
+    void CloseReleaseNotesPanel();
+    /** Escape belongs to the About box, the release notes and a panel in its
+        own modal loop while one covers the window: it closes that, never the
+        whole tool (the dialog's close button listens for Escape as well). */
+    bool keyStateChanged (bool isKeyDown) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool IsCoveredByOverlay() const;
+    /** Sets the button's bounds in the footer row and its labels' areas to the whole button. */
+    void FitLinkButton (RectTextButton& button, int x, int width);
+
 protected:
     void OnDeviceInfo (DEVICE_INFO& info, bool& ok) override;
     void OnSystemInfo (SYSTEM_INFO& info, bool& ok) override;
@@ -299,6 +333,19 @@ private:
     void SetDropDownEnabled (RectTextButton* dropDown, bool enabled);
     std::map<RectTextButton*, juce::Colour> m_dropDownTextColours; // each one's enabled text colour
     void BuildSkinWidget (SkinManager* skin, const juce::XmlElement& widget);
+    /** The artwork, help links, About button and footer's second link; false
+        for any other widget. */
+    bool BuildExtraWidget (SkinManager* skin, const juce::XmlElement& widget);
+    void StyleFooterButton (RectTextButton& button);
+    /** A help link's click: opens its page; false for any other button. */
+    bool OpenHelpLink (const juce::Button* button);
+    /** The eyes show for a while on each burst of traffic. */
+    void BlinkEyes (juce::uint32 now);
+    /** The skin's background picture, or the plain ground without one. */
+    void PaintBackground (juce::Graphics& g);
+    /** Dimmed with the copyright link when it is disabled. */
+    void PaintFooterSeparator (juce::Graphics& g);
+    void ModalPanel (juce::Component* panel, bool entering);
     void Browse();
     void ShowFileOrFolder();
     void HandToDeviceAndPanels();

@@ -74,6 +74,8 @@ void TidewellDialog::InitializeSkinComponents (SkinManager* skin)
 
 void TidewellDialog::BuildSkinWidget (SkinManager* skin, const juce::XmlElement& e)
 {
+    if (BuildExtraWidget (skin, e))
+        return;
     const auto name = e.getStringAttribute ("name");
     const auto shown = [this] (juce::Component* c, bool visible) {
         if (c == nullptr)
@@ -225,7 +227,7 @@ void TidewellDialog::BuildSkinWidget (SkinManager* skin, const juce::XmlElement&
         SetCopyrightText (text);
         for (int state = 0; state < 3; ++state)
             btnCopyright->SetStateText (state, text);
-        btnCopyright->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        StyleFooterButton (*btnCopyright);
         shown (btnCopyright.get(), true);
         listen (btnCopyright.get());
     }
@@ -253,15 +255,21 @@ void TidewellDialog::LayoutFooter()
     SetCopyrightText (text);
     for (int state = 0; state < 3; ++state)
         btnCopyright->SetStateText (state, text);
-    // The line sits in the footer box, its width fitted to the text.
-    const int width = juce::jmin (m_footer.bounds.getWidth(),
-                                  (int) std::ceil (m_footer.font.getStringWidthFloat (text)) + 12);
-    btnCopyright->setBounds (m_footer.bounds.getX(), m_footer.bounds.getY(), width, m_footer.bounds.getHeight());
+    if (m_footer.bounds.getWidth() <= 0 || m_footer.bounds.getHeight() <= 0)
+        return;
+    // The line is centred in the footer, its link fitted to the text; the
+    // label's own font is measured too, so that the text is never cut.
+    RECT_BUTTON_LABEL label;
+    btnCopyright->GetStateLabel (0, label);
+    const int width = (int) std::ceil (juce::jmax (m_footer.font.getStringWidthFloat (text), label.font.getStringWidthFloat (text)));
+    FitLinkButton (*btnCopyright, m_footer.bounds.getX() + (m_footer.bounds.getWidth() - width) / 2, width);
+    m_footerSeparatorArea = {};
+    repaint (m_footer.bounds);
 }
 
 void TidewellDialog::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1d1d1d));
+    PaintBackground (g);
     if (m_backupPanel == nullptr && m_firmwarePanel == nullptr && m_multiFirmwarePanel == nullptr && m_overlayPanel == nullptr)
     {
         for (const auto& marker : m_stepMarkers)
@@ -274,6 +282,7 @@ void TidewellDialog::paint (juce::Graphics& g)
     }
     if (updateNotice != nullptr)
         updateNotice->DrawGlow (g);
+    PaintFooterSeparator (g);
     if (m_fileDragOver && ! m_dropTarget.bounds.isEmpty())
     {
         const auto area = m_dropTarget.bounds.toFloat();

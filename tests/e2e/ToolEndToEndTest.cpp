@@ -4,6 +4,7 @@
 #include "ApplicationFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "sim/DumpBuilders.h"
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
 #include "tool/TidewellDialog.h"
@@ -215,4 +216,56 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
     EXPECT_TRUE (sheets.texts[0].contains ("will continue the installation.")) << sheets.texts[0];
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1304);
+}
+
+TEST_F (ToolEndToEnd, TidewellSendsACabToUserSlotSevenAndTheEditorRereadsItsCabNames)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    tooltest::ScriptedSendDialogs sendDialogs;
+    SheetRecorder sheets;
+    sendDialogs.cabChoice = { 0, 7, true }; // the user bank, slot 7
+    juce::MemoryBlock words (2048 * 4, true);
+    std::memcpy (words.getData(), "Slot Seven", 10);
+    for (size_t i = 32; i < words.getSize(); ++i)
+        static_cast<char*> (words.getData())[i] = (char) (i * 7);
+    juce::MemoryBlock cab;
+    sim::BuildCabDumpStream (cab, 2048, words, 17);
+    const auto cabFile = temp.dir.getChildFile ("seven.syx");
+    cabFile.replaceWithData (cab.getData(), cab.getSize());
+    constexpr int userSlotSeven = 2 * 1024 + 6; // the user bank, counted from 0
+    unit.WithState ([&] (tk7sim::UnitState& s) { s.streamLog.clear(); s.cabData.erase (userSlotSeven); return 0; });
+
+    auto& content = *Window().m_content;
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
+        [&] (TidewellDialog& t) { t.OpenFile (cabFile.getFullPathName()); return t.m_fileKind == twDevice::FT_CAB; },
+        [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
+        [&] (TidewellDialog& t) { return SendEnded (t) && t.m_changedCabs && ! sheets.texts.empty(); },
+    };
+    content.OpenFirmwareTool ({});
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
+        << script.failed;
+    EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
+    ASSERT_EQ (sendDialogs.cabDialogSlots.size(), 1u);
+    ASSERT_EQ (sheets.texts.size(), 1u);
+    EXPECT_FALSE (sheets.texts[0].contains ("error")) << sheets.texts[0];
+
+    // The unit holds the cab in user slot 7, word for word; no other slot was written.
+    std::vector<uint32_t> stored;
+    int written = 0;
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        if (auto it = s.cabData.find (userSlotSeven); it != s.cabData.end())
+            stored = it->second;
+        for (auto& m : s.streamLog)
+            written += m.message[5] == 0x7A ? 1 : 0;
+        return 0;
+    });
+    EXPECT_EQ (written, 1);
+    ASSERT_EQ (stored.size(), 2048u);
+    EXPECT_EQ (std::memcmp (stored.data(), words.getData(), words.getSize()), 0);
+    // Closing the tool queued the editor's cab-name refresh once.
+    EXPECT_TRUE (Dm().opRefreshCabinetNames.active || Dm().opRefreshCabinetNames.result == OPERATION_DONE);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified() && ! Dm().opRefreshCabinetNames.active; }, 120000));
 }

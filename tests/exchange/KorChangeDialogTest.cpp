@@ -43,21 +43,7 @@ struct RecordingExchange : KorChange
     }
 };
 
-/** Records menus and, while `parent` is set, also opens them through the framework inside
-    it, so that a picture shows the real menu window. */
-struct MenuDialogs : tk7test::RecordingDialogs
-{
-    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
-    {
-        const int answer = RecordingDialogs::ShowMenu (menu, options);
-        if (parent == nullptr)
-            return answer;
-        juce::PopupMenu shown (menu);
-        shown.showMenuAsync (options.withParentComponent (parent));
-        return 0;
-    }
-    juce::Component* parent = nullptr;
-};
+using MenuDialogs = tk7test::MenuShowingDialogs;
 
 struct Fixture
 {

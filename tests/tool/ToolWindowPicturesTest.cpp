@@ -1,60 +1,13 @@
 // The tool window's face from its skin, rendered at design size from the
 // simulated unit's state, and what each picture must show.
 #include "ToolSendSupport.h"
-#include "ToolTestSupport.h"
+#include "ToolWindowFixture.h"
 
-#include "sim/LoopbackUnit.h"
-#include "sim/SimulatedUnit.h"
-#include "support/MessageLoop.h"
 #include "support/Screenshot.h"
-#include "support/TestSupport.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/RectTextButton.h"
 
-namespace
-{
-const juce::String portName = "TK7 Tool Pictures";
-
-struct ToolPictures : ::testing::Test
-{
-    void SetUp() override
-    {
-        link.RefreshDeviceLists (false, false);
-        ASSERT_TRUE (link.ConnectByNames (portName, portName, false));
-        look.LoadSkin();
-        window = std::make_unique<TidewellDialog> (&link, &tooltest::ToolSkin(), temp.dir.getChildFile ("Tidewell.settings"));
-        window->setLookAndFeel (&look);
-        window->m_deviceList.add (&device);
-        window->m_deviceChoices.addArray (device.GetDeviceChoices());
-        window->ResetConnection (true);
-        window->m_editorInputName = window->m_editorOutputName = portName;
-        window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, false);
-        window->m_toolVersion[0] = 3; // as the launch sets it
-        window->m_toolVersion[1] = window->m_toolVersion[2] = 1;
-        window->LayoutFooter();
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_identityMatched && window->m_systemInfoValid; }));
-        window->Poll();
-    }
-
-    void TearDown() override
-    {
-        window->setLookAndFeel (nullptr);
-        window.reset();
-        CurrentModelId = 3;
-    }
-
-    tk7test::TempFolder temp;
-    tk7test::RecordingDialogs dialogs;
-    tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, portName };
-    MidiProcessing link;
-    TidewellLookAndFeel look { &tooltest::ToolSkin() };
-    TK7Device device;
-    std::unique_ptr<TidewellDialog> window;
-};
-} // namespace
+using ToolPictures = tooltest::ToolWindowFixture;
 
 TEST_F (ToolPictures, SendModeWithALoadedFile)
 {
@@ -123,6 +76,9 @@ TEST_F (ToolPictures, ReceiveModeAndTheDropHighlight)
 TEST_F (ToolPictures, AnIdleTickRepaintsNothing)
 {
     window->setVisible (true); // repaints of a hidden window are never recorded
+    // The clock stands still, so the robot's eyes cannot blink on the set-up's traffic mid-way.
+    const auto frozen = juce::Time::getMillisecondCounter();
+    window->m_clock = [frozen] { return frozen; };
     window->Poll();
     auto* recorder = new tooltest::RepaintRecorder();
     window->setCachedComponentImage (recorder); // the window owns it from here

@@ -2,7 +2,7 @@
 // by hand: the block backgrounds, menu icons and icon drawables of every
 // BlockIcon, the drag cursors of MouseCursors, the pictures of the title bar
 // and the message dialog, the preference pages' selector fields and check
-// mark, and the missing-image picture.
+// mark, the firmware tool window's artwork, and the missing-image picture.
 //
 //   tk7_image_maker <skin xml> <source folder> <font folder> <output folder> <stamp file>
 //
@@ -10,6 +10,7 @@
 // skin is the one list of what exists: adding a BlockIcon is all it takes to
 // get its pictures.
 #include "LookImages.h"
+#include "ToolWindowImages.h"
 #include "ToolSupport.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -69,21 +70,7 @@ struct Painter
         squeezed horizontally when it would be wider than maxWidth. */
     juce::Path textPath (const juce::String& text, float height, float cx, float cy, float maxWidth) const
     {
-        juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (labelFont (height), text, 0.0f, 0.0f);
-        juce::Path path;
-        glyphs.createPath (path);
-
-        auto bounds = path.getBounds();
-
-        if (bounds.isEmpty())
-            return {};
-
-        const float squeeze = juce::jmin (1.0f, maxWidth / bounds.getWidth());
-        path.applyTransform (juce::AffineTransform::translation (-bounds.getCentreX(), -bounds.getCentreY())
-                                 .scaled (squeeze, 1.0f)
-                                 .translated (cx, cy));
-        return path;
+        return toolwindowimages::TextOutline (labelFace, text, height, cx, cy, maxWidth);
     }
 };
 
@@ -891,6 +878,56 @@ void makeSongsPictures (Maker& maker, const Painter& painter, const juce::XmlEle
         }
 }
 
+/** The firmware tool window's artwork, by the names its widgets give. */
+void makeToolWindowPictures (Maker& maker, const juce::XmlElement& section)
+{
+    using namespace toolwindowimages;
+    const auto palette = ToolPalette().withColoursOf (section);
+    const auto face = maker.getPainter().labelFace;
+    const auto vector = [] (int width, int height, const std::vector<FilledPath>& paths) {
+        juce::String svg;
+        svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+            << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
+            << "  <rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height << "\" fill=\"none\" stroke=\"none\"/>\n";
+        for (const auto& p : paths)
+            svg << "  <path d=\"" << svgPathData (p.path) << "\" fill=\"" << hexColour (p.colour) << "\"/>\n";
+        svg << "</svg>\n";
+        return svg;
+    };
+    for (auto* w : section.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = w->getStringAttribute ("name");
+        const auto image = w->getStringAttribute ("image");
+        const auto box = juce::Rectangle<int>::fromString (w->getStringAttribute ("bounds").replaceCharacter (',', ' '));
+        if (name == "background")
+            maker.make (image, [&] { return Background (palette, box.getWidth(), box.getHeight()); });
+        else if (name == "imgLogo")
+            maker.make (image, [&] { return MakerLogo (palette, face, box.getWidth(), box.getHeight()); });
+        else if (name == "svgHelpBalloon")
+            maker.makeText (image, [&] { return vector (box.getWidth(), box.getHeight(), HelpBalloon (palette, face, box.getWidth(), box.getHeight())); });
+        else if (name.startsWith ("btn") && w->hasAttribute ("linkText"))
+            maker.makeText (image, [&] {
+                return vector (box.getWidth(), box.getHeight(), LinkLine (palette, face, w->getStringAttribute ("linkText"), box.getWidth(), box.getHeight()));
+            });
+        else if (name == "svgBot")
+        {
+            // The visor sits where the eyes picture lies, in the robot's coordinates.
+            juce::Rectangle<float> visor;
+            for (auto* e : section.getChildWithTagNameIterator ("Widget"))
+                if (e->getStringAttribute ("name") == "svgBotEyes")
+                    visor = juce::Rectangle<int>::fromString (e->getStringAttribute ("bounds").replaceCharacter (',', ' '))
+                                .translated (-box.getX(), -box.getY())
+                                .toFloat();
+            maker.make (image, [&] { return Robot (palette, box.getWidth(), box.getHeight(), visor); });
+        }
+        else if (name == "svgBotEyes")
+            maker.make (image, [&] { return Eyes (palette, box.getWidth(), box.getHeight()); });
+        else if (name == "svgTitle")
+            maker.make (image, [&] { return ToolTitle (palette, face, box.getWidth(), box.getHeight()); });
+    }
+}
+
 void walk (Maker& maker, const juce::XmlElement& element)
 {
     for (auto* child : element.getChildIterator())
@@ -917,6 +954,8 @@ void walk (Maker& maker, const juce::XmlElement& element)
             makeExchangePictures (maker, *child);
         else if (child->hasTagName ("SongSetListDlg"))
             makeSongsPictures (maker, maker.getPainter(), *child);
+        else if (child->hasTagName ("TidewellDialog"))
+            makeToolWindowPictures (maker, *child);
         else
             walk (maker, *child);
     }
