@@ -78,12 +78,21 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
         twSendDialogs::Install (&m_sendSheets);
     setOpaque (true);
     setSize (windowWidth, windowHeight);
+    m_backupPollTimer.callback = [this] {
+        const auto running = [this] { return m_connected && ! m_sendMode && m_backupRequest != nullptr; };
+        if (running())
+            BackupStep();
+        if (! running())
+            m_backupPollTimer.stopTimer();
+    };
     startTimer (pollPeriodMs);
 }
 
 TidewellDialog::~TidewellDialog()
 {
     stopTimer();
+    m_backupPollTimer.stopTimer();
+    ReleaseBackupRequest();
     if (twSendDialogs::Get() == &m_sendSheets)
         twSendDialogs::Install (nullptr);
     TidewellHost::Unregister (this);
@@ -310,10 +319,14 @@ void TidewellDialog::ClosePanels()
     bool removed = false;
     if (m_backupPanel != nullptr)
     {
+        if (auto* panel = dynamic_cast<twPanel*> (m_backupPanel))
+            panel->SetListener (nullptr);
         removeChildComponent (m_backupPanel);
         m_backupPanel = nullptr;
         removed = true;
     }
+    if (! IsPanelShown() && m_overlayPanel == nullptr)
+        ShowStepControls (true);
     if (removed)
         repaint();
 }
@@ -382,13 +395,18 @@ void TidewellDialog::Poll()
         {
             if (m_sendMode)
                 SendModeStep (now, true);
+            else
+                ReceiveModeStep();
         }
         else
         {
             // A send cut off by a lost port is reported before the identity
-            // (and with it the sender's end) is cleared.
+            // (and with it the sender's end) is cleared; a backup keeps
+            // trying until its retries are spent.
             if (m_sendMode)
                 SendModeStep (now, false);
+            else if (m_backupRequest != nullptr)
+                BackupStep();
             ClosePanels();
             if (m_selectedModelId != kNoDeviceModelId)
                 ClearDeviceInfo();
@@ -553,6 +571,8 @@ void TidewellDialog::RefreshProgress()
                        + juce::String::charToString ((juce::juce_wchar) 0x2026);
             }
         }
+        else if (m_busy)
+            text = BackupProgressLine (value);
         else if (btnBegin != nullptr && btnBegin->isEnabled() && btnBegin->isShowing())
         {
             text = "Ready to receive. Click Begin to continue.";
@@ -706,6 +726,13 @@ void TidewellDialog::RemoveMultiFirmwarePanel()
 
 void TidewellDialog::panelOkay()
 {
+    if (m_backupPanel != nullptr)
+    {
+        if (m_device != nullptr)
+            StartBackup();
+        ClosePanels();
+        return;
+    }
     if (m_multiFirmwarePanel != nullptr && m_firmwarePanel == nullptr)
     {
         RemoveMultiFirmwarePanel();
@@ -732,12 +759,13 @@ void TidewellDialog::panelSendData (const juce::MemoryBlock& data)
 
 void TidewellDialog::panelCancelTransfer()
 {
-    if (m_device == nullptr || m_transport == nullptr)
+    // A backup hears its cancel also while the ports are gone.
+    if (m_device == nullptr)
         return;
-    if (m_sendMode)
-        m_transport->GetMultiMsgSender().Stop();
-    else
+    if (! m_sendMode)
         m_backupCancelRequested = true;
+    else if (m_transport != nullptr)
+        m_transport->GetMultiMsgSender().Stop();
 }
 
 void TidewellDialog::panelSendMode()
@@ -762,6 +790,7 @@ void TidewellDialog::HandToDeviceAndPanels()
 {
     if (m_device != nullptr)
         m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
+    HandToBackupPanel();
 }
 
 void TidewellDialog::OnDeviceInfo (DEVICE_INFO& info, bool& ok)
@@ -937,9 +966,7 @@ void TidewellDialog::BeginTransfer()
         return;
     if (! m_sendMode)
     {
-        ClosePanels();
-        m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
-        // The backup chooser comes with the backups.
+        ShowBackupChooser();
         return;
     }
     m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
@@ -1008,13 +1035,8 @@ void TidewellDialog::buttonClicked (juce::Button* button)
         Browse();
     else if (button == btnShowFile.get())
         ShowFileOrFolder();
-    else if (button == btnCancel.get() && m_device != nullptr && m_transport != nullptr)
-    {
-        if (m_sendMode)
-            m_transport->GetMultiMsgSender().Stop();
-        else
-            m_backupCancelRequested = true;
-    }
+    else if (button == btnCancel.get())
+        panelCancelTransfer();
 }
 
 void TidewellDialog::changeListenerCallback (juce::ChangeBroadcaster*) {}

@@ -26,7 +26,8 @@ struct UpdateState
     uint8_t pendingMajor = 0, pendingMinor = 0;
     int firmwareInstalls = 0, dataUpdates = 0, varioboxUpdates = 0, footControllerUpdates = 0;
     int footControllerLeads = 0;
-    /** The payload of the last system restore, as the unit applied it. */
+    /** The payload of the last system restore, as the unit applied it; the
+        made-up settings until one arrives (SystemSettings). */
     Bytes systemSettings;
     int systemRestores = 0;
 
@@ -41,6 +42,14 @@ struct UpdateState
 /** The functions of an image kind: firmware 0x7D, data update 0x6D, Variobox 0x5D. */
 constexpr uint8_t firmwareBase = 0x7D, dataUpdateBase = 0x6D, varioboxBase = 0x5D, footControllerFunction = 0x04;
 constexpr size_t imageBytesPerMessage = 256;
+
+/** The system backup request: answered with one 0x51 message holding the
+    unit's settings, the form a system restore sends back. */
+constexpr uint8_t systemBackupFunction = 0x43;
+/** The unit's system settings: the last restore's, else made-up ones of
+    this size. */
+constexpr size_t systemSettingsSize = 600;
+const Bytes& SystemSettings (UpdateState& state);
 
 /** A whole image file of our layout for `model`. */
 Bytes BuildUpdateImageFile (uint8_t model, uint8_t base, uint8_t major, uint8_t minor, const Bytes& image);

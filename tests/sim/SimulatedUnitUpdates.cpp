@@ -36,6 +36,13 @@ Bytes MakeImage (size_t size, uint8_t seed)
     return image;
 }
 
+const Bytes& SystemSettings (UpdateState& state)
+{
+    if (state.systemSettings.empty())
+        state.systemSettings = MakeImage (systemSettingsSize, 0x2B);
+    return state.systemSettings;
+}
+
 Bytes BuildUpdateImageFile (uint8_t model, uint8_t base, uint8_t major, uint8_t minor, const Bytes& image)
 {
     Bytes header { (uint8_t) (major & 0x7F), (uint8_t) (minor & 0x7F) };
