@@ -56,6 +56,14 @@ juce::String Name (const juce::MemoryBlock& data)
     return name.trim().isEmpty() ? unnamedName : name.trim();
 }
 
+/** The first free "<name>.syx", "<name> (2).syx", "<name> (3).syx"... */
+juce::File FirstFreeFile (const juce::File& folder, const juce::String& name)
+{
+    auto file = folder.getChildFile (name + backupSuffix);
+    for (int n = 2; file.exists(); ++n)
+        file = folder.getChildFile (name + " (" + juce::String (n) + ")" + backupSuffix);
+    return file;
+}
 } // namespace
 
 juce::String GetBackupContentName (const juce::MemoryBlock& data)
@@ -70,10 +78,10 @@ juce::File MakeBackupFilePath (const juce::File& folder, const juce::String& fil
     if (fileName.isNotEmpty())
         target = folder.getChildFile (juce::File::createLegalFileName (fileName));
     else
-        target = folder.getNonexistentChildFile (namePrefix + juce::File::createLegalFileName (Name (data)), backupSuffix, true);
+        target = FirstFreeFile (folder, namePrefix + juce::File::createLegalFileName (Name (data)));
     // A name from the unit never leads out of the receive folder.
     if (target.getParentDirectory() != folder)
-        target = folder.getNonexistentChildFile (namePrefix + unnamedName, backupSuffix, true);
+        target = FirstFreeFile (folder, namePrefix + unnamedName);
     if (partial)
     {
         auto path = target.getFullPathName();

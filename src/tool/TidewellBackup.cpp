@@ -280,7 +280,10 @@ juce::String TidewellDialog::WriteBackupFile (bool partial)
         // What is on disk must be what the unit sent.
         juce::MemoryBlock back;
         if (! target.loadFileAsData (back) || back != m_backupData)
+        {
             error = "The backup file \"" + target.getFullPathName() + "\" could not be read back as it was written.";
+            target.deleteFile(); // a spoilt backup is worse than none
+        }
     }
     m_backupData.reset();
     return error;

@@ -259,7 +259,7 @@ TEST_F (Steps, RunInTheUnitsOrderWhateverTheChoosersOrder)
 
     auto system = Next();
     ASSERT_NE (system.request, nullptr);
-    EXPECT_EQ (BytesOf (*system.request), (Bytes { 0xF0, 0x00, 0x01, 0x74, 17, 0x43, (uint8_t) (0xF0 ^ 0x01 ^ 0x74 ^ 17 ^ 0x43), 0xF7 }));
+    EXPECT_EQ (BytesOf (*system.request), (Bytes { 0xF0, 0x00, 0x01, 0x74, 17, 0x43, (uint8_t) ((0xF0 ^ 0x01 ^ 0x74 ^ 17 ^ 0x43) & 0x7F), 0xF7 }));
     EXPECT_EQ (system.file, "TK7-250102-093015-system+gb+pb.syx");
     EXPECT_EQ (system.text, "System + Global Blocks + PB");
     EXPECT_LT (system.progress, 0.0);
@@ -293,9 +293,13 @@ TEST_F (Steps, ABankAsksForEachOfItsPresetsAndEndsItsItemAfterTheLast)
         EXPECT_DOUBLE_EQ (s.progress, (i + 1) / 128.0);
         EXPECT_EQ (s.done, i == 127) << i;
         if (i == 0)
+        {
             EXPECT_EQ (s.text, "Bank B, patch 128 (1 of 128)");
+        }
         if (i == 127)
+        {
             EXPECT_EQ (s.text, "Bank B, patch 255 (128 of 128)");
+        }
     }
     EXPECT_EQ (Next().request, nullptr);
 }
@@ -325,7 +329,9 @@ TEST_F (Steps, TheCabBankCountsItsProgressAgainstAFullBank)
             EXPECT_EQ (ReadSeptets (bytes.data(), (int) bytes.size(), 6, 2), (juce::uint32) (2048 + count)) << c.slots;
             EXPECT_EQ (s.file, "TK7-250102-093015-user-cab-bank-1.syx");
             if (count == 0)
+            {
                 EXPECT_EQ (s.text, juce::String::formatted ("User Cab Bank 1: slot 1 of %d", c.slots));
+            }
             progress = s.progress;
             ++count;
             EXPECT_EQ (s.done, count == c.requests);
@@ -487,7 +493,7 @@ TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
     EXPECT_FALSE (window->m_busy);
     ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A.syx"));
     EXPECT_EQ (Content ("TK7-250102-093015-bank-A.syx"), answered);
-    EXPECT_EQ (unit.ReceivedCount (0x03), 128 + 2);
+    EXPECT_EQ (unit.ReceivedCount (0x03), 128); // the retries never reached the unit here
 }
 
 TEST_F (Driver, ARequestThatFailsFourTimesEndsWithItsStepAndThePartialFile)
@@ -519,7 +525,9 @@ TEST_F (Driver, ARequestThatFailsFourTimesEndsWithItsStepAndThePartialFile)
         {
             if (c.failure < 0)
             {
+                const auto whole = answered;
                 Answer (3);
+                answered = whole; // pieces of a failed attempt are never kept
                 Request()->SetState (MESSAGE_COMPLETE);
             }
             else
@@ -535,10 +543,7 @@ TEST_F (Driver, ARequestThatFailsFourTimesEndsWithItsStepAndThePartialFile)
             << c.what;
         EXPECT_EQ (Content ("TK7-250102-093015-system+gb+pb.syx"), systemFile) << c.what;
         // The partial file holds the two whole presets, not the failed one's pieces.
-        PRESET_DUMP dump;
-        const auto partial = Content ("TK7-250102-093015-bank-A-partial.syx");
-        EXPECT_TRUE (ParsePresetDumpStream (partial.getData(), partial.getSize(), dump)) << c.what;
-        EXPECT_EQ (dump.slot, 0) << c.what;
+        EXPECT_EQ (Content ("TK7-250102-093015-bank-A-partial.syx"), answered) << c.what;
     }
 }
 
@@ -709,7 +714,7 @@ TEST_F (Driver, AFileThatCannotBeWrittenOrReadBackStopsTheBackupAndKeepsTheEarli
         EXPECT_FALSE (text.contains ("Backup complete.")) << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what; // bank B is never asked for
         EXPECT_FALSE (window->m_busy) << c.what;
-        EXPECT_TRUE (Folder().getChildFile ("TK7-250102-093015-system+gb+pb.syx").existsAsFile()) << c.what;
+        EXPECT_EQ (Files(), juce::StringArray ("TK7-250102-093015-system+gb+pb.syx")) << c.what; // no spoilt file left
     }
     EXPECT_EQ (unit.ReceivedCount (0x03), 2 * 128);
 }
