@@ -24,6 +24,54 @@ int FunctionOf (const DeviceMessage& request)
 } // namespace
 
 //==============================================================================
+void TidewellDialog::BACKUP_WAKE::Watch (DeviceMessage* request)
+{
+    {
+        const juce::ScopedLock l (lock);
+        watched = request;
+    }
+    if (request != nullptr && ! isThreadRunning())
+        startThread();
+    notify();
+}
+
+void TidewellDialog::BACKUP_WAKE::Stop()
+{
+    signalThreadShouldExit();
+    notify();
+    waitForThreadToExit (-1); // each wait of the watcher is short
+    cancelPendingUpdate();
+    const juce::ScopedLock l (lock);
+    watched = nullptr;
+}
+
+void TidewellDialog::BACKUP_WAKE::run()
+{
+    constexpr int waitMs = 2;
+    while (! threadShouldExit())
+    {
+        bool idle = true, ended = false;
+        {
+            const juce::ScopedLock l (lock);
+            if (watched != nullptr)
+            {
+                idle = false;
+                watched->WaitForChange (waitMs);
+                if (watched->GetState() != MESSAGE_PENDING)
+                {
+                    watched = nullptr;
+                    ended = true;
+                }
+            }
+        }
+        if (ended)
+            triggerAsyncUpdate();
+        else if (idle)
+            wait (-1); // until the next request is watched
+    }
+}
+
+//==============================================================================
 void TidewellDialog::ShowBackupChooser()
 {
     ClosePanels();
@@ -138,12 +186,14 @@ void TidewellDialog::NextBackupRequest()
         m_transport->SendMessage (m_backupRequest.get());
     else
         m_backupRequest->SetState (MESSAGE_TIMED_OUT); // not sent: a failed attempt
+    m_backupWake.Watch (m_backupRequest.get());
 }
 
 void TidewellDialog::ReleaseBackupRequest()
 {
     if (m_backupRequest == nullptr)
         return;
+    m_backupWake.Watch (nullptr);
     auto* r = m_backupRequest.get();
     if (r->GetState() == MESSAGE_PENDING && m_transport != nullptr && ! m_transport->TryRemoveMessage (r))
     {
@@ -198,7 +248,9 @@ void TidewellDialog::BackupStep()
         bool next = false;
         if (state == MESSAGE_COMPLETE && m_backupRequest->GetReplyCount() == m_backupRequest->GetExpectedReplies())
         {
-            m_backupRequest->GetAllReplies (m_backupData);
+            juce::MemoryBlock replies;
+            m_backupRequest->GetAllReplies (replies);
+            m_backupData.write (replies.getData(), replies.getSize());
             next = true;
             if (m_backupItemDone)
             {
@@ -220,7 +272,7 @@ void TidewellDialog::BackupStep()
             {
                 auto text = timeoutText + m_backupStepName;
                 ReleaseBackupRequest();
-                if (! m_backupData.isEmpty())
+                if (m_backupData.getDataSize() > 0)
                 {
                     const auto error = WriteBackupFile (true);
                     text += error.isEmpty() ? partialLine : "\n" + error;
@@ -241,7 +293,7 @@ void TidewellDialog::BackupStep()
             {
                 ReleaseBackupRequest();
                 juce::String text = cancelledText;
-                if (! m_backupData.isEmpty())
+                if (m_backupData.getDataSize() > 0)
                 {
                     const auto error = WriteBackupFile (true);
                     text += error.isEmpty() ? partialLine : "\n" + error;
@@ -273,19 +325,20 @@ juce::String TidewellDialog::WriteBackupFile (bool partial)
     const juce::File folder = juce::File::isAbsolutePath (folderPath)
                                   ? juce::File (folderPath)
                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto target = MakeBackupFilePath (folder, m_backupFileName, m_backupNamePrefix, m_backupData, partial);
-    auto error = m_backupWriter (target, m_backupData);
+    const auto data = m_backupData.getMemoryBlock();
+    m_backupData.reset();
+    const auto target = MakeBackupFilePath (folder, m_backupFileName, m_backupNamePrefix, data, partial);
+    auto error = m_backupWriter (target, data);
     if (error.isEmpty())
     {
         // What is on disk must be what the unit sent.
         juce::MemoryBlock back;
-        if (! target.loadFileAsData (back) || back != m_backupData)
+        if (! target.loadFileAsData (back) || back != data)
         {
             error = "The backup file \"" + target.getFullPathName() + "\" could not be read back as it was written.";
             target.deleteFile(); // a spoilt backup is worse than none
         }
     }
-    m_backupData.reset();
     return error;
 }
 

@@ -85,6 +85,10 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
         if (! running())
             m_backupPollTimer.stopTimer();
     };
+    m_backupWake.callback = [this] {
+        if (m_connected && ! m_sendMode && m_backupRequest != nullptr)
+            BackupStep();
+    };
     startTimer (pollPeriodMs);
 }
 
@@ -92,6 +96,7 @@ TidewellDialog::~TidewellDialog()
 {
     stopTimer();
     m_backupPollTimer.stopTimer();
+    m_backupWake.Stop();
     ReleaseBackupRequest();
     if (twSendDialogs::Get() == &m_sendSheets)
         twSendDialogs::Install (nullptr);

@@ -190,7 +190,9 @@ public:
     static constexpr juce::uint32 backupRetryDelayMs = 1500;
     std::unique_ptr<DeviceMessage> m_backupRequest;
     juce::String m_backupFileName, m_backupNamePrefix, m_backupStepName;
-    juce::MemoryBlock m_backupData;
+    /** The current item's replies, in arrival order (a stream: a bank grows by
+        a preset at a time without copying what it holds). */
+    juce::MemoryOutputStream m_backupData;
     bool m_backupItemDone = false, m_backupRetryPending = false;
     juce::int32 m_backupRetryCount = 0;
     juce::uint32 m_backupRetryTime = 0, m_backupSentTime = 0;
@@ -200,6 +202,26 @@ public:
         std::function<void()> callback;
         void timerCallback() override { if (callback) callback(); }
     } m_backupPollTimer;
+    /** Wakes the driver on the message thread as soon as the outstanding
+        request has ended: the 2 ms timer alone would leave up to a tick
+        between one reply and the next request of a bank. */
+    struct BACKUP_WAKE : juce::Thread, juce::AsyncUpdater
+    {
+        BACKUP_WAKE() : juce::Thread ("Backup Watch") {}
+        ~BACKUP_WAKE() override { Stop(); }
+        /** The request to watch (none: stop watching); never blocks longer
+            than one short wait of the watcher. */
+        void Watch (DeviceMessage* request);
+        /** Stops and joins the watcher. */
+        void Stop();
+        void run() override;
+        void handleAsyncUpdate() override { if (callback) callback(); }
+        std::function<void()> callback;
+
+    private:
+        juce::CriticalSection lock;
+        DeviceMessage* watched = nullptr;
+    } m_backupWake;
     /** Writes a backup file (tests put a faulty writer here). */
     std::function<juce::String (const juce::File&, const juce::MemoryBlock&)> m_backupWriter = WriteFileData;
     /** Hands a backup request to the unit (the transport; tests hold it). */

@@ -103,8 +103,10 @@ protected:
         BackupScript script (content);
         script.steps = std::move (steps);
         content.OpenFirmwareTool ({});
+        bool opened = false; // the tool opens from the editor's next asynchronous update
         ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] {
-            return content.m_firmwareTool == nullptr && (closedByEditor || script.next == script.steps.size());
+            opened = opened || content.m_firmwareTool != nullptr;
+            return opened && content.m_firmwareTool == nullptr && (closedByEditor || script.next == script.steps.size());
         }, 600000))
             << script.failed;
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;

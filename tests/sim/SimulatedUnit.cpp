@@ -315,12 +315,12 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         case 0x54: case 0x55: case 0x56:
             return AnswerNamWrite (function, m, n);
         case 0x7D: case 0x7E: case 0x7F: case 0x6D: case 0x6E: case 0x6F: case 0x5D: case 0x5E: case 0x5F:
-        case 0x04: case 0x51:
+        case 0x04: case systemHeaderFunction: case systemDataFunction: case systemEndFunction:
             return AnswerUpdateStream (function, m, n);
         case 0x1C:
             return AnswerNamRead (m, n);
         case systemBackupFunction:
-            return { Frame (state.model, 0x51, SystemSettings (state.updates)) };
+            return SystemBackup (state.model, state.updates);
         // Function 0x12: tuner mode on and off, the name commit among others; each acknowledged.
         case 0x12:
             state.functionTwelveLog.emplace_back (m + 6, m + (n > 8 ? n - 2 : 6));

@@ -4,6 +4,7 @@
 #include "ToolTestSupport.h"
 
 #include "link/PresetDump.h"
+#include "link/ReplyTables.h"
 #include "link/SysExFraming.h"
 #include "sim/SimPackedPreset.h"
 #include "sim/SimulatedUnit.h"
@@ -417,7 +418,10 @@ struct Driver : Steps
         {
             if (count >= 0 && n++ == count)
                 break;
-            r->AddReply (juce::MidiMessage (reply.data(), (int) reply.size()));
+            // Counted as the transport counts them (a header may announce more).
+            const juce::MidiMessage message (reply.data(), (int) reply.size());
+            EXPECT_TRUE (MatchReplyRow (*r, m.getRawData()[5], message));
+            r->AddReply (message);
             answered.append (reply.data(), reply.size());
         }
     }
