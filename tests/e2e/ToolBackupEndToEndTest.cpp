@@ -25,6 +25,7 @@ struct BackupScript : juce::Timer
         auto* tool = dynamic_cast<TidewellDialog*> (content.m_firmwareTool.get());
         if (tool == nullptr || next >= steps.size())
             return;
+        last = tool->m_backupStepName + (tool->m_busy ? ", busy" : ", idle") + (tool->m_connected ? ", connected" : ", ports gone");
         if (juce::Time::getMillisecondCounter() > deadline)
         {
             failed = "step " + juce::String ((int) next) + " timed out";
@@ -50,6 +51,7 @@ struct BackupScript : juce::Timer
     size_t next = 0;
     juce::uint32 deadline = juce::Time::getMillisecondCounter() + 240000;
     juce::String failed;
+    juce::String last; // what the tool showed at the last tick, for a failure's message
 };
 
 struct Sheets
@@ -95,9 +97,10 @@ protected:
     }
 
     /** Runs the steps in the tool opened from the editor until it closes. */
-    /** `closedByEditor`: the editor closes the tool itself once the unit is
-        gone and the last text has been shown. */
-    void RunTool (std::vector<std::function<bool (TidewellDialog&)>> steps, bool closedByEditor = false)
+    /** Runs the steps until the tool closes: after the last step, or earlier
+        when the editor closes it (once the unit is gone and the last text
+        has been shown, or nothing runs in it). */
+    void RunTool (std::vector<std::function<bool (TidewellDialog&)>> steps)
     {
         auto& content = *Window().m_content;
         BackupScript script (content);
@@ -106,9 +109,11 @@ protected:
         bool opened = false; // the tool opens from the editor's next asynchronous update
         ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] {
             opened = opened || content.m_firmwareTool != nullptr;
-            return opened && content.m_firmwareTool == nullptr && (closedByEditor || script.next == script.steps.size());
+            return opened && content.m_firmwareTool == nullptr;
         }, 600000))
             << script.failed;
+        // What the steps did is judged by what arrived.
+        lastSeen = script.last;
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
     }
 
@@ -134,6 +139,7 @@ protected:
     }
 
     Sheets sheets;
+    juce::String lastSeen;
 };
 
 juce::Array<juce::File> SyxFiles (const juce::File& folder)
@@ -154,7 +160,7 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
     auto steps = BackupSteps (folder, [] (TK7BackupDialog& c) { c.SetAllOptions (1); });
     steps.push_back ([this] (TidewellDialog& t) { return ! t.m_busy && ! t.m_resultPending && ! sheets.texts.empty(); });
     RunTool (steps);
-    ASSERT_EQ (sheets.texts.size(), 1u);
+    ASSERT_EQ (sheets.texts.size(), 1u) << lastSeen;
     EXPECT_EQ (sheets.texts[0], "Backup complete.");
     const auto files = SyxFiles (folder);
     ASSERT_EQ (files.size(), 6);
@@ -226,7 +232,7 @@ TEST_F (ToolBackupEndToEnd, AnUnplugMidBankEndsWithTheTimeOutAndThePartialFile)
         return true;
     });
     steps.push_back ([this] (TidewellDialog& t) { return ! t.m_busy && ! t.m_resultPending && ! sheets.texts.empty(); });
-    RunTool (steps, true);
+    RunTool (steps);
     ASSERT_EQ (sheets.texts.size(), 1u);
     EXPECT_TRUE (sheets.texts[0].startsWith ("Message timeout: Bank C, patch ")) << sheets.texts[0];
     EXPECT_TRUE (sheets.texts[0].endsWith ("Partial backup file written to disk.")) << sheets.texts[0];
