@@ -23,7 +23,10 @@ struct BackupScript : juce::Timer
     void timerCallback() override
     {
         auto* tool = dynamic_cast<TidewellDialog*> (content.m_firmwareTool.get());
-        if (tool == nullptr || next >= steps.size())
+        if (tool == nullptr)
+            return;
+        seen = true;
+        if (next >= steps.size())
             return;
         last = tool->m_backupStepName + (tool->m_busy ? ", busy" : ", idle") + (tool->m_connected ? ", connected" : ", ports gone");
         if (juce::Time::getMillisecondCounter() > deadline)
@@ -52,6 +55,7 @@ struct BackupScript : juce::Timer
     juce::uint32 deadline = juce::Time::getMillisecondCounter() + 240000;
     juce::String failed;
     juce::String last; // what the tool showed at the last tick, for a failure's message
+    bool seen = false; // the tool has been open
 };
 
 struct Sheets
@@ -106,11 +110,9 @@ protected:
         BackupScript script (content);
         script.steps = std::move (steps);
         content.OpenFirmwareTool ({});
-        bool opened = false; // the tool opens from the editor's next asynchronous update
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] {
-            opened = opened || content.m_firmwareTool != nullptr;
-            return opened && content.m_firmwareTool == nullptr;
-        }, 600000))
+        // The tool opens from the editor's next asynchronous update and runs
+        // its own loop: only the script's timer sees it open.
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.seen && content.m_firmwareTool == nullptr; }, 600000))
             << script.failed;
         // What the steps did is judged by what arrived.
         lastSeen = script.last;
