@@ -57,8 +57,9 @@ TK7Device::~TK7Device() = default;
 
 void TK7Device::CreatePanels (SkinManager* skin)
 {
-    // The backup chooser comes with the backups; the base skins its panels.
     twDevice::CreatePanels (skin);
+    backupPanel = std::make_unique<TK7BackupDialog>();
+    backupPanel->InitializeSkinComponents (skin);
 }
 
 void TK7Device::SetDeviceInfo (juce::uint8 model, const DEVICE_INFO& info, const SYSTEM_INFO& system)

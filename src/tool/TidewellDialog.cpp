@@ -84,6 +84,17 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
     };
     setOpaque (true);
     setSize (windowWidth, windowHeight);
+    m_backupPollTimer.callback = [this] {
+        const auto running = [this] { return m_connected && ! m_sendMode && m_backupRequest != nullptr; };
+        if (running())
+            BackupStep();
+        if (! running())
+            m_backupPollTimer.stopTimer();
+    };
+    m_backupWake.callback = [this] {
+        if (m_connected && ! m_sendMode && m_backupRequest != nullptr)
+            BackupStep();
+    };
     startTimer (pollPeriodMs);
     // Inside the editor the tool never checks for a newer version of itself.
     if (btnCheckUpdate != nullptr)
@@ -96,6 +107,9 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
 TidewellDialog::~TidewellDialog()
 {
     stopTimer();
+    m_backupPollTimer.stopTimer();
+    m_backupWake.Stop();
+    ReleaseBackupRequest();
     if (twSendDialogs::Get() == &m_sendSheets)
         twSendDialogs::Install (nullptr);
     if (TidewellHost::GetWindow() == this)
@@ -329,6 +343,8 @@ void TidewellDialog::ClosePanels()
     bool removed = false;
     if (m_backupPanel != nullptr)
     {
+        if (auto* panel = dynamic_cast<twPanel*> (m_backupPanel))
+            panel->SetListener (nullptr);
         removeChildComponent (m_backupPanel);
         m_backupPanel = nullptr;
         removed = true;
@@ -411,13 +427,18 @@ void TidewellDialog::Poll()
         {
             if (m_sendMode)
                 SendModeStep (now, true);
+            else
+                ReceiveModeStep();
         }
         else
         {
             // A send cut off by a lost port is reported before the identity
-            // (and with it the sender's end) is cleared.
+            // (and with it the sender's end) is cleared; a backup keeps
+            // trying until its retries are spent.
             if (m_sendMode)
                 SendModeStep (now, false);
+            else if (m_backupRequest != nullptr)
+                BackupStep();
             ClosePanels();
             if (m_selectedModelId != kNoDeviceModelId)
                 ClearDeviceInfo();
@@ -569,6 +590,8 @@ void TidewellDialog::RefreshProgress()
                        + juce::String::charToString ((juce::juce_wchar) 0x2026);
             }
         }
+        else if (m_busy)
+            text = BackupProgressLine (value);
         else if (btnBegin != nullptr && btnBegin->isEnabled() && btnBegin->isShowing())
         {
             text = "Ready to receive. Click Begin to continue.";
@@ -731,6 +754,13 @@ void TidewellDialog::panelOkay()
         CloseReleaseNotesPanel();
         return;
     }
+    if (m_backupPanel != nullptr)
+    {
+        if (m_device != nullptr)
+            StartBackup();
+        ClosePanels();
+        return;
+    }
     if (m_multiFirmwarePanel != nullptr && m_firmwarePanel == nullptr)
     {
         RemoveMultiFirmwarePanel();
@@ -769,12 +799,13 @@ void TidewellDialog::panelSendData (const juce::MemoryBlock& data)
 
 void TidewellDialog::panelCancelTransfer()
 {
-    if (m_device == nullptr || m_transport == nullptr)
+    // A backup hears its cancel also while the ports are gone.
+    if (m_device == nullptr)
         return;
-    if (m_sendMode)
-        m_transport->GetMultiMsgSender().Stop();
-    else
+    if (! m_sendMode)
         m_backupCancelRequested = true;
+    else if (m_transport != nullptr)
+        m_transport->GetMultiMsgSender().Stop();
 }
 
 void TidewellDialog::panelSendMode()
@@ -799,6 +830,7 @@ void TidewellDialog::HandToDeviceAndPanels()
 {
     if (m_device != nullptr)
         m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
+    HandToBackupPanel();
 }
 
 void TidewellDialog::OnDeviceInfo (DEVICE_INFO& info, bool& ok)
@@ -974,9 +1006,7 @@ void TidewellDialog::BeginTransfer()
         return;
     if (! m_sendMode)
     {
-        ClosePanels();
-        m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
-        // The backup chooser comes with the backups.
+        ShowBackupChooser();
         return;
     }
     m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
@@ -1049,13 +1079,8 @@ void TidewellDialog::buttonClicked (juce::Button* button)
         Browse();
     else if (button == btnShowFile.get())
         ShowFileOrFolder();
-    else if (button == btnCancel.get() && m_device != nullptr && m_transport != nullptr)
-    {
-        if (m_sendMode)
-            m_transport->GetMultiMsgSender().Stop();
-        else
-            m_backupCancelRequested = true;
-    }
+    else if (button == btnCancel.get())
+        panelCancelTransfer();
 }
 
 void TidewellDialog::changeListenerCallback (juce::ChangeBroadcaster* source)

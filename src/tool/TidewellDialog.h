@@ -217,6 +217,63 @@ public:
     juce::Component* m_releaseNotesPanel = nullptr;
     bool m_backupCancelRequested = false;
 
+    //==============================================================================
+    // Backups (receive mode): one request at a time, each retried, one file
+    // per finished item in the receive folder.
+    static constexpr int backupPollPeriodMs = 2;
+    static constexpr int backupRetries = 3;
+    static constexpr juce::uint32 backupRetryDelayMs = 1500;
+    std::unique_ptr<DeviceMessage> m_backupRequest;
+    juce::String m_backupFileName, m_backupNamePrefix, m_backupStepName;
+    /** The current item's replies, in arrival order (a stream: a bank grows by
+        a preset at a time without copying what it holds). */
+    juce::MemoryOutputStream m_backupData;
+    bool m_backupItemDone = false, m_backupRetryPending = false;
+    juce::int32 m_backupRetryCount = 0;
+    juce::uint32 m_backupRetryTime = 0, m_backupSentTime = 0;
+    double m_backupProgress = -1.0;
+    struct BACKUP_POLL_TIMER : juce::Timer
+    {
+        std::function<void()> callback;
+        void timerCallback() override { if (callback) callback(); }
+    } m_backupPollTimer;
+    /** Wakes the driver on the message thread as soon as the outstanding
+        request has ended: the 2 ms timer alone would leave up to a tick
+        between one reply and the next request of a bank. */
+    struct BACKUP_WAKE : juce::Thread, juce::AsyncUpdater
+    {
+        BACKUP_WAKE() : juce::Thread ("Backup Watch") {}
+        ~BACKUP_WAKE() override { Stop(); }
+        /** The request to watch (none: stop watching); never blocks longer
+            than one short wait of the watcher. */
+        void Watch (DeviceMessage* request);
+        /** Stops and joins the watcher. */
+        void Stop();
+        void run() override;
+        void handleAsyncUpdate() override { if (callback) callback(); }
+        std::function<void()> callback;
+
+    private:
+        juce::CriticalSection lock;
+        DeviceMessage* watched = nullptr;
+    } m_backupWake;
+    /** Writes a backup file (tests put a faulty writer here). */
+    std::function<juce::String (const juce::File&, const juce::MemoryBlock&)> m_backupWriter = WriteFileData;
+    /** Hands a backup request to the unit (the transport; tests hold it). */
+    std::function<void (DeviceMessage*)> m_backupSender;
+
+    /** OK in the backup chooser: the device turns the choice into steps. */
+    void StartBackup();
+    void NextBackupRequest();
+    void BackupStep();
+    /** Writes what the current item collected, read back and compared; the
+        error text, empty when the file is on disk as collected. */
+    juce::String WriteBackupFile (bool partial);
+    /** The progress line of a running backup, and the bar's value. */
+    juce::String BackupProgressLine (double& value) const;
+    /** Begin in receive mode: the device's backup chooser over the window. */
+    void ShowBackupChooser();
+
     // Children built from the skin; each may be missing.
     std::unique_ptr<RectTextButton> btnTabSend, btnTabRecv, ddDevice, ddInput, ddOutput;
     std::unique_ptr<juce::Button> btnBrowse, btnShowFile, btnBegin, btnCancel;
@@ -323,6 +380,10 @@ private:
     void RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput);
     void RefreshProgress();
     void SendModeStep (juce::uint32 now, bool ready);
+    void ReceiveModeStep();
+    void EndBackup (const juce::String& text);
+    void ReleaseBackupRequest();
+    void HandToBackupPanel();
     void ApplyChosenModel (juce::uint8 model, bool commandHeld);
     void CopyChoice (int index);
     void BindDevice (juce::uint8 model);

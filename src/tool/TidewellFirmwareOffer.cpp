@@ -252,7 +252,11 @@ void TidewellDialog::ShowStepControls (bool visible)
                                 (juce::Component*) btnCancel.get() })
         show (c);
     if (changed)
+    {
+        if (visible)
+            m_controlsShown = false; // the next tick sets what depends on the state
         repaint();
+    }
 }
 
 //==============================================================================

@@ -16,6 +16,8 @@ class twMultiFirmwarePanel;
 constexpr juce::uint8 kNoDeviceModelId = 254;
 /** The TK7's model id. */
 constexpr juce::uint8 kTK7ModelId = 17;
+/** The request of a system backup (answered with the unit's settings). */
+constexpr int kSystemBackupFunction = 0x43;
 
 /** One entry of the tool's device list. */
 struct DEVICE_CHOICE
@@ -110,6 +112,17 @@ public:
     virtual bool GetCancelledText (juce::String& out);
     virtual void GetInstallText (juce::String& out);
     virtual TK7BackupDialog* GetBackupPanel() { return nullptr; }
+    /** Turns the backup chooser's choice into the steps of a backup. */
+    virtual void StartBackup() {}
+    /** The next request of the backup (the caller owns it), or none when the
+        backup is complete. `itemDone`: the replies collected so far make one
+        file, named `fileName`, or after its content with `namePrefix` when
+        that is empty. A negative `progress` asks for the reply count. */
+    virtual DeviceMessage* NextBackupStep (juce::String& namePrefix, juce::String& fileName, juce::String& stepText,
+                                           double& progress, bool& itemDone)
+    {
+        return nullptr;
+    }
     virtual twMultiFirmwarePanel* GetMultiFirmwarePanel();
     virtual juce::String GetResultText (int code) { return GetResultCodeText (code); }
 

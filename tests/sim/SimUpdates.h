@@ -26,9 +26,16 @@ struct UpdateState
     uint8_t pendingMajor = 0, pendingMinor = 0;
     int firmwareInstalls = 0, dataUpdates = 0, varioboxUpdates = 0, footControllerUpdates = 0;
     int footControllerLeads = 0;
-    /** The payload of the last system restore, as the unit applied it. */
+    /** The settings of the last system restore, as the unit applied them;
+        the made-up settings until one arrives (SystemSettings). */
     Bytes systemSettings;
     int systemRestores = 0;
+    struct SYSTEM_RESTORE
+    {
+        bool open = false;
+        uint32_t size = 0;
+        Bytes data;
+    } restore;
 
     // The image being received
     uint8_t base = 0;
@@ -41,6 +48,19 @@ struct UpdateState
 /** The functions of an image kind: firmware 0x7D, data update 0x6D, Variobox 0x5D. */
 constexpr uint8_t firmwareBase = 0x7D, dataUpdateBase = 0x6D, varioboxBase = 0x5D, footControllerFunction = 0x04;
 constexpr size_t imageBytesPerMessage = 256;
+
+/** The system backup request, answered as a restore sends the settings
+    back: a 0x51 header announcing their size in bytes (three septets), 0x52
+    data messages of up to 1024 of them (7-bit values) and a 0x53 end. */
+constexpr uint8_t systemBackupFunction = 0x43;
+constexpr uint8_t systemHeaderFunction = 0x51, systemDataFunction = 0x52, systemEndFunction = 0x53;
+constexpr size_t systemBytesPerMessage = 1024;
+/** The unit's system settings: the last restore's, else made-up ones of
+    this size. */
+constexpr size_t systemSettingsSize = 2500;
+const Bytes& SystemSettings (UpdateState& state);
+/** The replies to a system backup request. */
+std::vector<Bytes> SystemBackup (uint8_t model, UpdateState& state);
 
 /** A whole image file of our layout for `model`. */
 Bytes BuildUpdateImageFile (uint8_t model, uint8_t base, uint8_t major, uint8_t minor, const Bytes& image);

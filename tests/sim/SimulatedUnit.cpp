@@ -315,10 +315,12 @@ std::vector<Bytes> SimulatedUnit::AnswerOther (uint8_t function, const uint8_t* 
         case 0x54: case 0x55: case 0x56:
             return AnswerNamWrite (function, m, n);
         case 0x7D: case 0x7E: case 0x7F: case 0x6D: case 0x6E: case 0x6F: case 0x5D: case 0x5E: case 0x5F:
-        case 0x04: case 0x51:
+        case 0x04: case systemHeaderFunction: case systemDataFunction: case systemEndFunction:
             return AnswerUpdateStream (function, m, n);
         case 0x1C:
             return AnswerNamRead (m, n);
+        case systemBackupFunction:
+            return SystemBackup (state.model, state.updates);
         // Function 0x12: tuner mode on and off, the name commit among others; each acknowledged.
         case 0x12:
             state.functionTwelveLog.emplace_back (m + 6, m + (n > 8 ? n - 2 : 6));
@@ -360,7 +362,9 @@ std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
         return {};
     // Preset n: n / 128, n % 128, 1; the edited preset: 7F 00.
     const int preset = m[6] == 0x7F ? state.currentPreset : m[6] * 128 + m[7];
-    if (preset < 0 || preset >= (int) state.presetNames.size() || (m[6] != 0x7F && m[8] != 1))
+    // Flag 1 asks for one stored preset, flag 0 for a preset of a bank backup:
+    // both are answered with that preset's dump.
+    if (preset < 0 || preset >= (int) state.presetNames.size() || (m[6] != 0x7F && m[8] > 1))
         return {};
     auto& stored = state.presetData[preset];
     if (stored.empty())

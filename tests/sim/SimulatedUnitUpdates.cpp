@@ -36,6 +36,27 @@ Bytes MakeImage (size_t size, uint8_t seed)
     return image;
 }
 
+const Bytes& SystemSettings (UpdateState& state)
+{
+    if (state.systemSettings.empty())
+        state.systemSettings = MakeImage (systemSettingsSize, 0x2B);
+    return state.systemSettings;
+}
+
+std::vector<Bytes> SystemBackup (uint8_t model, UpdateState& state)
+{
+    const auto& settings = SystemSettings (state);
+    Bytes header;
+    PutSeptets (header, (uint32_t) settings.size(), 3);
+    std::vector<Bytes> replies { Frame (model, systemHeaderFunction, header) };
+    for (size_t first = 0; first < settings.size(); first += systemBytesPerMessage)
+        replies.push_back (Frame (model, systemDataFunction,
+                                  Bytes (settings.begin() + (long) first,
+                                         settings.begin() + (long) std::min (settings.size(), first + systemBytesPerMessage))));
+    replies.push_back (Frame (model, systemEndFunction, {}));
+    return replies;
+}
+
 Bytes BuildUpdateImageFile (uint8_t model, uint8_t base, uint8_t major, uint8_t minor, const Bytes& image)
 {
     Bytes header { (uint8_t) (major & 0x7F), (uint8_t) (minor & 0x7F) };
@@ -99,15 +120,32 @@ std::vector<Bytes> SimulatedUnit::AnswerUpdateStream (uint8_t function, const ui
             ++u.footControllerUpdates;
         return ack (result);
     }
-    if (function == 0x51)
+    if (function == systemHeaderFunction || function == systemDataFunction || function == systemEndFunction)
     {
+        // A restore: the header announces the size, the data messages carry
+        // it, the end applies it when all of it arrived.
         const int result = StreamResultFor (m, n);
         if (result < 0)
             return {};
-        if (result == 0)
+        auto& r = u.restore;
+        if (result != 0)
+            r.open = false;
+        else if (function == systemHeaderFunction)
         {
-            u.systemSettings.assign (payload, payload + payloadSize);
-            ++u.systemRestores;
+            r = {};
+            r.open = payloadSize >= 3;
+            r.size = GetSeptets (m, n, 6, 3);
+        }
+        else if (function == systemDataFunction && r.open)
+            r.data.insert (r.data.end(), payload, payload + payloadSize);
+        else if (function == systemEndFunction && r.open)
+        {
+            r.open = false;
+            if (r.data.size() == r.size)
+            {
+                u.systemSettings = r.data;
+                ++u.systemRestores;
+            }
         }
         return ack (result);
     }

@@ -1,0 +1,116 @@
+// A preset bank backed up through the tool (the chooser's choice, the driver's
+// 2 ms timer, the file written and read back) against the simulated unit on a
+// pseudo-terminal, answering at once, should take at most 1.15 times the same
+// 128 dump requests sent back to back through MidiProcessing::SendMessage.
+#include "link/PresetDump.h"
+#include "sim/PtyUnit.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+#include "support/RecordingDialogs.h"
+#include "tool/TK7BackupDialog.h"
+#include "tool/TK7Device.h"
+#include "tool/TidewellDialog.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+struct BackupLink
+{
+    BackupLink()
+    {
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", path.getFullPathName().toRawUTF8(), 1);
+        transport.RefreshDeviceLists (true, false);
+        connected = transport.ConnectByNames (path.getFullPathName(), path.getFullPathName(), false);
+        CurrentModelId = kTK7ModelId;
+    }
+    ~BackupLink() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
+
+    juce::File path = tk7bench::TempPath ("tk7-bench-backup");
+    tk7sim::SimulatedUnit unit;
+    tk7sim::PtyUnit endpoint { unit, path.getFullPathName() };
+    MidiProcessing transport;
+    bool connected = false;
+};
+
+bool RunUntil (const std::function<bool()>& done)
+{
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    while (! done() && (int) (juce::Time::getMillisecondCounter() - end) < 0)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    return done();
+}
+
+SkinManager& ToolSkin()
+{
+    static SkinManager* skin = [] {
+        auto* s = new SkinManager();
+        if (auto archive = ResourceArchive::OpenToolArchive())
+            ResourceArchive::LoadSkin (s, *archive);
+        return s;
+    }();
+    return *skin;
+}
+} // namespace
+
+static void BM_BankBackupThroughTheTool (benchmark::State& state)
+{
+    tk7bench::EnsureFramework();
+    tk7test::RecordingDialogs ends; // the end sheet is recorded, not shown
+    BackupLink link;
+    if (! link.connected)
+        return state.SkipWithError ("cannot connect");
+    const auto folder = tk7bench::TempPath ("tk7-bench-backups");
+    TK7Device device;
+    device.CreatePanels (&ToolSkin());
+    TidewellDialog window (&link.transport, nullptr, tk7bench::TempPath ("tk7-bench-backup-settings"));
+    window.m_deviceList.add (&device);
+    window.m_deviceChoices.addArray (device.GetDeviceChoices());
+    window.m_editorInputName = window.m_editorOutputName = link.path.getFullPathName();
+    window.SelectDeviceByHardwareId (kTK7ModelId, "n/a", "n/a", false);
+    if (! RunUntil ([&] { return window.m_identityMatched && window.m_systemInfoValid; }))
+        return state.SkipWithError ("not identified");
+    window.SetSendMode (false);
+    window.SaveFolder (false, folder.getFullPathName());
+    window.BeginTransfer(); // the chooser, with bank A alone
+    auto* chooser = device.GetBackupPanel();
+    chooser->SetAllOptions (0);
+    chooser->m_bankA->setToggleState (true, juce::dontSendNotification);
+    for (auto _ : state)
+    {
+        window.StartBackup();
+        if (! RunUntil ([&] { return window.m_backupRequest == nullptr; }) || window.m_resultText != "Backup complete.")
+            return state.SkipWithError ("backup not complete");
+        state.PauseTiming();
+        window.m_resultPending = false;
+        state.ResumeTiming();
+    }
+    folder.deleteRecursively();
+}
+BENCHMARK (BM_BankBackupThroughTheTool)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+
+static void BM_BankDumpRequestsThroughTheTransport (benchmark::State& state)
+{
+    tk7bench::EnsureFramework();
+    BackupLink link;
+    if (! link.connected)
+        return state.SkipWithError ("cannot connect");
+    for (auto _ : state)
+    {
+        for (int p = 0; p < TK7Device::presetsPerBank; ++p)
+        {
+            DeviceMessage request (TK7Device::backupRequestTimeoutMs);
+            const PRESET_LOCATION location { 0, p, 0 };
+            BuildPresetDumpRequest (&request, &location, kTK7ModelId);
+            link.transport.SendMessage (&request);
+            while (request.GetState() == MESSAGE_PENDING)
+                request.WaitForChange (20);
+            if (request.GetState() != MESSAGE_COMPLETE)
+                return state.SkipWithError ("dump not complete");
+        }
+    }
+}
+BENCHMARK (BM_BankDumpRequestsThroughTheTransport)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
