@@ -70,6 +70,7 @@ public:
     void ShowTuner() override;
     void ToggleSceneManager() override;
     void ToggleSwitchLayoutEditor() override;
+    void TogglePerPresetSwitchEditor() override;
     void TogglePerformControls() override;
     PresetCabBundleImport* GetBundleImportDialog() override;
     bool HasMainContent() const override { return true; }

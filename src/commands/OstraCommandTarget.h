@@ -192,6 +192,7 @@ public:
     void ShowTuner();
     void ShowSceneManager();
     void ToggleSwitchLayoutEditor();
+    void TogglePerPresetSwitchEditor();
     void ShowPerformControls();
     void ShowPreferences();
     /** Opens the exchange once the unit's preset names are all known, reading them first when not. */

@@ -1,5 +1,7 @@
 #include "footctl/PbSwitchEditor.h"
 
+#include "footctl/PbEditorParts.h"
+
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "skin/SkinManager.h"
@@ -13,7 +15,6 @@ namespace
 constexpr int kDesignX = 0, kDesignY = 147, kDesignWidth = 1280, kDesignHeight = 789;
 constexpr int kSlotPitch = 150, kSlotX = 200, kLowerRowY = 119, kUpperRowY = 7;
 constexpr int kLayoutButtonPitch = 29;
-constexpr int kCustomTextTyped = 10;
 constexpr int kLayoutNumberCharacters = 3;
 
 juce::String PrintableAscii() { return READOUT_PROPERTIES::PrintableAscii(); }
@@ -419,15 +420,7 @@ void PbSwitchEditor::CreateFunctionDropDowns (const juce::XmlElement& section, c
         else if (part == "Custom")
         {
             slot = &controls.custom;
-            dd->CancelEdit();
-            dd->m_numericMode = 1;
-            dd->m_notifySynchronously = true;
-            dd->m_disabledText = "  ";
-            if (dd->m_valueLabel != nullptr)
-            {
-                dd->m_valueLabel->setEditable (false, true, false);
-                SetLabelInputRestriction (dd->m_valueLabel.get(), kCustomTextTyped, PrintableAscii());
-            }
+            pbparts::MakeCustomTextField (*dd);
         }
         else if (part.startsWith ("Value"))
         {
@@ -450,20 +443,7 @@ void PbSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const
     {
         if (n >= (int) m_swatches.size() || ! style.valid)
             break;
-        auto p = style;
-        const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
-        p.bounds.setPosition (m_functionsOrigin.x + at.getX(), m_functionsOrigin.y + at.getY());
-        const auto fill = ColourFromSkinName (e->getStringAttribute ("fillColor"));
-        p.fillNormalColor1 = p.fillNormalColor2 = p.fillOverColor1 = p.fillOverColor2 = fill;
-        p.fillDownColor1 = p.fillDownColor2 = fill;
-        p.fillNormalGradient = p.fillOverGradient = p.fillDownGradient = false;
-        p.overColoursGiven = true;
-        auto swatch = ORNPaintedButton::Create (p);
-        swatch->setName (e->getStringAttribute ("name"));
-        swatch->setTooltip (e->getStringAttribute ("name"));
-        swatch->setWantsKeyboardFocus (true);
-        swatch->setHasFocusOutline (true);
-        swatch->addChangeListener (this);
+        auto swatch = pbparts::CreateColourSwatch (style, *e, m_functionsOrigin, this);
         AddWidget (*this, *swatch, true);
         m_swatches[(size_t) n++] = std::move (swatch);
     }
