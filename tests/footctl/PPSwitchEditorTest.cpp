@@ -525,3 +525,42 @@ TEST (PPSwitchEditor, OverrideClipboard)
     EXPECT_EQ (f.UnitValue (200, 960 + 31), -1);
 }
 } // namespace
+
+namespace
+{
+TEST (PPSwitchEditor, TheSwitchLayoutEditorsJumpsSelectTheSwitch)
+{
+    // The override button (field -1) and the per-preset function's button (tap side, value 1 = p + 1).
+    const struct { const char* what; int field; int value; bool performs; int selected; } cases[] = {
+        { "override of PP# 24", -1, 23, true, 23 },
+        { "no override", -1, -1, false, 0 },
+        { "tap function on PP# 7", 0, 7, true, 6 },
+        { "tap function on switch 0", 0, 0, false, 0 },
+        { "tap function past the list", 0, 25, true, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        PerPresetFixture f;
+        TK7PbSwitchEditor layouts (f.services);
+        layouts.m_perPresetEditor = f.editor.get();
+        tk7test::RunMessageLoopUntil ([&] { return layouts.m_switch >= 0 && f.editor->m_footswitches[0]->getToggleState(); }, 2000);
+        f.editor->SetPage (PPSwitchEditor::PAGE_OVERRIDES);
+        if (c.field < 0)
+        {
+            layouts.m_switches[(size_t) layouts.m_switch].presetOverride.current = c.value;
+            layouts.EditOverride();
+        }
+        else
+        {
+            layouts.m_tap.category.current = kPbPerPresetCategory;
+            layouts.m_tap.values[0].current = c.value;
+            layouts.EditPerPresetSwitch (false);
+        }
+        EXPECT_EQ (f.host.commands == std::vector<int> { 2513 }, c.performs) << c.what;
+        EXPECT_EQ (f.editor->m_page == PPSwitchEditor::PAGE_DEFINITIONS, c.performs) << c.what;
+        tk7test::RunMessageLoopUntil ([&] { return f.editor->m_selected == c.selected; }, 2000);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (f.editor->m_selected, c.selected) << c.what;
+    }
+}
+} // namespace
