@@ -297,6 +297,8 @@ public:
     {
         CONTROL_UNIT_PANELS panels;
         panels.quickBuild = content.m_quickBuild != nullptr && content.m_quickBuild->isVisible();
+        panels.switchEditor = content.m_pbSwitchEditor != nullptr && content.m_pbSwitchEditor->isVisible();
+        panels.perPresetSwitchEditor = content.m_ppSwitchEditor != nullptr && content.m_ppSwitchEditor->isVisible();
         return panels;
     }
 

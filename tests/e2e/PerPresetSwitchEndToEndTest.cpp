@@ -68,6 +68,10 @@ TEST_F (PerPresetSwitchEndToEnd, OverrideJumpOpensTheOverridingSwitch)
         [&] { return perPreset.m_footswitches[5]->labelTap->getText() == "TAP: Scene, Select" && perPreset.m_tap.category.current == 3; },
         20000));
     EXPECT_EQ (perPreset.m_tapControls.category->m_paramId, 5);
+    // The control bar lights the editor's button.
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return content.m_controlUnit->btnPerPresetPb->getToggleState() && ! content.m_controlUnit->btnFootControl->getToggleState(); },
+        5000));
 
     // A ring colour chosen for it reaches the unit.
     perPreset.m_swatches[FS_COLOR_GREEN - 1]->NotifyListeners (kNotifyActivated, true, 0);
