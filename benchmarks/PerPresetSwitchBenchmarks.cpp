@@ -144,6 +144,7 @@ static void BM_PerPresetOverridesPass (benchmark::State& state)
     juce::uint32 now = 100000;
     editor.SetClock ([&] { return now; });
     editor.watchCounter.clock = [&] { return now; };
+    editor.codec.m_modelId = 17; // as its opening leaves it
     editor.setVisible (true);
     editor.SetPage (PPSwitchEditor::PAGE_OVERRIDES);
     int64_t requests = 0;

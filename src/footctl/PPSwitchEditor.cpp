@@ -208,6 +208,8 @@ void PPSwitchEditor::InitializeSkinComponents()
                 else
                     labelStyle = readLabel (e);
 
+                juce::Array<const DROPDOWN_ITEM*> firstChoices;
+                juce::String firstTooltip;
                 // A layout without a header continues where the previous one's rows ended.
                 double x = 0.0, y = 0.0;
                 for (int L = 0; L < kPbLayoutCount; ++L)
@@ -229,7 +231,19 @@ void PPSwitchEditor::InitializeSkinComponents()
                             dd->m_paramId = (uint16_t) (PP_PARAM_OVERRIDE + kPbLayoutSwitchCount * L + S);
                             dd->addChangeListener (this);
                             place (overrides, *dd, true);
-                            FillDropDownFromTable (dd.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -1);
+                            if (firstChoices.isEmpty())
+                            {
+                                FillDropDownFromTable (dd.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -1);
+                                for (auto* item : dd->m_items)
+                                    firstChoices.add (item);
+                                firstTooltip = dd->getTooltip();
+                            }
+                            else
+                            {
+                                // The same 25 choices: copied from the first, not built again.
+                                dd->SetPickerItemList (nullptr, firstChoices, -1);
+                                dd->setTooltip (firstTooltip);
+                            }
                             m_overrideDropDowns[(size_t) L][(size_t) S] = std::move (dd);
                             continue;
                         }
