@@ -363,48 +363,7 @@ void PPSwitchEditor::InitializeSkinComponents()
             {
                 DROPDOWN_PROPERTIES style;
                 DropDownCtrl::ReadProperties (skin, e, &style);
-                for (auto* d : section->getChildWithTagNameIterator ("Widget-dd"))
-                {
-                    const auto ddName = d->getStringAttribute ("name");
-                    const auto at = ParseRectangle (d->getStringAttribute ("bounds"));
-                    auto dd = Z7DropDownCtrl::Create (style);
-                    dd->setTopLeftPosition (origin.x + at.getX(), origin.y + at.getY());
-                    if (const auto caption = d->getStringAttribute ("label"); caption != dd->GetParamName())
-                        dd->SetParamName (caption);
-                    dd->setName (ddName);
-                    dd->setHasFocusOutline (true);
-                    dd->addChangeListener (this);
-
-                    const bool hold = ddName.startsWith ("ddHold");
-                    if (! hold && ! ddName.startsWith ("ddTap"))
-                        continue; // an unexpected name is dropped at once
-                    auto& controls = SideControls (hold);
-                    const auto part = ddName.fromFirstOccurrenceOf (hold ? "ddHold" : "ddTap", false, false);
-                    std::unique_ptr<Z7DropDownCtrl>* slot = nullptr;
-                    bool visible = true;
-                    if (part == "Category")
-                        slot = &controls.category;
-                    else if (part == "Function")
-                        slot = &controls.function;
-                    else if (part == "Display")
-                        slot = &controls.display;
-                    else if (part == "Custom")
-                    {
-                        slot = &controls.custom;
-                        pbparts::MakeCustomTextField (*dd);
-                    }
-                    else if (part.startsWith ("Value"))
-                    {
-                        const int k = part.getTrailingIntValue() - 1;
-                        if (juce::isPositiveAndBelow (k, kPbValueCount) && part == "Value" + juce::String (k + 1))
-                            slot = &controls.values[(size_t) k];
-                        visible = false;
-                    }
-                    if (slot == nullptr)
-                        continue;
-                    place (definitions, *dd, visible);
-                    *slot = std::move (dd);
-                }
+                pbparts::CreateFunctionDropDowns (*section, style, origin, this, m_tapControls, m_holdControls, definitions);
             }
         }
 

@@ -32,6 +32,55 @@ std::unique_ptr<ORNPaintedButton> CreateColourSwatch (const PAINTED_BUTTON_PROPE
     return swatch;
 }
 
+void CreateFunctionDropDowns (const juce::XmlElement& section, const DROPDOWN_PROPERTIES& style, juce::Point<int> origin,
+                              juce::ChangeListener* listener, PbSwitchEditor::FUNCTION_CONTROLS& tap,
+                              PbSwitchEditor::FUNCTION_CONTROLS& hold, juce::Component& parent)
+{
+    for (auto* e : section.getChildWithTagNameIterator ("Widget-dd"))
+    {
+        const auto name = e->getStringAttribute ("name");
+        const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
+        auto dd = Z7DropDownCtrl::Create (style);
+        dd->setTopLeftPosition (origin.x + at.getX(), origin.y + at.getY());
+        if (const auto caption = e->getStringAttribute ("label"); caption != dd->GetParamName())
+            dd->SetParamName (caption);
+        dd->setName (name);
+        dd->setHasFocusOutline (true);
+        dd->addChangeListener (listener);
+
+        const bool isHold = name.startsWith ("ddHold");
+        if (! isHold && ! name.startsWith ("ddTap"))
+            continue; // an unexpected name is dropped at once
+        auto& controls = isHold ? hold : tap;
+        const auto part = name.fromFirstOccurrenceOf (isHold ? "ddHold" : "ddTap", false, false);
+        std::unique_ptr<Z7DropDownCtrl>* slot = nullptr;
+        bool visible = true;
+        if (part == "Category")
+            slot = &controls.category;
+        else if (part == "Function")
+            slot = &controls.function;
+        else if (part == "Display")
+            slot = &controls.display;
+        else if (part == "Custom")
+        {
+            slot = &controls.custom;
+            MakeCustomTextField (*dd);
+        }
+        else if (part.startsWith ("Value"))
+        {
+            const int k = part.getTrailingIntValue() - 1;
+            if (juce::isPositiveAndBelow (k, kPbValueCount) && part == "Value" + juce::String (k + 1))
+                slot = &controls.values[(size_t) k];
+            visible = false;
+        }
+        if (slot == nullptr)
+            continue;
+        parent.addChildComponent (*dd);
+        dd->setVisible (visible);
+        *slot = std::move (dd);
+    }
+}
+
 void MakeCustomTextField (Z7DropDownCtrl& dd)
 {
     dd.CancelEdit();

@@ -3,6 +3,7 @@
 // do alike: the colour swatches, the custom-text fields, showing a received
 // value in a drop-down and the drop-downs' step and reset gestures.
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "footctl/PbSwitchEditor.h"
 #include "device/Z7ComponentComm.h"
 #include "widgets/ORNPaintedButton.h"
 
@@ -15,6 +16,14 @@ namespace pbparts
     "name" as name and tooltip, focusable with an outline, reporting to `listener`. */
 std::unique_ptr<ORNPaintedButton> CreateColourSwatch (const PAINTED_BUTTON_PROPERTIES& style, const juce::XmlElement& element,
                                                       juce::Point<int> origin, juce::ChangeListener* listener);
+
+/** The twenty function drop-downs of the skin's "Widget-dd" elements, from the
+    style at their "bounds" from `origin`, captioned by their "label", into the
+    tap and hold controls and children of `parent`; the value fields start
+    hidden, the custom texts are custom-text fields, an unexpected name is dropped. */
+void CreateFunctionDropDowns (const juce::XmlElement& section, const DROPDOWN_PROPERTIES& style, juce::Point<int> origin,
+                              juce::ChangeListener* listener, PbSwitchEditor::FUNCTION_CONTROLS& tap,
+                              PbSwitchEditor::FUNCTION_CONTROLS& hold, juce::Component& parent);
 
 /** A custom-text field: typed entry only, up to ten printable ASCII characters,
     notifications at once, two blanks while disabled. */

@@ -391,49 +391,7 @@ void PbSwitchEditor::CreateLayoutButtons (const PAINTED_BUTTON_PROPERTIES& style
 
 void PbSwitchEditor::CreateFunctionDropDowns (const juce::XmlElement& section, const DROPDOWN_PROPERTIES& style)
 {
-    for (auto* e : section.getChildWithTagNameIterator ("Widget-dd"))
-    {
-        const auto name = e->getStringAttribute ("name");
-        const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
-        auto dd = Z7DropDownCtrl::Create (style);
-        dd->setTopLeftPosition (m_functionsOrigin.x + at.getX(), m_functionsOrigin.y + at.getY());
-        const auto caption = e->getStringAttribute ("label");
-        if (caption != dd->GetParamName())
-            dd->SetParamName (caption);
-        dd->setName (name);
-        dd->addChangeListener (this);
-        dd->setHasFocusOutline (true);
-
-        const bool hold = name.startsWith ("ddHold");
-        if (! hold && ! name.startsWith ("ddTap"))
-            continue; // an unexpected name is dropped at once
-        auto& controls = SideControls (hold);
-        const auto part = name.fromFirstOccurrenceOf (hold ? "ddHold" : "ddTap", false, false);
-        std::unique_ptr<Z7DropDownCtrl>* slot = nullptr;
-        bool visible = true;
-        if (part == "Category")
-            slot = &controls.category;
-        else if (part == "Function")
-            slot = &controls.function;
-        else if (part == "Display")
-            slot = &controls.display;
-        else if (part == "Custom")
-        {
-            slot = &controls.custom;
-            pbparts::MakeCustomTextField (*dd);
-        }
-        else if (part.startsWith ("Value"))
-        {
-            const int k = part.getTrailingIntValue() - 1;
-            if (juce::isPositiveAndBelow (k, kPbValueCount))
-                slot = &controls.values[(size_t) k];
-            visible = false;
-        }
-        if (slot == nullptr)
-            continue;
-        AddWidget (*this, *dd, visible);
-        *slot = std::move (dd);
-    }
+    pbparts::CreateFunctionDropDowns (section, style, m_functionsOrigin, this, m_tapControls, m_holdControls, *this);
 }
 
 void PbSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style)
