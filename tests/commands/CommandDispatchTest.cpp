@@ -26,7 +26,7 @@ TEST (CommandDispatch, EveryRegisteredIdReachesAHandlerOrIsLeftToItsFeature)
                                 Cmd::selectEffect, Cmd::browserShowHide, Cmd::browserOpenFolder, Cmd::browserOpenBank, Cmd::browserSaveBankAs, Cmd::browserSelectAll, Cmd::browserSelectNone, Cmd::browserSelectInverse, Cmd::browserMarkFavorites, Cmd::browserUnmarkFavorites, Cmd::browserToggleFavorites, Cmd::browserClearFavorites, Cmd::browserShowOnlyFavorites, Cmd::browserAutoAudition,
                                 Cmd::browserClearSelected, Cmd::browserClearAll, Cmd::auditionToScratchpad1, Cmd::auditionToScratchpad2, Cmd::auditionToScratchpad3, Cmd::auditionToScratchpad4, Cmd::browserSortAlphabetically, Cmd::browserSortInOrderAdded, Cmd::browserShowInFolder, Cmd::browserSortByDate, Cmd::browserSortByFileName, Cmd::viewReleaseNotes, Cmd::setupPanel, Cmd::controllersPanel,
                                 Cmd::quickBuild, Cmd::auditionToScratchpad5, Cmd::auditionToScratchpad6, Cmd::auditionToScratchpad7, Cmd::auditionToScratchpad8, Cmd::auditionToScratchpad9, Cmd::auditionToScratchpad10, Cmd::auditionToScratchpad11, Cmd::auditionToScratchpad12, Cmd::auditionToScratchpad13, Cmd::auditionToScratchpad14, Cmd::auditionToScratchpad15,
-                                Cmd::auditionToScratchpad16, Cmd::pbPerPreset, Cmd::presetLeveling, Cmd::manageLongformCabs, Cmd::blockLibraryLog, Cmd::presetTranslationLog,
+                                Cmd::auditionToScratchpad16, Cmd::presetLeveling, Cmd::manageLongformCabs, Cmd::blockLibraryLog, Cmd::presetTranslationLog,
                                 Cmd::updateAllPresets };
     CommandFixture f;
     f.dialogs().answers = std::deque<bool> (64, false); // no question is confirmed
