@@ -409,4 +409,5 @@ bool AppCommandShell::IsTunerVisible() const
 void AppCommandShell::ShowTuner() { m_content.ShowTuner(); }
 void AppCommandShell::ToggleSceneManager() { m_content.ToggleSceneManager(); }
 void AppCommandShell::ToggleSwitchLayoutEditor() { m_content.ToggleSwitchLayoutEditor(); }
+void AppCommandShell::TogglePerPresetSwitchEditor() { m_content.TogglePerPresetSwitchEditor(); }
 void AppCommandShell::TogglePerformControls() { m_content.TogglePerformControls(); }

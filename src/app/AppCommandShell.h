@@ -90,6 +90,7 @@ public:
     void ShowTuner() override;
     void ToggleSceneManager() override;
     void ToggleSwitchLayoutEditor() override;
+    void TogglePerPresetSwitchEditor() override;
     void TogglePerformControls() override;
     PresetCabBundleImport* GetBundleImportDialog() override;
     bool HasMainContent() const override { return true; }

@@ -314,6 +314,17 @@ void MainAppWindow::SetContent (MainContentComponent* content)
         overlayStep ("pbConfig", &MainContentComponent::m_pbConfig);
         overlayStep ("pbCsMidi", &MainContentComponent::m_pbCsMidi);
         overlayStep ("pbLayoutLinks", &MainContentComponent::m_pbLayoutLinks);
+        // The per-preset switch editor's request pass (it skips it while hidden or under
+        // a content dialog); its pump, with the paste button and the overrides group, runs every tick.
+        m_panelSteps.push_back ({ "ppSwitchEditor",
+                                  [this] (juce::uint32 now, int outstanding) {
+                                      if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
+                                          m_content->m_ppSwitchEditor->RequestValues (now, outstanding);
+                                  },
+                                  [this] {
+                                      if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
+                                          m_content->m_ppSwitchEditor->PumpReplies();
+                                  } });
         m_panelSteps.push_back ({ "performance",
                                   [this] (juce::uint32, int) {
                                       if (m_content != nullptr && m_content->m_performCtrls != nullptr)

@@ -74,6 +74,7 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_manager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_sceneManager.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbSwitchEditor.get(); },
+    [] (const Content& c) -> ORNResizableComponent* { return c.m_ppSwitchEditor.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_performCtrls.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbConfig.get(); },
     [] (const Content& c) -> ORNResizableComponent* { return c.m_pbDevices.get(); },
@@ -180,6 +181,8 @@ const PanelHideStep kHidePanels[] = {
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_pbSwitchEditor.get(); }, false,
       [] (Content& c, juce::Component&) { c.m_pbSwitchEditor->CloseEditor(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_ppSwitchEditor.get(); }, false,
+      [] (Content& c, juce::Component&) { c.m_ppSwitchEditor->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_performCtrls.get(); }, true,
       [] (Content& c, juce::Component&) { c.m_performCtrls->HidePanel(); } },
 };
@@ -294,6 +297,8 @@ public:
     {
         CONTROL_UNIT_PANELS panels;
         panels.quickBuild = content.m_quickBuild != nullptr && content.m_quickBuild->isVisible();
+        panels.switchEditor = content.m_pbSwitchEditor != nullptr && content.m_pbSwitchEditor->isVisible();
+        panels.perPresetSwitchEditor = content.m_ppSwitchEditor != nullptr && content.m_ppSwitchEditor->isVisible();
         return panels;
     }
 
@@ -597,6 +602,7 @@ MainContentComponent::~MainContentComponent()
     m_performCtrls.reset();
     m_manager.reset(); // stops and joins its workers
     m_managerHost.reset();
+    m_ppSwitchEditor.reset();
     m_pbSwitchEditor.reset();
     m_pbLayoutLinks.reset();
     m_pbCsMidi.reset();
@@ -950,6 +956,9 @@ void MainContentComponent::CreatePopupPanels()
     m_pbSwitchEditor = std::make_unique<TK7PbSwitchEditor> (services);
     m_pbSwitchEditor->setVisible (false);
     addChildComponent (*m_pbSwitchEditor, -1);
+    m_ppSwitchEditor = std::make_unique<PPSwitchEditor> (services);
+    m_ppSwitchEditor->setVisible (false);
+    addChildComponent (*m_ppSwitchEditor, -1);
 
     // The manager covers the content; it stays hidden until a mode is chosen.
     m_managerHost = std::make_unique<ShellManagerHost> (*this);
@@ -982,6 +991,8 @@ void MainContentComponent::CreatePopupPanels()
     m_pbLayoutLinks = std::make_unique<PbLayoutLinksDlg> (services);
     addChildComponent (*m_pbLayoutLinks, -1);
     m_pbSwitchEditor->m_dialogs = { m_pbConfig.get(), m_pbCsMidi.get(), m_pbDevices.get(), m_pbLayoutLinks.get() };
+    m_pbSwitchEditor->m_perPresetEditor = m_ppSwitchEditor.get();
+    m_ppSwitchEditor->m_linksDialog = m_pbLayoutLinks.get();
     SongSetListDlg::SERVICES songs;
     songs.comm = services.comm;
     songs.skin = services.skin;
@@ -1063,6 +1074,24 @@ void MainContentComponent::ToggleSwitchLayoutEditor()
     if (m_gridUnit != nullptr)
         m_gridUnit->ClearSelection();
     m_pbSwitchEditor->OpenEditor();
+}
+
+void MainContentComponent::TogglePerPresetSwitchEditor()
+{
+    if (m_ppSwitchEditor == nullptr)
+        return;
+    if (m_ppSwitchEditor->isVisible())
+    {
+        m_ppSwitchEditor->Close();
+        // Its edits may have changed what the switch-layout editor's switch shows.
+        if (m_pbSwitchEditor != nullptr)
+            if (auto* current = m_pbSwitchEditor->FindFootswitch (m_pbSwitchEditor->m_switch))
+                m_pbSwitchEditor->buttonClicked (current);
+        GiveEditorBack();
+        return;
+    }
+    ClearStage (dialogsAndDockedPanels);
+    m_ppSwitchEditor->Open();
 }
 
 void MainContentComponent::TogglePerformControls()

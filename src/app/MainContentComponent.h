@@ -27,6 +27,7 @@
 #include "footctl/PbCsMidiDlg.h"
 #include "footctl/PbDevicesDlg.h"
 #include "footctl/PbLayoutLinksDlg.h"
+#include "footctl/PPSwitchEditor.h"
 #include "footctl/PbSwitchEditor.h"
 #include "panels/SceneManagerPanel.h"
 #include "editor/ModifierDialog.h"
@@ -111,6 +112,9 @@ public:
     /** Command 2406: closes the shown switch-layout editor and selects the grid
         cell again, or clears the stage and the grid's selection and opens it. */
     void ToggleSwitchLayoutEditor();
+    /** Command 2513: hides the shown per-preset switch editor (the switch-layout
+        editor's switch is selected again), else clears the stage and opens it. */
+    void TogglePerPresetSwitchEditor();
     /** Hides the shown performance controls, else clears the stage and opens them behind their gate. */
     void TogglePerformControls();
 
@@ -192,6 +196,8 @@ public:
     /** The songs window, built hidden with the pop-up panels. */
     std::unique_ptr<SongSetListDlg> m_songSetList;
     std::unique_ptr<TK7PbSwitchEditor> m_pbSwitchEditor;
+    /** The per-preset switch editor, a docked panel like the switch-layout editor. */
+    std::unique_ptr<PPSwitchEditor> m_ppSwitchEditor;
     /** The foot-controller overlays: settings, connected controllers, control-switch MIDI, layout links. */
     std::unique_ptr<PbConfigDlg> m_pbConfig;
     std::unique_ptr<PbDevicesDlg> m_pbDevices;

@@ -111,6 +111,8 @@ public:
     virtual void ToggleSceneManager() {}
     /** Command 2406: shows the hidden switch-layout editor, hides the shown one. */
     virtual void ToggleSwitchLayoutEditor() {}
+    /** Command 2513: shows the hidden per-preset switch editor, hides the shown one. */
+    virtual void TogglePerPresetSwitchEditor() {}
     /** Hides the performance controls when shown, else clears the stage and opens them behind their gate. */
     virtual void TogglePerformControls() {}
 

@@ -115,6 +115,7 @@ const OstraCommandTarget::DISPATCH_ROW OstraCommandTarget::kDispatch[] = {
     { Cmd::renameScene, Cmd::renameScene, HANDLER (RenameScene()) },
     { Cmd::editSceneNumber, Cmd::editSceneNumber, HANDLER (EditSceneNumber()) },
     { Cmd::pbRaze, Cmd::pbRaze, HANDLER (ToggleSwitchLayoutEditor()) },
+    { Cmd::pbPerPreset, Cmd::pbPerPreset, HANDLER (TogglePerPresetSwitchEditor()) },
     { Cmd::sceneManager, Cmd::sceneManager, HANDLER (ShowSceneManager()) },
     { Cmd::channelA, Cmd::channelF, [] (T& t, int command, uint32_t) { t.SetChannel (command - Cmd::channelA, false); } },
     { Cmd::copyChannelAToB, Cmd::copyChannelFToE, [] (T& t, int command, uint32_t) {
@@ -322,6 +323,12 @@ void OstraCommandTarget::ToggleSwitchLayoutEditor()
 {
     if (m_shell != nullptr)
         m_shell->ToggleSwitchLayoutEditor();
+}
+
+void OstraCommandTarget::TogglePerPresetSwitchEditor()
+{
+    if (m_shell != nullptr)
+        m_shell->TogglePerPresetSwitchEditor();
 }
 
 void OstraCommandTarget::ShowPerformControls()

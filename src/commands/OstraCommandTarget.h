@@ -192,6 +192,7 @@ public:
     void ShowTuner();
     void ShowSceneManager();
     void ToggleSwitchLayoutEditor();
+    void TogglePerPresetSwitchEditor();
     void ShowPerformControls();
     void ShowPreferences();
 

@@ -1,5 +1,7 @@
 #include "footctl/PbSwitchEditor.h"
 
+#include "footctl/PbEditorParts.h"
+
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "skin/SkinManager.h"
@@ -13,7 +15,6 @@ namespace
 constexpr int kDesignX = 0, kDesignY = 147, kDesignWidth = 1280, kDesignHeight = 789;
 constexpr int kSlotPitch = 150, kSlotX = 200, kLowerRowY = 119, kUpperRowY = 7;
 constexpr int kLayoutButtonPitch = 29;
-constexpr int kCustomTextTyped = 10;
 constexpr int kLayoutNumberCharacters = 3;
 
 juce::String PrintableAscii() { return READOUT_PROPERTIES::PrintableAscii(); }
@@ -390,57 +391,7 @@ void PbSwitchEditor::CreateLayoutButtons (const PAINTED_BUTTON_PROPERTIES& style
 
 void PbSwitchEditor::CreateFunctionDropDowns (const juce::XmlElement& section, const DROPDOWN_PROPERTIES& style)
 {
-    for (auto* e : section.getChildWithTagNameIterator ("Widget-dd"))
-    {
-        const auto name = e->getStringAttribute ("name");
-        const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
-        auto dd = Z7DropDownCtrl::Create (style);
-        dd->setTopLeftPosition (m_functionsOrigin.x + at.getX(), m_functionsOrigin.y + at.getY());
-        const auto caption = e->getStringAttribute ("label");
-        if (caption != dd->GetParamName())
-            dd->SetParamName (caption);
-        dd->setName (name);
-        dd->addChangeListener (this);
-        dd->setHasFocusOutline (true);
-
-        const bool hold = name.startsWith ("ddHold");
-        if (! hold && ! name.startsWith ("ddTap"))
-            continue; // an unexpected name is dropped at once
-        auto& controls = SideControls (hold);
-        const auto part = name.fromFirstOccurrenceOf (hold ? "ddHold" : "ddTap", false, false);
-        std::unique_ptr<Z7DropDownCtrl>* slot = nullptr;
-        bool visible = true;
-        if (part == "Category")
-            slot = &controls.category;
-        else if (part == "Function")
-            slot = &controls.function;
-        else if (part == "Display")
-            slot = &controls.display;
-        else if (part == "Custom")
-        {
-            slot = &controls.custom;
-            dd->CancelEdit();
-            dd->m_numericMode = 1;
-            dd->m_notifySynchronously = true;
-            dd->m_disabledText = "  ";
-            if (dd->m_valueLabel != nullptr)
-            {
-                dd->m_valueLabel->setEditable (false, true, false);
-                SetLabelInputRestriction (dd->m_valueLabel.get(), kCustomTextTyped, PrintableAscii());
-            }
-        }
-        else if (part.startsWith ("Value"))
-        {
-            const int k = part.getTrailingIntValue() - 1;
-            if (juce::isPositiveAndBelow (k, kPbValueCount))
-                slot = &controls.values[(size_t) k];
-            visible = false;
-        }
-        if (slot == nullptr)
-            continue;
-        AddWidget (*this, *dd, visible);
-        *slot = std::move (dd);
-    }
+    pbparts::CreateFunctionDropDowns (section, style, m_functionsOrigin, this, m_tapControls, m_holdControls, *this);
 }
 
 void PbSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style)
@@ -450,20 +401,7 @@ void PbSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const
     {
         if (n >= (int) m_swatches.size() || ! style.valid)
             break;
-        auto p = style;
-        const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
-        p.bounds.setPosition (m_functionsOrigin.x + at.getX(), m_functionsOrigin.y + at.getY());
-        const auto fill = ColourFromSkinName (e->getStringAttribute ("fillColor"));
-        p.fillNormalColor1 = p.fillNormalColor2 = p.fillOverColor1 = p.fillOverColor2 = fill;
-        p.fillDownColor1 = p.fillDownColor2 = fill;
-        p.fillNormalGradient = p.fillOverGradient = p.fillDownGradient = false;
-        p.overColoursGiven = true;
-        auto swatch = ORNPaintedButton::Create (p);
-        swatch->setName (e->getStringAttribute ("name"));
-        swatch->setTooltip (e->getStringAttribute ("name"));
-        swatch->setWantsKeyboardFocus (true);
-        swatch->setHasFocusOutline (true);
-        swatch->addChangeListener (this);
+        auto swatch = pbparts::CreateColourSwatch (style, *e, m_functionsOrigin, this);
         AddWidget (*this, *swatch, true);
         m_swatches[(size_t) n++] = std::move (swatch);
     }

@@ -35,6 +35,7 @@ class PbConfigDlg;
 class PbCsMidiDlg;
 class PbDevicesDlg;
 class PbLayoutLinksDlg;
+class PPSwitchEditor;
 
 /** The overlays the editor's buttons open; the main content fills them in. */
 struct PB_DIALOGS
@@ -151,6 +152,8 @@ public:
     void EditOverride();
     void ClearOverride();
     void EditPerPresetSwitch (bool hold);
+    /** Opens the per-preset editor's Definitions page on per-preset switch `p` (0-23; none beyond). */
+    void OpenPerPresetSwitch (int p);
     void SendDropDownValue (Z7DropDownCtrl* dropDown);
     void FillDropDownFromParam (Z7DropDownCtrl* dropDown, int paramId);
 
@@ -200,6 +203,8 @@ public:
 
     PANEL_SERVICES m_services;
     PB_DIALOGS m_dialogs;
+    /** The per-preset switch editor the override jumps open; the main content fills it in. */
+    PPSwitchEditor* m_perPresetEditor = nullptr;
 
     // State
     int m_layout = -1;
@@ -273,6 +278,10 @@ public:
         std::unique_ptr<Z7DropDownCtrl> category, function, display, custom;
         std::array<std::unique_ptr<Z7DropDownCtrl>, kPbValueCount> values;
     } m_tapControls, m_holdControls;
+
+    /** Into the clipboard when every field the side shows has a reply (a field never read would copy a 0). */
+    static bool CopyShownFunction (const FUNCTION_FIELD_STATES& states, const FUNCTION_CONTROLS& controls,
+                                   FUNCTION_CLIPBOARD& clipboard);
 
     /** The keys a drop or a menu gesture reads; tests put their own in. */
     std::function<juce::ModifierKeys()> m_modifiers = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };

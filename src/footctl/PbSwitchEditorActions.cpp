@@ -4,6 +4,7 @@
 #include "footctl/PbCsMidiDlg.h"
 #include "footctl/PbDevicesDlg.h"
 #include "footctl/PbLayoutLinksDlg.h"
+#include "footctl/PPSwitchEditor.h"
 
 #include "commands/QueueOperation.h"
 #include "controls/OstraControlManager.h"
@@ -429,28 +430,29 @@ void PbSwitchEditor::SetSwitchLabelMode (int mode)
             f->SetViewMode (mode == 0);
 }
 
-void PbSwitchEditor::CopyFunction (bool hold)
+bool PbSwitchEditor::CopyShownFunction (const FUNCTION_FIELD_STATES& s, const FUNCTION_CONTROLS& c, FUNCTION_CLIPBOARD& clipboard)
 {
-    const auto& s = SideStates (hold);
-    const auto& c = SideControls (hold);
-    // Only what the unit has reported: a field never read would copy a 0.
     bool received = s.category.replyCount > 0 && s.function.replyCount > 0 && s.display.replyCount > 0
                     && s.customText.replyCount > 0;
     for (int k = 0; k < kPbValueCount; ++k)
         if (auto* dd = c.values[(size_t) k].get(); dd != nullptr && dd->isVisible())
             received = received && s.values[(size_t) k].replyCount > 0;
     if (! received)
-    {
-        ShowNote (kNoFunctionData);
-        return;
-    }
-    m_functionClipboard.valid = true;
-    m_functionClipboard.category = s.category.current;
-    m_functionClipboard.function = s.function.current;
-    m_functionClipboard.display = s.display.current;
-    m_functionClipboard.customText = s.customText.text1;
+        return false;
+    clipboard.valid = true;
+    clipboard.category = s.category.current;
+    clipboard.function = s.function.current;
+    clipboard.display = s.display.current;
+    clipboard.customText = s.customText.text1;
     for (int k = 0; k < kPbValueCount; ++k)
-        m_functionClipboard.values[(size_t) k] = s.values[(size_t) k].current;
+        clipboard.values[(size_t) k] = s.values[(size_t) k].current;
+    return true;
+}
+
+void PbSwitchEditor::CopyFunction (bool hold)
+{
+    if (! CopyShownFunction (SideStates (hold), SideControls (hold), m_functionClipboard))
+        ShowNote (kNoFunctionData);
 }
 
 void PbSwitchEditor::PasteFunction (bool hold)
@@ -521,12 +523,23 @@ void PbSwitchEditor::ClearOverride()
         Write (ddOverride->m_effectId, ddOverride->m_paramId, -1.0f, true);
 }
 
+void PbSwitchEditor::OpenPerPresetSwitch (int p)
+{
+    if (auto* editor = m_perPresetEditor)
+    {
+        editor->SetPage (PPSwitchEditor::PAGE_DEFINITIONS);
+        if (juce::isPositiveAndBelow (p, kPbPresetSwitchCount) && editor->m_footswitches[(size_t) p] != nullptr)
+            editor->m_footswitches[(size_t) p]->triggerClick();
+    }
+    if (m_services.host != nullptr)
+        m_services.host->PerformCommand (kCommandPerPresetEditor);
+}
+
 void PbSwitchEditor::EditOverride()
 {
     if (m_switch < 0 || m_switches[(size_t) m_switch].presetOverride.current < 0)
         return;
-    if (m_services.host != nullptr)
-        m_services.host->PerformCommand (kCommandPerPresetEditor);
+    OpenPerPresetSwitch (m_switches[(size_t) m_switch].presetOverride.current);
 }
 
 void PbSwitchEditor::EditPerPresetSwitch (bool hold)
@@ -534,8 +547,7 @@ void PbSwitchEditor::EditPerPresetSwitch (bool hold)
     const auto& s = SideStates (hold);
     if (s.category.current != kPbPerPresetCategory || s.values[0].current < 1)
         return;
-    if (m_services.host != nullptr)
-        m_services.host->PerformCommand (kCommandPerPresetEditor);
+    OpenPerPresetSwitch (s.values[0].current - 1);
 }
 
 void PbSwitchEditor::SendDropDownValue (Z7DropDownCtrl* dd)

@@ -1,6 +1,7 @@
 #include "footctl/PbSwitchEditor.h"
 
 #include "controls/picker/PickerWindow.h"
+#include "footctl/PbEditorParts.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceMessage.h"
@@ -25,19 +26,7 @@ constexpr const char* kCustomOption = "Custom";
 bool In (int id, int base, int count) noexcept { return id >= base && id < base + count; }
 constexpr int kSwitchCount = kPbLayoutCount * kPbLayoutSwitchCount;  // 108
 
-void ShowSelected (Z7DropDownCtrl* dd, int32_t value)
-{
-    if (dd == nullptr)
-        return;
-    if (dd->m_numericMode != 0)
-    {
-        dd->m_numericValue = value;
-        dd->m_numericText = juce::String (value);
-        dd->UpdateDisplayedText (dd->m_numericText);
-    }
-    else
-        dd->SetSelectedId (value, false);
-}
+using pbparts::ShowSelected;
 } // namespace
 
 //==============================================================================

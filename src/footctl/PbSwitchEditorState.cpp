@@ -1,6 +1,7 @@
 #include "footctl/PbSwitchEditor.h"
 
 #include "commands/QueueOperation.h"
+#include "footctl/PbEditorParts.h"
 #include "device/DeviceManagerThread.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -415,27 +416,10 @@ void PbSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     int field = -1;
     if (auto* dd = FindDropDown (source, hold, field))
     {
-        switch (reason)
-        {
-            case kNotifyValueChanged:
-                SendDropDownValue (dd);
-                break;
-            case kNotifyStepUp:
-            case kNotifyStepUpAlt:
-            case kNotifyStepDown:
-            case kNotifyStepDownAlt:
-            {
-                static constexpr int kStepSubFunction[] = { GENERIC_SET_PARAM_STEP_UP, GENERIC_SET_PARAM_ALT_STEP_UP,
-                                                            GENERIC_SET_PARAM_STEP_DOWN, GENERIC_SET_PARAM_ALT_STEP_DOWN };
-                Write (dd->m_effectId, dd->m_paramId, 0.0f, true, kStepSubFunction[reason - kNotifyStepUp]);
-                break;
-            }
-            case kNotifyDoubleClick:
-                Write (dd->m_effectId, dd->m_paramId, 0.0f, false, GENERIC_SET_PARAM_DOUBLE_CLICK);
-                break;
-            default:
-                break;
-        }
+        if (reason == kNotifyValueChanged)
+            SendDropDownValue (dd);
+        else
+            pbparts::SendGesture (*this, *dd, reason);
     }
 }
 

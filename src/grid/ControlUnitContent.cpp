@@ -150,6 +150,17 @@ void ControlUnitContent::InitializeSkinComponents()
 
     TakeTooltipsFromCommands();
     guardedButtons = ListGuardedButtons (*this);
+    // A guarded button must look disabled, so that a click that does nothing
+    // during a read of the unit is not a mystery.
+    // A skin's own enabled and disabled alpha is kept; the framework dims the drawable buttons itself.
+    for (auto* c : guardedButtons)
+        if (auto* painted = dynamic_cast<ORNPaintedButton*> (c); painted != nullptr && ! painted->m_useAlpha)
+        {
+            painted->m_useAlpha = true;
+            painted->m_enabledAlpha = 1.0f;
+            painted->m_disabledAlpha = kGuardedDisabledAlpha;
+            painted->setAlpha (painted->isEnabled() ? 1.0f : kGuardedDisabledAlpha);
+        }
 
     if (labelSnapshotArrow != nullptr && btnSnapshot != nullptr)
         labelSnapshotArrow->toBehind (btnSnapshot.get());

@@ -83,6 +83,8 @@ class ControlUnitContent : public juce::Component,
 public:
     static constexpr int designWidth = 1280;
     static constexpr int designHeight = 147;
+    /** The opacity of a guarded button while the bar is disabled (as the framework dims a drawable button). */
+    static constexpr float kGuardedDisabledAlpha = 0.4f;
 
     ControlUnitContent (const CONTROL_UNIT_SERVICES& services, const ComponentCommContext& comm);
     ~ControlUnitContent() override;

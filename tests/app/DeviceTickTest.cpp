@@ -155,7 +155,8 @@ TEST (DeviceTick, PopupPanelStepsFollowTheScheduleWithTheSongsWindowLast)
     for (const auto& step : s.window->m_panelSteps)
         names.push_back (step.name);
     const std::vector<juce::String> order { "tuner", "modifier", "sequencer", "quickBuild", "ampInfo", "pbSwitchEditor",
-                                            "performance", "sceneManager", "leveling", "meters", "manager", "bundleImport", "songs" };
+                                            "pbLayoutLinks", "ppSwitchEditor", "performance", "sceneManager", "leveling", "meters",
+                                            "manager", "bundleImport", "songs" };
     auto at = [&] (const juce::String& name) { return std::find (names.begin(), names.end(), name) - names.begin(); };
     for (size_t i = 0; i < order.size(); ++i)
     {

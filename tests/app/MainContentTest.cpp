@@ -28,9 +28,9 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         const auto scalable = content.GetScalableChildren();
         // The control bar first, the grid, the editor, the picker, the preferences, the quick-build palette,
         // the amp pop-up, the tuner, the modifier dialog, the sequencer, the shell's three, the bundle dialogs,
-        // the browser's scan dialog, the manager, then the scene manager, the switch-layout editor and the performance
+        // the browser's scan dialog, the manager, then the scene manager, the two switch editors and the performance
         // controls, then the four foot-controller overlays and the songs window.
-        EXPECT_EQ (scalable.size(), 25);
+        EXPECT_EQ (scalable.size(), 26);
         EXPECT_EQ (scalable[0], content.m_controlUnit.get());
         EXPECT_EQ (scalable[1], content.m_gridUnit.get());
         EXPECT_EQ (scalable[2], static_cast<ORNResizableComponent*> (content.m_effectEditor.get()));
@@ -45,9 +45,10 @@ TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
         EXPECT_EQ (scalable[16], static_cast<ORNResizableComponent*> (content.m_manager.get()));
         EXPECT_EQ (scalable[17], static_cast<ORNResizableComponent*> (content.m_sceneManager.get()));
         EXPECT_EQ (scalable[18], static_cast<ORNResizableComponent*> (content.m_pbSwitchEditor.get()));
-        EXPECT_EQ (scalable[19], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
-        EXPECT_EQ (scalable[23], static_cast<ORNResizableComponent*> (content.m_pbLayoutLinks.get()));
-        EXPECT_EQ (scalable[24], static_cast<ORNResizableComponent*> (content.m_songSetList.get()));
+        EXPECT_EQ (scalable[19], static_cast<ORNResizableComponent*> (content.m_ppSwitchEditor.get()));
+        EXPECT_EQ (scalable[20], static_cast<ORNResizableComponent*> (content.m_performCtrls.get()));
+        EXPECT_EQ (scalable[24], static_cast<ORNResizableComponent*> (content.m_pbLayoutLinks.get()));
+        EXPECT_EQ (scalable[25], static_cast<ORNResizableComponent*> (content.m_songSetList.get()));
         for (auto* child : scalable)
             EXPECT_DOUBLE_EQ (child->m_scaleFactor, c.zoom);
         EXPECT_EQ (content.m_progressBar->getBounds(), c.progress) << c.width;
@@ -62,9 +63,9 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
     auto& content = *s.content;
     // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
     // preferences, the shell's four, the modifier dialog, the bundle dialogs, the browser's scan dialog, the
-    // tuner, the sequencer, the scene manager, the performance controls, the switch-layout editor, the
+    // tuner, the sequencer, the scene manager, the performance controls, the two switch editors, the
     // manager, the four foot-controller overlays, the songs window and the progress bar.
-    EXPECT_EQ (content.getNumChildComponents(), 27);
+    EXPECT_EQ (content.getNumChildComponents(), 28);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

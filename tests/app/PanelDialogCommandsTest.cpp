@@ -312,10 +312,12 @@ TEST (PanelDialogCommands, SelectEffect200IsThePerPresetEditorsCommand)
     CommandsOnContent a, b;
     a.target.Perform (Cmd::WithArgument (Cmd::selectEffect, 200));
     b.target.Perform (Cmd::pbPerPreset);
-    // Whatever the per-preset editor's row does, the selection does the same.
-    EXPECT_EQ (a.target.m_unhandled.size(), b.target.m_unhandled.size());
-    for (int i = 0; i < b.target.m_unhandled.size(); ++i)
-        EXPECT_EQ (a.target.m_unhandled[i], b.target.m_unhandled[i]);
+    // Both open the per-preset switch editor, and nothing else differs.
+    ASSERT_NE (a.c.m_ppSwitchEditor, nullptr);
+    EXPECT_TRUE (a.c.m_ppSwitchEditor->isVisible());
+    EXPECT_TRUE (b.c.m_ppSwitchEditor->isVisible());
+    EXPECT_TRUE (a.target.m_unhandled.isEmpty());
+    EXPECT_TRUE (b.target.m_unhandled.isEmpty());
     EXPECT_EQ (a.Selected(), b.Selected());
 }
 
@@ -330,7 +332,6 @@ TEST (PanelDialogCommands, EveryCommandIdReachesARow)
                     Cmd::namCommandMessage, Cmd::auditionGuidanceEvery, Cmd::auditionGuidanceSession,
                     Cmd::auditionGuidanceNever, Cmd::namCapture, Cmd::exportNamModelList })
         ids.add (id);
-    ids.removeFirstMatchingValue (Cmd::pbPerPreset); // the per-preset switch editor's, with its editor
     for (auto id : ids)
     {
         f.target.m_unhandled.clear();

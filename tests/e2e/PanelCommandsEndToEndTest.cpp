@@ -99,7 +99,6 @@ TEST_F (PanelCommandsEndToEnd, EveryCommandIdOpensWhatItsRowSays)
     std::vector<int> ids (registered.begin(), registered.end());
     std::sort (ids.begin(), ids.end());
     ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
-    ids.erase (std::remove (ids.begin(), ids.end(), Cmd::pbPerPreset), ids.end()); // the per-preset switch editor's
     // The ones that let the unit go or read it anew come last.
     for (int late : { Cmd::pauseCommunications, Cmd::showAvailableDevices, Cmd::refreshAfterNewFirmware })
     {
@@ -117,6 +116,7 @@ TEST_F (PanelCommandsEndToEnd, EveryCommandIdOpensWhatItsRowSays)
         { Cmd::presetLeveling, [&] { return content.m_levelingWindow->isVisible(); } },
         { Cmd::performControls, [&] { return content.m_performCtrls->isVisible(); } },
         { Cmd::pbRaze, [&] { return content.m_pbSwitchEditor->isVisible(); } },
+        { Cmd::pbPerPreset, [&] { return content.m_ppSwitchEditor->isVisible(); } },
         { Cmd::pbSetsSongs, [&] { return content.m_songSetList->isVisible(); } },
         { Cmd::quickBuild, [&] { return content.m_quickBuild->isVisible(); } },
         { Cmd::sceneManager, [&] { return content.m_sceneManager->isVisible(); } },

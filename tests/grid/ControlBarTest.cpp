@@ -152,6 +152,29 @@ TEST (ControlBar, DeviceEventsEnableAndDisable)
     EXPECT_FALSE (b.statusValid);
 }
 
+TEST (ControlBar, GuardedButtonsLookDisabledWhileTheBarIsDisabled)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetConnected (true);
+    f.Event (DeviceEvent::initializationDone);
+    ASSERT_TRUE (b.btnFootControl->isEnabled());
+    const auto area = b.btnFootControl->getBounds();
+    const auto enabled = tk7test::Photograph (b);
+    // A read of the unit (the preset names) disables the bar: the switch editor's button dims with it.
+    f.Event (DeviceEvent::refreshPresetNamesStarted);
+    ASSERT_FALSE (b.btnFootControl->isEnabled());
+    const auto disabled = tk7test::Photograph (b);
+    const auto face = [] (const juce::Image& image, juce::Rectangle<int> r) { return tk7test::MeanColour (image, r.reduced (2)); };
+    EXPECT_LT (face (disabled, area).getPerceivedBrightness(), face (enabled, area).getPerceivedBrightness() - 0.03f);
+    // Its caption fades too: fewer bright label pixels.
+    EXPECT_LT (tk7test::ShareNear (disabled, area, juce::Colour (0xffc6c6c6), 24),
+               tk7test::ShareNear (enabled, area, juce::Colour (0xffc6c6c6), 24));
+    // Enabled again, the face is back.
+    f.Event (DeviceEvent::refreshPresetNamesDone);
+    EXPECT_EQ (face (tk7test::Photograph (b), area), face (enabled, area));
+}
+
 TEST (ControlBar, TypedPresetNumbersHonourTheDisplayOffset)
 {
     BarFixture f;

@@ -2,6 +2,7 @@
 
 #include "device/FootControllerCatalogue.h"
 #include "device/FootControllerIds.h"
+#include "device/FootControllerRecords.h"
 #include "model/EffectTypes.h"
 #include "sim/SimFootController.h"
 
@@ -21,6 +22,16 @@ namespace
 {
 /** The effect type of the foot-controller block (effect 199). */
 const int32_t kFootControllerType = FindEffectIdType (kFootControllerEffectId);
+/** The effect type of the per-preset block (effect 200): its categories name the
+    categories as the layouts' do, its tap functions are lists like theirs. */
+const int32_t kPresetPbType = FindEffectIdType (kPresetPbEffectId);
+constexpr int32_t kPresetHoldCategory = 216;
+
+bool IsCategoryList (int32_t type, int32_t param)
+{
+    return (type == kFootControllerType && (param == PB_PARAM_TAP_CATEGORY || param == PB_PARAM_HOLD_CATEGORY))
+           || (type == kPresetPbType && (param == PP_PARAM_TAP_CATEGORY || param == kPresetHoldCategory));
+}
 uint32_t Hash (uint32_t a, uint32_t b)
 {
     uint32_t x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u);
@@ -140,7 +151,7 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
 
     // The foot controller's tap and hold categories name the categories; its
     // tap functions are lists of up to six functions.
-    if (type == kFootControllerType && (param == PB_PARAM_TAP_CATEGORY || param == PB_PARAM_HOLD_CATEGORY))
+    if (IsCategoryList (type, param))
     {
         out = {};
         out.displayKind = 1;
@@ -148,7 +159,8 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         out.hasNames = true;
         return true;
     }
-    if (type == kFootControllerType && param >= PB_PARAM_TAP_FUNCTION && param < PB_PARAM_TAP_DISPLAY)
+    if ((type == kFootControllerType && param >= PB_PARAM_TAP_FUNCTION && param < PB_PARAM_TAP_DISPLAY)
+        || (type == kPresetPbType && param >= PP_PARAM_TAP_FUNCTION && param < PP_PARAM_TAP_FUNCTION + kPbPresetSwitchCount))
     {
         out = {};
         out.displayKind = 1;
@@ -355,7 +367,7 @@ Bytes DefinitionData (const ParamDescription& d, int length)
 
 std::string SyntheticValueName (int32_t type, int32_t param, int index)
 {
-    if (type == kFootControllerType && (param == PB_PARAM_TAP_CATEGORY || param == PB_PARAM_HOLD_CATEGORY))
+    if (IsCategoryList (type, param))
         return SimCategoryName (index);
     // Names that sort differently with and without regard to case.
     if (type == 12 && param == 0 && index >= 5 && index <= 7)

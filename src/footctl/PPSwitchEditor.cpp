@@ -1,0 +1,495 @@
+#include "footctl/PPSwitchEditor.h"
+
+#include "controls/OstraControlManager.h"
+#include "footctl/PbEditorParts.h"
+#include "controls/picker/PickerWindow.h"
+#include "device/OstraDeviceManager.h"
+#include "skin/SkinManager.h"
+#include "skin/SkinParsers.h"
+
+// The editor's construction: both pages from the skin's "PPSwitchEditor" and
+// "PerPresetFootSwitch" sections, wired to the editor and placed at design size.
+
+namespace
+{
+constexpr int kDesignX = 0, kDesignY = 147, kDesignWidth = 1280, kDesignHeight = 789;
+constexpr int kSwitchPitchX = 209, kSwitchInsetX = 8, kSwitchColumns = 6;
+constexpr int kSwitchRowY[] = { 8, 87, 166, 245 };
+constexpr int kSwatchCount = 11;
+
+const char* const kOverrideNames[kPbPresetSwitchCount + 1] = {
+    "None",   "PP# 1",  "PP# 2",  "PP# 3",  "PP# 4",  "PP# 5",  "PP# 6",  "PP# 7",  "PP# 8",
+    "PP# 9",  "PP# 10", "PP# 11", "PP# 12", "PP# 13", "PP# 14", "PP# 15", "PP# 16", "PP# 17",
+    "PP# 18", "PP# 19", "PP# 20", "PP# 21", "PP# 22", "PP# 23", "PP# 24",
+};
+
+juce::Point<int> RoundedOrigin (const RECT_SHAPE& shape, int containerY)
+{
+    return { juce::roundToInt (shape.bounds.getX()), juce::roundToInt (shape.bounds.getY()) - containerY };
+}
+
+/** "offset" and "y" of the first element with the tag: the first row's place and the row pitch. */
+void ReadRowStep (const juce::XmlElement& section, const char* tag, juce::Point<int>& offset, double& pitch)
+{
+    offset = {};
+    pitch = 0.0;
+    if (auto* e = section.getChildByName (tag))
+    {
+        const auto parts = juce::StringArray::fromTokens (e->getStringAttribute ("offset"), ",", "");
+        if (parts.size() >= 2)
+            offset = { parts[0].trim().getIntValue(), parts[1].trim().getIntValue() };
+        pitch = e->getDoubleAttribute ("y");
+    }
+}
+} // namespace
+
+PPSwitchEditor::PPSwitchEditor (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
+{
+    m_scaleFactor = 1.0;
+    for (int16_t id : { (int16_t) kPbGlobalEffectId, (int16_t) kFootControllerEffectId, (int16_t) kPresetPbEffectId })
+        watchCounter.Add (id);
+
+    parentOverrides = std::make_unique<juce::Component> ("parentOverrides");
+    parentDefinitions = std::make_unique<juce::Component> ("parentDefinitions");
+    addChildComponent (*parentOverrides);
+    addChildComponent (*parentDefinitions);
+
+    m_designBounds = {};
+    setBounds (kDesignX, kDesignY, kDesignWidth, kDesignHeight);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+
+    InitializeSkinComponents();
+    ApplyFocusOrder();
+
+    for (int t = 0; t < (int) m_tabs.size(); ++t)
+        if (auto* tab = m_tabs[(size_t) t].get())
+        {
+            tab->m_selected = t == PAGE_DEFINITIONS;
+            tab->UpdateStateColours();
+        }
+    if (auto* tab = m_tabs[PAGE_DEFINITIONS].get())
+    {
+        m_tabStroke.bounds.setX ((float) tab->getX());
+        m_tabFill.bounds.setX ((float) tab->getX() + 1.0f);
+    }
+    parentDefinitions->setVisible (true);
+    parentOverrides->setVisible (false);
+    m_page = PAGE_DEFINITIONS;
+    m_pageChanged = true;
+    repaint();
+
+    if (m_footswitches[0] != nullptr)
+    {
+        juce::Component::SafePointer<PPFootSwitchCtrl> first (m_footswitches[0].get());
+        juce::MessageManager::callAsync ([first] {
+            if (first != nullptr)
+                first->triggerClick();
+        });
+    }
+}
+
+PPSwitchEditor::~PPSwitchEditor()
+{
+    if (m_listening && deviceManager != nullptr)
+        deviceManager->removeChangeListener (this);
+    for (auto& f : m_footswitches)
+        if (f != nullptr)
+            f->removeMouseListener (this);
+}
+
+//==============================================================================
+void PPSwitchEditor::InitializeSkinComponents()
+{
+    auto* skin = m_services.skin;
+    if (skin == nullptr || parentOverrides == nullptr || parentDefinitions == nullptr || skin->GetSkinRoot() == nullptr)
+        return;
+    auto* root = skin->GetSkinRoot();
+
+    auto readLabel = [skin] (const juce::XmlElement* e) {
+        WIDGET_PROPERTIES p;
+        ORNLabelComponent::ReadProperties (skin, e, &p);
+        return p;
+    };
+    auto place = [] (juce::Component& parent, juce::Component& widget, bool visible) {
+        parent.addChildComponent (widget);
+        widget.setVisible (visible);
+    };
+    auto painted = [this, skin, &place] (const juce::XmlElement* e, std::unique_ptr<ORNPaintedButton>& slot,
+                                         juce::Component& parent, juce::Point<int> origin, bool outline) {
+        PAINTED_BUTTON_PROPERTIES p;
+        ORNPaintedButton::ReadProperties (skin, e, &p);
+        if (! p.valid)
+            return;
+        p.bounds.translate (origin.x, origin.y);
+        slot = ORNPaintedButton::Create (p);
+        slot->setName (e->getStringAttribute ("name"));
+        slot->setWantsKeyboardFocus (true);
+        slot->setHasFocusOutline (outline);
+        place (parent, *slot, true);
+    };
+
+    if (auto* section = root->getChildByName ("PPSwitchEditor"))
+    {
+        // Tabs, their highlight and the two page containers.
+        int tabs = 0;
+        for (auto* e : section->getChildWithTagNameIterator ("Widget-Page"))
+        {
+            const auto name = e->getStringAttribute ("name");
+            if (name == "button")
+            {
+                if (tabs >= (int) m_tabs.size())
+                    continue;
+                auto tab = ORNLabelComponent::Create (readLabel (e));
+                tab->setName (tabs == 0 ? "tabOverrides" : "tabDefinitions");
+                tab->m_notifyListeners = true;
+                tab->m_notifySynchronously = false;
+                tab->addChangeListener (this);
+                place (*this, *tab, true);
+                m_tabs[(size_t) tabs++] = std::move (tab);
+            }
+            else if (name == "background_page_stroke")
+                ReadRectShapeProperties (e, &m_tabStroke);
+            else if (name == "background_page_fill")
+                ReadRectShapeProperties (e, &m_tabFill);
+            else if (name == "parentOverrides" || name == "parentDefinitions")
+            {
+                const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
+                auto& container = name == "parentOverrides" ? parentOverrides : parentDefinitions;
+                container->setBounds (at.getX(), at.getY(), getWidth(), getHeight() - at.getY());
+            }
+        }
+
+        // The Overrides page, in document order: a row kind needs the headers made before it.
+        auto& overrides = *parentOverrides;
+        const int oy = parentOverrides->getY();
+        for (auto* e : section->getChildWithTagNameIterator ("Widget-Overrides"))
+        {
+            const auto name = e->getStringAttribute ("name");
+            if (name == "background_field_stroke")
+            {
+                ReadRectShapeProperties (e, &m_overridesStroke);
+                m_overridesOrigin = RoundedOrigin (m_overridesStroke, oy);
+            }
+            else if (name == "background_field_fill")
+                ReadRectShapeProperties (e, &m_overridesFill);
+            else if (name == "labelLayoutHeader")
+            {
+                const auto style = readLabel (e);
+                int n = 0;
+                for (auto* h : section->getChildWithTagNameIterator ("Widget-Overrides-Header"))
+                {
+                    if (n >= kPbLayoutCount)
+                        break;
+                    const auto at = ParseRectangle (h->getStringAttribute ("bounds"));
+                    auto p = style;
+                    p.bounds.setPosition (m_overridesOrigin.x + at.getX(), m_overridesOrigin.y + at.getY());
+                    auto header = ORNLabelComponent::Create (p);
+                    header->setName ("labelLayoutHeader");
+                    header->setText (juce::String::formatted ("LAYOUT %d", n + 1), juce::dontSendNotification);
+                    place (overrides, *header, true);
+                    m_layoutHeaders[(size_t) n++] = std::move (header);
+                }
+            }
+            else if (name == "labelLayoutNumber" || name == "labelLayoutType" || name == "ddLayoutPp"
+                     || name == "labelLayoutPpEdit")
+            {
+                const char* tag = name == "labelLayoutNumber" ? "Widget-Overrides-Number"
+                                  : name == "labelLayoutType" ? "Widget-Overrides-Type"
+                                  : name == "ddLayoutPp"      ? "Widget-Overrides-PP"
+                                                              : "Widget-Overrides-PP-Raze";
+                juce::Point<int> offset;
+                double pitch = 0.0;
+                ReadRowStep (*section, tag, offset, pitch);
+                WIDGET_PROPERTIES labelStyle;
+                DROPDOWN_PROPERTIES dropStyle;
+                const bool dropDown = name == "ddLayoutPp";
+                if (dropDown)
+                    DropDownCtrl::ReadProperties (skin, e, &dropStyle);
+                else
+                    labelStyle = readLabel (e);
+
+                juce::Array<const DROPDOWN_ITEM*> firstChoices;
+                juce::String firstTooltip;
+                // A layout without a header continues where the previous one's rows ended.
+                double x = 0.0, y = 0.0;
+                for (int L = 0; L < kPbLayoutCount; ++L)
+                {
+                    if (auto* header = m_layoutHeaders[(size_t) L].get())
+                    {
+                        x = header->getX() + offset.x;
+                        y = header->getY() + offset.y;
+                    }
+                    for (int S = 0; S < kPbLayoutSwitchCount; ++S, y += pitch)
+                    {
+                        const juce::Point<int> at (juce::roundToInt (x), juce::roundToInt (y));
+                        if (dropDown)
+                        {
+                            auto dd = Z7DropDownCtrl::Create (dropStyle);
+                            dd->setTopLeftPosition (at);
+                            dd->setName ("ddLayoutPp");
+                            dd->m_effectId = kPresetPbEffectId;
+                            dd->m_paramId = (uint16_t) (PP_PARAM_OVERRIDE + kPbLayoutSwitchCount * L + S);
+                            dd->addChangeListener (this);
+                            place (overrides, *dd, true);
+                            if (firstChoices.isEmpty())
+                            {
+                                FillDropDownFromTable (dd.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -1);
+                                for (auto* item : dd->m_items)
+                                    firstChoices.add (item);
+                                firstTooltip = dd->getTooltip();
+                            }
+                            else
+                            {
+                                // The same 25 choices: copied from the first, not built again.
+                                dd->SetPickerItemList (nullptr, firstChoices, -1);
+                                dd->setTooltip (firstTooltip);
+                            }
+                            m_overrideDropDowns[(size_t) L][(size_t) S] = std::move (dd);
+                            continue;
+                        }
+                        auto p = labelStyle;
+                        p.bounds.setPosition (at);
+                        auto label = ORNLabelComponent::Create (p);
+                        label->setName (name);
+                        auto& cells = name == "labelLayoutNumber" ? m_numberLabels
+                                      : name == "labelLayoutType" ? m_typeLabels
+                                                                  : m_editLabels;
+                        bool visible = true;
+                        if (name == "labelLayoutNumber")
+                            label->setText (juce::String (S + 1), juce::dontSendNotification);
+                        else if (name == "labelLayoutType")
+                            label->setText ({}, juce::dontSendNotification);
+                        else
+                        {
+                            label->m_notifyListeners = true;
+                            label->addChangeListener (this);
+                            visible = false;
+                        }
+                        place (overrides, *label, visible);
+                        cells[(size_t) L][(size_t) S] = std::move (label);
+                    }
+                }
+            }
+            else if (name == "btnCopyAll" || name == "btnPasteAll" || name == "btnClearAll")
+            {
+                auto& slot = name == "btnCopyAll" ? btnCopyAll : name == "btnPasteAll" ? btnPasteAll : btnClearAll;
+                painted (e, slot, overrides, {}, false);
+                if (slot != nullptr)
+                    slot->addListener (this);
+            }
+        }
+
+        const int dy = parentDefinitions->getY();
+        for (auto* e : section->getChildWithTagNameIterator ("Widget-Switches"))
+        {
+            const auto name = e->getStringAttribute ("name");
+            if (name == "background_field_stroke")
+            {
+                ReadRectShapeProperties (e, &m_switchesStroke);
+                m_switchArea = m_switchesStroke.bounds.toNearestInt().translated (0, -dy);
+            }
+            else if (name == "background_field_fill")
+                ReadRectShapeProperties (e, &m_switchesFill);
+        }
+
+        auto& definitions = *parentDefinitions;
+        for (auto* e : section->getChildWithTagNameIterator ("Widget-Functions"))
+        {
+            const auto name = e->getStringAttribute ("name");
+            const auto origin = m_functionsOrigin;
+            auto label = [&] (std::unique_ptr<ORNLabelComponent>& slot, bool fit) {
+                auto p = readLabel (e);
+                p.bounds.translate (origin.x, origin.y);
+                slot = ORNLabelComponent::Create (p);
+                slot->setName (name);
+                if (fit)
+                    slot->FitWidthToText();
+                place (definitions, *slot, true);
+            };
+            auto button = [&] (std::unique_ptr<ORNPaintedButton>& slot) {
+                painted (e, slot, definitions, origin, true);
+                if (slot != nullptr)
+                    slot->addChangeListener (this);
+            };
+            if (name == "fieldBackground")
+            {
+                ReadRectShapeProperties (e, &m_functionsField);
+                m_functionsOrigin = RoundedOrigin (m_functionsField, dy);
+            }
+            else if (name == "labelTitle")
+                label (labelTitle, true);
+            else if (name == "labelColor")
+                label (labelColor, true);
+            else if (name == "labelTap")
+                label (labelTap, true);
+            else if (name == "labelHold")
+                label (labelHold, true);
+            else if (name == "labelLayoutLinks")
+                label (labelLayoutLinks, true);
+            else if (name == "labelLayoutLinksHelp")
+                label (labelLayoutLinksHelp, false);
+            else if (name == "labelHelp")
+                label (labelHelp, false);
+            else if (name == "btnTapClear")
+                button (btnTapClear);
+            else if (name == "btnTapCopy")
+                button (btnTapCopy);
+            else if (name == "btnTapPaste")
+                button (btnTapPaste);
+            else if (name == "btnHoldClear")
+                button (btnHoldClear);
+            else if (name == "btnHoldCopy")
+                button (btnHoldCopy);
+            else if (name == "btnHoldPaste")
+                button (btnHoldPaste);
+            else if (name == "btnLayoutLinks")
+                button (btnLayoutLinks);
+            else if (name == "btnColorOff")
+                button (btnColorOff);
+            else if (name == "btnColorDefault")
+                button (btnColorDefault);
+            else if (name == "color_btn_props")
+            {
+                PAINTED_BUTTON_PROPERTIES p;
+                ORNPaintedButton::ReadProperties (skin, e, &p);
+                CreateColourButtons (*section, p);
+            }
+            else if (name == "color-selection")
+            {
+                m_selectionImage = e->getStringAttribute ("image");
+                m_selectionPlacement = ParseRectangleFloat (e->getStringAttribute ("placement"));
+            }
+            else if (name == "dropdown_props")
+            {
+                DROPDOWN_PROPERTIES style;
+                DropDownCtrl::ReadProperties (skin, e, &style);
+                pbparts::CreateFunctionDropDowns (*section, style, origin, this, m_tapControls, m_holdControls, definitions);
+            }
+        }
+
+        for (auto* e : section->getChildWithTagNameIterator ("Widget-ring"))
+            m_ringImageNames.add (e->getStringAttribute ("image"));
+    }
+
+    auto* footElement = root->getChildByName ("PerPresetFootSwitch");
+    if (footElement == nullptr)
+        return;
+    PP_FOOTSWITCH_PROPERTIES style;
+    style.Read (skin, *footElement);
+    for (int i = 0; i < kPbPresetSwitchCount; ++i)
+    {
+        const int row = i / kSwitchColumns, column = i % kSwitchColumns;
+        auto button = std::make_unique<PPFootSwitchCtrl>();
+        button->SetProperties (style);
+        button->SetSwitchIndex ((uint16_t) i);
+        button->setClickingTogglesState (true);
+        button->setRadioGroupId (kFootswitchRadioGroup);
+        button->setTriggeredOnMouseDown (true);
+        button->setHasFocusOutline (true);
+        button->setBounds (style.bounds);
+        button->setTopLeftPosition (m_switchArea.getX() + kSwitchInsetX + kSwitchPitchX * column,
+                                    m_switchArea.getY() + kSwitchRowY[row]);
+        button->addListener (this);
+        button->addMouseListener (this, true);
+        place (*parentDefinitions, *button, true);
+        m_footswitches[(size_t) i] = std::move (button);
+    }
+}
+
+void PPSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style)
+{
+    int n = 0;
+    for (auto* e : section.getChildWithTagNameIterator ("Widget-color"))
+    {
+        if (n >= kSwatchCount || ! style.valid)
+            break;
+        auto swatch = pbparts::CreateColourSwatch (style, *e, m_functionsOrigin, this);
+        parentDefinitions->addAndMakeVisible (*swatch);
+        m_swatches[(size_t) n++] = std::move (swatch);
+    }
+}
+
+void PPSwitchEditor::FillDropDownFromParam (Z7DropDownCtrl* dd, uint16_t paramId)
+{
+    if (dd == nullptr || m_services.controlManager == nullptr)
+        return;
+    juce::StringArray names, texts;
+    juce::Array<int32_t> ids;
+    juce::Array<bool> flags;
+    m_services.controlManager->GetParameterValueList (kPresetPbEffectId, paramId, names, texts, ids, flags);
+    if (dd->m_pickerOpen)
+    {
+        dd->ClosePicker();
+        dd->grabKeyboardFocus();
+    }
+    dd->m_picker = nullptr;
+    dd->SetItems (names, texts, ids, flags, -1);
+}
+
+//==============================================================================
+int PPSwitchEditor::GetColourValue (const juce::Button* button) const
+{
+    if (button == nullptr)
+        return -1;
+    if (button == btnColorDefault.get())
+        return FS_COLOR_DEFAULT;
+    if (button == btnColorOff.get())
+        return FS_COLOR_OFF;
+    for (size_t i = 0; i < m_swatches.size(); ++i)
+        if (button == m_swatches[i].get())
+            return (int) i + 1;
+    return -1;
+}
+
+juce::Array<juce::Component*> PPSwitchEditor::GetFocusOrder() const
+{
+    juce::Array<juce::Component*> order;
+    auto add = [&order] (juce::Component* c) {
+        if (c != nullptr)
+            order.add (c);
+    };
+    for (auto& f : m_footswitches)
+        add (f.get());
+    for (auto& s : m_swatches)
+        add (s.get());
+    add (btnColorOff.get());
+    add (btnColorDefault.get());
+    for (bool hold : { false, true })
+    {
+        const auto& c = hold ? m_holdControls : m_tapControls;
+        add ((hold ? btnHoldCopy : btnTapCopy).get());
+        add ((hold ? btnHoldPaste : btnTapPaste).get());
+        add ((hold ? btnHoldClear : btnTapClear).get());
+        add (c.category.get());
+        add (c.function.get());
+        for (auto& v : c.values)
+            add (v.get());
+        add (c.display.get());
+        add (c.custom.get());
+    }
+    add (btnLayoutLinks.get());
+    return order;
+}
+
+void PPSwitchEditor::ApplyFocusOrder()
+{
+    int n = 1;
+    for (auto* c : GetFocusOrder())
+        c->setExplicitFocusOrder (n++);
+}
+
+void PPSwitchEditor::ApplyScale (bool setTransform)
+{
+    ApplyScaleTo (*this, setTransform);
+}
+
+void PPSwitchEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF2A2A2A));
+    if (m_page == PAGE_OVERRIDES)
+        for (auto* shape : { &m_overridesStroke, &m_tabStroke, &m_overridesFill, &m_tabFill })
+            DrawRectShape (g, *shape);
+    else if (m_page == PAGE_DEFINITIONS)
+        for (auto* shape : { &m_switchesStroke, &m_tabStroke, &m_switchesFill, &m_tabFill, &m_functionsField })
+            DrawRectShape (g, *shape);
+}
