@@ -469,6 +469,8 @@ public:
 
     void ShowBubbleMessage (const juce::String& text, int displayMs) override { content.ShowBubbleMessage (text, displayMs); }
 
+    juce::Component* GetMainWindow() override { return content.m_mainWindow; }
+
 private:
     Content& content;
 };

@@ -201,6 +201,8 @@ void KorManageDialog::StopWorkers()
 KorManageDialog::~KorManageDialog()
 {
     StopWorkers();
+    if (m_lookWearer != nullptr)
+        TakePopupLookOff (*m_lookWearer);
     if (m_deviceList != nullptr)
         m_deviceList->removeChangeListener (this);
     if (m_browser != nullptr)
@@ -236,6 +238,37 @@ juce::String KorManageDialog::CatalogueText (int textId, const char* fallback) c
     if (m_services.texts != nullptr)
         m_services.texts->GetText (textId, text);
     return text.isNotEmpty() ? text : juce::String (fallback);
+}
+
+void KorManageDialog::visibilityChanged()
+{
+    auto* mainWindow = m_services.host != nullptr ? m_services.host->GetMainWindow() : nullptr;
+    if (mainWindow == nullptr || m_popupLook == nullptr)
+        return;
+    if (! isVisible())
+    {
+        TakePopupLookOff (*mainWindow);
+        return;
+    }
+    // A top-level window that wears no look of its own shows the default one.
+    if (auto* worn = &mainWindow->getLookAndFeel(); worn != m_popupLook.get())
+    {
+        // The title bar's connection text comes from the look it is drawn with.
+        if (auto* appLook = dynamic_cast<OrnLookAndFeel*> (worn))
+            m_popupLook->SetConnected (appLook->IsConnected());
+        mainWindow->setLookAndFeel (m_popupLook.get()); // tells its components
+    }
+    m_lookWearer = mainWindow;
+}
+
+void KorManageDialog::TakePopupLookOff (juce::Component& mainWindow)
+{
+    if (&mainWindow.getLookAndFeel() != m_popupLook.get())
+        return;
+    mainWindow.setLookAndFeel (nullptr); // tells its components
+    // A link change while the popup look was worn reached only it.
+    if (auto* appLook = dynamic_cast<OrnLookAndFeel*> (&mainWindow.getLookAndFeel()))
+        appLook->SetConnected (m_popupLook->IsConnected());
 }
 
 void KorManageDialog::ApplyAlertLook (juce::AlertWindow& alert, const juce::String& buttonName) const
@@ -354,6 +387,8 @@ void KorManageDialog::InitializeSkinComponents()
         m_savedMark = CreateMarkDrawable (stroked, juce::Colour (m_savedColor));
     }
 
+    if (m_lookWearer != nullptr)
+        TakePopupLookOff (*m_lookWearer); // the look it wears goes now
     m_popupLook = ManagePopupLookAndFeel::Create (skin, section, m_popupColours);
 
     // The device memory list.

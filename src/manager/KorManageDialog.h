@@ -58,6 +58,8 @@ struct ManagerHost
     /** Performs an application command as a menu would. */
     virtual void PerformCommand (int commandId) {}
     virtual void ShowBubbleMessage (const juce::String& text, int displayMs) {}
+    /** The application's main window, which wears the window's popup look while it shows; or none. */
+    virtual juce::Component* GetMainWindow() { return nullptr; }
 };
 
 /** The window's borrowed collaborators; any may be null. */
@@ -144,6 +146,8 @@ public:
     void browserEntryActivated() override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Puts the popup look on the main window while the window shows, and takes it off again. */
+    void visibilityChanged() override;
 
     //==============================================================================
     // Construction and modes.
@@ -390,6 +394,10 @@ protected:
     std::unique_ptr<KorManageThread> m_thread;
     std::unique_ptr<IrImportThread> m_irImport;
     std::unique_ptr<ManagePopupLookAndFeel> m_popupLook;
+    /** The main window the popup look was put on, to take it off before the look goes. */
+    juce::Component::SafePointer<juce::Component> m_lookWearer;
+    /** Takes the popup look off `mainWindow` when it is what the main window wears. */
+    void TakePopupLookOff (juce::Component& mainWindow);
     IrConverter m_irConverter;
     juce::OwnedArray<BROWSER_DATA> m_importItems;
 

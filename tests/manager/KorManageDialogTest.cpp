@@ -894,6 +894,99 @@ TEST_F (ManagerWindow, PicturesOfTheSlotMenuAndTheSaveQuestion)
     EXPECT_NE (ButtonNamed (plain, "OK")->findColour (juce::TextButton::buttonColourId), colours.primaryButtonFill);
 }
 
+/** The main window the window's host names: the stage it lies in. */
+struct StageHost : ManagerHost
+{
+    explicit StageHost (juce::Component& s) : stage (s) {}
+    juce::Component* GetMainWindow() override { return &stage; }
+    juce::Component& stage;
+};
+
+/** The framework's menu window once it shows, on the desktop or inside `inside`; null when none came. */
+juce::Component* WaitForDesktopMenu (juce::Component& inside)
+{
+    juce::Component* found = nullptr;
+    tk7test::RunMessageLoopUntil ([&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && found == nullptr; ++i)
+            if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == "menu" && c->isVisible())
+                found = c;
+        for (auto* child : inside.getChildren())
+            if (found == nullptr && child->getName() == "menu" && child->isVisible())
+                found = child;
+        return found != nullptr;
+    }, 3000);
+    return found;
+}
+
+TEST_F (ManagerWindow, TheMainWindowWearsThePopupLookWhileTheWindowShows)
+{
+    StageHost host (stage);
+    window->m_services.host = &host;
+    auto* look = window->GetPopupLook();
+    ASSERT_NE (look, nullptr);
+    // A drop-down of the main window beside the window, as the editor's are.
+    juce::ComboBox dropDown;
+    dropDown.addItem ("Clean", 1);
+    dropDown.addItem ("Lead", 2);
+    dropDown.setBounds (10, 10, 160, 24);
+    stage.addAndMakeVisible (dropDown);
+    dropDown.toBack();
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    auto* plain = &stage.getLookAndFeel();
+    ASSERT_NE (plain, static_cast<juce::LookAndFeel*> (look));
+
+    const auto surface = look->findColour (juce::PopupMenu::backgroundColourId);
+    for (int round = 0; round < 2; ++round) // a second opening after a close puts it on again
+    {
+        SCOPED_TRACE (round);
+        window->SetMode (&listener, ManagerModePresets);
+        ASSERT_TRUE (window->isVisible());
+        EXPECT_EQ (&stage.getLookAndFeel(), static_cast<juce::LookAndFeel*> (look));
+        EXPECT_EQ (&dropDown.getLookAndFeel(), static_cast<juce::LookAndFeel*> (look));
+
+        // Its menu opens in the popup colours.
+        dropDown.showPopup();
+        auto* menu = WaitForDesktopMenu (stage);
+        ASSERT_NE (menu, nullptr);
+        EXPECT_EQ (&menu->getLookAndFeel(), static_cast<juce::LookAndFeel*> (look));
+        tk7test::RunMessageLoopUntil ([&] { return menu->getHeight() > 8; }, 3000);
+        const auto picture = menu->createComponentSnapshot (menu->getLocalBounds(), true, 1.0f);
+        EXPECT_GT (tk7test::ShareNear (picture, picture.getBounds().reduced (4), surface, 6), 0.5f);
+        juce::Component::SafePointer<juce::Component> open (menu);
+        juce::PopupMenu::dismissAllActiveMenus();
+        tk7test::RunMessageLoopUntil ([&] { return open == nullptr || ! open->isVisible(); }, 3000);
+
+        window->CloseManager (false);
+        ASSERT_FALSE (window->isVisible());
+        EXPECT_EQ (&stage.getLookAndFeel(), plain);
+        EXPECT_EQ (&dropDown.getLookAndFeel(), plain);
+        EXPECT_NE (dropDown.findColour (juce::PopupMenu::backgroundColourId), surface);
+    }
+
+    // The title bar's connection text follows the link through both looks.
+    {
+        auto* previousDefault = &juce::LookAndFeel::getDefaultLookAndFeel();
+        OrnLookAndFeel appLook (skin);
+        appLook.SetConnected (true);
+        juce::LookAndFeel::setDefaultLookAndFeel (&appLook);
+        window->SetMode (&listener, ManagerModePresets);
+        EXPECT_TRUE (look->IsConnected());
+        look->SetConnected (false); // the link dropped while the window showed
+        window->CloseManager (false);
+        EXPECT_EQ (&stage.getLookAndFeel(), static_cast<juce::LookAndFeel*> (&appLook));
+        EXPECT_FALSE (appLook.IsConnected());
+        juce::LookAndFeel::setDefaultLookAndFeel (previousDefault);
+    }
+
+    // Gone while it shows: the main window is left with its own look, not a dead one.
+    window->SetMode (&listener, ManagerModePresets);
+    ASSERT_EQ (&stage.getLookAndFeel(), static_cast<juce::LookAndFeel*> (look));
+    window.reset();
+    EXPECT_EQ (&stage.getLookAndFeel(), plain);
+    stage.removeFromDesktop();
+}
+
 /** Tells whether the keyboard focus left `window` (another test's window took the shared desktop's). */
 struct FocusWatch : juce::FocusChangeListener
 {
