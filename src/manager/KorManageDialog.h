@@ -234,6 +234,9 @@ public:
     void ServeAudition();
     /** Forgets the pending audition. */
     void DropAudition();
+    /** Queues a unit slot's cab for the scratchpad; while another cab import runs
+        the cab is kept and a later tick tries again. */
+    void QueueSlotAudition (const juce::MemoryBlock& cab);
     /** Fills the metadata panel from the one selected model of the list holding the
         focus (the browser or the device list); only when that selection changed. */
     void RefreshNamPanel();
@@ -312,6 +315,9 @@ public:
     int32_t m_auditionEntry = 0;
     bool m_auditionPrepared = false;
     juce::MemoryBlock m_auditionData;
+    // A unit slot's cab waiting for the scratchpad behind another cab import.
+    bool m_slotAuditionPending = false;
+    juce::MemoryBlock m_slotAuditionData;
 
     enum NamPanelSource
     {

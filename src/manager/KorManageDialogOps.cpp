@@ -249,7 +249,7 @@ void KorManageDialog::ApplyPendingOperation()
             auto* slot = state.sourceList.empty() ? nullptr : state.slotStates.GetSlot (state.sourceList.front());
             auto* dm = m_services.deviceManager;
             if (slot != nullptr && slot->data.getSize() > 0 && dm != nullptr && m_browser != nullptr)
-                dm->QueueImportUserCab (CabBankScratchpad, m_browser->m_scratchpadIndex, slot->data);
+                QueueSlotAudition (slot->data);
             break;
         }
         case ManagerOpSortByName:

@@ -67,6 +67,8 @@ void KorManageDialog::RefreshFromMainTick()
 {
     if (m_btnBrowserPanel != nullptr)
         m_btnBrowserPanel->setToggleState (m_browser != nullptr && m_browser->getWidth() > 0, juce::dontSendNotification);
+    if (m_slotAuditionPending)
+        QueueSlotAudition (m_slotAuditionData);
     if (m_auditionRequested)
         ServeAudition();
     ProcessReplies();
@@ -85,6 +87,26 @@ void KorManageDialog::DropAudition()
     m_auditionEntry = 0;
     m_auditionPrepared = false;
     m_auditionData.reset();
+    m_slotAuditionPending = false;
+    m_slotAuditionData.reset();
+}
+
+void KorManageDialog::QueueSlotAudition (const juce::MemoryBlock& cab)
+{
+    auto* dm = m_services.deviceManager;
+    if (dm == nullptr || m_browser == nullptr)
+    {
+        m_slotAuditionPending = false;
+        m_slotAuditionData.reset();
+        return;
+    }
+    const bool queued = dm->QueueImportUserCab (CabBankScratchpad, m_browser->m_scratchpadIndex, cab);
+    // Only a cab import still running refuses for now; any other refusal is final.
+    m_slotAuditionPending = ! queued && dm->opImportUserCab.active;
+    if (! m_slotAuditionPending)
+        m_slotAuditionData.reset();
+    else if (&cab != &m_slotAuditionData)
+        CopyData (m_slotAuditionData, cab);
 }
 
 void KorManageDialog::ServeAudition()

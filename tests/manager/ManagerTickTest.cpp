@@ -26,6 +26,9 @@ using namespace managetest;
 
 namespace
 {
+/** The user cab bank's name list of the cab block. */
+constexpr uint16_t kUserCabList = 0xFFF3;
+
 /** A unit that auditions NAM models when asked to (this one never does). */
 class AuditioningDeviceManager : public OfferingDeviceManager
 {
@@ -215,6 +218,28 @@ TEST_F (ManagerTick, ACabIsConvertedOnceAndWaitsForTheImportBeforeIt)
     window->RefreshFromMainTick();
     EXPECT_FALSE (window->m_auditionRequested);
     EXPECT_FALSE (dm->opImportUserCab.active);
+}
+
+TEST_F (ManagerTick, AUnitSlotsCabWaitsForTheImportBeforeItThenReachesTheScratchpad)
+{
+    for (int i = 0; i < 1024; ++i)
+        effects.AddParamValueName (62, kUserCabList, i == 0 ? juce::String ("Slot Cab") : juce::String ("<EMPTY>"));
+    window->SetMode (&listener, ManagerModeUserCabs);
+    window->SetScratchpadIndex (4);
+    ASSERT_TRUE (window->SetSlotData (browsertest::IrWords ("Slot Cab", browsertest::kStandardWords), 0));
+    auto& list = *window->GetDeviceList();
+    for (int i = 0; i < list.GetCellCount(); ++i)
+        list.SetItemSelected (i, i == 0, false, false);
+
+    // Another cab import running: the slot's cab is kept, not lost.
+    ASSERT_TRUE (dm->QueueImportUserCab (CabBankScratchpad, 0, browsertest::IrWords ("Earlier", browsertest::kStandardWords)));
+    window->AuditionSelectedCab();
+    EXPECT_TRUE (window->m_slotAuditionPending);
+    ASSERT_TRUE (TickUntil ([&] { return ! window->m_slotAuditionPending && ! dm->opImportUserCab.active; }));
+    State ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (CabName (s.cabData[CabIdOf (CabBankScratchpad, 0)]), "Earlier");
+        EXPECT_EQ (CabName (s.cabData[CabIdOf (CabBankScratchpad, 4)]), "Slot Cab");
+    });
 }
 
 TEST_F (ManagerTick, AuditionsThatCannotBeServedAreDroppedAndNamModelsFollowTheUnit)
