@@ -54,7 +54,10 @@ protected:
             Window().m_commandTarget->manageDialogRequest (0);
             auto& names = Dm().opRefreshPresetNames;
             EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! names.active && names.result == OPERATION_DONE; }, 60000));
-            manager.SetMode (Window().m_commandTarget, mode);
+            // The refresh's end opens the preset mode itself; another mode is chosen after it.
+            EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.isVisible(); }, 60000));
+            if (mode != ManagerModePresets)
+                manager.SetMode (Window().m_commandTarget, mode);
         }
         EXPECT_TRUE (tk7test::RunMessageLoopUntil (
             [&] { return manager.isVisible() && manager.GetMode() == mode && manager.GetModeState().slotStates.GetSize() > 0 && manager.m_controlsEnabled; },
