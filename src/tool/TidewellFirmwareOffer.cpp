@@ -251,6 +251,10 @@ void TidewellDialog::ShowStepControls (bool visible)
                                 (juce::Component*) btnBegin.get(), (juce::Component*) progressBar.get(),
                                 (juce::Component*) btnCancel.get() })
         show (c);
+    // The connection line and its tick sit in the covered area too; the poll shows them again.
+    if (! visible)
+        for (juce::Component* c : { (juce::Component*) labelConnected.get(), (juce::Component*) checkConnected.get() })
+            show (c);
     if (changed)
     {
         if (visible)

@@ -73,6 +73,9 @@ TEST_F (BackupPictures, TheChoosersThreeModes)
     // The window's step controls give way to the chooser.
     EXPECT_FALSE (window->btnBegin->isVisible());
     EXPECT_FALSE (window->labelDescription3->isVisible());
+    // So does the connection line, which would stand over the chooser's right column.
+    ASSERT_NE (window->labelConnected, nullptr);
+    EXPECT_FALSE (window->labelConnected->isVisible());
 
     struct Shot
     {
