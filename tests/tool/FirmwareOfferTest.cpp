@@ -283,7 +283,7 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
                juce::String::fromUTF8 ("Downloading TK7 firmware 13.02\xe2\x80\xa6"));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->m_downloadStarted; }, 30000));
     EXPECT_EQ (window->m_downloadPopup, nullptr);
-    EXPECT_TRUE (sheets.texts.empty());
+    EXPECT_TRUE (sheets.texts.empty()) << (sheets.texts.empty() ? juce::String() : sheets.texts.front());
     EXPECT_EQ (served.Count ("/fw/tk7-13.02.syx"), 1);
 
     // The downloaded firmware is the file to send: the notice says so.
