@@ -4,17 +4,28 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <algorithm>
+#include <limits>
 
 namespace
 {
 juce::String FullName (const juce::ZipFile::ZipEntry& e) { return e.filename.replaceCharacter ('\\', '/'); }
 juce::String FileName (const juce::ZipFile::ZipEntry& e) { return FullName (e).fromLastOccurrenceOf ("/", false, false); }
 bool InMacFolder (const juce::String& full) { return full.startsWithIgnoreCase ("__MACOSX/"); }
+/** A digest file holds one line; anything far larger is no digest file. */
+constexpr juce::int64 kMaxDigestFileBytes = 64 * 1024;
 } // namespace
 
 bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
 {
     out = {};
+    // The framework's zip reader trusts the directory's names and sizes: only a
+    // directory the bounded reader accepts reaches it.
+    std::vector<twFirmwareArchive::Entry> directory;
+    if (size > (size_t) std::numeric_limits<int>::max() || ! twFirmwareArchive::ReadCentralDirectory (bytes, size, directory))
+    {
+        out.error = "The zip file does not contain a .syx file.";
+        return false;
+    }
     juce::MemoryInputStream stream (bytes, size, false);
     juce::ZipFile zip (stream);
 
@@ -45,10 +56,12 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
     }
 
     out.syxName = FileName (*syx);
+    // A declared size past any release is refused before the reader reserves it.
+    if (syx->uncompressedSize <= twFirmwareArchive::kMaxEntryBytes)
     {
         std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (*syx));
         if (in != nullptr)
-            in->readIntoMemoryBlock (out.data);
+            in->readIntoMemoryBlock (out.data, (ssize_t) syx->uncompressedSize + 1);
     }
     if (out.data.isEmpty() || (juce::int64) out.data.getSize() != syx->uncompressedSize)
     {
@@ -57,8 +70,6 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
         return false;
     }
     // The framework's reader does not check an entry's CRC-32: the directory's is compared here.
-    std::vector<twFirmwareArchive::Entry> directory;
-    twFirmwareArchive::ReadCentralDirectory (bytes, size, directory);
     const auto crc = std::find_if (directory.begin(), directory.end(), [&] (const auto& e) { return e.name == syx->filename; });
     if (crc == directory.end() || crc->crc != twFirmwareArchive::Crc32 (out.data.getData(), out.data.getSize()))
     {
@@ -85,8 +96,13 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
         return true; // several digests, none named after the file: nothing to check against
 
     juce::String text;
-    if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (*digest)); in != nullptr)
-        text = in->readEntireStreamAsString();
+    if (digest->uncompressedSize <= kMaxDigestFileBytes)
+        if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (*digest)); in != nullptr)
+        {
+            juce::MemoryBlock digestBytes;
+            in->readIntoMemoryBlock (digestBytes, (ssize_t) kMaxDigestFileBytes);
+            text = twFirmwareArchive::DigestFileText (digestBytes.getData(), digestBytes.getSize());
+        }
     const auto expected = twFirmwareArchive::FindDigest (text);
     const auto digestName = FileName (*digest);
     if (expected.isEmpty())

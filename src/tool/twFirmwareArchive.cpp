@@ -73,6 +73,12 @@ bool ReadCentralDirectory (const void* data, size_t size, std::vector<Entry>& en
             entries.clear();
             return false;
         }
+        // Names that are not valid UTF-8 cannot be held safely in a string.
+        if (! juce::CharPointer_UTF8::isValidString ((const char*) record + kDirectoryRecordSize, (int) nameLength))
+        {
+            entries.clear();
+            return false;
+        }
         Entry entry;
         entry.crc = Read32 (record + 16);
         entry.compressedSize = Read32 (record + 20);
@@ -104,6 +110,13 @@ juce::uint32 Crc32 (const void* data, size_t size) noexcept
     for (size_t i = 0; i < size; ++i)
         crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
+}
+
+juce::String DigestFileText (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0 || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), (int) size))
+        return {};
+    return juce::String::fromUTF8 (static_cast<const char*> (data), (int) size);
 }
 
 juce::String FindDigest (const juce::String& text)
@@ -143,6 +156,8 @@ bool ExtractEntry (const juce::MemoryBlock& archive, const juce::String& entryNa
     if (stream == nullptr)
         return false;
     const auto expected = zip.getEntry (index)->uncompressedSize;
+    if (expected < 0 || expected > kMaxEntryBytes)
+        return false;
     juce::MemoryOutputStream copy (out, false);
     const auto copied = copy.writeFromInputStream (*stream, expected + 1);
     copy.flush();
@@ -200,7 +215,7 @@ juce::String ExtractChecked (const juce::MemoryBlock& archive, const juce::Strin
 
     juce::MemoryBlock digestBytes;
     ExtractEntry (archive, digestEntry, digestBytes);
-    const auto digest = FindDigest (digestBytes.toString());
+    const auto digest = FindDigest (DigestFileText (digestBytes.getData(), digestBytes.getSize()));
     if (digest.isEmpty())
         return fail (kNoDigest);
     if (! juce::SHA256 (out).toHexString().equalsIgnoreCase (digest))

@@ -9,6 +9,14 @@
 
 namespace twFirmwareArchive
 {
+/** The largest entry a release's archive may hold (a firmware download's own
+    limit); a larger declared size is refused before anything is read. */
+constexpr juce::int64 kMaxEntryBytes = 64LL * 1024 * 1024;
+
+/** The text of a digest file's bytes; empty when they are not valid UTF-8 (the
+    framework's strings assume valid text and read past malformed bytes). */
+juce::String DigestFileText (const void* data, size_t size);
+
 /** One record of a zip's central directory. */
 struct Entry
 {

@@ -1,5 +1,6 @@
 // What the tool takes in: a zip's one .syx with its digest and CRC-32, and its
 // stored settings.
+#include "support/TestSupport.h"
 #include "tool/ToolSettings.h"
 #include "tool/ToolZipIntake.h"
 
@@ -87,6 +88,24 @@ TEST (ToolZipIntake, ADamagedEntryIsRefusedByItsCrc)
     TOOL_ZIP_INTAKE intake;
     EXPECT_FALSE (ReadToolZip (zip.getData(), zip.getSize(), intake));
     EXPECT_EQ (intake.error, "The .syx file in the zip file is corrupt (its CRC-32 does not match):\nx.syx");
+}
+
+TEST (ToolZip, FuzzFindingsAreRefusedWithoutReadingPastTheirBytes)
+{
+    // Fuzzers' inputs (their first byte chooses the zip path): a .syx the directory
+    // gives 4 GB, which the reader once tried to reserve, and a name that is not
+    // UTF-8, which the framework's zip reader read past.
+    for (const char* name : { "tool-intake-oom-0.zip", "tool-intake-crash-0.zip" })
+    {
+        SCOPED_TRACE (name);
+        juce::MemoryBlock input;
+        ASSERT_TRUE (tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/tool_intake").getChildFile (name).loadFileAsData (input));
+        ASSERT_GT (input.getSize(), 1u);
+        TOOL_ZIP_INTAKE intake;
+        EXPECT_FALSE (ReadToolZip (static_cast<const char*> (input.getData()) + 1, input.getSize() - 1, intake));
+        EXPECT_TRUE (intake.error.isNotEmpty());
+        EXPECT_TRUE (intake.data.isEmpty());
+    }
 }
 
 TEST (ToolSettings, SkipListReadAndWritten)
