@@ -1000,7 +1000,7 @@ struct FocusWatch : juce::FocusChangeListener
     bool lost = false;
 };
 
-TEST_F (ManagerWindow, RenameInPlaceTakesTheTypedNameOnReturnAndNothingOnEscape)
+TEST_F (ManagerWindow, RenameInPlaceHoldsTheFocusTakesTheTypedNameOnReturnAndNothingOnEscape)
 {
     // On the desktop, as in the application: the editor holds the keyboard while it is typed into.
     stage.addToDesktop (0);
