@@ -1,4 +1,5 @@
 #include "sim/DemoUnit.h"
+#include "sim/UnitSongs.h"
 
 #include <iterator>
 
@@ -72,6 +73,9 @@ void SeedDemonstration (UnitState& s)
         auto& content = s.storedPresets[p];
         if (p < (int) std::size (presetNames))
             content = FullPreset (p);
+        else // the names the songs' preset summaries give, so both agree
+            for (int scene = 0; scene < (int) content.sceneNames.size(); ++scene)
+                content.sceneNames[(size_t) scene] = SummarySceneName (p, scene);
         content.parameters.emplace (std::make_pair (controllersBlock, tempoParam), demoTempo);
     }
     // Factory cabs named as speaker and microphone.

@@ -2,6 +2,8 @@
 // move the global block's change counter, and the preset summaries.
 #include "sim/SimulatedUnit.h"
 
+#include <algorithm>
+
 namespace tk7sim
 {
 using namespace songparams;
@@ -131,8 +133,13 @@ bool SimulatedUnit::AnswerSongs (const Generic& q, Generic& r)
             }
             for (int scene = 0; scene < 8; ++scene)
             {
-                const auto name = SummarySceneName (preset, scene);
-                std::copy (name.begin(), name.end(),
+                // A stored preset's own scene names, as the unit reports them for the preset.
+                const auto stored = state.storedPresets.find (preset);
+                const auto name = stored != state.storedPresets.end() && ! stored->second.sceneNames[(size_t) scene].empty()
+                                      ? stored->second.sceneNames[(size_t) scene]
+                                      : SummarySceneName (preset, scene);
+                const auto length = std::min (name.size(), summarySceneNameLength - 1); // kept zero-ended
+                std::copy (name.begin(), name.begin() + (long) length,
                            data.begin() + (long) (summarySceneNames + summarySceneNameLength * (size_t) scene));
             }
             r.value = q.value;
