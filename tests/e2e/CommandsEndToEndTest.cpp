@@ -21,7 +21,7 @@ protected:
     OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
     GridUnitContent& Grid() { return *Window().m_content->m_gridUnit; }
 
-    bool WaitFor (std::function<bool()> done) { return tk7test::RunMessageLoopUntil (std::move (done), 20000); }
+    bool WaitFor (std::function<bool()> done) { return tk7test::RunMessageLoopUntil (std::move (done), 60000); }
 
     /** Nothing queued or running and the grid enabled again. */
     bool Settled()

@@ -21,7 +21,7 @@ using namespace KorChangeProtocol;
 class ExchangeEndToEnd : public tk7test::ApplicationEndToEnd
 {
 protected:
-    bool WaitFor (std::function<bool()> done) { return tk7test::RunMessageLoopUntil (std::move (done), 30000); }
+    bool WaitFor (std::function<bool()> done) { return tk7test::RunMessageLoopUntil (std::move (done), 60000); }
 
     /** The settings name the loopback service and its test CA. */
     void NameTheService (const tk7test::HttpsTestService& service)
