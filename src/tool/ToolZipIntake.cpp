@@ -55,15 +55,14 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
     out.syxName = FileName (*syx);
     // A declared size past any release is refused before anything is inflated.
     const auto extracted = BoundedZip::Extract (bytes, size, *syx, twFirmwareArchive::kMaxEntryBytes, out.data);
-    if (extracted == BoundedZip::Extraction::unreadable || out.data.isEmpty())
-    {
-        out.error = "The .syx file could not be extracted from the zip file:\n" + out.syxName;
-        out.data.reset();
-        return false;
-    }
     if (extracted == BoundedZip::Extraction::crcMismatch)
     {
         out.error = "The .syx file in the zip file is corrupt (its CRC-32 does not match):\n" + out.syxName;
+        return false;
+    }
+    if (extracted != BoundedZip::Extraction::ok || out.data.isEmpty())
+    {
+        out.error = "The .syx file could not be extracted from the zip file:\n" + out.syxName;
         out.data.reset();
         return false;
     }
