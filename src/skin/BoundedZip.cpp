@@ -27,8 +27,6 @@ constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kLongestComment = 0xFFFF;
 /** The file type in the top bits of a Unix host's external attributes. */
 constexpr juce::uint32 kUnixSymbolicLink = 0xA;
-/** Bytes read from the inflater at a time. */
-constexpr int kInflateChunk = 64 * 1024;
 
 /** Where the entry's data begins, or kNoData when its local header is not
     where the directory says, names a name of another length or another
@@ -182,19 +180,13 @@ Extraction Extract (const void* data, size_t size, const Entry& entry, juce::int
         juce::GZIPDecompressorInputStream inflater (new juce::MemoryInputStream (compressed, entry.compressedSize, false), true,
                                                     juce::GZIPDecompressorInputStream::deflateFormat);
         // One byte more than declared is asked for, so a longer stream shows.
-        const size_t wanted = (size_t) entry.uncompressedSize + 1;
-        size_t got = 0;
-        while (got < wanted)
+        juce::int64 got = 0;
         {
-            const int chunk = (int) std::min (wanted - got, (size_t) kInflateChunk);
-            out.ensureSize (got + (size_t) chunk);
-            const int n = inflater.read (static_cast<char*> (out.getData()) + got, chunk);
-            if (n <= 0)
-                break;
-            got += (size_t) n;
+            // Gone before `out` may be emptied: its end trims `out` to what it wrote.
+            juce::MemoryOutputStream inflated (out, false);
+            got = inflated.writeFromInputStream (inflater, (juce::int64) entry.uncompressedSize + 1);
         }
-        out.setSize (got);
-        if (got != entry.uncompressedSize)
+        if (got != (juce::int64) entry.uncompressedSize)
         {
             out.reset();
             return Extraction::unreadable;
