@@ -1,5 +1,5 @@
 #pragma once
-// Reading zips that come from outside (releases, downloads) held in memory.
+// Reading zips that come from outside (releases, downloads, bundles) in memory.
 // Everything is taken from the central directory, every offset and size is
 // checked against the bytes, and entries are extracted here: the framework's
 // zip reader trusts the directory's names and sizes and reads past them.
