@@ -1,6 +1,7 @@
 #include "files/PresetBundleFile.h"
 
 #include "media/IrSysex.h"
+#include "skin/BoundedZip.h"
 #include "skin/OrnUtilities.h"
 #include "skin/XmlReader.h"
 
@@ -43,43 +44,30 @@ enum class EntryRead
     empty
 };
 
+/** An outside bundle's bytes with their directory, read by the bounded reader. */
+struct Archive
+{
+    const void* data = nullptr;
+    size_t size = 0;
+    std::vector<BoundedZip::Entry> entries;
+};
+
 /** Reads a named entry with a bound on its declared and its inflated size.
     An entry over the bound, one that does not inflate to its declared size
-    or one the archive cannot open counts as unreadable. */
-EntryRead ReadEntry (juce::ZipFile& zip, const juce::String& name, int64_t limit, juce::MemoryBlock& out)
+    or match its CRC-32, or a symbolic link counts as unreadable. */
+EntryRead ReadEntry (const Archive& zip, const juce::String& name, int64_t limit, juce::MemoryBlock& out)
 {
     out.reset();
-    const int index = zip.getIndexOfFileName (name, false);
-    if (index < 0)
+    const auto* entry = BoundedZip::Find (zip.entries, name);
+    if (entry == nullptr)
         return EntryRead::missing;
-    const auto* entry = zip.getEntry (index);
-    if (entry == nullptr || entry->isSymbolicLink)
+    if (entry->isSymbolicLink)
         return EntryRead::unreadable;
-    const int64_t declared = entry->uncompressedSize;
-    if (declared < 0 || declared > limit)
-        return EntryRead::unreadable;
-
-    std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
-    if (stream == nullptr)
-        return EntryRead::unreadable;
-    if (declared == 0)
+    if (entry->uncompressedSize == 0)
         return EntryRead::empty;
-
-    out.setSize ((size_t) declared);
-    int64_t got = 0;
-    while (got < declared)
-    {
-        const int n = stream->read (static_cast<char*> (out.getData()) + got, (int) (declared - got));
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    if (got != declared)
-    {
-        out.reset();
+    if (BoundedZip::Extract (zip.data, zip.size, *entry, limit, out) != BoundedZip::Extraction::ok)
         return EntryRead::unreadable;
-    }
-    return EntryRead::ok;
+    return out.isEmpty() ? EntryRead::empty : EntryRead::ok;
 }
 
 /** The map comes from outside like any bundle byte: the one safe reader
@@ -89,8 +77,11 @@ std::unique_ptr<juce::XmlElement> ParseMap (const juce::MemoryBlock& bytes)
     return XmlReader::Read (bytes).root;
 }
 
-juce::String ReadArchive (juce::ZipFile& zip, PRESET_BUNDLE& bundle)
+juce::String ReadArchive (const void* data, size_t size, PRESET_BUNDLE& bundle)
 {
+    // A bundle the bounded reader refuses holds no entries, so its map is not found.
+    Archive zip { data, size, {} };
+    BoundedZip::ReadCentralDirectory (data, size, zip.entries);
     juce::MemoryBlock bytes;
     switch (ReadEntry (zip, kBundleMapEntry, kBundleMapLimit, bytes))
     {
@@ -300,13 +291,13 @@ juce::String ReadPresetBundle (const juce::File& file, PRESET_BUNDLE& bundle)
     bundle.Clear();
     if (! file.existsAsFile())
         return "File does not exist";
-    juce::ZipFile zip (file);
-    return ReadArchive (zip, bundle);
+    // Mapped rather than loaded: only the entries the map names are read.
+    juce::MemoryMappedFile mapped (file, juce::MemoryMappedFile::readOnly);
+    return ReadArchive (mapped.getData(), mapped.getSize(), bundle);
 }
 
 juce::String ReadPresetBundle (const juce::MemoryBlock& archive, PRESET_BUNDLE& bundle)
 {
     bundle.Clear();
-    juce::ZipFile zip (new juce::MemoryInputStream (archive, false), true);
-    return ReadArchive (zip, bundle);
+    return ReadArchive (archive.getData(), archive.getSize(), bundle);
 }

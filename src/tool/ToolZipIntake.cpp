@@ -3,13 +3,13 @@
 #include "tool/twFirmwareArchive.h"
 
 #include <juce_cryptography/juce_cryptography.h>
-#include <algorithm>
 #include <limits>
 
 namespace
 {
-juce::String FullName (const juce::ZipFile::ZipEntry& e) { return e.filename.replaceCharacter ('\\', '/'); }
-juce::String FileName (const juce::ZipFile::ZipEntry& e) { return FullName (e).fromLastOccurrenceOf ("/", false, false); }
+using BoundedZip::Entry;
+juce::String FullName (const Entry& e) { return e.name.replaceCharacter ('\\', '/'); }
+juce::String FileName (const Entry& e) { return FullName (e).fromLastOccurrenceOf ("/", false, false); }
 bool InMacFolder (const juce::String& full) { return full.startsWithIgnoreCase ("__MACOSX/"); }
 /** A digest file holds one line; anything far larger is no digest file. */
 constexpr juce::int64 kMaxDigestFileBytes = 64 * 1024;
@@ -18,30 +18,27 @@ constexpr juce::int64 kMaxDigestFileBytes = 64 * 1024;
 bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
 {
     out = {};
-    // The framework's zip reader trusts the directory's names and sizes: only a
-    // directory the bounded reader accepts reaches it.
-    std::vector<twFirmwareArchive::Entry> directory;
-    if (size > (size_t) std::numeric_limits<int>::max() || ! twFirmwareArchive::ReadCentralDirectory (bytes, size, directory))
+    // Names, sizes and offsets all come from the bounded reader, which also
+    // extracts: nothing of an outside zip reaches the framework's zip reader.
+    std::vector<Entry> directory;
+    if (size > (size_t) std::numeric_limits<int>::max() || ! BoundedZip::ReadCentralDirectory (bytes, size, directory))
     {
         out.error = "The zip file does not contain a .syx file.";
         return false;
     }
-    juce::MemoryInputStream stream (bytes, size, false);
-    juce::ZipFile zip (stream);
 
-    const juce::ZipFile::ZipEntry* syx = nullptr;
-    const juce::ZipFile::ZipEntry* firstDigest = nullptr;
+    const Entry* syx = nullptr;
+    const Entry* firstDigest = nullptr;
     int syxCount = 0, digestCount = 0;
-    for (int i = 0; i < zip.getNumEntries(); ++i)
+    for (const auto& e : directory)
     {
-        const auto* e = zip.getEntry (i);
-        const auto full = FullName (*e), name = FileName (*e);
+        const auto full = FullName (e), name = FileName (e);
         if (name.isEmpty() || InMacFolder (full) || name.startsWith ("._"))
             continue;
         if (name.endsWithIgnoreCase (".syx") && syxCount++ == 0)
-            syx = e;
+            syx = &e;
         if (name.endsWithIgnoreCase (".sha256") && digestCount++ == 0)
-            firstDigest = e;
+            firstDigest = &e;
     }
     if (syxCount == 0)
     {
@@ -56,54 +53,42 @@ bool ReadToolZip (const void* bytes, size_t size, TOOL_ZIP_INTAKE& out)
     }
 
     out.syxName = FileName (*syx);
-    // A declared size past any release is refused before the reader reserves it.
-    if (syx->uncompressedSize <= twFirmwareArchive::kMaxEntryBytes)
-    {
-        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (*syx));
-        if (in != nullptr)
-            in->readIntoMemoryBlock (out.data, (ssize_t) syx->uncompressedSize + 1);
-    }
-    if (out.data.isEmpty() || (juce::int64) out.data.getSize() != syx->uncompressedSize)
-    {
-        out.error = "The .syx file could not be extracted from the zip file:\n" + out.syxName;
-        out.data.reset();
-        return false;
-    }
-    // The framework's reader does not check an entry's CRC-32: the directory's is compared here.
-    const auto crc = std::find_if (directory.begin(), directory.end(), [&] (const auto& e) { return e.name == syx->filename; });
-    if (crc == directory.end() || crc->crc != twFirmwareArchive::Crc32 (out.data.getData(), out.data.getSize()))
+    // A declared size past any release is refused before anything is inflated.
+    const auto extracted = BoundedZip::Extract (bytes, size, *syx, twFirmwareArchive::kMaxEntryBytes, out.data);
+    if (extracted == BoundedZip::Extraction::crcMismatch)
     {
         out.error = "The .syx file in the zip file is corrupt (its CRC-32 does not match):\n" + out.syxName;
+        return false;
+    }
+    if (extracted != BoundedZip::Extraction::ok || out.data.isEmpty())
+    {
+        out.error = "The .syx file could not be extracted from the zip file:\n" + out.syxName;
         out.data.reset();
         return false;
     }
 
     if (digestCount == 0)
         return true;
-    const juce::ZipFile::ZipEntry* digest = nullptr;
+    const Entry* digest = nullptr;
     const auto stem = out.syxName.upToLastOccurrenceOf (".", false, false);
-    for (int i = 0; i < zip.getNumEntries() && digest == nullptr; ++i)
+    for (const auto& e : directory)
     {
-        const auto* e = zip.getEntry (i);
-        const auto name = FileName (*e);
-        if (! InMacFolder (FullName (*e))
+        const auto name = FileName (e);
+        if (! InMacFolder (FullName (e))
             && (name.equalsIgnoreCase (out.syxName + ".sha256") || name.equalsIgnoreCase (stem + ".sha256")))
-            digest = e;
+        {
+            digest = &e;
+            break;
+        }
     }
     if (digest == nullptr && digestCount == 1)
         digest = firstDigest;
     if (digest == nullptr)
         return true; // several digests, none named after the file: nothing to check against
 
-    juce::String text;
-    if (digest->uncompressedSize <= kMaxDigestFileBytes)
-        if (std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (*digest)); in != nullptr)
-        {
-            juce::MemoryBlock digestBytes;
-            in->readIntoMemoryBlock (digestBytes, (ssize_t) kMaxDigestFileBytes);
-            text = twFirmwareArchive::DigestFileText (digestBytes.getData(), digestBytes.getSize());
-        }
-    const auto expected = twFirmwareArchive::FindDigest (text);
+    juce::MemoryBlock digestBytes;
+    BoundedZip::Extract (bytes, size, *digest, kMaxDigestFileBytes, digestBytes);
+    const auto expected = twFirmwareArchive::FindDigest (twFirmwareArchive::DigestFileText (digestBytes.getData(), digestBytes.getSize()));
     const auto digestName = FileName (*digest);
     if (expected.isEmpty())
     {

@@ -3,6 +3,8 @@
 // and the checks a file must pass before it is sent, saved or opened: the
 // archive's CRC-32 of it, a ".sha256" file naming it, and, for SysEx, the
 // checksum of every message.
+#include "skin/BoundedZip.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -17,21 +19,10 @@ constexpr juce::int64 kMaxEntryBytes = 64LL * 1024 * 1024;
     framework's strings assume valid text and read past malformed bytes). */
 juce::String DigestFileText (const void* data, size_t size);
 
-/** One record of a zip's central directory. */
-struct Entry
-{
-    juce::String name;
-    juce::uint32 crc = 0;
-    juce::uint32 compressedSize = 0;
-    juce::uint32 uncompressedSize = 0;
-};
-
-/** The central directory of a zip; false (list empty) when the bytes are no
-    zip or the directory runs outside them. */
-bool ReadCentralDirectory (const void* data, size_t size, std::vector<Entry>& entries);
-
-/** The zip (IEEE) CRC-32 of the bytes. */
-juce::uint32 Crc32 (const void* data, size_t size) noexcept;
+// The one bounded reader of outside zips.
+using Entry = BoundedZip::Entry;
+using BoundedZip::Crc32;
+using BoundedZip::ReadCentralDirectory;
 
 /** The first token of the text, cut at blanks, tabs, line ends and "=*()",
     that is 64 hexadecimal digits; empty when there is none. */
@@ -42,7 +33,7 @@ juce::String FindDigest (const juce::String& text);
 bool IsValidSysEx (const void* data, size_t size);
 
 /** The whole entry of exactly that name; false when the name is not in the
-    archive or the entry cannot be read whole. */
+    archive or the entry cannot be read whole or fails its CRC-32. */
 bool ExtractEntry (const juce::MemoryBlock& archive, const juce::String& entryName, juce::MemoryBlock& out);
 
 /** Reads the entry and runs its checks. Empty on success (`out` holds the

@@ -384,12 +384,13 @@ TEST (BundleReader, HostileArchivesReachNoPathAndReadNoMoreThanTheyDeclare)
     DeclareSize (shortEntry, "P.syx", 6000);
     EXPECT_EQ (ReadPresetBundle (shortEntry, b), "Unable to read preset file");
 
-    // One that declares little but inflates to far more: only what it declares is taken.
+    // One that declares little but inflates to far more: refused once it passes
+    // what it declares, never cut to that size and taken as the preset.
     auto bomb = MakeZip ({ { ".bundle", Bytes (Map (kPresetElement)) },
                            { "P.syx", juce::MemoryBlock (8 * 1024 * 1024, true) } });
     DeclareSize (bomb, "P.syx", 100);
-    EXPECT_EQ (ReadPresetBundle (bomb, b), "");
-    EXPECT_EQ (b.presetData.getSize(), 100u);
+    EXPECT_EQ (ReadPresetBundle (bomb, b), "Unable to read preset file");
+    EXPECT_TRUE (b.presetData.isEmpty());
 
     // A cut archive has lost its directory.
     auto whole = MakeZip ({ { ".bundle", Bytes (Map (kPresetElement)) }, { "P.syx", Filled (5000, 2) } });
