@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace transfertest;
 
 namespace
@@ -38,6 +40,13 @@ std::vector<size_t> messageStarts (const juce::MemoryBlock& file)
 juce::MemoryBlock withByte (juce::MemoryBlock file, size_t at, uint8_t value)
 {
     static_cast<uint8_t*> (file.getData())[at] = value;
+    return file;
+}
+
+/** The file with `bytes` written over it at `at`. */
+juce::MemoryBlock withBytes (juce::MemoryBlock file, size_t at, std::vector<uint8_t> bytes)
+{
+    std::memcpy (static_cast<uint8_t*> (file.getData()) + at, bytes.data(), bytes.size());
     return file;
 }
 
@@ -99,6 +108,8 @@ TEST (PresetBankReader, AgreesWithTheSeparateStepsOnGoodAndBadFiles)
         { "a flipped data septet", withByte (good, starts[1] + 100, 0x2A) },
         { "a high bit inside a data message", withByte (good, starts[1] + 100, 0xAA) },
         { "an F7 inside a data message", withByte (good, starts[1] + 100, kSysExEnd) },
+        { "a preset header inside a data message",
+          withBytes (good, starts[1] + 100, { kSysExEnd, kSysExStart, 0x00, 0x01, 0x74, model, PresetHeaderFunction, 1, 2 }) },
         { "a message of another model", withByte (good, starts[5] + 4, 0x12) },
         { "a foreign maker's message", withByte (good, starts[5] + 3, 0x75) },
         { "a wrong word count", withByte (good, starts[1] + 6, 0x01) },
