@@ -54,8 +54,8 @@ inline int announcedWordCount (const juce::uint8* data, int size, int function, 
 /** Reads `n` 16-bit words of three septets each from `in` (at least 3n bytes), as ReadSeptets
     reads each group, into 2n little-endian bytes, and returns the XOR of the words: a dump's
     checksum comes with its reading instead of a pass of its own. The preset and block data are
-    such words, the bulk of every bank read: eight go at a time where the processor can shuffle
-    bytes. */
+    such words, the bulk of every bank read: sixteen go at a time where the processor has 256-bit
+    byte shuffles, eight where it has 128-bit ones. */
 juce::uint32 decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out) noexcept;
 /** The same, also ORing every septet as it was read into `seen`: a reader that must know
     whether any has its high bit set learns it from the one pass. */
