@@ -1,12 +1,17 @@
 // Classifying and reading preset bank files the size of the unit's full bank
 // backup (512 presets), and smaller ones to show the cost grows with the size.
+#include "link/PresetBankReader.h"
 #include "link/PresetDump.h"
 #include "link/SysExFileKinds.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -44,31 +49,92 @@ void ClassifyBankFile (benchmark::State& state)
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.getSize());
 }
 
-/** What an import does with a bank file: classify it, cut it into presets, read each one.
-    The presets are read in place into one record, whose data block is sized by the first
-    header and reused, so the figure follows the work and not the heap. */
-void ClassifyAndReadBankFile (benchmark::State& state)
+/** Times `read` on a bank file against a copy of the same bytes (into a buffer allocated
+    once) measured just before, in the same process. Reports the read's rate, its share of
+    the copy's rate (`copyShare`, from the medians) and, from 256 presets on, its median
+    time over that of 128 presets in the same run (`timeVs128`, when 128 presets ran first). */
+template <typename Read>
+void TimeBankReadAgainstCopy (benchmark::State& state, const char* name, Read&& read)
 {
-    const auto& file = bankFile ((int) state.range (0));
-    PRESET_DUMP dump;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [] (Clock::time_point from) { return std::chrono::duration<double> (Clock::now() - from).count(); };
+    auto median = [] (std::vector<double>& v) {
+        std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const int presets = (int) state.range (0);
+    const auto& file = bankFile (presets);
+
+    std::vector<double> copyTimes;
+    {
+        juce::HeapBlock<char> copy (file.getSize());
+        const auto start = Clock::now();
+        while (copyTimes.size() < 5 || (seconds (start) < 0.2 && copyTimes.size() < 1000))
+        {
+            const auto t0 = Clock::now();
+            std::memcpy (copy.get(), file.getData(), file.getSize());
+            benchmark::DoNotOptimize (copy.get());
+            benchmark::ClobberMemory();
+            copyTimes.push_back (seconds (t0));
+        }
+    }
+
+    std::vector<double> readTimes;
     for (auto _ : state)
     {
-        if (ClassifySysExFile (file.getData(), file.getSize()) != SysExFilePresetBank)
-            state.SkipWithError ("not classified as a preset bank");
+        const auto t0 = Clock::now();
+        if (read (file) != presets)
+            state.SkipWithError ("a preset did not read back");
+        readTimes.push_back (seconds (t0));
+        state.SetIterationTime (readTimes.back());
+    }
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.getSize());
+    if (readTimes.empty())
+        return;
+    const double readMedian = median (readTimes);
+    state.counters["copyShare"] = median (copyTimes) / readMedian;
 
+    static std::map<std::string, double> mediansAt128;
+    if (presets == 128)
+        mediansAt128[name] = readMedian;
+    else if (auto found = mediansAt128.find (name); found != mediansAt128.end())
+        state.counters["timeVs128"] = readMedian / found->second;
+}
+
+/** What an import did with a bank file: classify it, cut it into presets, read each one,
+    three passes over the bytes. The presets are read in place into one record, whose data
+    block is sized by the first header and reused, so the figure follows the work and not
+    the heap. */
+void ClassifyAndReadBankFile (benchmark::State& state)
+{
+    PRESET_DUMP dump;
+    TimeBankReadAgainstCopy (state, "separate", [&] (const juce::MemoryBlock& file) {
+        if (ClassifySysExFile (file.getData(), file.getSize()) != SysExFilePresetBank)
+            return -1;
         int read = 0;
         SysExForEachPiece (file.getData(), file.getSize(), PresetHeaderFunction, modelId,
                            [&] (const juce::uint8* piece, size_t size) {
                                read += ParsePresetDumpStream (piece, size, dump) ? 1 : 0;
                            });
-        if (read != (int) state.range (0))
-            state.SkipWithError ("a preset did not read back");
         benchmark::DoNotOptimize (read);
-    }
-    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.getSize());
+        return read;
+    });
 }
 
-/** The baseline of the two above: a plain copy of the same bytes into a buffer
+/** The same in one pass: classify, cut and read each preset as its messages are met. */
+void ReadBankFileInOnePass (benchmark::State& state)
+{
+    PresetBankReader reader;
+    TimeBankReadAgainstCopy (state, "one pass", [&] (const juce::MemoryBlock& file) {
+        int read = 0;
+        const int kind = reader.Read (file.getData(), file.getSize(),
+                                      [&] (const BANK_PIECE&, bool whole, const PRESET_DUMP&) { read += whole ? 1 : 0; });
+        benchmark::DoNotOptimize (read);
+        return kind == SysExFilePresetBank ? read : -1;
+    });
+}
+
+/** The baseline of the readers above: a plain copy of the same bytes into a buffer
     allocated once, this machine's memory-copy rate for a block of that size. */
 void CopyBankFileBytes (benchmark::State& state)
 {
@@ -85,5 +151,6 @@ void CopyBankFileBytes (benchmark::State& state)
 } // namespace
 
 BENCHMARK (ClassifyBankFile)->Arg (128)->Arg (256)->Arg (512)->Unit (benchmark::kMillisecond);
-BENCHMARK (ClassifyAndReadBankFile)->Arg (128)->Arg (256)->Arg (512)->Unit (benchmark::kMillisecond);
+BENCHMARK (ClassifyAndReadBankFile)->Arg (128)->Arg (256)->Arg (512)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (ReadBankFileInOnePass)->Arg (128)->Arg (256)->Arg (512)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (CopyBankFileBytes)->Arg (128)->Arg (256)->Arg (512)->Unit (benchmark::kMillisecond);

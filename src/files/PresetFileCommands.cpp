@@ -7,6 +7,7 @@
 #include "files/PresetBundleFile.h"
 #include "files/PresetCabBundleImport.h"
 #include "link/DeviceIdentity.h"
+#include "link/PresetBankReader.h"
 #include "link/SysExFileKinds.h"
 #include "link/SysExFraming.h"
 #include "model/EffectManager.h"
@@ -70,10 +71,9 @@ juce::String GetSysExFileKindLabel (int kind)
 
 int GetFileModelByte (const juce::MemoryBlock& data)
 {
-    const auto* d = static_cast<const uint8_t*> (data.getData());
-    if (data.getSize() < 6 || d[0] != 0xF0 || d[1] != 0x00 || d[2] != 0x01 || d[3] != 0x74)
+    if (! BeginsWithSysExFileHeader (data.getData(), data.getSize()))
         return 0;
-    return d[4];
+    return static_cast<const uint8_t*> (data.getData())[4];
 }
 
 bool ResolveScriptRow (OstraDeviceManager* dm, const juce::String& effect, const juce::String& param, double value,
@@ -240,7 +240,9 @@ bool PresetFileCommands::ImportSysEx (const juce::File& file)
         ShowError ("Unable to locate file: " + file.getFullPathName());
         return false;
     }
-    const int kind = ClassifySysExFile (data.getData(), data.getSize());
+    // Classified and cut at its preset headers in one pass; the pieces are kept as they are.
+    PresetBankReader reader;
+    const int kind = reader.Read (data.getData(), data.getSize());
     const int fileModel = GetFileModelByte (data);
     const int unitModel = UnitModel();
     auto wrongModel = [&] {
@@ -265,14 +267,10 @@ bool PresetFileCommands::ImportSysEx (const juce::File& file)
             auto& presets = *m_state.presets;
             ClearByteBufferList (presets);
             *m_state.modelId = (uint8_t) fileModel;
-            SysExSplitMessages (data.getData(), data.getSize(), kPresetFunction, fileModel, presets);
             // A leading piece before the first preset message is no preset.
-            for (int i = presets.size(); --i >= 0;)
-            {
-                const auto* piece = static_cast<const uint8_t*> (presets[i]->getData());
-                if (presets[i]->getSize() < 6 || piece[5] != kPresetFunction)
-                    presets.remove (i);
-            }
+            for (const auto& piece : reader.GetPieces())
+                if (piece.size >= (size_t) kSysExHeaderSize && piece.data[5] == kPresetFunction)
+                    presets.add (new juce::MemoryBlock (piece.data, piece.size));
             if (presets.size() == 1)
             {
                 ConfirmImportOverEdited (*presets[0]);

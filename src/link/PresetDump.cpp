@@ -43,65 +43,68 @@ bool parseTrailer (const juce::uint8* data, int size, uint32_t& checksum)
     return true;
 }
 
-/** Joins the messages of one dump. A dump is whole only with a header, its data and a
-    trailer after the data: a dump that stops halfway, whose data disagree with the
-    header's word count, or whose checksum fails is refused. The data are written in
-    place into a block sized from the header, so a record read again for the next
-    preset of a bank keeps its block. */
-class PresetDumpAssembler
-{
-public:
-    explicit PresetDumpAssembler (PRESET_DUMP& target) : dump (target)
-    {
-        dump.bank = dump.slot = dump.wordCount = 0;
-    }
-
-    bool add (const juce::uint8* data, int size)
-    {
-        switch (functionOf (data, size))
-        {
-            case PresetHeaderFunction:
-            {
-                PRESET_HEADER header;
-                parseHeader (data, size, header);
-                dump.bank = header.bank;
-                dump.slot = header.slot;
-                dump.wordCount = header.wordCount;
-                dump.data.setSize (2 * (size_t) header.wordCount);
-                written = 0;
-                wordsXor = 0;
-                haveHeader = true;
-                haveTrailer = false;
-                return true;
-            }
-            case PresetDataFunction:
-                return ! haveTrailer
-                    && readDataWordsAt (data, size, PresetDataFunction, septetsPerWord16, 2, dump.data, written, &wordsXor);
-            case PresetTrailerFunction:
-                haveTrailer = parseTrailer (data, size, checksum);
-                return true;
-            default:
-                return false;
-        }
-    }
-
-    bool isWhole()
-    {
-        dump.data.setSize (written); // what arrived, whatever the header announced
-        return haveHeader && haveTrailer
-            && written == 2 * (size_t) dump.wordCount
-            && wordsXor == checksum; // the XOR of the words as they were read
-    }
-
-private:
-    PRESET_DUMP& dump;
-    size_t written = 0;
-    uint32_t wordsXor = 0;
-    bool haveHeader = false;
-    bool haveTrailer = false;
-    uint32_t checksum = 0;
-};
 } // namespace
+
+//==============================================================================
+PresetDumpAssembler::PresetDumpAssembler (PRESET_DUMP& target) : dump (target)
+{
+    dump.bank = dump.slot = dump.wordCount = 0;
+}
+
+bool PresetDumpAssembler::add (const juce::uint8* data, int size)
+{
+    switch (functionOf (data, size))
+    {
+        case PresetHeaderFunction:
+        {
+            PRESET_HEADER header;
+            parseHeader (data, size, header);
+            dump.bank = header.bank;
+            dump.slot = header.slot;
+            dump.wordCount = header.wordCount;
+            dump.data.setSize (2 * (size_t) header.wordCount);
+            written = 0;
+            wordsXor = 0;
+            haveHeader = true;
+            haveTrailer = false;
+            return true;
+        }
+        case PresetDataFunction:
+            return ! haveTrailer
+                && readDataWordsAt (data, size, PresetDataFunction, septetsPerWord16, 2, dump.data, written, &wordsXor);
+        case PresetTrailerFunction:
+            haveTrailer = parseTrailer (data, size, checksum);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool PresetDumpAssembler::addCheckedData (const juce::uint8* data, int wordCount, bool& clean)
+{
+    if (haveTrailer)
+    {
+        clean = checkSeptets (data + firstWordOffset, septetsPerWord16 * (size_t) wordCount);
+        return false;
+    }
+    const size_t end = written + 2 * (size_t) wordCount;
+    if (dump.data.getSize() < end)
+        dump.data.setSize (end);
+    juce::uint8 seen = 0;
+    wordsXor ^= decodeWords16 (data + firstWordOffset, (size_t) wordCount,
+                               static_cast<juce::uint8*> (dump.data.getData()) + written, seen);
+    written = end;
+    clean = seen < 0x80;
+    return true;
+}
+
+bool PresetDumpAssembler::isWhole()
+{
+    dump.data.setSize (written); // what arrived, whatever the header announced
+    return haveHeader && haveTrailer
+        && written == 2 * (size_t) dump.wordCount
+        && wordsXor == checksum; // the XOR of the words as they were read
+}
 
 //==============================================================================
 const int PRESET_DUMP_REPLY_COUNTS[19] = {

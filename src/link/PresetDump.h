@@ -76,6 +76,37 @@ bool ParsePresetDumpReplies (const DeviceMessage* request, PRESET_DUMP& dump);
     the presets of a bank into one record allocates once; a refused dump leaves no data. */
 bool ParsePresetDumpStream (const void* bytes, size_t size, PRESET_DUMP& dump);
 
+/** Joins the messages of one dump, one message at a time. A dump is whole only with a header,
+    its data and a trailer after the data: a dump that stops halfway, whose data disagree with
+    the header's word count, or whose checksum fails is refused. The data are written in place
+    into the record's block sized from the header, so a record read again for the next preset
+    of a bank keeps its block. */
+class PresetDumpAssembler
+{
+public:
+    explicit PresetDumpAssembler (PRESET_DUMP& target);
+
+    /** Takes one message; false refuses the dump (a message of another function, data after
+        the trailer, data shorter than they announce). */
+    bool add (const juce::uint8* data, int size);
+
+    /** add for a 0x78 message already known to hold `wordCount` words in place, which also
+        tells whether every septet of the words is below 0x80 (`clean`), so a reader that
+        needs to know touches them once. */
+    bool addCheckedData (const juce::uint8* data, int wordCount, bool& clean);
+
+    /** Once every message is in: whether they made one whole dump (the data are cut to what arrived). */
+    bool isWhole();
+
+private:
+    PRESET_DUMP& dump;
+    size_t written = 0;
+    uint32_t wordsXor = 0;
+    bool haveHeader = false;
+    bool haveTrailer = false;
+    uint32_t checksum = 0;
+};
+
 /** Builds the 0x77 header for a model; true when both arguments are present. */
 bool BuildPresetContainer (juce::MidiMessage* message, const PRESET_HEADER* header, int modelId = CurrentModelId);
 

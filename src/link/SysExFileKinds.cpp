@@ -15,34 +15,48 @@ constexpr int firmwareDataFunction = 0x7D;
 constexpr int firmwareEndFunction = 0x7F;
 constexpr int varioboxFunction = 0x5D;
 
-/** Message counts by function, as the classification rules name them. */
-struct KindCounts
-{
-    int markers = 0;      // M, 0x46
-    int presets = 0;      // P, 0x77
-    int trailers = 0;     // T, 0x79
-    int cabHeaders = 0;   // CH, 0x7A and 0x5A
-    int cabTrailers = 0;  // CT, 0x7C and 0x5C
-    int namHeaders = 0;   // NH, 0x54
-    int namEnds = 0;      // NE, 0x56
-    int variobox = 0;     // 0x5D
-    int firmware = 0;     // 0x7D
-    int firmwareEnds = 0; // 0x7F
-    bool backup = false;
-};
-
 /** A preset header in a bank that only a system backup uses. */
 bool isBackupBank (int modelId, int bank) noexcept
 {
     return ((modelId == 6 || modelId == 7) && bank == 6) || (modelId == 3 && bank == 3);
 }
+} // namespace
 
-int decideKind (const KindCounts& c)
+//==============================================================================
+void SysExKindTally::Add (const juce::uint8* m, int size) noexcept
 {
-    const int P = c.presets, T = c.trailers, CH = c.cabHeaders, CT = c.cabTrailers, M = c.markers;
-    const int NH = c.namHeaders, NE = c.namEnds;
+    switch (m[5])
+    {
+        case PresetWithCabsFunction:  ++markers; break;
+        case PresetTrailerFunction:   ++trailers; break;
+        case CabHeaderFunction:
+        case HiResCabHeaderFunction:  ++cabHeaders; break;
+        case CabTrailerFunction:
+        case HiResCabTrailerFunction: ++cabTrailers; break;
+        case NamHeaderFunction:       ++namHeaders; break;
+        case NamEndFunction:          ++namEnds; break;
+        case varioboxFunction:        ++variobox; break;
+        case firmwareDataFunction:    ++firmware; break;
+        case firmwareEndFunction:     ++firmwareEnds; break;
+        case TransferSizeFunctionOlder: backup = true; break;
+        case PresetHeaderFunction:
+        {
+            PRESET_HEADER header;
+            ParsePresetHeader (m, size, header);
+            ++presets;
+            backup = backup || isBackupBank (m[4], header.bank);
+            break;
+        }
+        default: break;
+    }
+}
 
-    if (c.backup)
+int SysExKindTally::Decide() const noexcept
+{
+    const int P = presets, T = trailers, CH = cabHeaders, CT = cabTrailers, M = markers;
+    const int NH = namHeaders, NE = namEnds;
+
+    if (backup)
         return SysExFileSystemBackup;
     if (M == 1 && P == 1 && T == 1)
         return SysExFilePresetWithCabs;
@@ -56,34 +70,37 @@ int decideKind (const KindCounts& c)
         return SysExFileCab;
     if (P == 0 && T == 0 && CH >= 1 && CT >= 1 && CH == CT)
         return SysExFileCabBank;
-    if (P == 0 && c.firmware == 1 && c.firmwareEnds == 1 && CH == 0)
+    if (P == 0 && firmware == 1 && firmwareEnds == 1 && CH == 0)
         return SysExFileFirmware;
-    if (NH == 1 && NE == 1 && c.firmware == 0 && P == 0 && CH == 0)
+    if (NH == 1 && NE == 1 && firmware == 0 && P == 0 && CH == 0)
         return SysExFileNamModel;
     if (NH >= 2 && NE >= 2 && NH == NE && CH == 0 && P == 0 && CT == 0 && T == 0)
         return SysExFileNamModelBank;
-    if (CH == 0 && NH == 0 && c.firmware == 0 && P == 0 && c.variobox >= 1)
+    if (CH == 0 && NH == 0 && firmware == 0 && P == 0 && variobox >= 1)
         return SysExFileVariobox;
     return SysExFileUnknown;
 }
-} // namespace
 
-//==============================================================================
-int ClassifySysExFile (const void* bytes, size_t length)
+bool BeginsWithSysExFileHeader (const void* bytes, size_t length) noexcept
 {
     auto* data = static_cast<const juce::uint8*> (bytes);
-    if (data == nullptr || length < (size_t) kSysExHeaderSize || data[0] != kSysExStart
-        || std::memcmp (data + 1, kManufacturerId, sizeof (kManufacturerId)) != 0)
+    return data != nullptr && length >= (size_t) kSysExHeaderSize && data[0] == kSysExStart
+        && std::memcmp (data + 1, kManufacturerId, sizeof (kManufacturerId)) == 0;
+}
+
+int ClassifySysExFile (const void* bytes, size_t length)
+{
+    if (! BeginsWithSysExFileHeader (bytes, length))
         return SysExFileUnknown;
 
-    const int model = data[4];
+    const int model = static_cast<const juce::uint8*> (bytes)[4];
 
     // Walking the messages of every model of the family (not only the first message's)
     // keeps a message of another model from being taken as part of its neighbour, and
     // lets a file that mixes models be refused: nothing could send it whole.
     SysExMessageReader reader (bytes, length, kSelectAnyModel);
 
-    KindCounts c;
+    SysExKindTally tally;
     bool lastMessageWhole = true;
     const juce::uint8* m = nullptr;
     size_t messageSize = 0;
@@ -99,45 +116,14 @@ int ClassifySysExFile (const void* bytes, size_t length)
         // by the way messages are cut.
         lastMessageWhole = m[messageSize - 1] == kSysExEnd
                         || std::memchr (m + 1, kSysExEnd, messageSize - 1) != nullptr;
-
-        bool stop = false;
-        switch (m[5])
-        {
-            case PresetWithCabsFunction:  ++c.markers; break;
-            case PresetTrailerFunction:   ++c.trailers; break;
-            case CabHeaderFunction:
-            case HiResCabHeaderFunction:  ++c.cabHeaders; break;
-            case CabTrailerFunction:
-            case HiResCabTrailerFunction: ++c.cabTrailers; break;
-            case NamHeaderFunction:       ++c.namHeaders; break;
-            case NamEndFunction:          ++c.namEnds; break;
-            case varioboxFunction:        ++c.variobox; break;
-            case firmwareDataFunction:    ++c.firmware; break;
-            case firmwareEndFunction:     ++c.firmwareEnds; break;
-            case TransferSizeFunctionOlder: c.backup = true; break;
-            case PresetHeaderFunction:
-            {
-                PRESET_HEADER header;
-                if (! ParsePresetHeader (m, size, header))
-                {
-                    stop = true;
-                    break;
-                }
-                ++c.presets;
-                c.backup = c.backup || isBackupBank (model, header.bank);
-                break;
-            }
-            default: break;
-        }
-        if (stop)
-            break;
+        tally.Add (m, size);
     }
 
     // A file cut off inside its last message (no F7 in it) is not one the unit could take.
     if (! lastMessageWhole)
         return SysExFileUnknown;
 
-    return decideKind (c);
+    return tally.Decide();
 }
 
 bool ReadPresetWithCabsFile (const juce::MemoryBlock& file, int modelId, uint8_t flagsAndValue[2],

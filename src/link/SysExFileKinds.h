@@ -39,6 +39,34 @@ struct TRANSFER_HEADER
     int32_t size = 0; // 21 bits (newer) or 14 bits (older)
 };
 
+/** Counts the messages of a .syx file by function, one message at a time, and decides the
+    file's kind from the counts. ClassifySysExFile and the bank reader share it, so both
+    decide alike. */
+class SysExKindTally
+{
+public:
+    /** Counts one message of at least kSysExHeaderSize bytes (its function byte is read). */
+    void Add (const juce::uint8* message, int size) noexcept;
+    /** The kind the counts so far make. */
+    int Decide() const noexcept;
+
+private:
+    int markers = 0;      // 0x46
+    int presets = 0;      // 0x77
+    int trailers = 0;     // 0x79
+    int cabHeaders = 0;   // 0x7A and 0x5A
+    int cabTrailers = 0;  // 0x7C and 0x5C
+    int namHeaders = 0;   // 0x54
+    int namEnds = 0;      // 0x56
+    int variobox = 0;     // 0x5D
+    int firmware = 0;     // 0x7D
+    int firmwareEnds = 0; // 0x7F
+    bool backup = false;  // a 0x61 size header, or a preset of a bank only a backup holds
+};
+
+/** True when the bytes begin with F0, the manufacturer id and at least a model and function byte. */
+bool BeginsWithSysExFileHeader (const void* bytes, size_t length) noexcept;
+
 /** The file kind of a .syx file's bytes. Bytes that are not the family's SysEx, a
     truncated last message, or messages of more than one model give SysExFileUnknown. */
 int ClassifySysExFile (const void* bytes, size_t length);

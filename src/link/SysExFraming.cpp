@@ -6,7 +6,7 @@
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
-    #include <tmmintrin.h>
+    #include <immintrin.h>
     #define TK7_SHUFFLED_WORDS 1
 #endif
 
@@ -188,17 +188,20 @@ namespace
 {
 constexpr size_t kSeptetsPerWord16 = 3;
 
-juce::uint32 ReadWords16OneByOne (const juce::uint8* in, size_t n, juce::uint8* out) noexcept
+juce::uint32 ReadWords16OneByOne (const juce::uint8* in, size_t n, juce::uint8* out, juce::uint8& seen) noexcept
 {
     juce::uint32 x = 0;
+    juce::uint8 any = 0;
     for (size_t j = 0; j < n; ++j, in += kSeptetsPerWord16, out += 2)
     {
+        any |= (juce::uint8) (in[0] | in[1] | in[2]);
         const auto w = (juce::uint32) (in[0] & 0x7F) | ((juce::uint32) (in[1] & 0x7F) << 7)
                      | ((juce::uint32) (in[2] & 0x7F) << 14);
         out[0] = (juce::uint8) w;
         out[1] = (juce::uint8) (w >> 8);
         x ^= w & 0xFFFF;
     }
+    seen |= any;
     return x;
 }
 
@@ -207,9 +210,9 @@ juce::uint32 ReadWords16OneByOne (const juce::uint8* in, size_t n, juce::uint8* 
     (at 0 and 8); byte shuffles put each word's low, middle and high septet in
     the low byte of its 16-bit lane, and the lanes are the words once shifted
     into place. Returns how many words it decoded (a multiple of eight) and
-    folds their XOR into `x`. */
+    folds their XOR into `x` and the OR of the septets as they were into `seen`. */
 __attribute__ ((target ("ssse3"))) size_t ReadWords16Shuffled (const juce::uint8* in, size_t n, juce::uint8* out,
-                                                               juce::uint32& x) noexcept
+                                                               juce::uint32& x, juce::uint8& seen) noexcept
 {
     const __m128i septet = _mm_set1_epi8 (0x7F);
     // Words 0-4 come from the first load, words 5-7 from the second (-1 leaves a zero).
@@ -220,11 +223,15 @@ __attribute__ ((target ("ssse3"))) size_t ReadWords16Shuffled (const juce::uint8
     const __m128i highA = _mm_setr_epi8 (2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
     const __m128i highB = _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
     __m128i sum = _mm_setzero_si128();
+    __m128i any = _mm_setzero_si128();
     size_t j = 0;
     for (; j + 8 <= n; j += 8, in += 24, out += 16)
     {
-        const __m128i a = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in)), septet);
-        const __m128i b = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 8)), septet);
+        const __m128i rawA = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in));
+        const __m128i rawB = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + 8));
+        any = _mm_or_si128 (any, _mm_or_si128 (rawA, rawB));
+        const __m128i a = _mm_and_si128 (rawA, septet);
+        const __m128i b = _mm_and_si128 (rawB, septet);
         const __m128i low = _mm_or_si128 (_mm_shuffle_epi8 (a, lowA), _mm_shuffle_epi8 (b, lowB));
         const __m128i mid = _mm_or_si128 (_mm_shuffle_epi8 (a, midA), _mm_shuffle_epi8 (b, midB));
         const __m128i high = _mm_or_si128 (_mm_shuffle_epi8 (a, highA), _mm_shuffle_epi8 (b, highB));
@@ -237,6 +244,60 @@ __attribute__ ((target ("ssse3"))) size_t ReadWords16Shuffled (const juce::uint8
     sum = _mm_xor_si128 (sum, _mm_srli_si128 (sum, 4));
     sum = _mm_xor_si128 (sum, _mm_srli_si128 (sum, 2));
     x ^= (juce::uint32) _mm_cvtsi128_si32 (sum) & 0xFFFF;
+    if (_mm_movemask_epi8 (any) != 0)
+        seen |= 0x80;
+    return j;
+}
+
+/** How far ahead of the decoding the input is asked for: a bank of hundreds of presets is
+    larger than the cache, and the hardware's own prefetching alone left the decoder waiting
+    on memory for most of the time. */
+constexpr size_t kWordsPrefetchDistance = 4096;
+
+/** Sixteen words per step, eight in each 128-bit lane (byte shuffles stay within a lane):
+    each lane gets the two overlapping 16-byte loads of its 24 septets. One shuffle pair puts
+    a word's low and middle septet side by side, which a multiply-add joins (low + 128 x mid);
+    another puts the high septet in the lane's upper byte, where a shift by six leaves its
+    two bits at 14 and 15. */
+__attribute__ ((target ("avx2"))) size_t ReadWords16Wide (const juce::uint8* in, size_t n, juce::uint8* out,
+                                                          juce::uint32& x, juce::uint8& seen) noexcept
+{
+    const __m256i septet = _mm256_set1_epi8 (0x7F);
+    const __m256i joinLowMid = _mm256_set1_epi16 ((short) (1 | (128 << 8)));
+    // Words 0-4 of a lane come from its first load, words 5-7 from its second (-1 leaves a zero).
+    const __m256i pairsA = _mm256_broadcastsi128_si256 (
+        _mm_setr_epi8 (0, 1, 3, 4, 6, 7, 9, 10, 12, 13, -1, -1, -1, -1, -1, -1));
+    const __m256i pairsB = _mm256_broadcastsi128_si256 (
+        _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 7, 8, 10, 11, 13, 14));
+    const __m256i highA = _mm256_broadcastsi128_si256 (
+        _mm_setr_epi8 (-1, 2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1));
+    const __m256i highB = _mm256_broadcastsi128_si256 (
+        _mm_setr_epi8 (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15));
+    __m256i sum = _mm256_setzero_si256();
+    __m256i any = _mm256_setzero_si256();
+    size_t j = 0;
+    for (; j + 16 <= n; j += 16, in += 48, out += 32)
+    {
+        auto load = [] (const juce::uint8* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); };
+        __builtin_prefetch (in + kWordsPrefetchDistance);
+        const __m256i a = _mm256_inserti128_si256 (_mm256_castsi128_si256 (load (in)), load (in + 24), 1);
+        const __m256i b = _mm256_inserti128_si256 (_mm256_castsi128_si256 (load (in + 8)), load (in + 32), 1);
+        any = _mm256_or_si256 (any, _mm256_or_si256 (a, b));
+        const __m256i pairs = _mm256_and_si256 (
+            _mm256_or_si256 (_mm256_shuffle_epi8 (a, pairsA), _mm256_shuffle_epi8 (b, pairsB)), septet);
+        const __m256i highs = _mm256_or_si256 (_mm256_shuffle_epi8 (a, highA), _mm256_shuffle_epi8 (b, highB));
+        const __m256i words = _mm256_or_si256 (_mm256_maddubs_epi16 (joinLowMid, pairs), _mm256_slli_epi16 (highs, 6));
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (out), words);
+        sum = _mm256_xor_si256 (sum, words);
+    }
+    // The sixteen lanes' XOR.
+    __m128i fold = _mm_xor_si128 (_mm256_castsi256_si128 (sum), _mm256_extracti128_si256 (sum, 1));
+    fold = _mm_xor_si128 (fold, _mm_srli_si128 (fold, 8));
+    fold = _mm_xor_si128 (fold, _mm_srli_si128 (fold, 4));
+    fold = _mm_xor_si128 (fold, _mm_srli_si128 (fold, 2));
+    x ^= (juce::uint32) _mm_cvtsi128_si32 (fold) & 0xFFFF;
+    if (_mm256_movemask_epi8 (any) != 0)
+        seen |= 0x80;
     return j;
 }
 
@@ -245,19 +306,47 @@ bool CanShuffleBytes() noexcept
     static const bool supported = __builtin_cpu_supports ("ssse3");
     return supported;
 }
+
+bool CanShuffleWide() noexcept
+{
+    static const bool supported = __builtin_cpu_supports ("avx2");
+    return supported;
+}
 #endif
 } // namespace
 
 // Declared with the transfer helpers (link/TransferWords.h); it reads septets as ReadSeptets does.
-juce::uint32 transferwords::decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out) noexcept
+juce::uint32 transferwords::decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out, juce::uint8& seen) noexcept
 {
     size_t done = 0;
     juce::uint32 x = 0;
 #if TK7_SHUFFLED_WORDS
+    if (CanShuffleWide())
+        done = ReadWords16Wide (in, n, out, x, seen);
     if (CanShuffleBytes())
-        done = ReadWords16Shuffled (in, n, out, x);
+        done += ReadWords16Shuffled (in + kSeptetsPerWord16 * done, n - done, out + 2 * done, x, seen);
 #endif
-    return x ^ ReadWords16OneByOne (in + kSeptetsPerWord16 * done, n - done, out + 2 * done);
+    return x ^ ReadWords16OneByOne (in + kSeptetsPerWord16 * done, n - done, out + 2 * done, seen);
+}
+
+juce::uint32 transferwords::decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out) noexcept
+{
+    juce::uint8 seen = 0;
+    return decodeWords16 (in, n, out, seen);
+}
+
+bool transferwords::checkSeptets (const juce::uint8* in, size_t n) noexcept
+{
+    // Thirty-two bytes a step as four words, whose OR keeps any high bit.
+    juce::uint64 any = 0;
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        any |= LoadWord (in + i) | LoadWord (in + i + 8) | LoadWord (in + i + 16) | LoadWord (in + i + 24);
+    for (; i + 8 <= n; i += 8)
+        any |= LoadWord (in + i);
+    for (; i < n; ++i)
+        any |= in[i];
+    return (any & 0x8080808080808080ull) == 0;
 }
 
 juce::uint32 ReadSeptets (const juce::MidiMessage* message, int offset, int count) noexcept

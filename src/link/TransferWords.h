@@ -54,9 +54,15 @@ inline int announcedWordCount (const juce::uint8* data, int size, int function, 
 /** Reads `n` 16-bit words of three septets each from `in` (at least 3n bytes), as ReadSeptets
     reads each group, into 2n little-endian bytes, and returns the XOR of the words: a dump's
     checksum comes with its reading instead of a pass of its own. The preset and block data are
-    such words, the bulk of every bank read: eight go at a time where the processor can shuffle
-    bytes. */
+    such words, the bulk of every bank read: sixteen go at a time where the processor has 256-bit
+    byte shuffles, eight where it has 128-bit ones. */
 juce::uint32 decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out) noexcept;
+/** The same, also ORing every septet as it was read into `seen`: a reader that must know
+    whether any has its high bit set learns it from the one pass. */
+juce::uint32 decodeWords16 (const juce::uint8* in, size_t n, juce::uint8* out, juce::uint8& seen) noexcept;
+
+/** True when none of `n` bytes has its high bit set. */
+bool checkSeptets (const juce::uint8* in, size_t n) noexcept;
 
 /** Decodes `n` words that were checked to lie inside the message, as ReadSeptets would read
     them (a fifth septet keeps bits 28-31), into little-endian values of `bytesPerWord` bytes.

@@ -19,13 +19,6 @@ namespace
 constexpr const char* kEmptyIrName = "EMPTY";
 constexpr uint16_t kEmptySlotWord = 0xFFFF;
 
-bool BeginsWithFamilyHeader (const juce::MemoryBlock& data)
-{
-    const auto* p = static_cast<const uint8_t*> (data.getData());
-    return data.getSize() >= (size_t) kSysExHeaderSize && p[0] == kSysExStart && p[1] == kManufacturerId[0]
-           && p[2] == kManufacturerId[1] && p[3] == kManufacturerId[2];
-}
-
 /** Standard or full length, from the header's word count (a banked block of
     2048 words is a standard IR); false when the data cannot tell. */
 bool ReadIsLong (const juce::MemoryBlock& data, bool& isLong)
@@ -160,7 +153,9 @@ void BrowserWorkerThread::ReadSysexFile (const juce::File& file)
     juce::MemoryBlock data;
     if (! file.loadFileAsData (data))
         return;
-    const int fileModel = BeginsWithFamilyHeader (data) ? static_cast<const uint8_t*> (data.getData())[4] : 0;
+    const int fileModel = BeginsWithSysExFileHeader (data.getData(), data.getSize())
+                              ? static_cast<const uint8_t*> (data.getData())[4]
+                              : 0;
 
     int kind = SysExFileUnknown;
     int unitModel = 0;
@@ -171,7 +166,8 @@ void BrowserWorkerThread::ReadSysexFile (const juce::File& file)
         const juce::ScopedLock modeLock (m_modeLock);
         unitModel = m_modelId;
         mode = m_mode;
-        kind = ClassifySysExFile (data.getData(), data.getSize());
+        // A preset bank is classified and cut in this one pass.
+        kind = m_bankReader.Read (data.getData(), data.getSize());
         if (IsCabKind (kind))
         {
             bool isLong = false, translate = false;
@@ -209,13 +205,15 @@ void BrowserWorkerThread::ReadSysexFile (const juce::File& file)
         case SysExFilePreset: AddPresetEntry (data, path, {}, fileModel); break;
         case SysExFilePresetBank:
             if (m_runBankFiles)
-                ForEachPiece (data, PresetHeaderFunction, fileModel, [&] (const juce::MemoryBlock& piece) {
+                for (const auto& cut : m_bankReader.GetPieces())
+                {
+                    const juce::MemoryBlock piece (cut.data, cut.size);
                     if (! m_translator.LoadSysex (piece, (uint8_t) fileModel))
-                        return;
+                        continue;
                     juce::String name;
                     m_translator.GetPresetName (name);
                     AddEntry (path, fileName, name, BrowserKindPreset, &piece, false);
-                });
+                }
             break;
         case SysExFilePresetWithCabs:
         {

@@ -3,6 +3,7 @@
 // worker thread that walks files and folders and turns every preset, IR or
 // NAM model it finds into an entry of the scan's manager mode. The thread is
 // made once with its dialog and started again for every scan.
+#include "link/PresetBankReader.h"
 #include "model/PresetTranslator.h"
 
 #include <juce_core/juce_core.h>
@@ -129,6 +130,7 @@ private:
     // Worker-thread state of the run under way.
     bool m_runBankFiles = true;
     PresetTranslator m_translator;
+    PresetBankReader m_bankReader; // its piece list is kept for the next file
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserWorkerThread)
 };

@@ -344,3 +344,26 @@ TEST (PresetDump, OneRecordReadsDumpsOfEverySizeInTurnAndARefusedOneLeavesNoData
     EXPECT_FALSE (ParsePresetDumpStream (stream.getData(), cut, dump));
     EXPECT_EQ (dump.data.getSize(), 0u);
 }
+
+TEST (PresetDump, DecodingWordsTellsWhetherAnySeptetHadItsHighBitSet)
+{
+    // Every position of every step width (16 and 8 words at a time, then one by one).
+    constexpr size_t words = 41;
+    std::vector<uint8_t> septets (3 * words);
+    for (size_t i = 0; i < septets.size(); ++i)
+        septets[i] = (uint8_t) ((i * 37) & 0x7F);
+    std::vector<uint8_t> decoded (2 * words);
+    juce::uint8 seen = 0;
+    transferwords::decodeWords16 (septets.data(), words, decoded.data(), seen);
+    EXPECT_LT (seen, 0x80);
+    EXPECT_TRUE (transferwords::checkSeptets (septets.data(), septets.size()));
+    for (size_t at = 0; at < septets.size(); ++at)
+    {
+        auto marked = septets;
+        marked[at] |= 0x80;
+        seen = 0;
+        transferwords::decodeWords16 (marked.data(), words, decoded.data(), seen);
+        EXPECT_GE (seen, 0x80) << "high bit at " << at;
+        EXPECT_FALSE (transferwords::checkSeptets (marked.data(), marked.size())) << "high bit at " << at;
+    }
+}
