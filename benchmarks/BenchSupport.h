@@ -6,6 +6,9 @@
 #include "grid/GridServices.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
+#include "panels/PanelServices.h"
+#include "sim/SimulatedUnit.h"
+#include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "support/MessageLoop.h"
 
@@ -99,6 +102,53 @@ inline juce::File TempPath (const juce::String& prefix, const juce::String& suff
 {
     return RunTempFolder().getNonexistentChildFile (prefix, suffix, false);
 }
+
+/** The simulated unit behind an endpoint named `port` (a loopback port, or a
+    pseudo-terminal when `serialPorts`), the transport connected to it, the
+    shipped skin, the identified managers and the panel services over them:
+    what the panel and editor benchmarks build on. */
+template <typename Endpoint>
+struct UnitBench
+{
+    UnitBench (const juce::String& port, bool serialPorts) : endpoint (unit, port)
+    {
+        EnsureFramework();
+        if (auto zip = ResourceArchive::OpenEditorArchive())
+            ResourceArchive::LoadSkin (&skin, *zip);
+        transport.RefreshDeviceLists (serialPorts, false);
+        connected = transport.ConnectByNames (port, port, false);
+        auto managers = MakeIdentifiedManagers (transport, effects, config, skin);
+        dm = std::move (managers.deviceManager);
+        controls = std::move (managers.controlManager);
+        services.comm = { &transport, &effects, &config, dm.get() };
+        services.skin = &skin;
+        services.controlManager = controls.get();
+    }
+
+    /** Waits, five seconds at most, until the unit has answered every request. */
+    bool Settle()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (transport.GetOutstandingRequestCount() != 0)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::Thread::yield();
+        }
+        return true;
+    }
+
+    tk7sim::SimulatedUnit unit;
+    Endpoint endpoint;
+    MidiProcessing transport;
+    TK7EffectManager effects;
+    TK7GlobalConfiguration config;
+    TK7SkinManager skin;
+    std::unique_ptr<TK7DeviceManager> dm;
+    std::unique_ptr<TK7ControlManager> controls;
+    PANEL_SERVICES services;
+    bool connected = false;
+};
 
 /** Delivers what is queued in the message loop (tests/support/MessageLoop.h),
     within a minute at most; nothing without a message manager. */

@@ -22,45 +22,9 @@
 
 namespace
 {
-struct SwitchEditorBench
+struct SwitchEditorBench : tk7bench::UnitBench<tk7sim::LoopbackUnit>
 {
-    SwitchEditorBench()
-    {
-        tk7bench::EnsureFramework();
-        if (auto zip = ResourceArchive::OpenEditorArchive())
-            ResourceArchive::LoadSkin (&skin, *zip);
-        transport.RefreshDeviceLists (false, false);
-        connected = transport.ConnectByNames ("TK7 Bench Switches", "TK7 Bench Switches", false);
-        auto managers = tk7bench::MakeIdentifiedManagers (transport, effects, config, skin);
-        dm = std::move (managers.deviceManager);
-        controls = std::move (managers.controlManager);
-        services.comm = { &transport, &effects, &config, dm.get() };
-        services.skin = &skin;
-        services.controlManager = controls.get();
-    }
-
-    bool Settle()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (transport.GetOutstandingRequestCount() != 0)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::Thread::yield();
-        }
-        return true;
-    }
-
-    tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, "TK7 Bench Switches" };
-    MidiProcessing transport;
-    TK7EffectManager effects;
-    TK7GlobalConfiguration config;
-    TK7SkinManager skin;
-    std::unique_ptr<TK7DeviceManager> dm;
-    std::unique_ptr<TK7ControlManager> controls;
-    PANEL_SERVICES services;
-    bool connected = false;
+    SwitchEditorBench() : UnitBench ("TK7 Bench Switches", false) {}
 };
 
 /** Requests a pass sends while it reads everything again (counted once). */

@@ -24,52 +24,20 @@
 
 namespace
 {
-struct PerPresetBench
+struct PerPresetBench : tk7bench::UnitBench<tk7sim::LoopbackUnit>
 {
-    PerPresetBench()
+    PerPresetBench() : UnitBench ("TK7 Bench Per-Preset", false)
     {
-        tk7bench::EnsureFramework();
         if (auto zip = ResourceArchive::OpenEditorArchive())
         {
-            ResourceArchive::LoadSkin (&skin, *zip);
             LoadStartupLayouts (layouts, *zip);
             LoadPageLayouts (&skin, &layouts);
         }
-        transport.RefreshDeviceLists (false, false);
-        connected = transport.ConnectByNames ("TK7 Bench Per-Preset", "TK7 Bench Per-Preset", false);
-        auto managers = tk7bench::MakeIdentifiedManagers (transport, effects, config, skin);
-        dm = std::move (managers.deviceManager);
-        controls = std::move (managers.controlManager);
         controls->LoadGenericControls (&skin);
-        services.comm = { &transport, &effects, &config, dm.get() };
-        services.skin = &skin;
-        services.controlManager = controls.get();
         services.layoutManager = &layouts;
     }
 
-    bool Settle()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (transport.GetOutstandingRequestCount() != 0)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::Thread::yield();
-        }
-        return true;
-    }
-
-    tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, "TK7 Bench Per-Preset" };
-    MidiProcessing transport;
-    TK7EffectManager effects;
-    TK7GlobalConfiguration config;
-    TK7SkinManager skin;
     TK7EffectLayoutManager layouts;
-    std::unique_ptr<TK7DeviceManager> dm;
-    std::unique_ptr<TK7ControlManager> controls;
-    PANEL_SERVICES services;
-    bool connected = false;
 };
 
 int g_overridePassRequests = 0;
