@@ -3,6 +3,7 @@
 #include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "device/Z7ComponentComm.h"
 #include "grid/GridServices.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
@@ -12,6 +13,7 @@
 #include "skin/SkinManager.h"
 #include "support/MessageLoop.h"
 
+#include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -136,6 +138,55 @@ struct UnitBench
             juce::Thread::yield();
         }
         return true;
+    }
+
+    /** Whether the transport reached the unit; else the benchmark is skipped with why. */
+    bool Connected (benchmark::State& state)
+    {
+        if (! connected)
+            state.SkipWithError ("cannot connect");
+        return connected;
+    }
+
+    /** The iterations of a request pass: `pass` sends it, the unit answers
+        untimed, `take` takes the replies. Counts the requests of all passes as
+        "requests" and keeps the most one pass sent in `most`. */
+    template <typename Pass, typename Take>
+    void TimePasses (benchmark::State& state, Pass&& pass, Take&& take, int& most)
+    {
+        int64_t requests = 0;
+        for (auto _ : state)
+        {
+            const int before = transport.GetOutstandingRequestCount();
+            pass();
+            state.PauseTiming();
+            const int sent = transport.GetOutstandingRequestCount() - before;
+            Settle();
+            state.ResumeTiming();
+            take(); // the hooks store and show what came back
+            requests += juce::jmax (0, sent);
+            most = juce::jmax (most, sent);
+        }
+        state.counters["requests"] = benchmark::Counter ((double) requests, benchmark::Counter::kIsIterationInvariantRate);
+    }
+
+    /** The baseline of a pass: `count` bare integer reads of `effectId`'s
+        parameters `paramOf (i)`, sent and taken by the request mix-in. */
+    template <typename ParamOf>
+    void TimeBareReads (benchmark::State& state, uint16_t effectId, int count, ParamOf&& paramOf)
+    {
+        Z7ComponentComm comm (services.comm);
+        comm.codec.m_modelId = 17;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < count; ++i)
+                comm.RequestParamIndex (effectId, paramOf (i));
+            state.PauseTiming();
+            Settle();
+            state.ResumeTiming();
+            comm.ProcessReplies();
+        }
+        state.counters["requests"] = benchmark::Counter ((double) count);
     }
 
     tk7sim::SimulatedUnit unit;

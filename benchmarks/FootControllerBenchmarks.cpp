@@ -34,34 +34,23 @@ int g_passRequests = 0;
 static void BM_SwitchEditorRefreshPass (benchmark::State& state)
 {
     SwitchEditorBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     TK7PbSwitchEditor editor (b.services);
     juce::uint32 now = 100000;
     editor.SetClock ([&] { return now; });
     editor.watchCounter.clock = [&] { return now; };
     editor.OpenEditor();
     editor.BindSwitchControls (0);
-    int64_t requests = 0;
-    for (auto _ : state)
-    {
-        now += 600;
-        editor.m_reread = true;           // every value of the layout again
-        const int before = b.transport.GetOutstandingRequestCount();
-        editor.Refresh (now, 0);
-        state.PauseTiming();
-        const int sent = b.transport.GetOutstandingRequestCount() - before;
-        b.Settle();
-        state.ResumeTiming();
-        editor.ProcessReplies();          // the hooks store and show what came back
-        requests += juce::jmax (0, sent);
-        g_passRequests = juce::jmax (g_passRequests, sent);
-    }
+    b.TimePasses (
+        state,
+        [&] {
+            now += 600;
+            editor.m_reread = true; // every value of the layout again
+            editor.Refresh (now, 0);
+        },
+        [&] { editor.ProcessReplies(); }, g_passRequests);
     editor.CloseEditor();
-    state.counters["requests"] = benchmark::Counter ((double) requests, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK (BM_SwitchEditorRefreshPass)->Unit (benchmark::kMicrosecond);
 
@@ -69,24 +58,10 @@ BENCHMARK (BM_SwitchEditorRefreshPass)->Unit (benchmark::kMicrosecond);
 static void BM_SwitchEditorBareRequests (benchmark::State& state)
 {
     SwitchEditorBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
-    Z7ComponentComm comm (b.services.comm);
-    comm.codec.m_modelId = 17;
-    const int count = g_passRequests > 0 ? g_passRequests : 160;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < count; ++i)
-            comm.RequestParamIndex (kFootControllerEffectId, (uint16_t) (i % kPbLayoutSwitchCount));
-        state.PauseTiming();
-        b.Settle();
-        state.ResumeTiming();
-        comm.ProcessReplies();
-    }
-    state.counters["requests"] = benchmark::Counter ((double) count);
+    b.TimeBareReads (state, kFootControllerEffectId, g_passRequests > 0 ? g_passRequests : 160,
+                     [] (int i) { return (uint16_t) (i % kPbLayoutSwitchCount); });
 }
 BENCHMARK (BM_SwitchEditorBareRequests)->Unit (benchmark::kMicrosecond);
 

@@ -53,11 +53,8 @@ struct PanelBench : ExtraSerialPort, tk7bench::UnitBench<tk7sim::PtyUnit>
 static void BM_TunerTickOfSixReadings (benchmark::State& state)
 {
     PanelBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     TunerContent tuner (b.services);
     tuner.Open();
     b.Settle();
@@ -80,11 +77,8 @@ BENCHMARK (BM_TunerTickOfSixReadings)->Unit (benchmark::kMicrosecond);
 static void BM_SceneManagerPollingUpdate (benchmark::State& state)
 {
     PanelBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     b.SetPresetStatus();
     SceneManagerPanel panel (b.services);
     juce::uint32 now = 100000;
@@ -112,11 +106,8 @@ BENCHMARK (BM_SceneManagerPollingUpdate)->Unit (benchmark::kMicrosecond);
 static void BM_MessagesPerSecondOfAnOpenPanel (benchmark::State& state)
 {
     PanelBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     b.SetPresetStatus();
     b.config.RecomputeTimings();
     juce::uint32 now = 100000;
