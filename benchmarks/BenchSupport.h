@@ -1,12 +1,15 @@
 #pragma once
 // What the benchmarks that build components share.
 #include "controls/OstraControlManager.h"
+#include "controls/Z7PageLayout.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "device/Z7ComponentComm.h"
 #include "grid/GridServices.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
+#include "model/LayoutManager.h"
+#include "model/LayoutManagerTK7.h"
 #include "panels/PanelServices.h"
 #include "sim/SimulatedUnit.h"
 #include "skin/ResourceArchive.h"
@@ -18,6 +21,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +66,43 @@ inline IdentifiedManagers MakeIdentifiedManagers (MidiProcessing& transport, TK7
     cc.configuration = &config;
     cc.deviceManager = m.deviceManager.get();
     m.controlManager = std::make_unique<TK7ControlManager> (cc);
+    return m;
+}
+
+/** The editor's shipped skin and, with `layouts`, its startup and page layouts. */
+inline void LoadShippedSkin (TK7SkinManager& skin, TK7EffectLayoutManager* layouts = nullptr)
+{
+    if (auto archive = ResourceArchive::OpenEditorArchive())
+    {
+        ResourceArchive::LoadSkin (&skin, *archive);
+        if (layouts != nullptr)
+            LoadStartupLayouts (*layouts, *archive);
+    }
+    if (layouts != nullptr)
+        LoadPageLayouts (&skin, layouts);
+}
+
+/** A device manager with no transport over the effects and configuration,
+    and the control manager over it with its generic controls: what the
+    benchmarks that need no unit build on. */
+struct OfflineManagers
+{
+    std::unique_ptr<TK7DeviceManager> device;
+    std::unique_ptr<TK7ControlManager> controls;
+};
+inline OfflineManagers MakeOfflineManagers (TK7SkinManager& skin, TK7EffectManager& effects, OstraGlobalConfiguration& config,
+                                            TK7EffectLayoutManager& layouts, const std::function<void (TK7DeviceManager&)>& prepare = {})
+{
+    OfflineManagers m;
+    OstraDeviceContext context;
+    context.effectManager = &effects;
+    context.configuration = &config;
+    m.device = std::make_unique<TK7DeviceManager> (context);
+    if (prepare)
+        prepare (*m.device);
+    CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, m.device.get(), nullptr };
+    m.controls = std::make_unique<TK7ControlManager> (services);
+    m.controls->LoadGenericControls (&skin);
     return m;
 }
 
