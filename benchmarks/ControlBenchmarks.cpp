@@ -25,19 +25,10 @@ struct ControlWorld
     ControlWorld()
     {
         tk7bench::EnsureFramework();
-        if (auto archive = ResourceArchive::OpenEditorArchive())
-        {
-            ResourceArchive::LoadSkin (&skin, *archive);
-            LoadStartupLayouts (layouts, *archive);
-        }
-        LoadPageLayouts (&skin, &layouts);
-        OstraDeviceContext context;
-        context.effectManager = &effects;
-        context.configuration = &config;
-        device = std::make_unique<TK7DeviceManager> (context);
-        CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, device.get(), nullptr };
-        controls = std::make_unique<TK7ControlManager> (services);
-        controls->LoadGenericControls (&skin);
+        tk7bench::LoadShippedSkin (skin, &layouts);
+        auto managers = tk7bench::MakeOfflineManagers (skin, effects, config, layouts);
+        device = std::move (managers.device);
+        controls = std::move (managers.controls);
         // Every definition and value name the simulated unit gives, as a full read leaves them.
         for (int32_t type = 1; type <= 60; ++type)
         {

@@ -22,45 +22,9 @@
 
 namespace
 {
-struct SwitchEditorBench
+struct SwitchEditorBench : tk7bench::UnitBench<tk7sim::LoopbackUnit>
 {
-    SwitchEditorBench()
-    {
-        tk7bench::EnsureFramework();
-        if (auto zip = ResourceArchive::OpenEditorArchive())
-            ResourceArchive::LoadSkin (&skin, *zip);
-        transport.RefreshDeviceLists (false, false);
-        connected = transport.ConnectByNames ("TK7 Bench Switches", "TK7 Bench Switches", false);
-        auto managers = tk7bench::MakeIdentifiedManagers (transport, effects, config, skin);
-        dm = std::move (managers.deviceManager);
-        controls = std::move (managers.controlManager);
-        services.comm = { &transport, &effects, &config, dm.get() };
-        services.skin = &skin;
-        services.controlManager = controls.get();
-    }
-
-    bool Settle()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (transport.GetOutstandingRequestCount() != 0)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::Thread::yield();
-        }
-        return true;
-    }
-
-    tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, "TK7 Bench Switches" };
-    MidiProcessing transport;
-    TK7EffectManager effects;
-    TK7GlobalConfiguration config;
-    TK7SkinManager skin;
-    std::unique_ptr<TK7DeviceManager> dm;
-    std::unique_ptr<TK7ControlManager> controls;
-    PANEL_SERVICES services;
-    bool connected = false;
+    SwitchEditorBench() : UnitBench ("TK7 Bench Switches", false) {}
 };
 
 /** Requests a pass sends while it reads everything again (counted once). */
@@ -70,34 +34,23 @@ int g_passRequests = 0;
 static void BM_SwitchEditorRefreshPass (benchmark::State& state)
 {
     SwitchEditorBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     TK7PbSwitchEditor editor (b.services);
     juce::uint32 now = 100000;
     editor.SetClock ([&] { return now; });
     editor.watchCounter.clock = [&] { return now; };
     editor.OpenEditor();
     editor.BindSwitchControls (0);
-    int64_t requests = 0;
-    for (auto _ : state)
-    {
-        now += 600;
-        editor.m_reread = true;           // every value of the layout again
-        const int before = b.transport.GetOutstandingRequestCount();
-        editor.Refresh (now, 0);
-        state.PauseTiming();
-        const int sent = b.transport.GetOutstandingRequestCount() - before;
-        b.Settle();
-        state.ResumeTiming();
-        editor.ProcessReplies();          // the hooks store and show what came back
-        requests += juce::jmax (0, sent);
-        g_passRequests = juce::jmax (g_passRequests, sent);
-    }
+    b.TimePasses (
+        state,
+        [&] {
+            now += 600;
+            editor.m_reread = true; // every value of the layout again
+            editor.Refresh (now, 0);
+        },
+        [&] { editor.ProcessReplies(); }, g_passRequests);
     editor.CloseEditor();
-    state.counters["requests"] = benchmark::Counter ((double) requests, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK (BM_SwitchEditorRefreshPass)->Unit (benchmark::kMicrosecond);
 
@@ -105,24 +58,10 @@ BENCHMARK (BM_SwitchEditorRefreshPass)->Unit (benchmark::kMicrosecond);
 static void BM_SwitchEditorBareRequests (benchmark::State& state)
 {
     SwitchEditorBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
-    Z7ComponentComm comm (b.services.comm);
-    comm.codec.m_modelId = 17;
-    const int count = g_passRequests > 0 ? g_passRequests : 160;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < count; ++i)
-            comm.RequestParamIndex (kFootControllerEffectId, (uint16_t) (i % kPbLayoutSwitchCount));
-        state.PauseTiming();
-        b.Settle();
-        state.ResumeTiming();
-        comm.ProcessReplies();
-    }
-    state.counters["requests"] = benchmark::Counter ((double) count);
+    b.TimeBareReads (state, kFootControllerEffectId, g_passRequests > 0 ? g_passRequests : 160,
+                     [] (int i) { return (uint16_t) (i % kPbLayoutSwitchCount); });
 }
 BENCHMARK (BM_SwitchEditorBareRequests)->Unit (benchmark::kMicrosecond);
 

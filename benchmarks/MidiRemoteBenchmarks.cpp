@@ -20,20 +20,16 @@ struct MidiRemoteWorld
     MidiRemoteWorld()
     {
         tk7bench::EnsureFramework();
-        if (auto archive = ResourceArchive::OpenEditorArchive())
-            ResourceArchive::LoadSkin (&skin, *archive);
-        OstraDeviceContext context;
-        context.effectManager = &effects;
-        context.configuration = &config;
-        device = std::make_unique<TK7DeviceManager> (context);
-        // Every block the unit can offer, so both block pages are full.
-        device->effectsAvailable.fill (1);
-        device->deviceInfo.modelId = 17;
-        device->deviceInfo.firmwareMajor = 12;
-        device->identified = device->sysInfoValid = true;
-        CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, device.get(), nullptr };
-        controls = std::make_unique<TK7ControlManager> (services);
-        controls->LoadGenericControls (&skin);
+        tk7bench::LoadShippedSkin (skin);
+        auto managers = tk7bench::MakeOfflineManagers (skin, effects, config, layouts, [] (TK7DeviceManager& d) {
+            // Every block the unit can offer, so both block pages are full.
+            d.effectsAvailable.fill (1);
+            d.deviceInfo.modelId = 17;
+            d.deviceInfo.firmwareMajor = 12;
+            d.identified = d.sysInfoValid = true;
+        });
+        device = std::move (managers.device);
+        controls = std::move (managers.controls);
     }
 
     TK7SkinManager skin;

@@ -23,22 +23,14 @@ struct ModifierDialogWorld
     ModifierDialogWorld()
     {
         tk7bench::EnsureFramework();
-        if (auto archive = ResourceArchive::OpenEditorArchive())
-        {
-            ResourceArchive::LoadSkin (&skin, *archive);
-            LoadStartupLayouts (layouts, *archive);
-        }
-        LoadPageLayouts (&skin, &layouts);
-        OstraDeviceContext context;
-        context.effectManager = &effects;
-        context.configuration = &config;
-        device = std::make_unique<TK7DeviceManager> (context);
-        device->deviceInfo.modelId = 17;
-        device->deviceInfo.firmwareMajor = 12;
-        device->identified = device->sysInfoValid = true;
-        CONTROL_MANAGER_CONTEXT services { &skin, &effects, &layouts, &config, device.get(), nullptr };
-        controls = std::make_unique<TK7ControlManager> (services);
-        controls->LoadGenericControls (&skin);
+        tk7bench::LoadShippedSkin (skin, &layouts);
+        auto managers = tk7bench::MakeOfflineManagers (skin, effects, config, layouts, [] (TK7DeviceManager& d) {
+            d.deviceInfo.modelId = 17;
+            d.deviceInfo.firmwareMajor = 12;
+            d.identified = d.sysInfoValid = true;
+        });
+        device = std::move (managers.device);
+        controls = std::move (managers.controls);
         MODIFIER_DIALOG_CONTEXT c;
         c.comm.effectManager = &effects;
         c.comm.configuration = &config;

@@ -23,28 +23,18 @@
 
 namespace
 {
-struct PanelBench
+/** The pseudo-terminal's path, offered to the transport as an extra serial port while the bench lives. */
+struct ExtraSerialPort
 {
-    PanelBench() : link (tk7bench::TempPath ("tk7-bench-panels")), endpoint (unit, link.getFullPathName())
-    {
-        juce::MessageManager::getInstance();
-        ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.getFullPathName().toRawUTF8(), 1);
-        if (auto zip = ResourceArchive::OpenEditorArchive())
-            ResourceArchive::LoadSkin (&skin, *zip);
-        transport.RefreshDeviceLists (true, false);
-        connected = transport.ConnectByNames (link.getFullPathName(), link.getFullPathName(), false);
+    ExtraSerialPort() { ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.getFullPathName().toRawUTF8(), 1); }
+    ~ExtraSerialPort() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
 
-        auto managers = tk7bench::MakeIdentifiedManagers (transport, effects, config, skin);
-        dm = std::move (managers.deviceManager);
-        controls = std::move (managers.controlManager);
-        controls->LoadGenericControls (&skin);
+    juce::File link = tk7bench::TempPath ("tk7-bench-panels");
+};
 
-        services.comm = { &transport, &effects, &config, dm.get() };
-        services.skin = &skin;
-        services.controlManager = controls.get();
-    }
-
-    ~PanelBench() { ::unsetenv ("TK7_EXTRA_SERIAL_PORTS"); }
+struct PanelBench : ExtraSerialPort, tk7bench::UnitBench<tk7sim::PtyUnit>
+{
+    PanelBench() : UnitBench (link.getFullPathName(), true) { controls->LoadGenericControls (&skin); }
 
     /** A valid status of a preset with amp, cab, drive, delay, reverb and a compressor, its scenes named. */
     void SetPresetStatus()
@@ -57,41 +47,14 @@ struct PanelBench
         for (int s = 0; s < 8; ++s)
             std::strncpy ((char*) dm->status.sceneNames[s], "Scene", 31);
     }
-
-    bool Settle()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (transport.GetOutstandingRequestCount() != 0)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::Thread::yield();
-        }
-        return true;
-    }
-
-    juce::File link;
-    tk7sim::SimulatedUnit unit;
-    tk7sim::PtyUnit endpoint;
-    MidiProcessing transport;
-    TK7EffectManager effects;
-    TK7GlobalConfiguration config;
-    TK7SkinManager skin;
-    std::unique_ptr<TK7DeviceManager> dm;
-    std::unique_ptr<TK7ControlManager> controls;
-    PANEL_SERVICES services;
-    bool connected = false;
 };
 } // namespace
 
 static void BM_TunerTickOfSixReadings (benchmark::State& state)
 {
     PanelBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     TunerContent tuner (b.services);
     tuner.Open();
     b.Settle();
@@ -114,11 +77,8 @@ BENCHMARK (BM_TunerTickOfSixReadings)->Unit (benchmark::kMicrosecond);
 static void BM_SceneManagerPollingUpdate (benchmark::State& state)
 {
     PanelBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     b.SetPresetStatus();
     SceneManagerPanel panel (b.services);
     juce::uint32 now = 100000;
@@ -146,11 +106,8 @@ BENCHMARK (BM_SceneManagerPollingUpdate)->Unit (benchmark::kMicrosecond);
 static void BM_MessagesPerSecondOfAnOpenPanel (benchmark::State& state)
 {
     PanelBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     b.SetPresetStatus();
     b.config.RecomputeTimings();
     juce::uint32 now = 100000;

@@ -24,52 +24,20 @@
 
 namespace
 {
-struct PerPresetBench
+struct PerPresetBench : tk7bench::UnitBench<tk7sim::LoopbackUnit>
 {
-    PerPresetBench()
+    PerPresetBench() : UnitBench ("TK7 Bench Per-Preset", false)
     {
-        tk7bench::EnsureFramework();
         if (auto zip = ResourceArchive::OpenEditorArchive())
         {
-            ResourceArchive::LoadSkin (&skin, *zip);
             LoadStartupLayouts (layouts, *zip);
             LoadPageLayouts (&skin, &layouts);
         }
-        transport.RefreshDeviceLists (false, false);
-        connected = transport.ConnectByNames ("TK7 Bench Per-Preset", "TK7 Bench Per-Preset", false);
-        auto managers = tk7bench::MakeIdentifiedManagers (transport, effects, config, skin);
-        dm = std::move (managers.deviceManager);
-        controls = std::move (managers.controlManager);
         controls->LoadGenericControls (&skin);
-        services.comm = { &transport, &effects, &config, dm.get() };
-        services.skin = &skin;
-        services.controlManager = controls.get();
         services.layoutManager = &layouts;
     }
 
-    bool Settle()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (transport.GetOutstandingRequestCount() != 0)
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::Thread::yield();
-        }
-        return true;
-    }
-
-    tk7sim::SimulatedUnit unit;
-    tk7sim::LoopbackUnit endpoint { unit, "TK7 Bench Per-Preset" };
-    MidiProcessing transport;
-    TK7EffectManager effects;
-    TK7GlobalConfiguration config;
-    TK7SkinManager skin;
     TK7EffectLayoutManager layouts;
-    std::unique_ptr<TK7DeviceManager> dm;
-    std::unique_ptr<TK7ControlManager> controls;
-    PANEL_SERVICES services;
-    bool connected = false;
 };
 
 int g_overridePassRequests = 0;
@@ -135,11 +103,8 @@ BENCHMARK (BM_PerPresetEditorBareWidgets)->Unit (benchmark::kMillisecond);
 static void BM_PerPresetOverridesPass (benchmark::State& state)
 {
     PerPresetBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
     PPSwitchEditor editor (b.services);
     juce::uint32 now = 100000;
     editor.SetClock ([&] { return now; });
@@ -147,22 +112,14 @@ static void BM_PerPresetOverridesPass (benchmark::State& state)
     editor.codec.m_modelId = 17; // as its opening leaves it
     editor.setVisible (true);
     editor.SetPage (PPSwitchEditor::PAGE_OVERRIDES);
-    int64_t requests = 0;
-    for (auto _ : state)
-    {
-        now += 2000;
-        editor.m_refreshAll = true; // every value of the page again
-        const int before = b.transport.GetOutstandingRequestCount();
-        editor.RequestValues (now, 0);
-        state.PauseTiming();
-        const int sent = b.transport.GetOutstandingRequestCount() - before;
-        b.Settle();
-        state.ResumeTiming();
-        editor.PumpReplies(); // the hooks store and show what came back
-        requests += juce::jmax (0, sent);
-        g_overridePassRequests = juce::jmax (g_overridePassRequests, sent);
-    }
-    state.counters["requests"] = benchmark::Counter ((double) requests, benchmark::Counter::kIsIterationInvariantRate);
+    b.TimePasses (
+        state,
+        [&] {
+            now += 2000;
+            editor.m_refreshAll = true; // every value of the page again
+            editor.RequestValues (now, 0);
+        },
+        [&] { editor.PumpReplies(); }, g_overridePassRequests);
 }
 BENCHMARK (BM_PerPresetOverridesPass)->Unit (benchmark::kMicrosecond);
 
@@ -170,24 +127,10 @@ BENCHMARK (BM_PerPresetOverridesPass)->Unit (benchmark::kMicrosecond);
 static void BM_PerPresetBareRequests (benchmark::State& state)
 {
     PerPresetBench b;
-    if (! b.connected)
-    {
-        state.SkipWithError ("cannot connect");
+    if (! b.Connected (state))
         return;
-    }
-    Z7ComponentComm comm (b.services.comm);
-    comm.codec.m_modelId = 17;
-    const int count = g_overridePassRequests > 0 ? g_overridePassRequests : 333;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < count; ++i)
-            comm.RequestParamIndex (kPresetPbEffectId, (uint16_t) (PP_PARAM_OVERRIDE + i % 108));
-        state.PauseTiming();
-        b.Settle();
-        state.ResumeTiming();
-        comm.ProcessReplies();
-    }
-    state.counters["requests"] = benchmark::Counter ((double) count);
+    b.TimeBareReads (state, kPresetPbEffectId, g_overridePassRequests > 0 ? g_overridePassRequests : 333,
+                     [] (int i) { return (uint16_t) (PP_PARAM_OVERRIDE + i % 108); });
 }
 BENCHMARK (BM_PerPresetBareRequests)->Unit (benchmark::kMicrosecond);
 

@@ -11,20 +11,25 @@ constexpr int kCyclesPerPeriod = 4;
 constexpr int kTicksOn = 3;
 } // namespace
 
-void FOOTSWITCH_PROPERTIES::Read (const SkinManager* skin, const juce::XmlElement& e)
+void FOOTSWITCH_FRAME_PROPERTIES::ReadFrame (const juce::XmlElement& e)
 {
     bounds = ParseRectangle (e.getStringAttribute ("bounds"));
-    ledRingLcd = ParseRectangle (e.getStringAttribute ("boundsLedRingLcd"));
-    ledRingFunction = ParseRectangle (e.getStringAttribute ("boundsLedRingFunc"));
     borderWidth = SkipSpaceAtoi (e.getStringAttribute ("borderWidth"));
     borderWidthOver = SkipSpaceAtoi (e.getStringAttribute ("borderWidthOver"));
     borderWidthDown = SkipSpaceAtoi (e.getStringAttribute ("borderWidthDown"));
     borderColour = ColourFromSkinName (e.getStringAttribute ("borderColor"));
     borderColourOver = ColourFromSkinName (e.getStringAttribute ("borderColorOver"));
     borderColourDown = ColourFromSkinName (e.getStringAttribute ("borderColorDown"));
-    borderRadius = (float) SkipSpaceAtoi (e.getStringAttribute ("borderRadius"));
     if (const auto fill = e.getStringAttribute ("fillColor"); fill.isNotEmpty())
         fillColour = ColourFromSkinName (fill);
+}
+
+void FOOTSWITCH_PROPERTIES::Read (const SkinManager* skin, const juce::XmlElement& e)
+{
+    ReadFrame (e);
+    ledRingLcd = ParseRectangle (e.getStringAttribute ("boundsLedRingLcd"));
+    ledRingFunction = ParseRectangle (e.getStringAttribute ("boundsLedRingFunc"));
+    borderRadius = (float) SkipSpaceAtoi (e.getStringAttribute ("borderRadius"));
 
     for (auto* child : e.getChildIterator())
     {

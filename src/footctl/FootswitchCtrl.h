@@ -27,8 +27,9 @@ struct LCD_FIELD_PROPERTIES
     WIDGET_PROPERTIES label;
 };
 
-/** The style of the footswitch buttons (skin element "PbFootSwitch"). */
-struct FOOTSWITCH_PROPERTIES
+/** What both footswitch buttons' styles give the button itself: its bounds,
+    its border in the three states and its fill. */
+struct FOOTSWITCH_FRAME_PROPERTIES
 {
     juce::Rectangle<int> bounds;
     int32_t borderWidth = 0;
@@ -39,6 +40,14 @@ struct FOOTSWITCH_PROPERTIES
     juce::Colour borderColourDown;
     float borderRadius = 0.0f;
     juce::Colour fillColour;
+
+    /** Reads the element's bounds, borders and fill; the radius is each style's to read. */
+    void ReadFrame (const juce::XmlElement& element);
+};
+
+/** The style of the footswitch buttons (skin element "PbFootSwitch"). */
+struct FOOTSWITCH_PROPERTIES : FOOTSWITCH_FRAME_PROPERTIES
+{
     juce::Rectangle<int> ledRingLcd;
     juce::Rectangle<int> ledRingFunction;
     LCD_FIELD_PROPERTIES tapField;

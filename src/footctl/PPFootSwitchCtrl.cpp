@@ -1,21 +1,12 @@
 #include "footctl/PPFootSwitchCtrl.h"
 
-#include "footctl/FootswitchCtrl.h"
 #include "skin/SkinParsers.h"
 
 void PP_FOOTSWITCH_PROPERTIES::Read (const SkinManager* skin, const juce::XmlElement& e)
 {
-    bounds = ParseRectangle (e.getStringAttribute ("bounds"));
+    ReadFrame (e);
     ledRing = ParseRectangle (e.getStringAttribute ("boundsLedRing"));
-    borderWidth = SkipSpaceAtoi (e.getStringAttribute ("borderWidth"));
-    borderWidthOver = SkipSpaceAtoi (e.getStringAttribute ("borderWidthOver"));
-    borderWidthDown = SkipSpaceAtoi (e.getStringAttribute ("borderWidthDown"));
-    borderColour = ColourFromSkinName (e.getStringAttribute ("borderColor"));
-    borderColourOver = ColourFromSkinName (e.getStringAttribute ("borderColorOver"));
-    borderColourDown = ColourFromSkinName (e.getStringAttribute ("borderColorDown"));
     borderRadius = (float) e.getStringAttribute ("borderRadius").getDoubleValue();
-    if (const auto fill = e.getStringAttribute ("fillColor"); fill.isNotEmpty())
-        fillColour = ColourFromSkinName (fill);
     for (auto* child : e.getChildWithTagNameIterator ("Widget"))
     {
         const auto name = child->getStringAttribute ("name");

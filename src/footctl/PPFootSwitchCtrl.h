@@ -4,6 +4,7 @@
 // function, and the LED ring of its colour; the border shows whether it is
 // the selected switch. The buttons form one radio group; the editor writes
 // every text and the ring, the button holds no device data of its own.
+#include "footctl/FootswitchCtrl.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/WidgetProperties.h"
@@ -15,17 +16,8 @@
 class SkinManager;
 
 /** The style of the per-preset switch buttons (skin element "PerPresetFootSwitch"). */
-struct PP_FOOTSWITCH_PROPERTIES
+struct PP_FOOTSWITCH_PROPERTIES : FOOTSWITCH_FRAME_PROPERTIES
 {
-    juce::Rectangle<int> bounds;
-    int32_t borderWidth = 0;
-    juce::Colour borderColour;
-    int32_t borderWidthOver = 0;
-    juce::Colour borderColourOver;
-    int32_t borderWidthDown = 0;
-    juce::Colour borderColourDown;
-    float borderRadius = 0.0f;
-    juce::Colour fillColour;
     juce::Rectangle<int> ledRing;
     WIDGET_PROPERTIES label, labelTap, labelHold;
 

@@ -15,7 +15,6 @@ namespace
 constexpr int kDesignX = 0, kDesignY = 147, kDesignWidth = 1280, kDesignHeight = 789;
 constexpr int kSwitchPitchX = 209, kSwitchInsetX = 8, kSwitchColumns = 6;
 constexpr int kSwitchRowY[] = { 8, 87, 166, 245 };
-constexpr int kSwatchCount = 11;
 
 const char* const kOverrideNames[kPbPresetSwitchCount + 1] = {
     "None",   "PP# 1",  "PP# 2",  "PP# 3",  "PP# 4",  "PP# 5",  "PP# 6",  "PP# 7",  "PP# 8",
@@ -114,18 +113,11 @@ void PPSwitchEditor::InitializeSkinComponents()
         parent.addChildComponent (widget);
         widget.setVisible (visible);
     };
-    auto painted = [this, skin, &place] (const juce::XmlElement* e, std::unique_ptr<ORNPaintedButton>& slot,
-                                         juce::Component& parent, juce::Point<int> origin, bool outline) {
-        PAINTED_BUTTON_PROPERTIES p;
-        ORNPaintedButton::ReadProperties (skin, e, &p);
-        if (! p.valid)
-            return;
-        p.bounds.translate (origin.x, origin.y);
-        slot = ORNPaintedButton::Create (p);
-        slot->setName (e->getStringAttribute ("name"));
-        slot->setWantsKeyboardFocus (true);
-        slot->setHasFocusOutline (outline);
-        place (parent, *slot, true);
+    auto painted = [skin, &place] (const juce::XmlElement* e, std::unique_ptr<ORNPaintedButton>& slot,
+                                   juce::Component& parent, juce::Point<int> origin, bool outline) {
+        slot = pbparts::CreatePaintedButton (skin, e, origin, outline);
+        if (slot != nullptr)
+            place (parent, *slot, true);
     };
 
     if (auto* section = root->getChildByName ("PPSwitchEditor"))
@@ -398,15 +390,7 @@ void PPSwitchEditor::InitializeSkinComponents()
 
 void PPSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style)
 {
-    int n = 0;
-    for (auto* e : section.getChildWithTagNameIterator ("Widget-color"))
-    {
-        if (n >= kSwatchCount || ! style.valid)
-            break;
-        auto swatch = pbparts::CreateColourSwatch (style, *e, m_functionsOrigin, this);
-        parentDefinitions->addAndMakeVisible (*swatch);
-        m_swatches[(size_t) n++] = std::move (swatch);
-    }
+    pbparts::CreateColourSwatches (section, style, m_functionsOrigin, this, m_swatches, *parentDefinitions);
 }
 
 void PPSwitchEditor::FillDropDownFromParam (Z7DropDownCtrl* dd, uint16_t paramId)
@@ -429,53 +413,25 @@ void PPSwitchEditor::FillDropDownFromParam (Z7DropDownCtrl* dd, uint16_t paramId
 //==============================================================================
 int PPSwitchEditor::GetColourValue (const juce::Button* button) const
 {
-    if (button == nullptr)
-        return -1;
-    if (button == btnColorDefault.get())
-        return FS_COLOR_DEFAULT;
-    if (button == btnColorOff.get())
-        return FS_COLOR_OFF;
-    for (size_t i = 0; i < m_swatches.size(); ++i)
-        if (button == m_swatches[i].get())
-            return (int) i + 1;
-    return -1;
+    return pbparts::ColourValue (button, btnColorOff.get(), btnColorDefault.get(), m_swatches);
 }
 
 juce::Array<juce::Component*> PPSwitchEditor::GetFocusOrder() const
 {
     juce::Array<juce::Component*> order;
-    auto add = [&order] (juce::Component* c) {
-        if (c != nullptr)
-            order.add (c);
-    };
     for (auto& f : m_footswitches)
-        add (f.get());
-    for (auto& s : m_swatches)
-        add (s.get());
-    add (btnColorOff.get());
-    add (btnColorDefault.get());
-    for (bool hold : { false, true })
-    {
-        const auto& c = hold ? m_holdControls : m_tapControls;
-        add ((hold ? btnHoldCopy : btnTapCopy).get());
-        add ((hold ? btnHoldPaste : btnTapPaste).get());
-        add ((hold ? btnHoldClear : btnTapClear).get());
-        add (c.category.get());
-        add (c.function.get());
-        for (auto& v : c.values)
-            add (v.get());
-        add (c.display.get());
-        add (c.custom.get());
-    }
-    add (btnLayoutLinks.get());
+        if (f != nullptr)
+            order.add (f.get());
+    pbparts::AddFunctionFocusOrder (order, m_swatches, btnColorOff.get(), btnColorDefault.get(),
+                                    { btnTapCopy.get(), btnTapPaste.get(), btnTapClear.get() }, m_tapControls,
+                                    { btnHoldCopy.get(), btnHoldPaste.get(), btnHoldClear.get() }, m_holdControls,
+                                    btnLayoutLinks.get());
     return order;
 }
 
 void PPSwitchEditor::ApplyFocusOrder()
 {
-    int n = 1;
-    for (auto* c : GetFocusOrder())
-        c->setExplicitFocusOrder (n++);
+    pbparts::NumberFocusOrder (GetFocusOrder());
 }
 
 void PPSwitchEditor::ApplyScale (bool setTransform)

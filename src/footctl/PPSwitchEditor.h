@@ -201,7 +201,7 @@ public:
         labelHelp;
     std::unique_ptr<ORNPaintedButton> btnTapClear, btnTapCopy, btnTapPaste, btnHoldClear, btnHoldCopy, btnHoldPaste,
         btnLayoutLinks, btnColorOff, btnColorDefault;
-    std::array<std::unique_ptr<ORNPaintedButton>, 11> m_swatches;
+    std::array<std::unique_ptr<ORNPaintedButton>, kPbSwatchCount> m_swatches;
     FUNCTION_CONTROLS m_tapControls, m_holdControls;
 
     /** The keys a menu gesture reads; tests put their own in. */
@@ -224,6 +224,8 @@ private:
     void ShowNote (const juce::String& text);
     void QueueSwitchOperation (PresetStateMachine OstraDeviceManager::*op, int argument, const PB_SWITCH_LIST* list);
     void ApplyFocusOrder();
+    /** How this editor fills its function fields' lists. */
+    pbparts::LIST_FILLERS ListFillers();
     bool FindDropDown (const juce::ChangeBroadcaster* source, Z7DropDownCtrl*& dropDown) const;
     juce::Array<ORNEffectParam*> SideDropDowns (bool hold) const;
     int TabIndex (const juce::ChangeBroadcaster* source) const;

@@ -14,10 +14,8 @@
 
 namespace
 {
-constexpr const char* kListTooltip = "Click to show menu.";
-constexpr const char* kEntryTooltip = "Double-click to enter value.";
-constexpr const char* kCustomTooltip = "To use custom display text, set Mini-Display Label to \"Custom\".";
-constexpr const char* kCustomOption = "Custom";
+using pbparts::kEntryTooltip;
+using pbparts::kListTooltip;
 constexpr int kOverrideCount = kPbLayoutCount * kPbLayoutSwitchCount; // 108
 constexpr int kLayoutNameStride = 32;
 constexpr int kLayoutNamesEnd = PB_PARAM_LAYOUT_NAME + kLayoutNameStride * kPbLayoutCount;
@@ -47,12 +45,7 @@ void UnlinkPicker (Z7DropDownCtrl* dd)
 //==============================================================================
 void PPSwitchEditor::Write (uint16_t effectId, int paramId, float value, bool coalesce, int subFunction)
 {
-    PARAM_SET write;
-    write.effectId = effectId;
-    write.paramId = (uint16_t) paramId;
-    write.subFunction = subFunction;
-    write.value = value;
-    SetParameter (write, coalesce, nullptr);
+    pbparts::Write (*this, effectId, paramId, value, coalesce, subFunction);
 }
 
 void PPSwitchEditor::WriteText (int firstParamId, const juce::String& text)
@@ -67,12 +60,7 @@ void PPSwitchEditor::RequestState (FIELD_STATE& state, uint16_t effectId, int pa
 {
     if (! ((forcible && force) || watchCounter.CheckPending ((int16_t) effectId, &state)))
         return;
-    if (withText)
-        RequestParamValue (effectId, (uint16_t) paramId);
-    else
-        RequestParamIndex (effectId, (uint16_t) paramId);
-    state.pending = true;
-    state.requestTime = Now();
+    pbparts::Request (*this, state, effectId, paramId, withText);
 }
 
 void PPSwitchEditor::RequestValues (juce::uint32 now, int outstandingRequests)
@@ -365,45 +353,21 @@ void PPSwitchEditor::UpdateOverrideCell (int L, int S)
         edit->setVisible (v >= 0);
 }
 
+pbparts::LIST_FILLERS PPSwitchEditor::ListFillers()
+{
+    pbparts::LIST_FILLERS fill;
+    fill.table = [this] (Z7DropDownCtrl* dd, const char* const* names, int count, int first, int current) {
+        FillDropDownFromTable (dd, names, count, first, current);
+    };
+    fill.presets = [this] (Z7DropDownCtrl* dd, int current) { FillPresetList (dd, current); };
+    fill.valueFilled = ShowSelected;
+    return fill;
+}
+
 void PPSwitchEditor::UpdateFunctionControls (bool hold)
 {
-    auto& states = SideStates (hold);
-    auto& controls = SideControls (hold);
-    const int c = states.category.current, f = states.function.current;
-    if (! juce::isPositiveAndBelow (c, kPbCategoryCount) || deviceManager == nullptr)
-        return;
-    const auto* table = deviceManager->GetRecordTable (c);
-    if (table == nullptr)
-        return;
-    FillDropDownFromTable (controls.function.get(), table->functionNames, (int) table->functionCount, 0, f);
-    if (! juce::isPositiveAndBelow (f, (int) table->functionCount))
-        return;
-    const auto& info = table->functions[f];
-    FillDropDownFromTable (controls.display.get(), info.displayModes, (int) info.displayModeCount, 0, states.display.current);
-    for (int k = 0; k < kPbValueCount && k < info.paramCount; ++k)
-    {
-        auto* dd = controls.values[(size_t) k].get();
-        const auto& range = info.params[k];
-        const int x = states.values[(size_t) k].current;
-        switch (GetPbValueListKind (c, f, k))
-        {
-            case PB_VALUES_PRESETS:
-                FillPresetList (dd, x);
-                break;
-            case PB_VALUES_BANK_POSITIONS:
-            {
-                // Up to the bank size, never more entries than the field names.
-                const int names = range.maximum - range.minimum + 1;
-                const int count = m_bankSize.replyCount > 0 ? m_bankSize.current - range.minimum + 1 : names;
-                FillDropDownFromTable (dd, range.names, juce::jlimit (0, names, count), range.minimum, x);
-                break;
-            }
-            default:
-                FillDropDownFromTable (dd, range.names, range.maximum - range.minimum + 1, range.minimum, x);
-                break;
-        }
-        ShowSelected (dd, x);
-    }
+    const auto bankSize = m_bankSize.replyCount > 0 ? std::optional<int> (m_bankSize.current) : std::nullopt;
+    pbparts::FillFunctionLists (deviceManager, SideStates (hold), SideControls (hold), bankSize, ListFillers());
 }
 
 void PPSwitchEditor::UpdateFunctionField (bool hold)
@@ -413,59 +377,20 @@ void PPSwitchEditor::UpdateFunctionField (bool hold)
     ShowSelected (controls.function.get(), states.function.current);
     if (states.function.Changed() || m_bankSize.Changed())
         UpdateFunctionControls (hold);
-    for (int k = 0; k < kPbValueCount; ++k)
-    {
-        auto* dd = controls.values[(size_t) k].get();
-        if (dd == nullptr)
-            continue;
-        juce::String caption;
-        if (deviceManager != nullptr)
-            deviceManager->GetLabelText (states.category.current, states.function.current, k, caption);
-        dd->setVisible (caption.isNotEmpty());
-        if (caption.isNotEmpty() && caption != dd->GetParamName())
-            dd->SetParamName (caption);
-    }
+    pbparts::ShowValueCaptions (deviceManager, states, controls);
 }
 
 void PPSwitchEditor::UpdateDisplayField (bool hold)
 {
-    auto& controls = SideControls (hold);
-    auto* display = controls.display.get();
-    ShowSelected (display, SideStates (hold).display.current);
-    auto* custom = controls.custom.get();
-    if (custom == nullptr)
-        return;
-    juce::String shown;
-    if (display != nullptr)
-        if (auto* item = display->m_items[display->m_selectedIndex])
-            shown = item->text;
-    const bool on = shown == kCustomOption;
-    custom->setEnabled (on);
-    custom->setTooltip (on ? juce::String() : juce::String (kCustomTooltip));
+    pbparts::ShowDisplayChoice (SideControls (hold), SideStates (hold).display.current);
 }
 
 void PPSwitchEditor::UpdateChannelLists (bool hold, int field)
 {
     auto& states = SideStates (hold);
-    const int x1 = states.values[0].current, f = states.function.current;
-    if (field != 0 || states.category.current != kPbEffectCategory || x1 > kPbEffectListCount - 1 || deviceManager == nullptr)
+    if (field != 0 || states.category.current != kPbEffectCategory || states.values[0].current > kPbEffectListCount - 1)
         return;
-    const auto* table = deviceManager->GetRecordTable (kPbEffectCategory);
-    if (table == nullptr || ! juce::isPositiveAndBelow (f, (int) table->functionCount))
-        return;
-    const auto& info = table->functions[f];
-    const int channels = GetPbEffectChannelCount (x1);
-    for (int k = 1; k < kPbValueCount && k < info.paramCount; ++k)
-    {
-        int first = 0, count = 0;
-        if (! GetPbChannelFieldRange (f, k, channels, first, count))
-            continue;
-        const auto& range = info.params[k];
-        const auto* names = range.names != nullptr ? range.names + (first - range.minimum) : nullptr;
-        auto* dd = SideControls (hold).values[(size_t) k].get();
-        FillDropDownFromTable (dd, names, count, first, states.values[(size_t) k].current);
-        ShowSelected (dd, states.values[(size_t) k].current);
-    }
+    pbparts::FillChannelLists (deviceManager, states, SideControls (hold), ListFillers());
 }
 
 void PPSwitchEditor::UpdateHoldCategory()
@@ -544,13 +469,7 @@ void PPSwitchEditor::SendDropDownValue (Z7DropDownCtrl* dd)
         WriteText (id, dd->m_numericText);
         return;
     }
-    int value = 0;
-    if (dd->m_numericMode != 0)
-        value = dd->m_numericValue;
-    else if (const auto* chosen = dd->m_items[dd->m_chosenIndex])
-        value = chosen->id;
-    const int subFunction = dd->m_messageCode >= 0 ? dd->m_messageCode : GENERIC_SET_PARAM;
-    Write (dd->m_effectId, id, (float) value, true, subFunction);
+    Write (dd->m_effectId, id, (float) pbparts::ChosenValue (*dd), true, pbparts::SetSubFunction (*dd));
 }
 
 void PPSwitchEditor::SetRingColour (juce::Button* button)

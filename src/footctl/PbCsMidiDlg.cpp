@@ -23,7 +23,7 @@ bool IsValueColumnParam (int id, int column)
 }
 } // namespace
 
-PbCsMidiDlg::PbCsMidiDlg (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
+PbCsMidiDlg::PbCsMidiDlg (const PANEL_SERVICES& services) : PbOverlayDialog (services.comm), m_services (services)
 {
     m_scaleFactor = 1.0;
     setName (kSection);
@@ -310,34 +310,6 @@ void PbCsMidiDlg::Close (bool force)
         setVisible (false);
 }
 
-void PbCsMidiDlg::mouseDown (const juce::MouseEvent& e)
-{
-    if (m_frame.IsOutsidePanel (e.getEventRelativeTo (this).getPosition()))
-        Close (false);
-}
-
-void PbCsMidiDlg::paint (juce::Graphics& g) { m_frame.Paint (g, *this); }
-
-bool PbCsMidiDlg::keyPressed (const juce::KeyPress& key)
-{
-    if (key.getKeyCode() != PbDialogFrame::kEscapeKey)
-        return false;
-    Close (false);
-    return true;
-}
-
-void PbCsMidiDlg::ApplyScale (bool setTransform)
-{
-    ApplyScaleTo (*this, setTransform);
-    m_frame.ApplyScale (m_scaleFactor);
-}
-
-void PbCsMidiDlg::buttonClicked (juce::Button* button)
-{
-    if (button == m_frame.btnClose.get())
-        Close (false);
-}
-
 void PbCsMidiDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == btnReset.get())
@@ -346,9 +318,5 @@ void PbCsMidiDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
             ResetCommands();
         return;
     }
-    auto* control = dynamic_cast<ORNEffectParam*> (source);
-    if (control == nullptr)
-        return;
-    PbDialogFrame::HandleNotification (*this, *control, [&] { SendControlValue (*control); },
-                                       [&] { SendControlValueAsInt (*control); });
+    PbOverlayDialog::changeListenerCallback (source);
 }

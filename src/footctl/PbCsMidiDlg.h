@@ -9,15 +9,10 @@
 #include "footctl/PbDialogFrame.h"
 #include "panels/PanelServices.h"
 #include "widgets/ORNPaintedButton.h"
-#include "widgets/ORNResizableComponent.h"
 
 #include <array>
 
-class PbCsMidiDlg : public juce::Component,
-                    public juce::Button::Listener,
-                    public juce::ChangeListener,
-                    public ORNResizableComponent,
-                    public Z7ComponentComm
+class PbCsMidiDlg : public PbOverlayDialog
 {
 public:
     static constexpr int kSwitches = 6, kRows = 4, kColumns = 5, kTableLabels = 9;
@@ -38,18 +33,13 @@ public:
     void SelectControlSwitch (int sw);
     void FillDropDown (Z7DropDownCtrl* dropDown, int paramId);
     void ResetCommands();
-    void SendControlValue (ORNEffectParam& control);
-    void SendControlValueAsInt (ORNEffectParam& control);
+    void SendControlValue (ORNEffectParam& control) override;
+    void SendControlValueAsInt (ORNEffectParam& control) override;
     void RefreshValues (juce::uint32 now);
     /** Hides unless a drop-down's value editor is open; `force` skips that check. */
     void Close (bool force);
 
-    void mouseDown (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics& g) override;
-    bool keyPressed (const juce::KeyPress& key) override;
-    void ApplyScale (bool setTransform) override;
     void OnParamIndex (const PARAM_VALUE& reply) override;
-    void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** The switch selector, the enable, then the table row by row. */
@@ -57,7 +47,6 @@ public:
     Z7DropDownCtrl* Cell (int row, int column) const { return m_table[(size_t) row][(size_t) column].get(); }
 
     PANEL_SERVICES m_services;
-    PbDialogFrame m_frame;
     juce::uint32 m_lastRefresh = 0;
     bool m_forceRefresh = false;
     std::unique_ptr<ORNPaintedButton> btnReset;
@@ -67,4 +56,5 @@ public:
 
 private:
     void ApplyRowType (int row, int32_t type);
+    void Dismiss() override { Close (false); }
 };

@@ -10,17 +10,11 @@
 #include "device/FootControllerMap.h"
 #include "footctl/PbDialogFrame.h"
 #include "panels/PanelServices.h"
-#include "widgets/ORNResizableComponent.h"
 
-class PbDevicesDlg : public juce::Component,
-                    public juce::Button::Listener,
-                    public juce::ChangeListener,
-                    public ORNResizableComponent,
-                    public Z7ComponentComm
+class PbDevicesDlg : public PbLayoutPageDialog
 {
 public:
     explicit PbDevicesDlg (const PANEL_SERVICES& services);
-    ~PbDevicesDlg() override;
 
     /** The controllers' version parameters (effect 199), integers on the wire. */
     static constexpr int kFirstVersionParam = PB_PARAM_VERSION_PB1, kLastVersionParam = PB_PARAM_VERSION_PB1 + kPbFollowTargetCount - 1;
@@ -36,29 +30,9 @@ public:
     }
 
     void ShowDevices (uint8_t modelByte);
-    void CloseDialog();
-    void SendControlValue (ORNEffectParam& control);
-    void SendControlValueAsInt (ORNEffectParam& control);
-    void FocusFirstControl() { PbDialogFrame::FocusFirstControl (m_controls); }
-    void RefreshValues (juce::uint32 now);
-
-    void mouseDown (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics& g) override;
-    bool keyPressed (const juce::KeyPress& key) override;
-    void ApplyScale (bool setTransform) override;
     void OnParamValue (const PARAM_VALUE& reply) override;
     void OnParamIndex (const PARAM_VALUE& reply) override { OnParamValue (reply); }
-    void OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t value) override;
-    void buttonClicked (juce::Button* button) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    PANEL_SERVICES m_services;
-    PbDialogFrame m_frame;
-    juce::uint32 m_lastRefresh = 0;
-    uint8_t m_modelByte = 0;
-    uint32_t m_firmwareMajor = 0, m_firmwareMinor = 0;
-    PbDialogFrame::ControlList m_controls;
-
-private:
-    void CloseUnlessEditing();
+protected:
+    bool ReadsAsInteger (const ORNEffectParam& control) const override;
 };

@@ -285,3 +285,116 @@ void PbDialogFrame::SetModifierState (const ControlList& controls, uint16_t para
         control->ModifierAttachedChanged();
     }
 }
+
+//==============================================================================
+void PbOverlayDialog::mouseDown (const juce::MouseEvent& e)
+{
+    if (m_frame.IsOutsidePanel (e.getEventRelativeTo (this).getPosition()))
+        Dismiss();
+}
+
+void PbOverlayDialog::paint (juce::Graphics& g) { m_frame.Paint (g, *this); }
+
+bool PbOverlayDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != PbDialogFrame::kEscapeKey)
+        return false;
+    Dismiss();
+    return true;
+}
+
+void PbOverlayDialog::ApplyScale (bool setTransform)
+{
+    ApplyScaleTo (*this, setTransform);
+    m_frame.ApplyScale (m_scaleFactor);
+}
+
+void PbOverlayDialog::buttonClicked (juce::Button* button)
+{
+    if (button == m_frame.btnClose.get())
+        Dismiss();
+}
+
+void PbOverlayDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* control = dynamic_cast<ORNEffectParam*> (source);
+    if (control == nullptr)
+        return;
+    PbDialogFrame::HandleNotification (*this, *control, [&] { SendControlValue (*control); },
+                                       [&] { SendControlValueAsInt (*control); });
+}
+
+//==============================================================================
+namespace
+{
+constexpr int kPanelMargin = 10;
+} // namespace
+
+PbLayoutPageDialog::PbLayoutPageDialog (const PANEL_SERVICES& services, const char* section, const char* variant,
+                                        bool checkVersions)
+    : PbOverlayDialog (services.comm), m_services (services), m_variant (variant), m_checkVersions (checkVersions)
+{
+    m_scaleFactor = 1.0;
+    setName (section);
+    setBounds (0, 0, PbDialogFrame::kDesignWidth, PbDialogFrame::kDesignHeight);
+    m_designBounds = getBounds();
+}
+
+PbLayoutPageDialog::~PbLayoutPageDialog() { PbDialogFrame::DeleteControls (*this, m_controls); }
+
+void PbLayoutPageDialog::ShowPage (uint8_t modelByte)
+{
+    m_modelByte = modelByte;
+    codec.m_modelId = m_modelByte;
+    PbDialogFrame::GetFirmware (deviceManager, m_firmwareMajor, m_firmwareMinor);
+    m_lastRefresh = 0;
+    PbDialogFrame::DeleteControls (*this, m_controls);
+    setVisible (true);
+    toFront (false);
+    setWantsKeyboardFocus (true);
+    if (isShowing())
+        grabKeyboardFocus();
+    watchCounter.Clear();
+
+    const PageLayout* pageLayout = nullptr;
+    if (const auto* page = PbDialogFrame::ChoosePage (m_services, m_variant, m_firmwareMajor, m_firmwareMinor, pageLayout))
+        m_frame.CreateControls (m_services, *page, pageLayout, m_checkVersions, m_firmwareMajor, m_firmwareMinor, *this, this,
+                                watchCounter, m_scaleFactor, m_controls);
+    // Some of the unit's pages reach below the panel the skin gives: it grows to hold them.
+    m_frame.FitControls (m_controls, kPanelMargin);
+    repaint();
+    FocusFirstControl();
+}
+
+void PbLayoutPageDialog::CloseDialog()
+{
+    setVisible (false);
+    setWantsKeyboardFocus (false);
+    PbDialogFrame::DeleteControls (*this, m_controls);
+}
+
+void PbLayoutPageDialog::Dismiss()
+{
+    if (! PbDialogFrame::AnyEditing (PbDialogFrame::Controls (m_controls)))
+        CloseDialog();
+}
+
+void PbLayoutPageDialog::SendControlValue (ORNEffectParam& control)
+{
+    SetParameter (panelcontrols::ValueWrite (control, false), true, nullptr);
+}
+
+void PbLayoutPageDialog::SendControlValueAsInt (ORNEffectParam& control) { panelcontrols::SendTypedValue (*this, control); }
+
+void PbLayoutPageDialog::RefreshValues (juce::uint32 now)
+{
+    if (! isVisible() || ! PbDialogFrame::RefreshDue (configuration, now, m_lastRefresh))
+        return;
+    PbDialogFrame::RequestControls (*this, m_controls, now, [this] (const ORNEffectParam& c) { return ReadsAsInteger (c); });
+    m_lastRefresh = now;
+}
+
+void PbLayoutPageDialog::OnModifierId (juce::uint32, juce::uint32 paramId, int32_t value)
+{
+    PbDialogFrame::SetModifierState (m_controls, (uint16_t) paramId, value);
+}

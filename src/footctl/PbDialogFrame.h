@@ -5,11 +5,14 @@
 // or the close button, held back while a control's value editor is open
 // where the dialog asks for it), scaling, the mapping of a control's
 // notification to what reaches the unit, and the refresh period. Each dialog
-// holds one and keeps its own bases.
+// is a PbOverlayDialog, which holds one and answers the framework's
+// callbacks through it.
 #include "device/Z7ComponentComm.h"
 #include "model/ORNEffectParam.h"
+#include "panels/PanelServices.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNResizableComponent.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +24,6 @@ class OstraDeviceManager;
 class OstraGlobalConfiguration;
 class PageLayout;
 class SkinManager;
-struct PANEL_SERVICES;
 
 class PbDialogFrame
 {
@@ -99,4 +101,71 @@ public:
     int closeRight = 0;               ///< the close button's right edge in the skin's panel
     std::unique_ptr<ORNLabelComponent> labelTitle;
     std::unique_ptr<ORNDrawableButton> btnClose;
+};
+
+/** A foot-controller dialog over its frame: a click outside the panel,
+    Escape and the close button dismiss it, the frame is painted and scaled
+    with it, and a control's notification goes to the unit through the
+    dialog's value sends. */
+class PbOverlayDialog : public juce::Component,
+                        public juce::Button::Listener,
+                        public juce::ChangeListener,
+                        public ORNResizableComponent,
+                        public Z7ComponentComm
+{
+public:
+    explicit PbOverlayDialog (const ComponentCommContext& comm) : Z7ComponentComm (comm) {}
+
+    virtual void SendControlValue (ORNEffectParam& control) = 0;
+    virtual void SendControlValueAsInt (ORNEffectParam& control) = 0;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void ApplyScale (bool setTransform) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    PbDialogFrame m_frame;
+
+protected:
+    /** What a closing gesture does: close, or stay while a value is being typed. */
+    virtual void Dismiss() = 0;
+};
+
+/** A dialog whose controls come from a variant of the foot-controller layout
+    ("Config", "Devices"): built anew on every showing for the firmware the
+    unit reports, deleted on closing, read again while it shows; a closing
+    gesture waits while a value is being typed. */
+class PbLayoutPageDialog : public PbOverlayDialog
+{
+public:
+    /** At design size, named after its skin section; its frame is the dialog's to build. */
+    PbLayoutPageDialog (const PANEL_SERVICES& services, const char* section, const char* variant, bool checkVersions);
+    ~PbLayoutPageDialog() override;
+
+    void CloseDialog();
+    void SendControlValue (ORNEffectParam& control) override;
+    void SendControlValueAsInt (ORNEffectParam& control) override;
+    void FocusFirstControl() { PbDialogFrame::FocusFirstControl (m_controls); }
+    void RefreshValues (juce::uint32 now);
+    void OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t value) override;
+
+    PANEL_SERVICES m_services;
+    juce::uint32 m_lastRefresh = 0;
+    uint8_t m_modelByte = 0;
+    uint32_t m_firmwareMajor = 0, m_firmwareMinor = 0;
+    PbDialogFrame::ControlList m_controls;
+
+protected:
+    /** Shows the dialog, focused, with its page's controls built for the unit's firmware. */
+    void ShowPage (uint8_t modelByte);
+    /** The controls the periodic refresh reads as integers. */
+    virtual bool ReadsAsInteger (const ORNEffectParam&) const { return false; }
+
+private:
+    void Dismiss() override;
+
+    const char* m_variant;
+    bool m_checkVersions;
 };

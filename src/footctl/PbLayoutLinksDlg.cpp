@@ -22,7 +22,7 @@ int SlotOf (const juce::String& name, const juce::String& prefix)
 }
 } // namespace
 
-PbLayoutLinksDlg::PbLayoutLinksDlg (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
+PbLayoutLinksDlg::PbLayoutLinksDlg (const PANEL_SERVICES& services) : PbOverlayDialog (services.comm), m_services (services)
 {
     m_scaleFactor = 1.0;
     setName (kSection);
@@ -231,39 +231,3 @@ void PbLayoutLinksDlg::OnParamIndex (const PARAM_VALUE& reply)
         }
 }
 
-void PbLayoutLinksDlg::mouseDown (const juce::MouseEvent& e)
-{
-    if (m_frame.IsOutsidePanel (e.getEventRelativeTo (this).getPosition()))
-        Close();
-}
-
-void PbLayoutLinksDlg::paint (juce::Graphics& g) { m_frame.Paint (g, *this); }
-
-bool PbLayoutLinksDlg::keyPressed (const juce::KeyPress& key)
-{
-    if (key.getKeyCode() != PbDialogFrame::kEscapeKey)
-        return false;
-    Close();
-    return true;
-}
-
-void PbLayoutLinksDlg::ApplyScale (bool setTransform)
-{
-    ApplyScaleTo (*this, setTransform);
-    m_frame.ApplyScale (m_scaleFactor);
-}
-
-void PbLayoutLinksDlg::buttonClicked (juce::Button* button)
-{
-    if (button == m_frame.btnClose.get())
-        Close();
-}
-
-void PbLayoutLinksDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    auto* control = dynamic_cast<ORNEffectParam*> (source);
-    if (control == nullptr)
-        return;
-    PbDialogFrame::HandleNotification (*this, *control, [&] { SendControlValue (*control); },
-                                       [&] { SendControlValueAsInt (*control); });
-}

@@ -9,15 +9,10 @@
 #include "device/FootControllerMap.h"
 #include "footctl/PbDialogFrame.h"
 #include "panels/PanelServices.h"
-#include "widgets/ORNResizableComponent.h"
 
 #include <array>
 
-class PbLayoutLinksDlg : public juce::Component,
-                         public juce::Button::Listener,
-                         public juce::ChangeListener,
-                         public ORNResizableComponent,
-                         public Z7ComponentComm
+class PbLayoutLinksDlg : public PbOverlayDialog
 {
 public:
     /** Drop-downs per group: the unit and three controllers (the skin places three). */
@@ -31,28 +26,22 @@ public:
     void InitializeSkinComponents();
     /** Binds to layout `layout` switch `sw` (layout -1: per-preset switch `sw`) and shows. */
     void ShowForSwitch (uint8_t modelByte, int layout, int sw);
-    void SendControlValue (ORNEffectParam& control);
-    void SendControlValueAsInt (ORNEffectParam& control);
+    void SendControlValue (ORNEffectParam& control) override;
+    void SendControlValueAsInt (ORNEffectParam& control) override;
     void RefreshValues (juce::uint32 now);
     void Close() { setVisible (false); }
 
-    void mouseDown (const juce::MouseEvent& e) override;
-    void paint (juce::Graphics& g) override;
-    bool keyPressed (const juce::KeyPress& key) override;
-    void ApplyScale (bool setTransform) override;
     void OnParamIndex (const PARAM_VALUE& reply) override;
-    void buttonClicked (juce::Button* button) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** The sixteen slots: tap layouts, hold layouts, tap views, hold views. */
     juce::Array<Z7DropDownCtrl*> AllDropDowns() const;
 
     PANEL_SERVICES m_services;
-    PbDialogFrame m_frame;
     juce::uint32 m_lastRefresh = 0;
     std::unique_ptr<ORNLabelComponent> labelDescription, labelTap, labelHold, labelTapView, labelHoldView;
     std::array<std::unique_ptr<Z7DropDownCtrl>, kDevices> ddTapLayout, ddHoldLayout, ddTapView, ddHoldView;
 
 private:
     void ApplyFocusOrder();
+    void Dismiss() override { Close(); }
 };

@@ -85,15 +85,9 @@ void PbSwitchEditor::InitializeSkinComponents()
     };
     auto painted = [this, skin] (const juce::XmlElement* e, std::unique_ptr<ORNPaintedButton>& slot,
                                  juce::Point<int> origin, bool visible) {
-        PAINTED_BUTTON_PROPERTIES p;
-        ORNPaintedButton::ReadProperties (skin, e, &p);
-        if (! p.valid)
+        slot = pbparts::CreatePaintedButton (skin, e, origin, true);
+        if (slot == nullptr)
             return;
-        p.bounds.translate (origin.x, origin.y);
-        slot = ORNPaintedButton::Create (p);
-        slot->setName (e->getStringAttribute ("name"));
-        slot->setWantsKeyboardFocus (true);
-        slot->setHasFocusOutline (true);
         slot->addChangeListener (this);
         AddWidget (*this, *slot, visible);
     };
@@ -319,14 +313,9 @@ void PbSwitchEditor::InitializeSkinComponents()
                 label (e, labelPPOverlay, false, origin, false);
             else if (name == "btnPPOverlayDismiss")
             {
-                PAINTED_BUTTON_PROPERTIES p;
-                ORNPaintedButton::ReadProperties (skin, e, &p);
-                if (! p.valid)
+                btnPPOverlayDismiss = pbparts::CreatePaintedButton (skin, e, {}, true);
+                if (btnPPOverlayDismiss == nullptr)
                     continue;
-                btnPPOverlayDismiss = ORNPaintedButton::Create (p);
-                btnPPOverlayDismiss->setName (name);
-                btnPPOverlayDismiss->setWantsKeyboardFocus (true);
-                btnPPOverlayDismiss->setHasFocusOutline (true);
                 btnPPOverlayDismiss->addChangeListener (this);
                 if (labelPPOverlay != nullptr)
                 {
@@ -396,29 +385,12 @@ void PbSwitchEditor::CreateFunctionDropDowns (const juce::XmlElement& section, c
 
 void PbSwitchEditor::CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style)
 {
-    int n = 0;
-    for (auto* e : section.getChildWithTagNameIterator ("Widget-color"))
-    {
-        if (n >= (int) m_swatches.size() || ! style.valid)
-            break;
-        auto swatch = pbparts::CreateColourSwatch (style, *e, m_functionsOrigin, this);
-        AddWidget (*this, *swatch, true);
-        m_swatches[(size_t) n++] = std::move (swatch);
-    }
+    pbparts::CreateColourSwatches (section, style, m_functionsOrigin, this, m_swatches, *this);
 }
 
 int PbSwitchEditor::GetColourValue (const juce::Button* button) const
 {
-    if (button == nullptr)
-        return -1;
-    if (button == btnColorDefault.get())
-        return FS_COLOR_DEFAULT;
-    if (button == btnColorOff.get())
-        return FS_COLOR_OFF;
-    for (size_t i = 0; i < m_swatches.size(); ++i)
-        if (button == m_swatches[i].get())
-            return (int) i + 1;
-    return -1;
+    return pbparts::ColourValue (button, btnColorOff.get(), btnColorDefault.get(), m_swatches);
 }
 
 FootswitchCtrl* PbSwitchEditor::FindFootswitch (int sw) const
@@ -451,25 +423,11 @@ juce::Array<juce::Component*> PbSwitchEditor::GetFocusOrder() const
         add (m_footswitches[(size_t) k].get());
     for (int k = 0; k < 6; ++k)
         add (m_footswitches[(size_t) k].get());
-    for (auto& s : m_swatches)
-        add (s.get());
-    add (btnColorOff.get());
-    add (btnColorDefault.get());
-    for (bool hold : { false, true })
-    {
-        auto& c = hold ? m_holdControls : m_tapControls;
-        add ((hold ? btnHoldCopy : btnTapCopy).get());
-        add ((hold ? btnHoldPaste : btnTapPaste).get());
-        add ((hold ? btnHoldClear : btnTapClear).get());
-        add (c.category.get());
-        add (c.function.get());
-        for (auto& v : c.values)
-            add (v.get());
-        add ((hold ? btnHoldPPEdit : btnTapPPEdit).get());
-        add (c.display.get());
-        add (c.custom.get());
-    }
-    add (btnLayoutLinks.get());
+    pbparts::AddFunctionFocusOrder (order, m_swatches, btnColorOff.get(), btnColorDefault.get(),
+                                    { btnTapCopy.get(), btnTapPaste.get(), btnTapClear.get(), btnTapPPEdit.get() },
+                                    m_tapControls,
+                                    { btnHoldCopy.get(), btnHoldPaste.get(), btnHoldClear.get(), btnHoldPPEdit.get() },
+                                    m_holdControls, btnLayoutLinks.get());
     add (ddOverride.get());
     add (btnOverrideEdit.get());
     add (btnOverrideClear.get());
@@ -478,9 +436,7 @@ juce::Array<juce::Component*> PbSwitchEditor::GetFocusOrder() const
 
 void PbSwitchEditor::ApplyFocusOrder()
 {
-    int n = 1;
-    for (auto* c : GetFocusOrder())
-        c->setExplicitFocusOrder (n++);
+    pbparts::NumberFocusOrder (GetFocusOrder());
 }
 
 void PbSwitchEditor::ApplyScale (bool setTransform)

@@ -36,6 +36,10 @@ class PbCsMidiDlg;
 class PbDevicesDlg;
 class PbLayoutLinksDlg;
 class PPSwitchEditor;
+namespace pbparts
+{
+struct LIST_FILLERS;
+}
 
 /** The overlays the editor's buttons open; the main content fills them in. */
 struct PB_DIALOGS
@@ -48,6 +52,9 @@ struct PB_DIALOGS
 
 /** One watched foot-controller value. */
 using FIELD_STATE = REFRESH_TRACKER;
+
+/** The ring-colour swatches of both switch editors, besides Off and Default. */
+constexpr int kPbSwatchCount = 11;
 
 /** A controller that follows the layout or view the editor shows. */
 struct FOLLOW_TARGET
@@ -270,7 +277,7 @@ public:
         btnTapClear, btnHoldCopy, btnHoldPaste, btnHoldClear, btnTapPPEdit, btnHoldPPEdit, btnColorOff,
         btnColorDefault, btnPPOverlayDismiss;
     std::unique_ptr<Z7DropDownCtrl> ddOverride;
-    std::array<std::unique_ptr<ORNPaintedButton>, 11> m_swatches;
+    std::array<std::unique_ptr<ORNPaintedButton>, kPbSwatchCount> m_swatches;
 
     /** The twenty function drop-downs: tap side then hold side. */
     struct FUNCTION_CONTROLS
@@ -316,6 +323,8 @@ private:
     int FirstPresetNumber() const;
     PbLayoutFile::DEVICE_VERSION UnitVersion() const;
     void ApplyFocusOrder();
+    /** How this editor fills its function fields' lists. */
+    pbparts::LIST_FILLERS ListFillers();
     Z7DropDownCtrl* FindDropDown (const juce::ChangeBroadcaster* source, bool& hold, int& field) const;
     juce::Array<Z7DropDownCtrl*> AllParameterDropDowns() const;
 

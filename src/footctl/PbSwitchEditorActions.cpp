@@ -3,6 +3,7 @@
 #include "footctl/PbConfigDlg.h"
 #include "footctl/PbCsMidiDlg.h"
 #include "footctl/PbDevicesDlg.h"
+#include "footctl/PbEditorParts.h"
 #include "footctl/PbLayoutLinksDlg.h"
 #include "footctl/PPSwitchEditor.h"
 
@@ -560,13 +561,7 @@ void PbSwitchEditor::SendDropDownValue (Z7DropDownCtrl* dd)
         WriteText (id, dd->m_numericText.trim(), kPbCustomTextLength);
         return;
     }
-    int value = 0;
-    if (dd->m_numericMode != 0)
-        value = dd->m_numericValue;
-    else if (const auto* chosen = dd->m_items[dd->m_chosenIndex])
-        value = chosen->id;
-    const int subFunction = dd->m_messageCode >= 0 ? dd->m_messageCode : GENERIC_SET_PARAM;
-    Write (dd->m_effectId, id, (float) value, true, subFunction);
+    Write (dd->m_effectId, id, (float) pbparts::ChosenValue (*dd), true, pbparts::SetSubFunction (*dd));
 }
 
 void PbSwitchEditor::FillDropDownFromParam (Z7DropDownCtrl* dd, int paramId)

@@ -14,13 +14,11 @@
 
 namespace
 {
-constexpr const char* kListTooltip = "Click to show menu.";
-constexpr const char* kEntryTooltip = "Double-click to enter value.";
-constexpr const char* kCustomTooltip = "To use custom display text, set Mini-Display Label to \"Custom\".";
 constexpr const char* kHelpNoOverride =
     "Select a Per-Preset Switch # above to enable the current preset to override this footswitch with custom settings.";
 constexpr const char* kHelpOverride = "Don't forget to save the preset after making any changes!";
-constexpr const char* kCustomOption = "Custom";
+using pbparts::kEntryTooltip;
+using pbparts::kListTooltip;
 
 /** The id range of a per-switch field of the shown layouts. */
 bool In (int id, int base, int count) noexcept { return id >= base && id < base + count; }
@@ -32,12 +30,7 @@ using pbparts::ShowSelected;
 //==============================================================================
 void PbSwitchEditor::Write (uint16_t effectId, int paramId, float value, bool coalesce, int subFunction)
 {
-    PARAM_SET write;
-    write.effectId = effectId;
-    write.paramId = (uint16_t) paramId;
-    write.subFunction = subFunction;
-    write.value = value;
-    SetParameter (write, coalesce, nullptr);
+    pbparts::Write (*this, effectId, paramId, value, coalesce, subFunction);
 }
 
 void PbSwitchEditor::WriteText (int firstParamId, const juce::String& text, int length)
@@ -54,12 +47,7 @@ void PbSwitchEditor::RequestState (FIELD_STATE& state, uint16_t effectId, int pa
         return;
     if (! ((forced && m_reread) || watchCounter.CheckPending ((int16_t) effectId, &state)))
         return;
-    if (withText)
-        RequestParamValue (effectId, (uint16_t) paramId);
-    else
-        RequestParamIndex (effectId, (uint16_t) paramId);
-    state.pending = true;
-    state.requestTime = Now();
+    pbparts::Request (*this, state, effectId, paramId, withText);
 }
 
 void PbSwitchEditor::Refresh (juce::uint32 now, int outstandingRequests)
@@ -510,44 +498,21 @@ void PbSwitchEditor::UpdateDefaultColour (int paramId, int32_t value)
 }
 
 //==============================================================================
+pbparts::LIST_FILLERS PbSwitchEditor::ListFillers()
+{
+    pbparts::LIST_FILLERS fill;
+    fill.table = [this] (Z7DropDownCtrl* dd, const char* const* names, int count, int first, int current) {
+        FillValueDropdown (dd, names, count, first, current);
+    };
+    fill.presets = [this] (Z7DropDownCtrl* dd, int current) { FillPresetDropdown (dd, current); };
+    return fill;
+}
+
 void PbSwitchEditor::FillValueDropdowns (bool hold)
 {
-    auto& states = SideStates (hold);
-    auto& controls = SideControls (hold);
-    const int c = states.category.current, f = states.function.current;
-    if (c > kPbCategoryCount - 1 || deviceManager == nullptr)
-        return;
-    const auto* table = deviceManager->GetRecordTable (c);
-    if (table == nullptr)
-        return;
-    FillValueDropdown (controls.function.get(), table->functionNames, (int) table->functionCount, 0, f);
-    if (juce::isPositiveAndBelow (f, (int) table->functionCount))
-    {
-        const auto& info = table->functions[f];
-        FillValueDropdown (controls.display.get(), info.displayModes, (int) info.displayModeCount, 0, states.display.current);
-        for (int k = 0; k < kPbValueCount && k < info.paramCount; ++k)
-        {
-            auto* dd = controls.values[(size_t) k].get();
-            const auto& range = info.params[k];
-            const int current = states.values[(size_t) k].current;
-            switch (GetPbValueListKind (c, f, k))
-            {
-                case PB_VALUES_PRESETS:
-                    FillPresetDropdown (dd, current);
-                    break;
-                case PB_VALUES_BANK_POSITIONS:
-                {
-                    const int last = m_bankSize.replyCount > 0 ? m_bankSize.current : range.maximum;
-                    FillValueDropdown (dd, range.names, juce::jmax (0, last - range.minimum + 1), range.minimum, current);
-                    break;
-                }
-                default:
-                    FillValueDropdown (dd, range.names, range.maximum - range.minimum + 1, range.minimum, current);
-                    break;
-            }
-        }
-    }
-    m_reread = true;
+    const auto bankSize = m_bankSize.replyCount > 0 ? std::optional<int> (m_bankSize.current) : std::nullopt;
+    if (pbparts::FillFunctionLists (deviceManager, SideStates (hold), SideControls (hold), bankSize, ListFillers()))
+        m_reread = true;
 }
 
 void PbSwitchEditor::ApplyFunction (bool hold)
@@ -557,18 +522,7 @@ void PbSwitchEditor::ApplyFunction (bool hold)
     ShowSelected (controls.function.get(), states.function.current);
     if (states.function.Changed())
         FillValueDropdowns (hold);
-    for (int k = 0; k < kPbValueCount; ++k)
-    {
-        auto* dd = controls.values[(size_t) k].get();
-        if (dd == nullptr)
-            continue;
-        juce::String label;
-        if (deviceManager != nullptr)
-            deviceManager->GetLabelText (states.category.current, states.function.current, k, label);
-        dd->setVisible (label.isNotEmpty());
-        if (label.isNotEmpty() && label != dd->GetParamName())
-            dd->SetParamName (label);
-    }
+    pbparts::ShowValueCaptions (deviceManager, states, controls);
     auto* ppEdit = hold ? btnHoldPPEdit.get() : btnTapPPEdit.get();
     if (ppEdit != nullptr)
         ppEdit->setVisible (states.category.current == kPbPerPresetCategory);
@@ -583,42 +537,16 @@ void PbSwitchEditor::ApplyHoldCategory()
 
 void PbSwitchEditor::ApplyDisplayLabel (bool hold)
 {
-    auto& controls = SideControls (hold);
-    ShowSelected (controls.display.get(), SideStates (hold).display.current);
-    auto* display = controls.display.get();
-    auto* custom = controls.custom.get();
-    if (custom == nullptr)
-        return;
-    juce::String chosen;
-    if (display != nullptr)
-        if (auto* item = display->m_items[display->m_selectedIndex])
-            chosen = item->text;
-    const bool on = chosen == kCustomOption;
-    custom->setEnabled (on);
-    custom->setTooltip (on ? juce::String() : juce::String (kCustomTooltip));
+    pbparts::ShowDisplayChoice (SideControls (hold), SideStates (hold).display.current);
 }
 
 void PbSwitchEditor::ApplyValue (bool hold, int field, int32_t oldValue)
 {
     auto& states = SideStates (hold);
     auto& controls = SideControls (hold);
-    const int c = states.category.current, f = states.function.current;
-    if (c == kPbEffectCategory && f >= 1 && f <= 3 && field == 0 && states.values[0].current != oldValue
-        && deviceManager != nullptr)
-        if (const auto* table = deviceManager->GetRecordTable (c); table != nullptr && f < table->functionCount)
-        {
-            const auto& info = table->functions[f];
-            const int channels = GetPbEffectChannelCount (states.values[0].current);
-            for (int k = 1; k < kPbValueCount && k < info.paramCount; ++k)
-            {
-                int first = 0, count = 0;
-                if (! GetPbChannelFieldRange (f, k, channels, first, count))
-                    continue;
-                const auto& range = info.params[k];
-                const auto* names = range.names != nullptr ? range.names + (first - range.minimum) : nullptr;
-                FillValueDropdown (controls.values[(size_t) k].get(), names, count, first, states.values[(size_t) k].current);
-            }
-        }
+    const int f = states.function.current;
+    if (states.category.current == kPbEffectCategory && f >= 1 && f <= 3 && field == 0 && states.values[0].current != oldValue)
+        pbparts::FillChannelLists (deviceManager, states, controls, ListFillers());
     ShowSelected (controls.values[(size_t) field].get(), states.values[(size_t) field].current);
 }
 

@@ -7,6 +7,7 @@
 #include "ExchangeTestSupport.h"
 #include "sim/ExchangeCorpus.h"
 #include "skin/GlobalConfiguration.h"
+#include "support/FrameworkMenus.h"
 #include "support/HttpsTestService.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
@@ -43,13 +44,11 @@ struct RecordingExchange : KorChange
     }
 };
 
-using MenuDialogs = tk7test::MenuShowingDialogs;
-
 struct Fixture
 {
     juce::TemporaryFile root;
     tk7test::EditorSkin skin;
-    MenuDialogs dialogs;
+    tk7test::FrameworkMenus dialogs;
     GlobalConfiguration configuration { {}, {}, {} };
     std::unique_ptr<HttpsTestService> service;
     std::unique_ptr<KorChangeClient> client;
@@ -231,18 +230,10 @@ TEST (KorChangeDialog, CabsTabWithTheTargetMenuOpen)
     ASSERT_NE (details.m_btnAuditionTo, nullptr);
 
     // The same menu a click on the target button opens, shown by the framework inside the dialog.
-    juce::Array<juce::Component*> before;
-    for (auto* child : d.getChildren())
-        before.add (child);
+    const auto before = tk7test::ChildrenOf (d);
     f.dialogs.parent = &d;
     details.ChooseAuditionTarget();
-    juce::Component* window = nullptr;
-    tk7test::RunMessageLoopUntil ([&] {
-        for (auto* child : d.getChildren())
-            if (! before.contains (child) && child->isVisible())
-                window = child;
-        return window != nullptr;
-    }, 3000);
+    auto* window = tk7test::WaitForMenuWindow (d, before);
     ASSERT_NE (window, nullptr);
     ASSERT_EQ (f.dialogs.menus.size(), 1u);
     ASSERT_EQ (f.dialogs.menus[0].size(), 4u);

@@ -3,6 +3,7 @@
 // category-4 switch selected, the function view with six switches (the rest
 // dimmed), and the footswitch states side by side.
 #include "PbEditorTestSupport.h"
+#include "support/FrameworkMenus.h"
 #include "support/Screenshot.h"
 
 using namespace pbtest;
@@ -45,37 +46,6 @@ void ShowGigLayout (EditorFixture& f, int showMode)
 }
 
 juce::Colour Pixel (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y); }
-
-/** Shows every menu through the framework, in a window that is a child of
-    `parent` (so the parent's picture holds it), and answers at once as
-    dismissed: the test never waits on a menu. */
-struct FrameworkMenus : tk7test::RecordingDialogs
-{
-    explicit FrameworkMenus (juce::Component& p) : parent (p) {}
-
-    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
-    {
-        RecordingDialogs::ShowMenu (menu, options);
-        juce::PopupMenu shown (menu);
-        shown.showMenuAsync (options.withParentComponent (&parent));
-        return 0;
-    }
-
-    juce::Component& parent;
-};
-
-/** The menu window the framework added to the editor, once it is showing; null when none came. */
-juce::Component* OpenMenuWindow (juce::Component& editor, const juce::Array<juce::Component*>& before)
-{
-    juce::Component* window = nullptr;
-    tk7test::RunMessageLoopUntil ([&] {
-        for (auto* child : editor.getChildren())
-            if (! before.contains (child) && child->isVisible())
-                window = child;
-        return window != nullptr;
-    }, 3000);
-    return window;
-}
 
 TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
 {
@@ -136,7 +106,8 @@ TEST (PbScreenshots, MenusOpen)
     EditorFixture f;
     ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    FrameworkMenus menus (e);
+    tk7test::FrameworkMenus menus;
+    menus.parent = &e;
     const struct
     {
         std::function<void()> show;
@@ -150,11 +121,9 @@ TEST (PbScreenshots, MenusOpen)
     };
     for (const auto& c : cases)
     {
-        juce::Array<juce::Component*> before;
-        for (auto* child : e.getChildren())
-            before.add (child);
+        const auto before = tk7test::ChildrenOf (e);
         c.show();
-        auto* window = OpenMenuWindow (e, before);
+        auto* window = tk7test::WaitForMenuWindow (e, before);
         ASSERT_NE (window, nullptr) << c.name;
         auto image = tk7test::SaveScreenshot (e, c.name);
         EXPECT_EQ (image.getWidth(), 1280);

@@ -333,6 +333,33 @@ TEST (PbSwitchEditor, DropsQueueASwap)
     EXPECT_EQ (f.dm->operationQueue.size(), queued + 1);
 }
 
+TEST (PbSwitchEditor, BankPositionsEndAtTheBankSizeNeverPastTheFieldsNames)
+{
+    EditorFixture f;
+    f.Open();
+    f.Passes (1);
+    auto& e = *f.editor;
+    ASSERT_NE (e.deviceManager, nullptr);
+    const auto* table = e.deviceManager->GetRecordTable (kPbPresetCategory);
+    ASSERT_NE (table, nullptr);
+    // Select in Bank: its first field lists the bank positions.
+    const auto& range = table->functions[1].params[0];
+    const int names = range.maximum - range.minimum + 1;
+    const struct
+    {
+        int bankSize, positions;
+    } cases[] = { { 5, 5 }, { names + 40, names } };
+    for (const auto& c : cases)
+    {
+        e.m_bankSize = {};
+        e.m_bankSize.Receive (c.bankSize);
+        e.m_tap.category.Receive (kPbPresetCategory);
+        e.m_tap.function.Receive (1);
+        e.FillValueDropdowns (false);
+        EXPECT_EQ (e.m_tapControls.values[0]->m_items.size(), c.positions) << "bank size " << c.bankSize;
+    }
+}
+
 TEST (PbSwitchEditor, FunctionActionsWriteWhatTheyShould)
 {
     EditorFixture f;

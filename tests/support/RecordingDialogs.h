@@ -239,20 +239,4 @@ struct RecordingDialogs : DialogService
     std::vector<Alert> questions;
     std::deque<bool> answers; // true = OK
 };
-
-/** Records menus and, while `parent` is set, also opens them through the
-    framework inside it, so that a picture shows the real menu window. */
-struct MenuShowingDialogs : RecordingDialogs
-{
-    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
-    {
-        const int answer = RecordingDialogs::ShowMenu (menu, options);
-        if (parent == nullptr)
-            return answer;
-        juce::PopupMenu shown (menu);
-        shown.showMenuAsync (options.withParentComponent (parent));
-        return 0;
-    }
-    juce::Component* parent = nullptr;
-};
 } // namespace tk7test

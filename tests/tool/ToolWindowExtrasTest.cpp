@@ -64,18 +64,10 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
     OnDesktop shown (*window);
     // The set-up's traffic has lit the eyes; they go dark once it is over.
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->svgBotEyes->isVisible(); }, 5000));
-    juce::Array<juce::Component*> before;
-    for (auto* child : window->getChildren())
-        before.add (child);
+    const auto before = tk7test::ChildrenOf (*window);
     dialogs.parent = window.get();
     window->ShowDeviceMenu();
-    juce::Component* menu = nullptr;
-    tk7test::RunMessageLoopUntil ([&] {
-        for (auto* child : window->getChildren())
-            if (! before.contains (child) && child->isVisible())
-                menu = child;
-        return menu != nullptr;
-    }, 3000);
+    auto* menu = tk7test::WaitForMenuWindow (*window, before);
     ASSERT_NE (menu, nullptr);
     ASSERT_EQ (dialogs.menus.size(), 1u);
     std::vector<tk7test::RecordingDialogs::MenuItem> items; // the rows with text, separators aside

@@ -6,7 +6,7 @@
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"
 #include "support/MessageLoop.h"
-#include "support/RecordingDialogs.h"
+#include "support/FrameworkMenus.h"
 #include "support/TestSupport.h"
 #include "tool/TK7Device.h"
 #include "tool/TidewellDialog.h"
@@ -45,7 +45,7 @@ struct ToolWindowFixture : ::testing::Test
     }
 
     tk7test::TempFolder temp;
-    tk7test::MenuShowingDialogs dialogs;
+    tk7test::FrameworkMenus dialogs;
     tk7sim::SimulatedUnit unit;
     tk7sim::LoopbackUnit endpoint { unit, portName };
     MidiProcessing link;

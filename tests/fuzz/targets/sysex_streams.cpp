@@ -1,5 +1,6 @@
 // Whole SysEx streams: preset, block and cab dumps as the unit sends them and
 // the .syx files the editor opens.
+#include "../DumpSeeds.h"
 #include "../FuzzSupport.h"
 
 #include "link/BlockDataTransfer.h"
@@ -36,19 +37,4 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
     (void) ParseHiResCabReplies (&request, hiRes);
 }
 
-std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
-{
-    juce::MemoryBlock words;
-    for (int i = 0; i < 300; ++i)
-        words.append (&i, 2);
-
-    std::vector<juce::MemoryBlock> seeds (4);
-    (void) BuildPresetDumpStream (seeds[0], 1, 7, words);
-    sim::BuildCabDumpStream (seeds[1], 3, words, CurrentModelId);
-    sim::BuildHiResCabStream (seeds[2], 1, 2, words, CurrentModelId);
-    juce::Array<uint32_t> blockWords;
-    for (uint32_t i = 0; i < 100; ++i)
-        blockWords.add (i * 7919u);
-    (void) BuildBlockDataStream (seeds[3], 42, blockWords);
-    return seeds;
-}
+std::vector<juce::MemoryBlock> tk7fuzz::Seeds() { return DumpStreamSeeds(); }
