@@ -144,6 +144,14 @@ struct JobWindow : TK7KorManageDialog
     {
         return std::make_unique<TK7KorManageThread> (context, identity);
     }
+    /** The slot changed and shown with its pending mark, as an edit leaves it. */
+    void MarkChanged (int listIndex, const juce::MemoryBlock& data)
+    {
+        auto* slot = GetModeState().slotStates.GetSlot (listIndex);
+        slot->flags = SLOT_CHANGED;
+        slot->data = data;
+        UpdateCellLook (listIndex, lookPending);
+    }
     DeviceThreadContext context;
 };
 
@@ -214,13 +222,8 @@ void BM_TickDuringWriteJob (benchmark::State& state)
         for (int i = 0; i < 50; ++i, ++idleTicks)
             idleMs += TickAndPaintMs (window);
 
-        auto& slots = window.GetModeState().slotStates;
         for (int p = 0; p < kPresets; ++p)
-        {
-            auto* slot = slots.GetSlot (p);
-            slot->flags = SLOT_CHANGED;
-            slot->data = presets[(size_t) p];
-        }
+            window.MarkChanged (p, presets[(size_t) p]);
         window.SaveChanges();
         if (window.GetThread() == nullptr)
         {
