@@ -175,7 +175,8 @@ double TickAndPaintMs (KorManageDialog& window)
 
 /** The window's tick while Save writes all 512 presets against its tick with nothing running;
     each tick is timed (in the message thread's own processor time) with the window's painting,
-    as a frame the player sees. */
+    as a frame the player sees. The slots show their pending marks when Save starts, as edits
+    leave them, and each turns to the saved mark as it is written. */
 void BM_TickDuringWriteJob (benchmark::State& state)
 {
     EnsureFramework();

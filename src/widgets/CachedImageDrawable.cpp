@@ -1,5 +1,7 @@
 #include "widgets/CachedImageDrawable.h"
 
+#include <cmath>
+
 CachedImageDrawable::CachedImageDrawable (std::unique_ptr<juce::Drawable> source) : m_shared (std::make_shared<Shared>())
 {
     jassert (source != nullptr);
@@ -39,20 +41,21 @@ void CachedImageDrawable::DrawCached (juce::Graphics& g, juce::Rectangle<float> 
         return;
     auto& shared = *m_shared;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int width = juce::jmax (1, juce::roundToInt (area.getWidth() * scale));
-    const int height = juce::jmax (1, juce::roundToInt (area.getHeight() * scale));
+    const float width = area.getWidth() * scale, height = area.getHeight() * scale; // physical pixels
     if (! shared.image.isValid() || shared.width != width || shared.height != height)
     {
-        shared.image = juce::Image (juce::Image::ARGB, width, height, true);
+        shared.image = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil (width)), juce::jmax (1, (int) std::ceil (height)), true);
         juce::Graphics ig (shared.image);
-        shared.source->drawWithin (ig, juce::Rectangle<float> ((float) width, (float) height), juce::RectanglePlacement::stretchToFit, 1.0f);
+        shared.source->drawWithin (ig, juce::Rectangle<float> (width, height), juce::RectanglePlacement::stretchToFit, 1.0f);
         shared.width = width;
         shared.height = height;
     }
+    // One image pixel on one physical pixel; where the area sits between two pixels the image
+    // goes on the nearer one rather than being blurred over both.
     const juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (opacity);
-    g.drawImageTransformed (shared.image, juce::AffineTransform::scale (area.getWidth() / (float) width, area.getHeight() / (float) height)
-                                              .translated (area.getX(), area.getY()));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (shared.image, juce::AffineTransform::scale (1.0f / scale).translated (area.getX(), area.getY()));
 }
 
 void CachedImageDrawable::DrawWithin (const juce::Drawable& drawable, juce::Graphics& g, juce::Rectangle<float> area, float opacity)

@@ -30,7 +30,7 @@ private:
     {
         std::unique_ptr<juce::Drawable> source;
         juce::Image image;
-        int width = 0, height = 0; // the image's size in physical pixels
+        float width = 0.0f, height = 0.0f; // the size drawn into the image, in physical pixels
     };
     explicit CachedImageDrawable (std::shared_ptr<Shared> shared);
     std::shared_ptr<Shared> m_shared;
