@@ -144,6 +144,14 @@ struct JobWindow : TK7KorManageDialog
     {
         return std::make_unique<TK7KorManageThread> (context, identity);
     }
+    /** The slot changed and shown with its pending mark, as an edit leaves it. */
+    void MarkChanged (int listIndex, const juce::MemoryBlock& data)
+    {
+        auto* slot = GetModeState().slotStates.GetSlot (listIndex);
+        slot->flags = SLOT_CHANGED;
+        slot->data = data;
+        UpdateCellLook (listIndex, lookPending);
+    }
     DeviceThreadContext context;
 };
 
@@ -167,7 +175,8 @@ double TickAndPaintMs (KorManageDialog& window)
 
 /** The window's tick while Save writes all 512 presets against its tick with nothing running;
     each tick is timed (in the message thread's own processor time) with the window's painting,
-    as a frame the player sees. */
+    as a frame the player sees. The slots show their pending marks when Save starts, as edits
+    leave them, and each turns to the saved mark as it is written. */
 void BM_TickDuringWriteJob (benchmark::State& state)
 {
     EnsureFramework();
@@ -214,13 +223,8 @@ void BM_TickDuringWriteJob (benchmark::State& state)
         for (int i = 0; i < 50; ++i, ++idleTicks)
             idleMs += TickAndPaintMs (window);
 
-        auto& slots = window.GetModeState().slotStates;
         for (int p = 0; p < kPresets; ++p)
-        {
-            auto* slot = slots.GetSlot (p);
-            slot->flags = SLOT_CHANGED;
-            slot->data = presets[(size_t) p];
-        }
+            window.MarkChanged (p, presets[(size_t) p]);
         window.SaveChanges();
         if (window.GetThread() == nullptr)
         {

@@ -22,6 +22,7 @@
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
+#include "widgets/CachedImageDrawable.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
@@ -376,7 +377,7 @@ void KorManageDialog::InitializeSkinComponents()
     {
         juce::Path dot;
         dot.addEllipse (1.0f, 1.0f, 8.0f, 8.0f);
-        m_pendingMark = CreateMarkDrawable (dot, juce::Colour (m_pendingColor));
+        m_pendingMark = std::make_unique<CachedImageDrawable> (CreateMarkDrawable (dot, juce::Colour (m_pendingColor)));
         juce::Path tick;
         tick.startNewSubPath (1.5f, 5.5f);
         tick.lineTo (4.0f, 8.0f);
@@ -384,7 +385,7 @@ void KorManageDialog::InitializeSkinComponents()
         juce::Path stroked;
         juce::PathStrokeType (1.75f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
             .createStrokedPath (stroked, tick);
-        m_savedMark = CreateMarkDrawable (stroked, juce::Colour (m_savedColor));
+        m_savedMark = std::make_unique<CachedImageDrawable> (CreateMarkDrawable (stroked, juce::Colour (m_savedColor)));
     }
 
     if (m_lookWearer != nullptr)
@@ -1709,11 +1710,9 @@ void KorManageDialog::timerCallback()
     {
         // Done items leave the pending state as soon as they are written.
         auto& state = *m_current;
-        for (int i = 0; i < m_thread->GetItemCount(); ++i)
+        m_thread->TakeNewlyDone (m_doneRows);
+        for (const int r : m_doneRows)
         {
-            if (! m_thread->IsItemDone (i))
-                continue;
-            const int r = m_thread->GetItemListIndex (i);
             auto* slot = state.slotStates.GetSlot (r);
             if (slot == nullptr || ! slot->IsPending())
                 continue;

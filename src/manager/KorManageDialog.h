@@ -289,6 +289,7 @@ public:
                  m_hintHighlightColor = 0;
     float m_bankOutlineRadius = 4.0f;
     bool m_pendingColorGiven = false;
+    /** Rendered once per size and scale: a job marks hundreds of cells at a time. */
     std::unique_ptr<juce::Drawable> m_pendingMark, m_savedMark;
     juce::Image m_redDot;
     juce::String m_placeholderPresets, m_placeholderCabs, m_placeholderNam;
@@ -398,6 +399,7 @@ protected:
     MANAGER_MODE_STATE m_modes[ManagerModeCount];
     MANAGER_MODE_STATE* m_current = &m_modes[ManagerModePresets];
     std::unique_ptr<KorManageThread> m_thread;
+    std::vector<int32_t> m_doneRows; // the tick's, kept so it allocates nothing
     std::unique_ptr<IrImportThread> m_irImport;
     std::unique_ptr<ManagePopupLookAndFeel> m_popupLook;
     /** The main window the popup look was put on, to take it off before the look goes. */

@@ -31,6 +31,8 @@ void KorManageThread::ClearItems()
     if (isThreadRunning())
         return;
     const juce::ScopedLock sl (m_itemLock);
+    m_doneItems.clear();
+    m_doneTaken = 0;
     m_items.clear();
 }
 
@@ -63,6 +65,13 @@ void KorManageThread::SetJobNumber (int32_t job)
 
 bool KorManageThread::Start()
 {
+    if (isThreadRunning())
+        return false;
+    {
+        const juce::ScopedLock sl (m_itemLock);
+        m_doneItems.clear();
+        m_doneTaken = 0;
+    }
     return StartJob (0, 0);
 }
 
@@ -109,6 +118,14 @@ bool KorManageThread::IsItemDone (int index) const
     const juce::ScopedLock sl (m_itemLock);
     const auto* item = m_items[index];
     return item != nullptr && item->done;
+}
+
+void KorManageThread::TakeNewlyDone (std::vector<int32_t>& listIndexes)
+{
+    listIndexes.clear();
+    const juce::ScopedLock sl (m_itemLock);
+    for (; m_doneTaken < m_doneItems.size(); ++m_doneTaken)
+        listIndexes.push_back (m_doneItems[m_doneTaken]->listIndex);
 }
 
 int32_t KorManageThread::GetItemListIndex (int index) const
@@ -196,6 +213,7 @@ void KorManageThread::SetProgress (double fraction, const juce::String& text)
 void KorManageThread::MarkDone (MANAGE_ITEM& item)
 {
     const juce::ScopedLock sl (m_itemLock);
+    m_doneItems.push_back (&item);
     item.done = true;
 }
 
@@ -269,6 +287,8 @@ void KorManageThread::ReadEachItem (const std::function<juce::String (int, int, 
             request->GetAllReplies (replies);
         const juce::ScopedLock sl (m_itemLock);
         item.data = std::move (replies);
+        if (accepted)
+            m_doneItems.push_back (&item);
         item.done = accepted;
     });
     // Asked for before a stop: the transport lets go of it before it goes.

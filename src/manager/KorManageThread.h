@@ -105,6 +105,10 @@ public:
     bool IsItemDone (int index) const;
     /** An item's window row, under the item lock; -1 for an index with no item. */
     int32_t GetItemListIndex (int index) const;
+    /** The window rows of the items done since the last call (or since the job started), in the
+        order they were done, read under the item lock once: the window's tick asks this rather
+        than every item's flag. */
+    void TakeNewlyDone (std::vector<int32_t>& listIndexes);
     /** An item, for the window once the thread has ended (null while it runs). */
     const MANAGE_ITEM* GetItem (int index) const;
 
@@ -189,6 +193,9 @@ private:
 
     juce::OwnedArray<MANAGE_ITEM> m_items;
     juce::CriticalSection m_itemLock;
+    /** Items as they were done since the job started, and how many the window has taken. */
+    std::vector<const MANAGE_ITEM*> m_doneItems;
+    size_t m_doneTaken = 0;
 
     double m_progress = 0.0;
     juce::String m_progressText;

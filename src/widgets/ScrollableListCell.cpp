@@ -2,6 +2,7 @@
 
 #include "skin/DialogService.h"
 #include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/CachedImageDrawable.h"
 #include "widgets/ScrollableListCellAccessibilityHandler.h"
 
 #include <cmath>
@@ -345,7 +346,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
     {
         const int s = m_iconSize;
         const int x = juce::jmax (0, m_iconSlotWidth / 2 - s / 2), y = juce::jmax (0, H / 2 - s / 2);
-        m_icon->drawWithin (g, juce::Rectangle<float> ((float) x, (float) y, (float) s, (float) s), juce::RectanglePlacement::stretchToFit, opacity);
+        CachedImageDrawable::DrawWithin (*m_icon, g, juce::Rectangle<float> ((float) x, (float) y, (float) s, (float) s), opacity);
     }
 }
 

@@ -378,3 +378,31 @@ TEST_F (ManageLoop, NamModelsAreWrittenWithTheirNewNames)
     EXPECT_STREQ (dm->namModels[1].texts[0], cases[1].stored);
     State ([] (tk7sim::UnitState& s) { EXPECT_EQ (s.namBlocks.size(), 3u); });
 }
+
+TEST_F (ManageLoop, TheWindowTakesEachItemDoneOnceInTheOrderItWasDoneAndAgainAfterARestart)
+{
+    auto refused = tk7test::DumpOf (PresetBlock ("Refused"), 17, 0, 9);
+    static_cast<juce::uint8*> (refused.getData())[4] = 5; // a model the unit does not take
+    Make (MANAGE_JOB_WRITE_PRESETS);
+    thread->AddItem (9, 5, tk7test::DumpOf (PresetBlock ("First"), 17, 0, 9), false, {});
+    thread->AddItem (2, 6, refused, false, {});
+    thread->AddItem (4, 7, tk7test::DumpOf (PresetBlock ("Third"), 17, 0, 9), false, {});
+    std::vector<int32_t> rows { 77 };
+    thread->TakeNewlyDone (rows);
+    EXPECT_TRUE (rows.empty());
+
+    Run();
+    thread->TakeNewlyDone (rows);
+    EXPECT_EQ (rows, (std::vector<int32_t> { 9, 4 })); // the refused item is never done
+    thread->TakeNewlyDone (rows);
+    EXPECT_TRUE (rows.empty());
+
+    Run();
+    thread->TakeNewlyDone (rows);
+    EXPECT_EQ (rows, (std::vector<int32_t> { 9, 4 }));
+
+    Run();
+    thread->ClearItems(); // the done items go with the items, untaken
+    thread->TakeNewlyDone (rows);
+    EXPECT_TRUE (rows.empty());
+}
