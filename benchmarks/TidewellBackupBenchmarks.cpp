@@ -1,7 +1,9 @@
-// A preset bank backed up through the tool (the chooser's choice, the driver's
-// 2 ms timer, the file written and read back) against the simulated unit on a
-// pseudo-terminal, answering at once, should take at most 1.15 times the same
-// 128 dump requests sent back to back through MidiProcessing::SendMessage.
+// A preset bank backed up through the tool (the chooser's choice, the driver
+// and its watcher, the file written and read back) against the simulated unit
+// on a pseudo-terminal, answering at once, should take at most 1.15 times the
+// same 128 dump requests sent back to back through MidiProcessing::SendMessage,
+// each waiting for its reply. Both run over one link, in turns, so that the
+// counter "backup_per_requests" compares them under the same load.
 #include "link/PresetDump.h"
 #include "sim/PtyUnit.h"
 #include "skin/ResourceArchive.h"
@@ -36,12 +38,37 @@ struct BackupLink
     bool connected = false;
 };
 
+/** The 128 dump requests of bank A, each sent once the one before has its
+    replies, through the transport alone; false when one did not complete. */
+bool SendBankRequests (MidiProcessing& transport)
+{
+    for (int p = 0; p < TK7Device::presetsPerBank; ++p)
+    {
+        DeviceMessage request (TK7Device::backupRequestTimeoutMs);
+        const PRESET_LOCATION location { 0, p, 0 };
+        BuildPresetDumpRequest (&request, &location, kTK7ModelId);
+        transport.SendMessage (&request);
+        while (request.GetState() == MESSAGE_PENDING)
+            request.WaitForChange (20);
+        if (request.GetState() != MESSAGE_COMPLETE)
+            return false;
+    }
+    return true;
+}
+
 bool RunUntil (const std::function<bool()>& done)
 {
     const auto end = juce::Time::getMillisecondCounter() + 60000;
     while (! done() && (int) (juce::Time::getMillisecondCounter() - end) < 0)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     return done();
+}
+
+/** Each backup writes a new file, as a player's does, not over the last one. */
+void ClearFolder (const juce::File& folder)
+{
+    folder.deleteRecursively();
+    folder.createDirectory();
 }
 
 SkinManager& ToolSkin()
@@ -79,15 +106,38 @@ static void BM_BankBackupThroughTheTool (benchmark::State& state)
     auto* chooser = device.GetBackupPanel();
     chooser->SetAllOptions (0);
     chooser->m_bankA->setToggleState (true, juce::dontSendNotification);
+    // Once each before measuring: the first exchanges over a new link are slow.
+    if (! SendBankRequests (link.transport))
+        return state.SkipWithError ("warm-up not complete");
+    window.StartBackup();
+    if (! RunUntil ([&] { return window.m_backupRequest == nullptr; }))
+        return state.SkipWithError ("warm-up not complete");
+    window.m_resultPending = false;
+    ClearFolder (folder);
+
+    double backupMs = 0, requestsMs = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        const auto bareStart = juce::Time::getMillisecondCounterHiRes();
+        if (! SendBankRequests (link.transport))
+            return state.SkipWithError ("dump not complete");
+        requestsMs += juce::Time::getMillisecondCounterHiRes() - bareStart;
+        state.ResumeTiming();
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         window.StartBackup();
         if (! RunUntil ([&] { return window.m_backupRequest == nullptr; }) || window.m_resultText != "Backup complete.")
             return state.SkipWithError ("backup not complete");
+        backupMs += juce::Time::getMillisecondCounterHiRes() - start;
         state.PauseTiming();
         window.m_resultPending = false;
+        ClearFolder (folder);
         state.ResumeTiming();
     }
+    state.counters["backup_ms"] = backupMs / (double) state.iterations();
+    state.counters["requests_ms"] = requestsMs / (double) state.iterations();
+    state.counters["backup_per_requests"] = backupMs / requestsMs;
     folder.deleteRecursively();
 }
 BENCHMARK (BM_BankBackupThroughTheTool)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
@@ -99,18 +149,7 @@ static void BM_BankDumpRequestsThroughTheTransport (benchmark::State& state)
     if (! link.connected)
         return state.SkipWithError ("cannot connect");
     for (auto _ : state)
-    {
-        for (int p = 0; p < TK7Device::presetsPerBank; ++p)
-        {
-            DeviceMessage request (TK7Device::backupRequestTimeoutMs);
-            const PRESET_LOCATION location { 0, p, 0 };
-            BuildPresetDumpRequest (&request, &location, kTK7ModelId);
-            link.transport.SendMessage (&request);
-            while (request.GetState() == MESSAGE_PENDING)
-                request.WaitForChange (20);
-            if (request.GetState() != MESSAGE_COMPLETE)
-                return state.SkipWithError ("dump not complete");
-        }
-    }
+        if (! SendBankRequests (link.transport))
+            return state.SkipWithError ("dump not complete");
 }
 BENCHMARK (BM_BankDumpRequestsThroughTheTransport)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);

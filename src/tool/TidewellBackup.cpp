@@ -1,6 +1,7 @@
 // The tool window's backups: the chooser over the window, the driver that
-// sends the device's requests one at a time (each retried), the files their
-// replies make, and the progress line of a running backup.
+// sends the device's requests one at a time (each retried; a watcher thread
+// sends the next of an item as soon as the one before is answered), the files
+// their replies make, and the progress line of a running backup.
 #include "tool/TidewellDialog.h"
 
 #include "link/SysExFraming.h"
@@ -8,6 +9,10 @@
 #include "tool/TK7BackupDialog.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/RectTextButton.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace
 {
@@ -17,6 +22,25 @@ const juce::String partialLine = "\nPartial backup file written to disk.";
 const juce::String timeoutText = "Message timeout: ";
 const juce::String stoppedLine = "\nThe backup has been stopped; the files already written are kept.";
 
+/** Whether `file` holds exactly `data`, read in pieces: a bank is megabytes. */
+bool FileHolds (const juce::File& file, const juce::MemoryBlock& data)
+{
+    constexpr size_t pieceBytes = 65536;
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() != (juce::int64) data.getSize())
+        return false;
+    juce::HeapBlock<char> piece (pieceBytes);
+    const auto* expected = static_cast<const char*> (data.getData());
+    for (size_t at = 0; at < data.getSize();)
+    {
+        const int got = in.read (piece.get(), (int) juce::jmin (pieceBytes, data.getSize() - at));
+        if (got <= 0 || std::memcmp (piece.get(), expected + at, (size_t) got) != 0)
+            return false;
+        at += (size_t) got;
+    }
+    return in.isExhausted();
+}
+
 int FunctionOf (const DeviceMessage& request)
 {
     return request.m_request.getRawDataSize() > 5 ? request.m_request.getRawData()[5] : -1;
@@ -24,15 +48,102 @@ int FunctionOf (const DeviceMessage& request)
 } // namespace
 
 //==============================================================================
-void TidewellDialog::BACKUP_WAKE::Watch (DeviceMessage* request)
+void TidewellDialog::BACKUP_WAKE::Watch (DeviceMessage* request, juce::Array<DeviceMessage*> nextRequests)
 {
     {
         const juce::ScopedLock l (lock);
         watched = request;
+        next = std::move (nextRequests);
+        lastWhole = false;
     }
     if (request != nullptr && ! isThreadRunning())
         startThread();
     notify();
+}
+
+void TidewellDialog::BACKUP_WAKE::Append (const juce::Array<DeviceMessage*>& more)
+{
+    const juce::ScopedLock l (lock);
+    next.addArray (more);
+    if (watched == nullptr && lastWhole)
+        SendNextLocked(); // the last one ended whole while nothing was behind it
+}
+
+void TidewellDialog::BACKUP_WAKE::Ended (DeviceMessage* request)
+{
+    const juce::ScopedLock l (lock);
+    if (request != nullptr && watched == request)
+        if (const int state = request->GetState(); state != MESSAGE_PENDING)
+            EndedLocked (state == MESSAGE_COMPLETE && request->GetReplyCount() == request->GetExpectedReplies());
+}
+
+int TidewellDialog::BACKUP_WAKE::TakeSent()
+{
+    const juce::ScopedLock l (lock);
+    return std::exchange (sentCount, 0);
+}
+
+bool TidewellDialog::BACKUP_WAKE::IsFree (const DeviceMessage* request)
+{
+    const juce::ScopedLock l (lock);
+    return request != watched && request != inWait && ! next.contains (const_cast<DeviceMessage*> (request));
+}
+
+void TidewellDialog::BACKUP_WAKE::EndedLocked (bool whole)
+{
+    watched = nullptr;
+    lastWhole = whole;
+    // Only after a whole answer: a retry of the failed request goes out
+    // before anything behind it.
+    if (whole)
+        SendNextLocked();
+}
+
+void TidewellDialog::BACKUP_WAKE::SendNextLocked()
+{
+    if (next.isEmpty() || ! send)
+        return;
+    watched = next.removeAndReturn (0);
+    lastWhole = false;
+    ++sentCount;
+    send (watched);
+    notify();
+}
+
+int TidewellDialog::BACKUP_WAKE::Forget()
+{
+    DeviceMessage* waitingOn = nullptr;
+    int sent = 0;
+    {
+        const juce::ScopedLock l (lock);
+        sent = std::exchange (sentCount, 0);
+        watched = nullptr;
+        next.clearQuick();
+        lastWhole = false;
+        waitingOn = inWait;
+    }
+    // The watcher waits on a request without the lock, so that the driver is
+    // never held up by its wait; the request may be freed once it is back.
+    if (waitingOn != nullptr)
+    {
+        waitingOn->Wake();
+        for (;;)
+        {
+            {
+                const juce::ScopedLock l (lock);
+                if (inWait == nullptr)
+                    break;
+            }
+            waitEnded.wait (1);
+        }
+    }
+    return sent;
+}
+
+void TidewellDialog::BACKUP_WAKE::HoldNext()
+{
+    const juce::ScopedLock l (lock);
+    next.clearQuick();
 }
 
 void TidewellDialog::BACKUP_WAKE::Stop()
@@ -41,8 +152,6 @@ void TidewellDialog::BACKUP_WAKE::Stop()
     notify();
     waitForThreadToExit (-1); // each wait of the watcher is short
     cancelPendingUpdate();
-    const juce::ScopedLock l (lock);
-    watched = nullptr;
 }
 
 void TidewellDialog::BACKUP_WAKE::run()
@@ -50,24 +159,31 @@ void TidewellDialog::BACKUP_WAKE::run()
     constexpr int waitMs = 2;
     while (! threadShouldExit())
     {
-        bool idle = true, ended = false;
+        DeviceMessage* request = nullptr;
         {
             const juce::ScopedLock l (lock);
-            if (watched != nullptr)
-            {
-                idle = false;
-                watched->WaitForChange (waitMs);
-                if (watched->GetState() != MESSAGE_PENDING)
-                {
-                    watched = nullptr;
-                    ended = true;
-                }
-            }
+            request = inWait = watched;
         }
+        if (request == nullptr)
+        {
+            wait (-1); // until the next request is watched
+            continue;
+        }
+        request->WaitForChange (waitMs);
+        bool ended = false;
+        {
+            const juce::ScopedLock l (lock);
+            inWait = nullptr;
+            if (watched == request)
+                if (const int state = request->GetState(); state != MESSAGE_PENDING)
+                {
+                    ended = true;
+                    EndedLocked (state == MESSAGE_COMPLETE && request->GetReplyCount() == request->GetExpectedReplies());
+                }
+        }
+        waitEnded.signal();
         if (ended)
             triggerAsyncUpdate();
-        else if (idle)
-            wait (-1); // until the next request is watched
     }
 }
 
@@ -102,6 +218,7 @@ void TidewellDialog::StartBackup()
 {
     if (m_device == nullptr)
         return;
+    ReleaseBackupRequest();
     m_backupData.reset();
     m_backupRetryPending = false;
     m_backupRetryCount = 0;
@@ -134,37 +251,137 @@ void TidewellDialog::NextBackupRequest()
             const juce::ScopedLock l (r.m_cancelLock);
             r.m_cancelled = false;
         }
+        m_backupAheadSent += m_backupWake.Forget(); // nothing behind it goes out first
+        m_backupSentTime = m_clock();
+        SendBackupRequest (m_backupRequest.get());
+        WatchBackupRequests();
+        return;
     }
-    else
+
+    // The one before has ended; it is freed once the watcher has let go of it.
+    m_backupAheadSent += m_backupWake.TakeSent();
+    if (m_backupRequest != nullptr)
     {
-        ReleaseBackupRequest();
-        if (m_device != nullptr)
-            m_backupRequest.reset (m_device->NextBackupStep (m_backupNamePrefix, m_backupFileName, m_backupStepName,
-                                                             m_backupProgress, m_backupItemDone));
-        m_backupRetryPending = false;
-        m_backupRetryCount = 0;
-        m_backupRetryTime = 0;
+        if (m_backupRequest->GetState() == MESSAGE_PENDING)
+        {
+            m_backupAheadSent += m_backupWake.Forget();
+            ReclaimBackupRequest (m_backupRequest);
+        }
+        else
+            m_backupRetired.push_back (std::move (m_backupRequest));
     }
+    m_backupRetired.erase (std::remove_if (m_backupRetired.begin(), m_backupRetired.end(),
+                                           [this] (const auto& r) { return m_backupWake.IsFree (r.get()); }),
+                           m_backupRetired.end());
+    bool sent = false;
+    if (! m_backupAhead.empty())
+    {
+        auto& ahead = m_backupAhead.front();
+        m_backupRequest = std::move (ahead.request);
+        m_backupNamePrefix = ahead.info.namePrefix;
+        m_backupFileName = ahead.info.fileName;
+        m_backupStepName = ahead.info.stepName;
+        m_backupProgress = ahead.info.progress;
+        m_backupItemDone = ahead.info.itemDone;
+        m_backupAhead.pop_front();
+        sent = m_backupAheadSent > 0;
+        if (sent)
+            --m_backupAheadSent;
+    }
+    else if (m_device != nullptr)
+        m_backupRequest.reset (m_device->NextBackupStep (m_backupNamePrefix, m_backupFileName, m_backupStepName,
+                                                         m_backupProgress, m_backupItemDone));
+    m_backupRetryPending = false;
+    m_backupRetryCount = 0;
+    m_backupRetryTime = 0;
     if (m_backupRequest == nullptr)
         return;
     m_backupSentTime = m_clock();
-    const auto& message = m_backupRequest->m_request;
+    if (! sent)
+    {
+        SendBackupRequest (m_backupRequest.get());
+        WatchBackupRequests();
+    }
+    PrepareBackupAhead();
+}
+
+void TidewellDialog::WatchBackupRequests()
+{
+    juce::Array<DeviceMessage*> unsent;
+    for (size_t i = (size_t) m_backupAheadSent; i < m_backupAhead.size(); ++i)
+        unsent.add (m_backupAhead[i].request.get());
+    m_backupWake.Watch (m_backupAheadSent > 0 ? m_backupAhead[(size_t) m_backupAheadSent - 1].request.get()
+                                              : m_backupRequest.get(),
+                        std::move (unsent));
+}
+
+void TidewellDialog::PrepareBackupAhead()
+{
+    if (m_backupCancelRequested)
+    {
+        // Only what is already on its way is waited for.
+        m_backupWake.HoldNext();
+        m_backupAheadSent += m_backupWake.TakeSent();
+        while ((int) m_backupAhead.size() > m_backupAheadSent)
+            m_backupAhead.pop_back();
+        return;
+    }
+    if (m_device == nullptr)
+        return;
+    juce::Array<DeviceMessage*> more;
+    while ((int) m_backupAhead.size() < backupAheadDepth
+           && ! (m_backupAhead.empty() ? m_backupItemDone : m_backupAhead.back().info.itemDone))
+    {
+        BACKUP_AHEAD ahead;
+        auto& i = ahead.info;
+        ahead.request.reset (m_device->NextBackupStep (i.namePrefix, i.fileName, i.stepName, i.progress, i.itemDone));
+        if (ahead.request == nullptr)
+            break;
+        more.add (ahead.request.get());
+        m_backupAhead.push_back (std::move (ahead));
+    }
+    if (! more.isEmpty())
+        m_backupWake.Append (more);
+}
+
+void TidewellDialog::DrainBackupSteps()
+{
+    // Requests the watcher sent may have ended before the driver woke: each
+    // is taken in turn now, rather than one per wake.
+    for (int i = 0; i <= backupAheadDepth && m_backupRequest != nullptr && ! m_backupRetryPending
+                    && m_backupRequest->GetState() != MESSAGE_PENDING;
+         ++i)
+        BackupStep();
+}
+
+void TidewellDialog::SendBackupRequest (DeviceMessage* request)
+{
+    const auto& message = request->m_request;
     const bool real = message.getRawDataSize() > 2 && message.getRawData()[0] == kSysExStart;
     if (real && m_backupSender)
-        m_backupSender (m_backupRequest.get());
+        m_backupSender (request);
     else if (real && m_transport != nullptr)
-        m_transport->SendMessage (m_backupRequest.get());
+        m_transport->SendMessage (request);
     else
-        m_backupRequest->SetState (MESSAGE_TIMED_OUT); // not sent: a failed attempt
-    m_backupWake.Watch (m_backupRequest.get());
+        request->SetState (MESSAGE_TIMED_OUT); // not sent: a failed attempt
 }
 
 void TidewellDialog::ReleaseBackupRequest()
 {
-    if (m_backupRequest == nullptr)
+    m_backupAheadSent += m_backupWake.Forget();
+    ReclaimBackupRequest (m_backupRequest);
+    for (int i = 0; i < m_backupAheadSent; ++i)
+        ReclaimBackupRequest (m_backupAhead[(size_t) i].request);
+    m_backupAhead.clear(); // the rest were never sent
+    m_backupAheadSent = 0;
+    m_backupRetired.clear();
+}
+
+void TidewellDialog::ReclaimBackupRequest (std::unique_ptr<DeviceMessage>& request)
+{
+    auto* r = request.get();
+    if (r == nullptr)
         return;
-    m_backupWake.Watch (nullptr);
-    auto* r = m_backupRequest.get();
     if (r->GetState() == MESSAGE_PENDING && m_transport != nullptr && ! m_transport->TryRemoveMessage (r))
     {
         // The transport still holds it: cancel it and wait a little for it to
@@ -176,11 +393,11 @@ void TidewellDialog::ReleaseBackupRequest()
             r->WaitForChange (5);
         if (r->GetState() == MESSAGE_PENDING)
         {
-            m_backupRequest.release();
+            request.release();
             return;
         }
     }
-    m_backupRequest.reset();
+    request.reset();
 }
 
 void TidewellDialog::EndBackup (const juce::String& text)
@@ -259,7 +476,12 @@ void TidewellDialog::BackupStep()
 
         if (next)
         {
-            if (m_backupCancelRequested)
+            // Whoever saw the end first, the next request is on its way now.
+            m_backupWake.Ended (m_backupRequest.get());
+            m_backupAheadSent += m_backupWake.TakeSent();
+            // A cancel waits for a request already on its way, as for the
+            // one before it, and keeps its replies.
+            if (m_backupCancelRequested && m_backupAheadSent == 0)
             {
                 ReleaseBackupRequest();
                 juce::String text = cancelledText;
@@ -295,20 +517,17 @@ juce::String TidewellDialog::WriteBackupFile (bool partial)
     const juce::File folder = juce::File::isAbsolutePath (folderPath)
                                   ? juce::File (folderPath)
                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto data = m_backupData.getMemoryBlock();
-    m_backupData.reset();
+    m_backupData.flush(); // the block now holds exactly what was collected
+    const auto& data = m_backupBlock;
     const auto target = MakeBackupFilePath (folder, m_backupFileName, m_backupNamePrefix, data, partial);
     auto error = m_backupWriter (target, data);
-    if (error.isEmpty())
+    // What is on disk must be what the unit sent.
+    if (error.isEmpty() && ! FileHolds (target, data))
     {
-        // What is on disk must be what the unit sent.
-        juce::MemoryBlock back;
-        if (! target.loadFileAsData (back) || back != data)
-        {
-            error = "The backup file \"" + target.getFullPathName() + "\" could not be read back as it was written.";
-            target.deleteFile(); // a spoilt backup is worse than none
-        }
+        error = "The backup file \"" + target.getFullPathName() + "\" could not be read back as it was written.";
+        target.deleteFile(); // a spoilt backup is worse than none
     }
+    m_backupData.reset();
     return error;
 }
 

@@ -92,9 +92,10 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
             m_backupPollTimer.stopTimer();
     };
     m_backupWake.callback = [this] {
-        if (m_connected && ! m_sendMode && m_backupRequest != nullptr)
-            BackupStep();
+        if (m_connected && ! m_sendMode)
+            DrainBackupSteps();
     };
+    m_backupWake.send = [this] (DeviceMessage* request) { SendBackupRequest (request); };
     startTimer (pollPeriodMs);
     // Inside the editor the tool never checks for a newer version of itself.
     if (btnCheckUpdate != nullptr)
@@ -803,7 +804,10 @@ void TidewellDialog::panelCancelTransfer()
     if (m_device == nullptr)
         return;
     if (! m_sendMode)
+    {
         m_backupCancelRequested = true;
+        m_backupWake.HoldNext(); // nothing more goes out
+    }
     else if (m_transport != nullptr)
         m_transport->GetMultiMsgSender().Stop();
 }

@@ -20,6 +20,7 @@
 #include "tool/twUpdateNotice.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include "updates/UpdateFeeds.h"
 
@@ -223,11 +224,36 @@ public:
     static constexpr int backupPollPeriodMs = 2;
     static constexpr int backupRetries = 3;
     static constexpr juce::uint32 backupRetryDelayMs = 1500;
+    /** What the device says of one backup request: its file, its step text and
+        progress, and whether it ends its item. */
+    struct BACKUP_STEP_INFO
+    {
+        juce::String namePrefix, fileName, stepName;
+        double progress = -1.0;
+        bool itemDone = false;
+    };
+    /** The outstanding request, and the item's next ones, built while it is
+        answered so that the watcher sends each the moment the one before has
+        all of its replies (none past the item's last request, so a file that
+        fails stops the backup before anything more is asked for). */
+    static constexpr int backupAheadDepth = 16;
+    struct BACKUP_AHEAD
+    {
+        std::unique_ptr<DeviceMessage> request;
+        BACKUP_STEP_INFO info;
+    };
     std::unique_ptr<DeviceMessage> m_backupRequest;
+    std::deque<BACKUP_AHEAD> m_backupAhead;
+    /** How many of m_backupAhead, from the front, the watcher has sent. */
+    int m_backupAheadSent = 0;
+    /** Ended requests kept until the watcher has let go of them. */
+    std::vector<std::unique_ptr<DeviceMessage>> m_backupRetired;
     juce::String m_backupFileName, m_backupNamePrefix, m_backupStepName;
     /** The current item's replies, in arrival order (a stream: a bank grows by
-        a preset at a time without copying what it holds). */
-    juce::MemoryOutputStream m_backupData;
+        a preset at a time without copying what it holds), collected straight
+        into the block the file is written from. */
+    juce::MemoryBlock m_backupBlock;
+    juce::MemoryOutputStream m_backupData { m_backupBlock, false };
     bool m_backupItemDone = false, m_backupRetryPending = false;
     juce::int32 m_backupRetryCount = 0;
     juce::uint32 m_backupRetryTime = 0, m_backupSentTime = 0;
@@ -237,25 +263,53 @@ public:
         std::function<void()> callback;
         void timerCallback() override { if (callback) callback(); }
     } m_backupPollTimer;
-    /** Wakes the driver on the message thread as soon as the outstanding
-        request has ended: the 2 ms timer alone would leave up to a tick
-        between one reply and the next request of a bank. */
+    /** Watches the last request sent from a thread of its own. When it ends
+        with all of its replies, the watcher sends the next one at once (the
+        unit sees them back to back, as from one waiting requester), and it
+        wakes the driver on the message thread whenever a request ends: going
+        through the message thread, or the 2 ms timer, between one reply and
+        the next request would cost a bank a wake-up per preset. */
     struct BACKUP_WAKE : juce::Thread, juce::AsyncUpdater
     {
         BACKUP_WAKE() : juce::Thread ("Backup Watch") {}
         ~BACKUP_WAKE() override { Stop(); }
-        /** The request to watch (none: stop watching); never blocks longer
-            than one short wait of the watcher. */
-        void Watch (DeviceMessage* request);
+        /** The request to watch, and those to send in turn, each once the one
+            before has ended whole; never waits for the watcher. */
+        void Watch (DeviceMessage* request, juce::Array<DeviceMessage*> next);
+        /** More requests to send in turn, behind those it holds. */
+        void Append (const juce::Array<DeviceMessage*>& more);
+        /** The driver saw `request` end before the watcher did: the watcher's
+            part is done now (the next request sent after a whole answer). */
+        void Ended (DeviceMessage* request);
+        /** How many of the next requests it sent since last asked. */
+        int TakeSent();
+        /** Whether the watcher no longer touches `request` (it may be freed). */
+        bool IsFree (const DeviceMessage* request);
+        /** Stops watching; how many of the next requests it sent since last
+            asked. Afterwards the watcher touches none of them. */
+        int Forget();
+        /** Sends nothing more (a cancel). */
+        void HoldNext();
         /** Stops and joins the watcher. */
         void Stop();
         void run() override;
         void handleAsyncUpdate() override { if (callback) callback(); }
         std::function<void()> callback;
+        /** Sends a request; called on the watcher's thread. */
+        std::function<void (DeviceMessage*)> send;
 
     private:
+        /** With the lock held: `watched` has ended. */
+        void EndedLocked (bool whole);
+        void SendNextLocked();
+
         juce::CriticalSection lock;
         DeviceMessage* watched = nullptr;
+        juce::Array<DeviceMessage*> next;
+        int sentCount = 0;
+        bool lastWhole = false;          // the last one sent ended with all of its replies
+        DeviceMessage* inWait = nullptr; // the request the thread waits on, outside the lock
+        juce::WaitableEvent waitEnded;
     } m_backupWake;
     /** Writes a backup file (tests put a faulty writer here). */
     std::function<juce::String (const juce::File&, const juce::MemoryBlock&)> m_backupWriter = WriteFileData;
@@ -383,6 +437,18 @@ private:
     void ReceiveModeStep();
     void EndBackup (const juce::String& text);
     void ReleaseBackupRequest();
+    /** Gives a request back: taken from the transport, or waited for a
+        little, or abandoned while the transport still holds it. */
+    void ReclaimBackupRequest (std::unique_ptr<DeviceMessage>& request);
+    /** Hands a request to the sender seam or the transport (any thread). */
+    void SendBackupRequest (DeviceMessage* request);
+    /** Builds the item's next requests behind the outstanding one, and has
+        the watcher send them in turn. */
+    void PrepareBackupAhead();
+    /** Has the watcher watch the last request sent and send the rest in turn. */
+    void WatchBackupRequests();
+    /** Runs the driver while the outstanding request has ended. */
+    void DrainBackupSteps();
     void HandToBackupPanel();
     void ApplyChosenModel (juce::uint8 model, bool commandHeld);
     void CopyChoice (int index);

@@ -228,7 +228,10 @@ TEST_F (ToolBackupEndToEnd, AnUnplugMidBankEndsWithTheTimeOutAndThePartialFile)
         c.m_bankC->setToggleState (true, juce::dontSendNotification);
     });
     steps.push_back ([this] (TidewellDialog& t) {
-        if (! t.m_backupStepName.contains ("(41 of 128)"))
+        // The script looks between its timer's ticks, while the driver may
+        // take several presets at a wake: from the 41st on.
+        const int number = t.m_backupStepName.fromLastOccurrenceOf ("(", false, false).getIntValue();
+        if (! t.m_backupStepName.startsWith ("Bank C") || number < 41)
             return false;
         endpoint->Unplug();
         return true;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace tooltest;
 using tk7sim::Bytes;
 
@@ -388,7 +390,10 @@ struct Driver : Steps
         window->SetSendMode (false);
         window->m_clock = [this] { return now; };
         if (transport == nullptr)
-            window->m_backupSender = [this] (DeviceMessage* r) { sent.push_back (r); };
+            window->m_backupSender = [this] (DeviceMessage* r) {
+                const std::lock_guard<std::mutex> g (sentLock); // the watcher sends too
+                sent.push_back (r);
+            };
         window->SaveFolder (false, Folder().getFullPathName());
     }
     void TearDown() override
@@ -408,9 +413,9 @@ struct Driver : Steps
     }
 
     /** The unit answers the outstanding request (all of its replies, or the first `count`). */
-    void Answer (int count = -1)
+    void Answer (int count = -1) { AnswerRequest (Request(), count); }
+    void AnswerRequest (DeviceMessage* r, int count = -1)
     {
-        auto* r = Request();
         ASSERT_NE (r, nullptr);
         const auto& m = r->m_request;
         int n = 0;
@@ -424,6 +429,25 @@ struct Driver : Steps
             r->AddReply (message);
             answered.append (reply.data(), reply.size());
         }
+    }
+    /** Waits (without stepping the driver) until `count` requests went out. */
+    bool WaitForSent (size_t count)
+    {
+        for (int i = 0; i < 10000; ++i)
+        {
+            {
+                const std::lock_guard<std::mutex> g (sentLock);
+                if (sent.size() >= count)
+                    return sent.size() == count;
+            }
+            juce::Thread::sleep (1);
+        }
+        return false;
+    }
+    DeviceMessage* LastSent()
+    {
+        const std::lock_guard<std::mutex> g (sentLock);
+        return sent.empty() ? nullptr : sent.back();
     }
     void Step (juce::uint32 advance = 0)
     {
@@ -450,11 +474,48 @@ struct Driver : Steps
     tk7sim::SimulatedUnit unit;
     MidiProcessing* transport = nullptr;
     std::unique_ptr<TidewellDialog> window;
+    std::mutex sentLock;
     std::vector<DeviceMessage*> sent;
     juce::MemoryBlock answered; // every reply the unit gave, in order
     juce::uint32 now = 100000;
 };
 } // namespace
+
+TEST_F (Driver, EachRequestOfABankGoesOutAsTheOneBeforeIsAnsweredWithoutWaitingForTheDriver)
+{
+    Choose ({ panel->m_bankA.get(), panel->m_bankB.get() });
+    window->StartBackup();
+    ASSERT_TRUE (WaitForSent (1));
+    // The unit answers three in a row while the driver sleeps.
+    for (size_t i = 1; i <= 3; ++i)
+    {
+        AnswerRequest (LastSent());
+        ASSERT_TRUE (WaitForSent (i + 1)) << i;
+    }
+    for (int i = 0; i < 3; ++i)
+        Step();
+    EXPECT_EQ (Request(), LastSent());
+    EXPECT_EQ (window->m_backupStepName, "Bank A, patch 3 (4 of 128)");
+    for (int i = 3; i < 128; ++i)
+    {
+        AnswerRequest (LastSent());
+        ASSERT_TRUE (WaitForSent ((size_t) juce::jmin (i + 2, 128))) << i;
+        if (i < 127)
+            Step();
+    }
+    // Nothing of bank B goes out before bank A's file is on disk.
+    EXPECT_TRUE (Files().isEmpty());
+    EXPECT_EQ (LastSent(), Request());
+    Step();
+    ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A.syx"));
+    EXPECT_EQ (Content ("TK7-250102-093015-bank-A.syx"), answered); // every preset, in order
+    EXPECT_EQ (window->m_backupStepName, "Bank B, patch 128 (1 of 128)");
+    EXPECT_EQ (sent.size(), 129u);
+    EXPECT_EQ (Request(), sent.back());
+    const auto first = BytesOf (*Request());
+    ASSERT_GE (first.size(), 9u);
+    EXPECT_EQ (Bytes (first.begin() + 6, first.begin() + 9), (Bytes { 1, 0, 0 })); // bank B, its first preset
+}
 
 TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
 {
@@ -582,6 +643,18 @@ TEST_F (Driver, CancelTakesEffectInEveryStateAndKeepsWhatArrived)
               EXPECT_EQ (d.sent.size(), before);
           },
           "Backup has been cancelled.\nPartial backup file written to disk.", 2 },
+        { "while the next is already on its way: it is waited for and kept, nothing more goes out",
+          [] (Driver& d) {
+              const auto before = d.sent.size();
+              d.Answer();
+              ASSERT_TRUE (d.WaitForSent (before + 1));
+              d.window->panelCancelTransfer();
+              d.AnswerRequest (d.LastSent());
+              d.Step();
+              d.Step();
+              EXPECT_EQ (d.sent.size(), before + 1);
+          },
+          "Backup has been cancelled.\nPartial backup file written to disk.", 4 },
         { "after a drop",
           [] (Driver& d) {
               d.window->panelCancelTransfer();
