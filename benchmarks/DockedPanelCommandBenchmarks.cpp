@@ -1,7 +1,9 @@
 // Opening and closing each docked panel by its command (the command target's
 // dispatch, the stage cleared, the editor given back) against calling the
-// panel's own show and hide operations directly. Target: at most 1.2 times
-// the direct cost, and the median within one 33 ms tick. Needs a display.
+// panel's own show and hide operations directly, as the command calls them
+// underneath: filled, shown and given the keyboard focus on the visible main
+// window, then hidden with the focus let go. Target: at most 1.2 times the
+// direct cost, and the median within one 33 ms tick. Needs a display.
 #include "app/MainAppWindow.h"
 #include "app/AppCommandShell.h"
 #include "app/MainContentComponent.h"
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace
@@ -42,6 +45,10 @@ struct DockedPanelBench
         window->m_deviceLockSlot = &slot;
         content = std::make_unique<MainContentComponent> (window.get());
         window->SetContent (content.get());
+        // As the application shows it: the content in the window on the
+        // desktop, so a shown panel is showing and takes the focus.
+        window->setContentNonOwned (content.get(), false);
+        window->setVisible (true);
         target = std::make_unique<OstraCommandTarget> (&transport, &configuration, manager.get());
         target->SetShell (content->m_commandShell.get());
         content->m_commandTarget = target.get();
@@ -65,6 +72,8 @@ struct DockedPanelBench
         content->m_commandTarget = nullptr;
         target->SetShell (nullptr);
         target.reset();
+        window->setVisible (false);
+        window->clearContentComponent();
         window->SetContent (nullptr);
         content.reset();
         window.reset();
@@ -86,24 +95,28 @@ struct DockedPanelBench
 constexpr int kCommands[] = { Cmd::quickBuild, Cmd::sceneManager, Cmd::performControls, Cmd::pbRaze };
 const char* const kNames[] = { "quick build", "scene manager", "performance controls", "switch-layout editor" };
 
-/** One direct opening and closing through the panel's own operations. */
+/** One direct opening and closing through the panel's own operations, the
+    ones its command calls once the stage is clear. */
 void OpenAndCloseDirectly (MainContentComponent& c, int panel)
 {
     switch (panel)
     {
         case 0:
             c.m_quickBuild->FillBlocks();
-            c.m_quickBuild->setVisible (true);
+            MainContentComponent::ShowDockedPanel (*c.m_quickBuild);
             MainContentComponent::HideDockedPanel (*c.m_quickBuild);
             break;
         case 1:
-            c.m_sceneManager->OpenFromCommand (c.m_gridUnit.get());
-            c.m_sceneManager->setVisible (false);
+            if (c.m_sceneManager->OpenFromCommand (c.m_gridUnit.get()))
+                MainContentComponent::ShowDockedPanel (*c.m_sceneManager);
+            MainContentComponent::HideDockedPanel (*c.m_sceneManager);
             c.m_sceneManager->CancelRequests();
             break;
         case 2:
-            c.m_performCtrls->OpenFromCommand();
+            if (c.m_performCtrls->OpenFromCommand())
+                MainContentComponent::ShowDockedPanel (*c.m_performCtrls);
             c.m_performCtrls->HidePanel();
+            c.m_performCtrls->setWantsKeyboardFocus (false);
             break;
         default:
             c.m_pbSwitchEditor->OpenEditor();
@@ -121,15 +134,30 @@ static void BM_DockedPanelByCommand (benchmark::State& state)
         return;
     }
     DockedPanelBench bench;
-    const int command = kCommands[state.range (0)];
+    const int panel = (int) state.range (0);
+    const int command = kCommands[panel];
+    // Each command pair is followed by a direct pair, untimed by the
+    // benchmark but timed here, so the ratio compares the two under the same
+    // load.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration byCommand {}, direct {};
     for (auto _ : state)
     {
+        const auto start = Clock::now();
         bench.target->Perform (command); // shown
         bench.target->Perform (command); // hidden, the editor given back
+        const auto middle = Clock::now();
+        state.PauseTiming();
+        const auto directStart = Clock::now();
+        OpenAndCloseDirectly (*bench.content, panel);
+        direct += Clock::now() - directStart;
+        state.ResumeTiming();
+        byCommand += middle - start;
     }
-    state.SetLabel (kNames[state.range (0)]);
+    state.counters["ratio_to_direct"] = direct.count() > 0 ? (double) byCommand.count() / (double) direct.count() : 0.0;
+    state.SetLabel (kNames[panel]);
 }
-BENCHMARK (BM_DockedPanelByCommand)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_DockedPanelByCommand)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (10)->ReportAggregatesOnly (true);
 
 static void BM_DockedPanelDirect (benchmark::State& state)
 {
@@ -143,4 +171,4 @@ static void BM_DockedPanelDirect (benchmark::State& state)
         OpenAndCloseDirectly (*bench.content, (int) state.range (0));
     state.SetLabel (kNames[state.range (0)]);
 }
-BENCHMARK (BM_DockedPanelDirect)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (BM_DockedPanelDirect)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (10)->ReportAggregatesOnly (true);

@@ -1030,9 +1030,20 @@ bool MainContentComponent::ClearStage (StageClearing what)
 
 void MainContentComponent::GiveEditorBack()
 {
-    if (m_gridUnit != nullptr)
+    if (m_gridUnit != nullptr && ! EditorStillShowsSelectedCell())
         m_gridUnit->GiveEditorBack (m_cellBeforeDockedPanel.row, m_cellBeforeDockedPanel.column);
     m_cellBeforeDockedPanel = {};
+}
+
+bool MainContentComponent::EditorStillShowsSelectedCell() const
+{
+    // A panel that left the grid's cell selected and the editor on its block
+    // took nothing: selecting the cell again would only rebuild the page the
+    // player was on, drop its undo history and ask the unit for its values.
+    GridUnitContent::SELECTED_CELL selected;
+    return m_gridUnit != nullptr && m_effectEditor != nullptr && ! m_gridUnit->IsKeyboardMode()
+           && m_gridUnit->GetSelectedCell (selected) && selected.effectId != 0
+           && selected.effectId == m_effectEditor->m_effectId;
 }
 
 void MainContentComponent::ShowTuner()

@@ -91,7 +91,8 @@ public:
         remembering the grid's selected cell; HideAllDialogs' answer. */
     bool ClearStage (StageClearing what);
     /** Gives the editor back after a docked panel: the grid's selected cell,
-        else the one selected when the panel opened, is selected again. */
+        else the one selected when the panel opened, is selected again, unless
+        the editor still shows the selected cell's block. */
     void GiveEditorBack();
 
     /** Command Cmd::quickBuild: hides a shown quick-build palette and gives the grid's
@@ -211,6 +212,8 @@ public:
     std::unique_ptr<juce::Component> m_firmwareTool;
 
 private:
+    /** The grid holds a selected cell (not in keyboard mode) whose block the editor shows. */
+    bool EditorStillShowsSelectedCell() const;
     void ReadSkinSettings();
     void CreateChildComponents();
     void CreatePopupPanels();

@@ -340,3 +340,38 @@ TEST (PanelDialogCommands, EveryCommandIdReachesARow)
     }
     f.c.HideAllDialogs (true, true);
 }
+
+TEST (PanelDialogCommands, APanelThatLeftTheCellSelectedHandsTheEditorBackUntouched)
+{
+    struct EditStep final : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+    const struct
+    {
+        int id;
+        juce::Component* (*panel) (MainContentComponent&);
+    } panels[] = {
+        { Cmd::quickBuild, [] (MainContentComponent& c) -> juce::Component* { return c.m_quickBuild.get(); } },
+        { Cmd::sceneManager, [] (MainContentComponent& c) -> juce::Component* { return c.m_sceneManager.get(); } },
+        { Cmd::performControls, [] (MainContentComponent& c) -> juce::Component* { return c.m_performCtrls.get(); } },
+    };
+    for (auto& p : panels)
+    {
+        CommandsOnContent f;
+        auto& editor = *f.c.m_effectEditor;
+        auto& dm = *f.s.f.dm;
+        auto requests = [&dm] { return dm.outstandingRequests.size() + (dm.currentRequest != nullptr ? 1u : 0u); };
+        editor.m_undoManager.perform (new EditStep);
+        const auto before = requests();
+        ASSERT_TRUE (f.target.Perform (p.id));
+        EXPECT_TRUE (ShownWithFocus (p.panel (f.c))) << p.id;
+        ASSERT_TRUE (f.target.Perform (p.id));
+        EXPECT_FALSE (p.panel (f.c)->isVisible()) << p.id;
+        EXPECT_TRUE (f.GivenBack()) << p.id;
+        // The page was not built again (that drops the undo steps) nor its values asked for.
+        EXPECT_TRUE (editor.m_undoManager.canUndo()) << p.id;
+        EXPECT_EQ (requests(), before) << p.id;
+    }
+}
