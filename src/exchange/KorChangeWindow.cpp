@@ -4,7 +4,8 @@
 #include "skin/GlobalConfiguration.h"
 
 KorChangeWindow::KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfiguration* configuration)
-    : juce::DocumentWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton),
+    : juce::DocumentWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton,
+                            false),
       m_dialog (std::move (dialog)),
       m_configuration (configuration)
 {
@@ -55,6 +56,17 @@ bool KorChangeWindow::StateIsOnScreen (const juce::String& state)
         if (display.userArea.intersects (r))
             return true;
     return false;
+}
+
+void KorChangeWindow::visibilityChanged()
+{
+    // A native window keeps a refresh timer running even while it is hidden:
+    // the window stays on the desktop only while it shows.
+    if (isVisible() && ! isOnDesktop())
+        addToDesktop();
+    else if (! isVisible() && isOnDesktop())
+        removeFromDesktop();
+    juce::DocumentWindow::visibilityChanged();
 }
 
 void KorChangeWindow::closeButtonPressed()
