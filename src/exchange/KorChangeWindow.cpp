@@ -58,15 +58,14 @@ bool KorChangeWindow::StateIsOnScreen (const juce::String& state)
     return false;
 }
 
-void KorChangeWindow::visibilityChanged()
+void KorChangeWindow::Open()
 {
     // A native window keeps a refresh timer running even while it is hidden:
-    // the window stays on the desktop only while it shows.
-    if (isVisible() && ! isOnDesktop())
+    // the window is on the desktop only while it shows.
+    if (! isOnDesktop())
         addToDesktop();
-    else if (! isVisible() && isOnDesktop())
-        removeFromDesktop();
-    juce::DocumentWindow::visibilityChanged();
+    setVisible (true);
+    toFront (true);
 }
 
 void KorChangeWindow::closeButtonPressed()
@@ -76,4 +75,6 @@ void KorChangeWindow::closeButtonPressed()
     if (m_dialog != nullptr)
         m_dialog->Close();
     setVisible (false);
+    if (isOnDesktop())
+        removeFromDesktop();
 }

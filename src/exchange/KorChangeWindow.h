@@ -16,7 +16,8 @@ public:
 
     /** Saves the window's state, closes the dialog and hides the window. */
     void closeButtonPressed() override;
-    void visibilityChanged() override;
+    /** Puts the window on the desktop and shows it in front. */
+    void Open();
 
     KorChange* GetDialog() const noexcept { return m_dialog.get(); }
 

@@ -192,8 +192,9 @@ TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)
     EXPECT_EQ (dialog->getHeight(), 646);
     EXPECT_FALSE (dialog->Widget ("closeSmallX")->isVisible());
     EXPECT_FALSE (window.isOnDesktop()); // a hidden native window would keep its refresh timer running
-    window.setVisible (true);
+    window.Open();
     EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_TRUE (window.isVisible());
     const auto picture = tk7test::SaveScreenshot (window, "exchange-window");
     EXPECT_TRUE (tk7test::HasInk (picture, tk7test::AreaIn (window, *dialog->Widget ("labelTabPresets"))));
     dialog->m_waitingForPresetPaste = true;
