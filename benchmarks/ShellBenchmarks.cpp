@@ -232,17 +232,31 @@ void BM_IdleCpuConnected (benchmark::State& state)
         return;
     }
     auto& dm = *app->m_singletons.m_deviceManager;
-    const auto end = juce::Time::getMillisecondCounter() + 60000;
-    while (! (dm.identified && dm.statusValid && dm.operationQueue.isEmpty())
-           && (int) (juce::Time::getMillisecondCounter() - end) < 0)
+    auto& window = *app->m_mainWindow;
+    // Idle: connected, polling, with no operation or start-up task left (a
+    // fresh settings folder has the editor read every definition first), and
+    // so for two seconds on end.
+    const auto idle = [&] {
+        return dm.identified && dm.statusValid && dm.operationQueue.isEmpty() && dm.pollingThread != nullptr
+               && dm.pollingThread->isThreadRunning() && window.m_uiTask == 0 && window.m_uiTaskQueue.isEmpty();
+    };
+    const auto end = juce::Time::getMillisecondCounter() + 120000;
+    auto idleSince = juce::Time::getMillisecondCounter();
+    bool settled = false;
+    while (! settled && (int) (juce::Time::getMillisecondCounter() - end) < 0)
+    {
         RunLoopFor (50);
-    if (! dm.statusValid)
+        const auto now = juce::Time::getMillisecondCounter();
+        if (! idle())
+            idleSince = now;
+        settled = now - idleSince >= 2000;
+    }
+    if (! settled)
     {
         StopApplication (app);
-        state.SkipWithError ("never connected");
+        state.SkipWithError ("never connected and idle");
         return;
     }
-    RunLoopFor (2000); // settle
     // The application's own loop, which sleeps until something arrives, for
     // five seconds; it cannot be entered again afterwards, so this is last.
     struct Stopper : juce::Timer

@@ -165,8 +165,7 @@ void AppCommandShell::ShowExchange()
     const auto scratchpads = dm->scratchpadCabNames.GetCount();
     dialog.Show (&dm->deviceInfo, scratchpads > 0 ? scratchpads : KorChangeDetailsComponent::kDefaultAuditionTargets,
                  (int16_t) (m_content.m_configuration != nullptr ? m_content.m_configuration->m_presetNumberOffset : 0));
-    window->setVisible (true);
-    window->toFront (true);
+    window->Open();
 }
 
 void AppCommandShell::ShowSetsSongs()

@@ -223,12 +223,14 @@ void DeviceManagerThread::SetStatusPollingPaused (bool paused)
 {
     const juce::ScopedLock sl (m_handOverLock);
     m_statusPollingPaused = paused;
+    notify(); // a sleeping poller looks again at once
 }
 
 void DeviceManagerThread::SetBlockPollingPaused (bool paused)
 {
     const juce::ScopedLock sl (m_handOverLock);
     m_blockPollingPaused = paused;
+    notify(); // a sleeping poller looks again at once
 }
 
 //==============================================================================

@@ -87,7 +87,10 @@ TK7GlobalConfiguration::TK7GlobalConfiguration()
 
 void OstraGlobalConfiguration::SetTiming (int index, int32_t value)
 {
-    std::atomic_ref<int32_t> (m_timings[(size_t) index]).store (value, std::memory_order_relaxed);
+    // The main window writes the block on every tick; only a change wakes the poller.
+    if (std::atomic_ref<int32_t> (m_timings[(size_t) index]).exchange (value, std::memory_order_relaxed) != value)
+        if (auto* watcher = m_timingWatcher.load())
+            watcher->notify();
 }
 
 int32_t OstraGlobalConfiguration::GetTiming (int index) const

@@ -5,6 +5,7 @@
 #include "skin/GlobalConfiguration.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 class OstraGlobalConfiguration : public GlobalConfiguration
@@ -43,6 +44,12 @@ public:
     int32_t GetTiming (int index) const;
     /** Every period 0: polling and the panels' refreshes stop. */
     void ClearTimings();
+    /** The thread woken when a period changes: the poller, which sleeps
+        until its next request is due, sets itself while it runs and clears
+        itself as it ends. A change is written on the thread that owns the
+        poller, which deletes it only after it has ended. */
+    void WatchTimings (juce::Thread* watcher) noexcept { m_timingWatcher.store (watcher); }
+    void StopWatchingTimings (juce::Thread* watcher) noexcept { m_timingWatcher.compare_exchange_strong (watcher, nullptr); }
 
     bool m_exportStripGlobals = false;       // EXPORT_STRIP_GLOBALS
     bool m_snapshotStripGlobals = false;     // SNAPSHOT_STRIP_GLOBALS
@@ -57,6 +64,7 @@ public:
     bool m_readCabsAtStartup = false;        // READ_CABS_AT_STARTUP
     bool m_readCabsAtStartupDefault = false;
     std::array<int32_t, timingCount> m_timings {};
+    std::atomic<juce::Thread*> m_timingWatcher { nullptr };
     int m_pbDevice = 12;                     // PB_DEVICE
     int m_refreshRate = 1;                   // GLOBAL_REFRESH_RATE, 1 to 3
     juce::String m_levelingWindowState;      // LEVELING_WINDOW_STATE

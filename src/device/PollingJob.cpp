@@ -11,7 +11,10 @@
 
 namespace
 {
-constexpr juce::uint32 kLongestSleepMs = 20;
+// With nothing due (both periods 0 or paused) the loop still looks now and
+// then; every change that makes a request due (a period, a pause flag, the
+// exit request) wakes it at once.
+constexpr juce::uint32 kLongestSleepMs = 250;
 
 juce::uint32 Now() { return juce::Time::getMillisecondCounter(); }
 } // namespace
@@ -28,6 +31,21 @@ juce::uint32 DeviceManagerThread::ReadPeriod (int index) const
 void DeviceManagerThread::RunPollingJob()
 {
     bool firstPass = true;
+    struct TimingWatch
+    {
+        OstraGlobalConfiguration* configuration;
+        juce::Thread* thread;
+        TimingWatch (OstraGlobalConfiguration* c, juce::Thread* t) : configuration (c), thread (t)
+        {
+            if (configuration != nullptr)
+                configuration->WatchTimings (thread);
+        }
+        ~TimingWatch()
+        {
+            if (configuration != nullptr)
+                configuration->StopWatchingTimings (thread);
+        }
+    } watch (m_configuration, this);
 
     for (;;)
     {
@@ -109,25 +127,19 @@ void DeviceManagerThread::RunPollingJob()
         if (threadShouldExit())
             continue;
 
-        // Sleep until the next request is due, at most 20 ms so that an exit
-        // request or a changed period is seen soon.
+        // Sleep until the next request is due.
         const auto later = Now();
         juce::uint32 sleep = kLongestSleepMs;
         if (! statusPaused && statusPeriod != 0)
         {
             const auto elapsed = later - m_lastStatusRequest;
-            if (statusPeriod < elapsed)
-                sleep = 1;
-            else if (statusPeriod - elapsed < kLongestSleepMs - 1)
-                sleep = statusPeriod - elapsed + 1;
+            sleep = juce::jmin (sleep, statusPeriod < elapsed ? 1u : statusPeriod - elapsed + 1);
         }
         if (! blockPaused && blockPeriod != 0)
         {
             const auto elapsed = later - m_lastBlockRead;
             sleep = juce::jmin (sleep, blockPeriod < elapsed ? 1u : blockPeriod - elapsed + 1);
         }
-        if (sleep < 2)
-            sleep = 1;
-        wait ((int) sleep);
+        wait ((int) juce::jmax (sleep, 1u));
     }
 }

@@ -29,6 +29,7 @@
 #include "widgets/PreferenceNoticeSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -586,17 +587,34 @@ void EffectEditorContent::UpdatePresetLabel()
     if (m_statusValid)
     {
         const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+        auto& t = m_headerTexts;
+        if (! t.built || t.presetNumber != m_status.presetNumber || t.offset != offset
+            || std::memcmp (t.presetName, m_status.presetName, sizeof (t.presetName)) != 0
+            || std::memcmp (t.sceneNames, m_status.sceneNames, sizeof (t.sceneNames)) != 0)
+        {
+            t.built = true;
+            t.presetNumber = m_status.presetNumber;
+            t.offset = offset;
+            std::memcpy (t.presetName, m_status.presetName, sizeof (t.presetName));
+            std::memcpy (t.sceneNames, m_status.sceneNames, sizeof (t.sceneNames));
+            t.number = juce::String::formatted ("Preset %0.3d:", m_status.presetNumber + offset);
+            t.name = NameText (m_status.presetName);
+            for (size_t k = 0; k < 8; ++k)
+            {
+                t.sceneNumbers[k] = juce::String::formatted ("Scene %d:", (int) k + 1);
+                t.scenes[k] = NameText (m_status.sceneNames[k]);
+            }
+        }
         if (m_labelPresetNumber != nullptr)
-            m_labelPresetNumber->setText (juce::String::formatted ("Preset %0.3d:", m_status.presetNumber + offset),
-                                          juce::dontSendNotification);
+            m_labelPresetNumber->setText (t.number, juce::dontSendNotification);
         if (m_labelPresetName != nullptr && ! m_labelPresetName->isBeingEdited())
-            m_labelPresetName->setText (NameText (m_status.presetName), juce::dontSendNotification);
+            m_labelPresetName->setText (t.name, juce::dontSendNotification);
         for (size_t k = 0; k < 8; ++k)
         {
             if (m_sceneNumbers[k] != nullptr)
-                m_sceneNumbers[k]->setText (juce::String::formatted ("Scene %d:", (int) k + 1), juce::dontSendNotification);
+                m_sceneNumbers[k]->setText (t.sceneNumbers[k], juce::dontSendNotification);
             if (m_sceneNames[k] != nullptr && ! m_sceneNames[k]->isBeingEdited())
-                m_sceneNames[k]->setText (NameText (m_status.sceneNames[k]), juce::dontSendNotification);
+                m_sceneNames[k]->setText (t.scenes[k], juce::dontSendNotification);
         }
         return;
     }

@@ -370,6 +370,19 @@ public:
 
     // Status copies
     DEVICE_STATUS m_status {};
+    /** The header's texts as last built, and what they were built from: the
+        tick builds them again only when the preset, its names or the number
+        offset changed. */
+    struct HEADER_TEXTS
+    {
+        bool built = false;
+        int32_t presetNumber = 0;
+        int offset = 0;
+        uint8_t presetName[32] {};
+        uint8_t sceneNames[8][32] {};
+        juce::String number, name;
+        std::array<juce::String, 8> sceneNumbers, scenes;
+    } m_headerTexts;
     DEVICE_STATUS m_previousStatus {};
     bool m_statusValid = false;
     bool m_snapshotTaken = false;

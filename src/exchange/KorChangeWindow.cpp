@@ -4,7 +4,8 @@
 #include "skin/GlobalConfiguration.h"
 
 KorChangeWindow::KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfiguration* configuration)
-    : juce::DocumentWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton),
+    : juce::DocumentWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton,
+                            false),
       m_dialog (std::move (dialog)),
       m_configuration (configuration)
 {
@@ -57,6 +58,16 @@ bool KorChangeWindow::StateIsOnScreen (const juce::String& state)
     return false;
 }
 
+void KorChangeWindow::Open()
+{
+    // A native window keeps a refresh timer running even while it is hidden:
+    // the window is on the desktop only while it shows.
+    if (! isOnDesktop())
+        addToDesktop();
+    setVisible (true);
+    toFront (true);
+}
+
 void KorChangeWindow::closeButtonPressed()
 {
     if (m_configuration != nullptr)
@@ -64,4 +75,6 @@ void KorChangeWindow::closeButtonPressed()
     if (m_dialog != nullptr)
         m_dialog->Close();
     setVisible (false);
+    if (isOnDesktop())
+        removeFromDesktop();
 }

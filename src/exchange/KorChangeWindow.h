@@ -1,6 +1,6 @@
 #pragma once
 // The exchange's own window: a fixed-size document window around the dialog,
-// closed from its title bar. Its place is saved when it closes (and when the
+// closed from its title bar, on the desktop only while it shows. Its place is saved when it closes (and when the
 // application quits while it shows) and restored only onto a visible screen.
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,6 +16,8 @@ public:
 
     /** Saves the window's state, closes the dialog and hides the window. */
     void closeButtonPressed() override;
+    /** Puts the window on the desktop and shows it in front. */
+    void Open();
 
     KorChange* GetDialog() const noexcept { return m_dialog.get(); }
 

@@ -77,14 +77,7 @@ PPSwitchEditor::PPSwitchEditor (const PANEL_SERVICES& services) : Z7ComponentCom
     m_pageChanged = true;
     repaint();
 
-    if (m_footswitches[0] != nullptr)
-    {
-        juce::Component::SafePointer<PPFootSwitchCtrl> first (m_footswitches[0].get());
-        juce::MessageManager::callAsync ([first] {
-            if (first != nullptr)
-                first->triggerClick();
-        });
-    }
+    pbparts::SelectSwitchSoon (m_footswitches[0].get());
 }
 
 PPSwitchEditor::~PPSwitchEditor()

@@ -340,4 +340,16 @@ bool SendGesture (Z7ComponentComm& comm, const ORNEffectParam& control, int reas
     comm.SetParameter (write, false, nullptr);
     return true;
 }
+
+void SelectSwitchSoon (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+    juce::MessageManager::callAsync ([target = juce::Component::SafePointer<juce::Button> (button)] {
+        if (target == nullptr || ! target->isEnabled())
+            return;
+        target->setToggleState (false, juce::dontSendNotification);
+        target->setToggleState (true, juce::sendNotificationSync);
+    });
+}
 } // namespace pbparts

@@ -126,4 +126,9 @@ void Write (Z7ComponentComm& comm, uint16_t effectId, int paramId, float value, 
     double-click reset (sub-function 15, not coalesced) of a bound drop-down;
     false for any other reason. */
 bool SendGesture (Z7ComponentComm& comm, const ORNEffectParam& control, int reason);
+
+/** Soon, selects the editor's first radio switch as a click would (its
+    listeners told), without the framework's pressed flash: the editor is still
+    hidden, and a flash that is never painted keeps its release timer running. */
+void SelectSwitchSoon (juce::Button* button);
 } // namespace pbparts

@@ -41,14 +41,7 @@ PbSwitchEditor::PbSwitchEditor (const PANEL_SERVICES& services) : Z7ComponentCom
     const int setting = configuration != nullptr ? configuration->m_pbDevice : 0;
     SetShowCount (PbSwitchRules::ShowModeFromSetting (setting));
 
-    if (m_footswitches[0] != nullptr)
-    {
-        juce::Component::SafePointer<FootswitchCtrl> first (m_footswitches[0].get());
-        juce::MessageManager::callAsync ([first] {
-            if (first != nullptr)
-                first->triggerClick();
-        });
-    }
+    pbparts::SelectSwitchSoon (m_footswitches[0].get());
 
     m_designBounds = {};
     setBounds (kDesignX, kDesignY, kDesignWidth, kDesignHeight);

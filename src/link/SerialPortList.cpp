@@ -105,7 +105,12 @@ std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts (const juce::File& sysfsRoot,
     const auto sysfsDevices = RealPath (sysfsRoot);
     for (const auto& tty : ttys)
     {
-        const auto device = RealPath (tty.getChildFile ("device"));
+        // Most lines are virtual terminals without a device: one look at the
+        // link is enough for them, resolving it walks every step of its path.
+        const auto link = tty.getChildFile ("device");
+        if (! link.exists())
+            continue;
+        const auto device = RealPath (link);
         if (device == juce::File())
             continue; // a virtual terminal: no hardware behind it
         // Legacy UART lines exist whether or not a UART is fitted; an unknown

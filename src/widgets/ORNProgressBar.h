@@ -1,12 +1,15 @@
 #pragma once
 // The framework progress bar, scalable, with a caption its owner replaces;
-// it is the progress display the device-operation executor drives.
+// it is the progress display the device-operation executor drives. The
+// framework's bar follows its value on a timer that runs while the bar's own
+// flag is set; this one also stops it while a panel around it is hidden.
 #include "skin/OperationServices.h"
 #include "widgets/ORNResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 /** Holds the progress value ahead of the framework bar, which reads it while
     it is constructed. */
@@ -18,7 +21,8 @@ struct ORNProgressValue
 class ORNProgressBar : private ORNProgressValue,
                        public juce::ProgressBar,
                        public ORNResizableComponent,
-                       public OperationProgressDisplay
+                       public OperationProgressDisplay,
+                       private juce::ComponentListener
 {
 public:
     ORNProgressBar();
@@ -39,6 +43,19 @@ public:
     using ORNProgressValue::m_progress;
     juce::String m_displayText;
 
+    /** Whether the bar's value timer runs. */
+    bool IsFollowingValue() const;
+
+protected:
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+
 private:
+    void componentVisibilityChanged (juce::Component&) override;
+    void componentBeingDeleted (juce::Component&) override;
+    void WatchAncestors();
+    void FollowShowing();
+
     std::unique_ptr<juce::Label> m_label;
+    std::vector<juce::Component*> m_watched;
 };

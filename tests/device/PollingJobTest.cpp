@@ -113,6 +113,24 @@ TEST_F (PollingJob, OnlyARealStatusChangeStartsABlockScanBeforeTheBlockPeriod)
     EXPECT_EQ (Published (*thread).status.scene, 5);
 }
 
+TEST_F (PollingJob, BetweenRequestsTheLoopSleepsUntilTheNextIsDue)
+{
+    PlaceThreeBlocks (unit);
+    SetPeriods (1000000, 1000000);
+    ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
+    ASSERT_TRUE (Eventually ([&] { return Published (*thread).valid; }));
+
+    // Nothing is due for a long while: the loop does not wake to look again
+    // and again (a 20 ms look went round about twenty times in this time).
+    const auto passes = thread->m_pollingPasses.load();
+    juce::Thread::sleep (400);
+    EXPECT_LE (thread->m_pollingPasses.load() - passes, 3u);
+
+    // A shorter period wakes it: the requests follow.
+    SetPeriods (20, 1000000);
+    ASSERT_TRUE (Eventually ([&] { return Requests (GENERIC_GET_STATUS) >= 4; }));
+}
+
 TEST_F (PollingJob, PauseFlagsStopTheirRequestsWithoutStoppingTheThread)
 {
     PlaceThreeBlocks (unit);

@@ -191,12 +191,16 @@ TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)
     EXPECT_EQ (dialog->getWidth(), 1024);
     EXPECT_EQ (dialog->getHeight(), 646);
     EXPECT_FALSE (dialog->Widget ("closeSmallX")->isVisible());
-    window.setVisible (true);
+    EXPECT_FALSE (window.isOnDesktop()); // a hidden native window would keep its refresh timer running
+    window.Open();
+    EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_TRUE (window.isVisible());
     const auto picture = tk7test::SaveScreenshot (window, "exchange-window");
     EXPECT_TRUE (tk7test::HasInk (picture, tk7test::AreaIn (window, *dialog->Widget ("labelTabPresets"))));
     dialog->m_waitingForPresetPaste = true;
     window.closeButtonPressed();
     EXPECT_FALSE (window.isVisible());
+    EXPECT_FALSE (window.isOnDesktop());
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_FALSE (dialog->m_waitingForPresetPaste);
     EXPECT_TRUE (f.config.m_exchangeWindowState.isNotEmpty());
