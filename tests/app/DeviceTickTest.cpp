@@ -162,7 +162,9 @@ TEST (DeviceTick, PopupPanelStepsFollowTheScheduleWithTheSongsWindowLast)
     {
         ASSERT_LT (at (order[i]), (long) names.size()) << order[i];
         if (i > 0)
+        {
             EXPECT_LT (at (order[i - 1]), at (order[i])) << order[i];
+        }
     }
     EXPECT_EQ (names.back(), "songs");
     EXPECT_EQ (std::count (names.begin(), names.end(), juce::String ("popupPanels")), 0);

@@ -47,7 +47,9 @@ TEST (FootControllerOverlays, TheEditorsButtonsOpenThemAndTheyHoldBackTheRefresh
         EXPECT_TRUE (c.dialog->isVisible()) << c.dialog->getName();
         EXPECT_TRUE (content.m_panelHost->IsRefreshSuspendingDialogVisible()) << c.dialog->getName();
         if (shell != nullptr)
+        {
             EXPECT_TRUE (shell->IsAnyDialogVisible());
+        }
         // The switch-layout editor's pass waits while the overlay shows.
         const auto before = editor->m_lastRefresh;
         editor->Refresh (s.now + 100000, 0);

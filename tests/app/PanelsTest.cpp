@@ -258,7 +258,9 @@ TEST (KeyBindings, DefaultKeysComeFromEitherTableAndCollisionsAreResolved)
         juce::KeyPress key;
         EXPECT_EQ (GetDefaultKeyPress (c.command, key), c.hasKey) << c.command;
         if (c.hasKey)
+        {
             EXPECT_EQ (key, c.key) << c.command;
+        }
     }
     // Once command is Ctrl the two save commands keep apart.
     juce::KeyPress snapshot, copy;

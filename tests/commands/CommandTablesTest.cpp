@@ -38,9 +38,13 @@ TEST (CommandTables, EveryTableHasItsRowsAndEndsWithTheEndRow)
             depth += row->id == CMD_SUBMENU_START ? 1 : row->id == CMD_SUBMENU_END ? -1 : 0;
             ASSERT_GE (depth, 0) << c.name;
             if (row->id == CMD_SEPARATOR || row->id == CMD_SUBMENU_END)
+            {
                 EXPECT_EQ (row->flag, 0) << c.name;
+            }
             else if (row->id != CMD_SUBMENU_START)
+            {
                 EXPECT_LT (row->id, 65536) << c.name;
+            }
         }
         EXPECT_EQ (depth, 0) << c.name;
     }

@@ -62,19 +62,33 @@ TEST (GenericControls, EmbeddedSkinHasEveryTemplateOfTheBuiltKinds)
         const auto& t = kGenericControlTemplates[i];
         const juce::String name (t.name);
         if (t.kind == TemplateKind::knob)
+        {
             EXPECT_EQ (f.controls->FindKnobStyle (name)->valid, name != "knobMiniTight") << name;
+        }
         else if (t.kind == TemplateKind::slider)
+        {
             EXPECT_TRUE (f.controls->FindSliderStyle (name)->valid) << name;
+        }
         else if (t.kind == TemplateKind::paintedButton)
+        {
             EXPECT_TRUE (f.controls->FindPaintedButtonStyle (name)->valid) << name;
+        }
         else if (t.kind == TemplateKind::label)
+        {
             EXPECT_TRUE (f.controls->FindLabelStyle (name)->valid) << name;
+        }
         else if (t.kind == TemplateKind::toggle)
+        {
             EXPECT_FALSE (f.controls->FindToggleStyle (name)->bounds.isEmpty()) << name;
+        }
         else if (t.kind == TemplateKind::meter)
+        {
             EXPECT_FALSE (f.controls->FindMeterStyle (name)->bounds.isEmpty()) << name;
+        }
         else if (t.kind == TemplateKind::readoutCtrl)
+        {
             EXPECT_FALSE (f.controls->FindReadoutCtrlStyle (name)->bounds.isEmpty()) << name;
+        }
     }
     // The knob template's exact values: centre 41.5,60 moves the base to 12.075,30.575.
     const auto* knob = f.controls->FindKnobStyle ("knob");
@@ -224,7 +238,9 @@ TEST (ControlFactory, MidiBlockRowsAndScenes)
         e->m_parameterOffset = 4;  // never added on the MIDI block
         auto ctrl = f.Make (kMidiBlock, *e);
         if (c.expected < 0)
+        {
             EXPECT_EQ (ctrl, nullptr) << c.name.toStdString();
+        }
         else
         {
             ASSERT_NE (ctrl, nullptr) << c.name.toStdString();
@@ -414,8 +430,10 @@ TEST (GenericControls, NarrowTextDropDownCopiesTheFirstDropDown)
     EXPECT_DOUBLE_EQ (mhz->label.minHorzScale, 0.85);
     for (int i = 0; i < kGenericControlTemplateCount; ++i)
         if (kGenericControlTemplates[i].kind == TemplateKind::dropDown && kGenericControlTemplates[i].controlType != 65)
+        {
             EXPECT_FALSE (f.controls->FindDropDownStyle (kGenericControlTemplates[i].name)->bounds.isEmpty())
                 << kGenericControlTemplates[i].name;
+        }
 
     // The copy is of dropdown1 as read so far; only minHorzScale of the element counts.
     struct Case { const char* body; juce::Rectangle<int> bounds; double scale; };

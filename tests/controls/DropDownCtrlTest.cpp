@@ -166,7 +166,9 @@ TEST (Z7DropDownCtrl, ThresholdsChooseMenuOrPicker)
         EXPECT_EQ (w.PickerOpen(), c.picker) << c.entries << " " << c.threshold;
         EXPECT_EQ (w.dialogs.menus.size(), c.picker ? 0u : 1u) << c.entries;
         if (c.picker)
+        {
             EXPECT_EQ (w.picker->m_items.size(), c.entries);
+        }
     }
 }
 

@@ -69,7 +69,9 @@ TEST (PickerGallery, EverySectionFilled)
         EXPECT_FALSE (picker.m_list->GetCell (4)->m_item.useStripe);
         for (auto* child : picker.getChildren())
             if (child->isVisible() && child != picker.m_list.get())
+            {
                 EXPECT_TRUE (picker.m_dlgBounds.contains (child->getBounds())) << child->getTitle() << " " << child->getName();
+            }
         tk7test::SaveScreenshot (picker, "picker_presets");
     }
 
@@ -146,7 +148,9 @@ TEST (PickerGallery, APageOfDropDowns)
         page.addAndMakeVisible (*dd);
         EXPECT_LE (dd->getRight(), page.getWidth()) << kind;
         if (juce::String (kind) == "dropdown1LFO")
+        {
             EXPECT_NE (dd->m_labelImage->m_backgroundDrawable, nullptr) << "the wave of the selected type";
+        }
         controls.push_back (std::move (dd));
         slot += (controls.back()->getWidth() + 84) / 85;
     }

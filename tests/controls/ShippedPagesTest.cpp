@@ -244,9 +244,11 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     // The dialogs' grids (modifier, sequencer) and the foot-controller editor lay out
                     // windows of their own.
                     if (page->m_layoutId < 13 && layout->m_name != "FootController")
+                    {
                     EXPECT_TRUE (pageArea.contains (comp->getBounds()))
                         << layout->m_name << "/" << page->m_name << ": " << comp->getName() << " at "
                         << comp->getBounds().toString() << " leaves the page (layout " << page->m_layoutId << ")";
+                    }
                 }
                 // Nothing of one page overlaps: hidden placeholders and controls shown only for
                 // some values of another parameter (alternatives in one place) aside.

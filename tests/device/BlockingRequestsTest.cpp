@@ -104,7 +104,9 @@ TEST_F (BlockingRequests, BlockRecordsOfEveryReplyLength)
         EXPECT_GE (r.channelCount, 1) << length;
         // The full record carries the block's readable name, the older one its raw bytes.
         if (length == 80)
+        {
             EXPECT_STREQ (reinterpret_cast<const char*> (r.carriedBytes), "Input 1") << length;
+        }
         else
             EXPECT_EQ (r.carriedBytes[0], 37) << length;
     }

@@ -291,7 +291,9 @@ TEST (CabBanks, ImportAndExportQueueTheirOperations)
         EXPECT_EQ (f.dm->ExportUserCab (e.bank, e.slot), e.queued) << e.bank << ":" << e.slot;
         EXPECT_EQ (f.dm->operationQueue.size(), e.queued ? 1 : 0);
         if (e.queued)
+        {
             EXPECT_EQ (f.dm->opExportUserCab.intArgument, e.cab);
+        }
     }
     ASSERT_TRUE (f.dm->ExportUserCab (CabBankUser, 0));
     EXPECT_FALSE (f.dm->ExportUserCab (CabBankUser, 1)); // the first is still active

@@ -195,7 +195,9 @@ TEST (ComponentReplies, TheValueIndexFollowsTheDisplayKind)
         ASSERT_EQ (f.comm->values.size(), 1u);
         const auto& v = f.comm->values[0];
         if (std::isnan (c.value))
+        {
             EXPECT_TRUE (std::isnan (v.value));
+        }
         else
             EXPECT_FLOAT_EQ (v.value, c.value);
         EXPECT_EQ (v.valueIndex, c.index);

@@ -249,7 +249,9 @@ TEST (JobSteps, AJobThatDidNotDoItsWorkFailsTheOperation)
         EXPECT_EQ (f.machine.active, c.result == OPERATION_RUNNING);
         EXPECT_EQ (flow, c.result == OPERATION_RUNNING ? StepFlow::checkRequest : StepFlow::stay);
         if (c.result == OPERATION_FAILED)
+        {
             EXPECT_EQ (f.machine.endStep, STEP_PB_CLEAR_SWITCH);
+        }
     }
 }
 

@@ -102,7 +102,9 @@ TEST (StepActions, EveryRequestStepBuildsItsMessage)
         EXPECT_EQ (g.effectId, c.effectId);
         EXPECT_EQ (g.paramId, c.paramId);
         if (c.value)
+        {
             EXPECT_EQ (g.value, *c.value);
+        }
         EXPECT_EQ (g.data, c.data);
         EXPECT_EQ (g.timeout, c.timeout);
     }

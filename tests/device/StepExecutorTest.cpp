@@ -347,7 +347,9 @@ TEST (StepExecutor, TheProgressBarWaitsForTheOperationsDelayAndTheCursorFollowsI
         EXPECT_DOUBLE_EQ (f.progress.value, c.value);
         EXPECT_EQ (f.progress.text, c.shown ? "Please wait... Communicating" : "");
         if (c.waitCursor)
+        {
             EXPECT_EQ (f.host.cursorCalls, (std::vector<bool> { true, true, true, false }));
+        }
         else
             EXPECT_TRUE (f.host.cursorCalls.empty());
     }

@@ -560,7 +560,9 @@ TEST_F (CabEditorTest, EveryValueRuleActsOnItsControls)
               f.Store (142, 1);
               f.Reply (130, 3, "Vintage 30");
               if (dropDown->m_valueLabel != nullptr)
+              {
                   EXPECT_EQ (dropDown->m_valueLabel->getText(), "Vintage 30");
+              }
               f.Reply (142, 0);
               EXPECT_TRUE (dropDown->isEnabled());
           } },

@@ -64,7 +64,9 @@ TEST (EditorHeader, ChannelButtonsAreCentredInTheirFieldForOneToSixChannels)
             EXPECT_EQ (b.isVisible(), k == 0 ? n >= 2 : n > k) << n << " " << k;
             EXPECT_EQ (b.isEnabled(), k == 0 ? true : n > k) << n << " " << k;
             if (k < n)
+            {
                 EXPECT_EQ (b.getX(), expectedX[n] + 25 * k) << n << " " << k;
+            }
         }
         EXPECT_TRUE (f.editor->m_channelButtons[0]->getToggleState());
     }

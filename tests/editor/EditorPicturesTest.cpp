@@ -71,7 +71,9 @@ void ExpectInside (juce::Component& editor, const juce::String& what)
 {
     for (auto* c : editor.getChildren())
         if (c->isVisible() && c->getWidth() > 0)
+        {
             EXPECT_TRUE (editor.getLocalBounds().contains (c->getBounds())) << what << ": " << c->getName() << " " << c->getBounds().toString();
+        }
 }
 } // namespace
 
@@ -160,7 +162,9 @@ TEST (EditorPictures, TheCabPickerAndTheParameterMenuFilledFromTheSimulatedUnit)
     ASSERT_GT (picker.m_list->GetCellCount(), 8);
     for (auto* child : picker.getChildren())
         if (child->isVisible() && child != picker.m_list.get())
+        {
             EXPECT_TRUE (picker.m_dlgBounds.contains (child->getBounds())) << child->getTitle() << " " << child->getName();
+        }
     tk7test::SaveScreenshot (picker, "editor_cab_picker");
     e.ClosePopups (false);
 

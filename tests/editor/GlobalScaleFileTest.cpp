@@ -139,7 +139,9 @@ TEST (GlobalScaleFile, ImportSendsToTheShownScaleAndRefusesBadFiles)
         GlobalScale::ImportExport (page.host, false);
         EXPECT_EQ (page.sent, c.sent) << c.name;
         if (c.error == nullptr)
+        {
             EXPECT_TRUE (dialogs.alerts.empty()) << c.name;
+        }
         else
         {
             ASSERT_EQ (dialogs.alerts.size(), 1u) << c.name;

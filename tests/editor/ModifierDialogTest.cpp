@@ -193,7 +193,9 @@ TEST (ModifierDialog, PageByFirmwareWithItsPlacesFocusAndMinMaxReadouts)
             {
                 ++dampingLabels;
                 if (c.dampingLabelWidth > 0)
+                {
                     EXPECT_EQ (label->getWidth(), c.dampingLabelWidth);
+                }
             }
         EXPECT_EQ (dampingLabels, 1);
 
@@ -212,7 +214,9 @@ TEST (ModifierDialog, PageByFirmwareWithItsPlacesFocusAndMinMaxReadouts)
         ASSERT_NE (graph, nullptr);
         for (auto& control : d.m_controls)
             if (auto* knob = dynamic_cast<ORNRotaryKnob*> (GetControlComponent (control.get())))
+            {
                 EXPECT_FALSE (graph->getBounds().intersects (knob->getBounds())) << knob->getName();
+            }
         EXPECT_EQ (d.m_controls.front()->m_paramId, ModifierDialog::MOD_CTRLID);
         EXPECT_EQ (f.ShownSource(), 0);
         EXPECT_GE (f.Source()->m_items.size(), 3);

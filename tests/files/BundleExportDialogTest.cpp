@@ -109,7 +109,9 @@ TEST (BundleExportDialog, TheShippedSectionBuildsOneCabRowCentredInTheWindow)
     // Everything the dialog shows lies inside the frame.
     for (auto* child : dialog.getChildren())
         if (child->isVisible())
+        {
             EXPECT_TRUE (dialog.m_frame.contains (child->getBounds())) << child->getName() << " " << child->getBounds().toString();
+        }
 
     // A second build asked for another section starts from nothing.
     dialog.ClearRows();

@@ -43,7 +43,9 @@ struct World
         auto zip = ResourceArchive::OpenEditorArchive();
         EXPECT_NE (zip, nullptr);
         if (zip != nullptr)
+        {
             EXPECT_EQ (ResourceArchive::LoadSkin (&skin, *zip), "");
+        }
         OstraDeviceContext dc;
         dc.effectManager = &effects;
         dc.configuration = &config;

@@ -213,7 +213,9 @@ TEST (EditorFileImport, ABankOpensThePickerAndAPinnedPickerImportsOneAfterAnothe
     EXPECT_TRUE (t.picker.m_statusMessage->getText().isNotEmpty());
     EXPECT_FALSE (t.picker.IsSearchVisible());
     if (t.picker.m_search != nullptr)
+    {
         EXPECT_FALSE (t.picker.m_search->isVisible());
+    }
 
     juce::Array<int> ids;
     juce::StringArray names;

@@ -415,13 +415,19 @@ TEST (PPSwitchEditor, SwitchMenu)
         {
             EXPECT_EQ (ops[op]->active, op == c.op) << c.what;
             if (op == c.op)
+            {
                 EXPECT_EQ (ops[op]->jobArgument, c.argument) << c.what;
+            }
         }
         if (c.op == 3)
+        {
             EXPECT_EQ (f.dm->switchClipboard.GetCount(), c.clipboard) << c.what;
+        }
         EXPECT_EQ (f.dialogs.alerts.size(), c.alert != nullptr ? 1u : 0u) << c.what;
         if (c.alert != nullptr && ! f.dialogs.alerts.empty())
+        {
             EXPECT_EQ (f.dialogs.alerts[0].message, juce::String (c.alert)) << c.what;
+        }
         // The menu's pastes follow the clipboard's size.
         auto enabled = [&] (int id) {
             for (const auto& item : f.dialogs.menus.back())

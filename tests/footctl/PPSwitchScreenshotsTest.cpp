@@ -48,7 +48,9 @@ void ExpectLaidOut (const PPSwitchEditor& e, const juce::Component& page, const 
 {
     for (auto* child : page.getChildren())
         if (child->isVisible() && child != e.labelHelp.get())
+        {
             EXPECT_TRUE (e.getLocalBounds().contains (child->getBounds() + page.getPosition())) << child->getName();
+        }
     for (int i = 0; i < apart.size(); ++i)
         for (int j = i + 1; j < apart.size(); ++j)
             EXPECT_FALSE (apart[i]->getBounds().intersects (apart[j]->getBounds()))

@@ -347,7 +347,9 @@ TEST (PbCsMidi, RowTypesGateTheirFieldsAndOffValuesReadDashes)
     }
     for (int c = 1; c < PbCsMidiDlg::kColumns; ++c)
         if (c != 2)
+        {
             EXPECT_EQ (d.Cell (3, c)->m_valueText, juce::String ("--")) << "column " << c;
+        }
     EXPECT_EQ (d.Cell (2, 3)->m_valueText, juce::String ("64"));
     EXPECT_EQ (d.Cell (1, 1)->m_valueText, juce::String ("--")); // disabled
 
@@ -664,7 +666,9 @@ TEST (PbDialogScreenshots, DevicesWithABetaAndAnAbsentController)
     // Versions are read as integers, the rest with their texts.
     for (auto& q : f.AllRequests())
         if (q.effect == 199 && q.parameter >= 5594 && q.parameter <= 5597)
+        {
             EXPECT_EQ (q.subFunction, 27u);
+        }
     auto text = [&] (uint16_t param) {
         juce::String shown;
         if (auto* c = Find (d.m_controls, 199, param))

@@ -61,14 +61,18 @@ TEST (PbLayoutImport, ChecksComeBeforeAnythingReachesTheUnit)
             f.dm->opPasteLayout.active = true;
         f.editor->ImportLayouts (c.allLayouts);
         if (c.alert == nullptr)
+        {
             EXPECT_TRUE (f.dialogs.alerts.empty()) << c.what << ": " << f.dialogs.alerts[0].message;
+        }
         else
         {
             ASSERT_EQ (f.dialogs.alerts.size(), 1u) << c.what;
             EXPECT_TRUE (f.dialogs.alerts[0].message.startsWith (c.alert)) << c.what << ": " << f.dialogs.alerts[0].message;
         }
         if (c.pasted < 0)
+        {
             EXPECT_TRUE (c.busy || ! f.dm->opPasteLayout.active) << c.what;
+        }
         else
         {
             EXPECT_TRUE (f.dm->opPasteLayout.active) << c.what;

@@ -77,7 +77,9 @@ TEST (PbScreenshots, LcdViewWithOverrideAndAnEffectSwitchSelected)
     // Nothing of the function area stands outside the editor.
     for (auto* child : e.getChildren())
         if (child->isVisible())
+        {
             EXPECT_TRUE (e.getLocalBounds().contains (child->getBounds())) << child->getName();
+        }
 }
 
 TEST (PbScreenshots, FunctionViewOfSixSwitches)

@@ -246,7 +246,9 @@ TEST (PbSwitchEditor, MasterLayoutQuestion)
         EXPECT_EQ ((int) f.dialogs.questions.size(), c.asked) << c.typed;
         EXPECT_EQ (f.editor->m_layout, c.layout) << c.typed;
         if (c.asked > 0)
+        {
             EXPECT_EQ (f.dialogs.questions[0].message, f.text.GetText (126));
+        }
     }
 }
 
@@ -273,10 +275,14 @@ TEST (PbSwitchEditor, LayoutMenuQueuesOperationsAndCancelQueuesNothing)
         f.editor->ShowLayoutMenu();
         EXPECT_EQ (f.dm->operationQueue.size() - queued, c.op != nullptr ? 1 : 0) << "item " << c.item;
         if (c.op != nullptr)
+        {
             EXPECT_EQ (((*f.dm).*(c.op)).jobArgument, c.argument) << "item " << c.item;
+        }
         EXPECT_EQ (f.dialogs.alerts.empty(), c.note == nullptr) << "item " << c.item;
         if (c.note != nullptr && ! f.dialogs.alerts.empty())
+        {
             EXPECT_EQ (f.dialogs.alerts[0].message, juce::String (c.note));
+        }
         EXPECT_EQ (f.editor->m_exportPending, c.item == 6 || c.item == 8);
     }
 }

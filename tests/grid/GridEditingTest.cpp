@@ -72,7 +72,9 @@ TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
             << c.what;
         // The shunts are queued before the cables.
         if (! c.shuntCells.empty())
+        {
             EXPECT_LT (f.dm().operationQueue.indexOf (&insert), f.dm().operationQueue.indexOf (&f.dm().opBlockConnect));
+        }
     }
 }
 
@@ -207,14 +209,18 @@ TEST (GridEditing, SelectorDragsPerformTheLineMoveOrRebuild)
         handle->m_targetIndex = c.target;
         f.grid->selectorDragged (handle);
         if (c.target != c.home)
+        {
             EXPECT_TRUE (f.CellAt (c.row ? c.target : 0, c.row ? 0 : c.target).m_gridHighlight);
+        }
         f.grid->selectorDragEnded (handle);
 
         EXPECT_EQ (f.host.commands, c.commands);
         EXPECT_FALSE (f.grid->IsDragImageShown());
         EXPECT_FALSE (f.CellAt (0, 0).m_dimmed);
         if (c.commands.empty())
+        {
             EXPECT_EQ (f.grid->GetCables().size(), 1) << "rebuilt from the applied layout";
+        }
     }
 }
 
@@ -346,7 +352,9 @@ TEST (GridEditing, InsertDisconnectBypassAndTheAddBlockAlerts)
         f.dm().insertErrorStatus = c.code;
         f.Event (DeviceEvent::insertBlockDone);
         if (c.message == nullptr)
+        {
             EXPECT_TRUE (f.devices.dialogs.alerts.empty());
+        }
         else
         {
             ASSERT_EQ (f.devices.dialogs.alerts.size(), 1u);

@@ -74,9 +74,13 @@ TEST (GridView, CellsJacksSelectorsAndCablesSitWhereTheSkinSays)
         EXPECT_EQ (input != nullptr, c.column >= 1);
         EXPECT_EQ (output != nullptr, c.column <= 10);
         if (input != nullptr)
+        {
             EXPECT_EQ (input->getBounds(), juce::Rectangle<int> (cell.getX() - 15, cell.getY() + 16, 16, 15));
+        }
         if (output != nullptr)
+        {
             EXPECT_EQ (output->getBounds(), juce::Rectangle<int> (cell.getRight() - 1, cell.getY() + 16, 16, 15));
+        }
     }
     EXPECT_EQ (f.grid->GetColumnSelector()->getBounds(), juce::Rectangle<int> (10, 360, 1264, 16));
     EXPECT_EQ (f.grid->GetRowSelector()->getBounds(), juce::Rectangle<int> (0, 1, 16, 358));

@@ -155,7 +155,9 @@ TEST (DevicePorts, TheDefaultNameFallsBackToTheFirstPortNamedAfterTheModel)
         EXPECT_EQ (ports.OpenInputByName (c.wanted, false), c.opened != nullptr) << c.what;
         EXPECT_EQ (ports.GetCurrentInputName (true, name), c.opened != nullptr) << c.what;
         if (c.opened != nullptr)
+        {
             EXPECT_EQ (name, c.opened) << c.what;
+        }
         ports.CloseInput();
         EXPECT_EQ (ports.OpenOutputByName (c.wanted, false), c.opened != nullptr) << c.what;
         ports.CloseOutput();

@@ -154,7 +154,9 @@ TEST (BrowserBank, TheExtensionIsAddedBeforeTheQuestionAndAnEmptyBankIsWritten)
         ui.pane->SaveAsBank();
         EXPECT_EQ (ui.dialogs.questions.size(), c.asked ? 1u : 0u);
         if (c.asked)
+        {
             EXPECT_TRUE (ui.dialogs.questions[0].message.contains ("\"bank.syx\" already exists"));
+        }
         EXPECT_TRUE (written.existsAsFile());
         EXPECT_EQ (written.getSize(), c.replaced ? 0 : 3); // nothing listed: an empty bank
         EXPECT_FALSE (temp.dir.getChildFile ("bank").exists());

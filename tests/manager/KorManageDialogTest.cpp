@@ -536,7 +536,9 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_GT (window->GetBrowser()->getWidth(), 200);
     for (auto* child : window->getChildren())
         if (child->isVisible())
+        {
             EXPECT_TRUE (window->getLocalBounds().contains (child->getBounds())) << child->getName();
+        }
 
     // A read job under way: the bar shows and the controls are disabled until it ends.
     window->RevertSlots (true, false);

@@ -268,7 +268,9 @@ TEST_F (ManageLoop, APresetFailsWhenAStepThatCountsFails)
         State ([&] (tk7sim::UnitState& s) {
             EXPECT_EQ (s.writtenPresets.empty(), ! c.stored);
             if (c.model != 17)
+            {
                 EXPECT_TRUE (s.streamLog.empty());
+            }
         });
     }
 }

@@ -113,7 +113,9 @@ TEST (ManagePopupLookAndFeel, TickBoxDrawsItsInnerBoxAndTick)
         EXPECT_EQ (Argb (image.getPixelAt (3, 11)), 0xFF0000FFu);
         const auto centreOfTick = image.getPixelAt (6, 9); // near (0.42, 0.72) of the inner box
         if (ticked)
+        {
             EXPECT_GT (centreOfTick.getGreen(), 200);
+        }
         else
             EXPECT_EQ (Argb (centreOfTick), 0xFF0000FFu);
     }

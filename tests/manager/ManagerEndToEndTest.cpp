@@ -183,7 +183,9 @@ TEST_F (ManagerEndToEnd, TheAmpJobsOnOldAndNewFirmware)
             const auto value = kept.find ({ 58, c.param });
             EXPECT_EQ (value == kept.end(), c.reset);
             if (! c.reset && value != kept.end())
+            {
                 EXPECT_FLOAT_EQ (value->second, 0.25f);
+            }
         });
     }
 }

@@ -159,7 +159,9 @@ TEST (ManagerSlots, PlaceAtDestination)
         EXPECT_EQ (Flags (state), c.flags) << c.what;
         EXPECT_FALSE (state.operationPending) << c.what;
         if (! c.placed)
+        {
             EXPECT_TRUE (touched.empty()) << c.what;
+        }
     }
 }
 

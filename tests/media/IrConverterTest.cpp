@@ -371,6 +371,8 @@ TEST (IrSources, AWavFileIsCheckedAgainstItsSizeAndChannelsBeforeItIsRead)
         EXPECT_EQ (item.status, c.status) << c.what;
         EXPECT_EQ (item.errorCode, c.error) << c.what;
         if (c.status == 1)
+        {
             EXPECT_NEAR (SamplesOf (item.firstSamples)[0], 0.5, 1e-3) << c.what;
+        }
     }
 }

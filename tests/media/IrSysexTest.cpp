@@ -49,7 +49,9 @@ TEST (IrSysex, WritersLayOutEveryMessageAsTheModelReadsIt)
             ASSERT_TRUE (tk7sim::IsValidFrame (messages[i].data(), messages[i].size())) << i;
             EXPECT_EQ (messages[i][4], c.model);
             if (i > 0 && i + 1 < messages.size())
+            {
                 EXPECT_EQ (messages[i].size(), c.dataSize) << i;
+            }
         }
         // The end carries the XOR of every word of the block.
         uint32_t x = 0;
@@ -57,7 +59,9 @@ TEST (IrSysex, WritersLayOutEveryMessageAsTheModelReadsIt)
             x ^= WordAt (block, i);
         EXPECT_EQ (GetSeptets (messages.back().data(), 13, 6, 5), x);
         if (c.banked)
+        {
             EXPECT_EQ (GetSeptets (messages[0].data(), 14, 9, 3), (uint32_t) c.words);
+        }
     }
 
     // The Longform header carries 65536 as 00 00 04.
@@ -129,9 +133,13 @@ TEST (IrSysex, TheClassicHeaderCarriesTheLocationOfKindAndModel)
         const auto* m = static_cast<const uint8_t*> (out.getData());
         const auto sent = (uint32_t) c.expected;
         if (c.model >= 16)
+        {
             EXPECT_EQ (GetSeptets (m, out.getSize(), 6, 2), sent & 0x3FFF);
+        }
         else if (c.model >= 6 && c.model <= 8)
+        {
             EXPECT_EQ ((uint32_t) (m[6] << 7 | m[7]), sent & 0x3FFF); // high septet first
+        }
         else
             EXPECT_EQ (m[6], sent & 0x7F);
     }

@@ -166,7 +166,9 @@ TEST (NamModel, NumbersBeyondEveryRangeAreRefusedNotMisread)
         const auto model = Read (c.text, result);
         EXPECT_EQ (result, c.result);
         if (c.result == 0)
+        {
             EXPECT_FLOAT_EQ (model->metadata.loudness, c.loudness);
+        }
     }
 }
 

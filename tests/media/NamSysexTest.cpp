@@ -187,7 +187,9 @@ TEST (NamSysex, BrokenStreamsDoNotParse)
         uint16_t s = 0;
         EXPECT_EQ (ParseNamSysex (stream.getData(), stream.getSize(), *model, b, s), c.parses);
         if (! c.parses)
+        {
             EXPECT_EQ (model->valid, 0);
+        }
     }
 
     auto model = std::make_unique<NAM_MODEL>();

@@ -58,7 +58,9 @@ TEST (QuickBuildPanel, OffersTheBlocksSortedByNameWithInputsAndOutputsByNumber)
     {
         const bool io = order[i - 1] <= 45 && order[i] <= 45;
         if (! io)
+        {
             EXPECT_LE (Name (order[i - 1]).compareNatural (Name (order[i])), 0) << Name (order[i - 1]) << " " << Name (order[i]);
+        }
     }
     for (int k = 0; k < 8; ++k)
     {

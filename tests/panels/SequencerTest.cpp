@@ -62,7 +62,9 @@ TEST (Sequencer, OpenBuildsThePageOnceAndPlacesItInTheBox)
         ASSERT_NE (f.Step (i), nullptr) << i;
     for (auto& c : f.dialog->m_controls)
         if (auto* comp = dynamic_cast<juce::Component*> (c.get()))
+        {
             EXPECT_TRUE (f.dialog->m_outerBox.contains (comp->getBounds())) << c->GetParamName();
+        }
     // Firmware 12 takes the controls of 5 and later: Run is not the old toggle at 553.
     EXPECT_NE (f.dialog->FindControl (127), nullptr);
 

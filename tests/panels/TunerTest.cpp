@@ -224,7 +224,9 @@ TEST (Tuner, SettingsViewAndDismissal)
     EXPECT_GE (built, 8u);
     for (auto& c : f.tuner->m_settingsControls)
         if (auto* comp = dynamic_cast<juce::Component*> (c.get()))
+        {
             EXPECT_TRUE (f.tuner->m_settings->getLocalBounds().contains (comp->getBounds())) << c->GetParamName();
+        }
 
     // The list settings are drop-downs of the factory.
     std::set<juce::String> dropDowns;

@@ -110,7 +110,9 @@ TEST (GeneralPage, EachChoiceIsStoredAndTheEditorOrThePollingFollows)
         Trigger (selector);
         EXPECT_EQ (GetSelectorText (selector), c.text);
         if (c.notice != 0)
+        {
             EXPECT_EQ (listener.notices, std::vector<int> { c.notice });
+        }
         else
             EXPECT_TRUE (listener.notices.empty());
         d.removeChangeListener (&listener);

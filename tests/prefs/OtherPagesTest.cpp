@@ -127,7 +127,9 @@ TEST (RefreshPage, EachButtonQueuesItsReadOnceAndTheNamesWaitForAnIdentifiedUnit
         EXPECT_EQ (operation.active, c.queued);
         EXPECT_EQ (f.dm->operationQueue.size(), c.queued ? 1 : 0);
         if (c.queued)
+        {
             EXPECT_EQ (operation.jobArgument, c.argument);
+        }
     }
 }
 

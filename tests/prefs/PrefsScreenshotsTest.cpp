@@ -36,8 +36,10 @@ juce::Image Picture (PrefsFixture& f, int category, const char* name)
     // Every widget of the page lies inside the page's area and the panel.
     for (auto* child : d.GetCategory (category)->page->getChildren())
         if (child->isVisible() && dynamic_cast<juce::BubbleMessageComponent*> (child) == nullptr)
+        {
             EXPECT_TRUE (d.GetCategory (category)->page->getLocalBounds().contains (child->getBounds()))
                 << name << " " << child->getName() << " " << child->getBounds().toString();
+        }
     stage.removeChildComponent (&d);
     return image;
 }

@@ -103,10 +103,14 @@ TEST (EmbeddedArchives, EveryResourceTheSkinNamesIsThere)
             EXPECT_GE (zip->getIndexOfFileName (name), 0) << "not in the archive";
 
             if (name.endsWithIgnoreCase (".svg"))
+            {
                 EXPECT_NE (skin.GetDrawable (name, false), nullptr);
+            }
             else if (name.endsWithIgnoreCase (".stf") || name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+            {
                 EXPECT_TRUE (skin.GetFontNames().contains (name) && skin.GetFont (name) != nullptr
                              && (name == SkinManager::missingFontName || skin.GetFont (name) != missingFont));
+            }
             else
                 EXPECT_TRUE (name == SkinManager::missingImageName || skin.GetImage (name) != missingImage);
         }

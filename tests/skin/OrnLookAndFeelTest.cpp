@@ -240,7 +240,9 @@ TEST (OrnLookAndFeel, TableHeaderColumnKeepsItsDividerWhenTooNarrowForText)
         EXPECT_EQ (image.getPixelAt (width - 1, 10).getARGB(), 0xFFFF0000u) << width;
         EXPECT_EQ (image.getPixelAt (width - 2, 10).getARGB(), 0xFFFF0000u) << width;
         if (width > 8)
+        {
             EXPECT_GT (image.getPixelAt (51, 11).getAlpha(), 0); // the sort arrow at the text area's right
+        }
         else
             EXPECT_EQ (image.getPixelAt (3, 10).getAlpha(), 0);  // no text area at all
     }

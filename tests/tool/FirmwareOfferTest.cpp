@@ -465,7 +465,9 @@ TEST_F (FirmwareOffer, CommandClickOnTheDoneNoticeSavesTheDownloadedFirmware)
         EXPECT_EQ (dialogs.saveChoosers[0].initial, temp.dir.getChildFile ("TK7fw13.02"));
         EXPECT_EQ ((int) dialogs.questions.size(), c.questions);
         if (c.questions > 0)
+        {
             EXPECT_TRUE (dialogs.questions[0].message.startsWith ("\"old.syx\" already exists."));
+        }
         if (c.written != nullptr)
         {
             juce::MemoryBlock written;

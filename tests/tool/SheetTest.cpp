@@ -109,7 +109,9 @@ TEST_F (Fixture, SheetWrapSplitsBoldAndHighlightRunsAndNeverBreaksAWord)
     sheet.WrapText (line, "one two three four five six seven eight nine ten eleven twelve thirteen", 120.0f, 16.4f);
     for (const auto& row : line.rows)
         if (row.size() > 1)
+        {
             EXPECT_LE ((float) row.back().x + font.getStringWidthFloat (row.back().text), 121.0f);
+        }
 }
 
 TEST_F (Fixture, SheetLayoutFollowsTheGapTableAndCentresTheBox)

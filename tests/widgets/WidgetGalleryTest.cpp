@@ -36,8 +36,10 @@ struct Gallery
         for (auto* c : components)
             for (auto* child : c->getChildren())
                 if (child->isVisible())
+                {
                     EXPECT_TRUE (c->getLocalBounds().contains (child->getBounds()))
                         << name << ": " << captions[components.indexOf (c)] << " child " << child->getBounds().toString();
+                }
 
         auto image = SaveGallery (components, captions, name, columns);
         components.clear();
