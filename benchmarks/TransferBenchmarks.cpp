@@ -51,14 +51,18 @@ void ClassifyBankFile (benchmark::State& state)
 
 /** Times `read` on a bank file against a copy of the same bytes (into a buffer allocated
     once) measured just before, in the same process. Reports the read's rate, its share of
-    the copy's rate (`copyShare`, from the medians) and, from 256 presets on, its median
-    time over that of 128 presets in the same run (`timeVs128`, when 128 presets ran first). */
+    the copy's rate (`copyShare`, from the medians) and, from 256 presets on, its median time
+    over that of 128 presets in the same run (`timeVs128`, when 128 presets ran first) beside
+    the copy's own (`copyTimeVs128`): a file of 128 presets stays in the cache between reads
+    and one of 512 does not, which the copy pays as much as the read. The 128-preset figure
+    is the median over its repetitions so far, so one disturbed repetition does not set the
+    ratio of every later one. */
 template <typename Read>
 void TimeBankReadAgainstCopy (benchmark::State& state, const char* name, Read&& read)
 {
     using Clock = std::chrono::steady_clock;
     auto seconds = [] (Clock::time_point from) { return std::chrono::duration<double> (Clock::now() - from).count(); };
-    auto median = [] (std::vector<double>& v) {
+    auto median = [] (std::vector<double> v) {
         std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
         return v[v.size() / 2];
     };
@@ -92,13 +96,24 @@ void TimeBankReadAgainstCopy (benchmark::State& state, const char* name, Read&& 
     if (readTimes.empty())
         return;
     const double readMedian = median (readTimes);
-    state.counters["copyShare"] = median (copyTimes) / readMedian;
+    const double copyMedian = median (copyTimes);
+    state.counters["copyShare"] = copyMedian / readMedian;
 
-    static std::map<std::string, double> mediansAt128;
+    struct AT_128
+    {
+        std::vector<double> reads, copies;
+    };
+    static std::map<std::string, AT_128> at128;
     if (presets == 128)
-        mediansAt128[name] = readMedian;
-    else if (auto found = mediansAt128.find (name); found != mediansAt128.end())
-        state.counters["timeVs128"] = readMedian / found->second;
+    {
+        at128[name].reads.push_back (readMedian);
+        at128[name].copies.push_back (copyMedian);
+    }
+    else if (auto found = at128.find (name); found != at128.end())
+    {
+        state.counters["timeVs128"] = readMedian / median (found->second.reads);
+        state.counters["copyTimeVs128"] = copyMedian / median (found->second.copies);
+    }
 }
 
 /** What an import did with a bank file: classify it, cut it into presets, read each one,
@@ -134,6 +149,21 @@ void ReadBankFileInOnePass (benchmark::State& state)
     });
 }
 
+/** What the editor's import and the preset browser ask of the reader: classify the file and
+    cut it at its preset headers in one pass, then walk the pieces that are presets. */
+void ClassifyAndCutBankFileInOnePass (benchmark::State& state)
+{
+    PresetBankReader reader;
+    TimeBankReadAgainstCopy (state, "cut in one pass", [&] (const juce::MemoryBlock& file) {
+        const int kind = reader.Read (file.getData(), file.getSize());
+        int presets = 0;
+        for (const auto& piece : reader.GetPieces())
+            presets += piece.size >= (size_t) kSysExHeaderSize && piece.data[5] == PresetHeaderFunction ? 1 : 0;
+        benchmark::DoNotOptimize (presets);
+        return kind == SysExFilePresetBank ? presets : -1;
+    });
+}
+
 /** The baseline of the readers above: a plain copy of the same bytes into a buffer
     allocated once, this machine's memory-copy rate for a block of that size. */
 void CopyBankFileBytes (benchmark::State& state)
@@ -153,4 +183,5 @@ void CopyBankFileBytes (benchmark::State& state)
 BENCHMARK (ClassifyBankFile)->Arg (128)->Arg (256)->Arg (512)->Unit (benchmark::kMillisecond);
 BENCHMARK (ClassifyAndReadBankFile)->Arg (128)->Arg (256)->Arg (512)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (ReadBankFileInOnePass)->Arg (128)->Arg (256)->Arg (512)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK (ClassifyAndCutBankFileInOnePass)->Arg (128)->Arg (256)->Arg (512)->UseManualTime()->Unit (benchmark::kMillisecond);
 BENCHMARK (CopyBankFileBytes)->Arg (128)->Arg (256)->Arg (512)->Unit (benchmark::kMillisecond);

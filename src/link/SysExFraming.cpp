@@ -188,6 +188,11 @@ namespace
 {
 constexpr size_t kSeptetsPerWord16 = 3;
 
+/** How many bytes ahead of a long scan (words decoded, septets checked) the input is asked
+    for: a bank of hundreds of presets is larger than the cache, and the hardware's own
+    prefetching alone left the scan waiting on memory for most of the time. */
+constexpr size_t kPrefetchDistance = 4096;
+
 juce::uint32 ReadWords16OneByOne (const juce::uint8* in, size_t n, juce::uint8* out, juce::uint8& seen) noexcept
 {
     juce::uint32 x = 0;
@@ -249,11 +254,6 @@ __attribute__ ((target ("ssse3"))) size_t ReadWords16Shuffled (const juce::uint8
     return j;
 }
 
-/** How far ahead of the decoding the input is asked for: a bank of hundreds of presets is
-    larger than the cache, and the hardware's own prefetching alone left the decoder waiting
-    on memory for most of the time. */
-constexpr size_t kWordsPrefetchDistance = 4096;
-
 /** Sixteen words per step, eight in each 128-bit lane (byte shuffles stay within a lane):
     each lane gets the two overlapping 16-byte loads of its 24 septets. One shuffle pair puts
     a word's low and middle septet side by side, which a multiply-add joins (low + 128 x mid);
@@ -279,7 +279,7 @@ __attribute__ ((target ("avx2"))) size_t ReadWords16Wide (const juce::uint8* in,
     for (; j + 16 <= n; j += 16, in += 48, out += 32)
     {
         auto load = [] (const juce::uint8* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); };
-        __builtin_prefetch (in + kWordsPrefetchDistance);
+        __builtin_prefetch (in + kPrefetchDistance);
         const __m256i a = _mm256_inserti128_si256 (_mm256_castsi128_si256 (load (in)), load (in + 24), 1);
         const __m256i b = _mm256_inserti128_si256 (_mm256_castsi128_si256 (load (in + 8)), load (in + 32), 1);
         any = _mm256_or_si256 (any, _mm256_or_si256 (a, b));
@@ -337,11 +337,16 @@ juce::uint32 transferwords::decodeWords16 (const juce::uint8* in, size_t n, juce
 
 bool transferwords::checkSeptets (const juce::uint8* in, size_t n) noexcept
 {
-    // Thirty-two bytes a step as four words, whose OR keeps any high bit.
+    // Sixty-four bytes (a cache line) a step as eight words, whose OR keeps any high bit; the
+    // line the scan reaches later is asked for now, as the word decoder does.
     juce::uint64 any = 0;
     size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        any |= LoadWord (in + i) | LoadWord (in + i + 8) | LoadWord (in + i + 16) | LoadWord (in + i + 24);
+    for (; i + 64 <= n; i += 64)
+    {
+        __builtin_prefetch (in + i + kPrefetchDistance);
+        any |= LoadWord (in + i) | LoadWord (in + i + 8) | LoadWord (in + i + 16) | LoadWord (in + i + 24)
+             | LoadWord (in + i + 32) | LoadWord (in + i + 40) | LoadWord (in + i + 48) | LoadWord (in + i + 56);
+    }
     for (; i + 8 <= n; i += 8)
         any |= LoadWord (in + i);
     for (; i < n; ++i)
