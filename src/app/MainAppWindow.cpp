@@ -984,11 +984,12 @@ void MainAppWindow::PresetNameUpkeep()
     }
     dm.recentPresets.Add (status.presetNumber);
 
-    // The name's bytes are Latin-1.
-    juce::String reported;
-    for (int i = 0; i < 32 && status.presetName[i] != 0; ++i)
-        reported += juce::juce_wchar (status.presetName[i]);
-    reported = reported.trim();
+    // The name's bytes are Latin-1, each its own code point; made a string once.
+    juce::juce_wchar wide[33] {};
+    int length = 0;
+    for (; length < 32 && status.presetName[length] != 0; ++length)
+        wide[length] = (juce::juce_wchar) (uint8_t) status.presetName[length];
+    const auto reported = juce::String (juce::CharPointer_UTF32 (wide), (size_t) length).trim();
 
     if (status.presetEdited != 0 || status.presetNumber < 0)
     {

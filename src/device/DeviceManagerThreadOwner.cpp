@@ -4,7 +4,10 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "device/PollingRecords.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -50,14 +53,28 @@ bool TakePolledResults (DeviceManagerThread& poller, OstraDeviceManager& manager
 {
     bool valid;
     DEVICE_STATUS status;
-    juce::Array<BLOCK_INFO> records;
+    // The poller publishes a record per placed block and per fixed block: taken
+    // over without an allocation, several times a second.
+    constexpr int kUsualRecords = kGridCellCount + (int) std::size (kFixedPolledEffectIds);
+    BLOCK_INFO usual[kUsualRecords];
+    std::vector<BLOCK_INFO> more;
+    const BLOCK_INFO* records = usual;
+    int count = 0;
     {
         const juce::ScopedTryLock hl (poller.m_handOverLock);
         if (! hl.isLocked())
             return false;
         valid = poller.m_publishedStatusValid;
         status = poller.m_publishedStatus;
-        records = poller.m_publishedBlocks;
+        const auto& published = poller.m_publishedBlocks;
+        count = published.size();
+        if (count <= kUsualRecords)
+            std::copy_n (published.begin(), count, usual);
+        else
+        {
+            more.assign (published.begin(), published.end());
+            records = more.data();
+        }
     }
 
     {
@@ -66,7 +83,7 @@ bool TakePolledResults (DeviceManagerThread& poller, OstraDeviceManager& manager
         manager.status = status;
     }
     const juce::ScopedLock bl (manager.blockLock);
-    PlacePolledBlocks (status, records.getRawDataPointer(), records.size(), manager.blocks, manager.fixedBlocks);
+    PlacePolledBlocks (status, records, count, manager.blocks, manager.fixedBlocks);
     return true;
 }
 

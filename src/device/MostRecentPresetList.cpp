@@ -13,6 +13,16 @@ void MostRecentPresetList::ApplyLimit()
 
 void MostRecentPresetList::Add (int32_t presetNumber)
 {
+    // The polled status reports the same preset again and again: already in
+    // front, once and within the limit, nothing would move.
+    if (! presets.isEmpty() && presets.getUnchecked (0) == presetNumber && presets.size() <= limit && limit >= 1)
+    {
+        bool again = false;
+        for (int i = 1; i < presets.size() && ! again; ++i)
+            again = presets.getUnchecked (i) == presetNumber;
+        if (! again)
+            return;
+    }
     for (int i = presets.size(); --i >= 0;)
         if (presets.getUnchecked (i) == presetNumber)
             presets.remove (i);

@@ -80,11 +80,13 @@ int32_t RoundToIndex (double x)
     and above read as spaces. */
 juce::String ReadDisplayText (const GENERIC_REQUEST::REPLY_HALF& reply)
 {
-    juce::String text;
+    // Built in place and made a string once: a value reply arrives every few ticks.
+    char ascii[32];
     const int length = juce::jmin (31, juce::jlimit (0, kGenericMaxDataLength, reply.dataLength));
-    for (int i = 0; i < length && reply.data[i] != 0; ++i)
-        text += reply.data[i] >= 0x80 ? juce::juce_wchar (' ') : (juce::juce_wchar) reply.data[i];
-    return text;
+    int n = 0;
+    for (; n < length && reply.data[n] != 0; ++n)
+        ascii[n] = reply.data[n] >= 0x80 ? ' ' : (char) reply.data[n];
+    return juce::String (ascii, (size_t) n);
 }
 
 bool SameParameter (const PARAM_SET& a, const PARAM_SET& b)

@@ -1045,14 +1045,20 @@ void ControlUnitContent::OnParamValue (const PARAM_VALUE& v)
     };
     if (v.effectId == 58 && v.paramId == 6)
     {
-        amps[0].modelName = v.displayText;
-        shownAmps.valid = false;
+        if (amps[0].modelName != v.displayText) // polled again and again: redrawn only on a change
+        {
+            amps[0].modelName = v.displayText;
+            shownAmps.valid = false;
+        }
         record (watchAmp1, v);
     }
     else if (v.effectId == 59 && v.paramId == 6)
     {
-        amps[1].modelName = v.displayText;
-        shownAmps.valid = false;
+        if (amps[1].modelName != v.displayText) // polled again and again: redrawn only on a change
+        {
+            amps[1].modelName = v.displayText;
+            shownAmps.valid = false;
+        }
         record (watchAmp2, v);
     }
     else if (v.effectId == 2 && v.paramId == 32)

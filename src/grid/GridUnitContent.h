@@ -4,6 +4,7 @@
 // the unit reports and turns clicks, keys, jack pairs and selector drags into
 // device operations; it never edits its own picture of the preset.
 #include "device/DeviceRecords.h"
+#include "device/PollingRecords.h"
 #include "grid/BlockComponent.h"
 #include "grid/CableComponent.h"
 #include "grid/GridServices.h"
@@ -166,6 +167,10 @@ private:
     bool m_layoutValid = false;
     DEVICE_STATUS m_appliedStatus {};
     DEVICE_STATUS m_latestStatus {};
+    /** The device manager's block records as the cells last took them over:
+        an unchanged set is one comparison per tick, not one per cell. */
+    BLOCK_INFO m_linkedBlocks[kGridCellCount] {};
+    bool m_linkedBlocksValid = false;
     uint16_t m_dragStartBlock = 0;
     juce::Rectangle<int> m_lastHandleBounds;
     std::unique_ptr<juce::ImageComponent> m_dragImage;

@@ -12,6 +12,7 @@
 namespace
 {
 constexpr int kCells = 48;
+static_assert (sizeof (OstraDeviceManager::blocks) == sizeof (BLOCK_INFO) * kGridCellCount);
 
 bool CellWordsDiffer (const DEVICE_STATUS& a, const DEVICE_STATUS& b)
 {
@@ -28,6 +29,7 @@ void GridUnitContent::RemoveAllCables()
 
 void GridUnitContent::RebuildGrid()
 {
+    m_linkedBlocksValid = false; // the cells' records are cleared below
     RemoveAllCables();
     for (int i = 0; i < kCells; ++i)
     {
@@ -92,19 +94,22 @@ void GridUnitContent::UpdateGlobalBlockLinks()
         return;
     if (m_deviceManager != nullptr && m_deviceManager->IsConnected())
     {
+        {
+            const juce::ScopedLock lock (m_deviceManager->blockLock);
+            if (m_linkedBlocksValid && std::memcmp (m_linkedBlocks, m_deviceManager->blocks, sizeof (m_linkedBlocks)) == 0)
+                return;
+            std::memcpy (m_linkedBlocks, m_deviceManager->blocks, sizeof (m_linkedBlocks));
+        }
+        m_linkedBlocksValid = true;
         for (int i = 0; i < kCells; ++i)
         {
-            BLOCK_INFO record;
-            {
-                const juce::ScopedLock lock (m_deviceManager->blockLock);
-                record = m_deviceManager->blocks[i];
-            }
             auto* cell = GetCell (i % 4, i / 4);
-            cell->SetBlockRecord (record);
+            cell->SetBlockRecord (m_linkedBlocks[i]);
             cell->m_acceptsFileDrops = true;
         }
         return;
     }
+    m_linkedBlocksValid = false;
     const BLOCK_INFO zero {};
     for (auto& cell : m_cells)
     {

@@ -204,6 +204,29 @@ TEST (ComponentReplies, TheValueIndexFollowsTheDisplayKind)
     }
 }
 
+TEST (ComponentReplies, TheShownTextEndsAtItsZeroKeepsThirtyOneCharactersAndShowsHighBytesAsSpaces)
+{
+    ComponentFixture f (false);
+    f.Define (58, 20, 1, 0.0f, 10.0f);
+    struct Case { const char* name; tk7sim::Bytes data; const char* text; };
+    const Case cases[] {
+        { "plain", Text ("75 %"), "75 %" },
+        { "a high byte", Text ("75\xB0%"), "75 %" },
+        { "ends at the first zero", tk7sim::TextBlock (std::string ("ab\0cd", 5), 6), "ab" },
+        { "forty characters", Text (std::string (40, 'q')), "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq" },
+        { "empty", Text (""), "" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        f.comm->values.clear();
+        auto request = Answered (GenericReply (GENERIC_GET_VALUE_WITH_TEXT, 58, 20, FloatBits (0.5f), c.data));
+        f.comm->HandleParamReply (request.get());
+        ASSERT_EQ (f.comm->values.size(), 1u);
+        EXPECT_EQ (f.comm->values[0].displayText, juce::String (c.text));
+    }
+}
+
 //==============================================================================
 TEST (ComponentReplies, WatchedValuesAreAskedOnlyWhenTheUnitCountsAndAgainAfterTheirTimeOut)
 {

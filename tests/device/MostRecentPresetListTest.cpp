@@ -30,6 +30,11 @@ TEST (MostRecentPresetList, AddMovesToTheFrontAndKeepsTheLimit)
         { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, 10, 42, { 42, 0, 1, 2, 3, 4, 5, 6, 7, 8 } },
         { { 1, 2 }, 0, 3, { 3 } },
         { { 1, 2 }, -4, 3, { 3 } },
+        // Already in front: kept as it is unless a copy or the limit says otherwise.
+        { { 5, 7, 9 }, 10, 5, { 5, 7, 9 } },
+        { { 5, 7, 5 }, 10, 5, { 5, 7 } },
+        { { 1, 2, 3 }, 2, 1, { 1, 2 } },
+        { { 3, 4 }, 0, 3, { 3 } },
     };
     for (const auto& c : cases)
     {

@@ -310,6 +310,14 @@ TEST (ControlBar, ShowsPresetSceneEditedMarkAndAmps)
     EXPECT_EQ (b.labelInfoAmp1->getText(), "Amp 1: (A) Granite Lead");
     EXPECT_EQ (b.labelInfoAmp2->getText(), "Amp 2: Not Used");
 
+    // Polled again unchanged, then renamed on the unit: the label follows the rename.
+    b.OnParamValue (name);
+    b.UpdateFromDevice();
+    name.displayText = "Granite Crunch";
+    b.OnParamValue (name);
+    b.UpdateFromDevice();
+    EXPECT_EQ (b.labelInfoAmp1->getText(), "Amp 1: (A) Granite Crunch");
+
     // The status goes: everything empties and no scene is lit.
     {
         const juce::ScopedLock sl (f.dm->statusLock);

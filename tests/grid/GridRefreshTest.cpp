@@ -69,6 +69,39 @@ TEST (GridRefresh, OnlyAChangedLayoutRebuildsAndASceneChangeOnlyReselects)
     EXPECT_EQ (f.grid->GetCables().size(), 1);
 }
 
+TEST (GridRefresh, ABlockRecordChangedAfterQuietTicksStillReachesItsCell)
+{
+    GridFixture f;
+    f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (1, 2), Word (62) } });
+    f.grid->SetConnected (true);
+    f.Refresh();
+    f.Refresh(); // nothing changed
+    ASSERT_TRUE (f.CellAt (0, 0).IsEngaged());
+
+    // The unit bypasses one block and moves the other to channel C.
+    {
+        const juce::ScopedLock lock (f.dm().blockLock);
+        f.dm().blocks[Cell (0, 0)].bypass = 1;
+        f.dm().blocks[Cell (1, 2)].channelCount = 4;
+        f.dm().blocks[Cell (1, 2)].channel = 2;
+    }
+    f.Refresh();
+    EXPECT_FALSE (f.CellAt (0, 0).IsEngaged());
+    EXPECT_EQ (f.CellAt (1, 2).GetBlockRecord().channel, 2);
+    EXPECT_TRUE (f.CellAt (1, 2).IsEngaged());
+
+    // Gone and back with the same records: the emptied cells take them again.
+    f.dm().SetConnectedFlag (false);
+    f.grid->SetConnected (false);
+    ASSERT_EQ (f.CellAt (1, 2).GetBlockRecord().channel, 0);
+    f.dm().SetConnectedFlag (true);
+    f.grid->SetConnected (true);
+    f.Refresh();
+    EXPECT_EQ (f.CellAt (1, 2).GetBlockRecord().channel, 2);
+    EXPECT_FALSE (f.CellAt (0, 0).IsEngaged());
+    EXPECT_TRUE (f.CellAt (0, 0).m_acceptsFileDrops);
+}
+
 TEST (GridRefresh, DuringASelectorDragTheStatusWaitsForTheNextRefresh)
 {
     GridFixture f;
