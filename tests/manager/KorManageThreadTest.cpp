@@ -305,6 +305,46 @@ TEST_F (ManageLoop, CabsAreWrittenAndTheirNamesReadBack)
     EXPECT_EQ (name.trim(), "Green 412");
 }
 
+TEST_F (ManageLoop, ACabNotYetWrittenKeepsItsSlotNameThroughAPauseAndAStop)
+{
+    // The next cab's stream is made ready while the unit names the one just
+    // written; its slot's name follows only once it is written.
+    tk7test::InstalledIrNamConversion conversion;
+    for (int n = 0; n < 16; ++n)
+    {
+        effects.AddParamValueName (62, 0xFFF3, "User " + juce::String (n));
+        effects.AddCabinetParamValue (0xFFF3, 0);
+    }
+    Make (MANAGE_JOB_WRITE_CABS);
+    thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Green 412"), false, {});
+    thread->AddItem (1, CabIdOf (CabBankUser, 6), CabBlock ("Blue 212"), false, {});
+    const auto slotName = [this] (int slot) {
+        juce::String name;
+        int32_t format = -1;
+        dm->GetCabName (CabBankUser, slot, name, format);
+        return name.trim();
+    };
+    const auto before = slotName (6);
+    unit.WithState ([this] (tk7sim::UnitState& s) {
+        s.afterGeneric = [this] (const tk7sim::Generic& q) {
+            if (q.subFunction == GENERIC_GET_CAB_NAME)
+                thread->SetPaused (true);
+        };
+    });
+    ASSERT_TRUE (thread->Start());
+    ASSERT_TRUE (Eventually ([this] { return thread->IsItemDone (0); }));
+    juce::Thread::sleep (200); // paused after the first cab
+    EXPECT_EQ (slotName (6), before);
+
+    thread->Stop();
+    ASSERT_TRUE (Ends (*thread, 2000));
+    EXPECT_EQ (DoneFlags(), (std::vector<bool> { true, false }));
+    EXPECT_EQ (slotName (5), "Green 412");
+    EXPECT_EQ (slotName (6), before);
+    EXPECT_NE (before, "Blue 212");
+    State ([] (tk7sim::UnitState& s) { EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 6)), 0u); });
+}
+
 TEST_F (ManageLoop, AFullLengthCabGoesOutInTheBankedForm)
 {
     tk7test::InstalledIrNamConversion conversion;
