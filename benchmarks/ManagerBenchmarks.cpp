@@ -53,9 +53,12 @@ int64_t CpuNs (clockid_t clock)
     return (int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
 }
 
-/** A unit that takes `answerUs` for every answer (generic or other) and counts
-    the time it spent, on the wall and on the CPU (it answers on the transport's
-    thread, so that thread's CPU clock sees its work and its spinning alone). */
+/** A unit that takes `answerUs` for every message it is sent (generic or
+    other) and counts the time it spent, on the wall and on the CPU. The whole
+    answer is timed, from reading the message to its last reply built, and
+    nothing after: handing the replies to the wire is where the editor's
+    receiving begins. It answers on the transport's thread, so that thread's
+    CPU clock sees its work and its spinning alone. */
 class TimedUnit : public tk7sim::SimulatedUnit
 {
 public:
@@ -63,30 +66,22 @@ public:
     std::atomic<int64_t> spentNs { 0 };
     std::atomic<int64_t> cpuNs { 0 };
 
-protected:
-    template <typename F>
-    auto Timed (F&& answer)
+    std::vector<tk7sim::Bytes> Answer (const uint8_t* m, size_t n) override
     {
         const auto start = std::chrono::steady_clock::now();
         const auto cpuStart = CpuNs (CLOCK_THREAD_CPUTIME_ID);
-        auto result = answer();
+        auto replies = SimulatedUnit::Answer (m, n);
         if (answerUs > 0)
         {
+            // Spinning keeps the time close to what was asked; a sleep would
+            // add the scheduler's wake-up delay to the unit's side.
             const auto until = start + std::chrono::microseconds (answerUs);
             while (std::chrono::steady_clock::now() < until)
                 std::this_thread::yield();
         }
         spentNs += std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - start).count();
         cpuNs += CpuNs (CLOCK_THREAD_CPUTIME_ID) - cpuStart;
-        return result;
-    }
-    bool AnswerGeneric (const tk7sim::Generic& q, tk7sim::Generic& r) override
-    {
-        return Timed ([&] { return SimulatedUnit::AnswerGeneric (q, r); });
-    }
-    std::vector<tk7sim::Bytes> AnswerOther (uint8_t function, const uint8_t* m, size_t n) override
-    {
-        return Timed ([&] { return SimulatedUnit::AnswerOther (function, m, n); });
+        return replies;
     }
 };
 

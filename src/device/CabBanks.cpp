@@ -215,18 +215,11 @@ bool TK7DeviceManager::WriteUserCab (int32_t bank, int32_t slot, const juce::Mem
         return false;
 
     auto& conversion = IrNamConversion::Get();
-    juce::String name;
-    conversion.GetIrHeaderName (block.getData(), block.getSize(), name);
-    auto formatByte = static_cast<const uint8_t*> (block.getData())[31];
-
     // Also called by the bundle thread: the unit's state through one copy.
     const auto unit = GetDeviceState();
     bool built;
-    if (IsFinepointBank (bank) || formatByte == IrFormatFullLength)
-    {
-        formatByte = IrFormatFullLength;
+    if (IsFinepointBank (bank) || static_cast<const uint8_t*> (block.getData())[31] == IrFormatFullLength)
         built = conversion.BuildBankedIrSysex (block.getData(), block.getSize(), unit.deviceInfo.modelId, bank, slot, out);
-    }
     else
     {
         const int32_t destination = bank == CabBankUser ? 2 : 1;
@@ -237,8 +230,21 @@ bool TK7DeviceManager::WriteUserCab (int32_t bank, int32_t slot, const juce::Mem
     if (! built || ! updateName)
         return built;
 
-    SetCabName (bank, slot, name, CabFormatFromHeaderByte (formatByte));
+    NameUserCab (bank, slot, block);
     return true;
+}
+
+void TK7DeviceManager::NameUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block)
+{
+    if (block.getSize() < kMinimumIrBlockSize)
+        return;
+    juce::String name;
+    IrNamConversion::Get().GetIrHeaderName (block.getData(), block.getSize(), name);
+    // A finepoint bank holds the full-length form whatever the header says.
+    auto formatByte = static_cast<const uint8_t*> (block.getData())[31];
+    if (IsFinepointBank (bank))
+        formatByte = IrFormatFullLength;
+    SetCabName (bank, slot, name, CabFormatFromHeaderByte (formatByte));
 }
 
 bool TK7DeviceManager::ExportUserCab (int32_t bank, int32_t slot)

@@ -245,9 +245,12 @@ public:
 
     /** The standard exchange: fills the request half, sends, waits and parses
         the reply into the reply half. True when the message completed; `wait`
-        gets WaitForReply's result and `reply`, when given, the reply itself. */
+        gets WaitForReply's result and `reply`, when given, the reply itself.
+        `meanwhile`, when given, runs once the request is queued and before the
+        wait, so work the thread needs next is done while the unit answers. */
     bool Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value,
-                   const juce::uint8* data, int dataLength, int& wait, juce::MidiMessage* reply = nullptr);
+                   const juce::uint8* data, int dataLength, int& wait, juce::MidiMessage* reply = nullptr,
+                   const std::function<void()>& meanwhile = {});
     /** Exchange with a gated sub-function; true on a complete reply with status 0. */
     bool ExchangeOk (int subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value = 0,
                      const juce::uint8* data = nullptr, int dataLength = 0);

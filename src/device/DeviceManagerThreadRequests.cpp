@@ -77,7 +77,7 @@ int DeviceManagerThread::WaitForReply (DeviceMessage* message)
 
 bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId,
                                     juce::uint32 value, const juce::uint8* data, int dataLength, int& wait,
-                                    juce::MidiMessage* replyOut)
+                                    juce::MidiMessage* replyOut, const std::function<void()>& meanwhile)
 {
     wait = 0;
     auto& request = m_genericRecord->request;
@@ -96,6 +96,8 @@ bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effec
     auto message = std::make_unique<DeviceMessage> (m_requestTimeoutMs);
     m_codec.BuildGenericRequest (message->m_request);
     m_transport->SendMessage (message.get());
+    if (meanwhile)
+        meanwhile();
     wait = WaitForReply (message.get());
     if (wait != MESSAGE_COMPLETE)
         return false;

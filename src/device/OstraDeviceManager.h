@@ -161,9 +161,12 @@ public:
     /** The cab format of a slot's flags as the unit reports them. */
     virtual int32_t BankFromFlags (int32_t flags) = 0;
     /** The SysEx that stores a device IR block in a slot; with updateName the
-        slot's cached name and format follow. */
+        slot's cached name and format follow (as NameUserCab gives them). */
     virtual bool WriteUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block, bool updateName,
                                juce::MemoryBlock& out) = 0;
+    /** The slot's cached name and format become those of the IR block written
+        there, for a caller that built the SysEx without them. */
+    virtual void NameUserCab (int32_t, int32_t, const juce::MemoryBlock&) {}
 
     // ---- NAM models and the download operation ---------------------------------
     bool IsDeviceConnected() override;
@@ -697,6 +700,7 @@ public:
     int32_t BankFromFlags (int32_t flags) override;
     bool WriteUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block, bool updateName,
                        juce::MemoryBlock& out) override;
+    void NameUserCab (int32_t bank, int32_t slot, const juce::MemoryBlock& block) override;
     bool ExportUserCab (int32_t bank, int32_t slot) override;
 
 private:

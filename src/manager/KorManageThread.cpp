@@ -179,16 +179,17 @@ void KorManageThread::ForEachItem (const std::function<void (int, int, MANAGE_IT
     {
         if (! pauseAfter && ! WaitWhilePaused())
             break;
-        MANAGE_ITEM* item = nullptr;
-        {
-            const juce::ScopedLock sl (m_itemLock);
-            item = m_items[i];
-        }
-        if (item != nullptr)
+        if (auto* item = ItemAt (i))
             work (i, count, *item);
         if (pauseAfter ? ! WaitWhilePaused() : threadShouldExit())
             break;
     }
+}
+
+MANAGE_ITEM* KorManageThread::ItemAt (int index) const
+{
+    const juce::ScopedLock sl (m_itemLock);
+    return m_items[index];
 }
 
 bool KorManageThread::WaitWhilePaused()
@@ -245,10 +246,6 @@ void KorManageThread::ReadEachItem (const std::function<juce::String (int, int, 
         m_transport->SendMessage (request.get());
         return request;
     };
-    const auto itemAt = [this] (int index) {
-        const juce::ScopedLock sl (m_itemLock);
-        return m_items[index];
-    };
     std::unique_ptr<DeviceMessage> ahead; // the next item's request, queued behind the one in hand
     const auto takeAhead = [&] {
         const juce::ScopedLock sl (m_aheadLock);
@@ -267,7 +264,7 @@ void KorManageThread::ReadEachItem (const std::function<juce::String (int, int, 
         if (request == nullptr)
             return;
         if (! threadShouldExit() && ! IsPaused())
-            if (const auto* next = itemAt (i + 1))
+            if (const auto* next = ItemAt (i + 1))
             {
                 auto queued = send (*next);
                 {

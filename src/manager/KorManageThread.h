@@ -142,6 +142,8 @@ protected:
         after the item in hand once a stop is requested. */
     void ForEachItem (const std::function<void (int index, int count, MANAGE_ITEM& item)>& work,
                       bool pauseAfter = false);
+    /** The item at a list index, under the item lock; null past the end. */
+    MANAGE_ITEM* ItemAt (int index) const;
     /** Waits while paused; false once a stop is requested. */
     bool WaitWhilePaused();
     void SetProgress (double fraction, const juce::String& text);

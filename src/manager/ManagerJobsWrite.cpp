@@ -48,21 +48,42 @@ void KorManageThread::RunWritePresets()
     const double total = (double) (kPresetUnits * juce::jmax (1, count));
     int units = 0;
 
-    ForEachItem ([&] (int, int, MANAGE_ITEM& item) {
+    // A rename alone carries no data: nothing is sent, the name and the store
+    // still are. A dump of a model the unit does not take, or one that cannot
+    // be aimed at the edit buffer, is not sent at all: it would reach a preset
+    // as another model's data.
+    const auto prepare = [this] (const MANAGE_ITEM& item, juce::MemoryBlock& data) {
+        if (item.data.isEmpty())
+        {
+            data.reset();
+            return true;
+        }
+        data = item.data;
+        return m_deviceManager != nullptr && m_deviceManager->AcceptForeignPreset (data)
+               && m_deviceManager->RetargetPresetDump (kEditBufferBank, kEditBufferSlot, data);
+    };
+    // The next preset's dump is made ready while the unit answers this one's
+    // name read, so the thread has it at hand when that answer comes.
+    juce::MemoryBlock data, nextData;
+    int nextIndex = -1;
+    bool nextOk = false;
+
+    ForEachItem ([&] (int index, int, MANAGE_ITEM& item) {
         const int32_t location = item.slotNumber;
         const auto text = "Writing preset " + juce::String (ShownPreset (location));
         auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
         step (0);
 
-        // A rename alone carries no data: nothing is sent, the name and the
-        // store still are. A dump of a model the unit does not take, or one
-        // that cannot be aimed at the edit buffer, is not sent at all: it
-        // would reach a preset as another model's data.
-        auto data = item.data;
-        const bool renameOnly = data.isEmpty();
-        bool ok = renameOnly
-                  || (m_deviceManager != nullptr && m_deviceManager->AcceptForeignPreset (data)
-                      && m_deviceManager->RetargetPresetDump (kEditBufferBank, kEditBufferSlot, data));
+        bool ok;
+        if (nextIndex == index)
+        {
+            data.swapWith (nextData);
+            ok = nextOk;
+        }
+        else
+            ok = prepare (item, data);
+        nextIndex = -1;
+        const bool renameOnly = item.data.isEmpty();
         step (1);
 
         ok = ok && ! threadShouldExit() && ChangePreset (location);
@@ -84,11 +105,18 @@ void KorManageThread::RunWritePresets()
              && m_genericRecord->reply.status == 0;
         step (5);
 
+        const auto prepareNext = [&] {
+            if (const auto* next = ItemAt (index + 1); next != nullptr && ! threadShouldExit())
+            {
+                nextOk = prepare (*next, nextData);
+                nextIndex = index + 1;
+            }
+        };
         juce::MidiMessage reply;
         int wait = 0;
         if (ok && ! threadShouldExit()
             && Exchange (m_codec.GateSubFunction (GENERIC_GET_PRESET_NAME), 0, 0, (juce::uint32) location, nullptr, 0,
-                         wait, &reply))
+                         wait, &reply, prepareNext))
         {
             juce::uint32 number = 0;
             juce::String name;
@@ -117,8 +145,23 @@ void KorManageThread::RunWriteCabs()
     const double total = (double) (kSlotUnits * juce::jmax (1, count));
     int units = 0;
 
+    // A block the device manager refuses (missing, short, a slot that takes
+    // none) gives no stream: nothing is sent and the slot is not saved. The
+    // stream is built without the slot's name, which follows only when the
+    // cab's turn comes: the next cab's is built while the unit answers this
+    // one's name read, and a stop or pause then must not have renamed it.
+    const auto build = [this] (const MANAGE_ITEM& item, juce::MemoryBlock& stream) {
+        stream.reset();
+        return m_deviceManager != nullptr
+               && m_deviceManager->WriteUserCab (LocationBank (item.slotNumber), LocationSlot (item.slotNumber),
+                                                 item.data, false, stream);
+    };
+    juce::MemoryBlock stream, nextStream;
+    int nextIndex = -1;
+    bool nextBuilt = false;
+
     ForEachItem (
-        [&] (int, int, MANAGE_ITEM& item) {
+        [&] (int index, int, MANAGE_ITEM& item) {
             const int32_t location = item.slotNumber;
             const int32_t bank = LocationBank (location), slot = LocationSlot (location);
             juce::String where;
@@ -127,21 +170,34 @@ void KorManageThread::RunWriteCabs()
             auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
             step (0);
 
-            // A block the device manager refuses (missing, short, a slot that
-            // takes none) gives no stream: nothing is sent and the slot is
-            // not saved.
-            juce::MemoryBlock stream;
-            bool ok = m_deviceManager != nullptr
-                      && m_deviceManager->WriteUserCab (bank, slot, item.data, true, stream) && ! stream.isEmpty();
+            bool built;
+            if (nextIndex == index)
+            {
+                stream.swapWith (nextStream);
+                built = nextBuilt;
+            }
+            else
+                built = build (item, stream);
+            nextIndex = -1;
+            if (built)
+                m_deviceManager->NameUserCab (bank, slot, item.data);
+            bool ok = built && ! stream.isEmpty();
             step (1);
             ok = ok && ! threadShouldExit() && SendSysexStream (stream);
             step (2);
 
+            const auto buildNext = [&] {
+                if (const auto* next = ItemAt (index + 1); next != nullptr && ! threadShouldExit())
+                {
+                    nextBuilt = build (*next, nextStream);
+                    nextIndex = index + 1;
+                }
+            };
             juce::MidiMessage reply;
             int wait = 0;
             if (ok && ! threadShouldExit()
                 && Exchange (m_codec.GateSubFunction (GENERIC_GET_CAB_NAME), 0, 0, (juce::uint32) location, nullptr,
-                             0, wait, &reply))
+                             0, wait, &reply, buildNext))
             {
                 juce::String name;
                 juce::uint32 flags = 0;

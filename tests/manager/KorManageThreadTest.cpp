@@ -65,6 +65,26 @@ std::string NamBlockName (const std::vector<uint32_t>& words)
 
 class ManageLoop : public ManageFixture
 {
+protected:
+    /** The user bank's slots are known by the names "User 0" to "User 15". */
+    void NameUserCabSlots()
+    {
+        for (int n = 0; n < 16; ++n)
+        {
+            effects.AddParamValueName (62, 0xFFF3, "User " + juce::String (n));
+            effects.AddCabinetParamValue (0xFFF3, 0);
+        }
+    }
+    /** The job pauses as the unit names a written cab. */
+    void PauseAtCabNameRead()
+    {
+        unit.WithState ([this] (tk7sim::UnitState& s) {
+            s.afterGeneric = [this] (const tk7sim::Generic& q) {
+                if (q.subFunction == GENERIC_GET_CAB_NAME)
+                    thread->SetPaused (true);
+            };
+        });
+    }
 };
 } // namespace
 
@@ -132,12 +152,7 @@ TEST_F (ManageLoop, ThePauseAfterTheCabJobsLastItemHoldsTheEndUntilResumed)
     Make (MANAGE_JOB_WRITE_CABS);
     thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Paused Cab"), false, {});
     // Paused as the unit names the written cab: the last step of the last item.
-    unit.WithState ([this] (tk7sim::UnitState& s) {
-        s.afterGeneric = [this] (const tk7sim::Generic& q) {
-            if (q.subFunction == GENERIC_GET_CAB_NAME)
-                thread->SetPaused (true);
-        };
-    });
+    PauseAtCabNameRead();
     ASSERT_TRUE (thread->Start());
     ASSERT_TRUE (Eventually ([this] { return thread->IsItemDone (0); }));
     juce::Thread::sleep (300);
@@ -279,11 +294,7 @@ TEST_F (ManageLoop, APresetFailsWhenAStepThatCountsFails)
 TEST_F (ManageLoop, CabsAreWrittenAndTheirNamesReadBack)
 {
     tk7test::InstalledIrNamConversion conversion;
-    for (int n = 0; n < 16; ++n)
-    {
-        effects.AddParamValueName (62, 0xFFF3, "User " + juce::String (n));
-        effects.AddCabinetParamValue (0xFFF3, 0);
-    }
+    NameUserCabSlots();
     Make (MANAGE_JOB_WRITE_CABS);
     thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Green 412"), false, {});
     thread->AddItem (1, CabIdOf (CabBankScratchpad, 2), CabBlock ("Pad Room"), false, {});
@@ -305,6 +316,37 @@ TEST_F (ManageLoop, CabsAreWrittenAndTheirNamesReadBack)
     int32_t format = -1;
     ASSERT_TRUE (dm->GetCabName (CabBankUser, 5, name, format));
     EXPECT_EQ (name.trim(), "Green 412");
+}
+
+TEST_F (ManageLoop, ACabNotYetWrittenKeepsItsSlotNameThroughAPauseAndAStop)
+{
+    // The next cab's stream is made ready while the unit names the one just
+    // written; its slot's name follows only once it is written.
+    tk7test::InstalledIrNamConversion conversion;
+    NameUserCabSlots();
+    Make (MANAGE_JOB_WRITE_CABS);
+    thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Green 412"), false, {});
+    thread->AddItem (1, CabIdOf (CabBankUser, 6), CabBlock ("Blue 212"), false, {});
+    const auto slotName = [this] (int slot) {
+        juce::String name;
+        int32_t format = -1;
+        dm->GetCabName (CabBankUser, slot, name, format);
+        return name.trim();
+    };
+    const auto before = slotName (6);
+    PauseAtCabNameRead();
+    ASSERT_TRUE (thread->Start());
+    ASSERT_TRUE (Eventually ([this] { return thread->IsItemDone (0); }));
+    juce::Thread::sleep (200); // paused after the first cab
+    EXPECT_EQ (slotName (6), before);
+
+    thread->Stop();
+    ASSERT_TRUE (Ends (*thread, 2000));
+    EXPECT_EQ (DoneFlags(), (std::vector<bool> { true, false }));
+    EXPECT_EQ (slotName (5), "Green 412");
+    EXPECT_EQ (slotName (6), before);
+    EXPECT_NE (before, "Blue 212");
+    State ([] (tk7sim::UnitState& s) { EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 6)), 0u); });
 }
 
 TEST_F (ManageLoop, AFullLengthCabGoesOutInTheBankedForm)

@@ -258,8 +258,10 @@ public:
     virtual ~SimulatedUnit() = default;
 
     /** The replies to one whole message from the editor; none when the
-        message is not for this unit, is corrupt or is not answered. */
-    std::vector<Bytes> Answer (const uint8_t* message, size_t size);
+        message is not for this unit, is corrupt or is not answered. A unit
+        that times its answers wraps the whole of it: reading the message and
+        building the replies are the unit's work too. */
+    virtual std::vector<Bytes> Answer (const uint8_t* message, size_t size);
 
     /** Runs `f` with the state locked. */
     template <typename F>
