@@ -1084,8 +1084,14 @@ void MainContentComponent::ToggleSwitchLayoutEditor()
         return;
     }
     ClearStage (dialogsAndDockedPanels);
+    // The grid lets go only while the editor shows: the block's page waits,
+    // hidden, for the cell to be given back on closing.
+    if (m_effectEditor != nullptr)
+        m_effectEditor->SetKeepPageWhileAway (true);
     if (m_gridUnit != nullptr)
         m_gridUnit->ClearSelection();
+    if (m_effectEditor != nullptr)
+        m_effectEditor->SetKeepPageWhileAway (false);
     m_pbSwitchEditor->OpenEditor();
 }
 

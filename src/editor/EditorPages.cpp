@@ -113,6 +113,13 @@ void EffectEditorContent::GetPageName (const EffectPage& page, juce::String& out
 void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues)
 {
     auto* dm = m_context.deviceManager;
+    const uint16_t previous = m_effectId;
+    auto* const previousLayout = m_layout;
+    const bool keep = m_keepPageWhileAway && effectId == 0 && previous != 0;
+    const bool restore = KeptPageFits (effectId);
+    // Leaving no block for none keeps a kept page; any other block lets it go.
+    if (m_keptPage.effectId != 0 && effectId != 0 && ! restore)
+        ReleaseKeptPage();
     if (effectId != m_effectId)
     {
         m_effectId = effectId;
@@ -127,7 +134,8 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
                                   dm->deviceInfo.firmwareMinor, m_headerTypeParam, m_variantParam);
         }
 
-        m_undoManager.clearUndoHistory();
+        if (! keep && ! restore)
+            m_undoManager.clearUndoHistory();
         SetBlock (effectId);
         // The header's drop-down shows the header type parameter where it differs from the type table's.
         if (m_typeDropDown != nullptr && effectId != 0)
@@ -145,6 +153,8 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
         }
         RefreshBlockState();
         HidePageTabs();
+        if (keep)
+            KeepPage (previous, previousLayout);
         ClearParameterControls();
         m_pageShown = false;
         m_variant = nullptr;
@@ -153,7 +163,10 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
 
         if (effectId != 0)
         {
-            SelectPageVariant();
+            if (restore)
+                RestoreKeptPage();
+            else
+                SelectPageVariant();
             if (m_blockType == 11 && configuration != nullptr && configuration->m_refreshScratchpads && dm != nullptr
                 && ! dm->opRefreshCabinetNames.active && dm->IsConnected())
             {
@@ -168,7 +181,106 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
     {
         RequestShownBlockValues();
     }
-    repaint();
+    // The same block again changes nothing on screen.
+    if (effectId != previous)
+        repaint();
+}
+
+void EffectEditorContent::KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout)
+{
+    // Called before the tear-down, which then finds nothing to delete.
+    ClosePagePickers();
+    auto& kept = m_keptPage;
+    auto* dm = m_context.deviceManager;
+    kept.effectId = effectId;
+    kept.modelId = dm != nullptr ? dm->deviceInfo.modelId : 0;
+    kept.firmwareMajor = dm != nullptr ? dm->deviceInfo.firmwareMajor : 0;
+    kept.firmwareMinor = dm != nullptr ? dm->deviceInfo.firmwareMinor : 0;
+    kept.layout = layout;
+    kept.variant = m_variant;
+    kept.page = m_page;
+    kept.lastBuiltPage = m_lastBuiltPage;
+    kept.pageShown = m_pageShown;
+    for (int e = 0; e < pageTabCount; ++e)
+        kept.tabPages[(size_t) e] = m_tabs[(size_t) e].page;
+    kept.controlsVisible.clear();
+    for (auto& c : m_controls)
+    {
+        auto* component = GetControlComponent (c.get());
+        kept.controlsVisible.push_back (component != nullptr && component->isVisible());
+        if (component != nullptr)
+            component->setVisible (false);
+    }
+    kept.controls = std::move (m_controls);
+    kept.extraBindings = std::move (m_extraBindings);
+    kept.midiRemote = std::move (m_midiRemote);
+    if (kept.midiRemote != nullptr)
+        kept.midiRemote->setVisible (false);
+    m_controls.clear();
+    m_extraBindings.clear();
+}
+
+bool EffectEditorContent::KeptPageFits (uint16_t effectId) const
+{
+    const auto& kept = m_keptPage;
+    auto* dm = m_context.deviceManager;
+    return kept.effectId != 0 && effectId == kept.effectId && effectId != m_effectId && dm != nullptr
+           && dm->deviceInfo.modelId == kept.modelId && dm->deviceInfo.firmwareMajor == kept.firmwareMajor
+           && dm->deviceInfo.firmwareMinor == kept.firmwareMinor
+           && (m_context.layoutManager != nullptr ? m_context.layoutManager->GetEffectLayout (BlockTypeOf (effectId)) : nullptr)
+                  == kept.layout;
+}
+
+void EffectEditorContent::RestoreKeptPage()
+{
+    auto& kept = m_keptPage;
+    m_variant = kept.variant;
+    m_page = kept.page;
+    m_lastBuiltPage = kept.lastBuiltPage;
+    m_pageShown = kept.pageShown;
+    for (int e = 0; e < pageTabCount; ++e)
+    {
+        auto& tab = m_tabs[(size_t) e];
+        tab.page = kept.tabPages[(size_t) e];
+        if (tab.label != nullptr && tab.page != nullptr)
+        {
+            tab.label->setEnabled (true);
+            tab.label->setVisible (true);
+        }
+    }
+    m_controls = std::move (kept.controls);
+    m_extraBindings = std::move (kept.extraBindings);
+    m_midiRemote = std::move (kept.midiRemote);
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (auto* component = GetControlComponent (m_controls[i].get()))
+            component->setVisible (i < kept.controlsVisible.size() && kept.controlsVisible[i]);
+    if (m_midiRemote != nullptr)
+        m_midiRemote->setVisible (true);
+    kept = {};
+    ShowLibraryControls();
+    ResetPageRequests();
+}
+
+void EffectEditorContent::ReleaseKeptPage()
+{
+    // Handed to the live lists, which the tear-down deletes as it does any page.
+    auto& kept = m_keptPage;
+    if (kept.effectId == 0)
+        return;
+    for (auto& c : kept.controls)
+        m_controls.push_back (std::move (c));
+    for (auto& b : kept.extraBindings)
+        m_extraBindings.push_back (std::move (b));
+    if (kept.midiRemote != nullptr)
+    {
+        if (m_midiRemote != nullptr)
+            removeChildComponent (kept.midiRemote.get());
+        else
+            m_midiRemote = std::move (kept.midiRemote);
+    }
+    kept = {};
+    if (m_effectId == 0)
+        ClearParameterControls();
 }
 
 void EffectEditorContent::SelectPageVariant()
@@ -401,7 +513,7 @@ void EffectEditorContent::BuildPage()
         }
 }
 
-void EffectEditorContent::ClearParameterControls()
+void EffectEditorContent::ClosePagePickers()
 {
     for (auto& c : m_controls)
         if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (c.get()); dropDown != nullptr && dropDown->m_pickerOpen)
@@ -411,6 +523,11 @@ void EffectEditorContent::ClearParameterControls()
                 m_context.picker->Close();
             dropDown->repaint();
         }
+}
+
+void EffectEditorContent::ClearParameterControls()
+{
+    ClosePagePickers();
     m_extraBindings.clear();
     if (m_midiRemote != nullptr)
     {

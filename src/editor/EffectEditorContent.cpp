@@ -731,6 +731,7 @@ void EffectEditorContent::SetConnected (bool isConnected)
     {
         CancelRequests();
         ShowBlock (0, false);
+        ReleaseKeptPage();
         SetBlock (0);
         HidePageTabs();
         SetHeaderEnabled (false);

@@ -156,6 +156,11 @@ public:
     // Slots of the editor, in their order.
     /** Selects the block to edit (0: the preset overview). */
     virtual void ShowBlock (uint16_t effectId, bool requestValues) = 0;
+    /** While set, leaving the shown block for none keeps its page, hidden and
+        with its undo steps, and showing the same block again on the same unit
+        brings that page back instead of building it anew. For a panel that
+        takes the grid's selection only while it shows. */
+    void SetKeepPageWhileAway (bool keep) noexcept { m_keepPageWhileAway = keep; }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
     void ApplyScale (bool setTransform) override;
@@ -402,6 +407,28 @@ public:
     std::vector<std::unique_ptr<ORNEffectParam>> m_extraBindings;
     /** The Global block's MIDI/Remote tabs, while that page is shown. */
     std::unique_ptr<MidiRemotePanel> m_midiRemote;
+    /** A page kept hidden while no block is shown (`SetKeepPageWhileAway`). */
+    struct KEPT_PAGE
+    {
+        uint16_t effectId = 0;
+        uint8_t modelId = 0;
+        uint32_t firmwareMajor = 0, firmwareMinor = 0;
+        EFFECT_LAYOUT* layout = nullptr;
+        EffectVariant* variant = nullptr;
+        EffectPage* page = nullptr;
+        EffectPage* lastBuiltPage = nullptr;
+        bool pageShown = false;
+        std::array<EffectPage*, pageTabCount> tabPages {};
+        std::vector<std::unique_ptr<ORNEffectParam>> controls, extraBindings;
+        std::vector<bool> controlsVisible;
+        std::unique_ptr<MidiRemotePanel> midiRemote;
+    } m_keptPage;
+    bool m_keepPageWhileAway = false;
+    void ClosePagePickers();
+    void KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout);
+    bool KeptPageFits (uint16_t effectId) const;
+    void RestoreKeptPage();
+    void ReleaseKeptPage();
     /** The page's controls and those of the MIDI/Remote tab shown, refreshed together. */
     std::vector<ORNEffectParam*> RefreshedControls() const;
     ORNEffectParam* m_lastTouched = nullptr;

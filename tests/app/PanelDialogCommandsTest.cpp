@@ -375,3 +375,42 @@ TEST (PanelDialogCommands, APanelThatLeftTheCellSelectedHandsTheEditorBackUntouc
         EXPECT_EQ (requests(), before) << p.id;
     }
 }
+
+TEST (PanelDialogCommands, TheSwitchLayoutEditorGivesTheSameBlockBackWithItsUndoSteps)
+{
+    struct EditStep final : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+    constexpr uint16_t kOtherBlock = 58;
+    for (const bool blockReplaced : { false, true })
+    {
+        SCOPED_TRACE (blockReplaced ? "another block in the cell meanwhile" : "the same block");
+        CommandsOnContent f;
+        auto& editor = *f.c.m_effectEditor;
+        auto& dm = *f.s.f.dm;
+        auto requests = [&dm] { return dm.outstandingRequests.size() + (dm.currentRequest != nullptr ? 1u : 0u); };
+        editor.m_undoManager.perform (new EditStep);
+        ASSERT_TRUE (f.target.Perform (Cmd::pbRaze));
+        EXPECT_EQ (f.Selected(), -1);
+        EXPECT_EQ (f.Shown(), 0);
+        if (blockReplaced)
+        {
+            {
+                const juce::ScopedLock lock (dm.statusLock);
+                dm.status.cells[kColumn * 4 + kRow] = kOtherBlock;
+                const juce::ScopedLock blocks (dm.blockLock);
+                dm.blocks[kColumn * 4 + kRow].effectId = kOtherBlock;
+            }
+            f.c.m_gridUnit->RefreshFromDevice ({});
+        }
+        const auto before = requests();
+        ASSERT_TRUE (f.target.Perform (Cmd::pbRaze));
+        EXPECT_FALSE (f.c.m_pbSwitchEditor->isVisible());
+        EXPECT_EQ (f.Selected(), kRow * 100 + kColumn);
+        EXPECT_EQ (f.Shown(), blockReplaced ? kOtherBlock : kCompressor);
+        EXPECT_EQ (editor.m_undoManager.canUndo(), ! blockReplaced);
+        EXPECT_GT (requests(), before); // the selection asks for the block's values
+    }
+}

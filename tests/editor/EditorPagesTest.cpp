@@ -148,6 +148,81 @@ TEST (EditorPages, ShowingTheSameBlockAgainOnlyAsksForItsValues)
     EXPECT_EQ (asked.back(), 200u);
 }
 
+TEST (EditorPages, APageKeptWhileAwayComesBackOnlyForTheSameBlockOnTheSameUnit)
+{
+    struct EditStep final : juce::UndoableAction
+    {
+        bool perform() override { return true; }
+        bool undo() override { return true; }
+    };
+    struct Case
+    {
+        const char* what;
+        uint16_t back;
+        void (*meanwhile) (EditorFixture&);
+        bool kept;
+    } const cases[] = {
+        { "the same block: the page and its undo steps come back", 58, [] (EditorFixture& f) { f.editor->ShowBlock (0, true); }, true },
+        { "another block: built anew", 62, [] (EditorFixture&) {}, false },
+        { "the unit's firmware changed meanwhile: built anew", 58,
+          [] (EditorFixture& f) { f.dm().deviceInfo.firmwareMinor += 1; }, false },
+        { "the unit went away meanwhile: built anew", 58,
+          [] (EditorFixture& f) {
+              f.editor->SetConnected (false);
+              f.editor->SetConnected (true);
+          },
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorFixture f;
+        f.SetLayout ({ { 0, 58 }, { 4, 62 } });
+        auto& e = *f.editor;
+        e.ShowBlock (58, false);
+        ASSERT_FALSE (e.m_controls.empty());
+        auto* firstComponent = GetControlComponent (e.m_controls.front().get());
+        ASSERT_NE (firstComponent, nullptr);
+        ASSERT_TRUE (firstComponent->isVisible());
+        firstComponent->getProperties().set ("marked", true); // survives only with its control
+        e.m_undoManager.perform (new EditStep);
+
+        e.SetKeepPageWhileAway (true);
+        e.ShowBlock (0, true);
+        e.SetKeepPageWhileAway (false);
+        EXPECT_EQ (e.m_effectId, 0);
+        EXPECT_TRUE (e.m_controls.empty());
+        EXPECT_FALSE (firstComponent->isVisible());
+        EXPECT_FALSE (e.m_tabs[0].label->isVisible());
+        EXPECT_TRUE (e.m_undoManager.canUndo());
+
+        c.meanwhile (f);
+        const auto before = f.dm().outstandingRequests.size();
+        e.ShowBlock (c.back, true);
+        EXPECT_EQ (e.m_effectId, c.back);
+        ASSERT_FALSE (e.m_controls.empty());
+        auto* shown = GetControlComponent (e.m_controls.front().get());
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown->getProperties().contains ("marked"), c.kept);
+        EXPECT_EQ (e.m_undoManager.canUndo(), c.kept);
+        EXPECT_TRUE (shown->isVisible());
+        EXPECT_TRUE (e.m_tabs[0].label->isVisible());
+        EXPECT_TRUE (e.m_pageShown);
+        // A selection asks for the block's values either way.
+        EXPECT_GT (f.dm().outstandingRequests.size(), before);
+    }
+
+    // Without the setting, leaving the block tears its page down as before.
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 } });
+    f.editor->ShowBlock (58, false);
+    f.editor->m_undoManager.perform (new EditStep);
+    f.editor->ShowBlock (0, true);
+    f.editor->ShowBlock (58, false);
+    EXPECT_FALSE (f.editor->m_undoManager.canUndo());
+    EXPECT_FALSE (f.editor->m_controls.empty());
+}
+
 TEST (EditorPages, AWatchedParameterWithoutAControlIsHeldAndPolled)
 {
     EditorFixture f (1, 6);

@@ -103,6 +103,41 @@ TEST (PbSwitchEditor, RefreshFillsTheFootswitchesFromTheUnit)
     EXPECT_FALSE (e.m_tapControls.values[1]->isVisible());
 }
 
+TEST (PbSwitchEditor, TheUnitBringsANewFunctionsValuesIntoItsRanges)
+{
+    // Layout 1, switch 3's tap function; value 1 of "Scene"/"Select" runs 1 to 8, value 2 0 to 1.
+    PB_FUNCTION_MAP map;
+    ASSERT_TRUE (GetLayoutSwitchMap (1, 3, false, map));
+    const auto value1 = (uint32_t) map.valueStart, value2 = value1 + 1;
+    struct Case
+    {
+        const char* what;
+        int32_t category, function, before1, before2, after1, after2;
+    } const cases[] = {
+        { "Scene chosen: 0 is below 1..8", 3, 0, 0, 0, 1, 0 },
+        { "a value inside the range stays", 3, 0, 5, 1, 5, 1 },
+        { "a value above the range", 3, 0, 12, 4, 1, 0 },
+        { "None has no fields: nothing moves", 0, 0, 0, 7, 0, 7 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tk7sim::FootControllerState unit;
+        unit.Reset();
+        unit.Set (199, (uint32_t) map.function, c.function);
+        unit.Set (199, value1, c.before1);
+        unit.Set (199, value2, c.before2);
+        tk7sim::Generic write, reply;
+        write.subFunction = GENERIC_SET_PARAM;
+        write.effect = 199;
+        write.parameter = (uint32_t) map.category;
+        write.value = tk7sim::FloatBits ((float) c.category);
+        ASSERT_EQ (tk7sim::AnswerFootController (unit, write, reply, 1), tk7sim::FC_ANSWERED);
+        EXPECT_EQ (unit.Get (199, value1), c.after1);
+        EXPECT_EQ (unit.Get (199, value2), c.after2);
+    }
+}
+
 TEST (PbSwitchEditor, PassGates)
 {
     const struct { const char* what; void (*set) (EditorFixture&); int outstanding; int advanceMs; bool sends; } cases[] = {

@@ -104,6 +104,29 @@ int32_t DefaultOf (uint32_t effectId, uint32_t paramId)
                                 [] (const PB_PARAM_INFO& info, uint32_t id) { return info.paramId < id; });
     return it != params.end() && it->paramId == paramId ? it->defaultValue : 0;
 }
+
+/** The tap or hold function whose category or function parameter `paramId` is. */
+bool FindFunctionOf (uint32_t effectId, uint32_t paramId, PB_FUNCTION_MAP& map)
+{
+    auto owns = [paramId] (const PB_FUNCTION_MAP& m) {
+        return (uint32_t) m.category == paramId || (uint32_t) m.function == paramId;
+    };
+    for (bool hold : { false, true })
+    {
+        if (effectId == kFootControllerEffectId)
+        {
+            for (int layout = 0; layout < kPbLayoutCount; ++layout)
+                for (int sw = 0; sw < kPbLayoutSwitchCount; ++sw)
+                    if (GetLayoutSwitchMap (layout, sw, hold, map) && owns (map))
+                        return true;
+        }
+        else
+            for (int sw = 0; sw < kPbPresetSwitchCount; ++sw)
+                if (GetPresetSwitchMap (sw, hold, map) && owns (map))
+                    return true;
+    }
+    return false;
+}
 } // namespace
 
 void FootControllerState::Reset()
@@ -112,6 +135,28 @@ void FootControllerState::Reset()
     for (auto effectId : { kFootControllerEffectId, kPresetPbEffectId })
         for (auto& info : GetFootControllerParams (effectId))
             values[{ effectId, info.paramId }] = (int16_t) info.defaultValue;
+}
+
+void FootControllerState::BringValuesIntoRange (uint32_t effectId, uint32_t paramId)
+{
+    // A newly chosen category or function takes its value fields as the unit
+    // does: a value outside a field's range becomes the range's lowest, so a
+    // field never shows a value its list does not hold.
+    PB_FUNCTION_MAP map;
+    if (! FindFunctionOf (effectId, paramId, map))
+        return;
+    const auto* table = Category (Get (effectId, (uint32_t) map.category));
+    const auto f = Get (effectId, (uint32_t) map.function);
+    if (table == nullptr || f < 0 || f >= table->functionCount)
+        return;
+    const auto& info = table->functions[f];
+    for (int k = 0; k < info.paramCount && k < kPbValueCount; ++k)
+    {
+        const auto id = (uint32_t) (map.valueStart + k);
+        const auto& range = info.params[k];
+        if (const auto v = Get (effectId, id); v < range.minimum || v > range.maximum)
+            Set (effectId, id, range.minimum);
+    }
 }
 
 int32_t FootControllerState::Get (uint32_t effectId, uint32_t paramId) const
@@ -294,6 +339,7 @@ FOOT_CONTROLLER_ANSWER AnswerFootController (FootControllerState& state, const G
         else if (q.subFunction == GENERIC_SET_PARAM_STEP_DOWN || q.subFunction == GENERIC_SET_PARAM_ALT_STEP_DOWN)
             value = state.Get (q.effect, q.parameter) - step;
         state.Set (q.effect, q.parameter, value);
+        state.BringValuesIntoRange (q.effect, q.parameter);
     }
 
     const auto value = state.Get (q.effect, q.parameter);

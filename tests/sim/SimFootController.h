@@ -31,6 +31,9 @@ struct FootControllerState
     int32_t Get (uint32_t effectId, uint32_t paramId) const;
     /** Sets a mapped parameter (kept to 16 bits); a parameter that is not mapped is left out. */
     void Set (uint32_t effectId, uint32_t paramId, int32_t value);
+    /** After a write of a category or function parameter: its value fields
+        that lie outside the new function's ranges take the lowest value. */
+    void BringValuesIntoRange (uint32_t effectId, uint32_t paramId);
     /** The text a group of character parameters holds: up to the first 0. */
     std::string TextAt (uint32_t effectId, uint32_t paramId) const;
 
