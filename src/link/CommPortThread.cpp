@@ -140,6 +140,8 @@ void CommPortThread::run()
     }
     catch (...)
     {
+        // The device went away or failed: the thread ends, and the port
+        // watch of the transport notices.
     }
 
     portOpen = false;

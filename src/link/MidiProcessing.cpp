@@ -7,7 +7,6 @@
 #include "link/SysExFraming.h"
 #include "link/SysExMultiMsgTimer.h"
 
-
 namespace
 {
 juce::CriticalSection& InstanceLock()
