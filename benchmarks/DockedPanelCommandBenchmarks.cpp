@@ -2,93 +2,66 @@
 // dispatch, the stage cleared, the editor given back) against calling the
 // panel's own show and hide operations directly, as the command calls them
 // underneath: filled, shown and given the keyboard focus on the visible main
-// window, then hidden with the focus let go. Target: at most 1.2 times the
-// direct cost, and the median within one 33 ms tick. Needs a display.
+// window, then hidden with the focus let go. Both run in the whole
+// application, with its skin and page layouts, connected to the simulated unit
+// and with a block selected, so each panel builds what it builds for a player.
+// Target: at most 1.2 times the direct cost, and the median within one 33 ms
+// tick. Needs a display.
 #include "app/MainAppWindow.h"
-#include "app/AppCommandShell.h"
 #include "app/MainContentComponent.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
-#include "device/OstraDeviceManager.h"
-#include "device/OstraGlobalConfiguration.h"
 #include "footctl/PbSwitchEditor.h"
-#include "link/MidiProcessing.h"
+#include "grid/GridUnitContent.h"
 #include "panels/PerformCtrlsPanel.h"
 #include "panels/QuickBuildPanel.h"
 #include "panels/SceneManagerPanel.h"
 
-#include "BenchSupport.h"
+#include "AppBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <vector>
 
 namespace
 {
-/** A main window and its content on an identified unit with one selected
-    block, and the command target attached. */
+/** The connected application with the first cell that holds a block selected
+    and its editor page shown. */
 struct DockedPanelBench
 {
     DockedPanelBench()
     {
-        tk7bench::EnsureFramework();
-        configuration.m_midiInPort = configuration.m_midiOutPort = "<< none >>";
-        context.transport = &transport;
-        context.configuration = &configuration;
-        manager = std::make_unique<TK7DeviceManager> (context);
-        window = std::make_unique<MainAppWindow> ("TK7-Raze", nullptr,
-                                                  HeartbeatClocks { [this] { return now; }, [this] { return wall; } });
-        window->m_transport = &transport;
-        window->m_deviceManager = manager.get();
-        window->m_configuration = &configuration;
-        window->m_deviceLockSlot = &slot;
-        content = std::make_unique<MainContentComponent> (window.get());
-        window->SetContent (content.get());
-        // As the application shows it: the content in the window on the
-        // desktop, so a shown panel is showing and takes the focus.
-        window->setContentNonOwned (content.get(), false);
-        window->setVisible (true);
-        target = std::make_unique<OstraCommandTarget> (&transport, &configuration, manager.get());
-        target->SetShell (content->m_commandShell.get());
-        content->m_commandTarget = target.get();
-
-        manager->identified = manager->sysInfoValid = true;
-        manager->deviceInfo.firmwareMajor = 12;
-        manager->deviceInfo.modelId = 17;
-        manager->MarkAllEffectsAvailable();
+        if (connected.error != nullptr)
         {
-            const juce::ScopedLock lock (manager->statusLock);
-            manager->statusValid = true;
-            manager->status.cells[8] = 46;
+            error = connected.error;
+            return;
         }
-        manager->SetConnectedFlag (true);
-        content->m_gridUnit->RefreshFromDevice ({});
-        content->m_gridUnit->GetCell (0, 2)->setToggleState (true, juce::sendNotificationSync);
+        content = connected.app->m_mainWindow->m_content;
+        target = connected.app->m_singletons.m_commandTarget;
+        auto& grid = *content->m_gridUnit;
+        for (int column = 0; column < 12 && selected == nullptr; ++column)
+            for (int row = 0; row < 4 && selected == nullptr; ++row)
+                if (auto* cell = grid.GetCell (row, column);
+                    cell != nullptr && cell->GetEffectId() != 0 && ! cell->IsShunt() && cell->isEnabled())
+                    selected = cell;
+        if (selected == nullptr)
+        {
+            error = "no cell holds a block";
+            return;
+        }
+        selected->setToggleState (true, juce::sendNotificationSync);
+        tk7bench::RunLoopFor (1000); // the page built and the block's values in
+        if (grid.GetSelectedBlockId() != selected->GetEffectId())
+            error = "the block was not selected";
     }
 
-    ~DockedPanelBench()
-    {
-        content->m_commandTarget = nullptr;
-        target->SetShell (nullptr);
-        target.reset();
-        window->setVisible (false);
-        window->clearContentComponent();
-        window->SetContent (nullptr);
-        content.reset();
-        window.reset();
-    }
-
-    MidiProcessing transport;
-    TK7GlobalConfiguration configuration;
-    OstraDeviceContext context;
-    std::unique_ptr<TK7DeviceManager> manager;
-    juce::uint32 now = 100000;
-    juce::int64 wall = 1700000000000;
-    DeviceLockHolder slot;
-    std::unique_ptr<MainAppWindow> window;
-    std::unique_ptr<MainContentComponent> content;
-    std::unique_ptr<OstraCommandTarget> target;
+    tk7bench::ConnectedApplication connected;
+    MainContentComponent* content = nullptr;
+    OstraCommandTarget* target = nullptr;
+    Z7BlockComponent* selected = nullptr;
+    const char* error = nullptr;
 };
 
 // The docked panels by argument: quick build, scene manager, performance controls, switch-layout editor.
@@ -126,49 +99,65 @@ void OpenAndCloseDirectly (MainContentComponent& c, int panel)
 }
 } // namespace
 
+// One start of the application per panel: ten rounds of command pairs, each
+// pair followed by a direct pair timed apart, so both see the same load; the
+// message loop runs between rounds, untimed, as it would between a player's
+// clicks. The figures are the rounds' medians.
 static void BM_DockedPanelByCommand (benchmark::State& state)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
+    if (! tk7bench::HaveDisplay())
     {
         state.SkipWithError ("needs a display");
         return;
     }
     DockedPanelBench bench;
+    if (bench.error != nullptr)
+    {
+        state.SkipWithError (bench.error);
+        return;
+    }
     const int panel = (int) state.range (0);
     const int command = kCommands[panel];
-    // Each command pair is followed by a direct pair, untimed by the
-    // benchmark but timed here, so the ratio compares the two under the same
-    // load.
+    constexpr int kRounds = 10, kPairsPerRound = 100;
     using Clock = std::chrono::steady_clock;
-    Clock::duration byCommand {}, direct {};
+    const auto median = [] (std::vector<double> v) {
+        std::sort (v.begin(), v.end());
+        return v.empty() ? 0.0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2.0;
+    };
+    std::vector<double> commandUs, directUs, ratios;
     for (auto _ : state)
     {
-        const auto start = Clock::now();
-        bench.target->Perform (command); // shown
-        bench.target->Perform (command); // hidden, the editor given back
-        const auto middle = Clock::now();
-        state.PauseTiming();
-        const auto directStart = Clock::now();
-        OpenAndCloseDirectly (*bench.content, panel);
-        direct += Clock::now() - directStart;
-        state.ResumeTiming();
-        byCommand += middle - start;
+        for (int warm = 0; warm < 10; ++warm)
+        {
+            bench.target->Perform (command);
+            bench.target->Perform (command);
+            OpenAndCloseDirectly (*bench.content, panel);
+        }
+        for (int round = 0; round < kRounds; ++round)
+        {
+            tk7bench::RunLoopFor (50);
+            Clock::duration byCommand {}, direct {};
+            for (int pair = 0; pair < kPairsPerRound; ++pair)
+            {
+                const auto start = Clock::now();
+                bench.target->Perform (command); // shown
+                bench.target->Perform (command); // hidden, the editor given back
+                const auto middle = Clock::now();
+                OpenAndCloseDirectly (*bench.content, panel);
+                direct += Clock::now() - middle;
+                byCommand += middle - start;
+            }
+            const double c = std::chrono::duration<double, std::micro> (byCommand).count() / kPairsPerRound;
+            const double d = std::chrono::duration<double, std::micro> (direct).count() / kPairsPerRound;
+            commandUs.push_back (c);
+            directUs.push_back (d);
+            ratios.push_back (d > 0.0 ? c / d : 0.0);
+        }
+        state.SetIterationTime (median (commandUs) * 1e-6);
     }
-    state.counters["ratio_to_direct"] = direct.count() > 0 ? (double) byCommand.count() / (double) direct.count() : 0.0;
+    state.counters["command_us"] = median (commandUs);
+    state.counters["direct_us"] = median (directUs);
+    state.counters["ratio_to_direct"] = median (ratios); // target: at most 1.2
     state.SetLabel (kNames[panel]);
 }
-BENCHMARK (BM_DockedPanelByCommand)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (10)->ReportAggregatesOnly (true);
-
-static void BM_DockedPanelDirect (benchmark::State& state)
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-    {
-        state.SkipWithError ("needs a display");
-        return;
-    }
-    DockedPanelBench bench;
-    for (auto _ : state)
-        OpenAndCloseDirectly (*bench.content, (int) state.range (0));
-    state.SetLabel (kNames[state.range (0)]);
-}
-BENCHMARK (BM_DockedPanelDirect)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond)->Repetitions (10)->ReportAggregatesOnly (true);
+BENCHMARK (BM_DockedPanelByCommand)->DenseRange (0, 3)->Iterations (1)->UseManualTime()->Unit (benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
 
+#include "AppBenchSupport.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -48,67 +49,11 @@ void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); 
 
 namespace
 {
-bool HaveDisplay()
-{
-    return std::getenv ("DISPLAY") != nullptr;
-}
-
-/** A private settings folder and the framework's GUI, once per process. */
-struct ShellEnvironment
-{
-    ShellEnvironment()
-    {
-        home = tk7bench::TempPath ("home");
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        juce::JUCEApplicationBase::createInstance = &CreateApplicationInstance;
-    }
-    juce::File home;
-    juce::ScopedJuceInitialiser_GUI gui;
-};
-
-ShellEnvironment& Environment()
-{
-    // Kept to the end of the process: the framework's statics must not go first.
-    static auto* environment = new ShellEnvironment();
-    return *environment;
-}
-
-void WriteSettings (const juce::String& port)
-{
-    juce::XmlElement root ("PROPERTIES");
-    auto add = [&] (const char* key, const juce::String& value) {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    };
-    add ("MIDI_IN", port);
-    add ("MIDI_OUT", port);
-    add ("CHECK_FOR_UPDATE", "0");
-    add ("ALLOW_MORE_THAN_ONE", "1");
-    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                          .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-    file.getParentDirectory().createDirectory();
-    root.writeTo (file);
-}
-
-std::unique_ptr<TK7RazeApplication> StartApplication()
-{
-    TK7SingletonContainer::AllowNewRun();
-    std::unique_ptr<TK7RazeApplication> app (static_cast<TK7RazeApplication*> (CreateApplicationInstance()));
-    app->m_quitAction = [] {};
-    if (! app->initialiseApp())
-        return nullptr;
-    return app;
-}
-
-void StopApplication (std::unique_ptr<TK7RazeApplication>& app)
-{
-    if (app == nullptr)
-        return;
-    app->shutdownApp();
-    app.reset();
-}
+using tk7bench::Environment;
+using tk7bench::HaveDisplay;
+using tk7bench::StartApplication;
+using tk7bench::StopApplication;
+using tk7bench::WriteSettings;
 
 void BM_StartupToDrawnWindow (benchmark::State& state)
 {
@@ -192,13 +137,6 @@ double ProcessCpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void RunLoopFor (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while ((int) (juce::Time::getMillisecondCounter() - end) < 0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-}
-
 void BM_IdleCpuConnected (benchmark::State& state)
 {
     if (! HaveDisplay())
@@ -206,55 +144,10 @@ void BM_IdleCpuConnected (benchmark::State& state)
         state.SkipWithError ("needs a display");
         return;
     }
-    auto& env = Environment();
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("tk7_sim_unit");
-    if (! program.existsAsFile())
+    tk7bench::ConnectedApplication connected;
+    if (connected.error != nullptr)
     {
-        state.SkipWithError ("tk7_sim_unit not built");
-        return;
-    }
-    const auto link = env.home.getChildFile ("TK7-Bench").getFullPathName();
-    juce::ChildProcess unit;
-    if (! unit.start (juce::StringArray { program.getFullPathName(), "--link", link }))
-    {
-        state.SkipWithError ("the unit did not start");
-        return;
-    }
-    char buffer[256] {};
-    unit.readProcessOutput (buffer, 5); // "PORT " once the terminal is ready
-    ::setenv ("TK7_EXTRA_SERIAL_PORTS", link.toRawUTF8(), 1);
-    WriteSettings (link);
-
-    auto app = StartApplication();
-    if (app == nullptr)
-    {
-        state.SkipWithError ("start-up failed");
-        return;
-    }
-    auto& dm = *app->m_singletons.m_deviceManager;
-    auto& window = *app->m_mainWindow;
-    // Idle: connected, polling, with no operation or start-up task left (a
-    // fresh settings folder has the editor read every definition first), and
-    // so for two seconds on end.
-    const auto idle = [&] {
-        return dm.identified && dm.statusValid && dm.operationQueue.isEmpty() && dm.pollingThread != nullptr
-               && dm.pollingThread->isThreadRunning() && window.m_uiTask == 0 && window.m_uiTaskQueue.isEmpty();
-    };
-    const auto end = juce::Time::getMillisecondCounter() + 120000;
-    auto idleSince = juce::Time::getMillisecondCounter();
-    bool settled = false;
-    while (! settled && (int) (juce::Time::getMillisecondCounter() - end) < 0)
-    {
-        RunLoopFor (50);
-        const auto now = juce::Time::getMillisecondCounter();
-        if (! idle())
-            idleSince = now;
-        settled = now - idleSince >= 2000;
-    }
-    if (! settled)
-    {
-        StopApplication (app);
-        state.SkipWithError ("never connected and idle");
+        state.SkipWithError (connected.error);
         return;
     }
     // The application's own loop, which sleeps until something arrives, for
@@ -277,8 +170,6 @@ void BM_IdleCpuConnected (benchmark::State& state)
         share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
     }
     state.counters["cpu_percent_of_one_core"] = share * 100.0;
-    StopApplication (app);
-    unit.kill();
 }
 BENCHMARK (BM_IdleCpuConnected)->Unit (benchmark::kMillisecond)->Iterations (1);
 // The floor any editor window stands on: a bare framework window of the main
