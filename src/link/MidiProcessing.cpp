@@ -198,8 +198,8 @@ bool MidiProcessing::TrySendNextRequest()
     }
     if (! writable)
         return false; // the thread ends it
-    const DevicePorts::OutputTryLock wl (ports);
-    if (! wl.IsHeld())
+    const juce::ScopedTryLock wl (ports.GetOutputLock());
+    if (! wl.isLocked())
         return false;
     SendNextRequest (true);
     return true;
