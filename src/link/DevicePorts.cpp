@@ -349,11 +349,10 @@ void DevicePorts::ReceiveBytes (const uint8_t* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return;
     const juce::ScopedLock sl (receiveLock);
+    receiveBuffer.Add (bytes, size);
     inputActivity = true;
-    if (receiver != nullptr)
-        receiver->MessageReceived (bytes, size);
-    else
-        receiveBuffer.Add (bytes, size);
+    if (transportToWake != nullptr)
+        transportToWake->notify();
 }
 
 void DevicePorts::TakeReceived (ReceivedMessages& out)
@@ -370,17 +369,17 @@ void DevicePorts::SendToOutput (const juce::MidiMessage& message)
         if (midiOutput != nullptr)
             midiOutput->sendMessageNow (message);
         else if (serialThread != nullptr)
-            serialThread->WriteOutput (message);
+            serialThread->QueueOutput (message);
         else if (loopback != nullptr)
             loopback->SendToDevice (message.getRawData(), message.getRawDataSize());
     }
     outputActivity = true;
 }
 
-void DevicePorts::SetReceiver (ReceivedMessageSink* r)
+void DevicePorts::SetTransportToWake (juce::Thread* transport)
 {
     const juce::ScopedLock sl (receiveLock);
-    receiver = r;
+    transportToWake = transport;
 }
 
 //==============================================================================
