@@ -75,7 +75,7 @@ TEST_F (BrowserScanEndToEnd, TheContentsScanDialogFillsAPaneWithWhatSuitsTheUnit
     EXPECT_TRUE (content->IsPauseBlockingDialogVisible());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialog->GetOkButton()->isEnabled(); }, 20000));
     dialog->GetOkButton()->triggerClick();
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return accepted.count > 0; }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return accepted.count > 0; }, 20000));
     ASSERT_EQ (dialog->GetResult(), BrowserChooserDlg::resultAccepted);
     pane.CollectScanResults();
     juce::StringArray names;

@@ -148,10 +148,10 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     bar.buttonClicked (bar.btnSceneUp.get());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editSceneNumber->GetShownText() == "S02"; }, 15000));
     EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.currentScene; }), 1);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opChangeScene.active; }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opChangeScene.active; }, 20000));
     bar.buttonClicked (bar.btnSceneDown.get());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editSceneNumber->GetShownText() == "S01"; }, 15000));
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opChangeScene.active; }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opChangeScene.active; }, 20000));
     bar.buttonClicked (bar.btnSceneDown.get());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editSceneNumber->GetShownText() == "S08"; }, 15000));
     EXPECT_TRUE (bar.sceneButtons[7]->getToggleState());

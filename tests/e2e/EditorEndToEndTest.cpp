@@ -59,7 +59,7 @@ TEST_F (EditorEndToEnd, EveryBlockOfAFullPresetIsShownAndAKnobEditReachesTheUnit
         juce::String name;
         GetEffectInstanceName (id, name);
         EXPECT_EQ (editor->m_blockName->getText(), name) << id;
-        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 3000)) << "no page for block " << id;
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 20000)) << "no page for block " << id;
         EXPECT_FALSE (editor->m_controls.empty()) << id;
     }
 

@@ -147,7 +147,6 @@ TEST_F (ManagerWindowEndToEnd, BrowsedCabsAndUnitSlotsAreAuditionedInAScratchpad
     SelectSlot (manager, 0);
     manager.RunSlotCommand (Cmd::manageAuditionToScratchpad);
     ASSERT_TRUE (JobCollected (manager));
-    tk7test::RunMessageLoopUntil ([&] { return CabWords (CabBankScratchpad, 5) == greenBack; }, 5000);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return CabWords (CabBankScratchpad, 5) == greenBack; }, 30000));
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }

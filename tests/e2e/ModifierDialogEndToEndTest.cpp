@@ -35,7 +35,7 @@ TEST_F (ModifierDialogEndToEnd, RazeModifierFromTheEditorsMenuCreatesTheModifier
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_statusValid; }, 20000));
 
     editor->ShowBlock (58, true);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 3000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 20000));
     ORNEffectParam* knob = nullptr;
     for (auto& c : editor->m_controls)
         if (dynamic_cast<ORNRotaryKnob*> (GetControlComponent (c.get())) != nullptr && c->m_hasModifier)
@@ -61,7 +61,7 @@ TEST_F (ModifierDialogEndToEnd, RazeModifierFromTheEditorsMenuCreatesTheModifier
     EXPECT_TRUE (dialog->m_labelTitle->getText().startsWith ("Raze Modifier: Amp - ")) << dialog->m_labelTitle->getText();
     EXPECT_EQ (dialog->GetTargetEffectId(), 58);
     EXPECT_EQ (dialog->GetTargetParamId(), param);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_modifierDialogState == MODIFIER_DIALOG_OPEN; }, 3000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_modifierDialogState == MODIFIER_DIALOG_OPEN; }, 20000));
 
     // A source: the device tick's reply pump creates the modifier and sends the source to it.
     auto* source = dynamic_cast<ORNPaintedDropDown*> (GetControlComponent (dialog->FindControl (ModifierDialog::MOD_CTRLID)));
@@ -79,9 +79,9 @@ TEST_F (ModifierDialogEndToEnd, RazeModifierFromTheEditorsMenuCreatesTheModifier
         [&] { return unit.WithState ([&] (tk7sim::UnitState& s) { return s.parameters[{ m, 0 }]; }) == 1.0f; }, 10000));
     // The controls follow the new modifier and are enabled.
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return GetControlComponent (dialog->FindControl (3))->isEnabled(); }, 5000));
+        [&] { return GetControlComponent (dialog->FindControl (3))->isEnabled(); }, 20000));
 
     EXPECT_TRUE (dialog->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (dialog->isVisible());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_modifierDialogState == MODIFIER_DIALOG_CLOSED; }, 3000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_modifierDialogState == MODIFIER_DIALOG_CLOSED; }, 20000));
 }

@@ -60,7 +60,7 @@ TEST_F (PerPresetSwitchEndToEnd, OverrideJumpOpensTheOverridingSwitch)
     layouts.EditOverride();
 
     // The per-preset editor takes the stage on its Definitions page with PP# 6 selected.
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return perPreset.isVisible() && perPreset.m_selected == 5; }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return perPreset.isVisible() && perPreset.m_selected == 5; }, 20000));
     EXPECT_FALSE (layouts.isVisible());
     EXPECT_EQ (perPreset.m_page, PPSwitchEditor::PAGE_DEFINITIONS);
     EXPECT_TRUE (perPreset.m_footswitches[5]->getToggleState());

@@ -54,10 +54,13 @@ protected:
         second.reset();
     }
 
-    /** A click of a button, with what it posts delivered. */
+    /** A click of a button, with what it posts delivered: the click itself
+        is a posted message, so a loop busy with the unit's traffic on a loaded
+        machine may not reach it within any fixed time. */
     static void Click (juce::Button& button)
     {
         button.triggerClick();
+        ASSERT_TRUE (tk7test::DeliverPostedMessages (30000));
         tk7test::RunMessageLoopUntil ([] { return false; }, 60);
     }
 
@@ -122,7 +125,10 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     EXPECT_EQ (GetSelectorText (*general.m_btnMidiIn), linkPath);
     EXPECT_TRUE (d.m_cachePage->m_presetNamesRefreshBtn->isEnabled());
 
-    // The refresh rate: the next ticks poll at the new periods.
+    // The refresh rate: the next ticks poll at the new periods. Polling stays off while the start-up reads
+    // run, which on a loaded machine under the sanitizer takes minutes: first the default periods.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return config->GetTiming (5) == 600; }, 240000))
+        << config->GetTiming (5) << " pending " << config->m_pendingSends;
     dialogs.menuAnswers = { 3 };
     Click (*general.m_btnParameterRefresh);
     EXPECT_EQ (config->m_refreshRate, 3);
@@ -197,7 +203,7 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     EXPECT_EQ (blocks.GetEntry (0)->name, "Crunch Rhythm");
 
     // The second unit through the port menu, once the library's end gave the page back: both directions move to it.
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return general.m_btnMidiIn->isEnabled(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return general.m_btnMidiIn->isEnabled(); }, 20000));
     const int item = PortItem (secondPath);
     ASSERT_GT (item, 0);
     const int requestsBefore = SecondUnitRequests (secondUnit);
@@ -219,7 +225,7 @@ TEST_F (PreferencesEndToEnd, PortsPeriodsTooltipsAndTheLibraryFollowAtOnceAndThe
     EXPECT_EQ (config->m_midiInPort, "<< none >>");
     EXPECT_FALSE (transport->IsInputOpen());
     EXPECT_FALSE (general.m_midiInCheck->isVisible());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 20000));
 
     // Use Default Port finds no "TK7" here: the stored names return to it and nothing opens.
     Click (*general.m_btnResetPort);
@@ -260,7 +266,7 @@ TEST_F (PreferencesEndToEnd, TheShownEditorPageTakesTheDisplayChoicesAtOnce)
         240000));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_statusValid; }, 20000));
     editor->ShowBlock (58, true);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 3000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor->m_pageShown; }, 20000));
     // Every knob and control of the page the editor shows now (a device event may build it again).
     const auto everyKnob = [&] (auto&& holds) {
         int knobs = 0;
@@ -284,13 +290,13 @@ TEST_F (PreferencesEndToEnd, TheShownEditorPageTakesTheDisplayChoicesAtOnce)
     };
     choose (*general.m_btnKnobControl, 2);
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_dragMode == 1; }); }, 2000));
+        [&] { return everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_dragMode == 1; }); }, 20000));
     choose (*general.m_btnKnobRing, 1);
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_arcValueOpacity == 0.5f; }); }, 2000));
+        [&] { return everyKnob ([] (Z7RotaryKnob& k, ORNEffectParam&) { return k.m_arcValueOpacity == 0.5f; }); }, 20000));
     choose (*general.m_btnMouseWheel, 3);
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return everyKnob ([] (Z7RotaryKnob&, ORNEffectParam& c) { return ! c.m_wheelEnabled; }); }, 2000));
+        [&] { return everyKnob ([] (Z7RotaryKnob&, ORNEffectParam& c) { return ! c.m_wheelEnabled; }); }, 20000));
     choose (*general.m_btnMouseWheel, 2);
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
         [&] { return everyKnob ([] (Z7RotaryKnob&, ORNEffectParam& c) { return c.m_wheelEnabled && c.m_wheelReversed; }); },

@@ -248,13 +248,13 @@ TEST_F (PtyTransportTest, APortThatVanishesAndComesBackIsReopenedByName)
 {
     endpoint->Unplug();
     transport->RefreshDeviceLists (true, false);
-    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 3000));
+    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 20000));
     auto whileGone = MakeRequest (0x08);
     EXPECT_EQ (Exchange (*whileGone), MESSAGE_TIMED_OUT); // not sent: state 2 at once
 
     ASSERT_TRUE (endpoint->PlugIn());
     transport->RefreshDeviceLists (true, false);
-    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 4000));
+    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 20000));
     auto back = MakeRequest (0x08);
     EXPECT_EQ (Exchange (*back), MESSAGE_COMPLETE);
 }
@@ -266,8 +266,8 @@ TEST_F (PtyTransportTest, ASerialThreadThatDiedIsReopenedThoughThePortStaysListe
     endpoint->Unplug();
     ASSERT_TRUE (Eventually ([&] { return ! transport->GetPorts().IsInputAlive(); }));
     ASSERT_TRUE (endpoint->PlugIn());
-    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 3000)); // the watch sees the dead thread
-    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 3000));   // and reopens the port
+    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 20000)); // the watch sees the dead thread
+    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 20000));   // and reopens the port
     EXPECT_TRUE (transport->GetPorts().IsInputAlive());
     auto back = MakeRequest (0x08);
     EXPECT_EQ (Exchange (*back), MESSAGE_COMPLETE);

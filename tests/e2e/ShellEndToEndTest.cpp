@@ -99,7 +99,7 @@ TEST_F (ShellEndToEnd, ASecondCopyEndsAndTheRunningOneSaysSo)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! second.isRunning(); }, 30000));
     EXPECT_EQ (second.getExitCode(), 0u);
 
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.alerts.empty(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.alerts.empty(); }, 20000));
     EXPECT_EQ (dialogs.alerts.back().title, "TK7-Raze");
     EXPECT_EQ (dialogs.alerts.back().message,
                "Another instance of TK7-Raze was trying to start.\nOnly one instance can execute at a time.");

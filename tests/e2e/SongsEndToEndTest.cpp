@@ -47,12 +47,12 @@ TEST_F (SongsEndToEnd, ExportClearAndImportGiveTheUnitBackItsSongs)
     window.ShowSongsMenu();
     ASSERT_TRUE (window.IsJobHeld());
     ASSERT_TRUE (JobCollected (window));
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return songsFile.existsAsFile(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return songsFile.existsAsFile(); }, 20000));
 
     dialogs.menuAnswers = { Cmd::exportAllSetlists };
     window.ShowSetListMenu();
     ASSERT_TRUE (JobCollected (window));
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return listsFile.existsAsFile(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return listsFile.existsAsFile(); }, 20000));
 
     dialogs.menuAnswers = { Cmd::clearAllSongs };
     window.ShowSongsMenu();

@@ -73,5 +73,5 @@ TEST_F (UpdateEndToEnd, IdentifyingTheUnitLeadsToOfferDownloadAndHandOff)
     ASSERT_EQ (launched.size(), 1u);
     EXPECT_EQ (launched[0][launched[0].size() - 1], file.getFullPathName());
     EXPECT_EQ (served.Count ("/rss/access/TK7-Raze/tk7-edit.xml"), 2); // the check, then the command
-    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return quitRequested; }, 5000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return quitRequested; }, 20000));
 }
