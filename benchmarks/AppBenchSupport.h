@@ -9,6 +9,7 @@
 #include "device/OstraDeviceManager.h"
 
 #include "BenchSupport.h"
+#include "support/AppSettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,20 +47,7 @@ inline ShellEnvironment& Environment()
 /** The settings the application reads at start: both ports `port`, no update check. */
 inline void WriteSettings (const juce::String& port)
 {
-    juce::XmlElement root ("PROPERTIES");
-    auto add = [&] (const char* key, const juce::String& value) {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    };
-    add ("MIDI_IN", port);
-    add ("MIDI_OUT", port);
-    add ("CHECK_FOR_UPDATE", "0");
-    add ("ALLOW_MORE_THAN_ONE", "1");
-    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                          .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-    file.getParentDirectory().createDirectory();
-    root.writeTo (file);
+    tk7test::WriteAppSettings (port, { { "ALLOW_MORE_THAN_ONE", "1" } });
 }
 
 inline std::unique_ptr<TK7RazeApplication> StartApplication()

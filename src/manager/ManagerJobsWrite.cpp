@@ -39,6 +39,36 @@ void SetNamName (ORN_NAM::NAM_METADATA& metadata, const juce::String& name)
         field[i] = (char) (c >= 1 && c <= 127 ? c : '?');
     }
 }
+/** An item's bytes made ready while the unit answers the item before it, so
+    the thread has them at hand when that answer comes. `make` fills the
+    block and says whether the item can be sent. */
+class PreparedNext
+{
+public:
+    /** The bytes of item `index` into `into`: those made ready, or made now. */
+    template <typename Make>
+    bool Take (int index, juce::MemoryBlock& into, Make&& make)
+    {
+        const bool ready = index == m_index;
+        m_index = -1;
+        if (! ready)
+            return make (into);
+        into.swapWith (m_bytes);
+        return m_ok;
+    }
+
+    template <typename Make>
+    void Prepare (int index, Make&& make)
+    {
+        m_ok = make (m_bytes);
+        m_index = index;
+    }
+
+private:
+    juce::MemoryBlock m_bytes;
+    int m_index = -1;
+    bool m_ok = false;
+};
 } // namespace
 
 //==============================================================================
@@ -62,11 +92,9 @@ void KorManageThread::RunWritePresets()
         return m_deviceManager != nullptr && m_deviceManager->AcceptForeignPreset (data)
                && m_deviceManager->RetargetPresetDump (kEditBufferBank, kEditBufferSlot, data);
     };
-    // The next preset's dump is made ready while the unit answers this one's
-    // name read, so the thread has it at hand when that answer comes.
-    juce::MemoryBlock data, nextData;
-    int nextIndex = -1;
-    bool nextOk = false;
+    // The next preset's dump is made ready while the unit answers this one's name read.
+    juce::MemoryBlock data;
+    PreparedNext next;
 
     ForEachItem ([&] (int index, int, MANAGE_ITEM& item) {
         const int32_t location = item.slotNumber;
@@ -74,15 +102,7 @@ void KorManageThread::RunWritePresets()
         auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
         step (0);
 
-        bool ok;
-        if (nextIndex == index)
-        {
-            data.swapWith (nextData);
-            ok = nextOk;
-        }
-        else
-            ok = prepare (item, data);
-        nextIndex = -1;
+        bool ok = next.Take (index, data, [&] (juce::MemoryBlock& into) { return prepare (item, into); });
         const bool renameOnly = item.data.isEmpty();
         step (1);
 
@@ -106,11 +126,8 @@ void KorManageThread::RunWritePresets()
         step (5);
 
         const auto prepareNext = [&] {
-            if (const auto* next = ItemAt (index + 1); next != nullptr && ! threadShouldExit())
-            {
-                nextOk = prepare (*next, nextData);
-                nextIndex = index + 1;
-            }
+            if (const auto* following = ItemAt (index + 1); following != nullptr && ! threadShouldExit())
+                next.Prepare (index + 1, [&] (juce::MemoryBlock& into) { return prepare (*following, into); });
         };
         juce::MidiMessage reply;
         int wait = 0;
@@ -156,9 +173,8 @@ void KorManageThread::RunWriteCabs()
                && m_deviceManager->WriteUserCab (LocationBank (item.slotNumber), LocationSlot (item.slotNumber),
                                                  item.data, false, stream);
     };
-    juce::MemoryBlock stream, nextStream;
-    int nextIndex = -1;
-    bool nextBuilt = false;
+    juce::MemoryBlock stream;
+    PreparedNext next;
 
     ForEachItem (
         [&] (int index, int, MANAGE_ITEM& item) {
@@ -170,15 +186,7 @@ void KorManageThread::RunWriteCabs()
             auto step = [&] (int done) { SetProgress ((units + done) / total, text); };
             step (0);
 
-            bool built;
-            if (nextIndex == index)
-            {
-                stream.swapWith (nextStream);
-                built = nextBuilt;
-            }
-            else
-                built = build (item, stream);
-            nextIndex = -1;
+            const bool built = next.Take (index, stream, [&] (juce::MemoryBlock& into) { return build (item, into); });
             if (built)
                 m_deviceManager->NameUserCab (bank, slot, item.data);
             bool ok = built && ! stream.isEmpty();
@@ -187,11 +195,8 @@ void KorManageThread::RunWriteCabs()
             step (2);
 
             const auto buildNext = [&] {
-                if (const auto* next = ItemAt (index + 1); next != nullptr && ! threadShouldExit())
-                {
-                    nextBuilt = build (*next, nextStream);
-                    nextIndex = index + 1;
-                }
+                if (const auto* following = ItemAt (index + 1); following != nullptr && ! threadShouldExit())
+                    next.Prepare (index + 1, [&] (juce::MemoryBlock& into) { return build (*following, into); });
             };
             juce::MidiMessage reply;
             int wait = 0;

@@ -7,6 +7,7 @@
 #include "tool/ToolLauncher.h"
 #include "device/OstraDeviceManager.h"
 #include "sim/PtyUnit.h"
+#include "support/AppSettingsFile.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
 
@@ -16,26 +17,9 @@
 
 namespace tk7test
 {
-inline juce::File SettingsFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-}
-
 inline void WriteSettings (const juce::String& port)
 {
-    juce::XmlElement root ("PROPERTIES");
-    auto add = [&] (const char* key, const juce::String& value) {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    };
-    add ("MIDI_IN", port);
-    add ("MIDI_OUT", port);
-    add ("CHECK_FOR_UPDATE", "0");
-    add ("SHOW_TOOLTIPS", "0");
-    SettingsFile().getParentDirectory().createDirectory();
-    ASSERT_TRUE (root.writeTo (SettingsFile()));
+    ASSERT_TRUE (WriteAppSettings (port, { { "SHOW_TOOLTIPS", "0" } }));
 }
 
 class ApplicationEndToEnd : public ::testing::Test

@@ -8,6 +8,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/ControlUnitContent.h"
 #include "sim/PtyUnit.h"
+#include "support/AppSettingsFile.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
@@ -24,27 +25,9 @@
 
 namespace
 {
-juce::File SettingsFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-}
-
 void WriteSettings (const juce::String& port, const juce::String& snapshots)
 {
-    juce::XmlElement root ("PROPERTIES");
-    auto add = [&] (const char* key, const juce::String& value) {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    };
-    add ("MIDI_IN", port);
-    add ("MIDI_OUT", port);
-    add ("CHECK_FOR_UPDATE", "0");
-    add ("SHOW_TOOLTIPS", "0");
-    add ("SNAPSHOTS_DIR", snapshots);
-    SettingsFile().getParentDirectory().createDirectory();
-    ASSERT_TRUE (root.writeTo (SettingsFile()));
+    ASSERT_TRUE (tk7test::WriteAppSettings (port, { { "SHOW_TOOLTIPS", "0" }, { "SNAPSHOTS_DIR", snapshots } }));
 }
 
 class ControlBarEndToEnd : public ::testing::Test

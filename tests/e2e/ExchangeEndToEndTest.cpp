@@ -26,7 +26,7 @@ protected:
     /** The settings name the loopback service and its test CA. */
     void NameTheService (const tk7test::HttpsTestService& service)
     {
-        auto settings = juce::parseXML (tk7test::SettingsFile());
+        auto settings = juce::parseXML (tk7test::AppSettingsFile());
         ASSERT_NE (settings, nullptr);
         for (const auto& [key, value] : { std::pair<const char*, juce::String> { "KORCHANGE_ORIGIN", service.Url ("/") },
                                           { "HTTPS_CA_FILE", tk7test::HttpsTestService::CaFile().getFullPathName() } })
@@ -35,7 +35,7 @@ protected:
             e->setAttribute ("name", key);
             e->setAttribute ("val", value);
         }
-        ASSERT_TRUE (settings->writeTo (tk7test::SettingsFile()));
+        ASSERT_TRUE (settings->writeTo (tk7test::AppSettingsFile()));
     }
     Z7KorChangeDlg* Dialog()
     {

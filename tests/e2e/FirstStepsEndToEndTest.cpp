@@ -28,12 +28,12 @@ protected:
     void SetUp() override
     {
         ApplicationEndToEnd::SetUp();
-        auto xml = juce::parseXML (tk7test::SettingsFile());
+        auto xml = juce::parseXML (tk7test::AppSettingsFile());
         ASSERT_NE (xml, nullptr);
         auto* e = xml->createNewChildElement ("VALUE");
         e->setAttribute ("name", "EFFECT_DEFS_DIR");
         e->setAttribute ("val", cacheFolder.getFullPathName() + "/");
-        ASSERT_TRUE (xml->writeTo (tk7test::SettingsFile()));
+        ASSERT_TRUE (xml->writeTo (tk7test::AppSettingsFile()));
         unit.WithState ([] (tk7sim::UnitState& s) { return s.logGeneric = true; });
     }
 

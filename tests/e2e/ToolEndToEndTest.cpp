@@ -172,7 +172,7 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
                 "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.04.syx") + "\"/><RELEASENOTES url=\""
                     + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
     // The editor's settings point the firmware feed at the loopback service.
-    auto settings = juce::parseXML (tk7test::SettingsFile());
+    auto settings = juce::parseXML (tk7test::AppSettingsFile());
     ASSERT_NE (settings, nullptr);
     const auto endpoints = served.Endpoints();
     for (const auto& [key, value] : { std::pair<const char*, juce::String> ("FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl),
@@ -182,7 +182,7 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
         e->setAttribute ("name", key);
         e->setAttribute ("val", value);
     }
-    ASSERT_TRUE (settings->writeTo (tk7test::SettingsFile()));
+    ASSERT_TRUE (settings->writeTo (tk7test::AppSettingsFile()));
 
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));

@@ -28,7 +28,7 @@ TEST_F (UpdateEndToEnd, IdentifyingTheUnitLeadsToOfferDownloadAndHandOff)
     updatetest::Folder chosen;
 
     // The settings of the fixture, with the check on and the service as the update server.
-    auto settings = juce::parseXML (tk7test::SettingsFile());
+    auto settings = juce::parseXML (tk7test::AppSettingsFile());
     ASSERT_NE (settings, nullptr);
     for (auto* e : settings->getChildIterator())
         if (e->getStringAttribute ("name") == "CHECK_FOR_UPDATE")
@@ -41,7 +41,7 @@ TEST_F (UpdateEndToEnd, IdentifyingTheUnitLeadsToOfferDownloadAndHandOff)
         e->setAttribute ("name", key);
         e->setAttribute ("val", value);
     }
-    ASSERT_TRUE (settings->writeTo (tk7test::SettingsFile()));
+    ASSERT_TRUE (settings->writeTo (tk7test::AppSettingsFile()));
 
     std::vector<juce::StringArray> launched;
     DesktopOpener::SetLauncher ([&] (const juce::StringArray& a) {
