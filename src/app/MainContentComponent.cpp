@@ -180,7 +180,11 @@ const PanelHideStep kHidePanels[] = {
           c.m_sceneManager->CancelRequests();
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_pbSwitchEditor.get(); }, false,
-      [] (Content& c, juce::Component&) { c.m_pbSwitchEditor->CloseEditor(); } },
+      [] (Content& c, juce::Component&) {
+          c.m_pbSwitchEditor->CloseEditor();
+          if (c.m_effectEditor != nullptr)
+              c.m_effectEditor->HideKeptPage();
+      } },
     { [] (const Content& c) -> juce::Component* { return c.m_ppSwitchEditor.get(); }, false,
       [] (Content& c, juce::Component&) { c.m_ppSwitchEditor->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_performCtrls.get(); }, true,
@@ -1081,11 +1085,14 @@ void MainContentComponent::ToggleSwitchLayoutEditor()
     {
         m_pbSwitchEditor->CloseEditor();
         GiveEditorBack();
+        // Without its cell back the editor shows no block.
+        if (m_effectEditor != nullptr)
+            m_effectEditor->HideKeptPage();
         return;
     }
     ClearStage (dialogsAndDockedPanels);
     // The grid lets go only while the editor shows: the block's page waits,
-    // hidden, for the cell to be given back on closing.
+    // under the editor, for the cell to be given back on closing.
     if (m_effectEditor != nullptr)
         m_effectEditor->SetKeepPageWhileAway (true);
     if (m_gridUnit != nullptr)

@@ -117,6 +117,8 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
     auto* const previousLayout = m_layout;
     const bool keep = m_keepPageWhileAway && effectId == 0 && previous != 0;
     const bool restore = KeptPageFits (effectId);
+    // A page kept on screen comes back without a change to the picture.
+    const bool backOnScreen = restore && m_keptPage.onScreen;
     // Leaving no block for none keeps a kept page; any other block lets it go.
     if (m_keptPage.effectId != 0 && effectId != 0 && ! restore)
         ReleaseKeptPage();
@@ -136,7 +138,10 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
 
         if (! keep && ! restore)
             m_undoManager.clearUndoHistory();
-        SetBlock (effectId);
+        // Leaving for a kept page leaves the header as it is (the panel that
+        // took the grid covers it) until the block comes back or the page goes.
+        if (! keep && ! (backOnScreen && m_headerEffectId == effectId))
+            SetBlock (effectId);
         // The header's drop-down shows the header type parameter where it differs from the type table's.
         if (m_typeDropDown != nullptr && effectId != 0)
         {
@@ -151,8 +156,10 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
                 RefreshDropDownLists (m_headerTypeParam);
             }
         }
-        RefreshBlockState();
-        HidePageTabs();
+        if (! keep)
+            RefreshBlockState();
+        if (! keep && ! backOnScreen)
+            HidePageTabs();
         if (keep)
             KeepPage (previous, previousLayout);
         ClearParameterControls();
@@ -188,8 +195,12 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
 
 void EffectEditorContent::KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout)
 {
-    // Called before the tear-down, which then finds nothing to delete.
+    // Called before the tear-down, which then finds nothing to delete. The
+    // page stays on screen, under the panel that took the grid, until the
+    // block comes back or `HideKeptPage`; no key may reach it meanwhile.
     ClosePagePickers();
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+        focused->giveAwayKeyboardFocus();
     auto& kept = m_keptPage;
     auto* dm = m_context.deviceManager;
     kept.effectId = effectId;
@@ -208,14 +219,11 @@ void EffectEditorContent::KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout)
     {
         auto* component = GetControlComponent (c.get());
         kept.controlsVisible.push_back (component != nullptr && component->isVisible());
-        if (component != nullptr)
-            component->setVisible (false);
     }
+    kept.onScreen = true;
     kept.controls = std::move (m_controls);
     kept.extraBindings = std::move (m_extraBindings);
     kept.midiRemote = std::move (m_midiRemote);
-    if (kept.midiRemote != nullptr)
-        kept.midiRemote->setVisible (false);
     m_controls.clear();
     m_extraBindings.clear();
 }
@@ -259,6 +267,23 @@ void EffectEditorContent::RestoreKeptPage()
     kept = {};
     ShowLibraryControls();
     ResetPageRequests();
+}
+
+void EffectEditorContent::HideKeptPage()
+{
+    auto& kept = m_keptPage;
+    if (kept.effectId == 0 || ! kept.onScreen)
+        return;
+    kept.onScreen = false;
+    for (auto& c : kept.controls)
+        if (auto* component = GetControlComponent (c.get()))
+            component->setVisible (false);
+    if (kept.midiRemote != nullptr)
+        kept.midiRemote->setVisible (false);
+    HidePageTabs();
+    SetBlock (m_effectId);
+    RefreshBlockState();
+    repaint();
 }
 
 void EffectEditorContent::ReleaseKeptPage()

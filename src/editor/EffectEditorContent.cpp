@@ -386,6 +386,7 @@ void EffectEditorContent::ReleaseSkinDrawables()
 // Header
 void EffectEditorContent::SetBlock (uint16_t effectId)
 {
+    m_headerEffectId = effectId;
     if (m_labelBlockArrow != nullptr)
         m_labelBlockArrow->setVisible (m_connected);
 
@@ -402,23 +403,16 @@ void EffectEditorContent::SetBlock (uint16_t effectId)
 
     if (m_blockIcon != nullptr && m_context.imageDepot != nullptr)
     {
-        m_blockIcon->removeAllChildren();
-        m_blockIconOverlay.reset();
         if (auto* images = effectId != 0 ? m_context.imageDepot->FindBlockImages (effectId) : nullptr)
         {
             if (m_blockIcon->getImage() != images->bgNormal)
                 m_blockIcon->setImage (images->bgNormal);
+            ShowBlockIconOverlay (images->svgNormal);
             m_blockIcon->setVisible (true);
-            if (images->svgNormal != nullptr)
-            {
-                m_blockIconOverlay = images->svgNormal->createCopy();
-                m_blockIconOverlay->setTransformToFit (m_blockIconLocalBounds.toFloat(), juce::RectanglePlacement::centred);
-                m_blockIconOverlay->setInterceptsMouseClicks (false, false);
-                m_blockIcon->addAndMakeVisible (*m_blockIconOverlay);
-            }
         }
         else
         {
+            // The overlay waits, hidden with the icon, for the same drawing to come back.
             m_blockIcon->setVisible (false);
         }
     }
@@ -474,6 +468,25 @@ void EffectEditorContent::SetBlock (uint16_t effectId)
         if (m_sceneNames[k] != nullptr)
             m_sceneNames[k]->setVisible (overview);
     }
+}
+
+void EffectEditorContent::ShowBlockIconOverlay (const juce::Drawable* drawing)
+{
+    // Copying and fitting the drawing is the dearest part of showing a block:
+    // the copy is made again only when the drawing or the frame it fits changes.
+    if (drawing == m_blockIconOverlaySource && m_blockIconLocalBounds == m_blockIconOverlayFrame
+        && (m_blockIconOverlay == nullptr || m_blockIconOverlay->getParentComponent() == m_blockIcon.get()))
+        return;
+    m_blockIcon->removeAllChildren();
+    m_blockIconOverlay.reset();
+    m_blockIconOverlaySource = drawing;
+    m_blockIconOverlayFrame = m_blockIconLocalBounds;
+    if (drawing == nullptr)
+        return;
+    m_blockIconOverlay = drawing->createCopy();
+    m_blockIconOverlay->setTransformToFit (m_blockIconLocalBounds.toFloat(), juce::RectanglePlacement::centred);
+    m_blockIconOverlay->setInterceptsMouseClicks (false, false);
+    m_blockIcon->addAndMakeVisible (*m_blockIconOverlay);
 }
 
 void EffectEditorContent::ShowLibraryControls()

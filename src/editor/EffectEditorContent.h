@@ -156,11 +156,15 @@ public:
     // Slots of the editor, in their order.
     /** Selects the block to edit (0: the preset overview). */
     virtual void ShowBlock (uint16_t effectId, bool requestValues) = 0;
-    /** While set, leaving the shown block for none keeps its page, hidden and
-        with its undo steps, and showing the same block again on the same unit
-        brings that page back instead of building it anew. For a panel that
-        takes the grid's selection only while it shows. */
+    /** While set, leaving the shown block for none keeps its page with its
+        undo steps, left on screen with the header for the panel to cover, and
+        showing the same block again on the same unit brings that page back
+        instead of building it anew. For a panel that takes the grid's
+        selection only while it shows and covers the editor. */
     void SetKeepPageWhileAway (bool keep) noexcept { m_keepPageWhileAway = keep; }
+    /** The kept page and its header, left on screen under the panel, leave
+        it: the panel went without the block coming back. */
+    void HideKeptPage();
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void labelTextChanged (juce::Label* label) override;
     void ApplyScale (bool setTransform) override;
@@ -224,6 +228,10 @@ public:
     // Header and overview
     void InitializeSkinComponents();
     void SetBlock (uint16_t effectId);
+    /** The icon's overlay: a fitted copy of the block images' drawing (none: no overlay). */
+    void ShowBlockIconOverlay (const juce::Drawable* drawing);
+    /** The block the header shows (set by `SetBlock`). */
+    uint16_t m_headerEffectId = 0;
     void UpdateChannelButtons();
     void RefreshBlockState();
     void UpdatePresetLabel();
@@ -407,7 +415,7 @@ public:
     std::vector<std::unique_ptr<ORNEffectParam>> m_extraBindings;
     /** The Global block's MIDI/Remote tabs, while that page is shown. */
     std::unique_ptr<MidiRemotePanel> m_midiRemote;
-    /** A page kept hidden while no block is shown (`SetKeepPageWhileAway`). */
+    /** A page kept while no block is shown (`SetKeepPageWhileAway`). */
     struct KEPT_PAGE
     {
         uint16_t effectId = 0;
@@ -418,6 +426,8 @@ public:
         EffectPage* page = nullptr;
         EffectPage* lastBuiltPage = nullptr;
         bool pageShown = false;
+        /** Still on screen as it was shown (with the header), under the panel. */
+        bool onScreen = false;
         std::array<EffectPage*, pageTabCount> tabPages {};
         std::vector<std::unique_ptr<ORNEffectParam>> controls, extraBindings;
         std::vector<bool> controlsVisible;
@@ -479,6 +489,9 @@ public:
     std::array<std::unique_ptr<ORNLabelComponent>, 8> m_sceneNumbers, m_sceneNames;
     std::unique_ptr<juce::ImageComponent> m_blockIcon;
     std::unique_ptr<juce::Drawable> m_blockIconOverlay;
+    /** What the overlay was copied from and fitted to (`ShowBlockIconOverlay`). */
+    const juce::Drawable* m_blockIconOverlaySource = nullptr;
+    juce::Rectangle<int> m_blockIconOverlayFrame;
     juce::Rectangle<int> m_blockIconBounds, m_blockIconLocalBounds;
     std::array<std::unique_ptr<ORNPaintedButton>, 6> m_channelButtons;
     std::unique_ptr<Z7DropDownCtrl> m_typeDropDown, m_libraryDropDown;

@@ -414,3 +414,20 @@ TEST (PanelDialogCommands, TheSwitchLayoutEditorGivesTheSameBlockBackWithItsUndo
         EXPECT_GT (requests(), before); // the selection asks for the block's values
     }
 }
+
+TEST (PanelDialogCommands, TheSwitchLayoutEditorClosedByAnotherPanelTakesTheKeptPageOffTheScreen)
+{
+    // The page itself is the editor tests' concern; here, that the stage's
+    // clearing as well as the command's closing ends the page's wait on screen.
+    CommandsOnContent f;
+    auto& editor = *f.c.m_effectEditor;
+    ASSERT_TRUE (f.target.Perform (Cmd::pbRaze));
+    ASSERT_EQ (editor.m_keptPage.effectId, kCompressor);
+    EXPECT_TRUE (editor.m_keptPage.onScreen);
+    ASSERT_TRUE (f.target.Perform (Cmd::quickBuild)); // the stage cleared of the switch-layout editor
+    EXPECT_FALSE (f.c.m_pbSwitchEditor->isVisible());
+    EXPECT_TRUE (f.c.m_quickBuild->isVisible());
+    EXPECT_EQ (f.Shown(), 0);
+    EXPECT_EQ (editor.m_keptPage.effectId, kCompressor); // still kept for the block's return
+    EXPECT_FALSE (editor.m_keptPage.onScreen);
+}

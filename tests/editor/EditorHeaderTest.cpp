@@ -101,6 +101,59 @@ TEST (EditorHeader, BlockNamesTypeAndLibraryControlsFollowTheBlock)
     EXPECT_FALSE (e.m_blockName->isVisible());
 }
 
+TEST (EditorHeader, TheBlockIconShowsTheBlockShownThroughOtherBlocksAndBack)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 }, { 4, 62 } });
+    f.editor->SetConnected (true);
+    auto& e = *f.editor;
+    auto* amp = f.depot.FindBlockImages (58);
+    auto* cab = f.depot.FindBlockImages (62);
+    ASSERT_TRUE (amp != nullptr && cab != nullptr && amp != cab);
+    ASSERT_TRUE (amp->svgNormal != nullptr && cab->svgNormal != nullptr);
+    // A drawing as the icon shows it: fitted to the icon's frame and drawn.
+    auto fitted = [&e] (const juce::Drawable& d) {
+        auto copy = d.createCopy();
+        copy->setTransformToFit (e.m_blockIconLocalBounds.toFloat(), juce::RectanglePlacement::centred);
+        return copy;
+    };
+    auto picture = [&e] (const juce::Drawable& d) {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, e.m_blockIconLocalBounds.getWidth()),
+                           juce::jmax (1, e.m_blockIconLocalBounds.getHeight()), true);
+        juce::Graphics g (image);
+        d.draw (g, 1.0f);
+        return image;
+    };
+    auto samePixels = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return a.getBounds() == b.getBounds();
+    };
+    ASSERT_FALSE (samePixels (picture (*fitted (*amp->svgNormal)), picture (*fitted (*cab->svgNormal))));
+
+    struct Step { uint16_t id; BLOCK_IMAGES* images; const char* name; };
+    const Step steps[] = { { 58, amp, "Amp" }, { 62, cab, "Cab" }, { 58, amp, "Amp" }, { 0, nullptr, "" },
+                           { 58, amp, "Amp" }, { 0, nullptr, "" }, { 62, cab, "Cab" } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.id);
+        e.ShowBlock (step.id, false);
+        EXPECT_EQ (e.m_blockIcon->isVisible(), step.images != nullptr);
+        EXPECT_EQ (e.m_blockName->isVisible(), step.id != 0);
+        EXPECT_EQ (e.m_labelInstructions->isVisible(), step.id == 0);
+        if (step.images == nullptr)
+            continue;
+        EXPECT_EQ (e.m_blockName->getText(), step.name);
+        EXPECT_TRUE (e.m_blockIcon->getImage() == step.images->bgNormal);
+        ASSERT_NE (e.m_blockIconOverlay, nullptr);
+        EXPECT_EQ (e.m_blockIconOverlay->getParentComponent(), e.m_blockIcon.get());
+        EXPECT_EQ (e.m_blockIcon->getNumChildComponents(), 1);
+        EXPECT_TRUE (samePixels (picture (*e.m_blockIconOverlay), picture (*fitted (*step.images->svgNormal))));
+    }
+}
+
 TEST (EditorHeader, OverviewShowsPresetAndSceneNamesAndBlanksThemWithoutAStatus)
 {
     EditorFixture f;

@@ -192,8 +192,6 @@ TEST (EditorPages, APageKeptWhileAwayComesBackOnlyForTheSameBlockOnTheSameUnit)
         e.SetKeepPageWhileAway (false);
         EXPECT_EQ (e.m_effectId, 0);
         EXPECT_TRUE (e.m_controls.empty());
-        EXPECT_FALSE (firstComponent->isVisible());
-        EXPECT_FALSE (e.m_tabs[0].label->isVisible());
         EXPECT_TRUE (e.m_undoManager.canUndo());
 
         c.meanwhile (f);
@@ -221,6 +219,67 @@ TEST (EditorPages, APageKeptWhileAwayComesBackOnlyForTheSameBlockOnTheSameUnit)
     f.editor->ShowBlock (58, false);
     EXPECT_FALSE (f.editor->m_undoManager.canUndo());
     EXPECT_FALSE (f.editor->m_controls.empty());
+}
+
+TEST (EditorPages, AKeptPageStaysOnScreenUntilItsBlockComesBackOrThePanelGoes)
+{
+    struct Case
+    {
+        const char* what;
+        void (*meanwhile) (EditorFixture&);
+        bool pageOnScreenAfter;
+    } const cases[] = {
+        { "nothing meanwhile", [] (EditorFixture&) {}, true },
+        { "the panel went without the block", [] (EditorFixture& f) { f.editor->HideKeptPage(); }, false },
+        // A reconnection draws the overview's header over the kept page.
+        { "the header redrawn meanwhile", [] (EditorFixture& f) { f.editor->SetConnected (true); }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorFixture f;
+        f.SetLayout ({ { 0, 58 } });
+        auto& e = *f.editor;
+        e.SetConnected (true);
+        e.ShowBlock (58, false);
+        ASSERT_FALSE (e.m_controls.empty());
+        auto* control = GetControlComponent (e.m_controls.front().get());
+        ASSERT_NE (control, nullptr);
+        ASSERT_TRUE (control->isVisible());
+
+        e.SetKeepPageWhileAway (true);
+        e.ShowBlock (0, true);
+        e.SetKeepPageWhileAway (false);
+        // Under the panel the picture stays as it was.
+        EXPECT_TRUE (control->isVisible());
+        EXPECT_TRUE (e.m_tabs[0].label->isVisible());
+        EXPECT_EQ (e.m_blockName->getText(), "Amp");
+
+        c.meanwhile (f);
+        EXPECT_EQ (control->isVisible(), c.pageOnScreenAfter);
+        EXPECT_EQ (e.m_tabs[0].label->isVisible(), c.pageOnScreenAfter);
+        if (! c.pageOnScreenAfter)
+        {
+            EXPECT_FALSE (e.m_blockName->isVisible());
+            EXPECT_FALSE (e.m_blockIcon->isVisible());
+            EXPECT_TRUE (e.m_labelInstructions->isVisible());
+        }
+
+        e.ShowBlock (58, true);
+        ASSERT_FALSE (e.m_controls.empty());
+        EXPECT_EQ (GetControlComponent (e.m_controls.front().get()), control); // the same page back
+        EXPECT_TRUE (control->isVisible());
+        EXPECT_TRUE (e.m_tabs[0].label->isVisible());
+        EXPECT_TRUE (e.m_blockName->isVisible());
+        EXPECT_EQ (e.m_blockName->getText(), "Amp");
+        EXPECT_TRUE (e.m_blockIcon->isVisible());
+        EXPECT_FALSE (e.m_labelInstructions->isVisible());
+
+        // The panel's closing after its block came back leaves the page alone.
+        e.HideKeptPage();
+        EXPECT_TRUE (control->isVisible());
+        EXPECT_TRUE (e.m_blockName->isVisible());
+    }
 }
 
 TEST (EditorPages, AWatchedParameterWithoutAControlIsHeldAndPolled)
