@@ -984,12 +984,21 @@ void MainAppWindow::PresetNameUpkeep()
     }
     dm.recentPresets.Add (status.presetNumber);
 
-    // The name's bytes are Latin-1, each its own code point; made a string once.
-    juce::juce_wchar wide[33] {};
-    int length = 0;
-    for (; length < 32 && status.presetName[length] != 0; ++length)
-        wide[length] = (juce::juce_wchar) (uint8_t) status.presetName[length];
-    const auto reported = juce::String (juce::CharPointer_UTF32 (wide), (size_t) length).trim();
+    // The name's bytes are Latin-1, each its own code point; made a string
+    // only when they differ from those the remembered name was made from.
+    static_assert (sizeof (m_upkeepNameBytes) == sizeof (status.presetName));
+    const bool sameBytes = status.presetNumber == dm.windowPresetNumber
+                           && std::memcmp (m_upkeepNameBytes, status.presetName, sizeof (status.presetName)) == 0;
+    juce::String reported = dm.windowPresetName;
+    if (! sameBytes)
+    {
+        juce::juce_wchar wide[33] {};
+        int length = 0;
+        for (; length < 32 && status.presetName[length] != 0; ++length)
+            wide[length] = (juce::juce_wchar) (uint8_t) status.presetName[length];
+        reported = juce::String (juce::CharPointer_UTF32 (wide), (size_t) length).trim();
+    }
+    std::memcpy (m_upkeepNameBytes, status.presetName, sizeof (status.presetName));
 
     if (status.presetEdited != 0 || status.presetNumber < 0)
     {

@@ -6,6 +6,7 @@
 // polling periods and starts the next queued interface task.
 #include "app/AboutBoxOverlay.h"
 #include "app/AppServices.h"
+#include "device/DeviceRecords.h"
 #include "link/DeviceLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -197,6 +198,8 @@ public:
     juce::uint32 m_lastConnectAttempt = 0;
     int m_connectRetryInterval = 1000;
     juce::int64 m_lastTickWallTime = 0;
+    // The status bytes the device manager's windowPresetName was last made from.
+    uint8_t m_upkeepNameBytes[sizeof (DEVICE_STATUS::presetName)] {};
     bool m_pauseRequested = false;
     bool m_deviceSearchHold = false;
     /** The updates subsystem, when it exists. */

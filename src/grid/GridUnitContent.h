@@ -164,6 +164,7 @@ private:
     bool m_keyboardMode = false;
     SELECTED_CELL m_keyboardCell;
     bool m_showBlockInfo = false;
+    int m_cellDisplayMode = 0; // the display mode every cell was last given
     bool m_layoutValid = false;
     DEVICE_STATUS m_appliedStatus {};
     DEVICE_STATUS m_latestStatus {};

@@ -192,6 +192,10 @@ void GridUnitContent::SetConnected (bool connected)
 
 void GridUnitContent::SetShowBlockInfo (int mode)
 {
+    // Asked on every tick: the cells are walked only when the mode changes.
+    if (mode == m_cellDisplayMode)
+        return;
+    m_cellDisplayMode = mode;
     for (auto& cell : m_cells)
         cell->SetDisplayMode (mode);
 }

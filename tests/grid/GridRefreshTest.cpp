@@ -140,6 +140,9 @@ TEST (GridRefresh, OptionShowsTheOppositeDisplayUnlessOtherModifiersAreHeld)
             f.host.PerformCommand (Cmd::blockInformation);
         f.Refresh (M (c.mods));
         EXPECT_EQ (f.CellAt (0, 0).GetDisplayMode(), c.mode) << c.infoOn << " " << c.mods;
+        // Every cell follows, the empty ones too, after the quiet ticks of the case before.
+        EXPECT_EQ (f.CellAt (3, 11).GetDisplayMode(), c.mode) << c.infoOn << " " << c.mods;
+        f.Refresh (M (c.mods));
     }
 }
 
