@@ -349,10 +349,11 @@ void DevicePorts::ReceiveBytes (const uint8_t* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return;
     const juce::ScopedLock sl (receiveLock);
-    receiveBuffer.Add (bytes, size);
     inputActivity = true;
-    if (transportToWake != nullptr)
-        transportToWake->notify();
+    if (receiver != nullptr)
+        receiver->MessageReceived (bytes, size);
+    else
+        receiveBuffer.Add (bytes, size);
 }
 
 void DevicePorts::TakeReceived (ReceivedMessages& out)
@@ -369,17 +370,17 @@ void DevicePorts::SendToOutput (const juce::MidiMessage& message)
         if (midiOutput != nullptr)
             midiOutput->sendMessageNow (message);
         else if (serialThread != nullptr)
-            serialThread->QueueOutput (message);
+            serialThread->WriteOutput (message);
         else if (loopback != nullptr)
             loopback->SendToDevice (message.getRawData(), message.getRawDataSize());
     }
     outputActivity = true;
 }
 
-void DevicePorts::SetTransportToWake (juce::Thread* transport)
+void DevicePorts::SetReceiver (ReceivedMessageSink* r)
 {
     const juce::ScopedLock sl (receiveLock);
-    transportToWake = transport;
+    receiver = r;
 }
 
 //==============================================================================

@@ -86,6 +86,17 @@ private:
     std::vector<int> lengths;
 };
 
+/** Takes each whole message on the thread that received it: the transport
+    matches it against the request in flight there, so no thread has to be
+    woken to do it. Called under the receive lock, so no message is handed
+    over once SetReceiver (nullptr) has returned. */
+class ReceivedMessageSink
+{
+public:
+    virtual ~ReceivedMessageSink() = default;
+    virtual void MessageReceived (const uint8_t* data, int size) = 0;
+};
+
 class ORNMidiInputCallback : public juce::MidiInputCallback
 {
 public:
@@ -121,12 +132,14 @@ public:
     bool IsInputListed (const juce::String& name) const;
     bool IsOutputListed (const juce::String& name) const;
 
-    /** Appends one whole message to the receive buffer and wakes the transport. */
+    /** Hands one whole message to the receiver, or without one appends it to
+        the receive buffer. */
     void ReceiveMessage (const juce::MidiMessage& message);
     void ReceiveBytes (const uint8_t* bytes, int size);
 
     // --- used by the transport -------------------------------------------
-    /** Moves every buffered message into `out`, in arrival order. */
+    /** Moves every buffered message into `out`, in arrival order: what
+        arrived while no receiver was set. */
     void TakeReceived (ReceivedMessages& out);
     /** Writes one message through the open output: the MIDI output at once,
         or the serial thread's output queue; sets the output activity. */
@@ -140,7 +153,10 @@ public:
     bool GetCurrentInput (PORT_SELECTION& out) const;
     bool GetCurrentOutput (PORT_SELECTION& out) const;
 
-    void SetTransportToWake (juce::Thread* transport);
+    void SetReceiver (ReceivedMessageSink* receiver);
+    /** Held while a message is written and while a port opens or closes:
+        a thread that must not wait tries it before it writes. */
+    juce::CriticalSection& GetOutputLock() noexcept { return portsLock; }
     void SetSerialBaudRate (int baud) { serialBaudRate = baud; }
     int GetSerialBaudRate() const noexcept { return serialBaudRate; }
 
@@ -173,7 +189,7 @@ private:
 
     ReceivedMessages receiveBuffer;
     juce::CriticalSection receiveLock;
-    juce::Thread* transportToWake = nullptr; // under the receive lock
+    ReceivedMessageSink* receiver = nullptr; // under the receive lock
 
     std::atomic<bool> inputActivity { false };
     std::atomic<bool> outputActivity { false };

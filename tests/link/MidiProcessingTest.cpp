@@ -159,6 +159,58 @@ TEST (MidiProcessing, PausingAConnectionThatStaysOpenStillSendsWhatMustGo)
     EXPECT_EQ (WaitForEnd (*after), MESSAGE_COMPLETE);
 }
 
+TEST (MidiProcessing, RequestsQueuedBehindOneInFlightGoOutInTheirOrder)
+{
+    // Each goes out once the one before it has ended, from whichever thread
+    // ended it: the one that delivered the reply, or the transport's own when
+    // the reply came back inside a write. One expects no reply and must not
+    // hold up the one behind it.
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    s.endpoint.HoldReplies (true);
+    auto first = Identity();
+    s.transport.SendMessage (first.get());
+    ASSERT_TRUE (Eventually ([&] { return s.endpoint.HeldReplyCount() == 1; }));
+
+    auto silent = std::make_unique<DeviceMessage>();
+    BuildSysEx (silent->m_request, 0x30, nullptr, 0, 0x11); // the unit answers nothing
+    silent->SetExpectedReplies (kNoReplyExpected);
+    auto system = std::make_unique<DeviceMessage>();
+    BuildSysEx (system->m_request, 0x47, nullptr, 0, 0x11);
+    auto last = Identity();
+    for (auto* m : { silent.get(), system.get(), last.get() })
+        s.transport.SendMessage (m);
+    EXPECT_EQ (s.unit.ReceivedMessages().size(), 1u); // the line is taken
+
+    s.endpoint.HoldReplies (false);
+    for (auto* m : { first.get(), silent.get(), system.get(), last.get() })
+        EXPECT_EQ (WaitForEnd (*m), MESSAGE_COMPLETE);
+    std::vector<int> functions;
+    for (const auto& m : s.unit.ReceivedMessages())
+        functions.push_back (m.size() > 5 ? m[5] : -1);
+    EXPECT_EQ (functions, (std::vector<int> { 0x08, 0x30, 0x47, 0x08 }));
+    EXPECT_EQ (s.transport.GetOutstandingRequestCount(), 0);
+}
+
+TEST (MidiProcessing, AShortSilenceLimitHoldsWhileTheThreadSleeps)
+{
+    // On a free line the requester writes its request itself while the
+    // transport's thread sleeps towards its next port watch, up to a second
+    // away: a shorter limit has to wake it. Three tries, as the watch falls
+    // anywhere in that second.
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    for (int i = 0; i < 3; ++i)
+    {
+        s.endpoint.DropNextReplies (1);
+        auto m = Identity (50);
+        const auto start = juce::Time::getMillisecondCounter();
+        s.transport.SendMessage (m.get());
+        EXPECT_EQ (WaitForEnd (*m), MESSAGE_TIMED_OUT);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 700u) << "try " << i;
+    }
+}
+
 TEST (MidiProcessing, ConnectingFailsWholeWhenOneSideIsMissing)
 {
     LoopbackSetup s;
