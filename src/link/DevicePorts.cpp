@@ -377,6 +377,19 @@ void DevicePorts::SendToOutput (const juce::MidiMessage& message)
     outputActivity = true;
 }
 
+DevicePorts::OutputTryLock::OutputTryLock (DevicePorts& ports) : portsHeld (ports.portsLock)
+{
+    if (! portsHeld.isLocked())
+        return;
+    if (ports.loopback != nullptr)
+    {
+        deviceHeld.emplace (ports.loopback->GetDeviceLock());
+        if (! deviceHeld->isLocked())
+            return;
+    }
+    held = true;
+}
+
 void DevicePorts::SetReceiver (ReceivedMessageSink* r)
 {
     const juce::ScopedLock sl (receiveLock);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CommPortThread;
@@ -154,9 +155,21 @@ public:
     bool GetCurrentOutput (PORT_SELECTION& out) const;
 
     void SetReceiver (ReceivedMessageSink* receiver);
-    /** Held while a message is written and while a port opens or closes:
-        a thread that must not wait tries it before it writes. */
-    juce::CriticalSection& GetOutputLock() noexcept { return portsLock; }
+    /** Every lock a write to the output takes, tried and not waited for:
+        for the thread that reads a port, which whoever closes that port (or
+        a loopback device answering inside a write) may be waiting on. While
+        it is held, that thread writes without taking a lock anew. */
+    class OutputTryLock
+    {
+    public:
+        explicit OutputTryLock (DevicePorts& ports);
+        bool IsHeld() const noexcept { return held; }
+
+    private:
+        juce::ScopedTryLock portsHeld;
+        std::optional<juce::ScopedTryLock> deviceHeld;
+        bool held = false;
+    };
     void SetSerialBaudRate (int baud) { serialBaudRate = baud; }
     int GetSerialBaudRate() const noexcept { return serialBaudRate; }
 

@@ -198,8 +198,8 @@ bool MidiProcessing::TrySendNextRequest()
     }
     if (! writable)
         return false; // the thread ends it
-    const juce::ScopedTryLock wl (ports.GetOutputLock());
-    if (! wl.isLocked())
+    const DevicePorts::OutputTryLock wl (ports);
+    if (! wl.IsHeld())
         return false;
     SendNextRequest (true);
     return true;

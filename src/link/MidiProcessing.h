@@ -22,7 +22,10 @@
 // message is matched while it is held); no lock of the queue or of a request
 // is held while a message is written to a port. The refresh lock is taken
 // alone or before the port-list locks; the device ports' own order is list,
-// ports, current port.
+// ports, current port. A thread that reads a port holds its receive path
+// (a loopback's delivery lock) while it matches a reply, so when it sends the
+// next request it only tries the locks of the write, ports and current port
+// (`DevicePorts::OutputTryLock`), never waits for them.
 #include "link/DeviceMessage.h"
 #include "link/DevicePorts.h"
 #include "link/SerialPortList.h"
