@@ -37,11 +37,16 @@ CommPortThread::~CommPortThread()
 
 void CommPortThread::WriteOutput (const juce::MidiMessage& message)
 {
+    WriteOutput (message.getRawData(), message.getRawDataSize());
+}
+
+void CommPortThread::WriteOutput (const uint8_t* data, int size)
+{
     const juce::ScopedLock sl (outputLock);
     if (port != nullptr && port->IsOpen() && ! writeFailed)
-        WriteLocked (message.getRawData(), message.getRawDataSize());
+        WriteLocked (data, size);
     else
-        outputQueue.addEvent (message, 0);
+        outputQueue.addEvent (data, size, 0);
 }
 
 void CommPortThread::WriteLocked (const juce::uint8* data, int size)

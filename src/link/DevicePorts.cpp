@@ -365,14 +365,19 @@ void DevicePorts::TakeReceived (ReceivedMessages& out)
 
 void DevicePorts::SendToOutput (const juce::MidiMessage& message)
 {
+    SendToOutput (message.getRawData(), message.getRawDataSize());
+}
+
+void DevicePorts::SendToOutput (const uint8_t* data, int size)
+{
     {
         const juce::ScopedLock pl (portsLock);
         if (midiOutput != nullptr)
-            midiOutput->sendMessageNow (message);
+            midiOutput->sendMessageNow (juce::MidiMessage (data, size));
         else if (serialThread != nullptr)
-            serialThread->WriteOutput (message);
+            serialThread->WriteOutput (data, size);
         else if (loopback != nullptr)
-            loopback->SendToDevice (message.getRawData(), message.getRawDataSize());
+            loopback->SendToDevice (data, size);
     }
     outputActivity = true;
 }

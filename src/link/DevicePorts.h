@@ -145,6 +145,8 @@ public:
     /** Writes one message through the open output: the MIDI output at once,
         or the serial thread's output queue; sets the output activity. */
     void SendToOutput (const juce::MidiMessage& message);
+    /** The same for bytes the caller owns for the whole call. */
+    void SendToOutput (const uint8_t* data, int size);
     /** An input (output) is open: a MIDI port, a serial thread that still
         holds its device, or an attached loopback. */
     bool IsInputAlive() const;

@@ -24,6 +24,15 @@ thread_local bool writingRequest = false;
 
 juce::uint32 Now() { return juce::Time::getMillisecondCounter(); }
 
+/** Where a writer copies the request it claims: its thread's own buffer,
+    kept for its storage, or `nested` when this thread is already writing one
+    (a device answering inside a write with a request of its own). */
+std::vector<uint8_t>& WriterBytes (std::vector<uint8_t>& nested)
+{
+    thread_local std::vector<uint8_t> own;
+    return writingRequest ? nested : own;
+}
+
 /** Milliseconds from `since` to `now`; 0 for a `since` stamped after `now` was read. */
 juce::uint32 Since (juce::uint32 now, juce::uint32 since) { return (juce::uint32) juce::jmax (0, (int) (now - since)); }
 } // namespace
@@ -114,6 +123,8 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
     const bool outputOpen = IsOutputOpen();
     bool writeNow = false, wake = true;
     juce::uint32 claim = 0;
+    std::vector<uint8_t> nested;
+    auto& bytes = WriterBytes (nested);
     {
         // The pause lock before the queue lock, as pausing takes them, so a
         // request queued during a pause is cancelled like those before it.
@@ -128,7 +139,7 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
         writeNow = accepting && current == nullptr && queue.isEmpty() && outputOpen && ! message->IsCancelled();
         if (writeNow)
         {
-            claim = ClaimLocked (message);
+            claim = ClaimLocked (message, bytes);
             wake = (int) (message->GetLastActivity() + message->GetTimeout() + 1 - sleepUntil) < 0;
         }
         else
@@ -139,14 +150,16 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
             wake = ! (accepting && current != nullptr);
         }
     }
-    if (writeNow && Transmit (message, claim))
+    if (writeNow && Transmit (bytes, claim))
         wake = true; // it expected no reply: the thread sends the next
     if (wake)
         notify();
 }
 
-juce::uint32 MidiProcessing::ClaimLocked (DeviceMessage* message)
+juce::uint32 MidiProcessing::ClaimLocked (DeviceMessage* message, std::vector<uint8_t>& bytes)
 {
+    const auto* data = message->m_request.getRawData();
+    bytes.assign (data, data + message->m_request.getRawDataSize());
     message->MarkSent (Now());
     current = message;
     if (++currentClaim == 0)
@@ -154,13 +167,13 @@ juce::uint32 MidiProcessing::ClaimLocked (DeviceMessage* message)
     return currentClaim;
 }
 
-bool MidiProcessing::Transmit (DeviceMessage* message, juce::uint32 claim)
+bool MidiProcessing::Transmit (const std::vector<uint8_t>& bytes, juce::uint32 claim)
 {
     if (usePorts)
     {
         const bool nested = writingRequest;
         writingRequest = true;
-        ports.SendToOutput (message->m_request);
+        ports.SendToOutput (bytes.data(), (int) bytes.size());
         writingRequest = nested;
     }
     return SettleCurrent (claim, false);
@@ -367,6 +380,8 @@ void MidiProcessing::SendNextRequest (bool outputOpen)
 {
     DeviceMessage* next = nullptr;
     juce::uint32 claim = 0;
+    std::vector<uint8_t> nested;
+    auto& bytes = WriterBytes (nested);
     {
         // Taken and made current in one step: a requester finding the line
         // free in between would overtake the queue.
@@ -389,7 +404,7 @@ void MidiProcessing::SendNextRequest (bool outputOpen)
         if (next == nullptr)
             return;
         if (outputOpen)
-            claim = ClaimLocked (next);
+            claim = ClaimLocked (next, bytes);
         else
             EndRequest (next, MESSAGE_TIMED_OUT);
     }
@@ -400,7 +415,7 @@ void MidiProcessing::SendNextRequest (bool outputOpen)
     }
     // One that expects no reply has ended: the loop of the thread, or the
     // wake, sends what waits behind it.
-    if (Transmit (next, claim))
+    if (Transmit (bytes, claim))
         notify();
 }
 

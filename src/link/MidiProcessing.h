@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class SysExMultiMsgTimer;
 
@@ -151,11 +152,14 @@ private:
         behind it. */
     bool SettleCurrent (juce::uint32 written, bool checkTimeout);
     /** Under the queue lock: makes `message` the request in flight, sent
-        now; returns the number of this claim. */
-    juce::uint32 ClaimLocked (DeviceMessage* message);
-    /** Writes a claimed request through the output and settles it; true when
-        it ended and requests wait behind it. */
-    bool Transmit (DeviceMessage* message, juce::uint32 claim);
+        now, and copies its bytes into `bytes`; returns the number of this
+        claim. */
+    juce::uint32 ClaimLocked (DeviceMessage* message, std::vector<uint8_t>& bytes);
+    /** Writes a claimed request's bytes through the output and settles it;
+        true when it ended and requests wait behind it. The writer owns the
+        bytes: its reply may end the request, and the requester free it,
+        before the write returns, so the message itself is never read here. */
+    bool Transmit (const std::vector<uint8_t>& bytes, juce::uint32 claim);
     /** Takes the next request that is not cancelled and sends it, when the
         line is free (ends it timed out when the output is closed). */
     void SendNextRequest (bool outputOpen);
