@@ -79,10 +79,14 @@ TEST (MainWindowTitleBar, TheLooksButtonsJoinTheWindowAndTheNormalSizeButtonFoll
     EXPECT_LE (pause.getRight(), settings.getX());
     EXPECT_LE (settings.getRight(), netbook.getX());
     for (int i = 0; i < window.getNumChildComponents(); ++i)
+    {
         if (auto* other = dynamic_cast<juce::Button*> (window.getChildComponent (i));
             other != nullptr && other != lnf.GetNetbookButton() && other != lnf.GetPauseButton()
             && other != lnf.GetSettingsButton() && other->isVisible())
+        {
             EXPECT_FALSE (other->getBounds().intersects (netbook)) << other->getName();
+        }
+    }
 
     window.RemoveTitleBarButtons();
     EXPECT_EQ (lnf.GetNetbookButton()->getParentComponent(), nullptr);
