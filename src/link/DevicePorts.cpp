@@ -349,11 +349,10 @@ void DevicePorts::ReceiveBytes (const uint8_t* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return;
     const juce::ScopedLock sl (receiveLock);
+    receiveBuffer.Add (bytes, size);
     inputActivity = true;
-    if (receiver != nullptr)
-        receiver->MessageReceived (bytes, size);
-    else
-        receiveBuffer.Add (bytes, size);
+    if (transportToWake != nullptr)
+        transportToWake->notify();
 }
 
 void DevicePorts::TakeReceived (ReceivedMessages& out)
@@ -365,40 +364,22 @@ void DevicePorts::TakeReceived (ReceivedMessages& out)
 
 void DevicePorts::SendToOutput (const juce::MidiMessage& message)
 {
-    SendToOutput (message.getRawData(), message.getRawDataSize());
-}
-
-void DevicePorts::SendToOutput (const uint8_t* data, int size)
-{
     {
         const juce::ScopedLock pl (portsLock);
         if (midiOutput != nullptr)
-            midiOutput->sendMessageNow (juce::MidiMessage (data, size));
+            midiOutput->sendMessageNow (message);
         else if (serialThread != nullptr)
-            serialThread->WriteOutput (data, size);
+            serialThread->QueueOutput (message);
         else if (loopback != nullptr)
-            loopback->SendToDevice (data, size);
+            loopback->SendToDevice (message.getRawData(), message.getRawDataSize());
     }
     outputActivity = true;
 }
 
-DevicePorts::OutputTryLock::OutputTryLock (DevicePorts& ports) : portsHeld (ports.portsLock)
-{
-    if (! portsHeld.isLocked())
-        return;
-    if (ports.loopback != nullptr)
-    {
-        deviceHeld.emplace (ports.loopback->GetDeviceLock());
-        if (! deviceHeld->isLocked())
-            return;
-    }
-    held = true;
-}
-
-void DevicePorts::SetReceiver (ReceivedMessageSink* r)
+void DevicePorts::SetTransportToWake (juce::Thread* transport)
 {
     const juce::ScopedLock sl (receiveLock);
-    receiver = r;
+    transportToWake = transport;
 }
 
 //==============================================================================
