@@ -17,6 +17,8 @@ CommPortThread::CommPortThread (DevicePorts* o, const juce::String& path, int ba
 
 CommPortThread::~CommPortThread()
 {
+    // Stopped while the exit signal still wakes the poll.
+    stopThread (-1);
     removeListener (this);
     if (wakeFd >= 0)
         ::close (wakeFd);
@@ -33,13 +35,33 @@ CommPortThread::~CommPortThread()
     }
 }
 
-void CommPortThread::QueueOutput (const juce::MidiMessage& message)
+void CommPortThread::WriteOutput (const juce::MidiMessage& message)
 {
+    WriteOutput (message.getRawData(), message.getRawDataSize());
+}
+
+void CommPortThread::WriteOutput (const uint8_t* data, int size)
+{
+    const juce::ScopedLock sl (outputLock);
+    if (port != nullptr && port->IsOpen() && ! writeFailed)
+        WriteLocked (data, size);
+    else
+        outputQueue.addEvent (data, size, 0);
+}
+
+void CommPortThread::WriteLocked (const juce::uint8* data, int size)
+{
+    try
     {
-        const juce::ScopedLock sl (outputLock);
-        outputQueue.addEvent (message, 0);
+        port->Write (data, (size_t) size);
     }
-    Wake(); // written now, not at the next look
+    catch (...)
+    {
+        // The device went away: the thread ends as on a failed read, and
+        // the port watch of the transport notices.
+        writeFailed = true;
+        Wake();
+    }
 }
 
 void CommPortThread::Wake() noexcept
@@ -82,52 +104,53 @@ bool CommPortThread::WaitForWork()
 
 void CommPortThread::run()
 {
-    try
     {
-        port = std::make_unique<serial::Serial> (devicePath.toStdString(), (uint64_t) baudRate,
-                                                 serial::SerialTimeout {}, 8, serial::parityNone,
-                                                 serial::stopBitsOne, serial::flowNone);
-        port->SetTimeout (serial::SerialTimeout::Simple ((uint32_t) timeoutMs));
-    }
-    catch (...)
-    {
-        port.reset();
-        return;
+        const juce::ScopedLock sl (outputLock);
+        try
+        {
+            port = std::make_unique<serial::Serial> (devicePath.toStdString(), (uint64_t) baudRate,
+                                                     serial::SerialTimeout {}, 8, serial::parityNone,
+                                                     serial::stopBitsOne, serial::flowNone);
+            port->SetTimeout (serial::SerialTimeout::Simple ((uint32_t) timeoutMs));
+        }
+        catch (...)
+        {
+            port.reset();
+            return;
+        }
+        portOpen = port->IsOpen();
+        WriteQueuedOutput();
     }
 
-    portOpen = port->IsOpen();
     try
     {
         bool hungUp = false;
-        while (port->IsOpen() && ! threadShouldExit())
+        while (port->IsOpen() && ! threadShouldExit() && ! writeFailed)
         {
-            if (const auto waiting = port->Available(); waiting > 0)
-            {
-                const auto n = port->Read (readBuffer.data(), std::min<size_t> (waiting, readBuffer.size()));
-                AssembleBytes (readBuffer.data(), (int) n);
-            }
-            else if (hungUp)
+            // The descriptor does not block: one read takes what has arrived,
+            // and a full buffer is followed by another at once.
+            const auto n = port->ReadAvailable (readBuffer.data(), readBuffer.size());
+            AssembleBytes (readBuffer.data(), (int) n);
+            if (n == readBuffer.size() || threadShouldExit())
+                continue;
+            if (n == 0 && hungUp)
             {
                 // Nothing waiting on a device that hung up: the read finds out
                 // (an unplugged device throws), so a dead line never spins.
-                const auto n = port->Read (readBuffer.data(), 1);
-                AssembleBytes (readBuffer.data(), (int) n);
+                const auto one = port->Read (readBuffer.data(), 1);
+                AssembleBytes (readBuffer.data(), (int) one);
             }
-            if (! threadShouldExit())
-                WriteQueuedOutput();
-            if (! threadShouldExit())
-                hungUp = WaitForWork();
+            hungUp = WaitForWork();
         }
     }
     catch (...)
     {
-        // The device went away or failed; the thread ends and the port watch
-        // of the transport notices.
-        portOpen = false;
-        return;
+        // The device went away or failed: the thread ends, and the port
+        // watch of the transport notices.
     }
 
     portOpen = false;
+    const juce::ScopedLock sl (outputLock);
     try
     {
         port->Close();
@@ -140,14 +163,10 @@ void CommPortThread::run()
 
 void CommPortThread::WriteQueuedOutput()
 {
-    const juce::ScopedLock sl (outputLock);
-    if (outputQueue.isEmpty())
+    if (port == nullptr || ! port->IsOpen())
         return;
     for (const auto meta : outputQueue)
-    {
-        port->Write (meta.data, (size_t) meta.numBytes);
-        port->Flush();
-    }
+        WriteLocked (meta.data, meta.numBytes);
     outputQueue.clear();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The one thread that owns a serial device: it cuts the incoming byte stream
-// into messages for the device ports and writes the transport's queued output.
+// The one thread that owns a serial device: it opens and closes it, sleeps
+// until bytes arrive and cuts the byte stream into messages for the device
+// ports. Output is written by the thread that sends it, at once, so no
+// thread is woken to write.
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
@@ -24,8 +26,11 @@ public:
 
     void run() override;
 
-    /** Appends one whole message to the output queue (transport thread). */
-    void QueueOutput (const juce::MidiMessage& message);
+    /** Writes one whole message to the device from the calling thread; kept
+        until the device is open when it is not yet. A write that fails ends
+        the thread as a failed read does. */
+    void WriteOutput (const juce::MidiMessage& message);
+    void WriteOutput (const uint8_t* data, int size);
 
     const juce::String& GetDevicePath() const noexcept { return devicePath; }
 
@@ -37,8 +42,10 @@ public:
     void AssembleBytes (const uint8_t* bytes, int count);
 
 private:
+    /** Under the output lock, with the device open. */
+    void WriteLocked (const juce::uint8* data, int size);
     void WriteQueuedOutput();
-    /** Sleeps until bytes are readable, output is queued or the thread is
+    /** Sleeps until bytes are readable, a write failed or the thread is
         asked to exit; true when the device reported a hang-up or an error. */
     bool WaitForWork();
     void Wake() noexcept;
@@ -48,8 +55,11 @@ private:
     juce::String devicePath;
     int baudRate;
     int timeoutMs = 100;
+    /** Set and reset by the thread under the output lock; other threads
+        write through it under that lock. */
     std::unique_ptr<serial::Serial> port;
     std::atomic<bool> portOpen { false };
+    std::atomic<bool> writeFailed { false };
 
     std::array<uint8_t, bufferSize> readBuffer {};
     std::array<uint8_t, bufferSize> messageBuffer {};
@@ -57,9 +67,10 @@ private:
     int assemblyState = -1; // -1 outside a message, 0 inside, 1 complete
 
     juce::CriticalSection outputLock;
+    /** What was sent before the device was open. */
     juce::MidiBuffer outputQueue;
 
-    /** Written by whoever queues output or asks the thread to exit; the
+    /** Written by a failed write or whoever asks the thread to exit; the
         thread sleeps on it together with the device. -1 when the system had
         none to give, and the thread then looks every millisecond. */
     int wakeFd = -1;

@@ -349,10 +349,11 @@ void DevicePorts::ReceiveBytes (const uint8_t* bytes, int size)
     if (bytes == nullptr || size <= 0)
         return;
     const juce::ScopedLock sl (receiveLock);
-    receiveBuffer.Add (bytes, size);
     inputActivity = true;
-    if (transportToWake != nullptr)
-        transportToWake->notify();
+    if (receiver != nullptr)
+        receiver->MessageReceived (bytes, size);
+    else
+        receiveBuffer.Add (bytes, size);
 }
 
 void DevicePorts::TakeReceived (ReceivedMessages& out)
@@ -364,22 +365,40 @@ void DevicePorts::TakeReceived (ReceivedMessages& out)
 
 void DevicePorts::SendToOutput (const juce::MidiMessage& message)
 {
+    SendToOutput (message.getRawData(), message.getRawDataSize());
+}
+
+void DevicePorts::SendToOutput (const uint8_t* data, int size)
+{
     {
         const juce::ScopedLock pl (portsLock);
         if (midiOutput != nullptr)
-            midiOutput->sendMessageNow (message);
+            midiOutput->sendMessageNow (juce::MidiMessage (data, size));
         else if (serialThread != nullptr)
-            serialThread->QueueOutput (message);
+            serialThread->WriteOutput (data, size);
         else if (loopback != nullptr)
-            loopback->SendToDevice (message.getRawData(), message.getRawDataSize());
+            loopback->SendToDevice (data, size);
     }
     outputActivity = true;
 }
 
-void DevicePorts::SetTransportToWake (juce::Thread* transport)
+DevicePorts::OutputTryLock::OutputTryLock (DevicePorts& ports) : portsHeld (ports.portsLock)
+{
+    if (! portsHeld.isLocked())
+        return;
+    if (ports.loopback != nullptr)
+    {
+        deviceHeld.emplace (ports.loopback->GetDeviceLock());
+        if (! deviceHeld->isLocked())
+            return;
+    }
+    held = true;
+}
+
+void DevicePorts::SetReceiver (ReceivedMessageSink* r)
 {
     const juce::ScopedLock sl (receiveLock);
-    transportToWake = transport;
+    receiver = r;
 }
 
 //==============================================================================

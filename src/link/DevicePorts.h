@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CommPortThread;
@@ -86,6 +87,17 @@ private:
     std::vector<int> lengths;
 };
 
+/** Takes each whole message on the thread that received it: the transport
+    matches it against the request in flight there, so no thread has to be
+    woken to do it. Called under the receive lock, so no message is handed
+    over once SetReceiver (nullptr) has returned. */
+class ReceivedMessageSink
+{
+public:
+    virtual ~ReceivedMessageSink() = default;
+    virtual void MessageReceived (const uint8_t* data, int size) = 0;
+};
+
 class ORNMidiInputCallback : public juce::MidiInputCallback
 {
 public:
@@ -121,16 +133,20 @@ public:
     bool IsInputListed (const juce::String& name) const;
     bool IsOutputListed (const juce::String& name) const;
 
-    /** Appends one whole message to the receive buffer and wakes the transport. */
+    /** Hands one whole message to the receiver, or without one appends it to
+        the receive buffer. */
     void ReceiveMessage (const juce::MidiMessage& message);
     void ReceiveBytes (const uint8_t* bytes, int size);
 
     // --- used by the transport -------------------------------------------
-    /** Moves every buffered message into `out`, in arrival order. */
+    /** Moves every buffered message into `out`, in arrival order: what
+        arrived while no receiver was set. */
     void TakeReceived (ReceivedMessages& out);
     /** Writes one message through the open output: the MIDI output at once,
         or the serial thread's output queue; sets the output activity. */
     void SendToOutput (const juce::MidiMessage& message);
+    /** The same for bytes the caller owns for the whole call. */
+    void SendToOutput (const uint8_t* data, int size);
     /** An input (output) is open: a MIDI port, a serial thread that still
         holds its device, or an attached loopback. */
     bool IsInputAlive() const;
@@ -140,7 +156,22 @@ public:
     bool GetCurrentInput (PORT_SELECTION& out) const;
     bool GetCurrentOutput (PORT_SELECTION& out) const;
 
-    void SetTransportToWake (juce::Thread* transport);
+    void SetReceiver (ReceivedMessageSink* receiver);
+    /** Every lock a write to the output takes, tried and not waited for:
+        for the thread that reads a port, which whoever closes that port (or
+        a loopback device answering inside a write) may be waiting on. While
+        it is held, that thread writes without taking a lock anew. */
+    class OutputTryLock
+    {
+    public:
+        explicit OutputTryLock (DevicePorts& ports);
+        bool IsHeld() const noexcept { return held; }
+
+    private:
+        juce::ScopedTryLock portsHeld;
+        std::optional<juce::ScopedTryLock> deviceHeld;
+        bool held = false;
+    };
     void SetSerialBaudRate (int baud) { serialBaudRate = baud; }
     int GetSerialBaudRate() const noexcept { return serialBaudRate; }
 
@@ -173,7 +204,7 @@ private:
 
     ReceivedMessages receiveBuffer;
     juce::CriticalSection receiveLock;
-    juce::Thread* transportToWake = nullptr; // under the receive lock
+    ReceivedMessageSink* receiver = nullptr; // under the receive lock
 
     std::atomic<bool> inputActivity { false };
     std::atomic<bool> outputActivity { false };

@@ -31,6 +31,9 @@ public:
     bool HasHost() const;
     /** Hands a message of the host to the device (none: lost). */
     void SendToDevice (const uint8_t* bytes, int size);
+    /** Held while the device takes a message: a sender that must not wait
+        (it may be inside this port's delivery to the host) tries it first. */
+    juce::CriticalSection& GetDeviceLock() noexcept { return deviceLock; }
 
     // Process-wide registry, by name
     static void Register (const std::shared_ptr<LoopbackPort>& port);

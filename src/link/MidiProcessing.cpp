@@ -7,8 +7,6 @@
 #include "link/SysExFraming.h"
 #include "link/SysExMultiMsgTimer.h"
 
-#include <thread>
-
 namespace
 {
 juce::CriticalSection& InstanceLock()
@@ -20,7 +18,20 @@ std::atomic<MidiProcessing*> instance { nullptr };
 bool instanceDeleted = false; // under the instance lock
 bool instanceCreating = false;
 
+/** Set while this thread writes a request: a reply the port hands back at
+    once, on this very thread, must not send the next one from in there. */
+thread_local bool writingRequest = false;
+
 juce::uint32 Now() { return juce::Time::getMillisecondCounter(); }
+
+/** Where a writer copies the request it claims: its thread's own buffer,
+    kept for its storage, or `nested` when this thread is already writing one
+    (a device answering inside a write with a request of its own). */
+std::vector<uint8_t>& WriterBytes (std::vector<uint8_t>& nested)
+{
+    thread_local std::vector<uint8_t> own;
+    return writingRequest ? nested : own;
+}
 
 /** Milliseconds from `since` to `now`; 0 for a `since` stamped after `now` was read. */
 juce::uint32 Since (juce::uint32 now, juce::uint32 since) { return (juce::uint32) juce::jmax (0, (int) (now - since)); }
@@ -70,7 +81,7 @@ MidiProcessing::MidiProcessing (PortListWatch watch) : juce::Thread ("MidiProces
 {
     multiMsgTimer = std::make_unique<SysExMultiMsgTimer> (*this, true);
     SetMultiMsgSender (multiMsgTimer.get());
-    ports.SetTransportToWake (this);
+    ports.SetReceiver (this);
     RefreshDeviceLists (false, true);
     lastDevicePoll = Now();
     if (watch == PortListWatch::ownThread)
@@ -84,7 +95,7 @@ MidiProcessing::~MidiProcessing()
 {
     if (portListThread != nullptr)
         portListThread->stopThread (stopWaitMs);
-    ports.SetTransportToWake (nullptr);
+    ports.SetReceiver (nullptr);
     stopThread (stopWaitMs);
     {
         const juce::ScopedLock sl (portStateLock);
@@ -107,6 +118,13 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
 {
     if (message == nullptr)
         return;
+    // Read before the pause lock, as the lock order asks; a port that closes
+    // in between leaves the request to its silence limit.
+    const bool outputOpen = IsOutputOpen();
+    bool writeNow = false, wake = true;
+    juce::uint32 claim = 0;
+    std::vector<uint8_t> nested;
+    auto& bytes = WriterBytes (nested);
     {
         // The pause lock before the queue lock, as pausing takes them, so a
         // request queued during a pause is cancelled like those before it.
@@ -116,11 +134,88 @@ void MidiProcessing::SendMessage (DeviceMessage* message)
             message->RequestCancel();
         message->SetQueued (true);
         message->SetState (MESSAGE_PENDING);
-        queue.add (message);
+        // A free line: the request goes out from here, in its turn, as
+        // nothing is queued before it.
+        writeNow = accepting && current == nullptr && queue.isEmpty() && outputOpen && ! message->IsCancelled();
+        if (writeNow)
+        {
+            claim = ClaimLocked (message, bytes);
+            wake = (int) (message->GetLastActivity() + message->GetTimeout() + 1 - sleepUntil) < 0;
+        }
+        else
+        {
+            queue.add (message);
+            // Behind a request in flight it goes out when that one ends,
+            // from whichever thread ends it; otherwise the thread must see it.
+            wake = ! (accepting && current != nullptr);
+        }
     }
-    lastRequestPost = juce::Time::getHighResolutionTicks();
-    requestPosted = true;
-    notify();
+    if (writeNow && Transmit (bytes, claim))
+        wake = true; // it expected no reply: the thread sends the next
+    if (wake)
+        notify();
+}
+
+juce::uint32 MidiProcessing::ClaimLocked (DeviceMessage* message, std::vector<uint8_t>& bytes)
+{
+    const auto* data = message->m_request.getRawData();
+    bytes.assign (data, data + message->m_request.getRawDataSize());
+    message->MarkSent (Now());
+    current = message;
+    if (++currentClaim == 0)
+        currentClaim = 1;
+    return currentClaim;
+}
+
+bool MidiProcessing::Transmit (const std::vector<uint8_t>& bytes, juce::uint32 claim)
+{
+    if (usePorts)
+    {
+        const bool nested = writingRequest;
+        writingRequest = true;
+        ports.SendToOutput (bytes.data(), (int) bytes.size());
+        writingRequest = nested;
+    }
+    return SettleCurrent (claim, false);
+}
+
+void MidiProcessing::MessageReceived (const uint8_t* data, int size)
+{
+    if (! usePorts)
+        return;
+    {
+        const juce::ScopedLock ql (queueLock);
+        if (current == nullptr || ! HandleReceived (current, data, size))
+            return;
+    }
+    if (SettleCurrent (0, false) && ! TrySendNextRequest())
+        notify();
+}
+
+bool MidiProcessing::TrySendNextRequest()
+{
+    // The thread reading a port is waited for by whoever closes that port,
+    // who may hold any of these locks: it only tries them, and leaves the
+    // request to the transport's thread when one is taken.
+    if (writingRequest)
+        return false;
+    bool writable = false;
+    {
+        const juce::ScopedTryLock sl (portStateLock);
+        if (! sl.isLocked())
+            return false;
+        const juce::ScopedTryLock pl (pauseLock);
+        if (! pl.isLocked())
+            return false;
+        writable = (paused && pausedPortType == PORT_SELECTION::serialPort) || outputOpen;
+    }
+    if (! writable)
+        return false; // the thread ends it
+    const DevicePorts::OutputTryLock wl (ports);
+    if (! wl.IsHeld())
+        return false;
+    SendNextRequest (true);
+    return true;
 }
 
 void MidiProcessing::CancelMessages (const juce::Array<DeviceMessage*>& messages)
@@ -231,94 +326,68 @@ bool MidiProcessing::HandleReceived (DeviceMessage* request, const juce::uint8* 
 void MidiProcessing::run()
 {
     lastPortCheck = Now();
-    ReceivedMessages received;
+    {
+        const juce::ScopedLock ql (queueLock);
+        accepting = true;
+    }
 
     while (! threadShouldExit())
     {
-        if (usePorts)
-        {
-            ports.TakeReceived (received);
-            for (const auto message : received)
-                HandleReceived (current, message.data, message.numBytes);
-            received.Clear();
-        }
+        SettleCurrent (0, true);
+        SendNextRequest (IsOutputOpen());
 
-        requestPosted = false;
-        auto now = Now();
-        const bool hadRequest = current != nullptr;
-        HandleCurrentRequest (now);
-        const bool requestEnded = hadRequest && current == nullptr;
-        if (current == nullptr)
-            SendNextRequest (now);
-
-        now = Now();
+        const auto now = Now();
         if (usePorts && (juce::uint32) (now - lastPortCheck) > portWatchIntervalMs)
             WatchPorts (now);
 
         FlushCancelled();
-        if (const int w = ComputeWait (Now()); w > 0)
-        {
-            if (requestEnded && current == nullptr)
-            {
-                lastRequestEnd = juce::Time::getHighResolutionTicks();
-                if (seriesRunning)
-                    seriesRunning = SpinForNextRequest();
-            }
+        if (const int w = ComputeWait(); w > 0)
             wait (w);
-            if (! seriesRunning && requestPosted.load())
-                seriesRunning = lastRequestPost.load() - lastRequestEnd < SpinTicks(); // a series begins
-        }
     }
     ExitThread();
 }
 
-juce::int64 MidiProcessing::SpinTicks()
+bool MidiProcessing::SettleCurrent (juce::uint32 written, bool checkTimeout)
 {
-    return juce::Time::getHighResolutionTicksPerSecond() * nextRequestSpinUs / 1000000;
-}
-
-bool MidiProcessing::SpinForNextRequest()
-{
-    // A requester that runs a series of requests queues the next one within
-    // microseconds of being told of the last; waking this thread from sleep
-    // would cost more than that on a busy or virtual machine. So after a
-    // request of a series ends the thread looks for a short while before it
-    // sleeps. A single request (a poll, a refresh) ends the series: idle, the
-    // thread sleeps at once, and the next request that follows its
-    // predecessor as quickly starts a series again.
-    const auto start = juce::Time::getHighResolutionTicks();
-    const auto limit = SpinTicks();
-    while (! requestPosted.load() && ! threadShouldExit() && juce::Time::getHighResolutionTicks() - start < limit)
-        std::this_thread::yield();
-    return requestPosted.load();
-}
-
-void MidiProcessing::HandleCurrentRequest (juce::uint32 now)
-{
-    auto* cur = current;
-    if (cur == nullptr)
-        return;
-    if (cur->GetExpectedReplies() == kNoReplyExpected)
-        cur->SetState (MESSAGE_COMPLETE);
-    // Every current request has been sent, so its silence limit always runs,
-    // also when it went out while the counter read 0.
-    const bool timedOut = cur->GetRawState() != MESSAGE_COMPLETE && cur->CheckTimeout (now);
-    if (cur->GetRawState() == MESSAGE_COMPLETE || timedOut)
+    DeviceMessage* ended = nullptr;
+    bool waiting = false;
     {
-        {
-            const juce::ScopedLock ql (queueLock);
-            current = nullptr;
-        }
-        cur->SetQueued (false);
-        TriggerSender();
+        // The clock is read under the lock: any thread may have sent the
+        // request or added a reply a moment ago, and a time read before that
+        // would count as a silence of almost 50 days.
+        const juce::ScopedLock ql (queueLock);
+        const auto now = Now();
+        auto* cur = current;
+        if (cur == nullptr)
+            return false;
+        if (written != 0 && written == currentClaim && cur->GetExpectedReplies() == kNoReplyExpected)
+            cur->SetState (MESSAGE_COMPLETE);
+        // Every current request has been sent, so its silence limit always runs,
+        // also when it went out while the counter read 0.
+        const bool timedOut = checkTimeout && cur->GetRawState() != MESSAGE_COMPLETE && cur->CheckTimeout (now);
+        if (cur->GetRawState() != MESSAGE_COMPLETE && ! timedOut)
+            return false;
+        current = nullptr;
+        ended = cur;
+        waiting = ! queue.isEmpty();
     }
+    ended->SetQueued (false);
+    TriggerSender();
+    return waiting;
 }
 
-void MidiProcessing::SendNextRequest (juce::uint32 now)
+void MidiProcessing::SendNextRequest (bool outputOpen)
 {
     DeviceMessage* next = nullptr;
+    juce::uint32 claim = 0;
+    std::vector<uint8_t> nested;
+    auto& bytes = WriterBytes (nested);
     {
+        // Taken and made current in one step: a requester finding the line
+        // free in between would overtake the queue.
         const juce::ScopedLock ql (queueLock);
+        if (current != nullptr || ! accepting)
+            return;
         while (! queue.isEmpty())
         {
             auto* m = queue.removeAndReturn (0);
@@ -332,24 +401,22 @@ void MidiProcessing::SendNextRequest (juce::uint32 now)
             next = m;
             break;
         }
+        if (next == nullptr)
+            return;
+        if (outputOpen)
+            claim = ClaimLocked (next, bytes);
+        else
+            EndRequest (next, MESSAGE_TIMED_OUT);
     }
-    if (next == nullptr)
-        return;
-
-    if (! IsPausedOnSerial() && ! IsOutputOpen())
+    if (! outputOpen)
     {
-        EndRequest (next, MESSAGE_TIMED_OUT);
         TriggerSender();
         return;
     }
-
-    next->MarkSent (now);
-    {
-        const juce::ScopedLock ql (queueLock);
-        current = next;
-    }
-    if (usePorts)
-        ports.SendToOutput (next->m_request);
+    // One that expects no reply has ended: the loop of the thread, or the
+    // wake, sends what waits behind it.
+    if (Transmit (bytes, claim))
+        notify();
 }
 
 void MidiProcessing::WatchPorts (juce::uint32 now)
@@ -407,17 +474,19 @@ void MidiProcessing::WatchPorts (juce::uint32 now)
     }
 }
 
-int MidiProcessing::ComputeWait (juce::uint32 now) const
+int MidiProcessing::ComputeWait()
 {
-    // Everything the thread waits for wakes it: a request queued, bytes
-    // received, a flush, a pause, the exit request. The wait itself therefore
-    // only has to end at the next deadline of its own, the silence limit of
-    // the request in flight or the port watch; 0 means there is work now.
+    // Everything the thread waits for wakes it: a request queued behind
+    // another, a flush, a pause, the exit request, a request in flight whose
+    // silence limit ends before the thread would wake. The wait itself
+    // therefore only has to end at the next deadline of its own, the silence
+    // limit of the request in flight or the port watch; 0 means there is work
+    // now. A request that expects no reply is ended by the thread writing it.
+    const juce::ScopedLock ql (queueLock);
+    const auto now = Now();
     int w = idleWaitMs;
     if (auto* cur = current)
     {
-        if (cur->GetExpectedReplies() == kNoReplyExpected)
-            return 0;
         const int state = cur->GetRawState();
         const auto elapsed = (juce::uint32) (now - cur->GetLastActivity());
         const auto timeout = cur->GetTimeout();
@@ -425,23 +494,26 @@ int MidiProcessing::ComputeWait (juce::uint32 now) const
             return 0;
         w = (int) juce::jmin<juce::uint32> (timeout - elapsed + 1, (juce::uint32) idleWaitMs);
     }
-    else
-    {
-        const juce::ScopedLock ql (queueLock);
-        if (! queue.isEmpty())
-            return 0;
-    }
+    else if (! queue.isEmpty())
+        return 0;
     if (usePorts)
     {
         const auto since = (juce::uint32) (now - lastPortCheck);
         const int left = since >= portWatchIntervalMs + 1 ? 1 : (int) (portWatchIntervalMs + 1 - since);
         w = juce::jmin (w, left);
     }
-    return juce::jmax (w, 1);
+    w = juce::jmax (w, 1);
+    sleepUntil = now + (juce::uint32) w;
+    return w;
 }
 
 void MidiProcessing::ExitThread()
 {
+    {
+        // From here every request waits in the queue for the next start.
+        const juce::ScopedLock ql (queueLock);
+        accepting = false;
+    }
     {
         const juce::ScopedLock pl (pauseLock);
         if (! paused)
@@ -731,7 +803,8 @@ void MidiProcessing::RefreshDeviceLists (bool scanSerial, bool full)
     auto outputs = midiOutputCache;
     if (scanSerial)
     {
-        for (const auto& s : EnumerateSerialPorts())
+        // The full refresh reads every line again, in case the look missed one.
+        for (const auto& s : serialScanner.Scan (juce::SystemStats::getEnvironmentVariable (kExtraSerialPortsVariable, {}), full))
         {
             PORT_SELECTION e { juce::String (s.devicePath), juce::String (s.description),
                                juce::String (s.hardwareId), PORT_SELECTION::serialPort };

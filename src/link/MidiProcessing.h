@@ -1,24 +1,40 @@
 #pragma once
-// The one device transport of the process. Its thread "MidiProcessing" sends
-// one request at a time from a first-in first-out queue, matches everything
-// that arrives against the request in flight, completes or times out
-// requests and watches the ports. The rest of the class connects to ports,
-// pauses and resumes, and keeps the port lists current.
+// The one device transport of the process: one request at a time from a
+// first-in first-out queue, everything that arrives matched against the
+// request in flight, requests completed or timed out, the ports watched. The
+// rest of the class connects to ports, pauses and resumes, and keeps the port
+// lists current.
+//
+// A request costs no hand-off while the line is free: the thread that queues
+// it writes it to the port itself, and the thread that receives the reply
+// (the serial thread, the platform's MIDI input, the loopback's sender)
+// matches it and ends the request there, which wakes the requester. The
+// thread "MidiProcessing" sends what had to wait behind the request in
+// flight, and wakes only for the silence limit of that request, the port
+// watch, a flush, a pause and its exit.
 //
 // The port lists are kept current by a second thread of the transport's own,
 // "MidiPortLists": reading the platform's devices and the serial ports can
 // take long, so it never runs on the message thread on its own.
 //
 // Lock order (outermost first): port state, pause, queue, then the locks of
-// a request. The refresh lock is taken alone or before the port-list locks;
-// the device ports' own order is list, ports, current port.
+// a request. The device ports' receive lock comes before the queue lock (a
+// message is matched while it is held); no lock of the queue or of a request
+// is held while a message is written to a port. The refresh lock is taken
+// alone or before the port-list locks; the device ports' own order is list,
+// ports, current port. A thread that reads a port holds its receive path
+// (a loopback's delivery lock) while it matches a reply, so when it sends the
+// next request it only tries the locks of the write, ports and current port
+// (`DevicePorts::OutputTryLock`), never waits for them.
 #include "link/DeviceMessage.h"
 #include "link/DevicePorts.h"
+#include "link/SerialPortList.h"
 
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class SysExMultiMsgTimer;
 
@@ -33,7 +49,7 @@ public:
     virtual void TriggerSenderUpdate() = 0;
 };
 
-class MidiProcessing : public juce::Thread
+class MidiProcessing : public juce::Thread, private ReceivedMessageSink
 {
 public:
     static constexpr int stopWaitMs = 5000;
@@ -44,8 +60,6 @@ public:
     /** The longest sleep of the thread with nothing due: a safety net only,
         as every event it serves wakes it. */
     static constexpr int idleWaitMs = 1000;
-    /** How long the thread looks for a follow-up request before it sleeps. */
-    static constexpr juce::int64 nextRequestSpinUs = 200;
 
     /** The process's transport, created on first use; none once it has been
         deleted (and from within its own creation). */
@@ -128,13 +142,34 @@ protected:
 
 private:
     void run() override;
-    void HandleCurrentRequest (juce::uint32 now);
-    /** Looks for the next request of a series for a short while; true when it came. */
-    bool SpinForNextRequest();
-    static juce::int64 SpinTicks();
-    void SendNextRequest (juce::uint32 now);
+    /** One whole message from the open input, on the thread that read it. */
+    void MessageReceived (const uint8_t* data, int size) override;
+    /** Ends the request in flight when it is complete or, checked by the
+        thread alone (a request it is writing cannot end under it), has timed
+        out. A request that expects no reply ends by the thread that has just
+        written it (`written`, the number of its claim; 0 for none), never
+        before it is on the wire. True when it ended and requests wait
+        behind it. */
+    bool SettleCurrent (juce::uint32 written, bool checkTimeout);
+    /** Under the queue lock: makes `message` the request in flight, sent
+        now, and copies its bytes into `bytes`; returns the number of this
+        claim. */
+    juce::uint32 ClaimLocked (DeviceMessage* message, std::vector<uint8_t>& bytes);
+    /** Writes a claimed request's bytes through the output and settles it;
+        true when it ended and requests wait behind it. The writer owns the
+        bytes: its reply may end the request, and the requester free it,
+        before the write returns, so the message itself is never read here. */
+    bool Transmit (const std::vector<uint8_t>& bytes, juce::uint32 claim);
+    /** Takes the next request that is not cancelled and sends it, when the
+        line is free (ends it timed out when the output is closed). */
+    void SendNextRequest (bool outputOpen);
+    /** From the thread that received a reply: sends the next request when
+        no lock it needs is taken; false when it left it to the thread. */
+    bool TrySendNextRequest();
     void WatchPorts (juce::uint32 now);
-    int ComputeWait (juce::uint32 now) const;
+    /** How long the thread may sleep (0: there is work now); notes the time
+        it will wake. */
+    int ComputeWait();
     void ExitThread();
     void EndRequest (DeviceMessage* message, int state);
     void TriggerSender();
@@ -149,15 +184,17 @@ private:
 
     DevicePorts ports;
 
-    // Queue
+    // Queue; every field under the queue lock.
     juce::Array<DeviceMessage*> queue;
-    std::atomic<bool> requestPosted { false };
-    // When requests come as a series (each queued as soon as the last ended),
-    // the thread spins for the next one instead of sleeping; these tell one.
-    std::atomic<juce::int64> lastRequestPost { 0 };
-    juce::int64 lastRequestEnd = 0; // the thread's own
-    bool seriesRunning = true;      // the thread's own
     DeviceMessage* current = nullptr;
+    /** Counts claims of the line, so a thread that wrote a request knows it
+        is still the one in flight (never 0). */
+    juce::uint32 currentClaim = 0;
+    /** The thread runs and takes requests: a requester may write its request
+        itself when the line is free. */
+    bool accepting = false;
+    /** When the thread next wakes by itself (ms counter), as it last planned. */
+    juce::uint32 sleepUntil = 0;
     mutable juce::CriticalSection queueLock;
     bool flushRequest = false;
     juce::CriticalSection flushLock;
@@ -184,6 +221,7 @@ private:
     juce::uint32 lastFullRefresh = 0;
     juce::uint32 lastDevicePoll = 0;
     juce::Array<PORT_SELECTION> midiInputCache, midiOutputCache;
+    SerialPortScanner serialScanner;
     mutable juce::CriticalSection refreshLock;
 
     class PortListThread;

@@ -363,6 +363,24 @@ public:
         return got;
     }
 
+    size_t ReadAvailable (uint8_t* buffer, size_t size)
+    {
+        PlainLock lock (readLock);
+        if (! isOpen)
+            throw PortNotOpenedException ("Serial::read");
+        for (;;)
+        {
+            const ssize_t n = ::read (fd, buffer, size);
+            if (n >= 0)
+                return (size_t) n;
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return 0;
+            throw IOException (__FILE__, __LINE__, errno);
+        }
+    }
+
     size_t Write (const uint8_t* data, size_t length)
     {
         PlainLock lock (writeLock);
@@ -371,7 +389,13 @@ public:
 
         const int64_t deadline = NowMs() + (int64_t) timeout.writeTimeoutConstant
                                + (int64_t) timeout.writeTimeoutMultiplier * (int64_t) length;
+        // A message normally fits the line's buffer whole: one write, and a
+        // wait for room only for what did not fit.
         size_t written = 0;
+        if (const ssize_t n = ::write (fd, data, length); n > 0)
+            written = (size_t) n;
+        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            throw IOException (__FILE__, __LINE__, errno);
         bool first = true;
         while (written < length)
         {
@@ -438,6 +462,7 @@ void Serial::Close() { impl->Close(); }
 bool Serial::IsOpen() const { return impl->isOpen; }
 size_t Serial::Available() { return impl->Available(); }
 size_t Serial::Read (uint8_t* buffer, size_t size) { return impl->Read (buffer, size); }
+size_t Serial::ReadAvailable (uint8_t* buffer, size_t size) { return impl->ReadAvailable (buffer, size); }
 size_t Serial::Write (const uint8_t* data, size_t length) { return impl->Write (data, length); }
 void Serial::Flush() { impl->Flush(); }
 void Serial::SetTimeout (const SerialTimeout& t) { impl->timeout = t; }

@@ -91,6 +91,9 @@ public:
     bool IsOpen() const;
     size_t Available();
     size_t Read (uint8_t* buffer, size_t size);
+    /** What has arrived, up to `size` bytes, in one read that never waits;
+        0 when nothing has. Throws as Read does when the device fails. */
+    size_t ReadAvailable (uint8_t* buffer, size_t size);
     size_t Write (const uint8_t* data, size_t length);
     void Flush();
     void SetTimeout (const SerialTimeout& timeout);

@@ -1,8 +1,11 @@
 #include "link/SerialPortList.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
 
 std::string TrimRight (const std::string& text)
 {
@@ -91,8 +94,9 @@ juce::File FindUsbDevice (juce::File dir, const juce::File& stop)
 }
 } // namespace
 
-std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts (const juce::File& sysfsRoot, const juce::File& devRoot,
-                                                    const juce::String& extraPaths)
+namespace
+{
+std::vector<SERIAL_PORT_INFO> ListSysfsSerialPorts (const juce::File& sysfsRoot, const juce::File& devRoot)
 {
     std::vector<SERIAL_PORT_INFO> ports;
 
@@ -126,7 +130,11 @@ std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts (const juce::File& sysfsRoot,
         DescribeUsbSerialPort (FindUsbDevice (device, sysfsDevices), info);
         ports.push_back (info);
     }
+    return ports;
+}
 
+void AddExtraSerialPorts (std::vector<SERIAL_PORT_INFO>& ports, const juce::String& extraPaths)
+{
     for (const auto& path : juce::StringArray::fromTokens (extraPaths, ":", {}))
     {
         const auto trimmed = path.trim();
@@ -137,11 +145,59 @@ std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts (const juce::File& sysfsRoot,
             continue;
         ports.push_back ({ p, "n/a", "n/a" });
     }
+}
+
+/** The names in a folder, sorted; empty when it cannot be read. */
+std::vector<std::string> FolderNames (const juce::File& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir (folder.getFullPathName().toRawUTF8()))
+    {
+        while (const dirent* e = ::readdir (d))
+            names.emplace_back (e->d_name);
+        ::closedir (d);
+    }
+    std::sort (names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts (const juce::File& sysfsRoot, const juce::File& devRoot,
+                                                    const juce::String& extraPaths)
+{
+    auto ports = ListSysfsSerialPorts (sysfsRoot, devRoot);
+    AddExtraSerialPorts (ports, extraPaths);
+    return ports;
+}
+
+//==============================================================================
+SerialPortScanner::SerialPortScanner (const juce::File& sysfs, const juce::File& dev)
+    : sysfsRoot (sysfs), devRoot (dev)
+{
+}
+
+std::vector<SERIAL_PORT_INFO> SerialPortScanner::Scan (const juce::String& extraPaths, bool full)
+{
+    auto names = FolderNames (sysfsRoot.getChildFile ("class/tty"));
+    struct stat st {};
+    const bool devRead = ::stat (devRoot.getFullPathName().toRawUTF8(), &st) == 0;
+    const std::array<juce::int64, 4> devTimes { (juce::int64) st.st_mtim.tv_sec, (juce::int64) st.st_mtim.tv_nsec,
+                                                (juce::int64) st.st_ctim.tv_sec, (juce::int64) st.st_ctim.tv_nsec };
+    if (full || ! scanned || ! devRead || names != lastNames || devTimes != lastDevTimes)
+    {
+        listed = ListSysfsSerialPorts (sysfsRoot, devRoot);
+        lastNames = std::move (names);
+        lastDevTimes = devTimes;
+        scanned = devRead;
+        ++fullScans;
+    }
+    auto ports = listed;
+    AddExtraSerialPorts (ports, extraPaths);
     return ports;
 }
 
 std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts()
 {
     return EnumerateSerialPorts (juce::File ("/sys"), juce::File ("/dev"),
-                                 juce::SystemStats::getEnvironmentVariable ("TK7_EXTRA_SERIAL_PORTS", {}));
+                                 juce::SystemStats::getEnvironmentVariable (kExtraSerialPortsVariable, {}));
 }

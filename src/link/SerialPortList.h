@@ -5,8 +5,12 @@
 // path or a link to one, such as the pseudo-terminal of the simulated unit).
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <string>
 #include <vector>
+
+/** The environment variable naming extra serial paths. */
+constexpr const char* kExtraSerialPortsVariable = "TK7_EXTRA_SERIAL_PORTS";
 
 struct SERIAL_PORT_INFO
 {
@@ -40,3 +44,30 @@ std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts (const juce::File& sysfsRoot,
 
 /** The same for this machine, with the environment variable's paths. */
 std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts();
+
+/** The same, read again from sysfs only when what it is read from may have
+    changed: the names sysfs lists under class/tty, or the device folder's
+    times (a node made or removed changes them). A look costs one folder
+    listing and one status call then, where reading every line walks each
+    one's links. The extra paths are looked at every time. */
+class SerialPortScanner
+{
+public:
+    explicit SerialPortScanner (const juce::File& sysfsRoot = juce::File ("/sys"),
+                                const juce::File& devRoot = juce::File ("/dev"));
+
+    /** The ports as EnumerateSerialPorts lists them; `full` reads sysfs
+        whatever the look says. */
+    std::vector<SERIAL_PORT_INFO> Scan (const juce::String& extraPaths, bool full);
+
+    /** How many times sysfs was read line by line. */
+    int GetFullScanCount() const noexcept { return fullScans; }
+
+private:
+    juce::File sysfsRoot, devRoot;
+    bool scanned = false;
+    std::vector<std::string> lastNames;
+    std::array<juce::int64, 4> lastDevTimes {};
+    std::vector<SERIAL_PORT_INFO> listed;
+    int fullScans = 0;
+};

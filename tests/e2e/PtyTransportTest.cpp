@@ -4,6 +4,10 @@
 #include "link/DeviceIdentity.h"
 #include "link/GenericRequest.h"
 
+#include <atomic>
+#include <numeric>
+#include <thread>
+
 using namespace tk7test;
 using tk7sim::Bytes;
 
@@ -92,6 +96,66 @@ TEST_F (PtyTransportTest, AnswersGenericRequestsInTheirOrder)
     EXPECT_EQ (number, 5u);
     EXPECT_EQ (ParseReply (*scene).status, 0u);
     EXPECT_EQ (ParseReply (*current).value, 3u);
+}
+
+TEST_F (PtyTransportTest, RequestsFromSeveralThreadsEachGetTheirOwnReplyInTheirOrder)
+{
+    // Series (each request queued as the last ends: written by the requester
+    // on a free line) mixed with bursts (queued behind one in flight: written
+    // by the serial thread as the reply before them arrives). Every request
+    // gets the reply to itself, and the unit sees each thread's requests in
+    // the order they were queued.
+    constexpr int threads = 3, rounds = 16, burst = 4, stride = 100;
+    std::atomic<int> unfinished { 0 }, wrong { 0 };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back ([&, t] {
+            int n = 0;
+            for (int r = 0; r < rounds; ++r)
+            {
+                std::vector<std::pair<std::unique_ptr<DeviceMessage>, juce::uint32>> batch;
+                for (int b = 0; b < (r % 2 == 0 ? 1 : burst); ++b)
+                {
+                    const auto preset = (juce::uint32) (t * stride + n++);
+                    batch.emplace_back (GenericRequest (42, 0, 0, preset), preset);
+                    transport->SendMessage (batch.back().first.get());
+                }
+                for (auto& [m, preset] : batch)
+                {
+                    if (WaitForEnd (*m) != MESSAGE_COMPLETE)
+                        ++unfinished;
+                    else
+                    {
+                        GENERIC_REQUEST::REPLY_HALF reply {};
+                        juce::MidiMessage r;
+                        m->GetReply (r, 0);
+                        ParseGenericReply (r, reply);
+                        if (reply.status != 0 || reply.value != preset || m->GetReplyCount() != 1)
+                            ++wrong;
+                    }
+                }
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ (unfinished.load(), 0);
+    EXPECT_EQ (wrong.load(), 0);
+
+    std::vector<std::vector<juce::uint32>> seen (threads);
+    for (const auto& m : unit.ReceivedMessages())
+    {
+        GENERIC_REQUEST::REPLY_HALF request {}; // requests share the replies' layout
+        ParseGenericReply (m.data(), (int) m.size(), request);
+        if (request.status == 0 && request.subFunction == 42)
+            seen[(size_t) (request.value / stride)].push_back (request.value % stride);
+    }
+    for (int t = 0; t < threads; ++t)
+    {
+        std::vector<juce::uint32> expected (seen[(size_t) t].size());
+        std::iota (expected.begin(), expected.end(), 0u);
+        EXPECT_EQ (seen[(size_t) t], expected) << "thread " << t;
+        EXPECT_EQ (seen[(size_t) t].size(), (size_t) (rounds / 2 * (1 + burst))) << "thread " << t;
+    }
 }
 
 TEST_F (PtyTransportTest, ADroppedReplyTimesOutAfterTheSilenceLimit)

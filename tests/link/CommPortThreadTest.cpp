@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using tk7test::bytes;
 using Bytes = std::vector<uint8_t>;
 
@@ -89,7 +91,7 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
 
     // Editor to unit.
     const auto out = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 });
-    thread.QueueOutput (juce::MidiMessage (out.data(), (int) out.size()));
+    thread.WriteOutput (juce::MidiMessage (out.data(), (int) out.size()));
     Bytes received;
     ASSERT_TRUE (tk7sim::Eventually ([&] {
         uint8_t b[64];
@@ -103,6 +105,53 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
     pty.Close();
     EXPECT_TRUE (tk7sim::Eventually ([&] { return ! thread.isThreadRunning(); }));
     EXPECT_FALSE (thread.HasOpenPort());
+}
+
+TEST (CommPortThread, WritesFromSeveralThreadsArriveWholeAndInTheirOrder)
+{
+    // Every sender writes from its own thread; a message sent before the
+    // device is open waits for it and goes first.
+    tk7sim::PseudoTerminal pty;
+    DevicePorts ports;
+    CommPortThread thread (&ports, pty.GetSlavePath(), 9600);
+    const auto early = bytes ({ 0xF0, 0x7D, 0x7F, 0xF7 });
+    thread.WriteOutput (juce::MidiMessage (early.data(), (int) early.size()));
+    thread.startThread();
+
+    constexpr int writers = 3, each = 100, length = 9;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back ([&thread, w] {
+            for (int i = 0; i < each; ++i)
+            {
+                const uint8_t m[length] = { 0xF0, 0x7D, (uint8_t) w, (uint8_t) (i >> 7), (uint8_t) (i & 0x7F), 1, 2, 3, 0xF7 };
+                thread.WriteOutput (juce::MidiMessage (m, length));
+            }
+        });
+    Bytes received;
+    const auto total = early.size() + (size_t) (writers * each * length);
+    const bool all = tk7sim::Eventually ([&] {
+        uint8_t b[512];
+        const int n = pty.Read (b, sizeof (b), 10);
+        if (n > 0)
+            received.insert (received.end(), b, b + n);
+        return received.size() >= total;
+    });
+    for (auto& t : threads)
+        t.join();
+    ASSERT_TRUE (all) << received.size() << " of " << total << " bytes";
+    ASSERT_EQ (received.size(), total);
+
+    EXPECT_EQ (Bytes (received.begin(), received.begin() + (long) early.size()), early);
+    int next[writers] {};
+    for (auto at = received.begin() + (long) early.size(); at != received.end(); at += length)
+    {
+        const Bytes m (at, at + length);
+        ASSERT_TRUE (m[0] == 0xF0 && m[1] == 0x7D && m[length - 1] == 0xF7 && m[2] < writers) << "a message cut or mixed";
+        EXPECT_EQ ((m[3] << 7) | m[4], next[m[2]]++) << "writer " << (int) m[2];
+    }
+    for (int w = 0; w < writers; ++w)
+        EXPECT_EQ (next[w], each);
 }
 
 TEST (CommPortThread, EndsQuietlyWhenTheDeviceCannotBeOpened)

@@ -1,5 +1,6 @@
 // The transport's lifecycle, queue and port lists, without a serial device:
 // no ports at all, or the simulated unit behind an in-process loopback.
+#include "link/LoopbackPort.h"
 #include "link/MidiProcessing.h"
 #include "link/SysExFraming.h"
 #include "sim/LoopbackUnit.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 using tk7sim::Eventually;
 using tk7sim::WaitForEnd;
@@ -157,6 +160,119 @@ TEST (MidiProcessing, PausingAConnectionThatStaysOpenStillSendsWhatMustGo)
     auto after = Identity();
     s.transport.SendMessage (after.get());
     EXPECT_EQ (WaitForEnd (*after), MESSAGE_COMPLETE);
+}
+
+TEST (MidiProcessing, RequestsQueuedBehindOneInFlightGoOutInTheirOrder)
+{
+    // Each goes out once the one before it has ended, from whichever thread
+    // ended it: the one that delivered the reply, or the transport's own when
+    // the reply came back inside a write. One expects no reply and must not
+    // hold up the one behind it.
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    s.endpoint.HoldReplies (true);
+    auto first = Identity();
+    s.transport.SendMessage (first.get());
+    ASSERT_TRUE (Eventually ([&] { return s.endpoint.HeldReplyCount() == 1; }));
+
+    auto silent = std::make_unique<DeviceMessage>();
+    BuildSysEx (silent->m_request, 0x30, nullptr, 0, 0x11); // the unit answers nothing
+    silent->SetExpectedReplies (kNoReplyExpected);
+    auto system = std::make_unique<DeviceMessage>();
+    BuildSysEx (system->m_request, 0x47, nullptr, 0, 0x11);
+    auto last = Identity();
+    for (auto* m : { silent.get(), system.get(), last.get() })
+        s.transport.SendMessage (m);
+    EXPECT_EQ (s.unit.ReceivedMessages().size(), 1u); // the line is taken
+
+    s.endpoint.HoldReplies (false);
+    for (auto* m : { first.get(), silent.get(), system.get(), last.get() })
+        EXPECT_EQ (WaitForEnd (*m), MESSAGE_COMPLETE);
+    std::vector<int> functions;
+    for (const auto& m : s.unit.ReceivedMessages())
+        functions.push_back (m.size() > 5 ? m[5] : -1);
+    EXPECT_EQ (functions, (std::vector<int> { 0x08, 0x30, 0x47, 0x08 }));
+    EXPECT_EQ (s.transport.GetOutstandingRequestCount(), 0);
+}
+
+TEST (MidiProcessing, AQueuedRequestIsWrittenFromBytesItsRequesterCannotFree)
+{
+    // The unit may answer a request while its bytes are still being written
+    // (the port hands them on and looks at them again after), and its
+    // requester frees it the moment it ends. The device here answers the
+    // second request from inside the write, waits until its requester has
+    // deleted it, then reads the bytes it was handed once more.
+    tk7sim::SimulatedUnit unit;
+    auto wire = std::make_shared<LoopbackPort> ("TK7 Late Reader");
+    LoopbackPort::Register (wire);
+    const struct Unregistered
+    {
+        ~Unregistered() { LoopbackPort::Unregister ("TK7 Late Reader"); }
+    } unregistered;
+    std::atomic<int> writes { 0 };
+    std::atomic<bool> secondFreed { false }, firstArrived { false }, secondRead { false };
+    std::vector<uint8_t> firstSeen, secondSeenAfterFree;
+    wire->SetDeviceHandler ([&] (const uint8_t* b, int n) {
+        if (writes++ == 0)
+        {
+            firstSeen.assign (b, b + n); // answered by the test below
+            firstArrived = true;
+            return;
+        }
+        for (const auto& r : unit.Answer (b, (size_t) n))
+            wire->DeliverToHost (r.data(), (int) r.size());
+        Eventually ([&] { return secondFreed.load(); });
+        secondSeenAfterFree.assign (b, b + n);
+        secondRead = true;
+    });
+
+    MidiProcessing transport;
+    transport.RefreshDeviceLists (false, false);
+    ASSERT_TRUE (transport.ConnectByNames ("TK7 Late Reader", "TK7 Late Reader", false));
+    auto first = Identity();
+    transport.SendMessage (first.get());
+    ASSERT_TRUE (Eventually ([&] { return firstArrived.load(); }));
+
+    std::vector<uint8_t> secondBytes;
+    int secondEnd = -1;
+    std::thread requester ([&] {
+        auto second = std::make_unique<DeviceMessage> (3000);
+        BuildSysEx (second->m_request, 0x47, nullptr, 0, 0x11);
+        secondBytes.assign (second->m_request.getRawData(), second->m_request.getRawData() + second->m_request.getRawDataSize());
+        transport.SendMessage (second.get()); // behind the first: sent by whoever ends that one
+        secondEnd = WaitForEnd (*second);
+        second.reset();
+        secondFreed = true;
+    });
+    EXPECT_TRUE (Eventually ([&] { return transport.GetOutstandingRequestCount() == 2; }));
+    for (const auto& r : unit.Answer (firstSeen.data(), firstSeen.size()))
+        wire->DeliverToHost (r.data(), (int) r.size());
+    requester.join();
+    ASSERT_TRUE (Eventually ([&] { return secondRead.load(); }));
+
+    EXPECT_EQ (WaitForEnd (*first), MESSAGE_COMPLETE);
+    EXPECT_EQ (secondEnd, MESSAGE_COMPLETE);
+    EXPECT_EQ (secondSeenAfterFree, secondBytes);
+    transport.Disconnect();
+}
+
+TEST (MidiProcessing, AShortSilenceLimitHoldsWhileTheThreadSleeps)
+{
+    // On a free line the requester writes its request itself while the
+    // transport's thread sleeps towards its next port watch, up to a second
+    // away: a shorter limit has to wake it. Three tries, as the watch falls
+    // anywhere in that second.
+    LoopbackSetup s;
+    ASSERT_TRUE (s.connected);
+    for (int i = 0; i < 3; ++i)
+    {
+        s.endpoint.DropNextReplies (1);
+        auto m = Identity (50);
+        const auto start = juce::Time::getMillisecondCounter();
+        s.transport.SendMessage (m.get());
+        EXPECT_EQ (WaitForEnd (*m), MESSAGE_TIMED_OUT);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 700u) << "try " << i;
+    }
 }
 
 TEST (MidiProcessing, ConnectingFailsWholeWhenOneSideIsMissing)

@@ -2,7 +2,11 @@
 #include "link/SerialPortList.h"
 #include "support/TestSupport.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -120,4 +124,62 @@ TEST (SerialPortList, SkipsTerminalsWithoutHardwareAndAddsExtraPaths)
     EXPECT_EQ (ports[1].devicePath, extra.getFullPathName().toStdString());
     EXPECT_EQ (ports[1].description, "n/a");
     EXPECT_EQ (ports[1].hardwareId, "n/a");
+}
+
+TEST (SerialPortList, TheScannerReadsSysfsAgainOnlyWhenLinesOrNodesChange)
+{
+    FakeSystem fs;
+    // Folder times set by hand, so that no two looks fall in one tick of the clock.
+    auto setDevTime = [&] (long seconds) {
+        const timespec t[2] = { { seconds, 0 }, { seconds, 0 } };
+        ASSERT_EQ (::utimensat (AT_FDCWD, fs.dev.getFullPathName().toRawUTF8(), t, 0), 0);
+    };
+    auto acm = fs.UsbDevice ("usb1/1-1", "1234", "0abc", "Acme", "TK7", "");
+    fs.Tty ("ttyACM0", acm.getChildFile ("1-1:1.0"));
+    fs.Tty ("tty1", {}, false);
+    setDevTime (1000);
+    const auto extra = fs.temp.dir.getChildFile ("link");
+
+    SerialPortScanner scanner (fs.sys, fs.dev);
+    auto look = [&] (bool full) {
+        std::vector<std::string> out;
+        for (const auto& p : scanner.Scan (extra.getFullPathName(), full))
+            out.push_back (p.devicePath + " " + p.description);
+        return out;
+    };
+    const auto acm0 = fs.Node ("ttyACM0") + " Acme TK7";
+    const auto acm1 = fs.Node ("ttyACM1");
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool full;
+        std::vector<std::string> listed;
+        int reads;
+    };
+    const Step steps[] = {
+        { "first look", [] {}, false, { acm0 }, 1 },
+        { "nothing changed", [] {}, false, { acm0 }, 1 },
+        { "an extra path appears: looked at every time", [&] { extra.create(); }, false,
+          { acm0, extra.getFullPathName().toStdString() + " n/a" }, 1 },
+        { "a new line", [&] {
+              extra.deleteFile();
+              fs.Tty ("ttyACM1", fs.UsbDevice ("usb1/1-2", "1234", "0abd", "Acme", "Box", "").getChildFile ("1-2:1.0"));
+              setDevTime (2000);
+          },
+          false, { acm0, acm1 + " Acme Box" }, 2 },
+        { "same names, another unit behind a node made again", [&] {
+              fs.sys.getChildFile ("devices/usb1/1-2/product").replaceWithText ("Box II\n");
+              setDevTime (3000);
+          },
+          false, { acm0, acm1 + " Acme Box II" }, 3 },
+        { "a full look reads whatever", [] {}, true, { acm0, acm1 + " Acme Box II" }, 4 },
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        EXPECT_EQ (look (step.full), step.listed) << step.what;
+        EXPECT_EQ (scanner.GetFullScanCount(), step.reads) << step.what;
+    }
 }
