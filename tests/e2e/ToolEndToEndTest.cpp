@@ -128,8 +128,16 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
             [&] (TidewellDialog&) { return sheets.texts.size() == 1; },
         };
         content.OpenFirmwareTool ({});
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
-            << script.failed;
+        // The tool closes itself once the unit has gone, which on a loaded
+        // machine can come before the script's next look at the sheet.
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+            [&] {
+                const bool sheetSeen = script.next == script.steps.size()
+                                       || (script.next + 1 == script.steps.size() && sheets.texts.size() == 1);
+                return sheetSeen && content.m_firmwareTool == nullptr;
+            },
+            120000))
+            << script.failed << " (step " << (int) script.next << ", " << (int) sheets.texts.size() << " sheets)";
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
     }
     ASSERT_EQ (sheets.texts.size(), 1u);
