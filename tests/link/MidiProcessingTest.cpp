@@ -349,19 +349,22 @@ TEST (MidiProcessing, TheListWatchScansSerialPortsOnlyWhenAsked)
     EXPECT_EQ (TimesListed (t, serial), 0); // scanning is off and nothing was asked
 
     t.SetSerialScanning (true);
-    t.RefreshListsIfDue (now);
+    // Read after the switch, which stamps its request with the real clock:
+    // an earlier reading would find the request not yet due on a slow run.
+    const auto on = juce::Time::getMillisecondCounter();
+    t.RefreshListsIfDue (on);
     EXPECT_EQ (TimesListed (t, serial), 1);
 
     serial.deleteFile();
     t.SetSerialScanning (true); // unchanged: no new refresh before the serial period
-    t.RefreshListsIfDue (now + 100);
+    t.RefreshListsIfDue (on + 100);
     EXPECT_EQ (TimesListed (t, serial), 1);
-    t.RefreshListsIfDue (now + MidiProcessing::serialRefreshMs + 1);
+    t.RefreshListsIfDue (on + MidiProcessing::serialRefreshMs + 1);
     EXPECT_EQ (TimesListed (t, serial), 0);
 
     ASSERT_TRUE (serial.create());
     t.SetSerialScanning (false);
-    t.RefreshListsIfDue (now + MidiProcessing::serialRefreshMs + 2);
+    t.RefreshListsIfDue (on + MidiProcessing::serialRefreshMs + 2);
     EXPECT_EQ (TimesListed (t, serial), 0);
 }
 
