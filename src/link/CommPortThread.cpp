@@ -35,11 +35,6 @@ CommPortThread::~CommPortThread()
     }
 }
 
-void CommPortThread::WriteOutput (const juce::MidiMessage& message)
-{
-    WriteOutput (message.getRawData(), message.getRawDataSize());
-}
-
 void CommPortThread::WriteOutput (const uint8_t* data, int size)
 {
     const juce::ScopedLock sl (outputLock);

@@ -29,7 +29,6 @@ public:
     /** Writes one whole message to the device from the calling thread; kept
         until the device is open when it is not yet. A write that fails ends
         the thread as a failed read does. */
-    void WriteOutput (const juce::MidiMessage& message);
     void WriteOutput (const uint8_t* data, int size);
 
     const juce::String& GetDevicePath() const noexcept { return devicePath; }

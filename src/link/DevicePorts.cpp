@@ -363,11 +363,6 @@ void DevicePorts::TakeReceived (ReceivedMessages& out)
     receiveBuffer.Clear();
 }
 
-void DevicePorts::SendToOutput (const juce::MidiMessage& message)
-{
-    SendToOutput (message.getRawData(), message.getRawDataSize());
-}
-
 void DevicePorts::SendToOutput (const uint8_t* data, int size)
 {
     {

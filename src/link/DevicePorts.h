@@ -142,10 +142,10 @@ public:
     /** Moves every buffered message into `out`, in arrival order: what
         arrived while no receiver was set. */
     void TakeReceived (ReceivedMessages& out);
-    /** Writes one message through the open output: the MIDI output at once,
-        or the serial thread's output queue; sets the output activity. */
-    void SendToOutput (const juce::MidiMessage& message);
-    /** The same for bytes the caller owns for the whole call. */
+    /** Writes one message's bytes, which the caller owns for the whole call,
+        through the open output: the MIDI output or the serial port at once, or
+        the serial thread's queue while its device opens; sets the output
+        activity. */
     void SendToOutput (const uint8_t* data, int size);
     /** An input (output) is open: a MIDI port, a serial thread that still
         holds its device, or an attached loopback. */

@@ -91,7 +91,7 @@ TEST (CommPortThread, CarriesBothDirectionsAndEndsWhenTheDeviceGoes)
 
     // Editor to unit.
     const auto out = bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x08, 0x1C, 0xF7 });
-    thread.WriteOutput (juce::MidiMessage (out.data(), (int) out.size()));
+    thread.WriteOutput (out.data(), (int) out.size());
     Bytes received;
     ASSERT_TRUE (tk7sim::Eventually ([&] {
         uint8_t b[64];
@@ -115,7 +115,7 @@ TEST (CommPortThread, WritesFromSeveralThreadsArriveWholeAndInTheirOrder)
     DevicePorts ports;
     CommPortThread thread (&ports, pty.GetSlavePath(), 9600);
     const auto early = bytes ({ 0xF0, 0x7D, 0x7F, 0xF7 });
-    thread.WriteOutput (juce::MidiMessage (early.data(), (int) early.size()));
+    thread.WriteOutput (early.data(), (int) early.size());
     thread.startThread();
 
     constexpr int writers = 3, each = 100, length = 9;
@@ -125,7 +125,7 @@ TEST (CommPortThread, WritesFromSeveralThreadsArriveWholeAndInTheirOrder)
             for (int i = 0; i < each; ++i)
             {
                 const uint8_t m[length] = { 0xF0, 0x7D, (uint8_t) w, (uint8_t) (i >> 7), (uint8_t) (i & 0x7F), 1, 2, 3, 0xF7 };
-                thread.WriteOutput (juce::MidiMessage (m, length));
+                thread.WriteOutput (m, length);
             }
         });
     Bytes received;

@@ -110,7 +110,7 @@ TEST (DevicePorts, BuffersWhatArrivesAndWritesThroughTheLoopback)
     SetBoth (ports, { Entry ("tk7-test-wire", "tk7-test-wire", 2) });
     ASSERT_TRUE (ports.OpenOutputByName ("tk7-test-wire", false));
     EXPECT_TRUE (wire->HasHost());
-    ports.SendToOutput (juce::MidiMessage (msg, sizeof (msg)));
+    ports.SendToOutput (msg, (int) sizeof (msg));
     EXPECT_EQ (sizes, std::vector<int> { 8 });
     EXPECT_TRUE (ports.TakeOutputActivity());
 

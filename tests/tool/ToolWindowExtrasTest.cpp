@@ -307,7 +307,10 @@ TEST_F (ToolExtras, TheEyesBlinkOnTraffic)
     now += 100;
     window->Poll();
     ASSERT_FALSE (eyes.isVisible());
-    const auto traffic = [&] { link.GetPorts().SendToOutput (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1)); };
+    const auto traffic = [&] {
+        const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 1);
+        link.GetPorts().SendToOutput (note.getRawData(), note.getRawDataSize());
+    };
     const auto tick = [&] (juce::uint32 step) {
         now += step;
         window->Poll();
