@@ -123,7 +123,12 @@ int LeadingDigits (const juce::String& text)
 
 juce::Component* GetControlComponent (ORNEffectParam* control)
 {
-    return dynamic_cast<juce::Component*> (control);
+    if (control == nullptr)
+        return nullptr;
+    // Kept once found: a cast made while the control is still being built finds nothing.
+    if (control->m_asComponent == nullptr)
+        control->m_asComponent = dynamic_cast<juce::Component*> (control);
+    return control->m_asComponent;
 }
 
 //==============================================================================

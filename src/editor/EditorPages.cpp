@@ -116,7 +116,11 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
     const uint16_t previous = m_effectId;
     auto* const previousLayout = m_layout;
     const bool keep = m_keepPageWhileAway && effectId == 0 && previous != 0;
-    const bool restore = KeptPageFits (effectId);
+    // The new block's layout, looked up once for the kept page's test and the editor.
+    EFFECT_LAYOUT* const newLayout = effectId != m_effectId && m_context.layoutManager != nullptr
+                                         ? m_context.layoutManager->GetEffectLayout (BlockTypeOf (effectId))
+                                         : nullptr;
+    const bool restore = KeptPageFits (effectId, newLayout);
     // A page kept on screen comes back without a change to the picture.
     const bool backOnScreen = restore && m_keptPage.onScreen;
     // Leaving no block for none keeps a kept page; any other block lets it go.
@@ -128,7 +132,7 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
         m_blockType = BlockTypeOf (effectId);
         m_headerTypeParam = m_variantParam = 0xFFFF;
         m_channel = -1;
-        m_layout = m_context.layoutManager != nullptr ? m_context.layoutManager->GetEffectLayout (m_blockType) : nullptr;
+        m_layout = newLayout;
         if (dm != nullptr)
         {
             m_modelId = dm->deviceInfo.modelId != 0 ? dm->deviceInfo.modelId : m_modelId;
@@ -188,8 +192,9 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
     {
         RequestShownBlockValues();
     }
-    // The same block again changes nothing on screen.
-    if (effectId != previous)
+    // The same block again changes nothing on screen, nor does a page that
+    // stays on screen under the panel that took the grid, or comes back.
+    if (effectId != previous && ! keep && ! backOnScreen)
         repaint();
 }
 
@@ -228,15 +233,13 @@ void EffectEditorContent::KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout)
     m_extraBindings.clear();
 }
 
-bool EffectEditorContent::KeptPageFits (uint16_t effectId) const
+bool EffectEditorContent::KeptPageFits (uint16_t effectId, const EFFECT_LAYOUT* layout) const
 {
     const auto& kept = m_keptPage;
     auto* dm = m_context.deviceManager;
     return kept.effectId != 0 && effectId == kept.effectId && effectId != m_effectId && dm != nullptr
            && dm->deviceInfo.modelId == kept.modelId && dm->deviceInfo.firmwareMajor == kept.firmwareMajor
-           && dm->deviceInfo.firmwareMinor == kept.firmwareMinor
-           && (m_context.layoutManager != nullptr ? m_context.layoutManager->GetEffectLayout (BlockTypeOf (effectId)) : nullptr)
-                  == kept.layout;
+           && dm->deviceInfo.firmwareMinor == kept.firmwareMinor && layout == kept.layout;
 }
 
 void EffectEditorContent::RestoreKeptPage()
@@ -541,7 +544,7 @@ void EffectEditorContent::BuildPage()
 void EffectEditorContent::ClosePagePickers()
 {
     for (auto& c : m_controls)
-        if (auto* dropDown = dynamic_cast<Z7DropDownCtrl*> (c.get()); dropDown != nullptr && dropDown->m_pickerOpen)
+        if (auto* dropDown = c->HasOpenPicker() ? dynamic_cast<Z7DropDownCtrl*> (c.get()) : nullptr)
         {
             dropDown->m_pickerOpen = false;
             if (m_context.picker != nullptr)
@@ -554,27 +557,32 @@ void EffectEditorContent::ClearParameterControls()
 {
     ClosePagePickers();
     m_extraBindings.clear();
+    // Nothing to draw again where no control goes (a kept page is still on screen).
+    bool removed = false;
     if (m_midiRemote != nullptr)
     {
         removeChildComponent (m_midiRemote.get());
         m_midiRemote.reset();
+        removed = true;
     }
     for (auto& c : m_controls)
         if (auto* component = GetControlComponent (c.get()))
         {
             component->removeMouseListener (this);
             removeChildComponent (component);
+            removed = true;
         }
     m_controls.clear();
     if (m_valueBubble != nullptr)
     {
-        m_valueBubble->RequestVisible (false, 0);
-        m_valueBubble->setVisible (false);
+        removed = removed || m_valueBubble->isVisible();
+        m_valueBubble->HideNow();
         m_valueBubble->m_paramId = 0xFFFF;
     }
     m_lastTouched = nullptr;
     CancelRequests();
-    repaint();
+    if (removed)
+        repaint();
 }
 
 //==============================================================================

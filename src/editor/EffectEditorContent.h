@@ -436,7 +436,8 @@ public:
     bool m_keepPageWhileAway = false;
     void ClosePagePickers();
     void KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout);
-    bool KeptPageFits (uint16_t effectId) const;
+    /** Whether the kept page is the one to show for the block, whose layout is given. */
+    bool KeptPageFits (uint16_t effectId, const EFFECT_LAYOUT* layout) const;
     void RestoreKeptPage();
     void ReleaseKeptPage();
     /** The page's controls and those of the MIDI/Remote tab shown, refreshed together. */

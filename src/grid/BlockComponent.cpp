@@ -406,6 +406,32 @@ void Z7BlockComponent::mouseUp (const juce::MouseEvent& e)
 }
 
 //==============================================================================
+void Z7BlockComponent::SetSelectsOnClick()
+{
+    m_selectsOnClick = true;
+    setRadioGroupId (0);
+    setClickingTogglesState (false);
+    setToggleable (true); // read as a checkable button
+}
+
+void Z7BlockComponent::clicked()
+{
+    // Before the listeners hear of the click, as a radio button turns on.
+    if (m_selectsOnClick && ! getToggleState())
+        setToggleState (true, juce::dontSendNotification);
+}
+
+void Z7BlockComponent::buttonStateChanged()
+{
+    // Also called for hover and press; only a change of the toggle is reported.
+    const bool on = getToggleState();
+    if (on == m_reportedOn)
+        return;
+    m_reportedOn = on;
+    if (m_selectsOnClick && m_listener != nullptr)
+        m_listener->CellToggled (*this, on);
+}
+
 bool Z7BlockComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
     return files.size() == 1 && m_acceptsFileDrops;

@@ -122,6 +122,8 @@ public:
         virtual bool IsJackCableTarget (int row, int column, bool inputSide) = 0;
         virtual void SelectCell (int row, int column, bool later) = 0;
         virtual void SelectBlock (int effectId, bool later) = 0;
+        /** A cell that selects on click was turned on or off, by a click or by code. */
+        virtual void CellToggled (Z7BlockComponent& cell, bool on) { juce::ignoreUnused (cell, on); }
     };
 
     /** `context` gives the device manager, the host (command target and
@@ -152,6 +154,15 @@ public:
     void NotifyDragStarted() override;
 
     void mouseUp (const juce::MouseEvent& e) override;
+
+    /** The grid's cells: a click turns the cell on and leaves a cell that is on
+        on, as in a radio group, and the listener turns the others off. The grid
+        keeps its one selection itself: a framework radio group type-checks every
+        one of the grid's children each time a cell is turned on. */
+    void SetSelectsOnClick();
+    bool SelectsOnClick() const noexcept { return m_selectsOnClick; }
+    void clicked() override;
+    void buttonStateChanged() override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
@@ -186,6 +197,9 @@ private:
     BLOCK_IMAGES* FindImages() const;
     bool CommandHeld() const;
     void SetDragOver (bool on);
+
+    bool m_selectsOnClick = false;
+    bool m_reportedOn = false;
 
     JUCE_DECLARE_NON_COPYABLE (Z7BlockComponent)
 };

@@ -50,8 +50,7 @@ GridUnitContent::GridUnitContent (const GridContext& context)
             const auto rect = CellRect (row, column);
             auto cell = std::make_unique<Z7BlockComponent> (juce::Point<int> (row, column), rect, m_imageDepot, &context);
             cell->ApplyProperties (m_emptyBlockStyle, m_effectBlockStyle);
-            cell->setClickingTogglesState (true);
-            cell->setRadioGroupId (2);
+            cell->SetSelectsOnClick();
             cell->setTriggeredOnMouseDown (true);
             cell->addListener (this);
             cell->addMouseListener (this, true);
@@ -135,8 +134,12 @@ GridUnitContent::~GridUnitContent()
         jack.reset();
     for (auto& jack : m_outputJacks)
         jack.reset();
+    m_onCell = nullptr;
     for (auto& cell : m_cells)
+    {
+        cell->m_listener = nullptr; // no report from a cell going
         cell.reset();
+    }
 }
 
 void GridUnitContent::ReadSkin()
@@ -248,7 +251,8 @@ JackComponent* GridUnitContent::GetJack (int row, int column, bool input) const
     return (input ? m_inputJacks : m_outputJacks)[(size_t) RowMajor (row, column)].get();
 }
 
-void GridUnitContent::ForEachCell (int row, int column, const std::function<void (Z7BlockComponent&)>& fn) const
+template <typename Fn>
+void GridUnitContent::ForEachCell (int row, int column, Fn&& fn) const
 {
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
@@ -260,7 +264,8 @@ void GridUnitContent::ForEachCell (int row, int column, const std::function<void
         }
 }
 
-void GridUnitContent::ForEachJack (int row, int column, bool input, const std::function<void (JackComponent&)>& fn) const
+template <typename Fn>
+void GridUnitContent::ForEachJack (int row, int column, bool input, Fn&& fn) const
 {
     auto& jacks = input ? m_inputJacks : m_outputJacks;
     if (row == -1 && column == -1)
@@ -282,15 +287,14 @@ uint16_t GridUnitContent::GetSelectedBlockId() const
 
 bool GridUnitContent::GetSelectedCell (SELECTED_CELL& out) const
 {
-    for (auto& cell : m_cells)
-        if (cell->getToggleState())
-        {
-            out.effectId = cell->GetEffectId();
-            out.row = cell->GetRow();
-            out.column = cell->GetColumn();
-            return true;
-        }
-    return false;
+    auto* cell = m_onCell;
+    if (cell == nullptr)
+        return false;
+    jassert (cell->getToggleState());
+    out.effectId = cell->GetEffectId();
+    out.row = cell->GetRow();
+    out.column = cell->GetColumn();
+    return true;
 }
 
 bool GridUnitContent::GetSelectedCellPosition (int& row, int& column) const
@@ -323,11 +327,27 @@ CableComponent* GridUnitContent::GetSelectedCable() const
 //==============================================================================
 void GridUnitContent::ClearBlockSelection()
 {
-    for (auto& cell : m_cells)
-        cell->setToggleState (false, juce::dontSendNotification);
+    if (m_onCell != nullptr) // the only cell that is on
+        m_onCell->setToggleState (false, juce::dontSendNotification);
     if (m_commandTarget != nullptr)
         if (auto* editor = m_commandTarget->GetEffectEditor())
             editor->SelectBlock (0, true);
+}
+
+void GridUnitContent::CellToggled (Z7BlockComponent& cell, bool on)
+{
+    if (! on)
+    {
+        if (m_onCell == &cell)
+            m_onCell = nullptr;
+        return;
+    }
+    if (m_onCell == &cell)
+        return;
+    auto* previous = m_onCell;
+    m_onCell = &cell;
+    if (previous != nullptr)
+        previous->setToggleState (false, juce::dontSendNotification);
 }
 
 void GridUnitContent::ClearJackSelection()
@@ -347,6 +367,8 @@ void GridUnitContent::CablesOff()
 
 void GridUnitContent::ClearMarks()
 {
+    if (m_marksClear)
+        return;
     SetCellHighlight (-1, -1, false, false);
     for (bool input : { true, false })
     {
@@ -354,6 +376,7 @@ void GridUnitContent::ClearMarks()
         ShowJacks (-1, -1, input, true);
         SetJackHighlight (-1, -1, input, false);
     }
+    m_marksClear = true;
 }
 
 void GridUnitContent::ClearSelection()
@@ -375,15 +398,23 @@ void GridUnitContent::GiveEditorBack (int rememberedRow, int rememberedColumn)
     SELECTED_CELL cell;
     cell.row = rememberedRow;
     cell.column = rememberedColumn;
-    GetSelectedCell (cell);
-    ClearSelection();
-    if (cell.row >= 0 && cell.row < 4 && cell.column >= 0 && cell.column < 12)
-        if (auto* button = GetCell (cell.row, cell.column))
-            button->setToggleState (true, juce::sendNotification);
+    const bool cellOn = GetSelectedCell (cell);
+    auto* button = GetCell (cell.row, cell.column);
+    // Turning the cell on clears cables, jacks and marks as a click does; the
+    // whole clearing first is needed only when something holds the selection
+    // (a cell already on would not be clicked) or no cell comes back.
+    if (cellOn || button == nullptr || m_keyboardMode)
+        ClearSelection();
+    if (button != nullptr)
+        button->setToggleState (true, juce::sendNotification);
 }
 
 void GridUnitContent::SetCellHighlight (int row, int column, bool on, bool exclusive)
 {
+    if (on)
+        m_marksClear = false;
+    else if (m_marksClear)
+        return;
     if (exclusive)
         ForEachCell (-1, -1, [] (Z7BlockComponent& c) {
             if (c.m_gridHighlight)
@@ -420,6 +451,10 @@ void GridUnitContent::SetCellsDimmed (bool dimmed)
 
 void GridUnitContent::SetJackCableTarget (int row, int column, bool input, bool on)
 {
+    if (on)
+        m_marksClear = false;
+    else if (m_marksClear)
+        return;
     ForEachJack (row, column, input, [on] (JackComponent& j) { j.SetCableTarget (on); });
 }
 
@@ -430,6 +465,10 @@ void GridUnitContent::SetJackBreakMode (int row, int column, bool input, bool on
 
 void GridUnitContent::ShowJacks (int row, int column, bool input, bool on)
 {
+    if (! on)
+        m_marksClear = false;
+    else if (m_marksClear)
+        return;
     ForEachJack (row, column, input, [on] (JackComponent& j) {
         if (j.isVisible() != on)
             j.setVisible (on);
@@ -438,6 +477,10 @@ void GridUnitContent::ShowJacks (int row, int column, bool input, bool on)
 
 void GridUnitContent::SetJackHighlight (int row, int column, bool input, bool on)
 {
+    if (on)
+        m_marksClear = false;
+    else if (m_marksClear)
+        return;
     ForEachJack (row, column, input, [on] (JackComponent& j) { j.SetHighlighted (on); });
 }
 

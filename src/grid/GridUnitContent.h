@@ -58,6 +58,7 @@ public:
     bool IsJackCableTarget (int row, int column, bool input) override;
     void SelectCell (int row, int column, bool later) override;
     void SelectBlock (int effectId, bool later) override;
+    void CellToggled (Z7BlockComponent& cell, bool on) override;
     void ApplyScale (bool setTransform) override;
 
     // ---- queries -----------------------------------------------------------
@@ -154,6 +155,8 @@ private:
 
     int m_blockSpacing[2] { 0, 0 };
     JackComponent* m_selectedJack = nullptr;
+    Z7BlockComponent* m_onCell = nullptr; // the one cell that is on, as its toggles report
+    bool m_marksClear = false;            // no highlight, cable target or hidden jack since the last clearing
     BLOCK_PROPERTIES m_emptyBlockStyle, m_effectBlockStyle;
     JACK_PROPERTIES m_jackInputStyle, m_jackOutputStyle;
     CABLE_STYLE m_cableStyle;
@@ -187,8 +190,12 @@ private:
     std::unique_ptr<GridSliderComponent> CreateSelector (const juce::XmlElement& element, bool isRow);
     juce::Rectangle<int> CellRect (int row, int column) const;
     juce::Rectangle<int> JackRect (const juce::Rectangle<int>& cell, bool input) const;
-    void ForEachCell (int row, int column, const std::function<void (Z7BlockComponent&)>& fn) const;
-    void ForEachJack (int row, int column, bool input, const std::function<void (JackComponent&)>& fn) const;
+    // Row or column -1 addresses every row or column. Templates: the marks run
+    // them over every cell and jack several times a selection.
+    template <typename Fn>
+    void ForEachCell (int row, int column, Fn&& fn) const;
+    template <typename Fn>
+    void ForEachJack (int row, int column, bool input, Fn&& fn) const;
     void RemoveAllCables();
     void CablesOff();
     /** Clears cell highlights and jack marks, shows every jack, clears jack highlights. */

@@ -137,6 +137,7 @@ void GridUnitContent::buttonClicked (juce::Button* button)
     {
         if (GetCell (cell->GetRow(), cell->GetColumn()) != cell)
             return;
+        CellToggled (*cell, true); // the one selected cell, before anything reads the selection
         CablesOff();
         ClearMarks();
         ClearJackSelection();

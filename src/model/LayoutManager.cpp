@@ -171,6 +171,7 @@ void LAYOUT_NAME_ID::ResizeRegistry (std::vector<LAYOUT_NAME_ID>& registry, int3
 
 void EffectLayoutManager::RegisterBlockName (const char* name, int32_t id)
 {
+    m_layoutByType.clear();
     m_blockNames.push_back ({ name != nullptr ? name : "", id });
 }
 
@@ -212,6 +213,27 @@ int32_t EffectLayoutManager::LookupName (const LayoutRegistry& registry, const j
 
 //==============================================================================
 EFFECT_LAYOUT* EffectLayoutManager::GetEffectLayout (int32_t type) const
+{
+    if (type >= 0 && (size_t) type < m_layoutByType.size())
+        return m_layoutByType[(size_t) type];
+    return FindEffectLayout (type);
+}
+
+void EffectLayoutManager::IndexLayouts()
+{
+    constexpr int32_t kMostIndexedTypes = 1024;
+    int32_t count = 0;
+    for (auto& layout : m_layouts)
+        count = juce::jmax (count, layout->m_effectType + 1);
+    for (auto& row : m_blockNames)
+        count = juce::jmax (count, row.id + 1);
+    count = juce::jlimit (0, kMostIndexedTypes, count);
+    m_layoutByType.clear();
+    for (int32_t type = 0; type < count; ++type)
+        m_layoutByType.push_back (FindEffectLayout (type));
+}
+
+EFFECT_LAYOUT* EffectLayoutManager::FindEffectLayout (int32_t type) const
 {
     for (auto& layout : m_layouts)
         if (layout->m_effectType == type)
@@ -276,6 +298,7 @@ PageLayout* EffectLayoutManager::FindPageLayout (int32_t layoutId) const
 //==============================================================================
 void EffectLayoutManager::LoadLayouts (const juce::XmlElement& root)
 {
+    m_layoutByType.clear(); // the lookups below see the layouts this load adds
     if (auto* layouts = FirstChild (root, "EffectLayouts"))
     {
         for (auto* controls : Children (*layouts, "EditorControls"))
@@ -333,6 +356,7 @@ void EffectLayoutManager::LoadLayouts (const juce::XmlElement& root)
             m_modifierAssignments.push_back ((uint64_t) (uint32_t) type | ((uint64_t) (uint16_t) id << 32) | kModifierAssigned);
         }
     }
+    IndexLayouts();
 }
 
 std::unique_ptr<EffectVariant> EffectLayoutManager::ParseVariant (int32_t type, const juce::XmlElement& element) const

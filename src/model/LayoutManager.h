@@ -74,7 +74,11 @@ public:
     /** Id of the first row whose name equals the text exactly; -1 when none. */
     static int32_t LookupName (const LayoutRegistry& registry, const juce::String& name);
 
-    LayoutRegistry& BlockNames() noexcept { return m_blockNames; }
+    LayoutRegistry& BlockNames() noexcept
+    {
+        m_layoutByType.clear(); // the registry may change: look up the slow way until the next load
+        return m_blockNames;
+    }
     LayoutRegistry& EffectIdNames() noexcept { return m_effectIdNames; }
     LayoutRegistry& LayoutNames() noexcept { return m_layoutNames; }
     const LayoutRegistry& BlockNames() const noexcept { return m_blockNames; }
@@ -121,6 +125,12 @@ private:
     std::vector<std::unique_ptr<EFFECT_LAYOUT>> m_layouts;
     std::vector<uint64_t> m_modifierAssignments;
     std::vector<std::unique_ptr<PageLayout>> m_pageLayouts;
+    // Every type's layout as the lookup finds it, made by each load: the editor
+    // asks on every change of block. Empty while the registries may change.
+    std::vector<EFFECT_LAYOUT*> m_layoutByType;
+
+    EFFECT_LAYOUT* FindEffectLayout (int32_t type) const;
+    void IndexLayouts();
 
     JUCE_DECLARE_NON_COPYABLE (EffectLayoutManager)
 };

@@ -107,6 +107,9 @@ public:
     virtual void NotifyListeners (int32_t reason, bool synchronous, int32_t detail) = 0;
     /** Called after the control factory changed the wheel-enabled or wheel-reversed switch. */
     virtual void WheelSettingsChanged() {}
+    /** Whether the control's list is open in the shared picker window; the
+        page asks every control before it goes, without a type check each. */
+    virtual bool HasOpenPicker() const { return false; }
 
     int32_t GetNotifyReason() const;
     int32_t GetNotifyDetail() const;
@@ -188,6 +191,9 @@ public:
     int64_t m_lastWheelTime = 0;
     float m_alphaEnabled = 1.0f;
     float m_alphaDisabled = 0.6f;
+    /** The control as a component, kept by `GetControlComponent` after its first
+        cross-cast: the editor's pages ask it of every control many times. */
+    juce::Component* m_asComponent = nullptr;
 
     /** Whether the current Shift, Command and Option states equal the three flags. */
     static bool KeysMatch (const juce::ModifierKeys& mods, bool shift, bool command, bool alt)

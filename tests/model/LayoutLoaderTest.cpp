@@ -159,6 +159,30 @@ TEST_F (LayoutMerge, SharedBlockNamesShareTheLayout)
     EXPECT_EQ (manager->GetEffectLayout (99), nullptr);
 }
 
+TEST_F (LayoutMerge, LookupsFollowLaterLoadsAndNamesRegisteredAfterALoad)
+{
+    Load ("<EffectLayouts><EditorControls name=\"Input\"><EffectVariants><EffectVariant name=\"In\"/>"
+          "</EffectVariants></EditorControls></EffectLayouts>");
+    auto* input = manager->GetEffectLayout (42);
+    ASSERT_NE (input, nullptr);
+    EXPECT_EQ (manager->GetEffectLayout (16), nullptr);
+
+    // A later file adds a layout and merges into one already held.
+    Load ("<EffectLayouts><EditorControls name=\"Chorus\"><EffectVariants><EffectVariant name=\"C\"/>"
+          "</EffectVariants></EditorControls><EditorControls name=\"Input\"><EffectVariants>"
+          "<EffectVariant name=\"In 2\"/></EffectVariants></EditorControls></EffectLayouts>");
+    EXPECT_NE (manager->GetEffectLayout (16), nullptr);
+    EXPECT_EQ (manager->GetEffectLayout (42), input);
+    EXPECT_EQ (input->m_variants.size(), 2u);
+    EXPECT_EQ (manager->GetLayouts().size(), 2u);
+
+    // A type given a block name after the loads finds that name's layout.
+    EXPECT_EQ (manager->GetEffectLayout (77), nullptr);
+    manager->RegisterBlockName ("Input", 77);
+    EXPECT_EQ (manager->GetEffectLayout (77), input);
+    EXPECT_EQ (manager->GetEffectLayout (-1), nullptr);
+}
+
 TEST_F (LayoutMerge, VariantAndPageValuesAreKeptOnce)
 {
     Load ("<EffectLayouts><EditorControls name=\"Drive\"><EffectVariants>"

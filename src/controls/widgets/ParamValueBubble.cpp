@@ -118,14 +118,20 @@ void ParamValueBubble::timerCallback()
     }
 }
 
-void ParamValueBubble::mouseDown (const juce::MouseEvent&)
+void ParamValueBubble::HideNow()
 {
-    if (! isVisible())
-        return;
     stopTimer();
     m_pending = false;
+    if (! isVisible())
+        return;
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
     setVisible (false);
+}
+
+void ParamValueBubble::mouseDown (const juce::MouseEvent&)
+{
+    if (isVisible())
+        HideNow();
 }
 
 void ParamValueBubble::paint (juce::Graphics& g)

@@ -47,6 +47,8 @@ public:
     void SetTexts (const juce::String& name, const juce::String& value);
     /** Drops a pending request and asks for the visibility after the delay. */
     void RequestVisible (bool visible, int delayMs);
+    /** Hides the bubble at once and drops a pending request and a fade. */
+    void HideNow();
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;

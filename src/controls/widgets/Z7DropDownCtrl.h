@@ -33,6 +33,7 @@ public:
 
     void ShowPopup() override;
     void ClosePicker();
+    bool HasOpenPicker() const override { return m_pickerOpen; }
     void visibilityChanged() override;
 
     virtual void CustomizePickerItem (const DROPDOWN_ITEM& entry, SLC_ITEM& item) {}
