@@ -130,6 +130,10 @@ void BM_IdleHeartbeatTick (benchmark::State& state)
 }
 BENCHMARK (BM_IdleHeartbeatTick)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
 
+// Both idle figures are taken over this window: the bare window alone swings by
+// half a percent of a core from one five-second window to the next.
+constexpr int kIdleWindowMs = 15000;
+
 double ProcessCpuSeconds()
 {
     rusage usage {};
@@ -151,7 +155,7 @@ void BM_IdleCpuConnected (benchmark::State& state)
         return;
     }
     // The application's own loop, which sleeps until something arrives, for
-    // five seconds; it cannot be entered again afterwards, so this is last.
+    // the idle window; it cannot be entered again afterwards, so this is last.
     struct Stopper : juce::Timer
     {
         void timerCallback() override
@@ -165,7 +169,7 @@ void BM_IdleCpuConnected (benchmark::State& state)
     {
         const double cpu = ProcessCpuSeconds();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        stopper.startTimer (5000);
+        stopper.startTimer (kIdleWindowMs);
         juce::MessageManager::getInstance()->runDispatchLoop();
         share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
     }
@@ -288,7 +292,7 @@ int RunIdleWindowBaseline()
             {
                 cpu = ProcessCpuSeconds();
                 start = juce::Time::getMillisecondCounterHiRes();
-                startTimer (5000);
+                startTimer (kIdleWindowMs);
                 return;
             }
             stopTimer();

@@ -249,6 +249,13 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                     (m_content->*member)->ProcessReplies();
             };
         };
+        // A panel whose refresh does nothing while it is hidden rests with nothing to pump.
+        auto resting = [this] (auto member) {
+            return [this, member] {
+                auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+                return panel == nullptr || (! panel->isVisible() && panel->HasNothingToPump());
+            };
+        };
         m_panelSteps.push_back ({ "tuner",
                                   [this] (juce::uint32, int) {
                                       if (m_content != nullptr && m_content->m_tuner != nullptr)
@@ -257,14 +264,16 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                   [this] {
                                       if (m_content != nullptr && m_content->m_tuner != nullptr)
                                           m_content->m_tuner->ProcessReplies();
-                                  } });
+                                  },
+                                  resting (&MainContentComponent::m_tuner) });
         // The modifier dialog's refresh takes its replies itself.
         m_panelSteps.push_back ({ "modifier",
                                   [this] (juce::uint32, int) {
                                       if (m_content != nullptr && m_content->m_modifierDialog != nullptr)
                                           m_content->m_modifierDialog->Refresh();
                                   },
-                                  disconnectedPump (&MainContentComponent::m_modifierDialog) });
+                                  disconnectedPump (&MainContentComponent::m_modifierDialog),
+                                  resting (&MainContentComponent::m_modifierDialog) });
         m_panelSteps.push_back ({ "sequencer",
                                   [this] (juce::uint32, int) {
                                       if (m_content != nullptr && m_content->m_sequencer != nullptr)
@@ -273,7 +282,8 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                   [this] {
                                       if (m_content != nullptr && m_content->m_sequencer != nullptr)
                                           m_content->m_sequencer->ProcessReplies();
-                                  } });
+                                  },
+                                  resting (&MainContentComponent::m_sequencer) });
         m_panelSteps.push_back ({ "quickBuild",
                                   [this] (juce::uint32 now, int) {
                                       if (m_content != nullptr && m_content->m_quickBuild != nullptr)
@@ -288,7 +298,8 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                   [this] {
                                       if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
                                           m_content->m_ampInfoPopup->ProcessReplies();
-                                  } });
+                                  },
+                                  resting (&MainContentComponent::m_ampInfoPopup) });
         // The switch-layout editor's refresh pass (it skips it while hidden or under a
         // content dialog) and its reply pump, which also runs while disconnected.
         m_panelSteps.push_back ({ "pbSwitchEditor",
@@ -965,6 +976,8 @@ void MainAppWindow::ProcessDeviceTick()
     const int outstanding = m_transport != nullptr ? m_transport->GetOutstandingRequestCount() : 0;
     for (auto& step : m_panelSteps)
     {
+        if (step.resting && step.resting())
+            continue;
         if (m_connected && step.refresh)
             step.refresh (now, outstanding);
         if (step.pump)

@@ -253,6 +253,10 @@ public:
         juce::String name;
         std::function<void (juce::uint32 now, int outstandingRequests)> refresh;
         std::function<void()> pump;
+        /** True while the panel is hidden and has nothing to pump: the tick
+            skips the step, and the panel's refresh brings it up to date on
+            the first tick it shows again. */
+        std::function<bool()> resting = {};
     };
     std::vector<PanelStep> m_panelSteps;
     /** What each panel does when the connection changes, in the schedule's order. */

@@ -569,6 +569,9 @@ MainContentComponent::MainContentComponent (MainAppWindow* owner) : m_mainWindow
     ReadSkinSettings();
     CreateChildComponents();
     setSize (m_designWidth, m_designHeight);
+    // paint() fills every pixel: a child's repaint (the beat light's, four a
+    // second) then stops here and leaves the window's frame and title alone.
+    setOpaque (true);
 }
 
 MainContentComponent::~MainContentComponent()

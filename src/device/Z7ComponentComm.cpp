@@ -8,6 +8,7 @@
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -281,6 +282,12 @@ void Z7ComponentComm::ProcessReplies()
     }
 
     SendPendingWrites();
+}
+
+bool Z7ComponentComm::HasNothingToPump() const
+{
+    return outstandingRequests.isEmpty()
+           && std::all_of (slots.begin(), slots.end(), [] (const PENDING_SLOT& s) { return s.pending.effectId == 0; });
 }
 
 void Z7ComponentComm::ReleaseRequest (DeviceMessage* request)

@@ -126,6 +126,10 @@ public:
         back those behind it), then sends the coalesced writes whose slot is free. */
     virtual void ProcessReplies();
 
+    /** No request waits for its answer and no write waits to be sent: a pump
+        would find nothing to do. */
+    bool HasNothingToPump() const;
+
     /** Marks every cancellable outstanding request cancelled; the transport drops
         them and the pump removes them. */
     virtual void CancelRequests();

@@ -150,6 +150,7 @@ void ControlUnitContent::InitializeSkinComponents()
 
     TakeTooltipsFromCommands();
     guardedButtons = ListGuardedButtons (*this);
+    shownButtons = {}; // new buttons show nothing yet
     // A guarded button must look disabled, so that a click that does nothing
     // during a read of the unit is not a mystery.
     // A skin's own enabled and disabled alpha is kept; the framework dims the drawable buttons itself.
@@ -461,6 +462,7 @@ void ControlUnitContent::SetControlsEnabled (bool enable)
 {
     for (auto* c : GuardedButtons())
         c->setEnabled (enable);
+    shownButtons.guard = -1;
     SetEnabledIf (editPresetNumber, enable);
     SetEnabledIf (editPresetName, enable);
     SetEnabledIf (editSceneNumber, enable);
@@ -933,13 +935,22 @@ void ControlUnitContent::UpdatePresetNumber()
 
 void ControlUnitContent::UpdateSceneButtons()
 {
+    const int32_t scene = statusValid ? status.scene : -1;
+    if (shownButtons.scenesValid && shownButtons.scene == scene)
+        return;
+    shownButtons.scenesValid = true;
+    shownButtons.scene = scene;
     for (int n = 0; n < 8; ++n)
-        SetToggle (sceneButtons[(size_t) n].get(), statusValid && status.scene == n);
+        SetToggle (sceneButtons[(size_t) n].get(), scene == n);
 }
 
 void ControlUnitContent::UpdatePanelButtons()
 {
     const auto p = services.host != nullptr ? services.host->GetPanels() : CONTROL_UNIT_PANELS {};
+    if (shownButtons.panelsValid && shownButtons.panels == p)
+        return;
+    shownButtons.panelsValid = true;
+    shownButtons.panels = p;
     ORNPaintedButton* on = nullptr;
     if (p.quickBuild) on = btnQuickBuild.get();
     else if (p.performance) on = btnPerform.get();
@@ -1353,6 +1364,9 @@ void TK7ControlUnitContent::ApplyEditingGuard()
         return;
     const bool popup = services.host != nullptr && services.host->IsAmpInfoPopupVisible();
     const bool enable = ! popup && ! IsAnyFieldEditing();
+    if (shownButtons.guard == (enable ? 1 : 0))
+        return;
+    shownButtons.guard = enable ? 1 : 0;
     for (auto* c : GuardedButtons())
         if (c->isEnabled() != enable)
             c->setEnabled (enable);

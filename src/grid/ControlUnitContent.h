@@ -235,6 +235,16 @@ protected:
         std::array<int, 2> cell {}, channel {};
         bool twoAmps = false;
     } shownAmps;
+    // The buttons' states the bar set last: a tick that changes none of them
+    // reads none (a button's toggle state is the bar's alone to set).
+    struct SHOWN_BUTTONS
+    {
+        bool scenesValid = false;
+        int32_t scene = -1; // the lit scene button, -1 none
+        bool panelsValid = false;
+        CONTROL_UNIT_PANELS panels;
+        int guard = -1; // the editing guard's enabling applied last, -1 none since the bar enabled its buttons
+    } shownButtons;
     juce::Array<juce::Component*> guardedButtons;
 
     void PerformCommand (int commandId);

@@ -27,6 +27,7 @@ struct CONTROL_UNIT_PANELS
     bool songs = false;
     int editorBlockId = 0;       // the block the effect editor shows, 0 without one
     bool blockInfoMode = false;  // the grid's block-information mode
+    bool operator== (const CONTROL_UNIT_PANELS&) const = default;
 };
 
 /** One position of a row of the bundle export dialog as the bar fills it. */

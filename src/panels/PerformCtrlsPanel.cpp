@@ -471,8 +471,9 @@ void PerformCtrlsPanel::Refresh()
         return;
     }
     const auto now = Now();
-    const bool suspended = (m_services.host != nullptr && m_services.host->IsRefreshSuspendingDialogVisible())
-                           || ! IsShownInTree (*this);
+    // The host's dialogs are asked about only while the panel shows.
+    const bool suspended = ! IsShownInTree (*this)
+                           || (m_services.host != nullptr && m_services.host->IsRefreshSuspendingDialogVisible());
 
     if (m_hold)
     {

@@ -191,3 +191,68 @@ TEST (DeviceTick, DisconnectedThePerformanceControlsAndTheManagerStillHandOutWha
         EXPECT_TRUE (owner->outstandingRequests.isEmpty());
     EXPECT_EQ (s.f.transport.GetOutstandingRequestCount(), 0);
 }
+
+// A hidden panel whose refresh has nothing to do leaves the tick; an answer it
+// waits for still reaches it, and shown again it asks the unit at once.
+TEST (DeviceTick, AHiddenPanelRestsUntilAnAnswerArrivesOrItShowsAgain)
+{
+    ShellFixture s;
+    s.window->m_connected = true;
+    struct Owner
+    {
+        const char* step;
+        juce::Component* component;
+        Z7ComponentComm* comm;
+    };
+    const Owner owners[] = {
+        { "tuner", s.content->m_tuner.get(), s.content->m_tuner.get() },
+        { "modifier", s.content->m_modifierDialog.get(), s.content->m_modifierDialog.get() },
+        { "sequencer", s.content->m_sequencer.get(), s.content->m_sequencer.get() },
+        { "ampInfo", s.content->m_ampInfoPopup.get(), s.content->m_ampInfoPopup.get() },
+    };
+    auto stepOf = [&] (const char* name) -> MainAppWindow::PanelStep* {
+        for (auto& step : s.window->m_panelSteps)
+            if (step.name == name)
+                return &step;
+        return nullptr;
+    };
+    for (auto& owner : owners)
+    {
+        ASSERT_NE (owner.component, nullptr) << owner.step;
+        auto* step = stepOf (owner.step);
+        ASSERT_NE (step, nullptr) << owner.step;
+        ASSERT_TRUE (step->resting) << owner.step;
+        owner.component->setVisible (false);
+        EXPECT_TRUE (step->resting()) << owner.step;
+
+        auto* request = owner.comm->RequestParamValue (1, 3);
+        ASSERT_NE (request, nullptr);
+        ASSERT_TRUE (s.f.transport.TryRemoveMessage (request));
+        request->SetState (MESSAGE_TIMED_OUT);
+        EXPECT_FALSE (step->resting()) << owner.step << " has an answer to take";
+        s.window->ProcessDeviceTick();
+        EXPECT_TRUE (owner.comm->outstandingRequests.isEmpty()) << owner.step;
+        EXPECT_TRUE (step->resting()) << owner.step;
+
+        owner.component->setVisible (true);
+        EXPECT_FALSE (step->resting()) << owner.step;
+        owner.component->setVisible (false);
+    }
+
+    // Shown again, the tuner asks for its readings on the first tick.
+    auto& tuner = *s.content->m_tuner;
+    s.now += 1000;
+    s.window->ProcessDeviceTick();
+    EXPECT_TRUE (tuner.outstandingRequests.isEmpty()) << "hidden, it asks for nothing";
+    tuner.setVisible (true);
+    s.now += 33;
+    s.window->ProcessDeviceTick();
+    EXPECT_FALSE (tuner.outstandingRequests.isEmpty());
+    tuner.setVisible (false);
+    // Hidden, what it still waits for ends and leaves at the next tick.
+    for (auto* request : tuner.outstandingRequests)
+        if (s.f.transport.TryRemoveMessage (request))
+            request->SetState (MESSAGE_TIMED_OUT);
+    s.window->ProcessDeviceTick();
+    EXPECT_TRUE (tuner.outstandingRequests.isEmpty());
+}

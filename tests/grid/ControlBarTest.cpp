@@ -974,6 +974,78 @@ TEST (ControlBar, AnUnchangedStatusRepaintsNothingButTheBeatLed)
         component->setCachedComponentImage (nullptr);
 }
 
+// The bar sets its buttons' states only when what they show changes: after
+// quiet ticks, each kind of change still reaches its buttons and redraws them.
+TEST (ControlBar, AButtonWhoseStateChangesAfterQuietTicksIsRedrawn)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    f.Event (DeviceEvent::queryDeviceVersionDone);
+    f.SetStatus (12, 2, "Brown Sugar");
+    b.SetConnected (true);
+    auto quietTicks = [&] {
+        for (int i = 0; i < 5; ++i)
+        {
+            f.now += 33;
+            b.UpdateFromDevice();
+        }
+    };
+    quietTicks();
+    ASSERT_TRUE (b.sceneButtons[2]->getToggleState());
+
+    std::vector<std::pair<juce::Component*, RepaintSpy*>> spies;
+    Spy (b, spies);
+    auto repaints = [&] (juce::Component* c) {
+        for (auto& [component, spy] : spies)
+            if (component == c)
+                return spy->count;
+        return -1;
+    };
+    auto resetSpies = [&] {
+        for (auto& entry : spies)
+            entry.second->count = 0;
+    };
+
+    CONTROL_UNIT_PANELS scenePanel;
+    scenePanel.sceneManager = true;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<juce::Component*, bool>> expected; // the button and whether it is on / enabled
+        bool enabling;
+    };
+    const Case cases[] = {
+        { "another scene", [&] { f.SetStatus (12, 5, "Brown Sugar"); },
+          { { b.sceneButtons[2].get(), false }, { b.sceneButtons[5].get(), true } }, false },
+        { "a panel opened", [&] { f.host.panels = scenePanel; }, { { b.btnSceneManager.get(), true } }, false },
+        { "the panel closed", [&] { f.host.panels = {}; }, { { b.btnSceneManager.get(), false } }, false },
+        { "the amp pop-up open", [&] { f.host.ampPopup = true; },
+          { { b.btnTap.get(), false }, { b.sceneButtons[1].get(), false } }, true },
+        // The bar enables every button again; the guard still holds them on the next tick.
+        { "the bar enabled again under the pop-up", [&] { b.SetControlsEnabled (true); },
+          { { b.btnTap.get(), false }, { b.sceneButtons[1].get(), false } }, true },
+        { "the amp pop-up closed", [&] { f.host.ampPopup = false; },
+          { { b.btnTap.get(), true }, { b.sceneButtons[1].get(), true } }, true },
+    };
+    for (auto& c : cases)
+    {
+        quietTicks();
+        resetSpies();
+        c.change();
+        f.now += 33;
+        b.UpdateFromDevice();
+        for (auto& [button, on] : c.expected)
+        {
+            EXPECT_EQ (c.enabling ? button->isEnabled() : static_cast<juce::Button*> (button)->getToggleState(), on)
+                << c.what << ": " << button->getName();
+            EXPECT_GT (repaints (button), 0) << c.what << ": " << button->getName() << " is redrawn";
+        }
+    }
+    for (auto& [component, spy] : spies)
+        component->setCachedComponentImage (nullptr);
+}
+
 TEST (ControlBar, TheSnapshotMenuArrowIsDrawnWithTheArrowFace)
 {
     // The label's one character stands for an arrow in the skin's symbol
