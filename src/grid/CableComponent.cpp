@@ -81,6 +81,17 @@ JackComponent::JackComponent (Z7BlockComponent* cell, bool inputSide)
 {
 }
 
+void JackComponent::buttonStateChanged()
+{
+    // Also called for hover and press; only a change of the toggle is told.
+    const bool on = getToggleState();
+    if (on == m_reportedOn)
+        return;
+    m_reportedOn = on;
+    if (onToggled != nullptr)
+        onToggled (on);
+}
+
 void JackComponent::ReadProperties (const SkinManager* skin, const juce::XmlElement* element, JACK_PROPERTIES& style)
 {
     if (skin == nullptr || element == nullptr)

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 #include <mutex>
 
 class SkinManager;
@@ -78,10 +80,15 @@ public:
         and no image when it is invisible. */
     juce::Colour GetPaintColour (bool hovered, bool pressed, const juce::Drawable** image = nullptr) const;
 
+    /** Told each time the jack's toggle changes, by a click or by code. */
+    std::function<void (bool on)> onToggled;
+    void buttonStateChanged() override;
+
 private:
     Z7BlockComponent* m_cell = nullptr;
     int m_inputSide = 0;
     bool m_cableTarget = false, m_breakMode = false, m_highlighted = false;
+    bool m_reportedOn = false;
     juce::Colour m_colorNormal, m_colorToggled, m_colorMake, m_colorBreak, m_colorOver, m_colorOverToggled;
     juce::String m_tooltipNormal, m_tooltipSelected, m_tooltipMakeCable, m_tooltipBreakCable;
     int m_jackWidth = 0, m_jackHeight = 0, m_imageX = 0, m_imageY = 0;

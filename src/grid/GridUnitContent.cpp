@@ -84,6 +84,7 @@ GridUnitContent::GridUnitContent (const GridContext& context)
                 jack->setRadioGroupId (3);
                 jack->setTriggeredOnMouseDown (true);
                 jack->addListener (this);
+                jack->onToggled = [this] (bool on) { m_jacksOn += on ? 1 : -1; };
                 addAndMakeVisible (jack.get());
                 jack->toBehind (cell.get());
                 return jack;
@@ -354,8 +355,12 @@ void GridUnitContent::ClearJackSelection()
 {
     for (auto* jacks : { &m_inputJacks, &m_outputJacks })
         for (auto& jack : *jacks)
+        {
+            if (m_jacksOn <= 0)
+                break; // the rest are off
             if (jack != nullptr)
                 jack->setToggleState (false, juce::dontSendNotification);
+        }
     m_selectedJack = nullptr;
 }
 
@@ -367,8 +372,7 @@ void GridUnitContent::CablesOff()
 
 void GridUnitContent::ClearMarks()
 {
-    if (m_marksClear)
-        return;
+    // Each kind of mark loops only when something marked it since the last clearing.
     SetCellHighlight (-1, -1, false, false);
     for (bool input : { true, false })
     {
@@ -376,7 +380,7 @@ void GridUnitContent::ClearMarks()
         ShowJacks (-1, -1, input, true);
         SetJackHighlight (-1, -1, input, false);
     }
-    m_marksClear = true;
+    m_marksClear = { true, true, true, true };
 }
 
 void GridUnitContent::ClearSelection()
@@ -412,8 +416,8 @@ void GridUnitContent::GiveEditorBack (int rememberedRow, int rememberedColumn)
 void GridUnitContent::SetCellHighlight (int row, int column, bool on, bool exclusive)
 {
     if (on)
-        m_marksClear = false;
-    else if (m_marksClear)
+        m_marksClear.cellHighlights = false;
+    else if (m_marksClear.cellHighlights)
         return;
     if (exclusive)
         ForEachCell (-1, -1, [] (Z7BlockComponent& c) {
@@ -452,8 +456,8 @@ void GridUnitContent::SetCellsDimmed (bool dimmed)
 void GridUnitContent::SetJackCableTarget (int row, int column, bool input, bool on)
 {
     if (on)
-        m_marksClear = false;
-    else if (m_marksClear)
+        m_marksClear.cableTargets = false;
+    else if (m_marksClear.cableTargets)
         return;
     ForEachJack (row, column, input, [on] (JackComponent& j) { j.SetCableTarget (on); });
 }
@@ -466,8 +470,8 @@ void GridUnitContent::SetJackBreakMode (int row, int column, bool input, bool on
 void GridUnitContent::ShowJacks (int row, int column, bool input, bool on)
 {
     if (! on)
-        m_marksClear = false;
-    else if (m_marksClear)
+        m_marksClear.jacksShown = false;
+    else if (m_marksClear.jacksShown)
         return;
     ForEachJack (row, column, input, [on] (JackComponent& j) {
         if (j.isVisible() != on)
@@ -478,8 +482,8 @@ void GridUnitContent::ShowJacks (int row, int column, bool input, bool on)
 void GridUnitContent::SetJackHighlight (int row, int column, bool input, bool on)
 {
     if (on)
-        m_marksClear = false;
-    else if (m_marksClear)
+        m_marksClear.jackHighlights = m_marksClear.cellHighlights = false; // a lit jack lights its cell
+    else if (m_marksClear.jackHighlights)
         return;
     ForEachJack (row, column, input, [on] (JackComponent& j) { j.SetHighlighted (on); });
 }

@@ -156,7 +156,11 @@ private:
     int m_blockSpacing[2] { 0, 0 };
     JackComponent* m_selectedJack = nullptr;
     Z7BlockComponent* m_onCell = nullptr; // the one cell that is on, as its toggles report
-    bool m_marksClear = false;            // no highlight, cable target or hidden jack since the last clearing
+    int m_jacksOn = 0;                    // jacks whose toggle is on, as they report it
+    struct MARKS_CLEAR                    // what no mark has touched since the last clearing
+    {
+        bool cellHighlights = false, cableTargets = false, jacksShown = false, jackHighlights = false;
+    } m_marksClear;
     BLOCK_PROPERTIES m_emptyBlockStyle, m_effectBlockStyle;
     JACK_PROPERTIES m_jackInputStyle, m_jackOutputStyle;
     CABLE_STYLE m_cableStyle;
