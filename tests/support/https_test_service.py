@@ -35,6 +35,12 @@ ALL_FIELDS = ("name", "description", "author", "artist", "song", "genre", "cabty
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
+    def setup(self):
+        # The handshake runs in the connection's own thread: run by accept, one
+        # slow or abandoned client would hold every later connection behind it.
+        self.request.do_handshake()
+        super().setup()
+
     def log_message(self, *args):
         pass
 
@@ -258,7 +264,7 @@ def main():
     server.stop = threading.Event()
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
 
     def finish(*_):
         server.stop.set()
