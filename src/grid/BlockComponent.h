@@ -160,7 +160,6 @@ public:
         keeps its one selection itself: a framework radio group type-checks every
         one of the grid's children each time a cell is turned on. */
     void SetSelectsOnClick();
-    bool SelectsOnClick() const noexcept { return m_selectsOnClick; }
     void clicked() override;
     void buttonStateChanged() override;
 

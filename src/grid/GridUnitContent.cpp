@@ -353,14 +353,11 @@ void GridUnitContent::CellToggled (Z7BlockComponent& cell, bool on)
 
 void GridUnitContent::ClearJackSelection()
 {
+    // Stops once the count says the rest are off.
     for (auto* jacks : { &m_inputJacks, &m_outputJacks })
-        for (auto& jack : *jacks)
-        {
-            if (m_jacksOn <= 0)
-                break; // the rest are off
-            if (jack != nullptr)
+        for (size_t i = 0; i < jacks->size() && m_jacksOn > 0; ++i)
+            if (auto& jack = (*jacks)[i]; jack != nullptr)
                 jack->setToggleState (false, juce::dontSendNotification);
-        }
     m_selectedJack = nullptr;
 }
 
