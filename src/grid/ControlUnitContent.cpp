@@ -149,6 +149,7 @@ void ControlUnitContent::InitializeSkinComponents()
             BuildWidget (*e);
 
     TakeTooltipsFromCommands();
+    backgroundCache = {}; // the artwork may have changed
     guardedButtons = ListGuardedButtons (*this);
     shownButtons = {}; // new buttons show nothing yet
     // A guarded button must look disabled, so that a click that does nothing
@@ -287,7 +288,13 @@ void ControlUnitContent::BuildWidget (const juce::XmlElement& e)
     else if (name == "labelConnectedDevice") label (labelConnectedDevice, false);
     else if (name == "labelSceneSelect") label (labelSceneSelect, false);
     else if (name == "labelEdited") label (labelEdited, false);
-    else if (name == "labelCpu") label (labelCpu, false);
+    else if (name == "labelCpu")
+    {
+        label (labelCpu, false);
+        // The beat light sits inside this label's box: keep the text's rendering
+        // so that the light's blinks do not lay the text out again.
+        labelCpu->setBufferedToImage (true);
+    }
     else if (name == "labelCpuWarning") label (labelCpuWarning, false);
     else if (name == "labelCpuOverload") label (labelCpuOverload, false);
     else if (name == "editPresetNumber")
@@ -845,7 +852,7 @@ void ControlUnitContent::ShowBubble (juce::Component* target, const juce::String
     bubble->showAt (target, s, bubbleTimeMs, true, false);
 }
 
-void ControlUnitContent::paint (juce::Graphics& g)
+void ControlUnitContent::PaintBackground (juce::Graphics& g) const
 {
     if (svgBackground != nullptr)
         svgBackground->drawAt (g, backgroundPosition.x, backgroundPosition.y, getAlpha());
@@ -865,6 +872,31 @@ void ControlUnitContent::paint (juce::Graphics& g)
     for (auto* r : { &slotSnapshot, &slotSave, &slotDivider })
         if (! r->bounds.isEmpty())
             DrawRoundRect (g, *r);
+}
+
+void ControlUnitContent::paint (juce::Graphics& g)
+{
+    // The background is skin data that never changes while the bar shows: it
+    // is drawn once, at the display's scale, so the beat light's blinks and
+    // the readouts' updates copy it instead of drawing the artwork again.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
+    const int h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
+    auto& cache = backgroundCache;
+    if (! cache.image.isValid() || cache.image.getWidth() != w || cache.image.getHeight() != h || cache.scale != scale
+        || cache.alpha != getAlpha())
+    {
+        cache.image = juce::Image (juce::Image::ARGB, w, h, true);
+        cache.scale = scale;
+        cache.alpha = getAlpha();
+        juce::Graphics ig (cache.image);
+        ig.addTransform (juce::AffineTransform::scale (scale));
+        PaintBackground (ig);
+    }
+    if (scale == 1.0f)
+        g.drawImageAt (cache.image, 0, 0);
+    else
+        g.drawImageTransformed (cache.image, juce::AffineTransform::scale (1.0f / scale));
 
     if (dragOver)
     {

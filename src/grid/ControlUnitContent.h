@@ -138,6 +138,8 @@ public:
     void ShowBubble (juce::Component* target, const juce::String& text);
 
     void paint (juce::Graphics&) override;
+    /** The bar's artwork under its widgets: the skin's background, fields and wells. */
+    void PaintBackground (juce::Graphics&) const;
 
     //==============================================================================
     /** The clock of tap tempo and the beat LED; tests replace it. */
@@ -190,6 +192,12 @@ public:
     // Widgets (each may be absent)
     std::unique_ptr<juce::Drawable> svgBackground, svgConnected, svgDisonnected, svgInfo;
     juce::Point<float> backgroundPosition;
+    /** The artwork as last drawn, with the scale and alpha it was drawn at. */
+    struct BackgroundCache
+    {
+        juce::Image image;
+        float scale = 0.0f, alpha = -1.0f;
+    } backgroundCache;
     std::unique_ptr<ORNLabelComponent> labelConnectedStatus, labelConnectedDevice, labelSceneSelect, labelEdited, labelCpu,
         labelCpuWarning, labelCpuOverload, labelLogo, labelSnapshotArrow, labelInfoAmp1, labelInfoAmp2;
     std::unique_ptr<ORNPaintedButton> btnTuner, btnTap, btnSnapshot, btnSave, btnControllers, btnQuickBuild, btnBlockInfo,

@@ -974,6 +974,67 @@ TEST (ControlBar, AnUnchangedStatusRepaintsNothingButTheBeatLed)
         component->setCachedComponentImage (nullptr);
 }
 
+// The bar keeps its artwork and the CPU reading as pictures, so that the beat
+// light's blinks copy them: what they show is what drawing them afresh shows,
+// whatever scale and alpha the picture was kept at before, and a new reading
+// replaces the kept text.
+TEST (ControlBar, KeptPicturesShowWhatDrawingAfreshShows)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    auto render = [&] (float scale, bool afresh) {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) b.getWidth() * scale),
+                           juce::roundToInt ((float) b.getHeight() * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        if (afresh)
+            b.PaintBackground (g);
+        else
+            b.paint (g);
+        return image;
+    };
+    auto largestDifference = [] (const juce::Image& x, const juce::Image& y) {
+        int largest = 0;
+        const juce::Image::BitmapData a (x, juce::Image::BitmapData::readOnly), c (y, juce::Image::BitmapData::readOnly);
+        for (int yy = 0; yy < x.getHeight(); ++yy)
+            for (int xx = 0; xx < x.getWidth(); ++xx)
+            {
+                const auto p = a.getPixelColour (xx, yy), q = c.getPixelColour (xx, yy);
+                for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
+                               p.getAlpha() - q.getAlpha() })
+                    largest = juce::jmax (largest, std::abs (d));
+            }
+        return largest;
+    };
+    const struct
+    {
+        float scale, alpha;
+    } cases[] = { { 1.0f, 1.0f }, { 2.0f, 1.0f }, { 1.0f, 0.5f }, { 1.0f, 1.0f } };
+    for (auto& c : cases) // each case after the picture the case before kept
+    {
+        b.setAlpha (c.alpha);
+        const auto kept = render (c.scale, false), afresh = render (c.scale, true);
+        EXPECT_LE (largestDifference (kept, afresh), 2) << "scale " << c.scale << ", alpha " << c.alpha;
+    }
+    b.setAlpha (1.0f);
+
+    f.SetStatus (12, 2, "Brown Sugar", false, 46.3f);
+    b.SetConnected (true);
+    b.UpdateFromDevice();
+    auto& label = *b.labelCpu;
+    ASSERT_TRUE (label.getCachedComponentImage() != nullptr);
+    const auto before = label.createComponentSnapshot (label.getLocalBounds());
+    f.SetStatus (12, 2, "Brown Sugar", false, 12.0f);
+    f.now += 33;
+    b.UpdateFromDevice();
+    EXPECT_EQ (label.getText(), "CPU 12.0%");
+    const auto kept = label.createComponentSnapshot (label.getLocalBounds());
+    label.setBufferedToImage (false);
+    const auto afresh = label.createComponentSnapshot (label.getLocalBounds());
+    EXPECT_GT (largestDifference (before, afresh), 64) << "the two readings look apart";
+    EXPECT_EQ (largestDifference (kept, afresh), 0);
+}
+
 // The bar sets its buttons' states only when what they show changes: after
 // quiet ticks, each kind of change still reaches its buttons and redraws them.
 TEST (ControlBar, AButtonWhoseStateChangesAfterQuietTicksIsRedrawn)
