@@ -150,6 +150,7 @@ void ControlUnitContent::InitializeSkinComponents()
 
     TakeTooltipsFromCommands();
     backgroundCache = {}; // the artwork may have changed
+    beatLedUnknown = true; // a new light shows nothing yet
     guardedButtons = ListGuardedButtons (*this);
     shownButtons = {}; // new buttons show nothing yet
     // A guarded button must look disabled, so that a click that does nothing
@@ -1379,14 +1380,23 @@ void TK7ControlUnitContent::UpdateFromDevice()
 
 void TK7ControlUnitContent::UpdateBeatLed (juce::uint32 now)
 {
+    // The light is touched only when it turns on or off: between blinks the
+    // tick leaves it alone.
+    bool on = beatLedOn;
     if (now - lastBeatFlash >= beatPeriod)
     {
-        SetLed (ledTempo.get(), true);
+        on = true;
         lastBeatFlash = now;
     }
     else if (now - lastBeatFlash >= 100)
     {
-        SetLed (ledTempo.get(), false);
+        on = false;
+    }
+    if (on != beatLedOn || beatLedUnknown)
+    {
+        SetLed (ledTempo.get(), on);
+        beatLedOn = on;
+        beatLedUnknown = false;
     }
 }
 

@@ -173,6 +173,8 @@ public:
     int lastTempo = 0;
     juce::uint32 beatPeriod = 0;
     juce::uint32 lastBeatFlash = 0;
+    /** What the beat light shows, so that it is set only when that changes. */
+    bool beatLedOn = false, beatLedUnknown = true;
 
     juce::Font bubbleFont { 15.0f };
     juce::Colour bubbleTextColour { juce::Colours::white };
