@@ -146,6 +146,7 @@ MainAppWindow::~MainAppWindow()
 void MainAppWindow::SetContent (MainContentComponent* content)
 {
     m_content = content;
+    m_connectionStepsRanWith = -1; // new panels follow the connection on the next tick
     m_deviceEnumerator = content != nullptr ? content->m_deviceEnumerator.get() : nullptr;
     m_pausedComm = content != nullptr ? content->m_pausedComm.get() : nullptr;
     m_korChangeWindow = content != nullptr ? content->m_korChangeWindow.get() : nullptr;
@@ -211,10 +212,10 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     if (content != nullptr && ! m_preferencesStepAdded)
     {
         m_preferencesStepAdded = true;
-        m_connectionSteps.push_back ([this] (bool) {
+        m_followPortsStep = [this] {
             if (m_content != nullptr && m_content->m_preferences != nullptr)
                 m_content->m_preferences->FollowPortChanges();
-        });
+        };
         // The manager shows the unit's slots: it closes when the link drops.
         m_connectionSteps.push_back ([this] (bool connected) {
             if (! connected && m_content != nullptr && m_content->m_manager != nullptr && m_content->m_manager->isVisible())
@@ -397,6 +398,7 @@ void MainAppWindow::AddEditorSteps()
     if (m_effectEditor == nullptr || m_editorStepsAdded)
         return;
     m_editorStepsAdded = true;
+    m_connectionStepsRanWith = -1;
     m_panelSteps.push_back ({ "editor",
                               [this] (juce::uint32 now, int outstanding) {
                                   if (m_effectEditor != nullptr)
@@ -941,8 +943,18 @@ void MainAppWindow::SetConnected (bool connected)
         }
     }
 
-    for (auto& step : m_connectionSteps)
-        step (connected);
+    // Every connection step acts when the connection comes or goes, or on each
+    // tick while the unit is away: connected and unchanged, they are left out.
+    const int stepsState = connected ? 1 : 0;
+    if (! connected || m_connectionStepsRanWith != stepsState)
+    {
+        m_connectionStepsRanWith = stepsState;
+        for (auto& step : m_connectionSteps)
+            step (connected);
+    }
+    // The ports can change under an unchanged connection.
+    if (m_followPortsStep)
+        m_followPortsStep();
 
     // The paused layer resumes by its own command when the unit goes away.
     if (! connected && m_pausedComm != nullptr && m_pausedComm->isVisible() && m_pausedComm->m_commandManager != nullptr)

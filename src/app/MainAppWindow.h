@@ -261,6 +261,10 @@ public:
     std::vector<PanelStep> m_panelSteps;
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
+    /** The connection the steps last ran with (-1: not yet, or the steps changed). */
+    int m_connectionStepsRanWith = -1;
+    /** The preferences' open-port marks, followed on every tick. */
+    std::function<void()> m_followPortsStep;
     /** The control bar's connection step. */
     struct ControlBarConnectionStep
     {

@@ -92,6 +92,38 @@ TEST (DeviceTick, LosingTheConnectionClearsTheStatusAndBlocksAtOnce)
     EXPECT_EQ (s.f.dm->blocks[7].effectId, 0);
 }
 
+// Connected and unchanged, the connection steps are left out; they run when
+// the connection comes or goes, on every tick while the unit is away, and
+// again for the panels of new content.
+TEST (DeviceTick, ConnectionStepsRunOnAChangeAndWhileTheUnitIsAway)
+{
+    ShellFixture s;
+    std::vector<bool> runs;
+    s.window->m_connectionSteps.push_back ([&] (bool connected) { runs.push_back (connected); });
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<bool> expected; // the runs since the case before
+    } cases[] = {
+        { "connected", [&] { s.window->SetConnected (true); }, { true } },
+        { "connected, unchanged", [&] { s.window->SetConnected (true); s.window->SetConnected (true); }, {} },
+        { "lost", [&] { s.window->SetConnected (false); }, { false } },
+        { "still away", [&] { s.window->SetConnected (false); s.window->SetConnected (false); }, { false, false } },
+        { "back", [&] { s.window->SetConnected (true); s.window->SetConnected (true); }, { true } },
+        { "new content", [&] { s.window->SetContent (s.content.get()); s.window->SetConnected (true); }, { true } },
+    };
+    for (auto& c : cases)
+    {
+        runs.clear();
+        c.act();
+        EXPECT_EQ (runs, c.expected) << c.what;
+    }
+    // The control bar and the editor still followed every change.
+    EXPECT_TRUE (s.content->m_controlUnit->connected);
+    EXPECT_TRUE (s.content->m_effectEditor->m_connected);
+}
+
 TEST (DeviceTick, AnUpdateDialogOnScreenHoldsTheConnectionChangeBack)
 {
     ShellFixture s;
