@@ -133,12 +133,56 @@ BENCHMARK (BM_IdleHeartbeatTick)->Unit (benchmark::kMicrosecond)->Repetitions (5
 // Both idle figures are taken over this window: the bare window alone swings by
 // half a percent of a core from one five-second window to the next.
 constexpr int kIdleWindowMs = 15000;
+// Before its window the bare window settles this long after its start.
+constexpr int kIdleSettleMs = 2000;
 
 double ProcessCpuSeconds()
 {
     rusage usage {};
     getrusage (RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/** The process's share of one core over one idle window of the framework's
+    own loop, after a settling time; the loop stops at the window's end. */
+struct IdleWindow : juce::Timer
+{
+    double cpu = 0.0, start = 0.0, share = 0.0;
+    int phase = 0;
+
+    void Run (int settleMs)
+    {
+        startTimer (juce::jmax (1, settleMs));
+        juce::MessageManager::getInstance()->runDispatchLoop();
+    }
+
+    void timerCallback() override
+    {
+        if (phase++ == 0)
+        {
+            cpu = ProcessCpuSeconds();
+            start = juce::Time::getMillisecondCounterHiRes();
+            startTimer (kIdleWindowMs);
+            return;
+        }
+        stopTimer();
+        share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+};
+
+/** The bare window's share as its process reports it, or -1. */
+double ReadBareShare (juce::ChildProcess& child)
+{
+    const auto output = child.readAllProcessOutput();
+    return output.contains ("cpu_percent=") ? output.fromFirstOccurrenceOf ("cpu_percent=", false, false).getDoubleValue()
+                                            : -1.0;
+}
+
+bool StartBareWindow (juce::ChildProcess& child)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    return child.start (juce::StringArray { self.getFullPathName(), "--idle-window-baseline" });
 }
 
 void BM_IdleCpuConnected (benchmark::State& state)
@@ -154,26 +198,21 @@ void BM_IdleCpuConnected (benchmark::State& state)
         state.SkipWithError (connected.error);
         return;
     }
-    // The application's own loop, which sleeps until something arrives, for
-    // the idle window; it cannot be entered again afterwards, so this is last.
-    struct Stopper : juce::Timer
-    {
-        void timerCallback() override
-        {
-            stopTimer();
-            juce::MessageManager::getInstance()->stopDispatchLoop();
-        }
-    } stopper;
-    double share = 0.0;
+    // The bare window idles beside the application over the same seconds (it
+    // needs a few hundred milliseconds to start), so that both figures see the
+    // same machine and their difference is the editor's own share. The
+    // application's loop cannot be entered again afterwards, so this is last.
+    juce::ChildProcess bare;
+    const bool bareStarted = StartBareWindow (bare);
+    IdleWindow window;
     for (auto _ : state)
+        window.Run (kIdleSettleMs + (bareStarted ? 500 : 0));
+    state.counters["cpu_percent_of_one_core"] = window.share * 100.0;
+    if (const auto bareShare = bareStarted ? ReadBareShare (bare) : -1.0; bareShare >= 0.0)
     {
-        const double cpu = ProcessCpuSeconds();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        stopper.startTimer (kIdleWindowMs);
-        juce::MessageManager::getInstance()->runDispatchLoop();
-        share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+        state.counters["bare_window_same_time"] = bareShare;
+        state.counters["own_share"] = window.share * 100.0 - bareShare;
     }
-    state.counters["cpu_percent_of_one_core"] = share * 100.0;
 }
 BENCHMARK (BM_IdleCpuConnected)->Unit (benchmark::kMillisecond)->Iterations (1);
 // The floor any editor window stands on: a bare framework window of the main
@@ -189,16 +228,13 @@ void BM_IdleCpuFrameworkWindow (benchmark::State& state)
         state.SkipWithError ("needs a display");
         return;
     }
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     double share = -1.0;
     for (auto _ : state)
     {
         juce::ChildProcess child;
-        if (! child.start (juce::StringArray { self.getFullPathName(), "--idle-window-baseline" }))
+        if (! StartBareWindow (child))
             break;
-        const auto output = child.readAllProcessOutput();
-        if (output.contains ("cpu_percent="))
-            share = output.fromFirstOccurrenceOf ("cpu_percent=", false, false).getDoubleValue();
+        share = ReadBareShare (child);
     }
     if (share < 0.0)
         state.SkipWithError ("the baseline did not run");
@@ -282,26 +318,8 @@ int RunIdleWindowBaseline()
         void timerCallback() override {}
     } heartbeat;
     heartbeat.startTimer (MainAppWindow::heartbeatMs);
-    struct Phases : juce::Timer
-    {
-        double cpu = 0.0, start = 0.0, share = 0.0;
-        int phase = 0;
-        void timerCallback() override
-        {
-            if (phase++ == 0)
-            {
-                cpu = ProcessCpuSeconds();
-                start = juce::Time::getMillisecondCounterHiRes();
-                startTimer (kIdleWindowMs);
-                return;
-            }
-            stopTimer();
-            share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
-            juce::MessageManager::getInstance()->stopDispatchLoop();
-        }
-    } phases;
-    phases.startTimer (2000); // settle
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    IdleWindow phases;
+    phases.Run (kIdleSettleMs);
     std::printf ("cpu_percent=%.3f\n", phases.share * 100.0);
     std::fflush (stdout);
     return 0;
