@@ -13,6 +13,7 @@ void InternWindowManagerAtoms();
 }
 
 int RunIdleWindowBaseline();
+int RunPtyAnswerer (const char* path);
 
 namespace
 {
@@ -48,10 +49,12 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeDisplayReporter (int argc, cha
 
 // The benchmark files register themselves; this is the one entry point. The benchmarks that
 // draw windows share the tests' preparation of a bare X server, made before the framework
-// connects to it. The idle-window baseline runs as a child of the binary itself (see the
-// shell's benchmarks).
+// connects to it. The idle-window baseline and the answering end of the round-trip floor
+// run as children of the binary itself (see the shell's and the floor's benchmarks).
 int main (int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp (argv[1], "--pty-answerer") == 0)
+        return RunPtyAnswerer (argv[2]);
     tk7test::InternWindowManagerAtoms();
     if (argc > 1 && std::strcmp (argv[1], "--idle-window-baseline") == 0)
         return RunIdleWindowBaseline();
