@@ -17,7 +17,8 @@
 
 namespace
 {
-constexpr int kWaitSliceMs = 250;
+constexpr int kReplySliceMs = 250;
+constexpr int kSenderSliceMs = 20;
 constexpr int kSenderLookMs = 1;
 
 enum SENDER_STATE
@@ -84,7 +85,7 @@ void DeviceManagerThread::WaitForAll (DeviceMessage* const* messages, int count)
             CancelPending (messages, count);
             continue;
         }
-        last->WaitForChange (kWaitSliceMs);
+        last->WaitForChange (kReplySliceMs);
     }
 }
 
@@ -354,7 +355,7 @@ bool DeviceManagerThread::SendSysexStream (const juce::MemoryBlock& bytes)
 
 void DeviceManagerThread::WaitForSender()
 {
-    if (! m_streamSender->WaitForStateChange (kWaitSliceMs))
+    if (! m_streamSender->WaitForStateChange (kSenderSliceMs))
         wait (kSenderLookMs);
 }
 
