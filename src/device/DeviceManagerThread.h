@@ -3,10 +3,11 @@
 // one request to the unit and must not hold up the message thread runs as a
 // numbered job on one of these: the polling (job 1) for as long as the device
 // manager keeps its polling thread, every other job once on a thread made for
-// it. A job talks to the unit one request at a time through the blocking
-// primitives below, reports its progress as a text under a lock and leaves its
-// results in the thread's fields, which the owner takes on the message thread
-// once the thread has ended.
+// it. A job talks to the unit through the blocking primitives below: one
+// request at a time or, where no request depends on the reply before it, as
+// one batch with one wait. It reports its progress as a text under a lock and
+// leaves its results in the thread's fields, which the owner takes on the
+// message thread once the thread has ended.
 //
 // Who may touch what:
 //   - The fields the job works on (codec, lists, work records) belong to the
