@@ -3,10 +3,11 @@
 // one request to the unit and must not hold up the message thread runs as a
 // numbered job on one of these: the polling (job 1) for as long as the device
 // manager keeps its polling thread, every other job once on a thread made for
-// it. A job talks to the unit one request at a time through the blocking
-// primitives below, reports its progress as a text under a lock and leaves its
-// results in the thread's fields, which the owner takes on the message thread
-// once the thread has ended.
+// it. A job talks to the unit through the blocking primitives below: one
+// request at a time or, where no request depends on the reply before it, as
+// one batch with one wait. It reports its progress as a text under a lock and
+// leaves its results in the thread's fields, which the owner takes on the
+// message thread once the thread has ended.
 //
 // Who may touch what:
 //   - The fields the job works on (codec, lists, work records) belong to the
@@ -215,6 +216,13 @@ public:
         longer connected asks this thread to exit; an exit request while the
         message is pending takes it back from the transport. */
     int WaitForReply (DeviceMessage* message);
+    /** Waits until every one of `count` messages handed to the transport in
+        this order has ended, sleeping on the last one still pending: one wake
+        for the lot while they end in order. A time-out while the transport is
+        no longer connected asks this thread to exit; an exit request takes
+        back or cancels those not yet sent, and the wait goes on until the one
+        being answered has ended too. */
+    void WaitForAll (DeviceMessage* const* messages, int count);
 
     /** Sub-function 46 into the working status; true when the status is valid.
         Without force a valid status is kept and nothing is sent. */
@@ -224,6 +232,12 @@ public:
     /** One block's record, in up to m_blockInfoAttempts attempts while the
         thread is not asked to exit. The older 56-byte record is converted. */
     bool GetBlockInfo (uint16_t effectId, BLOCK_INFO& out);
+    /** The records of `count` blocks as one batch: every request handed to
+        the transport together and one wait for them all; the reads that
+        failed are asked for again together after the batch, up to
+        m_blockInfoAttempts rounds while the thread is not asked to exit. A
+        record that could not be read is left as it was; true when all were read. */
+    bool GetBlockInfos (const uint16_t* effectIds, BLOCK_INFO* out, int count);
     bool ReadBlockChannel (uint16_t effectId, int32_t& channel);
     bool SetChannel (uint16_t effectId, int32_t channel);
     bool GetParamIndex (uint16_t effectId, uint16_t paramId, int32_t& value);
@@ -254,6 +268,12 @@ public:
     /** Exchange with a gated sub-function; true on a complete reply with status 0. */
     bool ExchangeOk (int subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value = 0,
                      const juce::uint8* data = nullptr, int dataLength = 0);
+    /** The request half filled and built into a new message, not yet sent. */
+    std::unique_ptr<DeviceMessage> BuildRequest (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId,
+                                                 juce::uint32 value, const juce::uint8* data, int dataLength);
+    /** Parses a completed message's first reply into the reply half (`reply`,
+        when given, gets the reply itself); false, with status 1, without one. */
+    bool TakeReply (const DeviceMessage& message, juce::MidiMessage* reply);
 
     // ---- block copy and paste (JobsBlocks.cpp) ---------------------------------
     /** Reads a block (shunts: nothing) into the record: its type and id, its
@@ -329,6 +349,7 @@ public:
 
     juce::CriticalSection m_blockLock;
     juce::Array<BLOCK_INFO> m_blocks;
+    juce::Array<uint16_t> m_pollIds; // the polling job's work list: the blocks of one pass
     juce::uint32 m_lastBlockRead = 0;
 
     juce::CriticalSection m_handOverLock;
@@ -384,6 +405,8 @@ private:
     DeviceMessage* m_waitingOn = nullptr;
     /** One wait of SendSysexStream for the sender's state to change. */
     void WaitForSender();
+    /** After an exit request: takes back or cancels the messages still pending. */
+    void CancelPending (DeviceMessage* const* messages, int count);
     juce::CriticalSection m_waitingOnLock;
 
     /** Runs a registered body; the exit request turns its outcome into STOPPED. */

@@ -1,7 +1,10 @@
-// The blocking request primitives of the worker thread: one request at a
-// time. A wait sleeps on the request's own event, which the transport signals
-// when the request ends and the exit request signals too; the 20 ms slices
-// are only a bound on how late a missed wake-up could be seen.
+// The blocking request primitives of the worker thread. A wait sleeps on a
+// request's own event, which the transport signals when the request ends and
+// the exit request signals too; the slices are only a bound on how late a
+// missed wake-up could be seen. A batch of requests is handed to the
+// transport at once: it sends them in order, one in flight, the next from the
+// thread that received the reply before, and the worker sleeps on the last
+// one still pending, so it wakes once for the batch and not once per reply.
 #include "device/DeviceManagerThread.h"
 
 #include "device/PollingRecords.h"
@@ -10,10 +13,12 @@
 #include "skin/OrnUtilities.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
-constexpr int kWaitSliceMs = 20;
+constexpr int kReplySliceMs = 250;
+constexpr int kSenderSliceMs = 20;
 constexpr int kSenderLookMs = 1;
 
 enum SENDER_STATE
@@ -30,56 +35,79 @@ int DeviceManagerThread::WaitForReply (DeviceMessage* message)
 {
     if (message == nullptr || m_transport == nullptr)
         return 0;
+    WaitForAll (&message, 1);
+    return message->GetState();
+}
+
+void DeviceManagerThread::WaitForAll (DeviceMessage* const* messages, int count)
+{
+    if (m_transport == nullptr || count <= 0)
+        return;
 
     struct WaitingOn
     {
-        WaitingOn (DeviceManagerThread& t, DeviceMessage* m) : thread (t)
+        explicit WaitingOn (DeviceManagerThread& t) : thread (t) {}
+        void Set (DeviceMessage* m)
         {
             const juce::ScopedLock sl (thread.m_waitingOnLock);
             thread.m_waitingOn = m;
         }
-        ~WaitingOn()
-        {
-            const juce::ScopedLock sl (thread.m_waitingOnLock);
-            thread.m_waitingOn = nullptr;
-        }
+        ~WaitingOn() { Set (nullptr); }
         DeviceManagerThread& thread;
-    } waitingOn (*this, message);
+    } waitingOn (*this);
 
+    bool cancelled = false;
     for (;;)
     {
-        const int state = message->GetState();
-        if (state == MESSAGE_COMPLETE || state == MESSAGE_DROPPED)
-            return state;
-        if (state == MESSAGE_TIMED_OUT)
+        // The transport ends the requests in the order they were handed to
+        // it, so the last one still pending is the one to sleep on.
+        DeviceMessage* last = nullptr;
+        bool timedOut = false;
+        for (int i = count; --i >= 0;)
         {
-            // Without a connection every further request would time out too:
-            // the job ends at its next check.
-            if (! m_transport->IsConnected())
-                signalThreadShouldExit();
-            return state;
+            const int state = messages[i]->GetState();
+            if (state == MESSAGE_PENDING && last == nullptr)
+                last = messages[i];
+            timedOut = timedOut || state == MESSAGE_TIMED_OUT;
         }
+        // Without a connection every further request would time out too:
+        // the job ends at its next check, and what is still queued goes.
+        if (timedOut && ! m_transport->IsConnected())
+            signalThreadShouldExit();
+        if (last == nullptr)
+            return;
 
-        message->WaitForChange (kWaitSliceMs);
-
-        if (threadShouldExit() && state == MESSAGE_PENDING)
+        // Named before the exit flag is read, so an exit request from now on wakes the wait.
+        waitingOn.Set (last);
+        if (threadShouldExit() && ! cancelled)
         {
-            if (m_transport->TryRemoveMessage (message))
-                return MESSAGE_DROPPED;
-            // A request still in the queue is dropped by the flush; the one being
-            // answered ends by completion or time-out.
-            message->RequestCancel();
-            m_transport->RequestFlush();
-            message->WaitForChange (kWaitSliceMs);
+            cancelled = true;
+            CancelPending (messages, count);
+            continue;
         }
+        last->WaitForChange (kReplySliceMs);
     }
 }
 
-bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId,
-                                    juce::uint32 value, const juce::uint8* data, int dataLength, int& wait,
-                                    juce::MidiMessage* replyOut, const std::function<void()>& meanwhile)
+void DeviceManagerThread::CancelPending (DeviceMessage* const* messages, int count)
 {
-    wait = 0;
+    // The transport's thread stopped: the requests can be taken back at once.
+    // Otherwise the flush drops those still queued; the one being answered
+    // ends by completion or time-out.
+    juce::Array<DeviceMessage*> queued;
+    for (int i = 0; i < count; ++i)
+        if (messages[i]->GetState() == MESSAGE_PENDING && ! m_transport->TryRemoveMessage (messages[i]))
+            queued.add (messages[i]);
+    if (queued.isEmpty())
+        return;
+    m_transport->CancelMessages (queued);
+    m_transport->RequestFlush();
+}
+
+std::unique_ptr<DeviceMessage> DeviceManagerThread::BuildRequest (juce::uint32 subFunction, juce::uint32 effectId,
+                                                                  juce::int32 paramId, juce::uint32 value,
+                                                                  const juce::uint8* data, int dataLength)
+{
     auto& request = m_genericRecord->request;
     request.subFunction = subFunction;
     request.effectId = effectId;
@@ -90,20 +118,15 @@ bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effec
     if (request.dataLength > 0)
         std::memcpy (request.data, data, (size_t) request.dataLength);
 
-    if (m_transport == nullptr)
-        return false;
-
     auto message = std::make_unique<DeviceMessage> (m_requestTimeoutMs);
     m_codec.BuildGenericRequest (message->m_request);
-    m_transport->SendMessage (message.get());
-    if (meanwhile)
-        meanwhile();
-    wait = WaitForReply (message.get());
-    if (wait != MESSAGE_COMPLETE)
-        return false;
+    return message;
+}
 
+bool DeviceManagerThread::TakeReply (const DeviceMessage& message, juce::MidiMessage* replyOut)
+{
     juce::MidiMessage reply;
-    if (! message->GetReply (reply, 0))
+    if (! message.GetReply (reply, 0))
     {
         m_genericRecord->reply.status = 1;
         return false;
@@ -112,6 +135,22 @@ bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effec
     if (replyOut != nullptr)
         *replyOut = reply;
     return true;
+}
+
+bool DeviceManagerThread::Exchange (juce::uint32 subFunction, juce::uint32 effectId, juce::int32 paramId,
+                                    juce::uint32 value, const juce::uint8* data, int dataLength, int& wait,
+                                    juce::MidiMessage* replyOut, const std::function<void()>& meanwhile)
+{
+    wait = 0;
+    auto message = BuildRequest (subFunction, effectId, paramId, value, data, dataLength);
+    if (m_transport == nullptr)
+        return false;
+
+    m_transport->SendMessage (message.get());
+    if (meanwhile)
+        meanwhile();
+    wait = WaitForReply (message.get());
+    return wait == MESSAGE_COMPLETE && TakeReply (*message, replyOut);
 }
 
 bool DeviceManagerThread::ExchangeOk (int subFunction, juce::uint32 effectId, juce::int32 paramId, juce::uint32 value,
@@ -153,18 +192,50 @@ bool DeviceManagerThread::StorePreset (int32_t preset)
 
 bool DeviceManagerThread::GetBlockInfo (uint16_t effectId, BLOCK_INFO& out)
 {
-    for (int attempt = 0; attempt < m_blockInfoAttempts; ++attempt)
+    return GetBlockInfos (&effectId, &out, 1);
+}
+
+bool DeviceManagerThread::GetBlockInfos (const uint16_t* effectIds, BLOCK_INFO* out, int count)
+{
+    // Indices of the records still to read; each round asks for all of them at once.
+    juce::Array<int> due, failed;
+    for (int i = 0; i < count; ++i)
+        due.add (i);
+
+    std::vector<std::unique_ptr<DeviceMessage>> messages;
+    std::vector<DeviceMessage*> sent;
+    const auto subFunction = m_codec.GateSubFunction (GENERIC_GET_BLOCK_INFO);
+    for (int attempt = 0; attempt < m_blockInfoAttempts && ! due.isEmpty(); ++attempt)
     {
-        if (threadShouldExit())
+        if (threadShouldExit() || m_transport == nullptr)
             return false;
-        if (ExchangeOk (GENERIC_GET_BLOCK_INFO, effectId, 0))
+
+        messages.clear();
+        sent.clear();
+        for (const int i : due)
         {
-            const auto& reply = m_genericRecord->reply;
-            ReadBlockInfoData (reply.data, reply.dataLength, out);
-            return true;
+            messages.push_back (BuildRequest (subFunction, effectIds[i], 0, 0, nullptr, 0));
+            sent.push_back (messages.back().get());
+            m_transport->SendMessage (sent.back());
         }
+        WaitForAll (sent.data(), (int) sent.size());
+
+        failed.clearQuick();
+        for (int k = 0; k < due.size(); ++k)
+        {
+            const auto& message = *messages[(size_t) k];
+            if (message.GetState() == MESSAGE_COMPLETE && TakeReply (message, nullptr)
+                && m_genericRecord->reply.status == 0)
+            {
+                const auto& reply = m_genericRecord->reply;
+                ReadBlockInfoData (reply.data, reply.dataLength, out[due[k]]);
+            }
+            else
+                failed.add (due[k]);
+        }
+        due.swapWith (failed);
     }
-    return false;
+    return due.isEmpty();
 }
 
 bool DeviceManagerThread::ReadBlockChannel (uint16_t effectId, int32_t& channel)
@@ -284,7 +355,7 @@ bool DeviceManagerThread::SendSysexStream (const juce::MemoryBlock& bytes)
 
 void DeviceManagerThread::WaitForSender()
 {
-    if (! m_streamSender->WaitForStateChange (kWaitSliceMs))
+    if (! m_streamSender->WaitForStateChange (kSenderSliceMs))
         wait (kSenderLookMs);
 }
 

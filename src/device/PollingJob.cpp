@@ -90,32 +90,22 @@ void DeviceManagerThread::RunPollingJob()
         if (! blockPaused && blockPeriod != 0 && (changed || now - m_lastBlockRead > blockPeriod))
         {
             SetProgressText ({});
+            // The cells' blocks in cell order, then the fixed blocks, read as
+            // one batch; a failed read leaves a zero record, which the consumer drops.
+            m_pollIds.clearQuick();
+            {
+                const juce::ScopedLock sl (m_statusLock);
+                for (int cell = 0; cell < kGridCellCount; ++cell)
+                    if (const auto id = GetCellEffectId (m_status, cell); id != 0)
+                        m_pollIds.add (id);
+            }
+            for (auto id : kFixedPolledEffectIds)
+                m_pollIds.add (id);
             {
                 const juce::ScopedLock bl (m_blockLock);
                 m_blocks.clearQuick();
-                if (! threadShouldExit())
-                {
-                    const juce::ScopedLock sl (m_statusLock);
-                    for (int cell = 0; cell < kGridCellCount; ++cell)
-                    {
-                        if (const auto id = GetCellEffectId (m_status, cell); id != 0)
-                        {
-                            BLOCK_INFO record {};
-                            GetBlockInfo (id, record); // a failed read leaves a zero record, which the consumer drops
-                            m_blocks.add (record);
-                        }
-                        if (threadShouldExit())
-                            break;
-                    }
-                }
-                for (auto id : kFixedPolledEffectIds)
-                {
-                    if (threadShouldExit())
-                        break;
-                    BLOCK_INFO record {};
-                    GetBlockInfo (id, record);
-                    m_blocks.add (record);
-                }
+                m_blocks.insertMultiple (0, BLOCK_INFO {}, m_pollIds.size());
+                GetBlockInfos (m_pollIds.getRawDataPointer(), m_blocks.getRawDataPointer(), m_pollIds.size());
             }
             m_lastBlockRead = now;
 

@@ -158,6 +158,24 @@ TEST_F (BlockingRequests, TimeOutWithThePortsOpenIsRetriedAndLeavesTheThreadRunn
     EXPECT_EQ (thread->WaitForReply (nullptr), 0);
 }
 
+TEST_F (BlockingRequests, ABatchOfBlockRecordsAsksForTheOneThatTimedOutAgainAfterTheOthers)
+{
+    const uint16_t ids[] = { 37, 46, 58 };
+    BLOCK_INFO records[3] {};
+    unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; });
+    loopback->DropNextReplies (1, 1); // the middle one goes unanswered
+    EXPECT_TRUE (thread->GetBlockInfos (ids, records, 3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (records[i].effectId, ids[i]) << i;
+    std::vector<uint32_t> asked;
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        for (const auto& q : s.genericLog)
+            asked.push_back (q.effect);
+    });
+    EXPECT_EQ (asked, (std::vector<uint32_t> { 37, 46, 58, 46 }));
+    EXPECT_FALSE (thread->threadShouldExit()); // connected: a time-out is only a failed read
+}
+
 TEST_F (BlockingRequests, BlockDataIsTriedAtMostThreeTimes)
 {
     BLOCK_DUMP dump;

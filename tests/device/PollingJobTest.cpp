@@ -23,6 +23,14 @@ void PlaceThreeBlocks (tk7sim::SimulatedUnit& unit)
 }
 
 const std::vector<int32_t> kSixRecords { 58, 37, 46, 2, 199, 201 };
+/** The requests of one pass over the three blocks, one a line. */
+const juce::String kPassBytes = "f000017411012e00000000000000000000000000003bf7\n"
+                                "f0000174110101003a0000000000000000000000002ef7\n"
+                                "f0000174110101002500000000000000000000000031f7\n"
+                                "f0000174110101002e0000000000000000000000003af7\n"
+                                "f0000174110101000200000000000000000000000016f7\n"
+                                "f0000174110101004701000000000000000000000052f7\n"
+                                "f000017411010100490100000000000000000000005cf7";
 
 /** Waits until the polling loop has gone round a few times since the call:
     whatever it would have sent by then, it has sent. */
@@ -154,10 +162,103 @@ TEST_F (PollingJob, FailedBlockReadsLeaveZeroRecordsInTheirPlace)
 {
     PlaceThreeBlocks (unit);
     // Both attempts for the first grid block fail.
-    unit.WithState ([] (tk7sim::UnitState& s) { s.failNext[GENERIC_GET_BLOCK_INFO] = 2; });
+    unit.WithState ([] (tk7sim::UnitState& s) { s.failNextFor[{ GENERIC_GET_BLOCK_INFO, 58 }] = 2; });
     ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
     ASSERT_TRUE (Eventually ([&] { return Published (*thread).ids.size() == 6; }));
     EXPECT_EQ (Published (*thread).ids, (std::vector<int32_t> { 0, 37, 46, 2, 199, 201 }));
+}
+
+TEST_F (PollingJob, APassAsksForTheStatusThenEachBlockInOrderAndRetriesAFailedReadAfterThem)
+{
+    // One pass only: after the first, nothing is due for a long while.
+    SetPeriods (1000000, 1000000);
+    PlaceThreeBlocks (unit);
+    unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; });
+
+    using Request = std::pair<uint32_t, uint32_t>; // sub-function, effect id
+    const Request status { GENERIC_GET_STATUS, 0 };
+    auto blockRead = [] (uint32_t id) { return Request { GENERIC_GET_BLOCK_INFO, id }; };
+    const std::vector<Request> pass { status,        blockRead (58),  blockRead (37), blockRead (46),
+                                      blockRead (2), blockRead (199), blockRead (201) };
+    auto passThen = [&] (std::vector<Request> more) {
+        auto all = pass;
+        all.insert (all.end(), more.begin(), more.end());
+        return all;
+    };
+    struct Case
+    {
+        int failures; // of the first grid block's read
+        std::vector<Request> requests;
+        std::vector<int32_t> published;
+    };
+    // A failed read is asked for again once the pass's other reads are done.
+    const Case cases[] = {
+        { 0, pass, kSixRecords },
+        { 1, passThen ({ blockRead (58) }), kSixRecords },
+        { 2, passThen ({ blockRead (58) }), { 0, 37, 46, 2, 199, 201 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            s.genericLog.clear();
+            s.failNextFor[{ GENERIC_GET_BLOCK_INFO, 58 }] = c.failures;
+        });
+        DeviceThreadContext context;
+        context.transport = transport.get();
+        context.configuration = &config;
+        TK7DeviceManagerThread t (context, UnitIdentity(), {});
+        ASSERT_TRUE (t.StartJob (DEVICE_JOB_POLLING, 0));
+        ASSERT_TRUE (Eventually ([&] { return Published (t).ids.size() == 6; })) << c.failures;
+        EXPECT_EQ (Published (t).ids, c.published) << c.failures;
+        ASSERT_TRUE (PassesGoBy (t));
+        EXPECT_TRUE (t.StopJob (5000));
+
+        std::vector<Request> seen;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            for (const auto& q : s.genericLog)
+            {
+                seen.push_back ({ q.subFunction, q.effect });
+                EXPECT_EQ (q.parameter, 0u);
+                EXPECT_EQ (q.value, 0u);
+                EXPECT_TRUE (q.data.empty());
+            }
+        });
+        EXPECT_EQ (seen, c.requests) << c.failures;
+        if (c.failures == 0)
+        {
+            // Byte for byte what a pass has always sent.
+            juce::StringArray hex;
+            for (const auto& m : unit.ReceivedMessages())
+                hex.add (juce::String::toHexString (m.data(), (int) m.size(), 0));
+            EXPECT_EQ (hex.joinIntoString ("\n"), kPassBytes);
+        }
+    }
+
+}
+
+TEST_F (PollingJob, AnExitDuringTheBlockReadsEndsThePassWithNothingLeftQueued)
+{
+    SetPeriods (1000000, 1000000);
+    PlaceThreeBlocks (unit);
+    // The second block read goes unanswered, so the four reads behind it wait
+    // in the transport's queue; a time-out long enough to see them there.
+    thread->m_requestTimeoutMs = 2000;
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.afterGeneric = [&s] (const tk7sim::Generic& q) {
+            if (q.subFunction == GENERIC_GET_BLOCK_INFO && q.effect == 58)
+                s.silentNext[GENERIC_GET_BLOCK_INFO] = 1;
+        };
+    });
+    ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
+    ASSERT_TRUE (Eventually ([&] { return transport->GetOutstandingRequestCount() == 5; }));
+    ASSERT_EQ (Requests (GENERIC_GET_BLOCK_INFO), 2);
+
+    EXPECT_TRUE (thread->StopJob (10000));
+    EXPECT_EQ (transport->GetOutstandingRequestCount(), 0);
+    EXPECT_EQ (Requests (GENERIC_GET_BLOCK_INFO), 2); // nothing behind the one in flight went out
+    EXPECT_TRUE (Published (*thread).ids.empty());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.afterGeneric = nullptr; });
 }
 
 TEST_F (PollingJobOverSerial, ThreePlacedBlocksGiveSixRecords)

@@ -681,6 +681,12 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         r.extra = statusFailed;
         return true;
     }
+    if (auto fail = s.failNextFor.find ({ q.subFunction, q.effect }); fail != s.failNextFor.end() && fail->second > 0)
+    {
+        --fail->second;
+        r.extra = statusFailed;
+        return true;
+    }
     if (AnswerSongs (q, r))
         return true;
     if (IsEditorOnlyParam (q.effect, q.parameter))

@@ -97,6 +97,9 @@ struct UnitState
     int blockInfoLength = 80;
     /** By sub-function: how many of its next requests get a failure status. */
     std::map<uint32_t, int> failNext;
+    /** By sub-function and effect id: how many of the next requests of
+        that pair get a failure status (after those of `failNext`). */
+    std::map<std::pair<uint32_t, uint32_t>, int> failNextFor;
     /** By sub-function: how many of its next requests go unanswered. */
     std::map<uint32_t, int> silentNext;
     /** The sub-function the status reply (46) carries; 0: 46 itself. */
