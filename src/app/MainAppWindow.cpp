@@ -252,8 +252,8 @@ void MainAppWindow::SetContent (MainContentComponent* content)
             };
         };
         // A panel whose refresh does nothing while it is hidden rests with
-        // nothing to pump (a panel with work of its own says when it may),
-        // woken by its own wake.
+        // nothing to pump (a panel with work of its own says when it may);
+        // its wake brings it back.
         auto rests = [this] (PanelStep step, auto member) {
             step.resting = [this, member] {
                 auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;

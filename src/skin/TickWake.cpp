@@ -7,7 +7,7 @@ TickWake::TickWake (juce::Component& shown) : m_shown (&shown)
 
 TickWake::~TickWake()
 {
-    // The component may have gone first (a base destroyed before this member).
+    // A component other than the owner itself may have gone first.
     if (auto* shown = m_shown.getComponent())
         shown->removeComponentListener (this);
 }
