@@ -369,6 +369,7 @@ TEST (DeviceTick, AHiddenPanelSkipsTheTickUntilItShowsSendsOrTheConnectionChange
     {
         MainAppWindow::PanelStep* step = nullptr;
         int runs = 0;
+        int asked = 0; // how often the tick asked whether it may rest
     };
     std::map<juce::String, Counted> counted;
     for (auto& p : panels)
@@ -388,6 +389,8 @@ TEST (DeviceTick, AHiddenPanelSkipsTheTickUntilItShowsSendsOrTheConnectionChange
             step->refresh = [runs, refresh] (juce::uint32 now, int outstanding) { ++*runs, refresh (now, outstanding); };
         if (auto pump = step->pump)
             step->pump = [runs, pump] { ++*runs, pump(); };
+        auto asked = &entry.asked;
+        step->resting = [asked, resting = step->resting] { return ++*asked, resting(); };
         p.shown->setVisible (false);
     }
     // Ends (times out) every request a panel, its cells or its rows wait for.
@@ -463,6 +466,18 @@ TEST (DeviceTick, AHiddenPanelSkipsTheTickUntilItShowsSendsOrTheConnectionChange
     for (auto& [name, entry] : counted)
     {
         EXPECT_EQ (entry.runs, 0) << name;
+        EXPECT_FALSE (entry.step->wake->IsAwake()) << name;
+    }
+    // Whole heartbeats, which follow the (unchanged) connection on every tick,
+    // leave them resting without even asking them.
+    for (auto& [name, entry] : counted)
+        entry.asked = 0;
+    for (int i = 0; i < 3; ++i)
+        s.Tick();
+    for (auto& [name, entry] : counted)
+    {
+        EXPECT_EQ (entry.runs, 0) << name;
+        EXPECT_EQ (entry.asked, 0) << name;
         EXPECT_FALSE (entry.step->wake->IsAwake()) << name;
     }
 }
