@@ -1,6 +1,7 @@
 #pragma once
 // Counts the repaints a component asks for, on or off the desktop: a cached
-// image sees every invalidation of its component.
+// image sees every invalidation of its component (and keeps it from the
+// parent, so each component counts only its own).
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tk7test
