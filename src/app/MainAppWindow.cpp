@@ -22,6 +22,7 @@
 #include "skin/OrnLookAndFeel.h"
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
+#include "skin/TickWake.h"
 #include "updates/AutoUpdate.h"
 #include "updates/FirmwareUpdate.h"
 
@@ -250,145 +251,189 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                     (m_content->*member)->ProcessReplies();
             };
         };
-        // A panel whose refresh does nothing while it is hidden rests with nothing to pump.
-        auto resting = [this] (auto member) {
-            return [this, member] {
+        // A panel whose refresh does nothing while it is hidden rests with
+        // nothing to pump (a panel with work of its own says when it may);
+        // its wake brings it back.
+        auto rests = [this] (PanelStep step, auto member) {
+            step.resting = [this, member] {
                 auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
-                return panel == nullptr || (! panel->isVisible() && panel->HasNothingToPump());
+                if (panel == nullptr)
+                    return true;
+                if constexpr (requires { panel->CanRest(); })
+                    return panel->CanRest();
+                else if constexpr (requires { panel->HasNothingToPump(); })
+                    return ! panel->isVisible() && panel->HasNothingToPump();
+                else
+                    return ! panel->isVisible();
             };
+            step.findWake = [this, member]() -> TickWake* {
+                auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+                return panel != nullptr ? &panel->m_tickWake : nullptr;
+            };
+            return step;
         };
-        m_panelSteps.push_back ({ "tuner",
-                                  [this] (juce::uint32, int) {
-                                      if (m_content != nullptr && m_content->m_tuner != nullptr)
-                                          m_content->m_tuner->Refresh();
-                                  },
-                                  [this] {
-                                      if (m_content != nullptr && m_content->m_tuner != nullptr)
-                                          m_content->m_tuner->ProcessReplies();
-                                  },
-                                  resting (&MainContentComponent::m_tuner) });
+        // The leveling and meter windows: the window's showing wakes the panel.
+        auto windowRests = [this] (PanelStep step, auto member) {
+            step.resting = [this, member] {
+                auto* window = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+                return window == nullptr || (! window->isVisible() && window->GetPanel().HasNothingToPump());
+            };
+            step.findWake = [this, member]() -> TickWake* {
+                auto* window = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+                return window != nullptr ? &window->m_tickWake : nullptr;
+            };
+            return step;
+        };
+        m_panelSteps.push_back (rests ({ "tuner",
+                                         [this] (juce::uint32, int) {
+                                             if (m_content != nullptr && m_content->m_tuner != nullptr)
+                                                 m_content->m_tuner->Refresh();
+                                         },
+                                         [this] {
+                                             if (m_content != nullptr && m_content->m_tuner != nullptr)
+                                                 m_content->m_tuner->ProcessReplies();
+                                         } },
+                                       &MainContentComponent::m_tuner));
         // The modifier dialog's refresh takes its replies itself.
-        m_panelSteps.push_back ({ "modifier",
-                                  [this] (juce::uint32, int) {
-                                      if (m_content != nullptr && m_content->m_modifierDialog != nullptr)
-                                          m_content->m_modifierDialog->Refresh();
-                                  },
-                                  disconnectedPump (&MainContentComponent::m_modifierDialog),
-                                  resting (&MainContentComponent::m_modifierDialog) });
-        m_panelSteps.push_back ({ "sequencer",
-                                  [this] (juce::uint32, int) {
-                                      if (m_content != nullptr && m_content->m_sequencer != nullptr)
-                                          m_content->m_sequencer->Refresh();
-                                  },
-                                  [this] {
-                                      if (m_content != nullptr && m_content->m_sequencer != nullptr)
-                                          m_content->m_sequencer->ProcessReplies();
-                                  },
-                                  resting (&MainContentComponent::m_sequencer) });
-        m_panelSteps.push_back ({ "quickBuild",
-                                  [this] (juce::uint32 now, int) {
-                                      if (m_content != nullptr && m_content->m_quickBuild != nullptr)
-                                          m_content->m_quickBuild->Update (now);
-                                  },
-                                  {} });
-        m_panelSteps.push_back ({ "ampInfo",
-                                  [this] (juce::uint32, int) {
-                                      if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
-                                          m_content->m_ampInfoPopup->Update();
-                                  },
-                                  [this] {
-                                      if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
-                                          m_content->m_ampInfoPopup->ProcessReplies();
-                                  },
-                                  resting (&MainContentComponent::m_ampInfoPopup) });
+        m_panelSteps.push_back (rests ({ "modifier",
+                                         [this] (juce::uint32, int) {
+                                             if (m_content != nullptr && m_content->m_modifierDialog != nullptr)
+                                                 m_content->m_modifierDialog->Refresh();
+                                         },
+                                         disconnectedPump (&MainContentComponent::m_modifierDialog) },
+                                       &MainContentComponent::m_modifierDialog));
+        m_panelSteps.push_back (rests ({ "sequencer",
+                                         [this] (juce::uint32, int) {
+                                             if (m_content != nullptr && m_content->m_sequencer != nullptr)
+                                                 m_content->m_sequencer->Refresh();
+                                         },
+                                         [this] {
+                                             if (m_content != nullptr && m_content->m_sequencer != nullptr)
+                                                 m_content->m_sequencer->ProcessReplies();
+                                         } },
+                                       &MainContentComponent::m_sequencer));
+        m_panelSteps.push_back (rests ({ "quickBuild",
+                                         [this] (juce::uint32 now, int) {
+                                             if (m_content != nullptr && m_content->m_quickBuild != nullptr)
+                                                 m_content->m_quickBuild->Update (now);
+                                         },
+                                         {} },
+                                       &MainContentComponent::m_quickBuild));
+        m_panelSteps.push_back (rests ({ "ampInfo",
+                                         [this] (juce::uint32, int) {
+                                             if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
+                                                 m_content->m_ampInfoPopup->Update();
+                                         },
+                                         [this] {
+                                             if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
+                                                 m_content->m_ampInfoPopup->ProcessReplies();
+                                         } },
+                                       &MainContentComponent::m_ampInfoPopup));
         // The switch-layout editor's refresh pass (it skips it while hidden or under a
         // content dialog) and its reply pump, which also runs while disconnected.
-        m_panelSteps.push_back ({ "pbSwitchEditor",
-                                  [this] (juce::uint32 now, int outstanding) {
-                                      if (m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
-                                          m_content->m_pbSwitchEditor->Refresh (now, outstanding);
-                                  },
-                                  disconnectedPump (&MainContentComponent::m_pbSwitchEditor) });
+        m_panelSteps.push_back (rests ({ "pbSwitchEditor",
+                                         [this] (juce::uint32 now, int outstanding) {
+                                             if (m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
+                                                 m_content->m_pbSwitchEditor->Refresh (now, outstanding);
+                                         },
+                                         disconnectedPump (&MainContentComponent::m_pbSwitchEditor) },
+                                       &MainContentComponent::m_pbSwitchEditor));
         // The foot-controller overlays: each refreshes while it shows; their reply
-        // pumps run on every tick.
-        auto overlayStep = [this] (const char* name, auto member) {
-            m_panelSteps.push_back ({ name,
-                                      [this, member] (juce::uint32 now, int) {
-                                          if (m_content != nullptr && ((*m_content).*member) != nullptr)
-                                              ((*m_content).*member)->RefreshValues (now);
-                                      },
-                                      [this, member] {
-                                          if (m_content != nullptr && ((*m_content).*member) != nullptr)
-                                              ((*m_content).*member)->ProcessReplies();
-                                      } });
+        // pumps run on every tick they do not rest.
+        auto overlayStep = [this, rests] (const char* name, auto member) {
+            m_panelSteps.push_back (rests ({ name,
+                                             [this, member] (juce::uint32 now, int) {
+                                                 if (m_content != nullptr && ((*m_content).*member) != nullptr)
+                                                     ((*m_content).*member)->RefreshValues (now);
+                                             },
+                                             [this, member] {
+                                                 if (m_content != nullptr && ((*m_content).*member) != nullptr)
+                                                     ((*m_content).*member)->ProcessReplies();
+                                             } },
+                                           member));
         };
         overlayStep ("pbDevices", &MainContentComponent::m_pbDevices);
         overlayStep ("pbConfig", &MainContentComponent::m_pbConfig);
         overlayStep ("pbCsMidi", &MainContentComponent::m_pbCsMidi);
         overlayStep ("pbLayoutLinks", &MainContentComponent::m_pbLayoutLinks);
         // The per-preset switch editor's request pass (it skips it while hidden or under
-        // a content dialog); its pump, with the paste button and the overrides group, runs every tick.
-        m_panelSteps.push_back ({ "ppSwitchEditor",
-                                  [this] (juce::uint32 now, int outstanding) {
-                                      if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
-                                          m_content->m_ppSwitchEditor->RequestValues (now, outstanding);
-                                  },
-                                  [this] {
-                                      if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
-                                          m_content->m_ppSwitchEditor->PumpReplies();
-                                  } });
-        m_panelSteps.push_back ({ "performance",
-                                  [this] (juce::uint32, int) {
-                                      if (m_content != nullptr && m_content->m_performCtrls != nullptr)
-                                          m_content->m_performCtrls->Refresh();
-                                  },
-                                  [this] {
-                                      if (! m_connected && m_content != nullptr && m_content->m_performCtrls != nullptr)
-                                          m_content->m_performCtrls->PumpReplies();
-                                  } });
-        m_panelSteps.push_back ({ "sceneManager",
-                                  [this] (juce::uint32, int outstanding) {
-                                      if (m_content != nullptr && m_content->m_sceneManager != nullptr)
-                                          m_content->m_sceneManager->Update (outstanding);
-                                  },
-                                  disconnectedPump (&MainContentComponent::m_sceneManager) });
-        m_panelSteps.push_back ({ "leveling",
-                                  [this] (juce::uint32, int outstanding) {
-                                      if (m_content != nullptr && m_content->m_levelingWindow != nullptr)
-                                          m_content->m_levelingWindow->GetPanel().Update (outstanding);
-                                  },
-                                  {} });
-        m_panelSteps.push_back ({ "meters",
-                                  [this] (juce::uint32, int outstanding) {
-                                      if (m_content != nullptr && m_content->m_metersWindow != nullptr)
-                                          m_content->m_metersWindow->GetPanel().Update (outstanding);
-                                  },
-                                  {} });
+        // a content dialog); its pump, with the paste button and the overrides group, runs every tick it does not rest.
+        m_panelSteps.push_back (rests ({ "ppSwitchEditor",
+                                         [this] (juce::uint32 now, int outstanding) {
+                                             if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
+                                                 m_content->m_ppSwitchEditor->RequestValues (now, outstanding);
+                                         },
+                                         [this] {
+                                             if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
+                                                 m_content->m_ppSwitchEditor->PumpReplies();
+                                         } },
+                                       &MainContentComponent::m_ppSwitchEditor));
+        m_panelSteps.push_back (rests ({ "performance",
+                                         [this] (juce::uint32, int) {
+                                             if (m_content != nullptr && m_content->m_performCtrls != nullptr)
+                                                 m_content->m_performCtrls->Refresh();
+                                         },
+                                         [this] {
+                                             if (! m_connected && m_content != nullptr && m_content->m_performCtrls != nullptr)
+                                                 m_content->m_performCtrls->PumpReplies();
+                                         } },
+                                       &MainContentComponent::m_performCtrls));
+        m_panelSteps.push_back (rests ({ "sceneManager",
+                                         [this] (juce::uint32, int outstanding) {
+                                             if (m_content != nullptr && m_content->m_sceneManager != nullptr)
+                                                 m_content->m_sceneManager->Update (outstanding);
+                                         },
+                                         disconnectedPump (&MainContentComponent::m_sceneManager) },
+                                       &MainContentComponent::m_sceneManager));
+        m_panelSteps.push_back (windowRests ({ "leveling",
+                                               [this] (juce::uint32, int outstanding) {
+                                                   if (m_content != nullptr && m_content->m_levelingWindow != nullptr)
+                                                       m_content->m_levelingWindow->GetPanel().Update (outstanding);
+                                               },
+                                               {} },
+                                             &MainContentComponent::m_levelingWindow));
+        m_panelSteps.push_back (windowRests ({ "meters",
+                                               [this] (juce::uint32, int outstanding) {
+                                                   if (m_content != nullptr && m_content->m_metersWindow != nullptr)
+                                                       m_content->m_metersWindow->GetPanel().Update (outstanding);
+                                               },
+                                               {} },
+                                             &MainContentComponent::m_metersWindow));
         // The manager serves the browser's audition and keeps its NAM panel,
         // selection status and bank marks current.
-        m_panelSteps.push_back ({ "manager",
-                                  [this] (juce::uint32, int) {
-                                      if (m_content != nullptr && m_content->m_manager != nullptr)
-                                          m_content->m_manager->RefreshFromMainTick();
-                                  },
-                                  disconnectedPump (&MainContentComponent::m_manager) });
-        m_panelSteps.push_back ({ "bundleImport",
-                                  [this] (juce::uint32 now, int) {
-                                      auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;
-                                      if (dialog != nullptr && dialog->isVisible() && m_configuration != nullptr
-                                          && m_bundleImportGate.Open (
-                                              m_configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod), now))
-                                          dialog->UpdateSelectionCount();
-                                  },
-                                  {} });
+        m_panelSteps.push_back (rests ({ "manager",
+                                         [this] (juce::uint32, int) {
+                                             if (m_content != nullptr && m_content->m_manager != nullptr)
+                                                 m_content->m_manager->RefreshFromMainTick();
+                                         },
+                                         disconnectedPump (&MainContentComponent::m_manager) },
+                                       &MainContentComponent::m_manager));
+        m_panelSteps.push_back (rests ({ "bundleImport",
+                                         [this] (juce::uint32 now, int) {
+                                             auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;
+                                             if (dialog != nullptr && dialog->isVisible() && m_configuration != nullptr
+                                                 && m_bundleImportGate.Open (
+                                                     m_configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod), now))
+                                                 dialog->UpdateSelectionCount();
+                                         },
+                                         {} },
+                                       &MainContentComponent::m_bundleImport));
         // Last of the panels: the songs window applies its own gates.
-        m_panelSteps.push_back ({ "songs",
-                                  [this] (juce::uint32 now, int outstanding) {
-                                      if (m_content != nullptr && m_content->m_songSetList != nullptr)
-                                          m_content->m_songSetList->Update (now, outstanding);
-                                  },
-                                  disconnectedPump (&MainContentComponent::m_songSetList) });
+        m_panelSteps.push_back (rests ({ "songs",
+                                         [this] (juce::uint32 now, int outstanding) {
+                                             if (m_content != nullptr && m_content->m_songSetList != nullptr)
+                                                 m_content->m_songSetList->Update (now, outstanding);
+                                         },
+                                         disconnectedPump (&MainContentComponent::m_songSetList) },
+                                       &MainContentComponent::m_songSetList));
     }
+    BindPanelWakes();
+}
+
+void MainAppWindow::BindPanelWakes()
+{
+    for (auto& step : m_panelSteps)
+        step.wake = m_content != nullptr && step.findWake ? step.findWake() : nullptr;
 }
 
 void MainAppWindow::AddEditorSteps()
@@ -929,6 +974,10 @@ void MainAppWindow::SetConnected (bool connected)
                 }
             }
             m_connected = connected;
+            // Every panel takes the change on its next tick, resting or not.
+            for (auto& step : m_panelSteps)
+                if (step.wake != nullptr)
+                    step.wake->Wake();
             // The title bar's connection text: only that strip is redrawn.
             if (auto* lnf = GetOrnLookAndFeel())
             {
@@ -988,8 +1037,17 @@ void MainAppWindow::ProcessDeviceTick()
     const int outstanding = m_transport != nullptr ? m_transport->GetOutstandingRequestCount() : 0;
     for (auto& step : m_panelSteps)
     {
-        if (step.resting && step.resting())
-            continue;
+        // A resting panel costs one flag until its wake rises.
+        if (step.wake != nullptr)
+        {
+            if (! step.wake->IsAwake())
+                continue;
+            if (step.resting && step.resting())
+            {
+                step.wake->Rest();
+                continue;
+            }
+        }
         if (m_connected && step.refresh)
             step.refresh (now, outstanding);
         if (step.pump)

@@ -15,6 +15,7 @@
 #include <memory>
 
 class MainContentComponent;
+class TickWake;
 class KorChangeWindow;
 class TK7ControlUnitContent;
 class GridUnitContent;
@@ -253,11 +254,19 @@ public:
         juce::String name;
         std::function<void (juce::uint32 now, int outstandingRequests)> refresh;
         std::function<void()> pump;
-        /** True while the panel is hidden and has nothing to pump: the tick
-            skips the step, and the panel's refresh brings it up to date on
+        /** True while the panel is hidden and has nothing to pump. Asked only
+            while the panel's wake is up: the tick then lowers the wake and
+            skips the step until the panel shows, sends a request or the
+            connection changes; the panel's refresh brings it up to date on
             the first tick it shows again. */
         std::function<bool()> resting = {};
+        /** The panel's wake, found again whenever the content changes. */
+        std::function<TickWake*()> findWake = {};
+        /** Null: the step runs on every tick. */
+        TickWake* wake = nullptr;
     };
+    /** Finds each step's wake in the content now shown (none without content). */
+    void BindPanelWakes();
     std::vector<PanelStep> m_panelSteps;
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;

@@ -7,6 +7,7 @@
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
+#include "skin/TickWake.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +211,8 @@ DeviceMessage* Z7ComponentComm::SendRequestExpecting (const juce::MidiMessage& m
 DeviceMessage* Z7ComponentComm::Queue (DeviceMessage* request)
 {
     outstandingRequests.add (request);
+    if (wakeOnRequest != nullptr)
+        wakeOnRequest->Wake();
     transport->SendMessage (request);
     return request;
 }

@@ -32,6 +32,7 @@ class EffectManager;
 class MidiProcessing;
 class OstraDeviceManager;
 class OstraGlobalConfiguration;
+class TickWake;
 class Z7ComponentComm;
 struct PARAM_VALUE;
 
@@ -221,6 +222,9 @@ public:
     OstraDeviceManager* deviceManager = nullptr;
 
     juce::Array<DeviceMessage*> outstandingRequests; // in sending order
+    /** Raised by every request sent: the tick then pumps its owning panel
+        until the answer is handled, hidden or not. Null: none. */
+    TickWake* wakeOnRequest = nullptr;
 
     std::unique_ptr<GENERIC_REQUEST> genericRecord { std::make_unique<GENERIC_REQUEST>() };
     /** The owner sets its model id to the connected unit's before talking to it. */

@@ -231,6 +231,7 @@ void EffectEditorContent::KeepPage (uint16_t effectId, EFFECT_LAYOUT* layout)
     kept.midiRemote = std::move (m_midiRemote);
     m_controls.clear();
     m_extraBindings.clear();
+    m_controlsEditable = -1;
 }
 
 bool EffectEditorContent::KeptPageFits (uint16_t effectId, const EFFECT_LAYOUT* layout) const
@@ -260,6 +261,7 @@ void EffectEditorContent::RestoreKeptPage()
         }
     }
     m_controls = std::move (kept.controls);
+    m_controlsEditable = -1;
     m_extraBindings = std::move (kept.extraBindings);
     m_midiRemote = std::move (kept.midiRemote);
     for (size_t i = 0; i < m_controls.size(); ++i)
@@ -297,6 +299,7 @@ void EffectEditorContent::ReleaseKeptPage()
         return;
     for (auto& c : kept.controls)
         m_controls.push_back (std::move (c));
+    m_controlsEditable = -1;
     for (auto& b : kept.extraBindings)
         m_extraBindings.push_back (std::move (b));
     if (kept.midiRemote != nullptr)
@@ -462,6 +465,7 @@ void EffectEditorContent::AddPageControls (const PageLayout* layout, const Edito
                 component->addMouseListener (this, true);
         }
         m_controls.push_back (std::move (control));
+        m_controlsEditable = -1;
         OnControlCreated (m_controls.back().get());
     }
 }
@@ -573,6 +577,7 @@ void EffectEditorContent::ClearParameterControls()
             removed = true;
         }
     m_controls.clear();
+    m_controlsEditable = -1;
     if (m_valueBubble != nullptr)
     {
         removed = removed || m_valueBubble->isVisible();

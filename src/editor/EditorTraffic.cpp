@@ -175,12 +175,16 @@ void EffectEditorContent::RefreshFromDevice (juce::uint32 now, int outstandingRe
     auto* host = m_context.host;
     const bool performShown = host != nullptr && host->HasPerformPanel() && host->IsPerformPanelVisible();
     const bool editable = ! performShown || juce::ModifierKeys::currentModifiers.isShiftDown();
-    for (auto& c : m_controls)
-        if (c->m_editable != editable)
-        {
-            c->m_editable = editable;
-            c->EditableChanged();
-        }
+    if (m_controlsEditable != (int) editable)
+    {
+        m_controlsEditable = (int) editable;
+        for (auto& c : m_controls)
+            if (c->m_editable != editable)
+            {
+                c->m_editable = editable;
+                c->EditableChanged();
+            }
+    }
     if (m_labelPerformWarning != nullptr)
         m_labelPerformWarning->setVisible (performShown && m_effectId != 0);
     ProcessReplies();

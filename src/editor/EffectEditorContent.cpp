@@ -192,6 +192,7 @@ void EffectEditorContent::ApplyScale (bool setTransform)
 // Skin build
 void EffectEditorContent::InitializeSkinComponents()
 {
+    ForgetShownHeader();
     auto* skin = m_context.skinManager;
     auto* root = skin != nullptr ? skin->GetSkinRoot() : nullptr;
     if (root == nullptr)
@@ -498,11 +499,30 @@ void EffectEditorContent::ShowLibraryControls()
         m_labelBlockLibArrow->setVisible (show);
 }
 
+void EffectEditorContent::ForgetShownHeader()
+{
+    m_headerShown = {};
+    m_headerTexts.shown = HEADER_TEXTS::Shown::nothing;
+}
+
 void EffectEditorContent::UpdateChannelButtons()
 {
     BLOCK_INFO info {};
     const bool found = m_context.deviceManager != nullptr && m_effectId != 0
                        && m_context.deviceManager->GetBlockInfo (m_effectId, info);
+    auto& shown = m_headerShown;
+    const int32_t count = found ? juce::jlimit (0, 6, info.channelCount) : 0;
+    if (found)
+    {
+        m_channel = info.channel;
+        m_channelCount = count;
+    }
+    if (shown.channels && shown.blockFound == found && (! found || (shown.channel == info.channel && shown.channelCount == count)))
+        return;
+    shown.channels = true;
+    shown.blockFound = found;
+    shown.channel = found ? info.channel : 0;
+    shown.channelCount = count;
     if (! found)
     {
         for (auto& b : m_channelButtons)
@@ -513,9 +533,7 @@ void EffectEditorContent::UpdateChannelButtons()
             }
         return;
     }
-    m_channel = info.channel;
-    const int n = juce::jlimit (0, 6, info.channelCount);
-    m_channelCount = n;
+    const int n = count;
     auto* first = m_channelButtons[0].get();
     if (first == nullptr)
         return;
@@ -597,14 +615,16 @@ void EffectEditorContent::RefreshBlockState()
 
 void EffectEditorContent::UpdatePresetLabel()
 {
+    using Shown = HEADER_TEXTS::Shown;
+    auto& t = m_headerTexts;
     if (m_statusValid)
     {
         const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
-        auto& t = m_headerTexts;
         if (! t.built || t.presetNumber != m_status.presetNumber || t.offset != offset
             || std::memcmp (t.presetName, m_status.presetName, sizeof (t.presetName)) != 0
             || std::memcmp (t.sceneNames, m_status.sceneNames, sizeof (t.sceneNames)) != 0)
         {
+            t.shown = Shown::nothing;
             t.built = true;
             t.presetNumber = m_status.presetNumber;
             t.offset = offset;
@@ -618,19 +638,33 @@ void EffectEditorContent::UpdatePresetLabel()
                 t.scenes[k] = NameText (m_status.sceneNames[k]);
             }
         }
+        if (t.shown == Shown::texts)
+            return;
+        // A label being edited keeps its editor; it is set on a later tick.
+        bool editing = false;
+        auto show = [&editing] (juce::Label* label, const juce::String& text) {
+            if (label == nullptr)
+                return;
+            if (label->isBeingEdited())
+                editing = true;
+            else
+                label->setText (text, juce::dontSendNotification);
+        };
         if (m_labelPresetNumber != nullptr)
             m_labelPresetNumber->setText (t.number, juce::dontSendNotification);
-        if (m_labelPresetName != nullptr && ! m_labelPresetName->isBeingEdited())
-            m_labelPresetName->setText (t.name, juce::dontSendNotification);
+        show (m_labelPresetName.get(), t.name);
         for (size_t k = 0; k < 8; ++k)
         {
             if (m_sceneNumbers[k] != nullptr)
                 m_sceneNumbers[k]->setText (t.sceneNumbers[k], juce::dontSendNotification);
-            if (m_sceneNames[k] != nullptr && ! m_sceneNames[k]->isBeingEdited())
-                m_sceneNames[k]->setText (t.scenes[k], juce::dontSendNotification);
+            show (m_sceneNames[k].get(), t.scenes[k]);
         }
+        t.shown = editing ? Shown::nothing : Shown::texts;
         return;
     }
+    if (t.shown == Shown::cleared)
+        return;
+    t.shown = Shown::cleared;
     if (m_labelPresetNumber != nullptr)
         m_labelPresetNumber->setText ({}, juce::dontSendNotification);
     if (m_labelPresetName != nullptr)
@@ -652,14 +686,24 @@ void EffectEditorContent::UpdatePresetLabel()
 
 void EffectEditorContent::UpdateHeader()
 {
-    if (m_libraryDropDown != nullptr)
+    auto* library = m_context.blockLibrary;
+    const int index = m_libraryDropDown != nullptr ? m_libraryDropDown->m_selectedIndex : -1;
+    const int32_t id = m_libraryDropDown != nullptr && index >= 0 && index < m_libraryDropDown->m_items.size()
+                           ? m_libraryDropDown->m_items[index]->id
+                           : 0;
+    const juce::uint32 revision = library != nullptr ? library->GetLinksRevision() : 0;
+    auto& shown = m_headerShown;
+    if (m_libraryDropDown != nullptr
+        && ! (shown.library && shown.libraryIndex == index && shown.libraryEntry == id && shown.linksRevision == revision))
     {
+        shown.library = true;
+        shown.libraryIndex = index;
+        shown.libraryEntry = id;
+        shown.linksRevision = revision;
         bool match = false;
-        const int index = m_libraryDropDown->m_selectedIndex;
-        if (index >= 0 && m_context.blockLibrary != nullptr)
+        if (index >= 0 && library != nullptr)
         {
-            const int32_t id = index < m_libraryDropDown->m_items.size() ? m_libraryDropDown->m_items[index]->id : 0;
-            for (auto& link : m_context.blockLibrary->GetEntryLinks())
+            for (auto& link : library->GetEntryLinks())
                 if (link.entryNumber == id)
                 {
                     match = link.valid;
@@ -696,6 +740,7 @@ void EffectEditorContent::HideLabelEditors()
 
 void EffectEditorContent::SetHeaderEnabled (bool on)
 {
+    ForgetShownHeader(); // the next tick sets the buttons' own rule again
     if (! on)
         HideLabelEditors();
     for (auto& b : m_channelButtons)
@@ -1179,6 +1224,8 @@ void EffectEditorContent::HandlePreferenceNotice (int notice)
 
 void EffectEditorContent::labelTextChanged (juce::Label* label)
 {
+    // An edited name shows what the unit reports next, not what was typed.
+    m_headerTexts.shown = HEADER_TEXTS::Shown::nothing;
     auto* dm = m_context.deviceManager;
     if (dm == nullptr || label == nullptr)
         return;

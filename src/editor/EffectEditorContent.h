@@ -395,7 +395,24 @@ public:
         uint8_t sceneNames[8][32] {};
         juce::String number, name;
         std::array<juce::String, 8> sceneNumbers, scenes;
+        /** What the labels show: nothing known (set them), these texts, or
+            the cleared header. A label being edited keeps it unknown. */
+        enum class Shown { nothing, texts, cleared } shown = Shown::nothing;
     } m_headerTexts;
+    /** What the header's library colour and channel buttons were last set
+        from: the tick sets them again only when one of these changed. */
+    struct HEADER_SHOWN
+    {
+        bool library = false;
+        int libraryIndex = -1;
+        int32_t libraryEntry = 0;
+        juce::uint32 linksRevision = 0;
+        bool channels = false;
+        bool blockFound = false;
+        int32_t channel = 0, channelCount = 0;
+    } m_headerShown;
+    /** The header's widgets were rebuilt, enabled or changed outside the tick. */
+    void ForgetShownHeader();
     DEVICE_STATUS m_previousStatus {};
     bool m_statusValid = false;
     bool m_snapshotTaken = false;
@@ -412,6 +429,9 @@ public:
     int m_selectedTab = -1;
     std::array<int, blockTypeCount> m_rememberedTab {};
     std::vector<std::unique_ptr<ORNEffectParam>> m_controls;
+    /** Whether every control of `m_controls` is editable (1) or not (0); -1
+        once the list changed, so the tick sets each control again. */
+    int m_controlsEditable = -1;
     std::vector<std::unique_ptr<ORNEffectParam>> m_extraBindings;
     /** The Global block's MIDI/Remote tabs, while that page is shown. */
     std::unique_ptr<MidiRemotePanel> m_midiRemote;

@@ -49,6 +49,7 @@ const char* const ModifierDialog::minMaxTooltip
 
 ModifierDialog::ModifierDialog (const MODIFIER_DIALOG_CONTEXT& context) : Z7ComponentComm (context.comm), m_context (context)
 {
+    wakeOnRequest = &m_tickWake;
     setName ("ModifierDialog");
     setBounds (0, 0, kDesignWidth, kDesignHeight);
     m_designBounds = getBounds();

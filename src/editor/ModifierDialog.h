@@ -6,6 +6,7 @@
 // built from the "Modifier" block layout. It talks to the unit itself.
 #include "device/Z7ComponentComm.h"
 #include "widgets/ORNResizableComponent.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,6 +60,8 @@ public:
     static const char* const minMaxTooltip;
 
     explicit ModifierDialog (const MODIFIER_DIALOG_CONTEXT& context);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~ModifierDialog() override;
 
     void mouseDown (const juce::MouseEvent& e) override;

@@ -6,6 +6,7 @@
 // Created once, hidden, covering the main window.
 #include "device/PresetBundle.h"
 #include "widgets/ORNResizableComponent.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -83,6 +84,8 @@ public:
     /** None of the services is owned; any may be null. */
     PresetCabBundleImport (SkinManager* skin, OstraDeviceManager* deviceManager, OstraGlobalConfiguration* configuration,
                            LocalizedText* texts);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~PresetCabBundleImport() override;
 
     /** Copies a freshly read bundle, builds the rows and shows the dialog. */

@@ -44,6 +44,7 @@ void ReadRowStep (const juce::XmlElement& section, const char* tag, juce::Point<
 
 PPSwitchEditor::PPSwitchEditor (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     m_scaleFactor = 1.0;
     for (int16_t id : { (int16_t) kPbGlobalEffectId, (int16_t) kFootControllerEffectId, (int16_t) kPresetPbEffectId })
         watchCounter.Add (id);

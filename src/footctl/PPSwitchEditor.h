@@ -21,6 +21,7 @@
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <array>
 #include <functional>
@@ -88,6 +89,8 @@ public:
     };
 
     explicit PPSwitchEditor (const PANEL_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~PPSwitchEditor() override;
 
     // ---- showing and hiding (command 2513) ---------------------------------------

@@ -8,6 +8,7 @@
 // is a PbOverlayDialog, which holds one and answers the framework's
 // callbacks through it.
 #include "device/Z7ComponentComm.h"
+#include "skin/TickWake.h"
 #include "model/ORNEffectParam.h"
 #include "panels/PanelServices.h"
 #include "widgets/ORNDrawableButton.h"
@@ -114,7 +115,9 @@ class PbOverlayDialog : public juce::Component,
                         public Z7ComponentComm
 {
 public:
-    explicit PbOverlayDialog (const ComponentCommContext& comm) : Z7ComponentComm (comm) {}
+    explicit PbOverlayDialog (const ComponentCommContext& comm) : Z7ComponentComm (comm) { wakeOnRequest = &m_tickWake; }
+    /** Lets the main window's tick skip this dialog while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
 
     virtual void SendControlValue (ORNEffectParam& control) = 0;
     virtual void SendControlValueAsInt (ORNEffectParam& control) = 0;

@@ -29,6 +29,7 @@ void AddWidget (juce::Component& parent, Widget& widget, bool visible)
 
 PbSwitchEditor::PbSwitchEditor (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     m_scaleFactor = 1.0;
     for (int16_t id : { (int16_t) kPbGlobalEffectId, (int16_t) kFootControllerEffectId, (int16_t) kPresetPbEffectId })
         watchCounter.Add (id);

@@ -26,6 +26,7 @@
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <array>
 #include <functional>
@@ -84,6 +85,8 @@ public:
     static constexpr int kNoDevice = 3, kNoSwitch = 12, kNoLayout = 9, kNoView = 4, kNoSwitchCount = 13;
 
     explicit PbSwitchEditor (const PANEL_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~PbSwitchEditor() override;
 
     // ---- opening and closing -------------------------------------------------

@@ -169,6 +169,7 @@ int32_t PRESET_COUNT_BY_MODEL (uint8_t modelId, uint32_t major, uint32_t minor, 
 KorManageDialog::KorManageDialog (const MANAGER_SERVICES& services)
     : Z7ComponentComm (CommContextOf (services)), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     setComponentID ("KorManageDialog");
     setName ("KorManageDialog");
     setSize (kDesignWidth, kDesignHeight);
@@ -1795,6 +1796,7 @@ void KorManageDialog::browserEntryActivated()
         return;
     m_auditionEntry = selected.getFirst()->sequenceId;
     m_auditionRequested = true;
+    m_tickWake.Wake(); // the tick serves it, shown or not
 }
 
 void KorManageDialog::DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item)

@@ -20,6 +20,7 @@
 #include "media/IrConverter.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -133,6 +134,8 @@ public:
     static constexpr juce::juce_wchar kArrowMark = 0x00D6;
 
     explicit KorManageDialog (const MANAGER_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     /** Stops and joins both workers before anything they use goes. */
     ~KorManageDialog() override;
 
@@ -229,6 +232,8 @@ public:
         pending audition is served, the replies are handed out, the NAM panel follows
         the selection, then the selection status and the bank marks. */
     void RefreshFromMainTick();
+    /** Hidden with nothing outstanding: the main window's tick may skip it until its wake rises. */
+    bool CanRest() const;
     /** Sends the pending audition's browser entry to the unit's audition place of the
         mode, or keeps it for a later tick while the unit's queue cannot take it. */
     void ServeAudition();

@@ -81,6 +81,14 @@ void KorManageDialog::RefreshFromMainTick()
         SetSlotGroupMarks (true);
 }
 
+bool KorManageDialog::CanRest() const
+{
+    // The browser's audition and a slot audition waiting for a cab import are
+    // served while the manager is hidden; its NAM panel, selection status and
+    // bank marks follow only while it shows, and catch up when it shows again.
+    return ! isVisible() && ! m_auditionRequested && ! m_slotAuditionPending && HasNothingToPump();
+}
+
 void KorManageDialog::DropAudition()
 {
     m_auditionRequested = false;
@@ -103,6 +111,8 @@ void KorManageDialog::QueueSlotAudition (const juce::MemoryBlock& cab)
     const bool queued = dm->QueueImportUserCab (CabBankScratchpad, m_browser->m_scratchpadIndex, cab);
     // Only a cab import still running refuses for now; any other refusal is final.
     m_slotAuditionPending = ! queued && dm->opImportUserCab.active;
+    if (m_slotAuditionPending)
+        m_tickWake.Wake(); // a later tick queues it again, shown or not
     if (! m_slotAuditionPending)
         m_slotAuditionData.reset();
     else if (&cab != &m_slotAuditionData)

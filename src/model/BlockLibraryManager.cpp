@@ -226,6 +226,7 @@ void BlockLibraryManager::GetSortedEntryIds (int32_t effectType, juce::Array<juc
 bool BlockLibraryManager::ClearEntryMatch (int32_t entryNumber)
 {
     const juce::ScopedLock lock (m_lock);
+    ++m_linksRevision;
     for (auto& link : m_links)
         if (link.entryNumber == entryNumber)
         {
@@ -238,6 +239,7 @@ bool BlockLibraryManager::ClearEntryMatch (int32_t entryNumber)
 void BlockLibraryManager::SetEntryLink (int32_t effectId, int32_t channel, int32_t entryNumber)
 {
     const juce::ScopedLock lock (m_lock);
+    ++m_linksRevision;
 
     auto removeFirst = [this, effectId] (int32_t linkChannel)
     {
@@ -269,12 +271,14 @@ void BlockLibraryManager::SetEntryLink (int32_t effectId, int32_t channel, int32
 void BlockLibraryManager::ClearEntryLinks()
 {
     const juce::ScopedLock lock (m_lock);
+    ++m_linksRevision;
     m_links.clear();
 }
 
 void BlockLibraryManager::RemoveEntryLinks (int32_t effectId)
 {
     const juce::ScopedLock lock (m_lock);
+    ++m_linksRevision;
     for (auto i = m_links.size(); i-- > 0;)
         if (m_links[i].effectId == effectId)
             m_links.erase (m_links.begin() + (std::ptrdiff_t) i);
@@ -283,6 +287,7 @@ void BlockLibraryManager::RemoveEntryLinks (int32_t effectId)
 void BlockLibraryManager::RemoveLinksToEntry (int32_t entryNumber)
 {
     const juce::ScopedLock lock (m_lock);
+    ++m_linksRevision;
     for (auto i = m_links.size(); i-- > 0;)
         if (m_links[i].entryNumber == entryNumber)
             m_links.erase (m_links.begin() + (std::ptrdiff_t) i);
@@ -460,6 +465,7 @@ void BlockLibraryManager::BeginLoad()
         std::swap (retired, m_entries);
         m_nextEntryNumber = 1;
         m_links.clear();
+        ++m_linksRevision;
 
         m_scan.reset();
         if (m_configuration != nullptr)

@@ -137,6 +137,8 @@ public:
     /** Forgets every link to one entry, whatever block it records. */
     void RemoveLinksToEntry (int32_t entryNumber);
     std::vector<LIBRARY_LINK> GetEntryLinks() const;
+    /** Moves on with every change of the links: a reader compares it to tell whether they changed. */
+    juce::uint32 GetLinksRevision() const noexcept { return m_linksRevision.load (std::memory_order_relaxed); }
     /** Marks the first link to an entry as no longer matching its block (the
         block was edited since); false when no link points at the entry. */
     bool ClearEntryMatch (int32_t entryNumber);
@@ -192,6 +194,7 @@ protected:
     int32_t m_nextEntryNumber = 1;
     EntryList m_entries;
     std::vector<LIBRARY_LINK> m_links;
+    std::atomic<juce::uint32> m_linksRevision { 0 };
     std::unique_ptr<juce::RangedDirectoryIterator> m_scan;
     std::unique_ptr<juce::FileLogger> m_log;
     std::atomic<bool> m_errorsLogged { false };

@@ -24,6 +24,7 @@ bool OnGrid (const DEVICE_STATUS& status, uint16_t effectId)
 AmpInfoPopup::AmpInfoPopup (const ComponentCommContext& context)
     : Z7ComponentComm (context), m_deviceManager (context.deviceManager), m_effectManager (context.effectManager)
 {
+    wakeOnRequest = &m_tickWake;
     for (auto& p : m_pending)
         p.timeoutMs = 3000;
     watchCounter.Add ((int16_t) kAmp1);

@@ -6,6 +6,7 @@
 #include "device/Z7ComponentComm.h"
 #include "model/ORNEffectParam.h"
 #include "widgets/ORNResizableComponent.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,6 +20,8 @@ public:
     static constexpr const char* launcherName = "AmpInfoPopopLauncher";
 
     explicit AmpInfoPopup (const ComponentCommContext& context);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~AmpInfoPopup() override;
 
     /** Bounds, colours and label columns from the skin element. */

@@ -437,6 +437,7 @@ PresetLevelingWindow::PresetLevelingWindow (const ComponentCommContext& context,
       m_configuration (context.configuration), m_deviceManager (context.deviceManager)
 {
     m_content = std::make_unique<PanelComponent> (context);
+    m_content->panel.wakeOnRequest = &m_tickWake; // the window's showing wakes the panel
     auto& panel = m_content->panel;
     panel.ReadSkin (skin, saveTooltip);
     m_content->setSize (panel.getWidth(), panel.getHeight());

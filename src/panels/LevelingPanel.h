@@ -8,6 +8,7 @@
 #include "widgets/ORNLedComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -104,6 +105,9 @@ public:
     LevelingPanel& GetPanel() { return m_content->panel; }
     OstraGlobalConfiguration* m_configuration = nullptr;
     OstraDeviceManager* m_deviceManager = nullptr;
+
+    /** Lets the main window's tick skip the panel while the window is hidden and the panel has nothing to do. */
+    TickWake m_tickWake { *this };
 
 private:
     std::unique_ptr<PanelComponent> m_content;

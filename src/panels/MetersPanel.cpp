@@ -431,6 +431,7 @@ MetersWindow::MetersWindow (const ComponentCommContext& context, SkinManager* sk
       m_configuration (context.configuration)
 {
     m_content = std::make_unique<PanelComponent> (context);
+    m_content->panel.wakeOnRequest = &m_tickWake; // the window's showing wakes the panel
     auto& panel = m_content->panel;
     panel.ReadSkin (skin);
     panel.SetUpSections();

@@ -5,6 +5,7 @@
 // period, shows the level on a dB bar and holds a clip mark for 1500 ms.
 #include "device/Z7ComponentComm.h"
 #include "widgets/ORNMeter.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -108,6 +109,9 @@ public:
 
     MetersPanel& GetPanel() { return m_content->panel; }
     OstraGlobalConfiguration* m_configuration = nullptr;
+
+    /** Lets the main window's tick skip the panel while the window is hidden and the panel has nothing to do. */
+    TickWake m_tickWake { *this };
 
 private:
     std::unique_ptr<PanelComponent> m_content;

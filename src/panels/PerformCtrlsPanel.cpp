@@ -47,6 +47,7 @@ const char* const kOverwriteDefault =
 //==============================================================================
 PerformCtrlsPanel::PerformCtrlsPanel (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     setName ("PerformCtrlsPanel");
     InitializeSkinComponents();
     watchCounter.Add (201);
@@ -185,6 +186,7 @@ void PerformCtrlsPanel::CreateCells (bool global, const RECT_SHAPE& field, juce:
                          m_cellStyle.bounds.getWidth(), m_cellStyle.bounds.getHeight());
         addAndMakeVisible (*cell);
         cell->addMouseListener (this, true);
+        cell->wakeOnRequest = &m_tickWake; // a cell's request is the panel's work
         m_cells[(size_t) (global ? 10 + i : i)] = std::move (cell);
     }
 }
@@ -328,6 +330,7 @@ void PerformCtrlsPanel::StartHold()
 {
     m_hold = true;
     m_holdStart = Now();
+    m_tickWake.Wake(); // the tick ends the hold
 }
 
 void PerformCtrlsPanel::CopyGroup (bool toGlobal)
@@ -558,6 +561,12 @@ void PerformCtrlsPanel::Refresh()
             btnPaste->setEnabled (selected != nullptr && m_clipboardValid);
     }
     ProcessReplies();
+}
+
+bool PerformCtrlsPanel::CanRest() const
+{
+    return ! isVisible() && ! m_hold && HasNothingToPump()
+           && std::all_of (m_cells.begin(), m_cells.end(), [] (auto& cell) { return cell == nullptr || cell->HasNothingToPump(); });
 }
 
 void PerformCtrlsPanel::PumpReplies()

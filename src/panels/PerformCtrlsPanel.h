@@ -9,6 +9,7 @@
 #include "panels/PerformCtrl.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <array>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     static constexpr juce::uint32 kHoldMs = 2000;
 
     explicit PerformCtrlsPanel (const PANEL_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~PerformCtrlsPanel() override;
 
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -53,6 +56,8 @@ public:
         pumps, then the panel's own, so late replies and time-outs are still
         handed out. */
     void PumpReplies();
+    /** Hidden with nothing outstanding: the main window's tick may skip it until its wake rises. */
+    bool CanRest() const;
     /** What the show command does once the gate has passed: every cell is
         forgotten so the next refresh reads both groups again. */
     void PrepareToShow();

@@ -6,6 +6,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,6 +32,8 @@ public:
 
     QuickBuildPanel (OstraDeviceManager* deviceManager, OstraGlobalConfiguration* configuration, SkinManager* skin,
                      ImageDepot* depot);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~QuickBuildPanel() override;
 
     void ApplyScale (bool setTransform) override;

@@ -18,6 +18,7 @@
 #include "widgets/CommandIds.h"
 #include "widgets/ORNPaintedDropDown.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -579,6 +580,7 @@ void SceneControl::labelTextChanged (juce::Label* label)
 SceneManagerPanel::SceneManagerPanel (const PANEL_SERVICES& services)
     : Z7ComponentComm (services.comm), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     setName ("SceneManagerPanel");
     InitializeSkinComponents();
     setBounds (0, 522, 1280, 410);
@@ -657,6 +659,7 @@ void SceneManagerPanel::InitializeSkinComponents()
             for (int k = 0; k < kSceneCount; ++k)
             {
                 auto row = std::make_unique<SceneControl> (m_services, *this);
+                row->wakeOnRequest = &m_tickWake; // a row's request is the panel's work
                 row->setSize (m_rowSize.getWidth(), m_rowSize.getHeight());
                 row->BuildChildren (*rowElement);
                 row->m_sceneIndex = k;
@@ -793,6 +796,12 @@ void SceneManagerPanel::Update (int queuedRequests)
                 row->RefreshFromDevice (m_statusValid);
 
     ProcessReplies();
+}
+
+bool SceneManagerPanel::CanRest() const
+{
+    return ! isVisible() && HasNothingToPump()
+           && std::all_of (m_rows.begin(), m_rows.end(), [] (auto& row) { return row == nullptr || row->HasNothingToPump(); });
 }
 
 void SceneManagerPanel::RebuildBlockLists()

@@ -13,6 +13,7 @@
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <array>
 #include <functional>
@@ -109,6 +110,8 @@ class SceneManagerPanel : public juce::Component,
 {
 public:
     explicit SceneManagerPanel (const PANEL_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~SceneManagerPanel() override;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -128,6 +131,8 @@ public:
     void InitializeSkinComponents();
     /** The per-tick refresh while connected (n: the transport's queued requests). */
     void Update (int queuedRequests);
+    /** Hidden with nothing outstanding: the main window's tick may skip it until its wake rises. */
+    bool CanRest() const;
     void UpdateBlockColumn (int column, int wantedId, int defaultId);
     void SetColumnBlock (int column, int effectId);
     void ResetColumns();

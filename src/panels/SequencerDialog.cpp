@@ -21,6 +21,7 @@ constexpr int kModifierMenuResult = -1;
 
 SequencerDialog::SequencerDialog (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     setName ("SequencerDialog");
     setBounds (0, 0, 1280, 932);
     m_designBounds = getBounds();

@@ -9,6 +9,7 @@
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNResizableComponent.h"
+#include "skin/TickWake.h"
 
 #include <memory>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     static constexpr uint16_t kSetAll = 0xFFF8, kSetAllValue = 0xFFF9, kGridHighlight = 0xFFFA;
 
     explicit SequencerDialog (const PANEL_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~SequencerDialog() override;
 
     void mouseUp (const juce::MouseEvent& e) override;

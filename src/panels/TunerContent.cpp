@@ -47,6 +47,7 @@ juce::Point<float> ParsePoint (const juce::String& text)
 //==============================================================================
 TunerContent::TunerContent (const PANEL_SERVICES& services) : Z7ComponentComm (services.comm), m_services (services)
 {
+    wakeOnRequest = &m_tickWake;
     setName ("TunerContent");
     setBounds (0, 0, 1280, 932);
     m_designBounds = getBounds();

@@ -11,6 +11,7 @@
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/RectShape.h"
+#include "skin/TickWake.h"
 
 #include <array>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     };
 
     explicit TunerContent (const PANEL_SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~TunerContent() override;
 
     void mouseDown (const juce::MouseEvent& e) override;

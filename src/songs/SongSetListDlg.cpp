@@ -69,6 +69,7 @@ juce::String PRESET_SUMMARY::SceneName (int n) const
 SongSetListDlg::SongSetListDlg (const SERVICES& services)
     : Z7ComponentComm (services.comm), m_services (services), m_summaries ((size_t) kPresetCount)
 {
+    wakeOnRequest = &m_tickWake;
     m_slotSetList.fill (-1);
     m_sectionNameSong.fill (-1);
     m_sectionPresetSong.fill (-1);
@@ -132,6 +133,11 @@ void SongSetListDlg::Update (juce::uint32 now, int queued)
     if (m_songsExportPending || m_setListsExportPending)
         WritePendingExport();
     ProcessReplies();
+}
+
+bool SongSetListDlg::CanRest() const
+{
+    return ! isVisible() && m_thread == nullptr && ! m_songsExportPending && ! m_setListsExportPending && HasNothingToPump();
 }
 
 void SongSetListDlg::RequestIndex (FIELD_STATE& state, uint16_t param, juce::uint32 now)
@@ -316,6 +322,7 @@ bool SongSetListDlg::StartJob (SONG_JOB job, const std::function<void (SongSetLi
     if (! thread->startThread())
         return false;
     m_thread = std::move (thread);
+    m_tickWake.Wake(); // the tick collects the job, shown or not
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "songs/SongRecords.h"
 #include "songs/SongSetListThread.h"
 #include "widgets/ORNResizableComponent.h"
+#include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -209,6 +210,8 @@ public:
     static constexpr int kSectionRowStep = 58;
 
     explicit SongSetListDlg (const SERVICES& services);
+    /** Lets the main window's tick skip this panel while it is hidden with nothing to do. */
+    TickWake m_tickWake { *this };
     ~SongSetListDlg() override;
 
     //==============================================================================
@@ -217,6 +220,8 @@ public:
         transport's waiting messages. Refresh cycle, display, job collection,
         exports, reply pump. */
     void Update (juce::uint32 now, int queued);
+    /** Hidden with nothing outstanding: the main window's tick may skip it until its wake rises. */
+    bool CanRest() const;
     void HandleParamReply (DeviceMessage* request) override;
     void OnParamValue (const PARAM_VALUE& value) override;
     void OnParamIndex (const PARAM_VALUE& value) override;

@@ -2,10 +2,14 @@
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
+#include "skin/ImageDepot.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using tk7test::ShellFixture;
 
@@ -20,6 +24,41 @@ void SetStatus (OstraDeviceManager& dm, int32_t preset, int32_t edited, const ch
     dm.status.presetEdited = edited;
     std::strncpy ((char*) dm.status.presetName, name, 32);
 }
+
+/** The shell with a content built from the shipped skin: the panels have their
+    cells and rows. */
+struct SkinnedShell
+{
+    SkinnedShell()
+    {
+        auto archive = ResourceArchive::OpenEditorArchive();
+        EXPECT_TRUE (archive != nullptr && ResourceArchive::LoadSkin (&skin, *archive).isEmpty());
+        s.window->m_skinManager = &skin;
+        s.window->m_imageDepot = &depot;
+        content = std::make_unique<MainContentComponent> (s.window.get());
+        s.window->SetContent (content.get());
+        s.window->m_connected = true;
+    }
+
+    ~SkinnedShell()
+    {
+        s.window->SetContent (s.content.get());
+        content.reset();
+        s.window->m_skinManager = nullptr;
+        s.window->m_imageDepot = nullptr;
+    }
+
+    void Tick()
+    {
+        s.now += 33;
+        s.window->ProcessDeviceTick();
+    }
+
+    ShellFixture s;
+    TK7SkinManager skin;
+    TK7ImageDepot depot;
+    std::unique_ptr<MainContentComponent> content;
+};
 
 juce::String ListedName (PARAM_DEFINITION& names, int index)
 {
@@ -287,4 +326,192 @@ TEST (DeviceTick, AHiddenPanelRestsUntilAnAnswerArrivesOrItShowsAgain)
             request->SetState (MESSAGE_TIMED_OUT);
     s.window->ProcessDeviceTick();
     EXPECT_TRUE (tuner.outstandingRequests.isEmpty());
+}
+
+// Every panel of the tick rests on its wake while it is hidden with nothing to
+// do: neither its refresh nor its pump runs. A request it sends (or one of its
+// cells or rows sends) wakes it until the answer is handled, hidden or not;
+// showing it, or a change of the connection, wakes it too.
+TEST (DeviceTick, AHiddenPanelSkipsTheTickUntilItShowsSendsOrTheConnectionChanges)
+{
+    SkinnedShell shell;
+    auto& s = shell.s;
+    auto& c = *shell.content;
+    struct Panel
+    {
+        const char* step;
+        juce::Component* shown;
+        Z7ComponentComm* sender; // null: the panel sends nothing itself
+    };
+    ASSERT_NE (c.m_performCtrls->Cell (0, false), nullptr);
+    ASSERT_NE (c.m_sceneManager->m_rows[3], nullptr);
+    const Panel panels[] = {
+        { "tuner", c.m_tuner.get(), c.m_tuner.get() },
+        { "modifier", c.m_modifierDialog.get(), c.m_modifierDialog.get() },
+        { "sequencer", c.m_sequencer.get(), c.m_sequencer.get() },
+        { "quickBuild", c.m_quickBuild.get(), nullptr },
+        { "ampInfo", c.m_ampInfoPopup.get(), c.m_ampInfoPopup.get() },
+        { "pbSwitchEditor", c.m_pbSwitchEditor.get(), c.m_pbSwitchEditor.get() },
+        { "pbDevices", c.m_pbDevices.get(), c.m_pbDevices.get() },
+        { "pbConfig", c.m_pbConfig.get(), c.m_pbConfig.get() },
+        { "pbCsMidi", c.m_pbCsMidi.get(), c.m_pbCsMidi.get() },
+        { "pbLayoutLinks", c.m_pbLayoutLinks.get(), c.m_pbLayoutLinks.get() },
+        { "ppSwitchEditor", c.m_ppSwitchEditor.get(), c.m_ppSwitchEditor.get() },
+        { "performance", c.m_performCtrls.get(), c.m_performCtrls->Cell (0, false) },
+        { "sceneManager", c.m_sceneManager.get(), c.m_sceneManager->m_rows[3].get() },
+        { "leveling", c.m_levelingWindow.get(), &c.m_levelingWindow->GetPanel() },
+        { "meters", c.m_metersWindow.get(), &c.m_metersWindow->GetPanel() },
+        { "manager", c.m_manager.get(), c.m_manager.get() },
+        { "bundleImport", c.m_bundleImport.get(), nullptr },
+        { "songs", c.m_songSetList.get(), c.m_songSetList.get() },
+    };
+    struct Counted
+    {
+        MainAppWindow::PanelStep* step = nullptr;
+        int runs = 0;
+        int asked = 0; // how often the tick asked whether it may rest
+    };
+    std::map<juce::String, Counted> counted;
+    for (auto& p : panels)
+    {
+        ASSERT_NE (p.shown, nullptr) << p.step;
+        MainAppWindow::PanelStep* step = nullptr;
+        for (auto& candidate : s.window->m_panelSteps)
+            if (candidate.name == p.step)
+                step = &candidate;
+        ASSERT_NE (step, nullptr) << p.step;
+        ASSERT_NE (step->wake, nullptr) << p.step;
+        auto& entry = counted[p.step];
+        entry.step = step;
+        // Counts what runs of the step, then does it.
+        auto runs = &entry.runs;
+        if (auto refresh = step->refresh)
+            step->refresh = [runs, refresh] (juce::uint32 now, int outstanding) { ++*runs, refresh (now, outstanding); };
+        if (auto pump = step->pump)
+            step->pump = [runs, pump] { ++*runs, pump(); };
+        auto asked = &entry.asked;
+        step->resting = [asked, resting = step->resting] { return ++*asked, resting(); };
+        p.shown->setVisible (false);
+    }
+    // Ends (times out) every request a panel, its cells or its rows wait for.
+    auto endAll = [&] (const juce::String& step) {
+        std::vector<Z7ComponentComm*> comms;
+        for (auto& p : panels)
+            if (step == p.step && p.sender != nullptr)
+                comms.push_back (p.sender);
+        if (step == "performance")
+            for (int i = 0; i < 10; ++i)
+                for (bool global : { false, true })
+                    comms.push_back (c.m_performCtrls->Cell (i, global));
+        if (step == "performance" || step == "sceneManager")
+            comms.push_back (step == "performance" ? (Z7ComponentComm*) c.m_performCtrls.get() : c.m_sceneManager.get());
+        if (step == "sceneManager")
+            for (auto& row : c.m_sceneManager->m_rows)
+                comms.push_back (row.get());
+        for (auto* comm : comms)
+            for (auto* request : comm->outstandingRequests)
+                if (s.f.transport.TryRemoveMessage (request))
+                    request->SetState (MESSAGE_TIMED_OUT);
+    };
+    auto ticks = [&] (int n) {
+        for (auto& [name, entry] : counted)
+            entry.runs = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            s.now += 33;
+            s.window->ProcessDeviceTick();
+        }
+    };
+
+    ticks (3);
+    for (auto& p : panels)
+    {
+        SCOPED_TRACE (p.step);
+        auto& entry = counted[p.step];
+        EXPECT_EQ (entry.runs, 0);
+        EXPECT_FALSE (entry.step->wake->IsAwake());
+
+        if (p.sender != nullptr)
+        {
+            auto* request = p.sender->RequestParamValue (1, 3);
+            ASSERT_NE (request, nullptr);
+            EXPECT_TRUE (entry.step->wake->IsAwake());
+            ASSERT_TRUE (s.f.transport.TryRemoveMessage (request));
+            request->SetState (MESSAGE_TIMED_OUT);
+            ticks (1);
+            EXPECT_TRUE (p.sender->outstandingRequests.isEmpty()) << "the answer is handled while hidden";
+            ticks (2);
+            EXPECT_EQ (entry.runs, 0) << "handled, it rests again";
+            EXPECT_FALSE (entry.step->wake->IsAwake());
+        }
+
+        p.shown->setVisible (true);
+        EXPECT_TRUE (entry.step->wake->IsAwake());
+        ticks (2);
+        EXPECT_GE (entry.runs, 2) << "shown, it runs on every tick";
+        // Hidden, what it asked for while it showed keeps it awake until handled.
+        p.shown->setVisible (false);
+        endAll (p.step);
+        ticks (1);
+        ticks (2);
+        EXPECT_EQ (entry.runs, 0);
+        EXPECT_FALSE (entry.step->wake->IsAwake());
+    }
+
+    // A change of the connection reaches every panel on its next tick.
+    s.window->SetConnected (false);
+    for (auto& [name, entry] : counted)
+        EXPECT_TRUE (entry.step->wake->IsAwake()) << name;
+    ticks (2);
+    for (auto& [name, entry] : counted)
+    {
+        EXPECT_EQ (entry.runs, 0) << name;
+        EXPECT_FALSE (entry.step->wake->IsAwake()) << name;
+    }
+    // Whole heartbeats, which follow the (unchanged) connection on every tick,
+    // leave them resting without even asking them.
+    for (auto& [name, entry] : counted)
+        entry.asked = 0;
+    for (int i = 0; i < 3; ++i)
+        s.Tick();
+    for (auto& [name, entry] : counted)
+    {
+        EXPECT_EQ (entry.runs, 0) << name;
+        EXPECT_EQ (entry.asked, 0) << name;
+        EXPECT_FALSE (entry.step->wake->IsAwake()) << name;
+    }
+}
+
+// What changes while the scene manager rests shows on the first tick it shows.
+TEST (DeviceTick, AHiddenSceneManagerShowsWhatChangedWhileItRestedOnItsFirstTickShown)
+{
+    SkinnedShell shell;
+    auto& s = shell.s;
+    shell.content->setVisible (true);
+    auto& panel = *shell.content->m_sceneManager;
+    auto* row = panel.m_rows[2].get();
+    ASSERT_TRUE (row != nullptr && row->labelName != nullptr);
+    auto name = [&] (const char* text) {
+        const juce::ScopedLock sl (s.f.dm->statusLock);
+        s.f.dm->statusValid = true;
+        std::memset (s.f.dm->status.sceneNames[2], 0, 32);
+        std::strncpy ((char*) s.f.dm->status.sceneNames[2], text, 31);
+    };
+    name ("Verse");
+    panel.setVisible (true);
+    s.now += 33;
+    s.window->ProcessDeviceTick();
+    ASSERT_EQ (row->labelName->getText(), "Verse");
+
+    panel.setVisible (false);
+    s.now += 33;
+    s.window->ProcessDeviceTick();
+    name ("Chorus");
+    s.now += 33;
+    s.window->ProcessDeviceTick();
+    EXPECT_EQ (row->labelName->getText(), "Verse");
+    panel.setVisible (true);
+    s.now += 33;
+    s.window->ProcessDeviceTick();
+    EXPECT_EQ (row->labelName->getText(), "Chorus");
 }

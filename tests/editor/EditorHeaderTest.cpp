@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "support/RepaintSpy.h"
 
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "device/DeviceEvents.h"
@@ -184,6 +185,125 @@ TEST (EditorHeader, OverviewShowsPresetAndSceneNamesAndBlanksThemWithoutAStatus)
     EXPECT_EQ (e.m_labelPresetName->getText(), "");
     for (auto& name : e.m_sceneNames)
         EXPECT_EQ (name->getText(), " ");
+}
+
+// The tick sets the header's texts, colours and channel buttons only when what
+// they show changed: each change below shows on the next tick, and a tick on
+// which nothing changed redraws none of them.
+TEST (EditorHeader, TheHeaderFollowsEachChangeOnTheNextTickAndAQuietTickRedrawsNothing)
+{
+    EditorFixture f;
+    f.SetLayout ({ { 0, 58 }, { 4, 62 } }, 3, 0);
+    auto& d = f.dm();
+    auto withStatus = [&d] (auto change) {
+        const juce::ScopedLock sl (d.statusLock);
+        const juce::ScopedLock bl (d.blockLock);
+        change (d.status);
+    };
+    withStatus ([] (DEVICE_STATUS& s) {
+        SetName (s.presetName, "Crunch");
+        SetName (s.sceneNames[2], "Verse");
+    });
+    auto& e = *f.editor;
+    e.SetConnected (true);
+    e.ShowBlock (58, false);
+    f.Tick();
+    ASSERT_EQ (e.m_labelPresetName->getText(), "Crunch");
+    // The block's library entry, as a link recorded after a load.
+    e.m_libraryDropDown->AddItem ("1  ", "Crunch", 7);
+    e.m_libraryDropDown->SetSelectedIndex (0, false);
+    f.library.SetEntryLink (58, -1, 7);
+    f.now += 33;
+    f.Tick();
+
+    std::vector<std::pair<juce::Component*, tk7test::RepaintSpy*>> spies;
+    auto spy = [&spies] (juce::Component* c) {
+        if (c != nullptr)
+            spies.emplace_back (c, &tk7test::RepaintSpy::On (*c));
+    };
+    for (juce::Component* c : { (juce::Component*) e.m_labelPresetNumber.get(), (juce::Component*) e.m_labelPresetName.get(),
+                                (juce::Component*) e.m_libraryDropDown->m_valueLabel.get(), (juce::Component*) e.m_labelBlockArrow.get() })
+        spy (c);
+    for (size_t k = 0; k < 8; ++k)
+    {
+        spy (e.m_sceneNames[k].get());
+        spy (e.m_sceneNumbers[k].get());
+    }
+    for (auto& b : e.m_channelButtons)
+        spy (b.get());
+    auto quietTicksRedraw = [&] {
+        for (auto& entry : spies)
+            entry.second->count = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            f.now += 33;
+            f.Tick();
+        }
+        juce::StringArray redrawn;
+        for (auto& [component, counter] : spies)
+            if (counter->count != 0)
+                redrawn.add (component->getName() + juce::String (component->getY()));
+        return redrawn.joinIntoString (", ");
+    };
+    auto valueColour = [&e] { return e.m_libraryDropDown->m_valueLabel->m_normalTextColour; };
+    EXPECT_EQ (quietTicksRedraw(), "");
+    EXPECT_EQ (valueColour(), e.m_libraryMatchColour);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    };
+    auto button = [&e] (int k) -> ORNPaintedButton& { return *e.m_channelButtons[(size_t) k]; };
+    // In this order: a new preset or channel lists the library's entries again.
+    const Case cases[] = {
+        { "library entry edited", [&] { f.library.ClearEntryMatch (7); },
+          [&] { return valueColour() == e.m_libraryChangeColour; } },
+        { "library entry matched again", [&] { f.library.SetEntryLink (58, -1, 7); },
+          [&] { return valueColour() == e.m_libraryMatchColour; } },
+        { "preset renamed", [&] { withStatus ([] (DEVICE_STATUS& s) { SetName (s.presetName, "Lead"); }); },
+          [&] { return e.m_labelPresetName->getText() == "Lead"; } },
+        { "scene renamed", [&] { withStatus ([] (DEVICE_STATUS& s) { SetName (s.sceneNames[2], "Chorus"); }); },
+          [&] { return e.m_sceneNames[2]->getText() == "Chorus"; } },
+        { "another preset", [&] { withStatus ([] (DEVICE_STATUS& s) { s.presetNumber = 41; }); },
+          [&] { return e.m_labelPresetNumber->getText() == "Preset 041:"; } },
+        { "number offset", [&] { f.devices.config.m_presetNumberOffset = 1; },
+          [&] { return e.m_labelPresetNumber->getText() == "Preset 042:"; } },
+        { "channel", [&] { withStatus ([&d] (DEVICE_STATUS&) { d.blocks[0].channel = 2; }); },
+          [&] { return button (2).getToggleState() && ! button (0).getToggleState() && e.m_channel == 2; } },
+        { "channel count", [&] { withStatus ([&d] (DEVICE_STATUS&) { d.blocks[0].channelCount = 5; }); },
+          [&] { return button (4).isVisible() && button (2).getToggleState(); } },
+        { "block", [&] {
+              withStatus ([&d] (DEVICE_STATUS&) { d.blocks[4].channelCount = 2, d.blocks[4].channel = 1; });
+              e.ShowBlock (62, false);
+          },
+          [&] { return button (1).getToggleState() && ! button (2).isVisible(); } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_FALSE (c.shown());
+        c.change();
+        f.now += 33;
+        f.Tick();
+        EXPECT_TRUE (c.shown());
+        EXPECT_EQ (quietTicksRedraw(), "");
+        EXPECT_TRUE (c.shown());
+    }
+
+    // A name that changes while its label is being edited shows once the edit
+    // ends without a new name of its own.
+    e.m_labelPresetName->showEditor();
+    ASSERT_TRUE (e.m_labelPresetName->isBeingEdited());
+    withStatus ([] (DEVICE_STATUS& s) { SetName (s.presetName, "Solo"); });
+    f.now += 33;
+    f.Tick();
+    EXPECT_TRUE (e.m_labelPresetName->isBeingEdited());
+    e.m_labelPresetName->hideEditor (true);
+    f.now += 33;
+    f.Tick();
+    EXPECT_EQ (e.m_labelPresetName->getText(), "Solo");
 }
 
 TEST (EditorHeader, NameEditsQueueTheirOperationOnceAndAreLimitedToTheNameSet)

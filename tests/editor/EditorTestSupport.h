@@ -266,6 +266,7 @@ struct EditorFixture
         control->addChangeListener (editor.get());
         editor->addChildComponent (GetControlComponent (control.get()));
         editor->m_controls.push_back (std::move (control));
+        editor->m_controlsEditable = -1;
         return editor->m_controls.back().get();
     }
 

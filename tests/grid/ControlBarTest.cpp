@@ -5,6 +5,7 @@
 // the files it writes.
 #include "device/DeviceEvents.h"
 #include "grid/ControlBarTestSupport.h"
+#include "support/RepaintSpy.h"
 #include "support/Screenshot.h"
 
 using bartest::BarFixture;
@@ -908,30 +909,11 @@ TEST (ControlBar, Screenshots)
 
 namespace
 {
-/** Counts the repaints of one component (and keeps them from its parent, so
-    each component counts only its own). */
-struct RepaintSpy : juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        ++count;
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>&) override
-    {
-        ++count;
-        return false;
-    }
-    void releaseResources() override {}
-    int count = 0;
-};
+using tk7test::RepaintSpy;
 
 void Spy (juce::Component& c, std::vector<std::pair<juce::Component*, RepaintSpy*>>& spies)
 {
-    auto* spy = new RepaintSpy();
-    c.setCachedComponentImage (spy); // owned by the component
-    spies.emplace_back (&c, spy);
+    spies.emplace_back (&c, &RepaintSpy::On (c));
     for (auto* child : c.getChildren())
         Spy (*child, spies);
 }
