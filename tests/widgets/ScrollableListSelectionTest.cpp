@@ -104,7 +104,7 @@ TEST_F (SelectionFixture, PopupPressSelectsAndItsReleaseReportsTen)
     EXPECT_EQ (SelectedIndexes (list()), std::vector<int> { 3 });
 }
 
-TEST_F (SelectionFixture, SelectItemByIdMakesTheItemCurrentWithoutAMessage)
+TEST_F (SelectionFixture, SelectItemByIdMakesTheItemCurrentAndTakesTheFocusWithoutAMessage)
 {
     Fill (30);
     ReasonRecorder recorder (list());
