@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ CommPortThread::~CommPortThread()
     removeListener (this);
     if (wakeFd >= 0)
         ::close (wakeFd);
+    if (waitSetFd >= 0)
+        ::close (waitSetFd);
     if (port != nullptr)
     {
         try
@@ -81,20 +84,67 @@ bool CommPortThread::WaitForWork()
         return false;
     }
 
-    pollfd p[2] = { { fd, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
-    // No time limit: every reason to go on (bytes, output, exit) wakes the poll.
-    while (::poll (p, 2, -1) < 0)
+    if (waitSetDevice != fd)
+        MakeWaitSet (fd);
+    if (waitSetFd < 0)
+        return PollForWork (fd);
+
+    epoll_event events[2] {};
+    int ready;
+    // No time limit: every reason to go on (bytes, output, exit) wakes the wait.
+    while ((ready = ::epoll_wait (waitSetFd, events, 2, -1)) < 0)
         if (errno != EINTR)
             return true;
 
-    if ((p[1].revents & POLLIN) != 0)
+    bool hungUp = false;
+    for (int i = 0; i < ready; ++i)
     {
-        uint64_t count = 0;
-        while (::read (wakeFd, &count, sizeof (count)) < 0 && errno == EINTR)
-        {
-        }
+        if (events[i].data.fd == wakeFd)
+            DrainWake();
+        else if ((events[i].events & (EPOLLHUP | EPOLLERR)) != 0)
+            hungUp = true;
     }
+    return hungUp;
+}
+
+void CommPortThread::MakeWaitSet (int fd)
+{
+    if (waitSetFd >= 0)
+        ::close (waitSetFd);
+    waitSetFd = ::epoll_create1 (EPOLL_CLOEXEC);
+    waitSetDevice = fd;
+    if (waitSetFd < 0)
+        return;
+    epoll_event device {};
+    device.events = EPOLLIN;
+    device.data.fd = fd;
+    epoll_event wake {};
+    wake.events = EPOLLIN;
+    wake.data.fd = wakeFd;
+    if (::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, fd, &device) != 0 || ::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, wakeFd, &wake) != 0)
+    {
+        ::close (waitSetFd);
+        waitSetFd = -1;
+    }
+}
+
+bool CommPortThread::PollForWork (int fd)
+{
+    pollfd p[2] = { { fd, POLLIN, 0 }, { wakeFd, POLLIN, 0 } };
+    while (::poll (p, 2, -1) < 0)
+        if (errno != EINTR)
+            return true;
+    if ((p[1].revents & POLLIN) != 0)
+        DrainWake();
     return (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void CommPortThread::DrainWake() noexcept
+{
+    uint64_t count = 0;
+    while (::read (wakeFd, &count, sizeof (count)) < 0 && errno == EINTR)
+    {
+    }
 }
 
 void CommPortThread::run()
@@ -145,6 +195,11 @@ void CommPortThread::run()
     }
 
     portOpen = false;
+    // The wait set held the device's descriptor, whose number a device opened
+    // later may take again.
+    if (waitSetFd >= 0)
+        ::close (waitSetFd);
+    waitSetFd = waitSetDevice = -1;
     const juce::ScopedLock sl (outputLock);
     try
     {

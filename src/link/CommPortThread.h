@@ -47,6 +47,9 @@ private:
     /** Sleeps until bytes are readable, a write failed or the thread is
         asked to exit; true when the device reported a hang-up or an error. */
     bool WaitForWork();
+    void MakeWaitSet (int device);
+    bool PollForWork (int device);
+    void DrainWake() noexcept;
     void Wake() noexcept;
     void exitSignalSent() override { Wake(); }
 
@@ -73,6 +76,12 @@ private:
         thread sleeps on it together with the device. -1 when the system had
         none to give, and the thread then looks every millisecond. */
     int wakeFd = -1;
+    /** The thread's wait set of the device and the wake descriptor, made once
+        for the device it opened: a wait then costs no registration of its
+        own. -1 until made, and when the system had none to give (the thread
+        then polls both descriptors). */
+    int waitSetFd = -1;
+    int waitSetDevice = -1;
 
     JUCE_DECLARE_NON_COPYABLE (CommPortThread)
 };

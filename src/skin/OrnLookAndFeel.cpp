@@ -1,5 +1,7 @@
 #include "skin/OrnLookAndFeel.h"
 
+#include "skin/FocusCaret.h"
+
 #include "skin/SkinManager.h"
 
 OrnLookAndFeel::ButtonFactory& OrnLookAndFeel::TitlebarButtonFactory()
@@ -104,6 +106,11 @@ juce::String OrnLookAndFeel::ShortcutDisplayText (const juce::String& shortcutTe
 }
 
 //==============================================================================
+juce::CaretComponent* OrnLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusCaret (keyFocusOwner);
+}
+
 std::unique_ptr<juce::FocusOutline> OrnLookAndFeel::createFocusOutlineForComponent (juce::Component&)
 {
     return std::make_unique<juce::FocusOutline> (std::make_unique<WindowProperties>());

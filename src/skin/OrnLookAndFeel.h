@@ -135,6 +135,8 @@ public:
 
     //==============================================================================
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
+    /** A caret that blinks only while its editor has the focus (FocusCaret.h). */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     juce::MouseCursor getMouseCursorFor (juce::Component&) override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;

@@ -1,5 +1,6 @@
 #include "tool/TidewellLookAndFeel.h"
 
+#include "skin/FocusCaret.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "tool/twSkinnedButtons.h"
@@ -176,6 +177,11 @@ void TidewellLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, in
                                 : juce::Rectangle<int> (thumbStart, y + 2, thumbSize, height - 4);
     g.setColour (juce::Colour ((mouseOver || mouseDown) ? 0xff555555 : 0xff444444));
     g.fillRoundedRectangle (thumb.toFloat(), 3.0f);
+}
+
+juce::CaretComponent* TidewellLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return new FocusCaret (keyFocusOwner);
 }
 
 juce::Typeface::Ptr TidewellLookAndFeel::getTypefaceForFont (const juce::Font& font)

@@ -43,6 +43,7 @@ public:
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool vertical,
                         int thumbStart, int thumbSize, bool mouseOver, bool mouseDown) override;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     std::unique_ptr<juce::DropShadower> createDropShadowerForComponent (juce::Component&) override;
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
     void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h, bool ticked,
