@@ -121,7 +121,8 @@ void CommPortThread::MakeWaitSet (int fd)
     epoll_event wake {};
     wake.events = EPOLLIN;
     wake.data.fd = wakeFd;
-    if (::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, fd, &device) != 0 || ::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, wakeFd, &wake) != 0)
+    if (::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, fd, &device) != 0
+        || ::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, wakeFd, &wake) != 0)
     {
         ::close (waitSetFd);
         waitSetFd = -1;

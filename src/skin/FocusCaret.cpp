@@ -1,8 +1,13 @@
 #include "skin/FocusCaret.h"
 
-FocusCaret::FocusCaret (juce::Component* keyFocusOwner) : juce::CaretComponent (keyFocusOwner), m_owner (keyFocusOwner) {}
+FocusCaret::FocusCaret (juce::Component* keyFocusOwner) : juce::CaretComponent (keyFocusOwner), m_owner (keyFocusOwner)
+{
+}
 
-bool FocusCaret::OwnerHasFocus() const { return m_owner == nullptr || m_owner->hasKeyboardFocus (false); }
+bool FocusCaret::OwnerHasFocus() const
+{
+    return m_owner == nullptr || m_owner->hasKeyboardFocus (false);
+}
 
 bool FocusCaret::ShouldShow() const
 {
