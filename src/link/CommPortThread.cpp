@@ -23,8 +23,7 @@ CommPortThread::~CommPortThread()
     removeListener (this);
     if (wakeFd >= 0)
         ::close (wakeFd);
-    if (waitSetFd >= 0)
-        ::close (waitSetFd);
+    DropWaitSet();
     if (port != nullptr)
     {
         try
@@ -84,8 +83,6 @@ bool CommPortThread::WaitForWork()
         return false;
     }
 
-    if (waitSetDevice != fd)
-        MakeWaitSet (fd);
     if (waitSetFd < 0)
         return PollForWork (fd);
 
@@ -109,11 +106,8 @@ bool CommPortThread::WaitForWork()
 
 void CommPortThread::MakeWaitSet (int fd)
 {
-    if (waitSetFd >= 0)
-        ::close (waitSetFd);
-    waitSetFd = ::epoll_create1 (EPOLL_CLOEXEC);
-    waitSetDevice = fd;
-    if (waitSetFd < 0)
+    DropWaitSet();
+    if (fd < 0 || wakeFd < 0 || (waitSetFd = ::epoll_create1 (EPOLL_CLOEXEC)) < 0)
         return;
     epoll_event device {};
     device.events = EPOLLIN;
@@ -123,10 +117,14 @@ void CommPortThread::MakeWaitSet (int fd)
     wake.data.fd = wakeFd;
     if (::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, fd, &device) != 0
         || ::epoll_ctl (waitSetFd, EPOLL_CTL_ADD, wakeFd, &wake) != 0)
-    {
+        DropWaitSet();
+}
+
+void CommPortThread::DropWaitSet() noexcept
+{
+    if (waitSetFd >= 0)
         ::close (waitSetFd);
-        waitSetFd = -1;
-    }
+    waitSetFd = -1;
 }
 
 bool CommPortThread::PollForWork (int fd)
@@ -165,6 +163,7 @@ void CommPortThread::run()
             return;
         }
         portOpen = port->IsOpen();
+        MakeWaitSet (port->GetDescriptor());
         WriteQueuedOutput();
     }
 
@@ -196,11 +195,9 @@ void CommPortThread::run()
     }
 
     portOpen = false;
-    // The wait set held the device's descriptor, whose number a device opened
-    // later may take again.
-    if (waitSetFd >= 0)
-        ::close (waitSetFd);
-    waitSetFd = waitSetDevice = -1;
+    // The wait set holds the device's descriptor, whose number a device
+    // opened later may take again.
+    DropWaitSet();
     const juce::ScopedLock sl (outputLock);
     try
     {

@@ -48,6 +48,7 @@ private:
         asked to exit; true when the device reported a hang-up or an error. */
     bool WaitForWork();
     void MakeWaitSet (int device);
+    void DropWaitSet() noexcept;
     bool PollForWork (int device);
     void DrainWake() noexcept;
     void Wake() noexcept;
@@ -76,12 +77,11 @@ private:
         thread sleeps on it together with the device. -1 when the system had
         none to give, and the thread then looks every millisecond. */
     int wakeFd = -1;
-    /** The thread's wait set of the device and the wake descriptor, made once
-        for the device it opened: a wait then costs no registration of its
-        own. -1 until made, and when the system had none to give (the thread
-        then polls both descriptors). */
+    /** The thread's wait set of the device and the wake descriptor, made when
+        it opens the device and dropped when it closes it: a wait then costs no
+        registration of its own. -1 outside that time, and when the system had
+        none to give (the thread then polls both descriptors). */
     int waitSetFd = -1;
-    int waitSetDevice = -1;
 
     JUCE_DECLARE_NON_COPYABLE (CommPortThread)
 };

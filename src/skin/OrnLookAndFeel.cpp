@@ -1,7 +1,6 @@
 #include "skin/OrnLookAndFeel.h"
 
 #include "skin/FocusCaret.h"
-
 #include "skin/SkinManager.h"
 
 OrnLookAndFeel::ButtonFactory& OrnLookAndFeel::TitlebarButtonFactory()
