@@ -209,7 +209,9 @@ void MainAppWindow::SetContent (MainContentComponent* content)
         });
     }
 
-    // The preferences show which ports are open.
+    // The preferences show which ports are open (those of new content follow
+    // on the next tick).
+    m_followedPortBits = -1;
     if (content != nullptr && ! m_preferencesStepAdded)
     {
         m_preferencesStepAdded = true;
@@ -434,6 +436,15 @@ void MainAppWindow::BindPanelWakes()
 {
     for (auto& step : m_panelSteps)
         step.wake = m_content != nullptr && step.findWake ? step.findWake() : nullptr;
+    m_stepSlots.clear(); // made again on the next tick
+}
+
+void MainAppWindow::MakeStepSlots()
+{
+    m_stepSlots.clear();
+    m_stepSlots.reserve (m_panelSteps.size());
+    for (auto& step : m_panelSteps)
+        m_stepSlots.push_back (step.wake == nullptr ? kStepWithoutWake : step.wake->GetSlot());
 }
 
 void MainAppWindow::AddEditorSteps()
@@ -1001,9 +1012,18 @@ void MainAppWindow::SetConnected (bool connected)
         for (auto& step : m_connectionSteps)
             step (connected);
     }
-    // The ports can change under an unchanged connection.
+    // The ports can change under an unchanged connection: the preferences
+    // follow when they do (and take the ports afresh whenever they open).
     if (m_followPortsStep)
-        m_followPortsStep();
+    {
+        const int ports = m_transport == nullptr ? -1
+                                                 : (m_transport->IsInputOpen() ? 1 : 0) | (m_transport->IsOutputOpen() ? 2 : 0);
+        if (ports < 0 || ports != m_followedPortBits)
+        {
+            m_followedPortBits = ports;
+            m_followPortsStep();
+        }
+    }
 
     // The paused layer resumes by its own command when the unit goes away.
     if (! connected && m_pausedComm != nullptr && m_pausedComm->isVisible() && m_pausedComm->m_commandManager != nullptr)
@@ -1035,12 +1055,19 @@ void MainAppWindow::ProcessDeviceTick()
     // pumps while disconnected.
     const auto now = m_clocks.milliseconds();
     const int outstanding = m_transport != nullptr ? m_transport->GetOutstandingRequestCount() : 0;
-    for (auto& step : m_panelSteps)
+    if (m_stepSlots.size() != m_panelSteps.size())
+        MakeStepSlots();
+    for (size_t i = 0; i < m_panelSteps.size(); ++i)
     {
-        // A resting panel costs one flag until its wake rises.
+        // A resting panel costs one flag of the wake table until its wake
+        // rises: neither the step nor the panel is touched.
+        const int slot = m_stepSlots[i];
+        if (slot >= 0 && ! TickWake::IsSlotAwake (slot))
+            continue;
+        auto& step = m_panelSteps[i];
         if (step.wake != nullptr)
         {
-            if (! step.wake->IsAwake())
+            if (slot < 0 && ! step.wake->IsAwake())
                 continue;
             if (step.resting && step.resting())
             {

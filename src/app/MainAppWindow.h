@@ -268,12 +268,20 @@ public:
     /** Finds each step's wake in the content now shown (none without content). */
     void BindPanelWakes();
     std::vector<PanelStep> m_panelSteps;
+    /** Each step's place in the wake table, side by side for the tick: -1 for a
+        wake outside the table, `kStepWithoutWake` for a step without one.
+        Made again whenever the steps or their wakes change. */
+    std::vector<int> m_stepSlots;
+    static constexpr int kStepWithoutWake = -2;
+    void MakeStepSlots();
     /** What each panel does when the connection changes, in the schedule's order. */
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
     /** The connection the steps last ran with (-1: not yet, or the steps changed). */
     int m_connectionStepsRanWith = -1;
     /** The preferences' open-port marks, followed on every tick. */
     std::function<void()> m_followPortsStep;
+    /** The open ports (1 input, 2 output) the preferences last followed; -1 none yet. */
+    int m_followedPortBits = -1;
     /** The control bar's connection step. */
     struct ControlBarConnectionStep
     {

@@ -6,6 +6,7 @@
 #include "exchange/Z7KorChangeDlg.h"
 
 #include "app/GridShellHost.h"
+#include "app/ShownPanels.h"
 #include "model/BlockLibraryTK7.h"
 
 #include "app/AppCommandShell.h"
@@ -282,7 +283,9 @@ public:
     }
 
     BundleExportDialogAccess* GetBundleExportDialog() override { return content.m_bundleExportAccess.get(); }
-    bool IsAmpInfoPopupVisible() override { return content.m_ampInfoPopup != nullptr && content.m_ampInfoPopup->isVisible(); }
+    bool IsAmpInfoPopupVisible() override { return shown.IsVisible (content.m_ampInfoPopup.get()); }
+    // The bar asks the unit nothing while the tuner shows.
+    bool IsTunerVisible() override { return shown.IsVisible (content.m_tuner.get()); }
     void SetAmpInfoPopupVisible (bool visible) override
     {
         if (auto* popup = content.m_ampInfoPopup.get())
@@ -300,9 +303,9 @@ public:
     CONTROL_UNIT_PANELS GetPanels() override
     {
         CONTROL_UNIT_PANELS panels;
-        panels.quickBuild = content.m_quickBuild != nullptr && content.m_quickBuild->isVisible();
-        panels.switchEditor = content.m_pbSwitchEditor != nullptr && content.m_pbSwitchEditor->isVisible();
-        panels.perPresetSwitchEditor = content.m_ppSwitchEditor != nullptr && content.m_ppSwitchEditor->isVisible();
+        panels.quickBuild = shown.IsVisible (content.m_quickBuild.get());
+        panels.switchEditor = shown.IsVisible (content.m_pbSwitchEditor.get());
+        panels.perPresetSwitchEditor = shown.IsVisible (content.m_ppSwitchEditor.get());
         return panels;
     }
 
@@ -359,6 +362,7 @@ public:
 private:
     Content& content;
     TK7MenuBarModel* menuBarModel = nullptr; // owned by the bar
+    ShownPanels shown;
 };
 
 /** The effect editor's view of the shell. */
@@ -387,17 +391,17 @@ public:
                                          (juce::Component*) content.m_songSetList.get(),
                                          (juce::Component*) content.m_aboutBox.get(),
                                          (juce::Component*) content.m_deviceEnumerator.get() })
-            if (dialog != nullptr && dialog->isVisible())
+            if (shown.IsVisible (dialog))
                 return dialog;
         return nullptr;
     }
 
     int GetPauseNotice() override { return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0; }
 
-    bool IsPerformPanelVisible() override { return content.m_performCtrls != nullptr && content.m_performCtrls->isVisible(); }
+    bool IsPerformPanelVisible() override { return shown.IsVisible (content.m_performCtrls.get()); }
     bool HasPerformPanel() override { return content.m_performCtrls != nullptr; }
-    bool IsSceneManagerVisible() override { return content.m_sceneManager != nullptr && content.m_sceneManager->isVisible(); }
-    bool IsSwitchEditorVisible() override { return content.m_pbSwitchEditor != nullptr && content.m_pbSwitchEditor->isVisible(); }
+    bool IsSceneManagerVisible() override { return shown.IsVisible (content.m_sceneManager.get()); }
+    bool IsSwitchEditorVisible() override { return shown.IsVisible (content.m_pbSwitchEditor.get()); }
 
     bool GetSequencerFocusedControl (ORNEffectParam*& control) override
     {
@@ -447,6 +451,7 @@ public:
 
 private:
     Content& content;
+    ShownPanels shown;
 };
 } // namespace
 

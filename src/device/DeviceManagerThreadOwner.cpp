@@ -101,7 +101,7 @@ bool IntakePolledResults (OstraDeviceManager& manager, juce::uint32 now)
         return false;
     manager.lastStatusIntake = now;
 
-    auto* poller = AsWorker (manager.pollingThread);
+    auto* poller = manager.pollingThread.get();
     return poller != nullptr && TakePolledResults (*poller, manager);
 }
 

@@ -11,6 +11,7 @@
 // written and let go, with any other lock held or none, and nothing is locked
 // under it. A worker never reads the unit's identity or system information
 // as plain fields, only through GetDeviceState.
+#include "device/DeviceManagerThread.h"
 #include "device/DeviceRecords.h"
 #include "device/DeviceServices.h"
 #include "device/FootControllerCatalogue.h"
@@ -515,7 +516,9 @@ public:
         none without a transport. */
     SysExMultiMsgTimer* multiMsgTimer = nullptr;
 
-    std::unique_ptr<juce::Thread> pollingThread;
+    /** The status poller; always a device-manager thread, so that the tick's
+        intake takes its results without asking the thread's type. */
+    std::unique_ptr<DeviceManagerThread> pollingThread;
     std::unique_ptr<juce::Thread> jobThread;
     std::unique_ptr<juce::Thread> bundleThread;
     juce::CriticalSection presetLock;

@@ -54,7 +54,7 @@ void PbSwitchEditor::OpenEditor()
         if (names.size() != deviceManager->GetPresetCount() && deviceManager->IsDeviceReady())
             commands::Queue (deviceManager, &OstraDeviceManager::opRefreshPresetNames, [] (PresetStateMachine&) {});
 
-        if (auto* thread = dynamic_cast<DeviceManagerThread*> (deviceManager->pollingThread.get()))
+        if (auto* thread = deviceManager->pollingThread.get())
             thread->SetBlockPollingPaused (true);
 
         int16_t ea = 0, pa = -1, eb = 0, pb = -1;
@@ -85,7 +85,7 @@ void PbSwitchEditor::CloseEditor()
         if (r != nullptr)
             r->HideEditor();
     if (deviceManager != nullptr)
-        if (auto* thread = dynamic_cast<DeviceManagerThread*> (deviceManager->pollingThread.get()))
+        if (auto* thread = deviceManager->pollingThread.get())
             thread->SetBlockPollingPaused (false);
     CancelRequests();
     if (IsEzMode())

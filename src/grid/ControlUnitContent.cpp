@@ -229,6 +229,8 @@ void ControlUnitContent::BuildWidget (const juce::XmlElement& e)
         slot->setName (name);
         slot->SetInputRestrictions (maxLength, allowed);
         slot->addChangeListener (this);
+        slot->onEditingChanged = [this] { fieldsEditing = -1; };
+        fieldsEditing = -1;
         made = slot.get();
     };
     auto image = [&] (std::unique_ptr<juce::Drawable>& slot) {
@@ -1405,7 +1407,10 @@ void TK7ControlUnitContent::ApplyEditingGuard()
     if (! controlsEnabled)
         return;
     const bool popup = services.host != nullptr && services.host->IsAmpInfoPopupVisible();
-    const bool enable = ! popup && ! IsAnyFieldEditing();
+    // The fields say when an editor opens or closes; only then are they asked.
+    if (fieldsEditing < 0)
+        fieldsEditing = IsAnyFieldEditing() ? 1 : 0;
+    const bool enable = ! popup && fieldsEditing == 0;
     if (shownButtons.guard == (enable ? 1 : 0))
         return;
     shownButtons.guard = enable ? 1 : 0;

@@ -218,6 +218,9 @@ public:
     const juce::Array<juce::Component*>& GuardedButtons() const { return guardedButtons; }
     /** Whether one of the five text fields has its editor open. */
     bool IsAnyFieldEditing() const;
+    /** Whether a text field's editor is open: -1 when a field's editor opened
+        or closed since it was last asked. */
+    int fieldsEditing = -1;
     /** Closes every open field editor, discarding what was typed. */
     void EndFieldEditing();
     /** The five text fields, in the bar's order. */

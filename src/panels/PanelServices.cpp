@@ -46,7 +46,7 @@ void SetPollingHolds (OstraDeviceManager* device, bool held)
 {
     if (device == nullptr)
         return;
-    if (auto* thread = dynamic_cast<DeviceManagerThread*> (device->pollingThread.get()))
+    if (auto* thread = device->pollingThread.get())
     {
         thread->SetStatusPollingPaused (held);
         thread->SetBlockPollingPaused (held);

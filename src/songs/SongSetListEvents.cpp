@@ -405,7 +405,7 @@ void SongSetListDlg::Open (const DEVICE_INFO& device, bool presetNamesComplete)
     if (deviceManager != nullptr)
     {
         deviceManager->addChangeListener (this);
-        if (auto* polling = dynamic_cast<DeviceManagerThread*> (deviceManager->pollingThread.get()))
+        if (auto* polling = deviceManager->pollingThread.get())
             polling->SetBlockPollingPaused (true);
         if (presetNamesComplete)
             RefreshSectionPresetLists();
@@ -423,7 +423,7 @@ void SongSetListDlg::Close()
 {
     if (deviceManager != nullptr)
     {
-        if (auto* polling = dynamic_cast<DeviceManagerThread*> (deviceManager->pollingThread.get()))
+        if (auto* polling = deviceManager->pollingThread.get())
             polling->SetBlockPollingPaused (false);
         deviceManager->removeChangeListener (this);
     }

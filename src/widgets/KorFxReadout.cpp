@@ -79,6 +79,7 @@ KorFxReadout::KorFxReadout (int x, int y, int width, int height, const juce::Str
 
 KorFxReadout::~KorFxReadout()
 {
+    onEditingChanged = nullptr; // the owner may be going too
     m_discarding = true;
     m_editLabel->hideEditor (true);
     m_editLabel->setVisible (false);
@@ -298,12 +299,16 @@ void KorFxReadout::editorShown (juce::Label*, juce::TextEditor& editor)
     editor.addListener (this);
     m_textAtEditStart = editor.getText();
     m_editCancelled = false;
+    if (onEditingChanged)
+        onEditingChanged();
 }
 
 void KorFxReadout::editorHidden (juce::Label*, juce::TextEditor& editor)
 {
     const auto text = editor.getText();
     editor.removeListener (this);
+    if (onEditingChanged)
+        onEditingChanged();
     m_editLabel->setVisible (false);
     if (m_showOnlyWhileEditing)
         setVisible (false);

@@ -7,6 +7,7 @@
 #include "model/ORNEffectParam.h"
 #include "widgets/ORNResizableComponent.h"
 
+#include <functional>
 #include <memory>
 
 class SkinManager;
@@ -81,6 +82,9 @@ public:
     void ShowValue (int32_t, uint16_t, const juce::String& text) override { SetValueText (text); }
     void CancelEdit() override { HideEditor(); }
     bool IsEditingText() override;
+    /** Called when the in-place editor opens or closes (`IsEditingText` then
+        tells which), so that an owner need not ask on every tick. */
+    std::function<void()> onEditingChanged;
     void UpdateAccessibilityTitle() override;
     void UnitsChanged() override { m_numericEntry = m_unitText.isNotEmpty(); }
     void ParamNameChanged() override { repaint(); }

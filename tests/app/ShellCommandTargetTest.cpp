@@ -182,6 +182,16 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
     EXPECT_TRUE (content.m_ampInfoPopup->isVisible());
     EXPECT_TRUE (content.m_controlUnitHost->IsAmpInfoPopupVisible());
     content.m_controlUnitHost->SetAmpInfoPopupVisible (false);
+    EXPECT_FALSE (content.m_controlUnitHost->IsAmpInfoPopupVisible());
+
+    // The bar's host tells it when the tuner shows, so that the bar's queries pause.
+    ASSERT_NE (content.m_tuner, nullptr);
+    EXPECT_FALSE (content.m_controlUnitHost->IsTunerVisible());
+    content.ShowTuner();
+    ASSERT_TRUE (content.m_tuner->isVisible());
+    EXPECT_TRUE (content.m_controlUnitHost->IsTunerVisible());
+    content.m_tuner->setVisible (false);
+    EXPECT_FALSE (content.m_controlUnitHost->IsTunerVisible());
 
     // I/O Meters posts the content's command message, which toggles the window.
     EXPECT_TRUE (target.Perform (Cmd::ioMeters));

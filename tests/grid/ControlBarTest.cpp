@@ -1070,6 +1070,11 @@ TEST (ControlBar, AButtonWhoseStateChangesAfterQuietTicksIsRedrawn)
           { { b.btnTap.get(), false }, { b.sceneButtons[1].get(), false } }, true },
         { "the amp pop-up closed", [&] { f.host.ampPopup = false; },
           { { b.btnTap.get(), true }, { b.sceneButtons[1].get(), true } }, true },
+        // The guard hears of an opened or closed field editor from the field itself.
+        { "a field's editor open", [&] { b.editSceneName->ShowEditor(); },
+          { { b.btnTap.get(), false }, { b.sceneButtons[1].get(), false } }, true },
+        { "the field's editor closed", [&] { b.editSceneName->HideEditor(); },
+          { { b.btnTap.get(), true }, { b.sceneButtons[1].get(), true } }, true },
     };
     for (auto& c : cases)
     {
