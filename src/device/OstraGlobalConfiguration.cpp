@@ -87,8 +87,12 @@ TK7GlobalConfiguration::TK7GlobalConfiguration()
 
 void OstraGlobalConfiguration::SetTiming (int index, int32_t value)
 {
-    // The main window writes the block on every tick; only a change wakes the poller.
-    if (std::atomic_ref<int32_t> (m_timings[(size_t) index]).exchange (value, std::memory_order_relaxed) != value)
+    // The main window writes the block on every tick: an unchanged value is
+    // left alone, and only a change wakes the poller.
+    std::atomic_ref<int32_t> timing (m_timings[(size_t) index]);
+    if (timing.load (std::memory_order_relaxed) == value)
+        return;
+    if (timing.exchange (value, std::memory_order_relaxed) != value)
         if (auto* watcher = m_timingWatcher.load())
             watcher->notify();
 }

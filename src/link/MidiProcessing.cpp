@@ -707,8 +707,7 @@ void MidiProcessing::SetCommPaused (bool pause)
 
 bool MidiProcessing::IsCommPaused() const
 {
-    const juce::ScopedLock pl (pauseLock);
-    return paused;
+    return paused.load (std::memory_order_acquire);
 }
 
 bool MidiProcessing::IsPausedOnSerial() const

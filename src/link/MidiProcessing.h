@@ -208,8 +208,9 @@ private:
     mutable juce::CriticalSection rememberedLock;
     juce::uint32 lastPortCheck = 0;
 
-    // Pause
-    bool paused = false;
+    // Pause (the flag is written under the pause lock and read on every tick
+    // without it)
+    std::atomic<bool> paused { false };
     int pausedPortType = 0;
     juce::String pausedSerialInput, pausedSerialOutput;
     mutable juce::CriticalSection pauseLock;

@@ -96,15 +96,28 @@ PARAM_DEFINITION* EFFECT_DEFINITION::AddParam (uint16_t paramId)
 
 PARAM_DEFINITION* EFFECT_DEFINITION::FindParam (uint16_t paramId) const
 {
-    for (auto& param : params)
-        if (param->paramId == paramId)
-            return param.get();
+    // A remembered place is taken only while it still holds the parameter
+    // (a list holds each parameter once) in the list it was found in:
+    // appending keeps every earlier place, and a list moved in or grown has
+    // another buffer.
+    const void* list = params.data();
+    for (const auto& f : m_found)
+        if (f.list == list && f.id == paramId && f.index < params.size() && params[f.index]->paramId == paramId)
+            return params[f.index].get();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i]->paramId == paramId)
+        {
+            m_found[m_nextFound] = { list, i, paramId };
+            m_nextFound = (m_nextFound + 1) % m_found.size();
+            return params[i].get();
+        }
     return nullptr;
 }
 
 void EFFECT_DEFINITION::Clear()
 {
     params.clear();
+    m_found = {}; // the buffer stays, with other parameters to come
 }
 
 //==============================================================================

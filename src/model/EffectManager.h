@@ -91,6 +91,19 @@ struct EFFECT_DEFINITION
     int32_t effectType;
     std::vector<std::unique_ptr<PARAM_DEFINITION>> params;
 
+private:
+    /** The last parameters found and where: the tick asks for the same few
+        again and again, and a search walks every parameter's record. Guarded
+        like the list (by the definitions lock). */
+    struct FoundParam
+    {
+        const void* list = nullptr;
+        size_t index = 0;
+        uint16_t id = 0;
+    };
+    mutable std::array<FoundParam, 4> m_found {};
+    mutable size_t m_nextFound = 0;
+
     JUCE_DECLARE_NON_COPYABLE (EFFECT_DEFINITION)
 };
 

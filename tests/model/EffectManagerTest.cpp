@@ -349,3 +349,43 @@ TEST (EffectManagerThreads, LookupsWhileAWorkerFills)
     EXPECT_EQ (manager.GetDefinitionCount(), 19);
     SUCCEED() << found << " lookups found a definition";
 }
+
+// A definition remembers where it last found a few parameters; each answer
+// must still be the parameter the list holds now.
+TEST (EffectManager, AParameterFoundBeforeIsFoundWhereTheListHoldsItNow)
+{
+    EFFECT_DEFINITION def (58);
+    for (uint16_t id = 0; id < 5; ++id)
+        def.AddParam (id);
+    auto* three = def.FindParam (3);
+    ASSERT_NE (three, nullptr);
+    EXPECT_EQ (def.FindParam (3), three);
+
+    // Appended to, past the list's capacity too.
+    for (uint16_t id = 5; id < 300; ++id)
+        def.AddParam (id);
+    EXPECT_EQ (def.FindParam (3), three);
+    EXPECT_EQ (def.FindParam (299)->paramId, 299);
+
+    // Replaced in its place.
+    def.params[3] = std::make_unique<PARAM_DEFINITION> ((uint16_t) 900);
+    EXPECT_EQ (def.FindParam (3), nullptr);
+    EXPECT_EQ (def.FindParam (900), def.params[3].get());
+
+    // Another list moved in, which holds the parameter elsewhere.
+    EFFECT_DEFINITION other (58);
+    other.AddParam (7);
+    auto* moved = other.AddParam (3);
+    def.FindParam (299);
+    def.params = std::move (other.params);
+    EXPECT_EQ (def.FindParam (3), moved);
+    EXPECT_EQ (def.FindParam (299), nullptr);
+
+    // Cleared and filled again in another order.
+    def.Clear();
+    EXPECT_EQ (def.FindParam (3), nullptr);
+    for (uint16_t id = 10; id-- > 0;)
+        def.AddParam (id);
+    ASSERT_NE (def.FindParam (3), nullptr);
+    EXPECT_EQ (def.FindParam (3), def.params[6].get());
+}
