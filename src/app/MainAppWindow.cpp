@@ -1061,7 +1061,7 @@ void MainAppWindow::ProcessDeviceTick()
     {
         // A resting panel costs one flag of the wake table until its wake
         // rises: neither the step nor the panel is touched.
-        const int slot = m_stepSlots[i];
+        const int slot = i < m_stepSlots.size() ? m_stepSlots[i] : kStepWithoutWake; // made again under a step
         if (slot >= 0 && ! TickWake::IsSlotAwake (slot))
             continue;
         auto& step = m_panelSteps[i];
