@@ -278,7 +278,7 @@ public:
     std::vector<std::function<void (bool connected)>> m_connectionSteps;
     /** The connection the steps last ran with (-1: not yet, or the steps changed). */
     int m_connectionStepsRanWith = -1;
-    /** The preferences' open-port marks, followed on every tick. */
+    /** The preferences' open-port marks, followed when the open ports change. */
     std::function<void()> m_followPortsStep;
     /** The open ports (1 input, 2 output) the preferences last followed; -1 none yet. */
     int m_followedPortBits = -1;

@@ -36,7 +36,6 @@
 #include <memory>
 #include <vector>
 
-class DeviceManagerThread;
 class DeviceMessage;
 class SysExMultiMsgTimer;
 struct NAM_MODEL;

@@ -92,9 +92,9 @@ void OstraGlobalConfiguration::SetTiming (int index, int32_t value)
     std::atomic_ref<int32_t> timing (m_timings[(size_t) index]);
     if (timing.load (std::memory_order_relaxed) == value)
         return;
-    if (timing.exchange (value, std::memory_order_relaxed) != value)
-        if (auto* watcher = m_timingWatcher.load())
-            watcher->notify();
+    timing.store (value, std::memory_order_relaxed);
+    if (auto* watcher = m_timingWatcher.load())
+        watcher->notify();
 }
 
 int32_t OstraGlobalConfiguration::GetTiming (int index) const

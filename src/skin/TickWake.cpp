@@ -5,8 +5,8 @@
 
 namespace
 {
-/** The free places of the table; the table itself never moves, so a flag may be
-    raised from any thread while wakes come and go. */
+/** The flags and their free places; the table itself never moves, so a wake's
+    place stays valid while other wakes come and go. */
 struct WakeTable
 {
     std::array<uint8_t, TickWake::kTableSize> flags {};
