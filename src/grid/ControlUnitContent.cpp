@@ -877,6 +877,33 @@ void ControlUnitContent::PaintBackground (juce::Graphics& g) const
             DrawRoundRect (g, *r);
 }
 
+void ControlUnitContent::alphaChanged()
+{
+    // Seen through, the bar lets its parents show under the light, so the
+    // light gives the area back before the repaint that follows.
+    if (ledTempo != nullptr && getAlpha() < 1.0f)
+        ledTempo->SetBackdrop ({}, 1.0f);
+    juce::Component::alphaChanged();
+}
+
+void ControlUnitContent::GiveBeatLightItsBackdrop (bool backgroundRemade)
+{
+    // The light blinks with the tempo: holding the background under it, it
+    // repaints alone instead of the bar and the window beneath it.
+    if (ledTempo == nullptr)
+        return;
+    const auto area = ledTempo->getBounds();
+    if (! backgroundRemade && area == ledBackdropArea && ledTempo->HasBackdrop() == ledBackdropHeld)
+        return;
+    ledBackdropArea = area;
+    const auto& cache = backgroundCache;
+    const auto pixels = (area.toFloat() * cache.scale).getSmallestIntegerContainer();
+    const bool plain = ledTempo->getParentComponent() == this && ! ledTempo->isTransformed() && getAlpha() == 1.0f
+                       && cache.image.getBounds().contains (pixels) && ! pixels.isEmpty();
+    ledTempo->SetBackdrop (plain ? cache.image.getClippedImage (pixels) : juce::Image(), cache.scale);
+    ledBackdropHeld = ledTempo->HasBackdrop();
+}
+
 void ControlUnitContent::paint (juce::Graphics& g)
 {
     // The background is skin data that never changes while the bar shows: it
@@ -886,6 +913,7 @@ void ControlUnitContent::paint (juce::Graphics& g)
     const int w = juce::jmax (1, juce::roundToInt ((float) getWidth() * scale));
     const int h = juce::jmax (1, juce::roundToInt ((float) getHeight() * scale));
     auto& cache = backgroundCache;
+    bool remade = false;
     if (! cache.image.isValid() || cache.image.getWidth() != w || cache.image.getHeight() != h || cache.scale != scale
         || cache.alpha != getAlpha())
     {
@@ -895,7 +923,9 @@ void ControlUnitContent::paint (juce::Graphics& g)
         juce::Graphics ig (cache.image);
         ig.addTransform (juce::AffineTransform::scale (scale));
         PaintBackground (ig);
+        remade = true;
     }
+    GiveBeatLightItsBackdrop (remade);
     if (scale == 1.0f)
         g.drawImageAt (cache.image, 0, 0);
     else

@@ -138,6 +138,7 @@ public:
     void ShowBubble (juce::Component* target, const juce::String& text);
 
     void paint (juce::Graphics&) override;
+    void alphaChanged() override;
     /** The bar's artwork under its widgets: the skin's background, fields and wells. */
     void PaintBackground (juce::Graphics&) const;
 
@@ -200,6 +201,12 @@ public:
         juce::Image image;
         float scale = 0.0f, alpha = -1.0f;
     } backgroundCache;
+    /** Where the beat light stood when it was last given the background under it. */
+    juce::Rectangle<int> ledBackdropArea;
+    bool ledBackdropHeld = false; ///< whether the light took it (a backdrop with see-through pixels is refused)
+    /** Hands the beat light the cached background under it when that or the
+        light's place changed; in the bar's paint, after the cache is whole. */
+    void GiveBeatLightItsBackdrop (bool backgroundRemade);
     std::unique_ptr<ORNLabelComponent> labelConnectedStatus, labelConnectedDevice, labelSceneSelect, labelEdited, labelCpu,
         labelCpuWarning, labelCpuOverload, labelLogo, labelSnapshotArrow, labelInfoAmp1, labelInfoAmp2;
     std::unique_ptr<ORNPaintedButton> btnTuner, btnTap, btnSnapshot, btnSave, btnControllers, btnQuickBuild, btnBlockInfo,

@@ -169,21 +169,35 @@ void CommPortThread::run()
 
     try
     {
+        // While replies keep coming the thread sleeps in the read itself, one
+        // system call per reply; a silence hands the sleep to the wait set,
+        // which also hears the exit and a failed write.
+        const bool waitingReads = port->OpenWaitingReads (silenceTenths);
         bool hungUp = false;
         while (port->IsOpen() && ! threadShouldExit() && ! writeFailed)
         {
-            // The descriptor does not block: one read takes what has arrived,
-            // and a full buffer is followed by another at once.
-            const auto n = port->ReadAvailable (readBuffer.data(), readBuffer.size());
-            AssembleBytes (readBuffer.data(), (int) n);
-            if (n == readBuffer.size() || threadShouldExit())
-                continue;
-            if (n == 0 && hungUp)
+            if (waitingReads && ! hungUp)
             {
-                // Nothing waiting on a device that hung up: the read finds out
-                // (an unplugged device throws), so a dead line never spins.
-                const auto one = port->Read (readBuffer.data(), 1);
-                AssembleBytes (readBuffer.data(), (int) one);
+                const auto n = port->ReadWaiting (readBuffer.data(), readBuffer.size());
+                AssembleBytes (readBuffer.data(), (int) n);
+                if (n > 0 || threadShouldExit())
+                    continue;
+            }
+            else
+            {
+                // The descriptor does not block: one read takes what has arrived,
+                // and a full buffer is followed by another at once.
+                const auto n = port->ReadAvailable (readBuffer.data(), readBuffer.size());
+                AssembleBytes (readBuffer.data(), (int) n);
+                if (n == readBuffer.size() || threadShouldExit())
+                    continue;
+                if (n == 0 && hungUp)
+                {
+                    // Nothing waiting on a device that hung up: the read finds out
+                    // (an unplugged device throws), so a dead line never spins.
+                    const auto one = port->Read (readBuffer.data(), 1);
+                    AssembleBytes (readBuffer.data(), (int) one);
+                }
             }
             hungUp = WaitForWork();
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The one thread that owns a serial device: it opens and closes it, sleeps
-// until bytes arrive and cuts the byte stream into messages for the device
+// until bytes arrive (in the read while the unit talks, in a wait set while
+// it is silent) and cuts the byte stream into messages for the device
 // ports. Output is written by the thread that sends it, at once, so no
 // thread is woken to write.
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -58,6 +59,10 @@ private:
     juce::String devicePath;
     int baudRate;
     int timeoutMs = 100;
+    /** Tenths of a second without a byte after which a sleeping read gives
+        way to the wait set: longer than the idle editor's pauses between its
+        runs of requests, and the longest an exit waits while the unit talks. */
+    static constexpr int silenceTenths = 2;
     /** Set and reset by the thread under the output lock; other threads
         write through it under that lock. */
     std::unique_ptr<serial::Serial> port;

@@ -300,10 +300,65 @@ public:
 #endif
     }
 
+    bool OpenWaitingReads (int silenceTenths)
+    {
+        if (! isOpen || waitingFd >= 0)
+            return waitingFd >= 0;
+        // Opened without blocking, so a line without carrier cannot hold the
+        // open, then made blocking for the reads alone; writes stay on the
+        // descriptor that never blocks.
+        int reader = -1;
+        while ((reader = ::open (devicePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            if (errno != EINTR)
+                return false;
+        termios options {};
+        const int flags = ::fcntl (reader, F_GETFL);
+        if (flags < 0 || ::fcntl (reader, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::tcgetattr (fd, &options) != 0)
+        {
+            ::close (reader);
+            return false;
+        }
+        // The times belong to the line and reach every descriptor of it; the
+        // descriptor that never blocks ignores them.
+        options.c_cc[VMIN] = 0;
+        options.c_cc[VTIME] = (cc_t) std::clamp (silenceTenths, 1, 255);
+        if (::tcsetattr (fd, TCSANOW, &options) != 0)
+        {
+            ::close (reader);
+            return false;
+        }
+        waitingFd = reader;
+        return true;
+    }
+
+    size_t ReadWaiting (uint8_t* buffer, size_t size)
+    {
+        if (! isOpen)
+            throw PortNotOpenedException ("Serial::read");
+        if (waitingFd < 0)
+            return ReadAvailable (buffer, size);
+        for (;;)
+        {
+            const ssize_t n = ::read (waitingFd, buffer, size);
+            if (n >= 0)
+                return (size_t) n;
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return 0;
+            throw IOException (__FILE__, __LINE__, errno);
+        }
+    }
+
     void Close()
     {
         if (! isOpen)
             return;
+        if (waitingFd >= 0)
+        {
+            ::close (waitingFd);
+            waitingFd = -1;
+        }
         if (fd != -1)
         {
             if (::close (fd) != 0)
@@ -432,6 +487,8 @@ public:
 
     std::string devicePath;
     int fd = -1;
+    /** The reading thread's blocking descriptor; -1 until it asks for one. */
+    int waitingFd = -1;
     bool isOpen = false;
     bool softwareFlow = false;
     bool hardwareFlow = false;
@@ -463,6 +520,8 @@ bool Serial::IsOpen() const { return impl->isOpen; }
 size_t Serial::Available() { return impl->Available(); }
 size_t Serial::Read (uint8_t* buffer, size_t size) { return impl->Read (buffer, size); }
 size_t Serial::ReadAvailable (uint8_t* buffer, size_t size) { return impl->ReadAvailable (buffer, size); }
+bool Serial::OpenWaitingReads (int silenceTenths) { return impl->OpenWaitingReads (silenceTenths); }
+size_t Serial::ReadWaiting (uint8_t* buffer, size_t size) { return impl->ReadWaiting (buffer, size); }
 size_t Serial::Write (const uint8_t* data, size_t length) { return impl->Write (data, length); }
 void Serial::Flush() { impl->Flush(); }
 void Serial::SetTimeout (const SerialTimeout& t) { impl->timeout = t; }

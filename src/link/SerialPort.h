@@ -94,6 +94,17 @@ public:
     /** What has arrived, up to `size` bytes, in one read that never waits;
         0 when nothing has. Throws as Read does when the device fails. */
     size_t ReadAvailable (uint8_t* buffer, size_t size);
+    /** Opens a second, blocking descriptor of the device for one reading
+        thread, whose reads then sleep in the kernel until bytes arrive or
+        `silenceTenths` tenths of a second pass without any: one system call
+        per burst in place of a wait and a read. False when the device cannot
+        be opened so (ReadWaiting then never waits). */
+    bool OpenWaitingReads (int silenceTenths);
+    /** What arrives, up to `size` bytes, waiting as OpenWaitingReads set up;
+        0 after the silence or on a hung-up device. Only the thread that
+        opened the waiting reads calls it. Throws as Read does when the
+        device fails. */
+    size_t ReadWaiting (uint8_t* buffer, size_t size);
     size_t Write (const uint8_t* data, size_t length);
     void Flush();
     void SetTimeout (const SerialTimeout& timeout);

@@ -48,7 +48,28 @@ void ORNLedComponent::paint (juce::Graphics& g)
 {
     const bool on = isEnabled();
     const auto area = getLocalBounds().toFloat();
+    if (! m_backdrop.isValid())
+    {
+        PaintLook (g, on, area);
+        return;
+    }
 
+    auto& look = m_looks[on ? 1 : 0];
+    if (! look.isValid())
+    {
+        look = m_backdrop.createCopy();
+        juce::Graphics lg (look);
+        lg.addTransform (juce::AffineTransform::scale (m_backdropScale));
+        PaintLook (lg, on, area);
+    }
+    if (m_backdropScale == 1.0f && look.getWidth() == getWidth() && look.getHeight() == getHeight())
+        g.drawImageAt (look, 0, 0);
+    else
+        g.drawImage (look, area, juce::RectanglePlacement::stretchToFit);
+}
+
+void ORNLedComponent::PaintLook (juce::Graphics& g, bool on, juce::Rectangle<float> area) const
+{
     if (m_imageMode)
     {
         const auto& image = on ? m_onImage : m_offImage;
@@ -61,4 +82,26 @@ void ORNLedComponent::paint (juce::Graphics& g)
     g.fillEllipse (area);
     g.setColour (m_strokeColour);
     g.drawEllipse (area, m_strokeWidth);
+}
+
+void ORNLedComponent::SetBackdrop (const juce::Image& backdrop, float scale)
+{
+    bool solid = backdrop.isValid() && scale > 0.0f;
+    if (solid)
+    {
+        const juce::Image::BitmapData pixels (backdrop, juce::Image::BitmapData::readOnly);
+        for (int y = 0; solid && y < pixels.height; ++y)
+            for (int x = 0; solid && x < pixels.width; ++x)
+                solid = pixels.getPixelColour (x, y).getAlpha() == 0xFF;
+    }
+    m_backdrop = solid ? backdrop.createCopy() : juce::Image();
+    m_backdropScale = solid ? scale : 1.0f;
+    m_looks[0] = m_looks[1] = juce::Image();
+    setOpaque (solid);
+}
+
+void ORNLedComponent::DropBackdrop()
+{
+    if (m_backdrop.isValid())
+        SetBackdrop ({}, 1.0f);
 }

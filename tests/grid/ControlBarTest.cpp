@@ -1017,6 +1017,66 @@ TEST (ControlBar, KeptPicturesShowWhatDrawingAfreshShows)
     EXPECT_EQ (largestDifference (kept, afresh), 0);
 }
 
+// The beat light holds the bar's kept background under it, so its blinks
+// repaint it alone: what it shows, on and off, and after it moved, is the
+// light drawn over the bar's artwork.
+TEST (ControlBar, TheBeatLightDrawsTheBarUnderItselfAndIsOpaque)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    ASSERT_NE (b.ledTempo, nullptr);
+    auto& led = *b.ledTempo;
+    ASSERT_FALSE (led.HasBackdrop());
+
+    auto largestDifference = [] (const juce::Image& x, const juce::Image& y) {
+        int largest = 0;
+        for (int yy = 0; yy < x.getHeight(); ++yy)
+            for (int xx = 0; xx < x.getWidth(); ++xx)
+            {
+                const auto p = x.getPixelAt (xx, yy), q = y.getPixelAt (xx, yy);
+                for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
+                               p.getAlpha() - q.getAlpha() })
+                    largest = juce::jmax (largest, std::abs (d));
+            }
+        return largest;
+    };
+    // Drawn apart while the light holds no backdrop: the artwork, then the light.
+    auto expectedAt = [&] (juce::Rectangle<int> area, bool on) {
+        led.setEnabled (on);
+        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.setOrigin (-area.getPosition());
+        b.PaintBackground (g);
+        g.setOrigin (area.getPosition());
+        led.paint (g);
+        return image;
+    };
+
+    for (const int shift : { 0, -20 })
+    {
+        led.setTopLeftPosition (led.getPosition().translated (shift, 0));
+        EXPECT_FALSE (led.isOpaque()) << "moved by " << shift;
+        const auto area = led.getBounds();
+        const juce::Image expected[2] = { expectedAt (area, false), expectedAt (area, true) };
+        for (const bool on : { false, true, false })
+        {
+            led.setEnabled (on);
+            const auto shot = b.createComponentSnapshot (area, true, 1.0f);
+            EXPECT_TRUE (led.isOpaque()) << "after the bar was drawn, moved by " << shift;
+            EXPECT_GT (largestDifference (expected[0], expected[1]), 64) << "on and off look apart";
+            EXPECT_LE (largestDifference (shot, expected[on ? 1 : 0]), 2) << "lit " << on << ", moved by " << shift;
+        }
+    }
+
+    b.setAlpha (0.5f); // seen through, the bar's parents show under the light again
+    EXPECT_FALSE (led.isOpaque());
+    b.createComponentSnapshot (b.getLocalBounds(), true, 1.0f);
+    EXPECT_FALSE (led.isOpaque());
+    b.setAlpha (1.0f);
+    b.createComponentSnapshot (b.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE (led.isOpaque());
+}
+
 // The bar sets its buttons' states only when what they show changes: after
 // quiet ticks, each kind of change still reaches its buttons and redraws them.
 TEST (ControlBar, AButtonWhoseStateChangesAfterQuietTicksIsRedrawn)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <termios.h>
+#include <thread>
 
 using namespace serial;
 
@@ -125,6 +126,63 @@ TEST (SerialPort, ReadWaitsForTheDeadlineAndReturnsWhatCame)
     EXPECT_EQ (s.Available(), 4u);
     EXPECT_EQ (s.Read (buffer, 4), 4u);
     EXPECT_EQ (buffer[3], 0xF7);
+}
+
+TEST (SerialPort, WaitingReadsSleepUntilBytesComeAndGiveUpAfterTheSilence)
+{
+    tk7sim::PseudoTerminal pty;
+    Serial s (Slave (pty), 9600, SerialTimeout::Simple (100));
+    uint8_t buffer[16] = {};
+    EXPECT_EQ (s.ReadWaiting (buffer, sizeof (buffer)), 0u); // before the set-up: never waits
+    ASSERT_TRUE (s.OpenWaitingReads (1));
+
+    // Bytes written while the read sleeps end it at once, whole.
+    std::thread late ([&] {
+        juce::Thread::sleep (30);
+        const uint8_t four[] = { 0xF0, 1, 2, 0xF7 };
+        pty.Write (four, 4);
+    });
+    auto start = juce::Time::getMillisecondCounter();
+    size_t got = 0;
+    while (got < 4 && juce::Time::getMillisecondCounter() - start < 2000)
+        got += s.ReadWaiting (buffer + got, sizeof (buffer) - got);
+    late.join();
+    EXPECT_EQ (got, 4u);
+    EXPECT_EQ (buffer[3], 0xF7);
+
+    // Nothing comes: the read gives up after its tenth of a second.
+    start = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (s.ReadWaiting (buffer, sizeof (buffer)), 0u);
+    const auto waited = juce::Time::getMillisecondCounter() - start;
+    EXPECT_GE (waited, 80u);
+    EXPECT_LT (waited, 1500u);
+
+    // The descriptor that writes still never blocks, and what it reads is the same line.
+    ASSERT_TRUE (pty.Write (buffer, 2));
+    for (int i = 0; i < 200 && s.Available() < 2; ++i)
+        juce::Thread::sleep (1);
+    EXPECT_EQ (s.ReadAvailable (buffer, sizeof (buffer)), 2u);
+    EXPECT_EQ (s.ReadAvailable (buffer, sizeof (buffer)), 0u);
+
+    // A vanished device ends the waiting read at once, without the silence: it
+    // fails it or reads as nothing, and the next plain access fails.
+    pty.Close();
+    start = juce::Time::getMillisecondCounter();
+    try
+    {
+        EXPECT_EQ (s.ReadWaiting (buffer, sizeof (buffer)), 0u);
+        EXPECT_ANY_THROW ({
+            s.Available();
+            s.Read (buffer, 4);
+        });
+    }
+    catch (const std::exception&)
+    {
+    }
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 80u);
+    s.Close();
+    EXPECT_EQ (WhatOf<PortNotOpenedException> ([&] { s.ReadWaiting (buffer, 4); }),
+               "PortNotOpenedException Serial::read failed.");
 }
 
 TEST (SerialPort, WriteWithoutTimeOutStillMakesOneAttempt)

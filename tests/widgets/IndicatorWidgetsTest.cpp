@@ -39,6 +39,54 @@ TEST (ORNLedComponent, ImageLampTakesItsPictureSizeAndShowsOffInADisabledParent)
     EXPECT_EQ (ORNLedComponent::CreateFromSkin (nullptr, widgettest::Widget ("").get(), "x"), nullptr);
 }
 
+// Over a solid backdrop the lamp draws what lies under it itself, so it can be
+// opaque; a backdrop with see-through pixels, or a lamp that moved, gives the
+// area back to the parent.
+TEST (ORNLedComponent, ASolidBackdropMakesTheLampOpaqueAndDrawsUnderIt)
+{
+    widgettest::TestSkin s;
+    auto led = ORNLedComponent::CreateFromSkin (
+        &s.skin,
+        widgettest::Widget ("positionX=\"0\" positionY=\"0\" width=\"10\" height=\"10\" fillColorOn=\"ff00ff00\" "
+                            "fillColorOff=\"ff003300\" strokeWidth=\"1\" strokeColor=\"black\"")
+            .get(),
+        "ledTempo");
+    ASSERT_NE (led, nullptr);
+    juce::Component parent;
+    parent.setBounds (0, 0, 40, 40);
+    parent.addAndMakeVisible (*led);
+    EXPECT_FALSE (led->isOpaque());
+
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const int side = juce::roundToInt (10 * scale);
+        juce::Image backdrop (juce::Image::ARGB, side, side, false);
+        backdrop.clear (backdrop.getBounds(), juce::Colour (0xFF2040C0));
+        led->SetBackdrop (backdrop, scale);
+        EXPECT_TRUE (led->isOpaque()) << scale;
+        for (const bool on : { true, false })
+        {
+            led->setEnabled (on);
+            const auto image = widgettest::Render (*led);
+            EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), 0xFF2040C0u)
+                << "the corner shows the backdrop, scale " << scale;
+            EXPECT_EQ (image.getPixelAt (5, 5).getARGB(), on ? 0xFF00FF00u : 0xFF003300u) << scale;
+        }
+    }
+
+    led->setTopLeftPosition (3, 3);
+    EXPECT_FALSE (led->isOpaque()) << "a backdrop belongs to one place";
+    EXPECT_FALSE (led->HasBackdrop());
+
+    juce::Image seeThrough (juce::Image::ARGB, 10, 10, true);
+    seeThrough.clear ({ 0, 0, 10, 9 }, juce::Colours::white);
+    led->SetBackdrop (seeThrough, 1.0f);
+    EXPECT_FALSE (led->isOpaque());
+    EXPECT_FALSE (led->HasBackdrop());
+    led->setEnabled (true);
+    EXPECT_EQ (widgettest::Render (*led).getPixelAt (5, 5).getARGB(), 0xFF00FF00u);
+}
+
 std::unique_ptr<ORNMeter> Meter (const juce::String& attributes)
 {
     METER_STYLE style;
