@@ -1,7 +1,8 @@
 // What the idle editor's traffic costs by itself: the same round trips a second
 // over a pseudo-terminal, each request written by one thread and its reply read
-// by a thread that waits in poll and writes the next request of a run, with
-// nothing else done. This is the floor under the connected idle figure that no
+// by a thread that sleeps in a blocking read (as the editor's serial reader does
+// while the unit talks) and writes the next request of a run, with nothing else
+// done. This is the floor under the connected idle figure that no
 // work saved in the editor can go below.
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <thread>
@@ -34,11 +34,16 @@ double ThreadCpuSeconds()
     return (double) t.tv_sec + (double) t.tv_nsec / 1e9;
 }
 
-void MakeRaw (int fd)
+void MakeRaw (int fd, cc_t silenceTenths = 0)
 {
     termios t {};
     tcgetattr (fd, &t);
     cfmakeraw (&t);
+    if (silenceTenths > 0)
+    {
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = silenceTenths;
+    }
     tcsetattr (fd, TCSANOW, &t);
 }
 
@@ -51,7 +56,7 @@ void BM_IdleRoundTripFloor (benchmark::State& state)
         state.SkipWithError ("no pseudo-terminal");
         return;
     }
-    MakeRaw (master);
+    MakeRaw (master, 2); // a read gives up after two tenths of a second, so the reader sees the stop
     MakeRaw (slave);
     const juce::String slaveName (ttyname (slave));
     ::close (slave);
@@ -80,11 +85,8 @@ void BM_IdleRoundTripFloor (benchmark::State& state)
     std::thread reader ([&] {
         const double start = ThreadCpuSeconds();
         std::array<uint8_t, 4096> buffer {};
-        pollfd p { master, POLLIN, 0 };
         while (! stop.load())
         {
-            if (::poll (&p, 1, 200) <= 0)
-                continue;
             const auto n = ::read (master, buffer.data(), buffer.size());
             for (ssize_t i = 0; i < n; ++i)
                 if (buffer[(size_t) i] == kEnd)
