@@ -91,6 +91,23 @@ private:
     pthread_mutex_t& mutex;
 };
 
+/** One read of what the descriptor gives, again when a signal cut it short;
+    0 when a descriptor that never blocks has nothing. */
+size_t ReadOnce (int descriptor, uint8_t* buffer, size_t size)
+{
+    for (;;)
+    {
+        const ssize_t n = ::read (descriptor, buffer, size);
+        if (n >= 0)
+            return (size_t) n;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        throw IOException (__FILE__, __LINE__, errno);
+    }
+}
+
 enum class Ready { yes, timedOut, interrupted, notOurs };
 
 Ready WaitFor (int fd, short events, int64_t timeoutMs)
@@ -337,17 +354,7 @@ public:
             throw PortNotOpenedException ("Serial::read");
         if (waitingFd < 0)
             return ReadAvailable (buffer, size);
-        for (;;)
-        {
-            const ssize_t n = ::read (waitingFd, buffer, size);
-            if (n >= 0)
-                return (size_t) n;
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return 0;
-            throw IOException (__FILE__, __LINE__, errno);
-        }
+        return ReadOnce (waitingFd, buffer, size);
     }
 
     void Close()
@@ -423,17 +430,7 @@ public:
         PlainLock lock (readLock);
         if (! isOpen)
             throw PortNotOpenedException ("Serial::read");
-        for (;;)
-        {
-            const ssize_t n = ::read (fd, buffer, size);
-            if (n >= 0)
-                return (size_t) n;
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return 0;
-            throw IOException (__FILE__, __LINE__, errno);
-        }
+        return ReadOnce (fd, buffer, size);
     }
 
     size_t Write (const uint8_t* data, size_t length)
