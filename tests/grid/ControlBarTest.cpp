@@ -917,22 +917,6 @@ void Spy (juce::Component& c, std::vector<std::pair<juce::Component*, RepaintSpy
     for (auto* child : c.getChildren())
         Spy (*child, spies);
 }
-
-/** The largest difference of one channel between two pictures of one size. */
-int LargestDifference (const juce::Image& x, const juce::Image& y)
-{
-    int largest = 0;
-    const juce::Image::BitmapData a (x, juce::Image::BitmapData::readOnly), c (y, juce::Image::BitmapData::readOnly);
-    for (int yy = 0; yy < x.getHeight(); ++yy)
-        for (int xx = 0; xx < x.getWidth(); ++xx)
-        {
-            const auto p = a.getPixelColour (xx, yy), q = c.getPixelColour (xx, yy);
-            for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
-                           p.getAlpha() - q.getAlpha() })
-                largest = juce::jmax (largest, std::abs (d));
-        }
-    return largest;
-}
 } // namespace
 
 TEST (ControlBar, AnUnchangedStatusRepaintsNothingButTheBeatLed)
@@ -999,7 +983,7 @@ TEST (ControlBar, KeptPicturesShowWhatDrawingAfreshShows)
     {
         b.setAlpha (c.alpha);
         const auto kept = render (c.scale, false), afresh = render (c.scale, true);
-        EXPECT_LE (LargestDifference (kept, afresh), 2) << "scale " << c.scale << ", alpha " << c.alpha;
+        EXPECT_LE (tk7test::LargestDifference (kept, afresh), 2) << "scale " << c.scale << ", alpha " << c.alpha;
     }
     b.setAlpha (1.0f);
 
@@ -1016,8 +1000,8 @@ TEST (ControlBar, KeptPicturesShowWhatDrawingAfreshShows)
     const auto kept = label.createComponentSnapshot (label.getLocalBounds());
     label.setBufferedToImage (false);
     const auto afresh = label.createComponentSnapshot (label.getLocalBounds());
-    EXPECT_GT (LargestDifference (before, afresh), 64) << "the two readings look apart";
-    EXPECT_EQ (LargestDifference (kept, afresh), 0);
+    EXPECT_GT (tk7test::LargestDifference (before, afresh), 64) << "the two readings look apart";
+    EXPECT_EQ (tk7test::LargestDifference (kept, afresh), 0);
 }
 
 // The beat light holds the bar's kept background under it, so its blinks
@@ -1054,8 +1038,9 @@ TEST (ControlBar, TheBeatLightDrawsTheBarUnderItselfAndIsOpaque)
             led.setEnabled (on);
             const auto shot = b.createComponentSnapshot (area, true, 1.0f);
             EXPECT_TRUE (led.isOpaque()) << "after the bar was drawn, moved by " << shift;
-            EXPECT_GT (LargestDifference (expected[0], expected[1]), 64) << "on and off look apart";
-            EXPECT_LE (LargestDifference (shot, expected[on ? 1 : 0]), 2) << "lit " << on << ", moved by " << shift;
+            EXPECT_GT (tk7test::LargestDifference (expected[0], expected[1]), 64) << "on and off look apart";
+            EXPECT_LE (tk7test::LargestDifference (shot, expected[on ? 1 : 0]), 2)
+                << "lit " << on << ", moved by " << shift;
         }
     }
 

@@ -1,6 +1,7 @@
 #include "support/Screenshot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace tk7test
@@ -147,6 +148,21 @@ bool HasInk (const juce::Image& image, juce::Rectangle<int> area, int tolerance,
         if (! Near (juce::Colour (argb), ground, tolerance))
             ink += count;
     return ink >= minimum;
+}
+
+int LargestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly), y (b, juce::Image::BitmapData::readOnly);
+    for (int row = 0; row < a.getHeight(); ++row)
+        for (int column = 0; column < a.getWidth(); ++column)
+        {
+            const auto p = x.getPixelColour (column, row), q = y.getPixelColour (column, row);
+            for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
+                           p.getAlpha() - q.getAlpha() })
+                largest = juce::jmax (largest, std::abs (d));
+        }
+    return largest;
 }
 
 juce::Rectangle<int> AreaIn (const juce::Component& photographed, const juce::Component& part)

@@ -36,6 +36,10 @@ float ShareNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colo
     `tolerance` in some channel. */
 bool HasInk (const juce::Image& image, juce::Rectangle<int> area, int tolerance = 32, int minimum = 6);
 
+/** The largest difference of one channel (red, green, blue or alpha) between two
+    pictures of one size, for a picture that must show what another shows. */
+int LargestDifference (const juce::Image& a, const juce::Image& b);
+
 /** The area of a descendant in the coordinates of the component that was photographed. */
 juce::Rectangle<int> AreaIn (const juce::Component& photographed, const juce::Component& part);
 } // namespace tk7test

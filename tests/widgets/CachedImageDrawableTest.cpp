@@ -1,6 +1,7 @@
 // A drawable drawn from its cached image paints what the drawable itself
 // paints, at each size, display scale and opacity it is drawn at in turn.
 #include "widgets/CachedImageDrawable.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +35,6 @@ juce::Image Render (float scale, const std::function<void (juce::Graphics&)>& dr
     g.addTransform (juce::AffineTransform::scale (scale));
     draw (g);
     return image;
-}
-
-int LargestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            for (auto [u, v] : { std::pair (p.getRed(), q.getRed()), std::pair (p.getGreen(), q.getGreen()),
-                                 std::pair (p.getBlue(), q.getBlue()), std::pair (p.getAlpha(), q.getAlpha()) })
-                largest = std::max (largest, std::abs ((int) u - (int) v));
-        }
-    return largest;
 }
 } // namespace
 
@@ -90,8 +77,8 @@ TEST (CachedImageDrawable, PaintsAsTheDrawableAtEachSizeScaleAndOpacityInTurn)
         // The dot is there at all, then drawn as the drawable draws it: the path's edge pixels
         // may round a little apart where it is drawn; an upscaled, stale or blurred image
         // differs by far more along its edge.
-        EXPECT_GT (LargestDifference (drawn, Render (c.scale, [] (juce::Graphics&) {})), 100);
-        EXPECT_LE (LargestDifference (drawn, expected), 16);
+        EXPECT_GT (tk7test::LargestDifference (drawn, Render (c.scale, [] (juce::Graphics&) {})), 100);
+        EXPECT_LE (tk7test::LargestDifference (drawn, expected), 16);
     }
     EXPECT_EQ (copy->getDrawableBounds(), source->getDrawableBounds());
 }
