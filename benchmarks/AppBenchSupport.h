@@ -3,10 +3,12 @@
 // folder, start and stop, and the application connected to the simulated unit
 // running as a program of its own on a pseudo-terminal, idle.
 #include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "app/TK7SingletonContainer.h"
 #include "device/DeviceManagerThread.h"
 #include "device/OstraDeviceManager.h"
+#include "controls/widgets/Z7BubbleMessage.h"
 
 #include "BenchSupport.h"
 #include "support/AppSettingsFile.h"
@@ -79,7 +81,8 @@ inline void RunLoopFor (int ms)
 /** The application connected to the simulated unit (tk7_sim_unit beside the
     benchmark's program) and idle: identified, polling, with no operation or
     start-up task left (a fresh settings folder has the editor read every
-    definition first), for two seconds on end. `error` says why not. */
+    definition first) and no notice of one still on show or fading, for two
+    seconds on end. `error` says why not. */
 struct ConnectedApplication
 {
     ConnectedApplication()
@@ -133,8 +136,14 @@ struct ConnectedApplication
     {
         auto& dm = *app->m_singletons.m_deviceManager;
         auto& window = *app->m_mainWindow;
+        // The notice the definitions' reading ends with stays up for seconds
+        // and fades out: a start-up's last trace, not the idle editor's work.
+        const auto* content = window.m_content;
+        const bool noticeShown =
+            content != nullptr && content->m_bubbleMessage != nullptr && content->m_bubbleMessage->isVisible();
         return dm.identified && dm.statusValid && dm.operationQueue.isEmpty() && dm.pollingThread != nullptr
-               && dm.pollingThread->isThreadRunning() && window.m_uiTask == 0 && window.m_uiTaskQueue.isEmpty();
+               && dm.pollingThread->isThreadRunning() && window.m_uiTask == 0 && window.m_uiTaskQueue.isEmpty()
+               && ! noticeShown && ! juce::Desktop::getInstance().getAnimator().isAnimating();
     }
 
     juce::ChildProcess unit;

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <sys/resource.h>
 
@@ -135,6 +136,11 @@ BENCHMARK (BM_IdleHeartbeatTick)->Unit (benchmark::kMicrosecond)->Repetitions (5
 constexpr int kIdleWindowMs = 15000;
 // Before its window the bare window settles this long after its start.
 constexpr int kIdleSettleMs = 2000;
+// The bare window stays up this long after its own window: it starts after the
+// application's settling began, so its window ends first, and a window that
+// closed over the application's would have the editor repaint what it uncovers
+// inside the editor's window.
+constexpr int kBareWindowLingerMs = 1500;
 
 double ProcessCpuSeconds()
 {
@@ -144,11 +150,13 @@ double ProcessCpuSeconds()
 }
 
 /** The process's share of one core over one idle window of the framework's
-    own loop, after a settling time; the loop stops at the window's end. */
+    own loop, after a settling time. `measured` runs at the window's end; the
+    loop stops `lingerMs` later. */
 struct IdleWindow : juce::Timer
 {
     double cpu = 0.0, start = 0.0, share = 0.0;
-    int phase = 0;
+    int phase = 0, lingerMs = 0;
+    std::function<void()> measured;
 
     void Run (int settleMs)
     {
@@ -158,15 +166,26 @@ struct IdleWindow : juce::Timer
 
     void timerCallback() override
     {
-        if (phase++ == 0)
+        switch (phase++)
         {
-            cpu = ProcessCpuSeconds();
-            start = juce::Time::getMillisecondCounterHiRes();
-            startTimer (kIdleWindowMs);
-            return;
+            case 0:
+                cpu = ProcessCpuSeconds();
+                start = juce::Time::getMillisecondCounterHiRes();
+                startTimer (kIdleWindowMs);
+                return;
+            case 1:
+                share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+                if (measured)
+                    measured();
+                if (lingerMs > 0)
+                {
+                    startTimer (lingerMs);
+                    return;
+                }
+                break;
+            default: break;
         }
         stopTimer();
-        share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
         juce::MessageManager::getInstance()->stopDispatchLoop();
     }
 };
@@ -319,8 +338,11 @@ int RunIdleWindowBaseline()
     } heartbeat;
     heartbeat.startTimer (MainAppWindow::heartbeatMs);
     IdleWindow phases;
+    phases.lingerMs = kBareWindowLingerMs;
+    phases.measured = [&phases] {
+        std::printf ("cpu_percent=%.3f\n", phases.share * 100.0);
+        std::fflush (stdout);
+    };
     phases.Run (kIdleSettleMs);
-    std::printf ("cpu_percent=%.3f\n", phases.share * 100.0);
-    std::fflush (stdout);
     return 0;
 }
