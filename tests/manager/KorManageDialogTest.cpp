@@ -565,8 +565,12 @@ TEST_F (ManagerWindow, Pictures)
     config.m_searchNumberAndName = false;
     window->SearchSlots ("amp");
     Select ({ 5 });
+    window->UpdateSelectionStatus(); // as the main window's tick does
     auto image = tk7test::SaveScreenshot (*window, "manager-presets");
     ASSERT_TRUE (image.isValid());
+    // The status line names the one selected preset.
+    EXPECT_EQ (window->m_statusLine->m_leftText + " " + window->m_statusLine->m_middleText, "006 Preset");
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_statusLine)));
     EXPECT_EQ (image.getWidth(), KorManageDialog::kDesignWidth);
     // The current tab is drawn in its pressed look, the other not.
     const auto presetsTab = tk7test::AreaIn (*window, *window->m_tabPresets);
