@@ -252,10 +252,10 @@ bool TK7DeviceManager::ExportUserCab (int32_t bank, int32_t slot)
     if (opExportUserCab.active || ! IsWritableCabBank (bank) || ! IsAddressableSlot (slot))
         return false;
 
-    // The dump asks for the cab by its id: the scratchpad's are 4096 + slot,
-    // the ids its names are read by; 3072 + slot would read a legacy cab.
+    // The dump names the cab in the unit's own numbering, which differs from
+    // the packed ids its names are read by.
     PushOperation (&opExportUserCab);
-    opExportUserCab.intArgument = CabIdOf (bank, slot);
+    opExportUserCab.intArgument = CabDumpNumber (bank, slot);
     return true;
 }
 

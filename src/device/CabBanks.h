@@ -44,6 +44,18 @@ struct CabAddress
 
 constexpr int32_t CabIdOf (int32_t bank, int32_t slot) noexcept { return CabAddress { bank, slot }.Packed(); }
 
+/** The number a cab dump asks the unit for: its own numbering, 2048 + slot
+    for the user bank and 3072 + slot for the scratchpad, not the packed id
+    (the scratchpad's packed ids start at 4096). -1 for a bank the unit does
+    not dump by number. */
+constexpr int32_t CabDumpNumber (int32_t bank, int32_t slot) noexcept
+{
+    return slot < 0 || slot >= kCabSlotsPerBank ? -1
+           : bank == CabBankUser                ? 2048 + slot
+           : bank == CabBankScratchpad          ? 3072 + slot
+                                                : -1;
+}
+
 /** Cab format from byte 31 of an IR block header: 0 normal, 1 high resolution,
     2 full length, 255 anything else. */
 constexpr int32_t CabFormatFromHeaderByte (uint8_t formatByte) noexcept

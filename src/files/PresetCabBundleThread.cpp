@@ -213,7 +213,7 @@ std::unique_ptr<BUNDLE_CAB_ITEM> PresetCabBundleThread::ReadBundleCab (const juc
     }
     else
     {
-        BuildCabDumpRequest (request.get(), CabIdOf (bank, number), m_modelId);
+        BuildCabDumpRequest (request.get(), CabDumpNumber (bank, number), m_modelId);
         m_transport->SendMessage (request.get());
         parsed = WaitForReply (request.get()) == MESSAGE_COMPLETE && ParseCabDumpReplies (request.get(), cab);
     }

@@ -1405,7 +1405,10 @@ void KorManageDialog::UpdateCellLook (int listIndex, int look)
         return;
     auto& item = cell->m_item;
     item.useNumberColour = true;
-    item.numberColour = look == lookPending ? m_pendingColor : look == lookSaved ? m_savedColor : m_numbersColor;
+    item.numberColour = look == lookPending ? m_pendingColor
+                        : look == lookSaved ? m_savedColor
+                        : look == lookNormal ? m_numbersColor
+                                             : 0;
     const juce::Drawable* mark = look == lookPending ? m_pendingMark.get() : look == lookSaved ? m_savedMark.get() : nullptr;
     if (mark == nullptr && look == lookPending && ! m_pendingColorGiven && m_redDot.isValid())
     {
@@ -1426,8 +1429,24 @@ void KorManageDialog::UpdateCellLook (int listIndex, int look)
     const bool matched = std::find (m_matchList.begin(), m_matchList.end(), listIndex) != m_matchList.end();
     const bool empty = item.name.trim() == kEmptySlotName;
     cell->m_nameColour = matched ? m_nameSearchMatchColor : empty ? m_emptyNameColor : m_namesColor;
+    cell->m_nameColourSelected = matched ? m_nameSearchMatchColor
+                                 : empty ? m_emptyNameColor
+                                 : m_namesColorSelected != 0 ? m_namesColorSelected
+                                                             : m_namesColor;
     cell->m_numberColour = item.numberColour;
+    cell->m_numberColourSelected = item.numberColour;
     cell->repaint();
+
+    // A NAM row's gear-type lines follow what the slot now holds (an import, a cut, a move).
+    if (m_mode == ManagerModeNamModels)
+    {
+        ORN_NAM::NAM_METADATA meta {};
+        const bool found = GetSlotNamMetadata (listIndex, meta);
+        SLC_ITEM_LINE first, second;
+        BuildGearTypeLines (found ? NamRecordText (meta, namTextGearType) : juce::String(), found, first, second);
+        cell->SetExtraColumn (0, first);
+        cell->SetExtraColumn (1, second);
+    }
 }
 
 void KorManageDialog::UpdateCabBadge (int listIndex)
@@ -1495,12 +1514,28 @@ std::vector<int32_t> KorManageDialog::SelectedIndices() const
 
 void KorManageDialog::UpdateSelectionStatus()
 {
-    const auto selected = SelectedIndices();
-    const auto text = SelectionStatusText ((int) selected.size());
-    if (m_statusLine != nullptr)
-        m_statusLine->SetText (text);
-    else if (m_labelStatusBar != nullptr)
+    // The list counted is the browser's while it shows and holds the focus, else the device list.
+    auto* browserList = m_browser != nullptr ? m_browser->GetList() : nullptr;
+    auto* counted = browserList != nullptr && m_browser->isVisible() && m_browser->hasKeyboardFocus (true)
+                        ? browserList
+                        : m_deviceList.get();
+    if (m_deviceList == nullptr || (m_statusLine == nullptr && m_labelStatusBar == nullptr))
+        return;
+    int selected = 0;
+    const SLC_ITEM* only = nullptr;
+    for (int i = 0; i < counted->GetCellCount(); ++i)
+        if (auto* cell = counted->GetCell (i); cell != nullptr && cell->m_selected && cell->GetIndex() >= 0)
+        {
+            ++selected;
+            only = &cell->m_item;
+        }
+    const auto text = SelectionStatusText (selected);
+    if (m_statusLine == nullptr)
         m_labelStatusBar->setText (text, juce::dontSendNotification);
+    else if (selected == 1 && (only->numberText.isNotEmpty() || only->name.isNotEmpty()))
+        m_statusLine->SetTexts (only->numberText, only->name, only->showBadge ? only->badgeText : juce::String());
+    else
+        m_statusLine->SetText (text);
 }
 
 bool KorManageDialog::GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& out)
@@ -1781,7 +1816,14 @@ void KorManageDialog::CollectFinishedJob()
     }
     if (job == MANAGE_JOB_EXPORT_PRESET_BLOCKS && m_listener != nullptr)
         m_listener->manageDialogRequest (3);
+    // Slots the job could not write stay pending (only done items were
+    // marked saved); the user must hear that the save did not finish.
+    const bool failed = m_thread->GetJobResult() == JOB_RESULT_FAILED;
     m_thread.reset();
+    if (failed && job >= MANAGE_JOB_WRITE_PRESETS && job <= MANAGE_JOB_WRITE_NAM_MODELS)
+        Warn ("One or more items could not be written to the device.\nThey are still pending: save again to retry.");
+    else if (failed && (job == MANAGE_JOB_UPDATE_AMP_CHANNELS || job == MANAGE_JOB_SOFT_RESET_AMP_CHANNELS))
+        Warn ("One or more presets could not be updated on the device.");
     UpdateSelectionStatus();
 }
 

@@ -4,6 +4,7 @@
 
 #include "commands/CommandTables.h"
 #include "commands/KeyBindings.h"
+#include "device/IrNamConversion.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "files/PresetCabBundleThread.h"
@@ -269,65 +270,112 @@ void KorManageDialog::WriteExports()
 {
     auto& state = *m_current;
     auto* settings = m_services.settings;
-    const auto folder = settings != nullptr && juce::File::isAbsolutePath (settings->m_lastFileFolder)
-                            ? juce::File (settings->m_lastFileFolder)
-                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    auto nameOf = [this] (int r) {
-        MANAGER_CELL cell;
+    auto& dialogs = DialogService::Get();
+    juce::String startFolder = settings != nullptr ? settings->m_lastFileFolder : juce::String();
+    GetExistingFolderOrDocuments (startFolder);
+    const juce::File folder (startFolder);
+    const auto title = CatalogueText (textExportTitle, "Export Preset");
+    const int n = (int) state.sourceList.size();
+
+    auto baseNameOf = [this] (int r) {
         auto* c = m_deviceList != nullptr ? m_deviceList->GetCell (r) : nullptr;
         return c != nullptr ? ExportBaseName (c->m_item.numberText, c->m_item.name) : juce::String (r);
     };
-    auto dataOf = [&] (int r, juce::MemoryBlock& out) {
-        auto* slot = state.slotStates.GetSlot (r);
-        if (slot == nullptr || slot->data.getSize() == 0)
-            return false;
-        if (IsCabMode (m_mode) && m_services.deviceManager != nullptr)
+    // The file holds the unit's stream of a slot: a cab's IR block becomes
+    // the stream that loads it, addressed to no slot.
+    auto fileDataOf = [this] (const juce::MemoryBlock& held, juce::MemoryBlock& out) {
+        auto& conversion = IrNamConversion::Get();
+        auto* dm = m_services.deviceManager;
+        if (m_mode == ManagerModeUserCabs && dm != nullptr)
+            return conversion.BuildIrSysex (held.getData(), held.getSize(), 0, 0, m_device, dm->sysInfo, out);
+        if (m_mode == ManagerModeLongformCabs && dm != nullptr)
         {
-            // A cab slot holds the IR block; the file holds the unit's stream of it.
-            MANAGER_CELL cell;
-            if (! LookupCell (r, cell))
-                return false;
-            return m_services.deviceManager->WriteUserCab (LocationBank (cell.slotNumber), LocationSlot (cell.slotNumber),
-                                                           slot->data, false, out);
+            juce::Array<int32_t> banks;
+            dm->AddCabBanks (true, false, false, banks);
+            for (auto bank : banks)
+                if (dm->IsLongIrBank (bank))
+                    return conversion.BuildBankedIrSysex (held.getData(), held.getSize(), m_modelId, bank, 0, out);
         }
-        CopyData (out, slot->data);
+        out = held;
         return true;
     };
-    juce::String error;
-    if (state.sourceList.size() == 1)
+
+    juce::File picked;
+    juce::File targetFolder;
+    if (n == 1)
     {
-        juce::File chosen;
-        const int r = state.sourceList.front();
-        if (! DialogService::Get().ChooseFileToSave (CatalogueText (textExportTitle, "Export"), folder.getChildFile (nameOf (r) + ".syx"),
-                                                     "*.syx", chosen))
+        const auto proposal = folder.getChildFile (baseNameOf (state.sourceList.front()) + ".syx");
+        if (! dialogs.ChooseFileToSave (title, proposal, "*.syx", picked))
             return;
-        chosen = WithSyxExtension (chosen);
-        juce::MemoryBlock data;
-        error = dataOf (r, data) ? WriteFileData (chosen, data) : juce::String ("Unable to create file.");
-        if (error.isEmpty() && settings != nullptr)
-            settings->m_lastFileFolder = chosen.getParentDirectory().getFullPathName();
+        const auto withExtension = WithSyxExtension (picked);
+        // The chooser asked about the name as typed; with the extension added
+        // it is another file, which may exist.
+        if (withExtension != picked && withExtension.exists()
+            && ! dialogs.AskOkCancel (juce::MessageBoxIconType::WarningIcon, kProductName,
+                                      "\"" + withExtension.getFileName()
+                                          + "\" already exists.\nDo you want to replace it?"))
+            return;
+        picked = withExtension;
+        targetFolder = picked.getParentDirectory();
+    }
+    else if (n > 1)
+    {
+        targetFolder = dialogs.ChooseFolder (title, folder);
+        if (targetFolder == juce::File())
+            return;
     }
     else
+        return;
+
+    auto fail = [] (const juce::String& message) {
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName, message);
+    };
+    bool complete = true;
+    for (auto r : state.sourceList)
     {
-        const auto target = DialogService::Get().ChooseFolder (CatalogueText (textExportTitle, "Export"), folder);
-        if (target == juce::File())
-            return;
-        for (auto r : state.sourceList)
+        auto* slot = state.slotStates.GetSlot (r);
+        if (slot == nullptr || r >= state.slotStates.slotCount)
         {
-            juce::MemoryBlock data;
-            if (! dataOf (r, data))
-                continue;
-            const auto e = WriteFileData (target.getChildFile (nameOf (r) + ".syx"), data);
-            if (error.isEmpty())
-                error = e;
+            complete = false;
+            break;
         }
-        if (error.isEmpty() && settings != nullptr)
-            settings->m_lastFileFolder = target.getFullPathName();
+        juce::MemoryBlock held;
+        held.swapWith (slot->data); // the slot lets go of its data; name and flags stay
+        juce::MemoryBlock data;
+        if (held.isEmpty() || ! fileDataOf (held, data) || data.isEmpty())
+        {
+            auto* c = m_deviceList != nullptr ? m_deviceList->GetCell (r) : nullptr;
+            const auto shown = c != nullptr ? c->m_item.numberText.trim() + " " + c->m_item.name.trim() : juce::String (r);
+            fail ("\"" + shown + "\" holds no data that can be exported.");
+            complete = false;
+            break;
+        }
+        juce::File file = picked;
+        if (n > 1)
+        {
+            // Never over a file the user has: a name that does not exist yet, in the chosen folder.
+            juce::String path;
+            if (! MakeUniqueFileName (targetFolder.getFullPathName(), baseNameOf (r), ".syx", false, path)
+                || juce::File (path).getParentDirectory() != targetFolder || juce::File (path).exists())
+            {
+                fail ("No new file name can be made for \"" + baseNameOf (r) + ".syx\" in "
+                      + targetFolder.getFullPathName() + ".");
+                complete = false;
+                break;
+            }
+            file = juce::File (path);
+        }
+        if (const auto error = WriteFileData (file, data); error.isNotEmpty())
+        {
+            fail (file.getFullPathName() + ": " + error);
+            complete = false;
+            break;
+        }
     }
-    if (error.isNotEmpty())
-        Warn (error);
-    else
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, m_caption, "Export complete.");
+    if (complete && m_services.host != nullptr)
+        m_services.host->ShowBubbleMessage ("Export complete.", -1);
+    if (settings != nullptr)
+        settings->m_lastFileFolder = targetFolder.getFullPathName();
 }
 
 void KorManageDialog::CopySelected (bool copy)

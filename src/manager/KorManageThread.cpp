@@ -168,7 +168,19 @@ void KorManageThread::run()
             SetJobResult (JOB_RESULT_UNKNOWN_JOB);
             return;
     }
-    SetJobResult (threadShouldExit() ? JOB_RESULT_STOPPED : JOB_RESULT_DONE);
+    // Done only when every item is: one item that did not reach the unit (or
+    // was not read from it) makes the job a failed one, the last item too. A
+    // job ended early is stopped when the user asked for it; one the lost
+    // link ended (the wait signals the exit itself then) has failed.
+    bool everyItemDone = true;
+    {
+        const juce::ScopedLock sl (m_itemLock);
+        for (const auto* item : m_items)
+            everyItemDone = everyItemDone && item->done;
+    }
+    SetJobResult (everyItemDone                                             ? JOB_RESULT_DONE
+                  : threadShouldExit() && m_transport->IsConnected()        ? JOB_RESULT_STOPPED
+                                                                            : JOB_RESULT_FAILED);
 }
 
 void KorManageThread::ForEachItem (const std::function<void (int, int, MANAGE_ITEM&)>& work, bool pauseAfter)
@@ -235,14 +247,15 @@ bool KorManageThread::ExchangeLong (int subFunction, juce::uint32 value, juce::M
 }
 
 void KorManageThread::ReadEachItem (const std::function<juce::String (int, int, const MANAGE_ITEM&)>& text,
-                                    const std::function<void (const MANAGE_ITEM&, DeviceMessage*)>& build,
+                                    const std::function<bool (const MANAGE_ITEM&, DeviceMessage*)>& build,
                                     const std::function<bool (const DeviceMessage*)>& accept)
 {
     if (m_transport == nullptr)
         return;
     const auto send = [&] (const MANAGE_ITEM& item) {
         auto request = std::make_unique<DeviceMessage> (m_longRequestTimeoutMs);
-        build (item, request.get());
+        if (! build (item, request.get()))
+            return std::unique_ptr<DeviceMessage>();
         m_transport->SendMessage (request.get());
         return request;
     };

@@ -15,6 +15,8 @@
 //
 // An item counts as done only when every step of it that counts succeeded; a
 // failed item never ends the job, a stop request ends it after the current step.
+// The job's result is done only when every item is done, else stopped when
+// the user's stop ended it, or failed.
 #include "device/CabBanks.h"
 #include "device/DeviceManagerThread.h"
 
@@ -97,7 +99,9 @@ public:
     bool Start();
     void Stop() { signalThreadShouldExit(); }
     void SetPaused (bool paused);
-    bool IsPaused() const;
+    /** The job looks at this before each item (and while it waits paused); a
+        subclass may hear it look. */
+    virtual bool IsPaused() const;
     /** The fraction done and the text of the current step, read together. */
     void GetProgress (double& fraction, juce::String& text) const;
     int GetItemCount() const;
@@ -159,14 +163,14 @@ protected:
         with the long time-out), in list order, under the step text `text`:
         once a request completes the item's data becomes its replies and the
         item is done when `accept` takes them; replies it refuses leave the
-        data empty. Unless the job is paused or stopping, the next item's
+        data empty. An item `build` refuses is not asked for and fails. Unless the job is paused or stopping, the next item's
         request is queued behind the one in hand before the thread waits, so
         the transport sends it the moment the unit has answered, and the unit
         works on it while these replies are read. A pause or a stop takes that
         request back while it is still queued (a pause asks again once
         resumed); one the unit is already answering ends as every request does. */
     void ReadEachItem (const std::function<juce::String (int index, int count, const MANAGE_ITEM& item)>& text,
-                       const std::function<void (const MANAGE_ITEM& item, DeviceMessage*)>& build,
+                       const std::function<bool (const MANAGE_ITEM& item, DeviceMessage*)>& build,
                        const std::function<bool (const DeviceMessage*)>& accept);
 
     // ---- the jobs ---------------------------------------------------------------

@@ -24,13 +24,6 @@ constexpr uint16_t kPerformanceBlock = 201;
 constexpr int kGenericFunction = 0x01;
 constexpr int kShortestGenericReply = 9;
 
-/** The cab number a dump asks for: user and scratchpad slots by their id, -1 elsewhere. */
-int CabDumpNumber (int32_t location) noexcept
-{
-    const auto bank = LocationBank (location);
-    return bank == CabBankUser || bank == CabBankScratchpad ? CabIdOf (bank, LocationSlot (location)) : -1;
-}
-
 juce::String InstanceName (int effectId)
 {
     juce::String name;
@@ -61,6 +54,7 @@ void KorManageThread::RunExportPresets()
         [this] (const MANAGE_ITEM& item, DeviceMessage* m) {
             const auto where = PRESET_LOCATION::storedPreset (juce::jmax (0, item.slotNumber));
             BuildPresetDumpRequest (m, &where, m_modelId);
+            return true;
         },
         [&dump] (const DeviceMessage* m) { return ParsePresetDumpReplies (m, dump); });
 }
@@ -72,7 +66,14 @@ void KorManageThread::RunExportCabs()
         [] (int i, int count, const MANAGE_ITEM&) {
             return "Exporting cabinet " + juce::String (i + 1) + " of " + juce::String (count);
         },
-        [this] (const MANAGE_ITEM& item, DeviceMessage* m) { BuildCabDumpRequest (m, CabDumpNumber (item.slotNumber), m_modelId); },
+        [this] (const MANAGE_ITEM& item, DeviceMessage* m) {
+            // A bank the unit has no dump number for is not asked: the item fails.
+            const auto number = CabDumpNumber (LocationBank (item.slotNumber), LocationSlot (item.slotNumber));
+            if (number < 0)
+                return false;
+            BuildCabDumpRequest (m, number, m_modelId);
+            return true;
+        },
         [&cab] (const DeviceMessage* m) { return ParseCabDumpReplies (m, cab); });
 }
 
@@ -85,6 +86,7 @@ void KorManageThread::RunExportNamModels()
         },
         [this] (const MANAGE_ITEM& item, DeviceMessage* m) {
             BuildNamReadRequest (m, LocationBank (item.slotNumber) & 0xFF, LocationSlot (item.slotNumber), m_modelId);
+            return true;
         },
         [&model] (const DeviceMessage* m) {
             juce::MemoryBlock replies;

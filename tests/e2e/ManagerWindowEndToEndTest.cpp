@@ -14,6 +14,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/FamilyPresets.h"
 #include "support/MessageLoop.h"
+#include "controls/widgets/Z7BubbleMessage.h"
 #include "widgets/OrnScrollableListCtrl.h"
 #include "ApplicationFixture.h"
 
@@ -181,3 +182,24 @@ TEST_F (ManagerWindowEndToEnd, ResetAmpBlocksOnFirmware12SoftResetsTheChannels)
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }
 
+
+TEST_F (ManagerWindowEndToEnd, ExportedPresetsAreAnnouncedInTheMainWindowsBubble)
+{
+    auto& manager = Open (ManagerModePresets);
+    auto& list = *manager.GetDeviceList();
+    for (int i = 0; i < list.GetCellCount(); ++i)
+        list.SetItemSelected (i, i == 3 || i == 4, false, false);
+    const auto folder = temp.dir.getChildFile ("exports");
+    ASSERT_TRUE (folder.createDirectory());
+    dialogs.folderAnswers = { folder };
+    auto& bubble = *Window().m_content->m_bubbleMessage;
+    const auto shownBefore = bubble.m_expiryTime;
+
+    manager.RunSlotCommand (Cmd::manageExport);
+    ASSERT_TRUE (JobCollected (manager));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.syx"), 2);
+    // The main window, not a box, says that the export is complete.
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+    EXPECT_NE (bubble.m_expiryTime, shownBefore);
+    EXPECT_TRUE (bubble.isVisible());
+}

@@ -5,6 +5,7 @@
 #include "ManageTestSupport.h"
 
 #include "link/PresetDump.h"
+#include "media/IrSysex.h"
 #include "media/NamSysex.h"
 #include "manager/KorManageDialog.h"
 #include "manager/Z7BrowserList.h"
@@ -35,6 +36,13 @@ namespace
 {
 constexpr uint16_t kUserCabList = 0xFFF3;
 constexpr int kPresetCount = 512;
+
+/** The main content as the window reaches it: the bubbles it was asked to show. */
+struct RecordingHost : ManagerHost
+{
+    void ShowBubbleMessage (const juce::String& text, int displayMs) override { bubbles.push_back ({ text, displayMs }); }
+    std::vector<std::pair<juce::String, int>> bubbles;
+};
 
 struct RecordingListener : KorManageDialogListener
 {
@@ -93,6 +101,7 @@ protected:
         services.texts = &texts;
         services.settings = &config;
         services.deviceManager = dm.get();
+        services.host = &host;
         window = std::make_unique<LoopbackWindow> (services, [this] (const DEVICE_INFO& identity) {
             return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), identity));
         });
@@ -146,6 +155,7 @@ protected:
     std::unique_ptr<TK7ControlManager> controls;
     LocalizedText texts;
     RecordingListener listener;
+    RecordingHost host;
     juce::Component stage;
     std::unique_ptr<LoopbackWindow> window;
 };
@@ -208,8 +218,46 @@ TEST_F (ManagerWindow, EachModeNumbersItsRows)
     window->SetMode (&listener, ManagerModeLongformCabs);
     EXPECT_FALSE (window->m_namPanel->isVisible());
     EXPECT_EQ (window->m_deviceListBounds.getHeight(), KorManageDialog::kListHeight);
-    // A NAM list shorter than the unit's count asks for a refresh.
-    EXPECT_TRUE (std::find (listener.requests.begin(), listener.requests.end(), 4) == listener.requests.end());
+    // Lists as long as the unit's counts ask for nothing.
+    EXPECT_TRUE (listener.requests.empty());
+}
+
+TEST_F (ManagerWindow, ListsThatDifferFromTheUnitsCountsAskForARefresh)
+{
+    auto addNamModels = [this] (int count) {
+        dm->namModels.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            ORN_NAM::NAM_METADATA meta;
+            meta.Clear();
+            std::strncpy (meta.texts[0], ("Model " + std::to_string (i)).c_str(), 31);
+            dm->namModels.add (meta);
+        }
+    };
+    // The unit counts one NAM model more than the list holds: the refresh is asked, the rows
+    // are those of the list and the controls stay usable.
+    addNamModels (3);
+    dm->namSlotCount = 4;
+    window->SetMode (&listener, ManagerModeNamModels);
+    EXPECT_EQ (listener.requests, std::vector<int> { 4 });
+    EXPECT_EQ (window->GetModeState().items.size(), 3);
+    EXPECT_TRUE (window->m_btnSave->isEnabled());
+    EXPECT_TRUE (List().isEnabled());
+
+    // One preset name more than the model has presets: the names cannot be trusted, so the
+    // controls are disabled, also once a job has ended, until the refresh rebuilds the mode.
+    listener.requests.clear();
+    effects.AddParamValueName (1, 0xFFFF, "One Too Many");
+    window->SetMode (&listener, ManagerModePresets);
+    EXPECT_EQ (listener.requests, std::vector<int> { 0 });
+    EXPECT_EQ (window->GetModeState().items.size(), kPresetCount + 1);
+    EXPECT_FALSE (window->m_btnSave->isEnabled());
+    EXPECT_FALSE (List().isEnabled());
+    Select ({ 3 });
+    window->CopySelected (true); // read from the unit through a job
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_FALSE (window->m_btnSave->isEnabled());
+    EXPECT_FALSE (List().isEnabled());
 }
 
 TEST_F (ManagerWindow, SlotOperationsStayPendingUntilRevertedAndTabsAsk)
@@ -517,8 +565,12 @@ TEST_F (ManagerWindow, Pictures)
     config.m_searchNumberAndName = false;
     window->SearchSlots ("amp");
     Select ({ 5 });
+    window->UpdateSelectionStatus(); // as the main window's tick does
     auto image = tk7test::SaveScreenshot (*window, "manager-presets");
     ASSERT_TRUE (image.isValid());
+    // The status line names the one selected preset.
+    EXPECT_EQ (window->m_statusLine->m_leftText + " " + window->m_statusLine->m_middleText, "006 Preset");
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_statusLine)));
     EXPECT_EQ (image.getWidth(), KorManageDialog::kDesignWidth);
     // The current tab is drawn in its pressed look, the other not.
     const auto presetsTab = tk7test::AreaIn (*window, *window->m_tabPresets);
@@ -705,11 +757,10 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
     EXPECT_FALSE (window->PerformBrowserCommand (Cmd::browserShowOnlyFavorites));
 }
 
-TEST_F (ManagerWindow, ExportReadsTheSlotFreshAndWritesTheUnitsDump)
+TEST_F (ManagerWindow, ExportRefusesPendingChangesAndReadsTheSlotsFresh)
 {
     tk7test::TempFolder temp;
     window->SetMode (&listener, ManagerModePresets);
-    // Pending changes refuse an export.
     Select ({ 9 });
     window->ClearSelected();
     Select ({ 3 });
@@ -717,23 +768,278 @@ TEST_F (ManagerWindow, ExportReadsTheSlotFreshAndWritesTheUnitsDump)
     ASSERT_FALSE (dialogs.alerts.empty());
     EXPECT_TRUE (dialogs.alerts.back().message.startsWith ("There are unsaved modifications pending."));
     EXPECT_EQ (window->GetThread(), nullptr);
+    EXPECT_TRUE (dialogs.saveChoosers.empty());
     window->RevertSlots (true, false);
 
-    // The proposed name is the cell's number and name; a name without ".syx" gets it.
-    dialogs.saveAnswers = { temp.dir.getChildFile ("picked") };
+    // The proposal is the row's number and name; the file holds the unit's dump of the slot,
+    // and the slot lets go of the data once it is written.
+    dialogs.saveAnswers = { temp.dir.getChildFile ("picked.syx") };
     Select ({ 3 });
     window->ExportSelected();
     ASSERT_TRUE (WaitForJob());
     ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset");
     EXPECT_EQ (dialogs.saveChoosers.back().initial.getFileName(), "004_Amp Clean.syx");
-    const auto written = temp.dir.getChildFile ("picked.syx");
-    ASSERT_TRUE (written.existsAsFile());
     juce::MemoryBlock bytes;
-    ASSERT_TRUE (written.loadFileAsData (bytes));
+    ASSERT_TRUE (temp.dir.getChildFile ("picked.syx").loadFileAsData (bytes));
     PRESET_DUMP dump;
     EXPECT_TRUE (ParsePresetDumpStream (bytes.getData(), bytes.getSize(), dump));
-    EXPECT_EQ (dialogs.alerts.back().message, "Export complete.");
-    EXPECT_EQ (Flags (3), 0u); // an export changes no slot
+    EXPECT_EQ (dump.bank * 128 + dump.slot, 3);
+    EXPECT_EQ (Flags (3), 0u);
+    EXPECT_TRUE (window->GetModeState().slotStates.GetSlot (3)->data.isEmpty());
+    EXPECT_EQ (config.m_lastFileFolder, temp.dir.getFullPathName());
+}
+
+TEST_F (ManagerWindow, ExportNeverReplacesAFileUnaskedAndStopsAtTheFirstFailure)
+{
+    tk7test::InstalledIrNamConversion conversion;
+    // A folder so deep that a file of the first name still fits in the longest path the
+    // system takes and one of the 31-character name does not: that write fails half way.
+    const juce::String longName ("A Name Of Thirty One Characters");
+    ASSERT_EQ (longName.length(), 31);
+    auto* names = effects.FindParamDefinition (1, 0xFFFF);
+    ASSERT_NE (names, nullptr);
+    names->SetValueName (5, longName);
+
+    struct Case
+    {
+        const char* what;
+        int32_t mode;
+        std::vector<int> rows;
+        std::vector<std::pair<const char*, const char*>> existing; // files already there, with their text
+        const char* typed;                                          // the one slot's typed name; null: a folder
+        bool deepFolder;
+        std::deque<bool> answers;                                   // to the replace question
+        bool asked;
+        std::vector<const char*> written;                           // files holding a dump afterwards
+        const char* alertStart;                                     // null: none; "*": the deep file's path
+        int bubbles;
+    };
+    const Case cases[] = {
+        { "several slots beside a file of one of their names", ManagerModePresets, { 3, 4 },
+          { { "004_Amp Clean.syx", "the user's own" } }, nullptr, false, {}, false,
+          { "004_Amp Clean(2).syx", "005_Lead 12.syx" }, nullptr, 1 },
+        { "a write that fails half way", ManagerModePresets, { 0, 5, 6 }, {}, nullptr, true, {}, false,
+          { "001_Preset.syx" }, "*", 0 },
+        { "one slot typed without .syx over an existing file, not replaced", ManagerModePresets, { 3 },
+          { { "mine.syx", "the user's own" } }, "mine", false, { false }, true, {}, nullptr, 0 },
+        { "one slot typed without .syx over an existing file, replaced", ManagerModePresets, { 3 },
+          { { "mine.syx", "the user's own" } }, "mine", false, { true }, true, { "mine.syx" }, nullptr, 1 },
+        { "one slot typed with .SYX: the chooser asked already", ManagerModePresets, { 3 },
+          { { "Mine.SYX", "the user's own" } }, "Mine.SYX", false, {}, false, { "Mine.SYX" }, nullptr, 1 },
+        { "a cab slot after an empty one holds no data", ManagerModeUserCabs, { 0, 5 }, {}, nullptr, false, {}, false,
+          { "U1.0001_Cab 0.syx" }, "\"U1.0006 <EMPTY>\" holds no data", 0 },
+        { "a folder that cannot be made", ManagerModePresets, { 3, 4 }, { { "plain", "a file" } }, "plain/inside",
+          false, {}, false, {}, "", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tk7test::TempFolder temp;
+        auto folder = temp.dir;
+        if (c.deepFolder)
+        {
+            while (folder.getFullPathName().length() + 201 < 4063)
+                folder = folder.getChildFile (juce::String::repeatedString ("d", 200));
+            folder = folder.getChildFile (juce::String::repeatedString ("e", 4064 - folder.getFullPathName().length() - 1));
+            ASSERT_EQ (folder.getFullPathName().length(), 4064);
+            ASSERT_TRUE (folder.createDirectory());
+        }
+        for (auto [name, text] : c.existing)
+            ASSERT_TRUE (folder.getChildFile (name).replaceWithText (text));
+        const bool folderFails = c.typed != nullptr && juce::String (c.typed).contains ("/");
+        if (c.typed != nullptr && ! folderFails)
+            dialogs.saveAnswers = { folder.getChildFile (c.typed) };
+        else
+            dialogs.folderAnswers = { folderFails ? folder.getChildFile (c.typed) : folder };
+        dialogs.answers = c.answers;
+        dialogs.alerts.clear();
+        dialogs.questions.clear();
+        host.bubbles.clear();
+        config.m_lastFileFolder = "/no/such/folder";
+
+        window->SetMode (&listener, c.mode);
+        for (int i = 0; i < List().GetCellCount(); ++i)
+            List().SetItemSelected (i, false, false, false);
+        for (int r : c.rows)
+            List().SetItemSelected (r, true, false, false);
+        window->ExportSelected();
+        ASSERT_TRUE (WaitForJob());
+
+        EXPECT_EQ (! dialogs.questions.empty(), c.asked);
+        if (c.asked)
+        {
+            EXPECT_EQ (dialogs.questions.front().message, "\"mine.syx\" already exists.\nDo you want to replace it?");
+        }
+        for (auto [name, text] : c.existing)
+        {
+            const bool replaced = std::find_if (c.written.begin(), c.written.end(),
+                                                [&] (auto w) { return juce::String (w) == name; })
+                                  != c.written.end();
+            if (! replaced)
+            {
+                EXPECT_EQ (folder.getChildFile (name).loadFileAsString(), text) << name; // kept byte for byte
+            }
+        }
+        juce::StringArray expected;
+        for (auto name : c.written)
+        {
+            expected.add (name);
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (folder.getChildFile (name).loadFileAsData (bytes)) << name;
+            if (c.mode == ManagerModePresets)
+            {
+                PRESET_DUMP dump;
+                EXPECT_TRUE (ParsePresetDumpStream (bytes.getData(), bytes.getSize(), dump)) << name;
+            }
+            else
+            {
+                juce::MemoryBlock block;
+                EXPECT_TRUE (ParseIrSysex (bytes.getData(), bytes.getSize(), block)) << name;
+            }
+        }
+        for (auto [name, text] : c.existing)
+            expected.addIfNotAlreadyThere (name);
+        juce::StringArray present;
+        if (folder.isDirectory())
+            for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+                present.add (f.getFileName());
+        expected.sort (true);
+        present.sort (true);
+        EXPECT_EQ (present.joinIntoString ("|"), expected.joinIntoString ("|")); // nothing else, no file left behind
+
+        if (c.alertStart == nullptr)
+        {
+            EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+        }
+        else
+        {
+            ASSERT_EQ (dialogs.alerts.size(), 1u);
+            const auto start = juce::String (c.alertStart) == "*"
+                                   ? folder.getChildFile ("006_" + longName + ".syx").getFullPathName() + ": "
+                               : juce::String (c.alertStart).isEmpty() ? folder.getChildFile (c.typed).getFullPathName()
+                                                                       : juce::String (c.alertStart);
+            EXPECT_TRUE (dialogs.alerts.front().message.startsWith (start)) << dialogs.alerts.front().message;
+            EXPECT_EQ (dialogs.alerts.front().title, "TK7-Raze");
+            EXPECT_EQ (dialogs.alerts.front().icon, juce::MessageBoxIconType::WarningIcon);
+        }
+        ASSERT_EQ ((int) host.bubbles.size(), c.bubbles);
+        if (c.bubbles > 0)
+        {
+            EXPECT_EQ (host.bubbles.front(), (std::pair<juce::String, int> { "Export complete.", -1 }));
+        }
+        // The folder chosen is the next start, also after a stop; a refused replace keeps the old one.
+        const auto chosenFolder = folderFails ? folder.getChildFile (c.typed) : folder;
+        EXPECT_EQ (config.m_lastFileFolder, c.answers.empty() || c.answers.front() ? chosenFolder.getFullPathName()
+                                                                                    : juce::String ("/no/such/folder"));
+        EXPECT_FALSE (window->GetModeState().operationPending);
+    }
+}
+
+TEST_F (ManagerWindow, TheStatusLineDescribesTheSelectionOfTheListHoldingTheFocus)
+{
+    // On the desktop, as in the application, so that the lists can hold the keyboard focus.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto& entries = window->GetBrowser()->GetEntries (ManagerModeUserCabs);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* e = entries.add (new BROWSER_DATA());
+        e->name = "Room IR " + juce::String (i);
+        e->kind = BrowserKindCab;
+        e->sequenceId = i + 1;
+    }
+    window->GetBrowser()->RebuildList (BrowserListComponent::sortNone);
+    auto& browserList = *window->GetBrowser()->GetList();
+    auto& line = *window->m_statusLine;
+    auto selectIn = [] (OrnScrollableListCtrl& list, std::initializer_list<int> rows) {
+        for (int i = 0; i < list.GetCellCount(); ++i)
+            list.SetItemSelected (i, false, false, false);
+        for (int r : rows)
+            list.SetItemSelected (r, true, false, false);
+    };
+    /** What the line shows: its one text, or its three texts joined by "|". */
+    auto shown = [&] {
+        window->UpdateSelectionStatus();
+        return line.m_overrideText.isNotEmpty() ? line.m_overrideText
+                                                : line.m_leftText + "|" + line.m_middleText + "|" + line.m_rightText;
+    };
+
+    List().grabKeyboardFocus();
+    ASSERT_TRUE (List().hasKeyboardFocus (true));
+    selectIn (List(), {});
+    EXPECT_EQ (shown(), "Nothing selected");
+    selectIn (List(), { 1 });
+    const auto& cab = List().GetCell (1)->m_item;
+    ASSERT_TRUE (cab.showBadge);
+    ASSERT_TRUE (cab.badgeText.isNotEmpty());
+    EXPECT_EQ (shown(), "U1.0002|Cab 1|" + cab.badgeText);
+    selectIn (List(), { 4 }); // an empty slot shows no badge
+    EXPECT_EQ (shown(), "U1.0005|<EMPTY>|");
+    selectIn (List(), { 0, 2 });
+    EXPECT_EQ (shown(), "2 items selected");
+
+    // The browser holding the focus is the list counted; the device list keeps its two rows.
+    browserList.grabKeyboardFocus();
+    ASSERT_TRUE (window->GetBrowser()->hasKeyboardFocus (true));
+    selectIn (browserList, {});
+    EXPECT_EQ (shown(), "Nothing selected");
+    selectIn (browserList, { 2 });
+    const auto& entry = browserList.GetCell (2)->m_item;
+    EXPECT_EQ (shown(), entry.numberText.trim() + "|Room IR 2|" + (entry.showBadge ? entry.badgeText.trim() : juce::String()));
+    selectIn (browserList, { 0, 1, 2 });
+    EXPECT_EQ (shown(), "3 items selected");
+
+    // A hidden pane is never counted, wherever the focus is; back in the device list its rows count.
+    window->GetBrowser()->setVisible (false);
+    EXPECT_EQ (shown(), "2 items selected");
+    window->GetBrowser()->setVisible (true);
+    browserList.grabKeyboardFocus();
+    EXPECT_EQ (shown(), "3 items selected");
+    List().grabKeyboardFocus();
+    EXPECT_EQ (shown(), "2 items selected");
+}
+
+TEST_F (ManagerWindow, ANamRowShowsTheGearTypeOfWhatItNowHolds)
+{
+    tk7test::InstalledIrNamConversion conversion;
+    dm->namModels.clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        ORN_NAM::NAM_METADATA meta;
+        meta.Clear();
+        std::strncpy (meta.texts[0], ("Model " + std::to_string (i)).c_str(), 31);
+        std::strncpy (meta.texts[4], "amp", 31);
+        dm->namModels.add (meta);
+    }
+    window->SetMode (&listener, ManagerModeNamModels);
+    auto gearText = [this] (int r) {
+        const auto& lines = List().GetCell (r)->m_item.extraColumns;
+        return lines.empty() ? juce::String ("(no lines)") : lines.front().text;
+    };
+    ASSERT_EQ (gearText (1), "amp");
+
+    // A pedal capture imported into slot 1: its row shows the pedal, not the amp it held.
+    auto model = std::make_unique<NAM_MODEL>();
+    juce::String ("Fuzz Capture").copyToUTF8 (model->metadata.texts[0], 31);
+    juce::String ("pedal").copyToUTF8 (model->metadata.texts[4], 31);
+    model->valid = 1;
+    juce::OwnedArray<juce::MemoryBlock> messages;
+    BuildNamSysex (*model, 0, 1, tk7sim::unitModel, messages);
+    juce::MemoryBlock stream;
+    for (auto* m : messages)
+        stream.append (m->getData(), m->getSize());
+    ASSERT_TRUE (window->SetSlotData (stream, 1));
+    EXPECT_EQ (Shown (1), "Fuzz Capture");
+    EXPECT_EQ (gearText (1), "pedal");
+
+    // Cut, the slot is empty and its row shows no gear type at all.
+    Select ({ 0 });
+    window->CopySelected (false);
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (Shown (0), kEmptySlotName);
+    EXPECT_EQ (gearText (0), "");
 }
 
 TEST_F (ManagerWindow, KeysFollowTheBindingTable)

@@ -63,9 +63,42 @@ std::string NamBlockName (const std::vector<uint32_t>& words)
     return name;
 }
 
+/** The edited model's thread, which tells when the job found itself paused:
+    its own look at the pause flag, from the job, answered "paused". */
+class HeldThread : public TK7KorManageThread
+{
+public:
+    using TK7KorManageThread::TK7KorManageThread;
+
+    bool IsPaused() const override
+    {
+        const bool paused = TK7KorManageThread::IsPaused();
+        if (paused && juce::Thread::getCurrentThread() == this)
+            held.signal();
+        return paused;
+    }
+
+    /** True once the job has looked at the pause flag and found it set, within the limit. */
+    bool WaitUntilHeld (int limitMs = 5000) { return held.wait (limitMs); }
+
+    mutable juce::WaitableEvent held { true }; // stays set once signalled, until reset
+};
+
 class ManageLoop : public ManageFixture
 {
 protected:
+    /** A thread for the job that tells when it is held by a pause. */
+    HeldThread& MakeHeld (int32_t job)
+    {
+        auto made = std::make_unique<HeldThread> (ThreadContext(), UnitIdentity());
+        auto& held = *made;
+        thread = std::move (made);
+        thread->m_requestTimeoutMs = 300;
+        thread->m_longRequestTimeoutMs = 1500;
+        thread->SetJobNumber (job);
+        return held;
+    }
+
     /** The user bank's slots are known by the names "User 0" to "User 15". */
     void NameUserCabSlots()
     {
@@ -109,7 +142,7 @@ TEST_F (ManageLoop, AThreadWithoutATransportRunsNothing)
 
 TEST_F (ManageLoop, AStopWhilePausedEndsTheJobAndTheItemsCannotChangeWhileItRuns)
 {
-    Make (MANAGE_JOB_EXPORT_PRESETS);
+    auto& held = MakeHeld (MANAGE_JOB_EXPORT_PRESETS);
     thread->AddLocation (0, 3);
     thread->AddLocation (1, 4);
     thread->SetPaused (true);
@@ -119,8 +152,10 @@ TEST_F (ManageLoop, AStopWhilePausedEndsTheJobAndTheItemsCannotChangeWhileItRuns
     thread->ClearItems();
     EXPECT_EQ (thread->GetItemCount(), 2);
     EXPECT_EQ (thread->GetItem (0), nullptr); // the items are the job's while it runs
-    juce::Thread::sleep (250);
+    // Held before its first item: nothing has been asked of the unit.
+    ASSERT_TRUE (held.WaitUntilHeld());
     EXPECT_TRUE (thread->isThreadRunning());
+    EXPECT_EQ (unit.ReceivedCount (0x03), 0);
 
     thread->Stop();
     ASSERT_TRUE (Ends (*thread, 2000));
@@ -149,14 +184,15 @@ TEST_F (ManageLoop, AStopEndsTheJobAfterTheRequestInHand)
 TEST_F (ManageLoop, ThePauseAfterTheCabJobsLastItemHoldsTheEndUntilResumed)
 {
     tk7test::InstalledIrNamConversion conversion;
-    Make (MANAGE_JOB_WRITE_CABS);
+    auto& held = MakeHeld (MANAGE_JOB_WRITE_CABS);
     thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Paused Cab"), false, {});
     // Paused as the unit names the written cab: the last step of the last item.
     PauseAtCabNameRead();
     ASSERT_TRUE (thread->Start());
     ASSERT_TRUE (Eventually ([this] { return thread->IsItemDone (0); }));
-    juce::Thread::sleep (300);
+    ASSERT_TRUE (held.WaitUntilHeld());
     EXPECT_TRUE (thread->isThreadRunning());
+    EXPECT_EQ (thread->GetJobResult(), JOB_RESULT_NONE); // the end waits for the resume
 
     thread->SetPaused (false);
     EXPECT_TRUE (Ends (*thread, 2000));
@@ -279,6 +315,7 @@ TEST_F (ManageLoop, APresetFailsWhenAStepThatCountsFails)
         thread->AddItem (0, 4, dump, true, "Refused");
         Run();
         EXPECT_EQ (DoneFlags(), std::vector<bool> { false });
+        EXPECT_EQ (thread->GetJobResult(), JOB_RESULT_FAILED);
         EXPECT_EQ (SubFunctions(), c.requests);
         State ([&] (tk7sim::UnitState& s) {
             EXPECT_EQ (s.writtenPresets.empty(), ! c.stored);
@@ -295,7 +332,7 @@ TEST_F (ManageLoop, CabsAreWrittenAndTheirNamesReadBack)
 {
     tk7test::InstalledIrNamConversion conversion;
     NameUserCabSlots();
-    Make (MANAGE_JOB_WRITE_CABS);
+    auto& held = MakeHeld (MANAGE_JOB_WRITE_CABS);
     thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Green 412"), false, {});
     thread->AddItem (1, CabIdOf (CabBankScratchpad, 2), CabBlock ("Pad Room"), false, {});
     WatchProgress();
@@ -324,7 +361,7 @@ TEST_F (ManageLoop, ACabNotYetWrittenKeepsItsSlotNameThroughAPauseAndAStop)
     // written; its slot's name follows only once it is written.
     tk7test::InstalledIrNamConversion conversion;
     NameUserCabSlots();
-    Make (MANAGE_JOB_WRITE_CABS);
+    auto& held = MakeHeld (MANAGE_JOB_WRITE_CABS);
     thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Green 412"), false, {});
     thread->AddItem (1, CabIdOf (CabBankUser, 6), CabBlock ("Blue 212"), false, {});
     const auto slotName = [this] (int slot) {
@@ -337,8 +374,9 @@ TEST_F (ManageLoop, ACabNotYetWrittenKeepsItsSlotNameThroughAPauseAndAStop)
     PauseAtCabNameRead();
     ASSERT_TRUE (thread->Start());
     ASSERT_TRUE (Eventually ([this] { return thread->IsItemDone (0); }));
-    juce::Thread::sleep (200); // paused after the first cab
+    ASSERT_TRUE (held.WaitUntilHeld()); // paused after the first cab
     EXPECT_EQ (slotName (6), before);
+    State ([] (tk7sim::UnitState& s) { EXPECT_EQ (s.cabData.count (CabIdOf (CabBankUser, 6)), 0u); });
 
     thread->Stop();
     ASSERT_TRUE (Ends (*thread, 2000));
@@ -377,6 +415,7 @@ TEST_F (ManageLoop, ACabTheDeviceManagerRefusesSendsNothing)
     thread->AddItem (3, CabIdOf (CabBankUser, 4), CabBlock ("Fine"), false, {});
     Run();
     EXPECT_EQ (DoneFlags(), (std::vector<bool> { false, false, false, true }));
+    EXPECT_EQ (thread->GetJobResult(), JOB_RESULT_FAILED);
     EXPECT_EQ (SubFunctions(), std::vector<uint32_t> { 75 });
     State ([] (tk7sim::UnitState& s) { EXPECT_EQ (s.cabData.size(), 1u); });
 }

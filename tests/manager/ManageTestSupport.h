@@ -22,7 +22,9 @@ public:
     using TK7DeviceManager::TK7DeviceManager;
     bool SupportsLongformCabs() override { return true; }
     bool SupportsNamModels() override { return true; }
-    int32_t GetNamSlotCount() override { return namModels.size(); }
+    /** The unit's NAM slot count: the list's length unless a test sets another. */
+    int32_t GetNamSlotCount() override { return namSlotCount >= 0 ? namSlotCount : namModels.size(); }
+    int32_t namSlotCount = -1;
 };
 
 /** What the thread showed when the unit answered a request. */
@@ -219,6 +221,9 @@ protected:
         if (! pty->IsOpen())
             return false;
         transport = std::make_unique<MidiProcessing>();
+        // Serial ports are scanned as the editor scans them: without it a port
+        // that went away leaves the lists and is never opened again.
+        transport->SetSerialScanning (true);
         transport->RefreshDeviceLists (true, false);
         return transport->ConnectByNames (linkPath, linkPath, false);
     }

@@ -10,6 +10,9 @@
 #include "support/FamilyPresets.h"
 #include "support/InstalledIrNamConversion.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace managetest;
 
 namespace
@@ -187,5 +190,83 @@ TEST_F (ManagerEndToEnd, TheAmpJobsOnOldAndNewFirmware)
                 EXPECT_FLOAT_EQ (value->second, 0.25f);
             }
         });
+    }
+}
+
+TEST_F (ManagerEndToEnd, ALinkDroppedAtAnyMessageNeverLeavesAJobDoneWithAnItemNotDone)
+{
+    struct Sweep
+    {
+        const char* what;
+        int32_t job;
+        int presets;
+    };
+    for (const auto sweep : { Sweep { "writing presets", MANAGE_JOB_WRITE_PRESETS, 2 },
+                              Sweep { "exporting presets", MANAGE_JOB_EXPORT_PRESETS, 3 } })
+    {
+        SCOPED_TRACE (sweep.what);
+        constexpr int first = 40;
+        auto name = [] (int i) { return "Swept " + std::to_string (i); };
+        /** Runs the job with the link cut as its `cutAt`-th message arrives and returns the
+            number of messages the unit received. */
+        auto run = [&] (int cutAt) {
+            // The unit is plugged in again and the transport has opened it anew.
+            EXPECT_TRUE (pty->IsOpen() || pty->PlugIn());
+            EXPECT_TRUE (tk7sim::Eventually ([this] { return transport->IsInputOpen() && transport->IsOutputOpen(); }, 15000));
+            State ([&] (tk7sim::UnitState& s) {
+                for (int i = 0; i < sweep.presets; ++i)
+                    s.presetNames[(size_t) (first + i)] = "Before";
+                s.unplugAtMessage = cutAt;
+                s.messagesCounted = 0;
+            });
+            Make (sweep.job);
+            thread->m_requestTimeoutMs = 1000;
+            for (int i = 0; i < sweep.presets; ++i)
+            {
+                auto preset = tk7test::FamilyPreset (17, name (i), 327);
+                thread->AddItem (i, first + i,
+                                 sweep.job == MANAGE_JOB_WRITE_PRESETS
+                                     ? tk7test::DumpOf (tk7sim::EncodeSimPreset (preset), 17, 0, 1)
+                                     : juce::MemoryBlock(),
+                                 false, {});
+            }
+            Run();
+            return State ([] (tk7sim::UnitState& s) {
+                s.unplugAtMessage = -1;
+                return s.messagesCounted;
+            });
+        };
+        const int messages = run (std::numeric_limits<int>::max());
+        ASSERT_EQ (thread->GetJobResult(), JOB_RESULT_DONE);
+        ASSERT_GE (messages, sweep.presets);
+
+        for (int cut = 1; cut <= messages; ++cut)
+        {
+            SCOPED_TRACE (testing::Message() << "link cut at message " << cut << " of " << messages);
+            run (cut);
+            EXPECT_FALSE (pty->IsOpen()); // the cable did come out
+            // The transport has seen it go before the unit is plugged in for the next cut.
+            EXPECT_TRUE (tk7sim::Eventually ([this] { return ! transport->IsInputOpen(); }, 15000));
+
+            const auto flags = DoneFlags();
+            const bool everyItem = std::all_of (flags.begin(), flags.end(), [] (bool d) { return d; });
+            // Never done with an item not done; the lost link ends it as failed or stopped.
+            EXPECT_EQ (thread->GetJobResult() == JOB_RESULT_DONE, everyItem);
+            EXPECT_NE (thread->GetJobResult(), JOB_RESULT_NONE);
+            for (int i = 0; i < sweep.presets; ++i)
+            {
+                if (! flags[(size_t) i])
+                    continue;
+                if (sweep.job == MANAGE_JOB_WRITE_PRESETS)
+                    State ([&] (tk7sim::UnitState& s) { EXPECT_EQ (s.presetNames[(size_t) (first + i)], name (i)) << i; });
+                else
+                {
+                    PRESET_DUMP dump;
+                    const auto data = Exported (i);
+                    EXPECT_TRUE (ParsePresetDumpStream (data.getData(), data.getSize(), dump)) << i;
+                    EXPECT_EQ (dump.bank * 128 + dump.slot, first + i) << i;
+                }
+            }
+        }
     }
 }

@@ -113,6 +113,7 @@ TEST_F (ManageExport, ABrokenOrMissingDumpLeavesItsItemNotDone)
         Run();
         EXPECT_EQ (DoneFlags(), (std::vector<bool> { false, true }));
         EXPECT_TRUE (thread->GetItem (0)->data.isEmpty());
+        EXPECT_EQ (thread->GetJobResult(), JOB_RESULT_FAILED); // the last item done does not make the job done
     }
 }
 
@@ -178,14 +179,15 @@ TEST_F (ManageExport, CabsAreAskedForByTheirIds)
     Run();
 
     const auto requests = Received (0x19);
-    ASSERT_EQ (requests.size(), 3u);
     auto number = [] (const std::vector<uint8_t>& p) { return p[0] | (p[1] << 7); };
+    // The unit's own dump numbers; a factory cab has none and is not asked for.
+    ASSERT_EQ (requests.size(), 2u);
     EXPECT_EQ (number (requests[0]), 2055);
-    EXPECT_EQ (number (requests[1]), 4103);
-    EXPECT_EQ (number (requests[2]), 0x3FFF); // -1: the unit decides
-    CAB_DUMP cab;
-    const auto* item = thread->GetItem (0);
-    ASSERT_TRUE (item->done);
+    EXPECT_EQ (number (requests[1]), 3079);
+    EXPECT_EQ (DoneFlags(), (std::vector<bool> { true, true, false }));
+    EXPECT_EQ (thread->GetJobResult(), JOB_RESULT_FAILED);
+    // The scratchpad's cab is the one the unit keeps there.
+    State ([&] (tk7sim::UnitState& s) { EXPECT_EQ (s.cabData.count (CabIdOf (CabBankScratchpad, 7)), 1u); });
     double fraction = 0;
     juce::String text;
     thread->GetProgress (fraction, text);

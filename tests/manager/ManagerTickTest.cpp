@@ -385,9 +385,12 @@ TEST_F (ManagerTick, TheBrowserButtonStatusAndBankMarksFollowTheWindow)
         EXPECT_EQ (window->m_btnBrowserPanel->getToggleState(), open);
     }
 
+    // One selected row is described by its number and name.
     window->GetDeviceList()->SetItemSelected (7, true, true, false);
     window->RefreshFromMainTick();
-    EXPECT_EQ (window->m_statusLine->m_overrideText, "1 item selected");
+    const auto& row = window->GetDeviceList()->GetCell (7)->m_item;
+    EXPECT_EQ (window->m_statusLine->m_leftText, row.numberText.trim());
+    EXPECT_EQ (window->m_statusLine->m_middleText, row.name.trim());
 
     // The marks are laid again once their size changes in the settings, and only while PB Banks is on.
     config.m_footControllerBankSize = 4;

@@ -248,6 +248,12 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
     const uint8_t model = m[4];
     const uint8_t function = m[5];
     ++received[function];
+    if (model == state.model && function != 0x00 && state.unplugAtMessage > 0
+        && ++state.messagesCounted == state.unplugAtMessage)
+    {
+        unplugRequested = true; // the cable comes out as this message arrives: no answer
+        return {};
+    }
     if ((model == anyModel || model == state.model) && LeaveUnanswered (function))
         return {};
 
@@ -449,7 +455,13 @@ std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
 {
     if (n < 10)
         return {};
-    const int cab = (int) GetSeptets (m, n, 6, 2);
+    // The dump numbers cabs its own way: 2048 + slot the user bank, 3072 +
+    // slot the scratchpad (whose packed ids start at 4096), the factory
+    // banks below 2048 by their ids. Nothing answers a number past that.
+    const int asked = (int) GetSeptets (m, n, 6, 2);
+    if (asked >= 4096)
+        return {};
+    const int cab = asked >= 3072 ? CabIdOf (CabBankScratchpad, asked - 3072) : asked;
     auto& words = state.cabData[cab];
     if (words.empty())
     {
@@ -462,7 +474,7 @@ std::vector<Bytes> SimulatedUnit::AnswerCabDump (const uint8_t* m, size_t n)
     // five septets, trailer with the XOR of all words.
     std::vector<Bytes> replies;
     Bytes header;
-    PutSeptets (header, (uint32_t) cab, 2);
+    PutSeptets (header, (uint32_t) asked, 2);
     PutSeptets (header, (uint32_t) words.size(), 2);
     replies.push_back (Frame (state.model, 0x7A, header));
     if (state.truncatedCabDumps > 0)

@@ -79,6 +79,11 @@ struct UnitState
     /** The port goes away when this stream message arrives (1-based; -1 never):
         the message is not answered and the endpoint closes its terminal. */
     int unplugAtStreamMessage = -1;
+    /** The port goes away when the n-th message addressed to the unit arrives
+        (discovery aside, counted in messagesCounted from when this is set
+        above 0; 1-based): the message is not answered. */
+    int unplugAtMessage = -1;
+    int messagesCounted = 0;
     /** Update streams and system restores (SimUpdates.h). */
     UpdateState updates;
 
