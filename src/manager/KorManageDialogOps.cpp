@@ -820,7 +820,7 @@ void KorManageDialog::UpdateSearchClearButton (bool hideNow)
     m_btnSearchClear->setVisible (! hideNow && ! (m_hideClearWhenEmpty && empty));
 }
 
-void KorManageDialog::FindMatch (bool next)
+void KorManageDialog::JumpToMatch (bool next)
 {
     if (m_matchList.empty() || m_deviceList == nullptr)
         return;
