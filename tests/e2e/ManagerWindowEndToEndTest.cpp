@@ -14,7 +14,11 @@
 #include "sim/SimulatedUnit.h"
 #include "support/FamilyPresets.h"
 #include "support/MessageLoop.h"
+#include "manager/BrowserChooserDlg.h"
+#include "widgets/ORNPaintedButton.h"
 #include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/ScrollableListCell.h"
 #include "ApplicationFixture.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +203,9 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     ASSERT_TRUE (folder.dir.getChildFile ("scanned.syx").replaceWithData (dump.getData(), dump.getSize()));
 
     // The manager opens by its command once the unit's names are in.
-    ASSERT_TRUE (Window().m_commandManager->invokeDirectly (Cmd::managePresets, false));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().operationQueue.isEmpty() && Window().m_commandTarget->m_commandsEnabled; }, 120000));
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::managePresets, false));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
         [&] { return manager.isVisible() && manager.GetMode() == ManagerModePresets && manager.m_controlsEnabled; }, 60000));
     dialogs.alerts.clear();
@@ -227,7 +233,7 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     auto* target = manager.GetDeviceList()->GetCell (9);
     ASSERT_NE (target, nullptr);
     target->itemDropped ({ BrowserListComponent::kBrowserRowsDrag, rows.GetCell (0), {} });
-    ASSERT_TRUE (manager.GetModeState().slotStates.GetSlot (9)->IsPending());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (9)->IsPending(); }, 5000));
     unit.WithState ([] (tk7sim::UnitState& s) { s.writtenPresets.clear(); });
     manager.m_btnSave->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() != nullptr; }, 10000));
@@ -251,4 +257,5 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
         20000));
     EXPECT_TRUE (held);
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+    dialogs.lastMenu = {}; // it holds the window's look-and-feel
 }
