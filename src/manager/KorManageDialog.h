@@ -239,6 +239,7 @@ public:
     bool PerformBrowserCommand (int commandId);
     /** The enabling and tick of a browser-menu command; false for one it does not carry. */
     bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const;
+    bool PaneCarries (int commandId, bool& enabled, bool& ticked) const;
     bool CanImport() const;
     void SetBrowserSortOrder (int32_t order);
     void ShowNamAuditionHelp();

@@ -218,6 +218,18 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     manager.m_btnBrowserMenu->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return scan.isVisible(); }, 10000));
     ASSERT_FALSE (dialogs.menus.empty());
+    {
+        // The menu's items are the application's commands, Open Folder... among them and enabled.
+        bool openFolder = false;
+        for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu, true); it.next();)
+            openFolder = openFolder || (it.getItem().itemID == Cmd::browserOpenFolder && it.getItem().isEnabled);
+        EXPECT_TRUE (openFolder);
+
+        int items = 0;
+        for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu, true); it.next();)
+            items += it.getItem().isSeparator || it.getItem().subMenu != nullptr ? 0 : 1;
+        EXPECT_EQ (items, 20);
+    }
     scan.GetBrowseButton()->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return scan.GetOkButton()->isEnabled() && ! scan.IsScanning(); }, 20000));
     scan.GetOkButton()->triggerClick();

@@ -727,8 +727,11 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
     EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSortAlphabetically));
     EXPECT_TRUE (state (Cmd::browserSortAlphabetically).second);
     // The folder, favourites-view and auto-audition rows are not the pane's.
-    bool enabled, ticked;
+    // Their enabling stays the command target's: the pane leaves it as it came.
+    bool enabled = true, ticked = true;
     EXPECT_FALSE (window->GetBrowserCommandState (Cmd::browserOpenFolder, enabled, ticked));
+    EXPECT_TRUE (enabled);
+    EXPECT_TRUE (ticked);
     EXPECT_FALSE (window->PerformBrowserCommand (Cmd::browserShowOnlyFavorites));
 }
 
