@@ -480,6 +480,11 @@ public:
 
     juce::Component* GetMainWindow() override { return content.m_mainWindow; }
 
+    juce::ApplicationCommandManager* GetCommandManager() override
+    {
+        return content.m_commandShell != nullptr ? content.m_commandShell->GetCommandManager() : nullptr;
+    }
+
 private:
     Content& content;
 };
@@ -614,6 +619,13 @@ MainContentComponent::~MainContentComponent()
     m_ampInfoPopup.reset();
     m_quickBuild.reset();
     m_performCtrls.reset();
+    if (m_manager != nullptr)
+    {
+        if (m_browserDialog != nullptr)
+            m_browserDialog->removeChangeListener (m_manager.get());
+        if (m_deviceManager != nullptr)
+            m_deviceManager->removeChangeListener (m_manager.get());
+    }
     m_manager.reset(); // stops and joins its workers
     m_managerHost.reset();
     m_ppSwitchEditor.reset();
@@ -937,6 +949,12 @@ void MainContentComponent::CreateChildComponents()
     m_preferences->addChangeListener (m_effectEditor.get());
     if (m_deviceManager != nullptr)
         m_deviceManager->addChangeListener (m_preferences.get());
+    // The manager takes over each scan's entries and holds its controls while the
+    // unit refreshes its cab names or changes presets.
+    if (m_browserDialog != nullptr && m_manager != nullptr)
+        m_browserDialog->addChangeListener (m_manager.get());
+    if (m_deviceManager != nullptr && m_manager != nullptr)
+        m_deviceManager->addChangeListener (m_manager.get());
 }
 
 //==============================================================================

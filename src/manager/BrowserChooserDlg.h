@@ -30,6 +30,7 @@ public:
     enum Result
     {
         resultNone = 0,
+        resultScanning = 1,
         resultAccepted = 2,
         resultClosed = 3
     };

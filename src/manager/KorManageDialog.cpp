@@ -4,6 +4,7 @@
 #include "controls/nam/NamMetadataPanels.h"
 #include "controls/nam/NamModelDropdown.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
+#include "device/DeviceEvents.h"
 #include "device/DeviceManagerThreadOwner.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -15,6 +16,8 @@
 #include "media/NamSysex.h"
 #include "model/ORNEffectParam.h"
 #include "model/PresetTranslator.h"
+#include "commands/CommandTables.h"
+#include "widgets/CommandTable.h"
 #include "panels/PanelServices.h"
 #include "skin/DialogService.h"
 #include "skin/ImageDepot.h"
@@ -60,6 +63,7 @@ enum ManagerText
     textSaveQuestion = 60,
     textDontAskAgain = 61,
     textNothingToSave = 62,
+    textCloseQuestion = 56,
     textRevertQuestion = 69,
     textStopSave = 70,
     textStopRead = 71,
@@ -202,6 +206,8 @@ void KorManageDialog::StopWorkers()
 
 KorManageDialog::~KorManageDialog()
 {
+    if (isVisible())
+        SetBulkTransfer (false);
     StopWorkers();
     if (m_lookWearer != nullptr)
         TakePopupLookOff (*m_lookWearer);
@@ -678,7 +684,8 @@ void KorManageDialog::InitializeSkinComponents()
             m_cabArrowScratchpad = label (e);
             m_cabArrowScratchpad->setText (juce::String::charToString (kArrowMark), juce::dontSendNotification);
             m_cabArrowScratchpad->setAlwaysOnTop (true);
-            m_cabArrowScratchpad->addMouseListener (this, false);
+            m_cabArrowScratchpad->m_notifyListeners = true; // a press reports, as a click on the choice does
+            m_cabArrowScratchpad->addChangeListener (this);
         }
         else if (name == "dropdownJumpTo")
         {
@@ -742,6 +749,23 @@ void KorManageDialog::InitializeSkinComponents()
             else
                 m_namPanel.reset();
         }
+    }
+
+    // The marks beside two tab labels ride on their tabs, placed in the tab's own frame.
+    for (auto* e : s.getChildWithTagNameIterator ("Widget"))
+    {
+        const auto name = e->getStringAttribute ("name");
+        auto* tab = name == "tabCabsEP" ? m_tabCabs.get() : name == "tabCabsLFEP" ? m_tabCabsLF.get() : nullptr;
+        if (tab == nullptr)
+            continue;
+        WIDGET_PROPERTIES p;
+        ORNLabelComponent::ReadProperties (skin, e, &p);
+        auto mark = ORNLabelComponent::Create (p);
+        mark->setAlwaysOnTop (true);
+        mark->setAccessible (false);
+        mark->setInterceptsMouseClicks (false, false);
+        tab->addAndMakeVisible (*mark);
+        (name == "tabCabsEP" ? m_tabCabsEP : m_tabCabsLFEP) = std::move (mark);
     }
 }
 
@@ -1031,6 +1055,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
     EnableControls (true);
     if (m_countMismatch)
         EnableControls (false);
+    setWantsKeyboardFocus (true);
     setVisible (true);
     if (isShowing())
         grabKeyboardFocus();
@@ -1172,22 +1197,18 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
 void KorManageDialog::EnableControls (bool enable)
 {
     m_controlsEnabled = enable;
-    for (juce::Component* c : { (juce::Component*) m_deviceList.get(), (juce::Component*) m_browser.get(),
-                                (juce::Component*) m_editSearch.get(), (juce::Component*) m_btnSearchClear.get(),
-                                (juce::Component*) m_btnSearchPrevious.get(), (juce::Component*) m_btnSearchNext.get(),
-                                (juce::Component*) m_btnRefresh.get(), (juce::Component*) m_btnCloseSmallX.get(),
-                                (juce::Component*) m_btnSave.get(), (juce::Component*) m_btnBrowserPanel.get(),
-                                (juce::Component*) m_btnBrowserMenu.get(), (juce::Component*) m_btnAutoAudition.get(),
+    // Cancel, Jump to, the search arrows, the pane's buttons and the splitter stay
+    // usable: a running job can be stopped and the pane looked through meanwhile.
+    for (juce::Component* c : { (juce::Component*) m_deviceList.get(), (juce::Component*) m_editSearch.get(),
+                                (juce::Component*) m_btnSearchClear.get(), (juce::Component*) m_btnCloseSmallX.get(),
+                                (juce::Component*) m_btnRefresh.get(), (juce::Component*) m_btnSave.get(),
+                                (juce::Component*) m_browser.get(), (juce::Component*) m_btnAutoAudition.get(),
                                 (juce::Component*) m_btnHelp.get(), (juce::Component*) m_cabScratchpad.get(),
                                 (juce::Component*) m_cabArrowScratchpad.get(), (juce::Component*) m_btnPbBank.get(),
                                 (juce::Component*) m_tabPresets.get(), (juce::Component*) m_tabCabs.get(),
-                                (juce::Component*) m_tabCabsLF.get(), (juce::Component*) m_tabNam.get(),
-                                (juce::Component*) m_splitter.get() })
+                                (juce::Component*) m_tabCabsLF.get(), (juce::Component*) m_tabNam.get() })
         if (c != nullptr)
             c->setEnabled (enable);
-    // Cancel stays usable so a running job can be stopped.
-    if (m_btnCancel != nullptr)
-        m_btnCancel->setEnabled (true);
 }
 
 bool KorManageDialog::IsJobRunning() const
@@ -1228,6 +1249,85 @@ void KorManageDialog::LayoutPanes()
         m_browser->setBounds (area.getX() + m_browserXOffset, area.getY() + m_browserYOffset,
                               juce::jmax (0, sx - area.getX() - 2 * m_browserXOffset),
                               area.getHeight() - 2 * m_browserYOffset);
+}
+
+void KorManageDialog::ApplyBrowserPaneWidth()
+{
+    if (m_browser == nullptr || m_splitter == nullptr)
+        return;
+    if (m_browser->getWidth() > 0)
+    {
+        m_splitterPosition = m_splitter->GetPosition();
+        m_splitter->SetPosition (0.0, false);
+        LayoutPanes();
+        return;
+    }
+    double proportion = m_splitterPosition > 0.0 && m_splitterPosition <= 1.0 ? m_splitterPosition : 0.0;
+    if (proportion == 0.0)
+        proportion = m_splitter->m_defaultPosition;
+    if (proportion <= 0.0 || proportion > 1.0)
+        proportion = 1.0 / 3.0;
+    m_splitter->SetPosition (proportion, false);
+    LayoutPanes();
+}
+
+void KorManageDialog::ClearSearch()
+{
+    if (m_editSearch != nullptr)
+        m_editSearch->SetValueText ({});
+    if (m_btnSearchClear != nullptr)
+        m_btnSearchClear->setVisible (! m_hideClearWhenEmpty);
+    SearchSlots ({});
+}
+
+void KorManageDialog::ShowBrowserMenu()
+{
+    const COMMAND_TABLE_ENTRY* table = m_mode == ManagerModePresets || m_mode == ManagerModeNamModels
+                                           ? BrowserPresetCommandTable
+                                       : IsCabMode (m_mode) ? BrowserCabCommandTable
+                                                            : nullptr;
+    if (table == nullptr || m_btnBrowserMenu == nullptr)
+        return;
+    auto* commands = m_services.host != nullptr ? m_services.host->GetCommandManager() : nullptr;
+    juce::PopupMenu menu;
+    BuildPopupMenuFromTable (menu, table, commands);
+    // The command manager gives the items their texts, enabling and ticks; the
+    // chosen one is performed below, once, whoever ran the menu.
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        it.getItem().commandManager = nullptr;
+    if (m_popupLook != nullptr)
+        menu.setLookAndFeel (m_popupLook.get());
+    const int chosen = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (m_btnBrowserMenu.get()));
+    if (chosen > 0 && m_services.host != nullptr)
+        m_services.host->PerformCommand (chosen);
+}
+
+bool KorManageDialog::TakesBulkTransferFlag() const
+{
+    const uint32_t major = m_device.firmwareMajor & ~(uint32_t) kBetaFirmwareBit;
+    return m_modelId == 18 || (m_modelId == 16 && (major > 1 || (major == 1 && m_device.firmwareMinor >= 14)));
+}
+
+void KorManageDialog::SetBulkTransfer (bool on)
+{
+    if (! TakesBulkTransferFlag())
+        return;
+    // Global effect, parameter 114, written as a plain value.
+    PARAM_SET write { 1, 114, 9, on ? 1.0f : 0.0f };
+    SetParameter (write, false, nullptr);
+}
+
+void KorManageDialog::ClearAuditionMarks()
+{
+    if (m_deviceList == nullptr)
+        return;
+    m_deviceList->m_currentItemId = -1;
+    for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+        if (auto* cell = m_deviceList->GetCell (i); cell->m_current)
+        {
+            cell->SetCurrent (false);
+            cell->repaint();
+        }
 }
 
 void KorManageDialog::SetAutoAudition (bool on)
@@ -1301,61 +1401,128 @@ void KorManageDialog::SetSlotGroupMarks (bool on)
         m_deviceList->m_groupOutlineColour = m_bankOutlineColor;
         m_deviceList->m_groupOutlineRadius = m_bankOutlineRadius;
     }
+    // The cells are made again for the new grouping: what the player sees in them
+    // (pending and saved looks, colours, the selection, the current row and where
+    // the list was scrolled to) is put back.
+    const auto selected = SelectedIndices();
+    const auto viewPosition = m_deviceList->GetViewport().getViewPosition();
+    const auto looks = m_cellLooks;
     juce::Array<SLC_ITEM*> list;
     for (auto* item : items)
         list.add (item);
     m_deviceList->SetItems (list);
     for (int i = 0; i < m_current->slotStates.GetSize(); ++i)
-        ShowSlot (i, m_current->slotStates.GetSlot (i)->IsPending() ? lookPending : lookNormal);
+    {
+        const int kept = i < (int) looks.size() ? looks[(size_t) i] : lookNormal;
+        ShowSlot (i, m_current->slotStates.GetSlot (i)->IsPending() ? lookPending : kept == lookSaved ? lookSaved : lookNormal);
+    }
+    for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+        m_deviceList->GetCell (i)->SetCurrent (i == m_deviceList->m_currentItemId);
+    for (auto r : selected)
+        m_deviceList->SetItemSelected (r, true, false, false);
+    m_deviceList->GetViewport().setViewPosition (viewPosition);
     m_deviceList->repaint();
 }
 
 //==============================================================================
-void KorManageDialog::CloseManager (bool ask)
+bool KorManageDialog::CloseManager (bool ask)
 {
     auto* dm = m_services.deviceManager;
-    if (ask && m_thread != nullptr && m_thread->isThreadRunning() && dm != nullptr && dm->IsDeviceConnected())
+    if (auto* scan = m_services.host != nullptr ? m_services.host->GetScanDialog() : nullptr; scan != nullptr && scan->isVisible())
+        scan->Close();
+
+    // Nothing is asked of, or sent to, a unit that is not there.
+    const bool connected = dm != nullptr && dm->IsDeviceConnected();
+    if (connected)
     {
-        m_thread->SetPaused (true);
-        const int job = m_thread->GetJobNumber();
-        const juce::String question = job <= MANAGE_JOB_WRITE_NAM_MODELS
-                                          ? CatalogueText (textStopSave, "Save operation in progress.\nDo you want to stop operations and close now?")
-                                      : job <= MANAGE_JOB_EXPORT_NAM_MODELS
-                                          ? CatalogueText (textStopRead, "Read operation in progress.\nDo you want to stop operations and close now?")
-                                          : CatalogueText (textStopReset, "Amp Reset operation in progress.\nDo you want to stop operations and close now?");
-        if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption, question))
+        if (m_thread != nullptr && m_thread->isThreadRunning())
         {
+            m_thread->SetPaused (true);
+            SetBulkTransfer (false);
+            if (ask && m_services.texts != nullptr)
+            {
+                const int job = m_thread->GetJobNumber();
+                const juce::String question = job <= MANAGE_JOB_WRITE_NAM_MODELS
+                                                  ? CatalogueText (textStopSave, "Save operation in progress.\nDo you want to stop operations and close now?")
+                                              : job <= MANAGE_JOB_EXPORT_NAM_MODELS
+                                                  ? CatalogueText (textStopRead, "Read operation in progress.\nDo you want to stop operations and close now?")
+                                                  : CatalogueText (textStopReset, "Amp Reset operation in progress.\nDo you want to stop operations and close now?");
+                if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption, question))
+                {
+                    SetBulkTransfer (true);
+                    m_thread->SetPaused (false);
+                    return false;
+                }
+            }
             m_thread->SetPaused (false);
-            return;
+            m_thread->Stop();
         }
-        m_thread->SetPaused (false);
-        m_thread->Stop();
+        else if (ask && m_services.texts != nullptr && AnyPending()
+                 && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
+                                                        CatalogueText (textCloseQuestion, "Warning: your unsaved changes will be discarded.\n\nDo you want to close?")))
+            return false;
     }
-    else if (ask && AnyPending()
-             && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
-                                                    CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
-        return;
 
     StopWorkers();
-    DropAudition();
-    setVisible (false);
+    EnableControls (true);
     if (m_progressBar != nullptr)
         m_progressBar->setVisible (false);
-    SetPollingHolds (dm, false);
-    // The refreshes the written modes call for: presets, user cabs, Longform cabs, NAM.
-    static const int requests[] = { 0, 1, 2, 4 };
+
+    if (m_browser != nullptr)
+    {
+        if (IsCabMode (m_mode) && m_services.settings != nullptr)
+            m_services.settings->m_browserScratchpad = m_browser->m_scratchpadIndex;
+        m_browser->ClearSearch (false);
+        m_browser->ClearEntries();
+        m_browser->RebuildList (BrowserListComponent::sortNone);
+    }
+    if (m_splitter != nullptr && m_services.settings != nullptr)
+    {
+        const double proportion = m_splitter->GetPosition();
+        if (m_mode == ManagerModePresets)
+            m_services.settings->m_browserSplitterPreset = proportion;
+        else if (IsCabMode (m_mode))
+            m_services.settings->m_browserSplitterCab = proportion;
+        else if (m_mode == ManagerModeNamModels)
+            m_services.settings->m_browserSplitterNam = proportion;
+    }
     for (int m = 0; m < ManagerModeCount; ++m)
     {
-        if (m_modes[m].written && m_listener != nullptr)
-            m_listener->manageDialogRequest (requests[m]);
-        m_modes[m].written = false;
-        m_modes[m].items.clear();
         m_modes[m].slotStates.Reset (m, 0);
+        m_modes[m].clipboard.clear(); // a paste after reopening must not write slots of an earlier visit
     }
+    ClearSearch();
+    for (auto& state : m_modes)
+        state.items.clear();
     if (m_deviceList != nullptr)
         m_deviceList->SetItems ({});
+    for (auto& state : m_modes)
+    {
+        const juce::ScopedLock lock (state.slotStates.lock);
+        state.operationPending = false;
+        state.queryList.clear();
+        state.operationKind = ManagerOpReadOnly;
+        state.sourceList.clear();
+        state.targetIndex = -1;
+    }
+    DropAudition();
+    setWantsKeyboardFocus (false);
+    setVisible (false);
+
+    if (connected)
+    {
+        SetBulkTransfer (false);
+        if (m_modes[ManagerModePresets].written && ! dm->opRefreshPresetNames.active && dm->identified)
+            dm->PushOperation (&dm->opRefreshPresetNames);
+        if (m_modes[ManagerModeNamModels].written)
+            dm->QueueRefreshNamModels();
+    }
+    for (auto& state : m_modes)
+        state.written = false;
     if (m_listener != nullptr)
         m_listener->manageDialogClosed();
+    SetPollingHolds (dm, false);
+    return true;
 }
 
 bool KorManageDialog::AnyPending()
@@ -1403,6 +1570,9 @@ void KorManageDialog::UpdateCellLook (int listIndex, int look)
     auto* cell = m_deviceList->GetCell (listIndex);
     if (cell == nullptr)
         return;
+    if ((int) m_cellLooks.size() <= listIndex)
+        m_cellLooks.resize ((size_t) listIndex + 1, lookNormal);
+    m_cellLooks[(size_t) listIndex] = look;
     auto& item = cell->m_item;
     item.useNumberColour = true;
     item.numberColour = look == lookPending ? m_pendingColor
@@ -1577,7 +1747,12 @@ void KorManageDialog::JumpToEntry (int entryIndex)
     m_dropdownJumpTo->SetSelectedIndex (entryIndex, false);
     if (m_deviceList == nullptr)
         return;
-    m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (entries[(size_t) entryIndex].position));
+    // The row jumped to becomes the one the keys and menus work on.
+    if (auto* cell = m_deviceList->GetCell (entries[(size_t) entryIndex].position); cell != nullptr && cell->HasText())
+    {
+        SelectOnly (cell->GetIndex());
+        UpdateSelectionStatus();
+    }
 }
 
 void KorManageDialog::SelectOnly (int listIndex)
@@ -1664,6 +1839,7 @@ void KorManageDialog::StartJob (int32_t job)
             m_progressBar->setVisible (true);
         }
         EnableControls (false);
+        SetBulkTransfer (true);
         m_thread->Start();
     }
 }
@@ -1684,7 +1860,19 @@ void KorManageDialog::RevertSlots (bool allSlots, bool ask)
             indices.push_back (i);
     }
     else
+    {
         indices = SelectedIndices();
+        bool pending = false;
+        for (auto r : indices)
+            if (auto* slot = state.slotStates.GetSlot (r); slot != nullptr && slot->IsPending())
+                pending = true;
+        if (! pending)
+            return;
+        if (ask
+            && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
+                                                   CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
+            return;
+    }
     for (auto r : indices)
     {
         if (r >= state.items.size())
@@ -1772,6 +1960,7 @@ void KorManageDialog::CollectFinishedJob()
 {
     stopTimer();
     EnableControls (! m_countMismatch);
+    SetBulkTransfer (false);
     if (m_progressBar != nullptr)
         m_progressBar->setVisible (false);
     auto& state = *m_current;
@@ -1856,6 +2045,46 @@ void KorManageDialog::DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item)
 //==============================================================================
 void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    auto* dm = m_services.deviceManager;
+    if (dm != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dm))
+    {
+        // A refresh of the cab names or a preset change holds the controls while it runs.
+        if (! isVisible())
+            return;
+        const int32_t event = dm->GetEvent();
+        if (event == DeviceEvent::refreshCabinetNamesStarted || event == DeviceEvent::changePresetStarted)
+            EnableControls (false);
+        else if (event == DeviceEvent::refreshCabinetNamesDone || event == DeviceEvent::changePresetDone)
+            EnableControls (! m_countMismatch);
+        return;
+    }
+    auto* scan = m_services.host != nullptr ? m_services.host->GetScanDialog() : nullptr;
+    if (scan != nullptr && source == static_cast<juce::ChangeBroadcaster*> (scan))
+    {
+        switch (scan->GetResult())
+        {
+            case BrowserChooserDlg::resultScanning: EnableControls (false); break;
+            case BrowserChooserDlg::resultAccepted:
+                EnableControls (! m_countMismatch);
+                if (m_browser != nullptr)
+                    m_browser->CollectScanResults();
+                break;
+            case BrowserChooserDlg::resultClosed: EnableControls (! m_countMismatch); break;
+            default: break;
+        }
+        return;
+    }
+    if (m_cabArrowScratchpad != nullptr && source == static_cast<juce::ChangeBroadcaster*> (m_cabArrowScratchpad.get()))
+    {
+        if (m_cabArrowScratchpad->GetNotifyReason() == kNotifyFocus)
+        {
+            const bool showing = isShowing();
+            ShowScratchpadMenu();
+            if (showing && m_deviceList != nullptr && m_deviceList->isShowing())
+                m_deviceList->grabKeyboardFocus();
+        }
+        return;
+    }
     if (m_deviceList != nullptr && source == m_deviceList.get())
     {
         using L = OrnScrollableListCtrl;
@@ -1922,26 +2151,40 @@ void KorManageDialog::buttonClicked (juce::Button* button)
         ApplySlotGroupButton();
     else if (button == m_btnSearchClear.get())
     {
-        if (m_editSearch != nullptr)
-            m_editSearch->SetValueText ({});
-        SearchSlots ({});
-        UpdateSearchClearButton (false);
+        ClearSearch();
+        FocusDeviceList();
     }
-    else if (button == m_btnSearchPrevious.get())
-        FindMatch (false);
-    else if (button == m_btnSearchNext.get())
-        FindMatch (true);
-    else if (button == m_btnHelp.get())
-        ShowNamAuditionHelp();
-    else if (button == m_btnBrowserPanel.get() && m_splitter != nullptr)
+    else if (button == m_btnSearchPrevious.get() || button == m_btnSearchNext.get())
     {
-        // Shows the browser at the default proportion, or collapses it.
-        const bool open = m_browser != nullptr && m_browser->getWidth() > 0;
-        m_splitter->SetPosition (open ? 0.0 : m_splitter->m_defaultPosition, false);
-        LayoutPanes();
+        JumpToMatch (button == m_btnSearchNext.get());
+        FocusDeviceList();
     }
-    else if (button == m_btnBrowserMenu.get() && m_browser != nullptr)
-        m_browser->ShowContextMenu();
+    else if (button == m_btnHelp.get())
+    {
+        if (m_services.host != nullptr)
+            m_services.host->PerformCommand (Cmd::browserHelp);
+    }
+    else if (button == m_btnRefresh.get())
+    {
+        // The names come back through the listener; their end event, or the mode
+        // switch it leads to, enables the controls again.
+        if (m_listener != nullptr)
+        {
+            static const int kinds[] = { 0, 1, 2, 4 };
+            EnableControls (false);
+            m_listener->manageDialogRequest (kinds[juce::jlimit (0, ManagerModeCount - 1, (int) m_mode)]);
+        }
+    }
+    else if (button == m_btnBrowserPanel.get())
+    {
+        ApplyBrowserPaneWidth();
+        FocusDeviceList();
+    }
+    else if (button == m_btnBrowserMenu.get())
+    {
+        ShowBrowserMenu();
+        FocusDeviceList();
+    }
     else
     {
         const ORNPaintedButton* tabs[] = { m_tabPresets.get(), m_tabCabs.get(), m_tabCabsLF.get(), m_tabNam.get() };
@@ -1970,28 +2213,87 @@ void KorManageDialog::buttonClicked (juce::Button* button)
     }
 }
 
+void KorManageDialog::FocusDeviceList()
+{
+    if (m_deviceList != nullptr && m_deviceList->isShowing())
+        m_deviceList->grabKeyboardFocus();
+}
+
 bool KorManageDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    using KP = juce::KeyPress;
+    const int code = key.getKeyCode();
+    if (code == KP::escapeKey)
     {
         CloseManager();
         return true;
     }
-    if (! m_controlsEnabled)
+    // A job owns the window: every other key is swallowed.
+    if (m_thread != nullptr)
         return true;
-    // Save belongs to the Save button, not to the slot menu, so it has no row.
-    if (key == juce::KeyPress (kSaveKeyCode, juce::ModifierKeys::commandModifier, 0))
+    const auto mods = key.getModifiers();
+    const bool command = mods.isCommandDown(), shift = mods.isShiftDown();
+    const int selected = (int) SelectedIndices().size();
+    const int letter = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    if (code == KP::F2Key && ! command && ! shift)
     {
-        SaveChanges();
+        if (selected != 1)
+            return false;
+        BeginRename();
         return true;
     }
-    for (auto* row = m_keyBindings; row != nullptr && row->commandId != 0; ++row)
+    if (code == KP::F3Key && ! command)
     {
-        if (key == ToKeyPress (*row))
+        if (! shift)
         {
-            RunSlotCommand (row->commandId);
+            if (m_editSearch == nullptr)
+                return false;
+            if (m_browser != nullptr)
+                m_browser->SetSearchEditing (false);
+            m_editSearch->ShowEditor();
+            if (m_btnSearchClear != nullptr)
+                m_btnSearchClear->setVisible (false);
             return true;
         }
+        if (m_browser == nullptr)
+            return false;
+        if (m_editSearch != nullptr && m_editSearch->IsEditingText())
+            m_editSearch->HideEditor();
+        m_browser->SetSearchEditing (true);
+        return true;
     }
-    return false;
+    if ((code == KP::backspaceKey || code == KP::deleteKey) && ! command)
+    {
+        if (selected < 1)
+            return false;
+        ClearSelected();
+        UpdateSelectionStatus();
+        return true;
+    }
+    if (! command)
+        return false;
+    auto needs = [&] (bool condition, auto&& action) {
+        if (! condition)
+            return false;
+        action();
+        UpdateSelectionStatus();
+        return true;
+    };
+    switch (letter)
+    {
+        case 'C': return ! shift && needs (selected >= 1, [this] { CopySelected (true); });
+        case 'X': return ! shift && needs (selected >= 1, [this] { CopySelected (false); });
+        case 'E': return ! shift && needs (selected >= 1, [this] { ExportSelected(); });
+        case 'I': return ! shift && needs (selected == 1, [this] { ImportIntoSelected(); });
+        case 'V': return ! shift && needs (! m_current->clipboard.isEmpty(), [this] { PasteClipboard(); });
+        case 'S':
+            if (shift)
+                return false;
+            SaveChanges();
+            return true;
+        case 'Z':
+            RevertSlots (shift, true);
+            return true;
+        default: return false;
+    }
 }

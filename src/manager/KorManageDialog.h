@@ -61,6 +61,8 @@ struct ManagerHost
     virtual void ShowBubbleMessage (const juce::String& text, int displayMs) {}
     /** The application's main window, which wears the window's popup look while it shows; or none. */
     virtual juce::Component* GetMainWindow() { return nullptr; }
+    /** The application's command manager, whose states the browser menu shows; or none. */
+    virtual juce::ApplicationCommandManager* GetCommandManager() { return nullptr; }
 };
 
 /** The window's borrowed collaborators; any may be null. */
@@ -160,8 +162,21 @@ public:
     void BuildEmptyNamModel();
     void SetScratchpadIndex (int index);
     void EnableControls (bool enable);
-    /** The Cancel and close path; without `ask` (the link dropped) nothing is asked. */
-    void CloseManager (bool ask = true);
+    /** The Cancel and close path; without `ask` (the link dropped) nothing is asked.
+        False when the player kept the window open. */
+    bool CloseManager (bool ask = true);
+    /** Opens the browser pane at its remembered width (else the splitter's default, else a
+        third), or closes it, remembering the width it had. */
+    void ApplyBrowserPaneWidth();
+    /** Empties the search field and shows every slot again. */
+    void ClearSearch();
+    /** The browser command table of the mode at the Browser menu button; the chosen
+        command runs through the application's command target. */
+    void ShowBrowserMenu();
+    /** The flag that tells models 16 and 18 a bulk transfer is on; nothing for other models. */
+    void SetBulkTransfer (bool on);
+    /** Whether the connected model takes the bulk-transfer flag. */
+    bool TakesBulkTransferFlag() const;
     void DecorateBrowserItem (BROWSER_DATA& entry, SLC_ITEM& item);
     /** A NAM model's two extra lines: its gear-type text, then its icons from the control manager's image depot. */
     void BuildGearTypeLines (const juce::String& gearType, bool valid, SLC_ITEM_LINE& first, SLC_ITEM_LINE& second) const;
@@ -208,7 +223,8 @@ public:
     // Search.
     void SearchSlots (const juce::String& text);
     void UpdateSearchClearButton (bool hideNow);
-    void FindMatch (bool next);
+    /** Selects the next (or previous) search match after the first selected slot. */
+    void JumpToMatch (bool next);
 
     // Files.
     void ImportFiles();
@@ -223,6 +239,7 @@ public:
     bool PerformBrowserCommand (int commandId);
     /** The enabling and tick of a browser-menu command; false for one it does not carry. */
     bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const;
+    bool PaneCarries (int commandId, bool& enabled, bool& ticked) const;
     bool CanImport() const;
     void SetBrowserSortOrder (int32_t order);
     void ShowNamAuditionHelp();
@@ -252,6 +269,8 @@ public:
     void ShowScratchpadMenu();
     void ApplySlotGroupButton();
     void SetSlotGroupMarks (bool on);
+    /** Drops the device list's auditioning (current-row) marks. */
+    void ClearAuditionMarks();
 
     //==============================================================================
     // State other parts (and tests) read.
@@ -390,6 +409,7 @@ protected:
     void ChooseIrConversion (int& processing, int& format) const;
     void WriteExports();
     void SelectOnly (int listIndex);
+    void FocusDeviceList();
     /** Stops and joins the manager thread and the IR import thread. */
     void StopWorkers();
     juce::Component* MainContentAncestor() const;
@@ -405,6 +425,7 @@ protected:
     MANAGER_MODE_STATE* m_current = &m_modes[ManagerModePresets];
     std::unique_ptr<KorManageThread> m_thread;
     std::vector<int32_t> m_doneRows; // the tick's, kept so it allocates nothing
+    std::vector<int> m_cellLooks;    // the look each row was last given, by list index
     std::unique_ptr<IrImportThread> m_irImport;
     std::unique_ptr<ManagePopupLookAndFeel> m_popupLook;
     /** The main window the popup look was put on, to take it off before the look goes. */

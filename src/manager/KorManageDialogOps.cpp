@@ -868,7 +868,7 @@ void KorManageDialog::UpdateSearchClearButton (bool hideNow)
     m_btnSearchClear->setVisible (! hideNow && ! (m_hideClearWhenEmpty && empty));
 }
 
-void KorManageDialog::FindMatch (bool next)
+void KorManageDialog::JumpToMatch (bool next)
 {
     if (m_matchList.empty() || m_deviceList == nullptr)
         return;
@@ -1445,12 +1445,19 @@ bool KorManageDialog::PerformBrowserCommand (int id)
     return true;
 }
 
-bool KorManageDialog::GetBrowserCommandState (int id, bool& enabled, bool& ticked) const
+bool KorManageDialog::GetBrowserCommandState (int id, bool& enabledOut, bool& tickedOut) const
 {
-    enabled = false;
-    ticked = false;
-    if (m_browser == nullptr)
+    // A command the pane does not carry leaves the caller's values as they were.
+    bool enabled = false, ticked = false;
+    if (m_browser == nullptr || ! PaneCarries (id, enabled, ticked))
         return false;
+    enabledOut = enabled;
+    tickedOut = ticked;
+    return true;
+}
+
+bool KorManageDialog::PaneCarries (int id, bool& enabled, bool& ticked) const
+{
     const int rows = m_browser->GetEntryCount (false);
     const int selected = m_browser->GetEntryCount (true);
     auto* settings = m_services.settings;

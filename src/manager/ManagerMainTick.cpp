@@ -137,6 +137,7 @@ void KorManageDialog::ServeAudition()
             return;
         dm->ImportPreset (kAuditionPresetBank, kAuditionPresetSlot, entry->data);
         DropAudition();
+        ClearAuditionMarks(); // the unit now plays the browsed preset, not a slot's
         return;
     }
 

@@ -62,6 +62,15 @@ void ORNWindowSplitter::SetPosition (double proportion, bool notify)
         Notify (kReasonSettled);
 }
 
+double ORNWindowSplitter::GetPosition() const
+{
+    const int travel = m_vertical ? m_window.getWidth() - getWidth() : m_window.getHeight() - getHeight();
+    if (travel <= 0)
+        return 0.0;
+    const int offset = m_vertical ? getX() - m_window.getX() : getY() - m_window.getY();
+    return (double) offset / (double) travel;
+}
+
 void ORNWindowSplitter::mouseEnter (const juce::MouseEvent&)
 {
     m_mouseOver = true;

@@ -24,6 +24,8 @@ public:
     /** Moves to a proportion of the free travel; out-of-range proportions
         take the default position. */
     void SetPosition (double proportion, bool notify);
+    /** Where the bar stands, as a proportion of its free travel (0 with no travel). */
+    double GetPosition() const;
     int32_t GetNotifyReason() const;
 
     void mouseEnter (const juce::MouseEvent&) override;

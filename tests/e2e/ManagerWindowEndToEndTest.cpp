@@ -15,7 +15,11 @@
 #include "support/FamilyPresets.h"
 #include "support/MessageLoop.h"
 #include "controls/widgets/Z7BubbleMessage.h"
+#include "manager/BrowserChooserDlg.h"
+#include "widgets/ORNPaintedButton.h"
 #include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/ScrollableListCell.h"
 #include "ApplicationFixture.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +206,90 @@ TEST_F (ManagerWindowEndToEnd, ExportedPresetsAreAnnouncedInTheMainWindowsBubble
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
     EXPECT_NE (bubble.m_expiryTime, shownBefore);
     EXPECT_TRUE (bubble.isVisible());
+}
+
+// The window as the application runs it: the scan dialog's OK and the browser
+// menu reach the manager through the application's own wiring, not the test's.
+TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnASlotAndSaved)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; });
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+    auto& content = *Window().m_content;
+    auto& manager = *content.m_manager;
+    auto& scan = *content.m_browserDialog;
+
+    tk7test::TempFolder folder;
+    const auto dump = tk7test::DumpOf (tk7sim::EncodeSimPreset (tk7test::FamilyPreset (kUnitModel, "Scanned Lead", 327)),
+                                       kUnitModel, 0, 9);
+    ASSERT_TRUE (folder.dir.getChildFile ("scanned.syx").replaceWithData (dump.getData(), dump.getSize()));
+
+    // The manager opens by its command once the unit's names are in.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().operationQueue.isEmpty() && Window().m_commandTarget->m_commandsEnabled; }, 120000));
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::managePresets, false));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return manager.isVisible() && manager.GetMode() == ManagerModePresets && manager.m_controlsEnabled; }, 60000));
+    dialogs.alerts.clear();
+    auto& pane = *manager.GetBrowser();
+    EXPECT_EQ (pane.GetEntryCount (false), 0);
+
+    // Browser menu > Open Folder...: the scan dialog opens; Browse is answered with the folder.
+    dialogs.menuAnswers = { Cmd::browserOpenFolder };
+    dialogs.folderAnswers = { folder.dir };
+    manager.m_btnBrowserMenu->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return scan.isVisible(); }, 10000));
+    ASSERT_FALSE (dialogs.menus.empty());
+    {
+        // The menu's items are the application's commands, Open Folder... among them and enabled.
+        bool openFolder = false;
+        for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu, true); it.next();)
+            openFolder = openFolder || (it.getItem().itemID == Cmd::browserOpenFolder && it.getItem().isEnabled);
+        EXPECT_TRUE (openFolder);
+
+        int items = 0;
+        for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu, true); it.next();)
+            items += it.getItem().isSeparator || it.getItem().subMenu != nullptr ? 0 : 1;
+        EXPECT_EQ (items, 20);
+    }
+    scan.GetBrowseButton()->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return scan.GetOkButton()->isEnabled() && ! scan.IsScanning(); }, 20000));
+    scan.GetOkButton()->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return pane.GetEntryCount (false) == 1; }, 10000));
+    EXPECT_FALSE (scan.isVisible());
+    EXPECT_TRUE (manager.m_controlsEnabled);
+    EXPECT_EQ (pane.GetEntries (ManagerModePresets)[0]->name, "Scanned Lead");
+
+    // The entry dragged onto slot 9, then Save: the unit stores it there.
+    auto& rows = *pane.GetList();
+    ASSERT_GT (rows.GetCellCount(), 0);
+    rows.SetItemSelected (0, true, true, false);
+    auto* target = manager.GetDeviceList()->GetCell (9);
+    ASSERT_NE (target, nullptr);
+    target->itemDropped ({ BrowserListComponent::kBrowserRowsDrag, rows.GetCell (0), {} });
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (9)->IsPending(); }, 5000));
+    unit.WithState ([] (tk7sim::UnitState& s) { s.writtenPresets.clear(); });
+    manager.m_btnSave->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() != nullptr; }, 10000));
+    ASSERT_TRUE (JobCollected (manager));
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.writtenPresets, (std::vector<int> { 9 }));
+        EXPECT_EQ (s.presetNames[9], "Scanned Lead");
+    });
+    EXPECT_FALSE (manager.GetModeState().slotStates.GetSlot (9)->IsPending());
+
+    // Return on a slot loads it: the unit's preset change holds the controls until it ends.
+    auto& list = *manager.GetDeviceList();
+    list.SetItemSelected (4, true, true, false);
+    bool held = false;
+    ASSERT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] {
+            held = held || ! manager.m_controlsEnabled;
+            return held && manager.m_controlsEnabled && ! Dm().opChangePreset.active;
+        },
+        20000));
+    EXPECT_TRUE (held);
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+    dialogs.lastMenu = {}; // it holds the window's look-and-feel
 }

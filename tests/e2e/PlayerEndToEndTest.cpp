@@ -6,6 +6,8 @@
 // a desktop does. What it checks is what the unit received (its request log)
 // and how the editor ended: exit status 0, nothing on stderr. Every wait is
 // on a condition with a limit, never a fixed pause.
+#include "sim/SimPackedPreset.h"
+#include "support/FamilyPresets.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
@@ -619,3 +621,197 @@ TEST_P (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
 
 INSTANTIATE_TEST_SUITE_P (Desktops, PlayerEndToEnd, ::testing::Values (false, true),
                           [] (const ::testing::TestParamInfo<bool>& info) { return info.param ? "WindowManager" : "BareServer"; });
+
+namespace
+{
+/** The manager's places at design size: its Browser menu button, the scan dialog's
+    Browse and OK, the first row of the browser pane, slot 9 of the device list
+    with the pane open, and Save. */
+constexpr juce::Point<int> kBrowserMenu { 84, 145 }, kScanBrowse { 882, 437 }, kScanOk { 882, 611 }, kScanOkFill { 916, 611 },
+    kFirstBrowserRow { 150, 226 }, kSlot9 { 520, 422 }, kManagerSave { 1196, 896 };
+/** The framework's folder chooser, centred over the editor: its file box and its Open button. */
+constexpr juce::Point<int> kChooserFile { 664, 667 }, kChooserOpen { 883, 705 };
+
+/** The player's manager session: one desktop is enough (the bare server). */
+class PlayerManagerEndToEnd : public PlayerEndToEnd
+{
+protected:
+    /** The X server, the logging unit and the editor on it, as the first scenario starts them. */
+    void StartEditor()
+    {
+        ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << Binary ("TK7-Raze").getFullPathName();
+        ASSERT_TRUE (juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/import").existsAsFile()
+                     && juce::File ("/usr/bin/Xvfb").existsAsFile())
+            << "scripts/deps.sh installs xdotool, imagemagick and xvfb";
+        int displayPipe[2];
+        ASSERT_EQ (::pipe (displayPipe), 0);
+        ASSERT_TRUE (server.Start ({ "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {},
+                                   -1, -1, displayPipe[1]));
+        ::close (displayPipe[1]);
+        const auto number = ReadLine (displayPipe[0], 30000);
+        ::close (displayPipe[0]);
+        ASSERT_FALSE (number.empty()) << "the X server did not start";
+        display = ":" + number;
+
+        int unitOut[2];
+        ASSERT_EQ (::pipe (unitOut), 0);
+        const auto link = temp.dir.getChildFile ("TK7-Player").getFullPathName().toStdString();
+        ASSERT_TRUE (unit.Start ({ Binary ("tk7_sim_unit").getFullPathName().toStdString(), "--link", link, "--log",
+                                   logFile.getFullPathName().toStdString() },
+                                 {}, unitOut[1], -1));
+        ::close (unitOut[1]);
+        std::string portLine;
+        for (int i = 0; i < 5 && portLine.rfind ("PORT ", 0) != 0; ++i)
+            portLine = ReadLine (unitOut[0], 20000);
+        ASSERT_EQ (portLine.rfind ("PORT ", 0), 0u) << portLine;
+        const auto port = portLine.substr (5);
+
+        const auto home = temp.dir.getChildFile ("home");
+        const auto settings = home.getChildFile (".config/Kelvane Audio/TK7-Raze/TK7-Raze.settings");
+        settings.getParentDirectory().createDirectory();
+        juce::XmlElement root ("PROPERTIES");
+        for (auto [key, value] : { std::pair<const char*, std::string> { "MIDI_IN", port }, { "MIDI_OUT", port },
+                                   { "CHECK_FOR_UPDATE", "0" }, { "SHOW_TOOLTIPS", "0" }, { "PROMPT_MANAGER_LOAD", "0" } })
+        {
+            auto* e = root.createNewChildElement ("VALUE");
+            e->setAttribute ("name", key);
+            e->setAttribute ("val", juce::String (value));
+        }
+        ASSERT_TRUE (root.writeTo (settings));
+        ASSERT_TRUE (editor.Start ({ Binary ("TK7-Raze").getFullPathName().toStdString() },
+                                   { "DISPLAY=" + display, "HOME=" + home.getFullPathName().toStdString(),
+                                     "TK7_EXTRA_SERIAL_PORTS=" + port },
+                                   -1, -1));
+        ASSERT_TRUE (WaitFor (
+            [&] {
+                std::istringstream ids (Xdo ({ "search", "--onlyvisible", "--name", "TK7-Raze" }));
+                return static_cast<bool> (ids >> window);
+            },
+            60000))
+            << "no editor window";
+        std::istringstream lines (Xdo ({ "getwindowgeometry", "--shell", window }));
+        for (std::string line; std::getline (lines, line);)
+        {
+            if (line.rfind ("X=", 0) == 0)
+                contentX = std::stoi (line.substr (2));
+            if (line.rfind ("Y=", 0) == 0)
+                contentY = std::stoi (line.substr (2));
+        }
+        // Connected, and every definition read: the definition reads have stopped for two seconds.
+        ASSERT_TRUE (WaitFor (
+            [&] {
+                const auto log = Log();
+                bool read = false;
+                for (auto& r : log)
+                    read = read || r.sub == 28;
+                for (auto it = log.rbegin(); it != log.rend() && it->ms > log.back().ms - 2000.0; ++it)
+                    if (it->sub == 28 || it->sub == 31 || it->sub == 75)
+                        return false;
+                return read;
+            },
+            100000))
+            << "the definitions were never all read";
+    }
+
+    /** The colour of a design point of the editor's content on the screen now. */
+    juce::Colour PixelAt (juce::Point<int> p) const
+    {
+        const auto file = temp.dir.getChildFile ("probe.png");
+        RunCommand ({ "/usr/bin/import", "-display", display, "-window", "root", file.getFullPathName().toStdString() }, XEnv());
+        const auto image = juce::ImageFileFormat::loadFrom (file);
+        return image.isValid() ? image.getPixelAt (contentX + p.x, contentY + p.y) : juce::Colour();
+    }
+
+    /** The slots the unit was asked to store into after `afterMs`: a store's slot is its raw value word. */
+    std::vector<uint32_t> StoredSlots (double afterMs) const
+    {
+        std::vector<uint32_t> out;
+        std::ifstream in (logFile.getFullPathName().toStdString());
+        for (std::string line; std::getline (in, line);)
+        {
+            std::istringstream row (line);
+            double ms = 0.0, value = 0.0;
+            uint32_t sub = 0, effect = 0, param = 0;
+            std::string bits;
+            if (row >> ms >> sub >> effect >> param >> value >> bits && ms >= afterMs && sub == 38)
+                out.push_back ((uint32_t) std::stoul (bits, nullptr, 16));
+        }
+        return out;
+    }
+
+    Program server, unit, editor;
+    std::string window;
+};
+} // namespace
+
+TEST_P (PlayerManagerEndToEnd, OpenAFolderInTheManagerDragAPresetOntoASlotAndSave)
+{
+    StartEditor();
+    if (HasFatalFailure())
+        return;
+    // A folder holding one preset of the unit's model, as a player keeps them.
+    tk7test::TempFolder folder;
+    const auto dump = tk7test::DumpOf (tk7sim::EncodeSimPreset (tk7test::FamilyPreset (17, "Folder Lead", 327)), 17, 0, 3);
+    ASSERT_TRUE (folder.dir.getChildFile ("folder-lead.syx").replaceWithData (dump.getData(), dump.getSize()));
+
+    // The manager, from its key; its browser pane shows the help text.
+    const auto editorAt = PixelAt (kBrowserMenu);
+    Xdo ({ "key", "ctrl+m" });
+    ASSERT_TRUE (WaitFor ([&] { return PixelAt (kBrowserMenu) != editorAt; }, 20000)) << "no manager";
+    const auto empty = PixelAt (kFirstBrowserRow);
+    const auto managerAt = PixelAt (kScanOkFill);
+    Screenshot ("player-manager-open");
+
+    // Browser menu > Open Folder...: the scan dialog; Browse opens the framework's folder chooser.
+    Click (kBrowserMenu.x, kBrowserMenu.y);
+    Xdo ({ "key", "Down" });
+    Xdo ({ "key", "Down" });
+    Xdo ({ "key", "Return" });
+    ASSERT_TRUE (WaitFor ([&] { return PixelAt (kScanOkFill) != managerAt; }, 20000)) << "no scan dialog";
+    const auto okDisabled = PixelAt (kScanOkFill);
+    Click (kScanBrowse.x, kScanBrowse.y);
+    ASSERT_TRUE (WaitFor ([&] { return ! Windows ("Choose a folder").empty(); }, 20000)) << "no folder chooser";
+    Screenshot ("player-manager-chooser");
+    Click (kChooserFile.x, kChooserFile.y);
+    Xdo ({ "type", "--delay", "10", folder.dir.getFullPathName().toStdString() });
+    Click (kChooserOpen.x, kChooserOpen.y);
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Choose a folder").empty(); }, 20000)) << "the chooser stayed";
+    // The scan ends with OK enabled; OK hands the entries to the pane.
+    ASSERT_TRUE (WaitFor ([&] { return PixelAt (kScanOkFill) != okDisabled; }, 20000)) << "the scan did not end";
+    Screenshot ("player-manager-scanned");
+    Click (kScanOk.x, kScanOk.y);
+
+    // Rows where the help text was: a click selects the first one.
+    ASSERT_TRUE (WaitFor (
+        [&] {
+            Click (kFirstBrowserRow.x, kFirstBrowserRow.y);
+            return PixelAt (kFirstBrowserRow) != empty;
+        },
+        20000))
+        << "the pane holds no rows";
+    Screenshot ("player-manager-listed");
+
+    // Dragged onto slot 9, then Save and the question's OK: the unit stores it there.
+    const auto moveTo = [&] (int x, int y) { Xdo ({ "mousemove", std::to_string (contentX + x), std::to_string (contentY + y) }); };
+    moveTo (kFirstBrowserRow.x, kFirstBrowserRow.y);
+    Xdo ({ "mousedown", "1" });
+    for (int step = 1; step <= 4; ++step) // the drag starts inside the pane
+        moveTo (kFirstBrowserRow.x + 4 * step, kFirstBrowserRow.y);
+    const juce::Point<int> from { kFirstBrowserRow.x + 16, kFirstBrowserRow.y };
+    for (int step = 1; step <= 20; ++step)
+        moveTo (from.x + (kSlot9.x - from.x) * step / 20, from.y + (kSlot9.y - from.y) * step / 20);
+    for (int step = 1; step <= 3; ++step) // over the slot, as a hand settles
+        moveTo (kSlot9.x + step, kSlot9.y);
+    Xdo ({ "mouseup", "1" });
+    Screenshot ("player-manager-dropped");
+    const double t = LastMs();
+    Click (kManagerSave.x, kManagerSave.y);
+    ASSERT_TRUE (WaitFor ([&] { return ! Windows ("Manage Presets").empty(); }, 20000)) << "Save asked nothing";
+    Screenshot ("player-manager-question");
+    Xdo ({ "key", "Return" }); // OK
+    EXPECT_TRUE (WaitFor ([&] { return StoredSlots (t) == std::vector<uint32_t> { 9 }; }, 30000))
+        << "the unit stored into " << StoredSlots (t).size() << " slots, not slot 9 alone";
+    Screenshot ("player-manager-saved");
+}
+
+INSTANTIATE_TEST_SUITE_P (BareServer, PlayerManagerEndToEnd, ::testing::Values (false));

@@ -4,9 +4,11 @@
 #include "BrowserTestSupport.h"
 #include "ManageTestSupport.h"
 
+#include "device/DeviceEvents.h"
 #include "link/PresetDump.h"
 #include "media/IrSysex.h"
 #include "media/NamSysex.h"
+#include "manager/BrowserChooserDlg.h"
 #include "manager/KorManageDialog.h"
 #include "manager/Z7BrowserList.h"
 #include "skin/LocalizedText.h"
@@ -27,6 +29,10 @@
 #include "controls/nam/NamMetadataPanels.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNProgressBar.h"
+#include "widgets/ORNWindowSplitter.h"
+#include "widgets/RectTextButton.h"
+#include "widgets/ORNDrawableButton.h"
+#include "widgets/KorFxReadout.h"
 #include "widgets/OrnScrollableListCtrl.h"
 #include "widgets/ScrollableListTestSupport.h"
 
@@ -62,6 +68,24 @@ public:
     }
     std::unique_ptr<KorManageThread> CreateManageThread (const DEVICE_INFO& identity) override { return m_make (identity); }
     std::function<std::unique_ptr<KorManageThread> (const DEVICE_INFO&)> m_make;
+
+    /** The bulk-transfer flag's values, in the order they were sent. */
+    void SetParameter (const PARAM_SET& write, bool coalesce, juce::UndoManager* undo) override
+    {
+        if (write.effectId == 1 && write.paramId == 114)
+            bulkFlags.push_back (write.value);
+        TK7KorManageDialog::SetParameter (write, coalesce, undo);
+    }
+    std::vector<float> bulkFlags;
+};
+
+/** The main content as the window sees it: its scan dialog and the commands it performs. */
+struct RecordingHost : ManagerHost
+{
+    BrowserChooserDlg* GetScanDialog() override { return scanDialog; }
+    void PerformCommand (int commandId) override { commands.push_back (commandId); }
+    BrowserChooserDlg* scanDialog = nullptr;
+    std::vector<int> commands;
 };
 
 class ManagerWindow : public ManageFixture
@@ -342,11 +366,12 @@ TEST_F (ManagerWindow, ASwapIsReadFromTheUnitAndSavedInOrder)
     EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
     EXPECT_EQ (window->GetThread(), nullptr);
 
-    // Closing asks the written mode's refresh and tells the listener.
+    // Closing queues the written mode's name refresh and tells the listener.
+    dm->SetConnectedFlag (true);
     window->CloseManager();
     EXPECT_FALSE (window->isVisible());
     EXPECT_EQ (listener.closed, 1);
-    EXPECT_EQ (listener.requests, (std::vector<int> { 0 }));
+    EXPECT_TRUE (dm->opRefreshPresetNames.active);
 }
 
 TEST_F (ManagerWindow, SearchMarksMatchesAndStepsThroughThem)
@@ -379,11 +404,11 @@ TEST_F (ManagerWindow, SearchMarksMatchesAndStepsThroughThem)
     ASSERT_GT (window->m_matchList.size(), 2u);
     EXPECT_EQ (List().GetCell (window->m_matchList[0])->m_nameColour, window->m_nameSearchMatchColor);
     Select ({});
-    window->FindMatch (true);
+    window->JumpToMatch (true);
     EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[0] }));
-    window->FindMatch (true);
+    window->JumpToMatch (true);
     EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[1] }));
-    window->FindMatch (false);
+    window->JumpToMatch (false);
     EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[0] }));
 }
 
@@ -752,8 +777,11 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
     EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSortAlphabetically));
     EXPECT_TRUE (state (Cmd::browserSortAlphabetically).second);
     // The folder, favourites-view and auto-audition rows are not the pane's.
-    bool enabled, ticked;
+    // Their enabling stays the command target's: the pane leaves it as it came.
+    bool enabled = true, ticked = true;
     EXPECT_FALSE (window->GetBrowserCommandState (Cmd::browserOpenFolder, enabled, ticked));
+    EXPECT_TRUE (enabled);
+    EXPECT_TRUE (ticked);
     EXPECT_FALSE (window->PerformBrowserCommand (Cmd::browserShowOnlyFavorites));
 }
 
@@ -1042,33 +1070,96 @@ TEST_F (ManagerWindow, ANamRowShowsTheGearTypeOfWhatItNowHolds)
     EXPECT_EQ (gearText (0), "");
 }
 
-TEST_F (ManagerWindow, KeysFollowTheBindingTable)
+TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
 {
     window->SetMode (&listener, ManagerModePresets);
-    Select ({ 2 });
-    EXPECT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    using KP = juce::KeyPress;
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    const auto cmdShift = juce::ModifierKeys (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+    struct Row
+    {
+        const char* what;
+        KP key;
+        std::vector<int> selected;
+        bool consumed;
+    };
+    // In order: each row works on what the rows before it left.
+    const Row rows[] = {
+        { "Backspace with nothing selected", KP (KP::backspaceKey), {}, false },
+        { "Backspace clears", KP (KP::backspaceKey), { 2 }, true },
+        { "Delete clears", KP (KP::deleteKey), { 5 }, true },
+        { "F2 with two selected", KP (KP::F2Key), { 3, 4 }, false },
+        { "Command+C with nothing selected", KP ('c', cmd, 0), {}, false },
+        { "Command+E with nothing selected", KP ('e', cmd, 0), {}, false },
+        { "Command+I with two selected", KP ('i', cmd, 0), { 3, 4 }, false },
+        { "Command+V with an empty clipboard", KP ('v', cmd, 0), { 7 }, false },
+        { "Command+X cuts (a cleared slot: nothing to read)", KP ('X', cmd, 0), { 2 }, true },
+        { "Command+V pastes the cut slot", KP ('v', cmd, 0), { 8 }, true },
+        { "a plain letter", KP ('k'), { 3 }, false },
+        { "Command+A is the list's", KP ('a', cmd, 0), { 3 }, false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        Select ({});
+        for (int r : row.selected)
+            List().SetItemSelected (r, true, false, false);
+        EXPECT_EQ (window->keyPressed (row.key), row.consumed);
+    }
     EXPECT_EQ (Flags (2), (uint32_t) SLOT_CLEAR);
-    Select ({ 3 });
-    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a')));
-    EXPECT_EQ (window->SelectedIndices().size(), (size_t) kPresetCount);
-    EXPECT_FALSE (window->keyPressed (juce::KeyPress ('k')));
+    EXPECT_EQ (Flags (5), (uint32_t) SLOT_CLEAR);
+    EXPECT_NE (Flags (8), 0u);
+    EXPECT_EQ (window->GetModeState().clipboard.size(), 1);
+    EXPECT_EQ (Flags (7), 0u);
+    EXPECT_EQ (window->SelectedIndices().size(), 1u); // Command+A went on to the list
 
-    // Clear rebound to K: K clears and Backspace is no longer a key of the window.
-    static const KEY_BINDING rebound[] = { { Cmd::manageClear, 'K', 0 }, { 0, 0, 0 } };
-    window->m_keyBindings = rebound;
-    Select ({ 4 });
-    EXPECT_FALSE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
-    EXPECT_EQ (Flags (4), 0u);
-    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('k')));
-    EXPECT_EQ (Flags (4), (uint32_t) SLOT_CLEAR);
+    // Command+Z reverts the selected slots, Command+Shift+Z all of them; both ask.
+    dialogs.questions.clear();
+    Select ({ 2 });
+    EXPECT_TRUE (window->keyPressed (KP ('z', cmd, 0)));
+    EXPECT_EQ (Flags (2), 0u);
+    EXPECT_EQ (Flags (5), (uint32_t) SLOT_CLEAR);
+    EXPECT_TRUE (window->keyPressed (KP ('Z', cmdShift, 0)));
+    EXPECT_EQ (Flags (5), 0u);
+    EXPECT_EQ (Flags (8), 0u);
+    EXPECT_EQ (dialogs.questions.size(), 2u);
+    // Command+S is taken even with nothing to save.
+    EXPECT_TRUE (window->keyPressed (KP ('s', cmd, 0)));
+    ASSERT_FALSE (dialogs.alerts.empty());
+    EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
 
-    // The slot menu shows the same table's key beside the entry.
+    // F3 types into the window's search, Shift+F3 into the browser's.
+    auto* browserSearch = window->GetBrowser()->GetSearchField();
+    ASSERT_NE (window->m_editSearch, nullptr);
+    ASSERT_NE (browserSearch, nullptr);
+    EXPECT_TRUE (window->keyPressed (KP (KP::F3Key)));
+    EXPECT_TRUE (window->m_editSearch->IsEditingText());
+    EXPECT_FALSE (window->m_btnSearchClear->isVisible());
+    EXPECT_TRUE (window->keyPressed (KP (KP::F3Key, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FALSE (window->m_editSearch->IsEditingText());
+    EXPECT_TRUE (browserSearch->IsEditingText());
+    EXPECT_TRUE (window->keyPressed (KP (KP::F3Key)));
+    EXPECT_FALSE (browserSearch->IsEditingText());
+    window->m_editSearch->HideEditor();
+
+    // While a job runs every key but Escape is swallowed.
+    ASSERT_TRUE (window->SetSlotData (browsertest::PresetDump (17, "Saved Lead", 3), 3));
+    window->SaveChanges();
+    ASSERT_NE (window->GetThread(), nullptr);
+    EXPECT_TRUE (window->keyPressed (KP ('k')));
+    EXPECT_TRUE (window->keyPressed (KP ('v', cmd, 0)));
+    ASSERT_TRUE (WaitForJob());
+
+    // The slot menu shows the binding table's key beside the entry.
     window->ShowSlotMenu();
     juce::String clearKey;
     for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu); it.next();)
         if (it.getItem().itemID == Cmd::manageClear)
             clearKey = it.getItem().shortcutKeyDescription;
-    EXPECT_EQ (clearKey, juce::KeyPress ('K').getTextDescriptionWithIcons());
+    EXPECT_EQ (clearKey, juce::KeyPress (juce::KeyPress::backspaceKey).getTextDescriptionWithIcons());
+
+    EXPECT_TRUE (window->keyPressed (KP (KP::escapeKey)));
+    EXPECT_FALSE (window->isVisible());
 }
 
 TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
@@ -1096,6 +1187,7 @@ TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
     ASSERT_EQ (dialogs.menus.size(), 1u);
     EXPECT_EQ (dialogs.menus.back().size(), 5u);
     EXPECT_TRUE (view.getViewArea().contains (last->getBounds()));
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { 1023 })); // the row jumped to is the one selected
     EXPECT_EQ (jump.m_selectedIndex, 4);
     EXPECT_EQ (jump.m_valueLabel->getText(), "U1.1024");
 
@@ -1469,4 +1561,373 @@ TEST_F (ManagerWindow, ImportThroughTheChooserFillsTheSelectedSlotOrChangesNothi
         window->RevertSlots (true, false);
     }
     EXPECT_EQ (juce::File (config.m_lastImportFolder), temp.dir);
+}
+
+namespace
+{
+/** The ids of a menu's items and the titles of its submenus, depth first, as one list. */
+juce::StringArray Outline (const juce::PopupMenu& menu)
+{
+    juce::StringArray out;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            out.add ("-");
+        else if (item.subMenu != nullptr)
+        {
+            out.add ("[" + item.text);
+            out.addArray (Outline (*item.subMenu));
+            out.add ("]");
+        }
+        else
+            out.add (juce::String (item.itemID));
+    }
+    return out;
+}
+} // namespace
+
+TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereItWas)
+{
+    // Refresh asks the listener for the mode's names and holds the controls meanwhile.
+    const std::pair<int32_t, int> refreshes[] = { { ManagerModePresets, 0 }, { ManagerModeUserCabs, 1 },
+                                                  { ManagerModeLongformCabs, 2 }, { ManagerModeNamModels, 4 } };
+    for (auto [mode, kind] : refreshes)
+    {
+        SCOPED_TRACE (mode);
+        window->SetMode (&listener, mode);
+        listener.requests.clear();
+        ASSERT_NE (window->m_btnRefresh, nullptr);
+        window->buttonClicked (window->m_btnRefresh.get());
+        EXPECT_EQ (listener.requests, (std::vector<int> { kind }));
+        EXPECT_FALSE (window->m_controlsEnabled);
+        EXPECT_FALSE (List().isEnabled());
+    }
+
+    window->SetMode (&listener, ManagerModePresets);
+    window->m_editSearch->SetValueText ("Amp");
+    window->SearchSlots ("Amp");
+    ASSERT_EQ (window->m_labelSearchStatus->getText(), "1 matching item");
+    window->buttonClicked (window->m_btnSearchClear.get());
+    EXPECT_EQ (window->m_editSearch->GetShownText(), "");
+    EXPECT_EQ (window->m_labelSearchStatus->getText(), "");
+
+    // Show computer browser: a third the first time, then where the player left it.
+    auto& splitter = *window->m_splitter;
+    auto& pane = *window->GetBrowser();
+    window->m_splitterPosition = 0.0;
+    splitter.m_defaultPosition = 0.0;
+    splitter.SetPosition (0.0, true);
+    ASSERT_EQ (pane.getWidth(), 0);
+    const auto click = [&] { window->buttonClicked (window->m_btnBrowserPanel.get()); };
+    click();
+    EXPECT_NEAR (splitter.GetPosition(), 1.0 / 3.0, 0.01);
+    EXPECT_GT (pane.getWidth(), 0);
+    splitter.SetPosition (0.6, true);
+    click();
+    EXPECT_EQ (pane.getWidth(), 0);
+    click();
+    EXPECT_NEAR (splitter.GetPosition(), 0.6, 0.01);
+    // Nothing remembered: the splitter's own default.
+    click();
+    window->m_splitterPosition = 0.0;
+    splitter.m_defaultPosition = 0.25;
+    click();
+    EXPECT_NEAR (splitter.GetPosition(), 0.25, 0.01);
+}
+
+TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsTheChoice)
+{
+    const juce::StringArray head { "2200", "-", "2201", "[Bank", "2202", "2203", "]", "2224", "-", "2211", "[Favorites",
+                                   "2207", "2208", "2209", "2210", "]", "-", "[Select", "2204", "2205", "2206", "]",
+                                   "2216", "2215", "-", "2221", "2222", "2230", "2231", "-", "2212" };
+    auto cabs = head;
+    cabs.set (3, "[Cab Bank");
+    cabs.addArray ({ "[Audition to", "2217", "2218", "2219", "2220" });
+    for (int id = 2497; id <= 2508; ++id)
+        cabs.add (juce::String (id));
+    cabs.addArray ({ "]", "-", "[IR Processing Mode", "2225", "2226", "2227", "]", "[IR Output Format", "2228", "2229",
+                     "]", "[WAV Import Format", "2232", "2233", "2234", "]" });
+    const std::pair<int32_t, juce::StringArray> tables[] = { { ManagerModePresets, head }, { ManagerModeUserCabs, cabs },
+                                                             { ManagerModeLongformCabs, cabs }, { ManagerModeNamModels, head } };
+    for (const auto& [mode, outline] : tables)
+    {
+        SCOPED_TRACE (mode);
+        window->SetMode (&listener, mode);
+        dialogs.menuAnswers = { Cmd::browserOpenFolder };
+        host.commands.clear();
+        window->buttonClicked (window->m_btnBrowserMenu.get());
+        EXPECT_EQ (Outline (dialogs.lastMenu), outline);
+        EXPECT_EQ (host.commands, (std::vector<int> { Cmd::browserOpenFolder }));
+    }
+    // The texts are the command table's.
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (dialogs.lastMenu); it.next();)
+        texts.add (it.getItem().text);
+    EXPECT_EQ (texts[0], "Show / Hide");
+    EXPECT_EQ (texts[2], "Open Folder...");
+    // A dismissed menu performs nothing.
+    host.commands.clear();
+    window->buttonClicked (window->m_btnBrowserMenu.get());
+    EXPECT_TRUE (host.commands.empty());
+}
+
+TEST_F (ManagerWindow, TheUnitsEventsTheScanDialogAndTheArrowReachTheWindow)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    dm->addChangeListener (window.get());
+    const std::pair<int32_t, bool> events[] = {
+        { DeviceEvent::refreshCabinetNamesStarted, false }, { DeviceEvent::refreshCabinetNamesDone, true },
+        { DeviceEvent::changePresetStarted, false }, { DeviceEvent::changePresetDone, true },
+        { DeviceEvent::refreshPresetNamesStarted, true },
+    };
+    for (auto [event, enabled] : events)
+    {
+        SCOPED_TRACE (event);
+        dm->PostEvent (event, 0, 0);
+        ASSERT_TRUE (dm->DeliverEvent());
+        EXPECT_EQ (window->m_controlsEnabled, enabled);
+    }
+    // Hidden, the window leaves its controls alone.
+    window->setVisible (false);
+    dm->PostEvent (DeviceEvent::refreshCabinetNamesStarted, 0, 0);
+    ASSERT_TRUE (dm->DeliverEvent());
+    EXPECT_TRUE (window->m_controlsEnabled);
+    dm->removeChangeListener (window.get());
+    window->setVisible (true);
+
+    // The arrow beside the scratchpad choice opens the choice's menu.
+    dialogs.menuAnswers = { 7 };
+    host.commands.clear();
+    auto& arrow = *window->m_cabArrowScratchpad;
+    arrow.mouseDown (listtest::Event (arrow, { 2, 2 }, listtest::leftButton));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! host.commands.empty(); }, 5000));
+    EXPECT_EQ (host.commands, (std::vector<int> { Cmd::auditionToScratchpad7 }));
+
+    // The scan dialog's OK hands its entries to the pane, once; Cancel and refused files add nothing.
+    window->SetMode (&listener, ManagerModePresets);
+    BrowserChooserDlg scan (&texts, &config, &skin);
+    host.scanDialog = &scan;
+    window->SetMode (&listener, ManagerModePresets);
+    scan.addChangeListener (window.get());
+    tk7test::TempFolder folder;
+    const auto dump = browsertest::PresetDump (17, "Scanned", 3);
+    ASSERT_TRUE (folder.dir.getChildFile ("a.syx").replaceWithData (dump.getData(), dump.getSize()));
+    tk7test::TempFolder junk;
+    ASSERT_TRUE (junk.dir.getChildFile ("junk.syx").replaceWithText ("not a preset"));
+    auto& pane = *window->GetBrowser();
+    auto scanOf = [&] (const juce::File& dir) {
+        scan.StartScan (dm->deviceInfo, dm->deviceInfo.modelId, ManagerModePresets, { dir.getFullPathName() }, true, true);
+        return tk7test::RunMessageLoopUntil ([&] { return scan.GetOkButton()->isEnabled() && ! scan.IsScanning(); }, 20000);
+    };
+    ASSERT_TRUE (scanOf (folder.dir));
+    scan.GetOkButton()->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return pane.GetEntryCount (false) == 1; }, 5000));
+    EXPECT_TRUE (window->m_controlsEnabled);
+    ASSERT_TRUE (scanOf (folder.dir));
+    EXPECT_EQ (scan.GetCountLabel()->getText(), "1 Presets Found"); // the earlier scan's entry is not counted again
+    scan.Cancel();
+    tk7test::RunMessageLoopUntil ([] { return false; }, 100);
+    EXPECT_EQ (pane.GetEntryCount (false), 1);
+    ASSERT_TRUE (scanOf (junk.dir));
+    EXPECT_EQ (scan.GetCountLabel()->getText(), "0 Presets Found");
+    scan.GetOkButton()->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return scan.GetResult() == BrowserChooserDlg::resultAccepted && ! scan.isVisible(); }, 5000));
+    tk7test::RunMessageLoopUntil ([] { return false; }, 100);
+    EXPECT_EQ (pane.GetEntryCount (false), 1);
+    scan.removeChangeListener (window.get());
+    host.scanDialog = nullptr;
+}
+
+TEST_F (ManagerWindow, ClosingAsksOnlyWithPendingSlotsAndLeavesACleanWindow)
+{
+    BrowserChooserDlg scan (&texts, &config, &skin);
+    host.scanDialog = &scan;
+    // Disconnected: nothing is asked, queued or sent.
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 3 });
+    ASSERT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    window->GetModeState().written = true;
+    EXPECT_TRUE (window->CloseManager());
+    EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_FALSE (dm->opRefreshPresetNames.active);
+
+    dm->SetConnectedFlag (true);
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 3 });
+    ASSERT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+
+    // Pending slots: the catalogue's question; Cancel keeps the window and its slots.
+    dialogs.answers = { false };
+    EXPECT_FALSE (window->CloseManager());
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions.back().message, "Warning: your unsaved changes will be discarded.\n\nDo you want to close?");
+    EXPECT_EQ (dialogs.questions.back().icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (Flags (3), (uint32_t) SLOT_CLEAR);
+
+    // What the closing forgets and what it keeps for the next opening.
+    Select ({ 3 });
+    ASSERT_TRUE (window->keyPressed (juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_EQ (window->GetModeState().clipboard.size(), 1);
+    auto& pane = *window->GetBrowser();
+    auto* entry = pane.GetEntries (ManagerModePresets).add (new BROWSER_DATA());
+    entry->name = "Listed";
+    pane.GetSearchField()->SetValueText ("Lis");
+    window->m_splitter->SetPosition (0.4, true);
+    window->GetModeState().written = true;
+    window->GetModeState().targetIndex = 5;
+    window->m_auditionRequested = true;
+    scan.StartScan (dm->deviceInfo, dm->deviceInfo.modelId, ManagerModePresets, {}, true, false);
+    ASSERT_TRUE (scan.isVisible());
+    dialogs.questions.clear();
+    EXPECT_TRUE (window->CloseManager());
+    EXPECT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_FALSE (window->getWantsKeyboardFocus());
+    EXPECT_FALSE (scan.isVisible());
+    EXPECT_NEAR (config.m_browserSplitterPreset, 0.4, 0.01);
+    EXPECT_EQ (pane.GetEntryCount (false), 0);
+    EXPECT_EQ (pane.GetSearchText(), "");
+    EXPECT_FALSE (window->m_auditionRequested);
+    EXPECT_TRUE (dm->opRefreshPresetNames.active); // the written presets' names are asked for again
+    EXPECT_EQ (listener.closed, 2);
+    for (int32_t m = 0; m < ManagerModeCount; ++m)
+    {
+        auto& state = window->GetModeState (m);
+        EXPECT_TRUE (state.clipboard.isEmpty());
+        EXPECT_EQ (state.slotStates.GetSize(), 0);
+        EXPECT_EQ (state.targetIndex, -1);
+        EXPECT_FALSE (state.written);
+    }
+    // Reopened: a paste has nothing from the earlier visit.
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 9 });
+    EXPECT_FALSE (window->keyPressed (juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ (Flags (9), 0u);
+
+    // The cab scratchpad is kept per closing; nothing pending: nothing asked.
+    window->SetMode (&listener, ManagerModeUserCabs);
+    window->SetScratchpadIndex (5);
+    dialogs.questions.clear();
+    EXPECT_TRUE (window->CloseManager());
+    EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_EQ (config.m_browserScratchpad, 5);
+
+    // Without a catalogue pending slots are dropped without a question.
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 4 });
+    ASSERT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    window->m_services.texts = nullptr;
+    EXPECT_TRUE (window->CloseManager());
+    EXPECT_TRUE (dialogs.questions.empty());
+    host.scanDialog = nullptr;
+}
+
+TEST_F (ManagerWindow, TheBulkTransferFlagGoesOnlyToTheModelsThatTakeIt)
+{
+    struct Row
+    {
+        uint8_t model;
+        uint32_t major, minor;
+        bool takes;
+    };
+    const Row rows[] = {
+        { 17, 12, 0, false }, { 16, 1, 13, false }, { 16, 1, 14, true }, { 16, 2, 0, true },
+        { 16, 0x41, 0, false }, { 16, 0x42, 0, true }, { 18, 0, 0, true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.model) + " " + juce::String (row.major) + "." + juce::String (row.minor));
+        dm->deviceInfo.modelId = row.model;
+        dm->deviceInfo.firmwareMajor = row.major;
+        dm->deviceInfo.firmwareMinor = row.minor;
+        window->SetMode (&listener, ManagerModePresets);
+        EXPECT_EQ (window->TakesBulkTransferFlag(), row.takes);
+        window->CloseManager();
+    }
+
+    // Model 18: on for the job, off when it ends and when the window closes.
+    dm->SetConnectedFlag (true);
+    window->SetMode (&listener, ManagerModePresets);
+    window->m_device = UnitIdentity(); // the job itself talks to the simulated unit
+    window->bulkFlags.clear();
+    ASSERT_TRUE (window->SetSlotData (browsertest::PresetDump (17, "Saved Lead", 3), 3));
+    window->SaveChanges();
+    ASSERT_NE (window->GetThread(), nullptr);
+    EXPECT_EQ (window->bulkFlags, (std::vector<float> { 1.0f }));
+    ASSERT_TRUE (WaitForJob());
+    EXPECT_EQ (window->bulkFlags, (std::vector<float> { 1.0f, 0.0f }));
+    window->CloseManager();
+    EXPECT_EQ (window->bulkFlags, (std::vector<float> { 1.0f, 0.0f, 0.0f }));
+
+    // The edited model never sends it.
+    dm->deviceInfo = UnitIdentity();
+    window->SetMode (&listener, ManagerModePresets);
+    window->bulkFlags.clear();
+    ASSERT_TRUE (window->SetSlotData (browsertest::PresetDump (17, "Saved Lead", 3), 3));
+    window->SaveChanges();
+    ASSERT_NE (window->GetThread(), nullptr);
+    ASSERT_TRUE (WaitForJob());
+    window->CloseManager();
+    EXPECT_TRUE (window->bulkFlags.empty());
+}
+
+TEST_F (ManagerWindow, BankMarksKeepEachRowsLookTheSelectionAndTheScroll)
+{
+    config.m_footControllerBankSize = 5;
+    window->SetMode (&listener, ManagerModePresets);
+    // Slot 3 saved, slot 6 pending, slots 20 and 21 selected, the list scrolled.
+    ASSERT_TRUE (window->SetSlotData (browsertest::PresetDump (17, "Saved Lead", 3), 3));
+    window->SaveChanges();
+    ASSERT_NE (window->GetThread(), nullptr);
+    ASSERT_TRUE (WaitForJob());
+    Select ({ 6 });
+    ASSERT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    Select ({ 20, 21 });
+    auto& view = List().GetViewport();
+    view.setViewPosition (0, 0);
+    List().ScrollCellIntoView (List().GetCell (300));
+    const auto scrolled = view.getViewPosition();
+    ASSERT_NE (scrolled, juce::Point<int> ());
+    const auto saved = List().GetCell (3)->m_numberColour, pending = List().GetCell (6)->m_numberColour,
+               plain = List().GetCell (7)->m_numberColour;
+    ASSERT_NE (saved, plain);
+    ASSERT_NE (pending, plain);
+
+    for (bool on : { true, false })
+    {
+        SCOPED_TRACE (on);
+        window->SetSlotGroupMarks (on);
+        EXPECT_EQ (List().GetCell (3)->m_numberColour, saved);
+        EXPECT_EQ (List().GetCell (6)->m_numberColour, pending);
+        EXPECT_EQ (List().GetCell (7)->m_numberColour, plain);
+        EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { 20, 21 }));
+        EXPECT_EQ (view.getViewPosition(), scrolled);
+    }
+}
+
+TEST_F (ManagerWindow, TabMarksRideOnTheirTabsWhenTheSkinHasThem)
+{
+    // The shipped skin leaves them out; a skin that has them puts them on the two cab tabs.
+    EXPECT_EQ (window->m_tabCabsEP, nullptr);
+    auto* section = skin.GetSkinRoot()->getChildByName ("Kor-Manage-Dialog");
+    ASSERT_NE (section, nullptr);
+    for (auto* name : { "tabCabsEP", "tabCabsLFEP" })
+    {
+        auto* e = section->createNewChildElement ("Widget");
+        e->setAttribute ("name", name);
+        e->setAttribute ("bounds", "120,4,24,14");
+        e->setAttribute ("text", "TM");
+    }
+    MANAGER_SERVICES services = window->m_services;
+    TK7KorManageDialog marked (services);
+    ASSERT_NE (marked.m_tabCabsEP, nullptr);
+    ASSERT_NE (marked.m_tabCabsLFEP, nullptr);
+    EXPECT_EQ (marked.m_tabCabsEP->getParentComponent(), marked.m_tabCabs.get());
+    EXPECT_EQ (marked.m_tabCabsLFEP->getParentComponent(), marked.m_tabCabsLF.get());
+    EXPECT_EQ (marked.m_tabCabsEP->getBounds(), juce::Rectangle<int> (120, 4, 24, 14)); // in the tab's own frame
+    EXPECT_EQ (marked.m_tabCabsEP->getText(), "TM");
+    EXPECT_TRUE (marked.m_tabCabsEP->isAlwaysOnTop());
+    EXPECT_FALSE (marked.m_tabCabsEP->isAccessible());
 }

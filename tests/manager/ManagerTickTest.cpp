@@ -160,8 +160,13 @@ TEST_F (ManagerTick, APresetIsAuditionedInTheEditBufferAfterThePasteBeforeIt)
     const auto a = Add (BrowserKindPreset, "Audition A", first), b = Add (BrowserKindPreset, "Audition B", second);
     const auto unread = Add (BrowserKindPreset, "Unread", {});
 
+    // The unit plays slot 4 (its row carries the current mark) until a browsed preset replaces it.
+    auto& list = *window->GetDeviceList();
+    list.GetCell (4)->SetCurrent (true);
+    list.m_currentItemId = 4;
     Activate (a);
     window->RefreshFromMainTick();
+    EXPECT_FALSE (list.GetCell (4)->m_current);
     ASSERT_TRUE (dm->opPastePreset.active);
     EXPECT_EQ (dm->opPastePreset.destinationBank, 127);
     EXPECT_EQ (dm->opPastePreset.destinationSlot, 127);
