@@ -248,6 +248,12 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
     const uint8_t model = m[4];
     const uint8_t function = m[5];
     ++received[function];
+    if (state.unplugInMessages > 0 && --state.unplugInMessages == 0)
+    {
+        state.unplugInMessages = -1;
+        unplugRequested = true;
+        return {};
+    }
     if ((model == anyModel || model == state.model) && LeaveUnanswered (function))
         return {};
 

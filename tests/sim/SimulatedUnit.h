@@ -79,6 +79,9 @@ struct UnitState
     /** The port goes away when this stream message arrives (1-based; -1 never):
         the message is not answered and the endpoint closes its terminal. */
     int unplugAtStreamMessage = -1;
+    /** The port goes away when the n-th message from now arrives, whatever
+        its function (counted down; -1 never): it is not answered. */
+    int unplugInMessages = -1;
     /** Update streams and system restores (SimUpdates.h). */
     UpdateState updates;
 
@@ -289,6 +292,9 @@ public:
     int TakeReplyHold();
     /** Whether the last message asked the endpoint to unplug; reading clears it. */
     bool TakeUnplugRequest();
+    /** Whether the last message made the unit restart (its link drops once
+        the answer is out and comes back after `downMs`); reading clears it. */
+    bool TakeRestartRequest (int& downMs);
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -351,6 +357,7 @@ private:
     std::map<uint32_t, int> receivedGeneric;
     int replyHoldMs = 0;
     bool unplugRequested = false;
+    bool restartRequested = false;
 
     struct BlockWrite
     {
