@@ -396,7 +396,9 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
             all << "[" << text.trim() << "] ";
         return all;
     };
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 240000))
+    // Ends when the script has run, or failed and closed the tool.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return (script.next == script.steps.size() || script.failed.isNotEmpty()) && content.m_firmwareTool == nullptr; }, 240000))
         << script.failed << "; told: " << told() << "; seen: " << seen;
     EXPECT_TRUE (script.failed.isEmpty()) << script.failed << "; told: " << told();
     EXPECT_EQ (statusBeforeInstall, juce::String::fromUTF8 ("Connected \xe2\x80\x94 TK7 firmware 12.00"));
