@@ -444,11 +444,15 @@ void MidiProcessing::WatchPorts (juce::uint32 now)
     juce::String name;
     const bool inNow = ports.IsInputAlive() && ports.GetCurrentInputName (true, name) && ports.IsInputListed (name);
     const bool outNow = ports.IsOutputAlive() && ports.GetCurrentOutputName (true, name) && ports.IsOutputListed (name);
+    bool lost = false;
     {
         const juce::ScopedLock sl (portStateLock);
+        lost = (inputOpen && ! inNow) || (outputOpen && ! outNow);
         inputOpen = inNow;
         outputOpen = outNow;
     }
+    if (lost)
+        EndCurrentForLostPort();
 
     juce::String wantIn, wantOut;
     {
@@ -472,6 +476,26 @@ void MidiProcessing::WatchPorts (juce::uint32 now)
             ports.OpenOutputByName (wantOut, false);
         }
     }
+}
+
+void MidiProcessing::EndCurrentForLostPort()
+{
+    // Its answer can no longer arrive: waiting out its silence limit (two
+    // minutes for the end of a firmware image) would hold every request
+    // behind it, the unit's identification when it comes back among them.
+    DeviceMessage* ended = nullptr;
+    {
+        const juce::ScopedLock ql (queueLock);
+        if (current != nullptr && current->GetRawState() != MESSAGE_COMPLETE)
+        {
+            ended = current;
+            current = nullptr;
+        }
+    }
+    if (ended == nullptr)
+        return;
+    EndRequest (ended, MESSAGE_TIMED_OUT);
+    TriggerSender();
 }
 
 int MidiProcessing::ComputeWait()

@@ -167,6 +167,8 @@ private:
         no lock it needs is taken; false when it left it to the thread. */
     bool TrySendNextRequest();
     void WatchPorts (juce::uint32 now);
+    /** Ends the request in flight when a port it needs has gone. */
+    void EndCurrentForLostPort();
     /** How long the thread may sleep (0: there is work now); notes the time
         it will wake. */
     int ComputeWait();

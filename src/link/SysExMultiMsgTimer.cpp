@@ -292,16 +292,22 @@ void SysExMultiMsgTimer::Step()
                     currentRequest.reset(); // answered and no longer queued
                 break;
             case MESSAGE_TIMED_OUT:
-                timedOut = true;
+                // Ended because its port went: a lost link, not a silent unit.
+                (transport.IsOutputOpen() ? timedOut : outputClosed) = true;
                 break;
-            default: // still waiting for its answer
+            default:
+                // Still waiting for its answer, which a closed port can no
+                // longer bring: the stream ends now, whatever the request's
+                // own limit (the end of a firmware image waits minutes).
+                if (! transport.IsOutputOpen() || (! noReplyMode && ! transport.IsInputOpen()))
+                    outputClosed = true;
                 break;
         }
     }
 
     // Sending, only once nothing is in flight.
     const int count = stream.GetMessageCount();
-    if (currentRequest == nullptr)
+    if (currentRequest == nullptr && ! outputClosed)
     {
         if (leadSent)
         {
@@ -353,7 +359,10 @@ void SysExMultiMsgTimer::Step()
     else if (dropped)
         EndStream (MULTIMSG_STOPPED);
     else if (outputClosed)
+    {
         EndStream (MULTIMSG_OUTPUT_CLOSED);
+        ReleaseRequest (std::move (currentRequest));
+    }
 }
 
 //==============================================================================

@@ -45,15 +45,16 @@ void ComponentComm::Release (DeviceMessage* request)
         delete request;
 }
 
-void ComponentComm::SendRequest (const juce::MidiMessage& message)
+DeviceMessage* ComponentComm::SendRequest (const juce::MidiMessage& message, int ownerFlags)
 {
     if (commTransport == nullptr)
-        return;
+        return nullptr;
     auto* request = new DeviceMessage (requestTimeoutMs);
     request->m_request = message;
-    request->m_ownerFlags = 0;
+    request->m_ownerFlags = ownerFlags & ~requestHandled;
     outstanding.push_back (request);
     commTransport->SendMessage (request);
+    return request;
 }
 
 void ComponentComm::RequestDeviceInfo()

@@ -29,8 +29,10 @@ public:
     /** Cancels what is outstanding and reclaims it (see the .cpp). */
     virtual ~ComponentComm();
 
-    /** Queues a copy of `message` with a 3000 ms time-out. */
-    void SendRequest (const juce::MidiMessage& message);
+    /** Queues a copy of `message` with a 3000 ms time-out and the owner
+        flags given (none: the pump deletes it, a time-out is silent). The
+        request, or null without a transport. */
+    DeviceMessage* SendRequest (const juce::MidiMessage& message, int ownerFlags = 0);
     /** Function 0x08 without payload, to the current model byte. */
     void RequestDeviceInfo();
     /** Function 0x47 without payload, to the current model byte. */

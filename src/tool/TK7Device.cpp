@@ -251,6 +251,14 @@ bool TK7Device::ConfirmCabBank (const juce::String& fileName, const juce::Memory
             && static_cast<const juce::uint8*> (p->getData())[5] == CabHeaderFunction)
             cabs.add (p);
     const int count = juce::jmin (cabs.size(), UserCabSlots());
+    if (count <= 0)
+    {
+        // No slot to put a cab in (an unknown count reads as 0): asking which
+        // bank to overwrite would promise a send that never comes.
+        ShowMessage (juce::MessageBoxIconType::InfoIcon,
+                     "Nothing to send.\n\n" + juce::String (cabs.isEmpty() ? "The file holds no cab." : "The " + GetDeviceName() + " has not reported any user cab slots."));
+        return false;
+    }
     int bank = 0;
     if (DisplayDialogBank (modelId, fileKind, fileName, OverwriteWarning (count, "cabs", GetDeviceName()),
                            cabBankFileNames, bank) == 0)
@@ -269,7 +277,10 @@ bool TK7Device::ConfirmCabBank (const juce::String& fileName, const juce::Memory
     if (failed > 0)
         ShowMessage (juce::MessageBoxIconType::WarningIcon,
                      "An error occurred while processing the cab bank.\n\n" + juce::String (failed) + " of "
-                         + juce::String (count) + " IRs could not be converted.");
+                         + juce::String (count) + " IRs could not be converted."
+                         + (request.data.isEmpty() ? "\nNothing was sent." : ""));
+    if (request.data.isEmpty())
+        return false;
     request.AddTimeout (CabTrailerFunction, presetTimeoutMs);
     return true;
 }

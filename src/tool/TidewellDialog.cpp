@@ -322,7 +322,10 @@ void TidewellDialog::SetSendMode (bool send)
     if (m_sendMode && ! send && m_device != nullptr && ! m_device->UsesInputPort())
         ResetConnection (true);
     if (! m_sendMode && send)
+    {
         ClosePanels();
+        RemoveMultiFirmwarePanel();
+    }
     m_sendMode = send;
     repaint();
 }
@@ -553,6 +556,13 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     SetVisible (labelBufDelayValue.get(), delayShown);
     SetVisible (sliderBufDelay.get(), delayShown);
     SetEnabled (sliderBufDelay.get(), outputOpen && ! busy);
+    // The release notes would cover Cancel and the progress line of a
+    // transfer, or stack on a panel.
+    if (btnCopyright != nullptr && btnCopyright->isEnabled() == (panel || busy))
+    {
+        btnCopyright->setEnabled (! panel && ! busy);
+        repaint (m_footer.bounds.getUnion (m_footerSeparatorArea));
+    }
     RefreshUpdateNotice (panel);
 }
 
@@ -577,6 +587,7 @@ void TidewellDialog::RefreshProgress()
     if (progressBar != nullptr)
     {
         double value = 0.0;
+        bool percentage = true;
         if (m_sendMode)
         {
             if (m_busy)
@@ -587,8 +598,8 @@ void TidewellDialog::RefreshProgress()
             else if (m_awaitingRestart)
             {
                 value = 1.0;
-                text = "Programming " + twDevice::GetShortModelName (m_selectedModelId, m_deviceName)
-                       + juce::String::charToString ((juce::juce_wchar) 0x2026);
+                percentage = false;
+                text = MakeProgrammingText (twDevice::GetShortModelName (m_selectedModelId, m_deviceName));
             }
         }
         else if (m_busy)
@@ -600,6 +611,12 @@ void TidewellDialog::RefreshProgress()
         if (progressBar->m_progress != value)
         {
             progressBar->m_progress = value;
+            progressBar->repaint();
+        }
+        if (percentage != m_progressPercentage)
+        {
+            m_progressPercentage = percentage;
+            progressBar->setPercentageDisplay (percentage);
             progressBar->repaint();
         }
     }
@@ -635,6 +652,11 @@ void TidewellDialog::SendModeStep (juce::uint32 now, bool ready)
                 show = m_device != nullptr && m_device->GetCancelledText (text);
                 break;
             case MULTIMSG_FINISHED:
+                // The file of a release row is in the unit: that row is the
+                // one it programs, and turns done once it has.
+                if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel);
+                    panel != nullptr && juce::isPositiveAndBelow (panel->GetCurrentIndex(), panel->GetRowCount()))
+                    panel->SetProgrammingIndex (panel->GetCurrentIndex());
                 show = m_device != nullptr && m_device->GetCompleteText (text);
                 switch (m_sendingKind)
                 {
@@ -795,7 +817,9 @@ void TidewellDialog::panelCancel()
 void TidewellDialog::panelSendData (const juce::MemoryBlock& data)
 {
     SetFileData (data, {}, true);
-    BeginTransfer();
+    // A refused file has been named on a sheet; nothing else goes out.
+    if (! m_fileData.isEmpty())
+        BeginTransfer();
 }
 
 void TidewellDialog::panelCancelTransfer()
@@ -850,6 +874,9 @@ void TidewellDialog::OnDeviceInfo (DEVICE_INFO& info, bool& ok)
         juce::String name;
         GetDeviceDisplayName (m_deviceInfo, name, m_unitFirmwareText, m_systemInfoValid ? &m_systemInfo : nullptr);
     }
+    // A unit back from programming a release row reports its new version.
+    if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel))
+        panel->SetUnitIdentity (m_deviceInfo, m_systemInfoValid ? &m_systemInfo : nullptr, m_identityMatched);
     if (changed)
         HandToDeviceAndPanels();
 }
@@ -893,7 +920,7 @@ void TidewellDialog::LoadFile (const juce::String& path)
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return;
     const juce::File file (path);
-    if (! file.existsAsFile())
+    if (! file.existsAsFile() || ! CheckFileSize (file))
         return;
     juce::MemoryBlock block;
     if (file.hasFileExtension ("nam"))
@@ -911,6 +938,19 @@ void TidewellDialog::LoadFile (const juce::String& path)
     else if (! file.loadFileAsData (block))
         return;
     SetFileData (block, path, false);
+}
+
+bool TidewellDialog::CheckFileSize (const juce::File& file)
+{
+    if (file.getSize() <= maxFileBytes)
+        return true;
+    // Read whole on the message thread it would stall the window, and the
+    // unit could not take it anyway.
+    ShowIntakeMessage (juce::MessageBoxIconType::WarningIcon,
+                       "The file is too large for the " + twDevice::GetShortModelName (m_selectedModelId, m_deviceName)
+                           + " (more than " + juce::String (maxFileBytes / (1024 * 1024)) + " MB):\n" + file.getFileName()
+                           + "\n\nNothing was loaded.");
+    return false;
 }
 
 void TidewellDialog::SetFileData (const juce::MemoryBlock& data, const juce::String& path, bool fromDownload)
@@ -945,6 +985,8 @@ void TidewellDialog::SetFileData (const juce::MemoryBlock& data, const juce::Str
 
 void TidewellDialog::OpenZip (const juce::File& zip)
 {
+    if (! CheckFileSize (zip))
+        return;
     juce::MemoryBlock bytes;
     TOOL_ZIP_INTAKE intake;
     if (! zip.loadFileAsData (bytes))
@@ -1029,7 +1071,11 @@ void TidewellDialog::BeginTransfer()
     else
         sender.SetLeadMessage (nullptr);
     if (request.data.isEmpty())
+    {
+        // Confirmed, yet nothing would go out: not a silent end.
+        ShowResult ("Nothing to send.");
         return;
+    }
 
     sender.ClearFunctionTimeouts();
     int defaultTimeout = defaultStreamTimeoutMs;
@@ -1080,9 +1126,9 @@ void TidewellDialog::buttonClicked (juce::Button* button)
     else if (button == btnBegin.get())
         BeginTransfer();
     else if (button == btnBrowse.get())
-        Browse();
+        BrowseForFile();
     else if (button == btnShowFile.get())
-        ShowFileOrFolder();
+        ShowFileLocation();
     else if (button == btnCancel.get())
         panelCancelTransfer();
 }
@@ -1093,15 +1139,17 @@ void TidewellDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         FirmwareDownloadFinished();
 }
 
-void TidewellDialog::Browse()
+void TidewellDialog::BrowseForFile()
 {
     juce::String start;
     GetFolder (m_sendMode, start);
     const juce::File folder = juce::File::isAbsolutePath (start) ? juce::File (start) : juce::File();
+    // A cancelled chooser leaves the stored folder as it was.
     if (m_sendMode)
     {
+        // Zips and NAM models are taken as well as SysEx files.
         juce::File chosen;
-        if (DialogService::Get().ChooseFileToOpen ("Choose a file to send", folder, "*.syx;*.zip;*.nam", chosen))
+        if (DialogService::Get().ChooseFileToOpen ("Select a file", folder, "*.syx;*.zip;*.nam", chosen))
         {
             SaveFolder (true, chosen.getParentDirectory().getFullPathName());
             if (chosen.hasFileExtension ("zip"))
@@ -1111,19 +1159,29 @@ void TidewellDialog::Browse()
         }
         return;
     }
-    const auto chosen = DialogService::Get().ChooseFolder ("Choose where to save files", folder);
+    const auto chosen = DialogService::Get().ChooseFolder ("Choose save location", folder);
     if (chosen != juce::File())
         SaveFolder (false, chosen.getFullPathName());
 }
 
-void TidewellDialog::ShowFileOrFolder()
+void TidewellDialog::ShowFileLocation()
 {
+    if (m_sendMode && m_fileFromDownload)
+    {
+        twSheet::ShowMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, toolTitle,
+                                      "The downloaded firmware file is contained in Tidewell memory. It is not written to disk.",
+                                      {}, this);
+        return;
+    }
     juce::String folder;
     GetFolder (m_sendMode, folder);
-    const juce::File target = m_sendMode && m_filePath.isNotEmpty() ? juce::File (m_filePath).getParentDirectory()
-                                                                    : juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
-    if (target != juce::File())
-        DesktopOpener::OpenFile (target);
+    const auto path = m_sendMode && m_filePath.isNotEmpty() ? m_filePath : folder;
+    if (! juce::File::isAbsolutePath (path))
+        return;
+    // A file is shown in its folder.
+    const juce::File target (path);
+    if (m_sendMode ? target.exists() : target.isDirectory())
+        DesktopOpener::OpenFile (target.isDirectory() ? target : target.getParentDirectory());
 }
 
 void TidewellDialog::ShowDeviceMenu()

@@ -90,6 +90,12 @@ public:
     void SaveFolder (bool send, const juce::String& path);
     void GetFolder (bool send, juce::String& path) const;
     void ClearLoadedFile();
+    /** The largest file the tool reads: the biggest it sends, every cab bank
+        at once, is some tens of megabytes; this leaves a margin and is the
+        firmware download's own limit. */
+    static constexpr juce::int64 maxFileBytes = 64LL * 1024 * 1024;
+    /** True when the file is small enough to read; otherwise says so. */
+    bool CheckFileSize (const juce::File& file);
 
     // Transfers
     void BeginTransfer();
@@ -473,8 +479,8 @@ private:
     /** Dimmed with the copyright link when it is disabled. */
     void PaintFooterSeparator (juce::Graphics& g);
     void ModalPanel (juce::Component* panel, bool entering);
-    void Browse();
-    void ShowFileOrFolder();
+    void BrowseForFile();
+    void ShowFileLocation();
     void HandToDeviceAndPanels();
     void ShowIntakeMessage (juce::MessageBoxIconType icon, const juce::String& text);
     void ClosePanels();
@@ -490,6 +496,7 @@ private:
     void WriteSetting (const char* key, const juce::String& value);
 
     bool m_inPoll = false;
+    bool m_progressPercentage = true; // what the progress bar was last told
 
     /** What the controls show is a function of this; an idle tick that finds
         it unchanged touches no control. */

@@ -318,7 +318,14 @@ void TidewellDialog::FirmwareDownloadFinished()
         }
         auto* panel = m_device != nullptr ? m_device->GetMultiFirmwarePanel() : nullptr;
         if (panel == nullptr || m_transport == nullptr)
+        {
+            // The release arrived but there is nothing to install it with.
+            ShowDownloadMessage (juce::MessageBoxIconType::WarningIcon,
+                                 m_transport == nullptr
+                                     ? "The firmware release was downloaded, but the window has no connection to the unit.\nNothing will be installed."
+                                     : "The firmware release was downloaded, but no device is chosen to install it on.\nNothing will be installed.");
             return;
+        }
         panel->Fill (&m_transport->GetMultiMsgSender(), *data, release, m_deviceInfo);
         panel->SetListener (this);
         m_multiFirmwarePanel = panel;

@@ -15,6 +15,23 @@ juce::File DefaultFile()
 
 std::unique_ptr<juce::PropertiesFile> Open (const juce::File& file, juce::InterProcessLock* lock)
 {
+    // The framework would parse the file itself when it opens it: it is set
+    // aside meanwhile, and the values come from the safe reader. All of it
+    // happens inside the lock every process of the tool takes to touch the
+    // file (the framework's own reading takes it again, which it may), so no
+    // other one finds the file missing.
+    std::unique_ptr<juce::InterProcessLock::ScopedLockType> held;
+    if (lock != nullptr)
+    {
+        held = std::make_unique<juce::InterProcessLock::ScopedLockType> (*lock);
+        if (! held->isLocked())
+            return nullptr; // the values stay in memory; the file is left alone
+    }
+    const auto aside = file.getSiblingFile (file.getFileName() + ".reading");
+    // A run that ended while the file was aside: it is the user's file still.
+    if (! file.existsAsFile() && aside.existsAsFile())
+        aside.moveFileTo (file);
+
     std::vector<std::pair<juce::String, juce::String>> values;
     if (file.existsAsFile() && XmlReader::ReadPropertiesFile (file, values).isNotEmpty())
         return nullptr;
@@ -28,9 +45,6 @@ std::unique_ptr<juce::PropertiesFile> Open (const juce::File& file, juce::InterP
     options.millisecondsBeforeSaving = saveDelayMs;
     options.processLock = lock;
 
-    // The framework would parse the file itself when it opens it: it is set
-    // aside meanwhile, and the values come from the safe reader above.
-    const auto aside = file.getSiblingFile (file.getFileName() + ".reading");
     const bool setAside = file.existsAsFile() && file.moveFileTo (aside);
     auto properties = std::make_unique<juce::PropertiesFile> (file, options);
     if (setAside)

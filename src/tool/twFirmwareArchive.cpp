@@ -95,16 +95,17 @@ juce::String ExtractChecked (const juce::MemoryBlock& archive, const juce::Strin
             break;
         }
     }
-    if (digestEntry == nullptr)
-        return fail (kNoDigestFile);
-
-    juce::MemoryBlock digestBytes;
-    BoundedZip::Extract (archive.getData(), archive.getSize(), *digestEntry, kMaxEntryBytes, digestBytes);
-    const auto digest = FindDigest (DigestFileText (digestBytes.getData(), digestBytes.getSize()));
-    if (digest.isEmpty())
-        return fail (kNoDigest);
-    if (! juce::SHA256 (out).toHexString().equalsIgnoreCase (digest))
-        return fail (kDigestMismatch);
+    // A release need not ship digests: the CRC-32 then stands alone.
+    if (digestEntry != nullptr)
+    {
+        juce::MemoryBlock digestBytes;
+        BoundedZip::Extract (archive.getData(), archive.getSize(), *digestEntry, kMaxEntryBytes, digestBytes);
+        const auto digest = FindDigest (DigestFileText (digestBytes.getData(), digestBytes.getSize()));
+        if (digest.isEmpty())
+            return fail (kNoDigest);
+        if (! juce::SHA256 (out).toHexString().equalsIgnoreCase (digest))
+            return fail (kDigestMismatch);
+    }
 
     if (fileName.endsWithIgnoreCase (".syx") && ! IsValidSysEx (out.getData(), out.getSize()))
         return fail (kBadSysEx);

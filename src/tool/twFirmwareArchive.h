@@ -1,8 +1,8 @@
 #pragma once
 // Reading single files out of a downloaded firmware archive held in memory,
 // and the checks a file must pass before it is sent, saved or opened: the
-// archive's CRC-32 of it, a ".sha256" file naming it, and, for SysEx, the
-// checksum of every message.
+// archive's CRC-32 of it, a ".sha256" file named after it when the archive
+// has one, and, for SysEx, the checksum of every message.
 #include "skin/BoundedZip.h"
 
 #include <juce_core/juce_core.h>
@@ -44,7 +44,6 @@ juce::String ExtractChecked (const juce::MemoryBlock& archive, const juce::Strin
 constexpr const char* kNotReadable = "It is missing from the archive or could not be read.";
 constexpr const char* kEmpty = "It is empty.";
 constexpr const char* kCrcMismatch = "Its CRC-32 does not match the archive's record of it.";
-constexpr const char* kNoDigestFile = "No .sha256 file in the archive names it.";
 constexpr const char* kNoDigest = "Its .sha256 file does not contain a valid checksum.";
 constexpr const char* kDigestMismatch = "Its SHA-256 checksum does not match its .sha256 file.";
 constexpr const char* kBadSysEx = "A SysEx message in it is incomplete or has a wrong checksum.";

@@ -26,7 +26,6 @@ constexpr float kStatusFontHeight = 17.6f;
 constexpr double kDoneProgress = 0.9999;
 constexpr const char* kBarColour = "ff2a8362";
 const juce::String kDash (juce::CharPointer_UTF8 (" \xe2\x80\x94 "));
-const juce::String kEllipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
 
 twMultiFirmwarePanel::ModifierSource& ModifierSlot()
 {
@@ -182,6 +181,7 @@ void twMultiFirmwarePanel::Fill (SysExMultiMsgTimer* transport, const juce::Memo
         m_archive = archive;
     m_release = release;
     m_unit = unit;
+    m_unitSystemValid = false;
     m_currentIndex = -1;
     m_programmingIndex = -1;
     m_summary = MakeSummary();
@@ -259,6 +259,19 @@ void twMultiFirmwarePanel::BeginFile (FileComponent& row, int index)
     m_currentIndex = index;
     m_programmingIndex = -1;
     m_listener->panelSendData (data);
+    // The window may ask before it sends (a sheet with its own loop, in which
+    // the ticks, seeing no send yet, let go of the row): the send that starts
+    // now is this row's.
+    m_currentIndex = index;
+}
+
+void twMultiFirmwarePanel::SetUnitIdentity (const DEVICE_INFO& unit, const SYSTEM_INFO* system, bool connected)
+{
+    m_unit = unit;
+    m_unitSystemValid = system != nullptr;
+    m_unitSystem = system != nullptr ? *system : SYSTEM_INFO {};
+    m_connected = connected;
+    UpdateStatusLine();
 }
 
 //==============================================================================
@@ -333,11 +346,11 @@ void twMultiFirmwarePanel::UpdateStatusLine()
 {
     juce::String text;
     if (m_programmingIndex >= 0 && m_programming)
-        text = "Please wait" + kDash + "the " + GetDeviceName() + " is programming the new firmware" + kEllipsis;
+        text = MakeProgrammingText (GetDeviceName());
     else if (m_connected)
     {
         juce::String name, firmware;
-        GetDeviceDisplayName (m_unit, name, firmware);
+        GetDeviceDisplayName (m_unit, name, firmware, m_unitSystemValid ? &m_unitSystem : nullptr);
         text = "Connected" + kDash + GetDeviceName() + " firmware " + firmware;
     }
     else if (m_release.productName.trim().isEmpty())

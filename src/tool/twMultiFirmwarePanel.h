@@ -76,6 +76,10 @@ public:
     juce::String GetDeviceName() const;
     juce::Font GetFont (int typefaceIndex, float height) const;
 
+    /** The unit as the window identified it again (after a restart with new
+        firmware): the status line follows at once. */
+    void SetUnitIdentity (const DEVICE_INFO& unit, const SYSTEM_INFO* system, bool connected);
+
     /** The tool window moves the index of the file the unit finished
         receiving here; the row turns done once programming ends. */
     void SetProgrammingIndex (int index) noexcept { m_programmingIndex = index; }
@@ -112,6 +116,8 @@ private:
     juce::MemoryBlock m_archive;
     FIRMWARE_RELEASE_INFO m_release;
     DEVICE_INFO m_unit;
+    SYSTEM_INFO m_unitSystem {};
+    bool m_unitSystemValid = false;
     int m_currentIndex = -1;
     int m_programmingIndex = -1;
     bool m_sending = false;

@@ -12,6 +12,12 @@ twPanel::twPanel()
 
 twPanel::~twPanel() = default;
 
+juce::String MakeProgrammingText (const juce::String& deviceName)
+{
+    return juce::String (juce::CharPointer_UTF8 ("Please wait \xe2\x80\x94 the ")) + deviceName
+           + juce::String (juce::CharPointer_UTF8 (" is programming the new firmware\xe2\x80\xa6"));
+}
+
 //==============================================================================
 namespace twPanelStyle
 {

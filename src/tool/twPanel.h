@@ -46,6 +46,10 @@ protected:
     Listener* m_listener = nullptr;
 };
 
+/** "Please wait — the <device> is programming the new firmware…": the line the
+    window and the multi-file panel show while the unit writes new firmware. */
+juce::String MakeProgrammingText (const juce::String& deviceName);
+
 /** Texts and colours the tool's panels share. */
 namespace twPanelStyle
 {

@@ -3,11 +3,14 @@
 // would, and the unit's state tells what arrived.
 #include "ApplicationFixture.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 #include "app/MainContentComponent.h"
 #include "sim/DumpBuilders.h"
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
 #include "tool/TidewellDialog.h"
+#include "tool/twMultiFirmwarePanel.h"
 #include "tool/twSheet.h"
 #include "updates/UpdateTestSupport.h"
 #include "../tool/ToolSendSupport.h"
@@ -276,4 +279,144 @@ TEST_F (ToolEndToEnd, TidewellSendsACabToUserSlotSevenAndTheEditorRereadsItsCabN
     // Closing the tool queued the editor's cab-name refresh once.
     EXPECT_TRUE (Dm().opRefreshCabinetNames.active || Dm().opRefreshCabinetNames.result == OPERATION_DONE);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified() && ! Dm().opRefreshCabinetNames.active; }, 120000));
+}
+
+namespace
+{
+/** A zip with the entries as given, in order. */
+juce::MemoryBlock ReleaseZip (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, data] : entries)
+        builder.addEntry (new juce::MemoryInputStream (data, false), 9, name, juce::Time());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock Block (const tk7sim::Bytes& b) { return juce::MemoryBlock (b.data(), b.size()); }
+
+/** A click as the player makes it: pressed and released inside. */
+void ClickOn (juce::Component& c)
+{
+    const juce::Point<float> centre ((float) c.getWidth() / 2.0f, (float) c.getHeight() / 2.0f);
+    c.mouseDown (tooltest::MouseAt (c, centre));
+    c.mouseUp (tooltest::MouseAt (c, centre));
+}
+} // namespace
+
+TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsNewVersion)
+{
+    // The release: the unit's firmware (with its digest), a data update
+    // (without one) and the firmware's notes.
+    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (3000, 7));
+    const auto data = tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 2, 0, tk7sim::MakeImage (2000, 9));
+    const juce::String digest = juce::SHA256 (Block (firmware)).toHexString() + "  main.syx\n";
+    const auto zip = ReleaseZip ({ { "TK7/main.syx", Block (firmware) },
+                                   { "TK7/main.syx.sha256", juce::MemoryBlock (digest.toRawUTF8(), digest.getNumBytesAsUTF8()) },
+                                   { "TK7/data.syx", Block (data) },
+                                   { "TK7/notes.pdf", juce::MemoryBlock ("%PDF-1.4 notes", 14) } });
+
+    updatetest::Served served;
+    ASSERT_TRUE (served.Started());
+    served.Put ("fw/tk7-13.01.zip", zip);
+    served.Put ("notes/tk7.txt", juce::String ("Two files."));
+    served.Put ("rss/firmware/firmware.xml",
+                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"1\" compatibility=\"1\">"
+                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.01.zip") + "\" isZip=\"true\">"
+                "<zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.01\" description=\"The unit's firmware.\" releaseNotes=\"TK7/notes.pdf\"/>"
+                "<zipAsset filename=\"TK7/data.syx\" name=\"Sound data 2.0\" description=\"The amp models.\"/>"
+                "</FIRMWARE><RELEASENOTES url=\"" + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
+    auto settings = juce::parseXML (tk7test::AppSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    const auto endpoints = served.Endpoints();
+    for (const auto& [key, value] : { std::pair<const char*, juce::String> ("FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl),
+                                      std::pair<const char*, juce::String> ("HTTPS_CA_FILE", endpoints.caFile) })
+    {
+        auto* e = settings->createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+    ASSERT_TRUE (settings->writeTo (tk7test::AppSettingsFile()));
+
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    SheetRecorder sheets;
+    // Programming the firmware restarts the unit: its link drops and comes back.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.updates.restartDownMs = 3000; return 0; });
+    auto& content = *Window().m_content;
+
+    const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.m_multiFirmwarePanel); };
+    // Which rows' Begin the player can press, as "0" / "1" / "-" per row.
+    const auto enabledRows = [&] (TidewellDialog& t) {
+        juce::String rows;
+        if (auto* p = panelOf (t))
+            for (int i = 0; i < p->GetRowCount(); ++i)
+                rows << (p->GetRow (i)->m_begin->isEnabled() && p->GetRow (i)->m_begin->isShowing() ? juce::String (i) : "-");
+        return rows;
+    };
+    const auto done = [&] (TidewellDialog& t, int row) { return panelOf (t) != nullptr && panelOf (t)->GetRow (row)->m_done; };
+    const juce::String connectedNew = juce::String::fromUTF8 ("Connected \xe2\x80\x94 TK7 firmware 13.01");
+    juce::String statusBeforeInstall, statusAfterRestart, seen;
+
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.updateNotice != nullptr && t.updateNotice->isShowing() && t.updateNotice->m_title == "13.01 is available."; },
+        [] (TidewellDialog& t) { ClickOn (*t.updateNotice); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
+        [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
+        // The release fills the panel: only row 1 may begin.
+        [&] (TidewellDialog& t) {
+            if (panelOf (t) == nullptr || ! panelOf (t)->isShowing() || enabledRows (t) != "0-")
+                return false;
+            statusBeforeInstall = panelOf (t)->GetStatus();
+            return true;
+        },
+        [&] (TidewellDialog& t) { panelOf (t)->GetRow (0)->m_begin->triggerClick(); return true; },
+        // Sent and programmed, row 1 is done; the unit restarts with its new
+        // version, and then row 2 alone may begin.
+        [&] (TidewellDialog& t) {
+            seen = juce::String (done (t, 0) ? "row 1 done" : "row 1 not done") + ", rows " + enabledRows (t) + ", "
+                   + panelOf (t)->GetStatus() + (t.m_connected ? ", connected" : ", ports gone")
+                   + (t.m_identityMatched ? ", identified" : "") + (t.m_busy ? ", busy" : "");
+            if (! done (t, 0) || enabledRows (t) != "-1" || panelOf (t)->GetStatus() != connectedNew)
+                return false;
+            statusAfterRestart = panelOf (t)->GetStatus();
+            return true;
+        },
+        [&] (TidewellDialog& t) { panelOf (t)->GetRow (1)->m_begin->triggerClick(); return true; },
+        [&] (TidewellDialog& t) { return done (t, 1) && enabledRows (t) == "--" && SendEnded (t); },
+        // Every file installed, Close takes the panel away.
+        [&] (TidewellDialog& t) { panelOf (t)->GetCloseButton()->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return t.m_multiFirmwarePanel == nullptr; },
+    };
+    content.OpenFirmwareTool ({});
+    const auto told = [&] {
+        juce::String all;
+        for (const auto& text : sheets.texts)
+            all << "[" << text.trim() << "] ";
+        return all;
+    };
+    // Ends when the script has run, or failed and closed the tool.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return (script.next == script.steps.size() || script.failed.isNotEmpty()) && content.m_firmwareTool == nullptr; }, 240000))
+        << script.failed << "; told: " << told() << "; seen: " << seen;
+    EXPECT_TRUE (script.failed.isEmpty()) << script.failed << "; told: " << told();
+    EXPECT_EQ (statusBeforeInstall, juce::String::fromUTF8 ("Connected \xe2\x80\x94 TK7 firmware 12.00"));
+    EXPECT_EQ (statusAfterRestart, connectedNew);
+    EXPECT_EQ (served.Count ("/fw/tk7-13.01.zip"), 1);
+
+    // The unit received the firmware, then the data update, byte for byte.
+    std::vector<tk7sim::Bytes> expected = tooltest::Messages (firmware.data(), firmware.size());
+    for (auto& m : tooltest::Messages (data.data(), data.size()))
+        expected.push_back (m);
+    const auto received = unit.WithState ([] (tk7sim::UnitState& s) {
+        std::vector<tk7sim::Bytes> log;
+        for (auto& m : s.streamLog)
+            log.push_back (m.message);
+        return log;
+    });
+    EXPECT_TRUE (received == expected) << received.size() << " messages received, " << expected.size() << " sent";
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls * 10 + s.updates.dataUpdates; }), 11);
+    for (const auto& text : sheets.texts)
+        EXPECT_FALSE (text.containsIgnoreCase ("error") || text.contains ("CANCELLED")) << text;
 }

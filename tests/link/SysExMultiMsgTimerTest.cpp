@@ -222,6 +222,30 @@ TEST_F (MultiMsgSenderTest, TheOutputClosingHalfwayEndsTheStream)
     EXPECT_EQ (UnitLog().size(), 2u);
 }
 
+TEST_F (MultiMsgSenderTest, APortLostUnderAnUnansweredMessageEndsTheStreamAtOnce)
+{
+    // The unit takes the second message and never answers it; its time-out
+    // (as long as an image's end waits) must not hold the end, nor the
+    // requests behind it once the port is back.
+    const auto data = PresetStream (3000);
+    sender.ClearFunctionTimeouts();
+    sender.SetMessageTimeout (120000);
+    unit.WithState ([] (auto& s) { s.streamAckLimit = 1; return 0; });
+    auto stream = sender.TryLoadAndStart (data.getData(), data.getSize(), kModel, 1);
+    ASSERT_NE (stream, nullptr);
+    ASSERT_TRUE (RunMessageLoopUntil ([&] { return UnitLog().size() == 2; }));
+
+    const auto unplugged = juce::Time::getMillisecondCounter();
+    endpoint.Unplug();
+    transport.RefreshDeviceLists (false, false);
+    EXPECT_EQ (RunToEnd (stream, 10000), MULTIMSG_OUTPUT_CLOSED);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - unplugged, 10000u);
+    EXPECT_EQ (stream->GetSentCount(), 2);
+    // The transport let go of it: nothing stays queued for the unit's return.
+    EXPECT_TRUE (RunMessageLoopUntil ([&] { return transport.GetOutstandingRequestCount() == 0; }, 5000));
+    sender.SetMessageTimeout (SysExMultiMsgTimer::defaultMessageTimeoutMs);
+}
+
 TEST_F (MultiMsgSenderTest, ASecondStartWhileBusyIsRefusedAndEachCallerReadsItsOwnStream)
 {
     const auto first = PresetStream (3000);

@@ -49,6 +49,28 @@ bool PtyUnit::PlugIn()
     return pty.Reopen();
 }
 
+void PtyUnit::Restart (int downMs)
+{
+    // The answer goes out before the unit goes down (a reader that has not
+    // taken it within the deadline loses it, as from a real unit).
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        {
+            std::lock_guard<std::mutex> g (ptyLock);
+            if (pty.UnreadBySlave() <= 0)
+                break;
+        }
+        juce::Thread::sleep (2);
+    }
+    Unplug();
+    const auto back = juce::Time::getMillisecondCounter() + (juce::uint32) downMs;
+    while (! stopping && juce::Time::getMillisecondCounter() < back)
+        juce::Thread::sleep (5);
+    if (! stopping)
+        PlugIn();
+}
+
 void PtyUnit::WriteMessage (const Bytes& message)
 {
     const size_t piece = splitBytes.load();
@@ -116,6 +138,11 @@ void PtyUnit::ReadLoop()
                     if (GetUnit().TakeUnplugRequest())
                     {
                         Unplug(); // the cable comes out at this message
+                        break;
+                    }
+                    if (int downMs = 0; GetUnit().TakeRestartRequest (downMs))
+                    {
+                        Restart (downMs);
                         break;
                     }
                 }

@@ -31,6 +31,8 @@ protected:
 
 private:
     void ReadLoop();
+    /** The unit restarts: down for `downMs`, then back behind the same name. */
+    void Restart (int downMs);
 
     PseudoTerminal pty;
     mutable std::mutex ptyLock;

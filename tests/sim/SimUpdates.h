@@ -24,6 +24,10 @@ struct UpdateState
     std::chrono::steady_clock::time_point programmedAt;
     bool programming = false;
     uint8_t pendingMajor = 0, pendingMinor = 0;
+    /** After programming a firmware image the unit restarts: its link drops
+        once the end is acknowledged and is back after this many ms (-1: the
+        unit carries on without a restart). */
+    int restartDownMs = -1;
     int firmwareInstalls = 0, dataUpdates = 0, varioboxUpdates = 0, footControllerUpdates = 0;
     int footControllerLeads = 0;
     /** The settings of the last system restore, as the unit applied them;

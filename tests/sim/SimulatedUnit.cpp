@@ -254,6 +254,12 @@ std::vector<Bytes> SimulatedUnit::Answer (const uint8_t* m, size_t n)
         unplugRequested = true; // the cable comes out as this message arrives: no answer
         return {};
     }
+    if (state.unplugInMessages > 0 && --state.unplugInMessages == 0)
+    {
+        state.unplugInMessages = -1;
+        unplugRequested = true;
+        return {};
+    }
     if ((model == anyModel || model == state.model) && LeaveUnanswered (function))
         return {};
 

@@ -84,6 +84,9 @@ struct UnitState
         above 0; 1-based): the message is not answered. */
     int unplugAtMessage = -1;
     int messagesCounted = 0;
+    /** The port goes away when the n-th message from now arrives, whatever
+        its function (counted down; -1 never): it is not answered. */
+    int unplugInMessages = -1;
     /** Update streams and system restores (SimUpdates.h). */
     UpdateState updates;
 
@@ -294,6 +297,9 @@ public:
     int TakeReplyHold();
     /** Whether the last message asked the endpoint to unplug; reading clears it. */
     bool TakeUnplugRequest();
+    /** Whether the last message made the unit restart (its link drops once
+        the answer is out and comes back after `downMs`); reading clears it. */
+    bool TakeRestartRequest (int& downMs);
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state
@@ -356,6 +362,7 @@ private:
     std::map<uint32_t, int> receivedGeneric;
     int replyHoldMs = 0;
     bool unplugRequested = false;
+    bool restartRequested = false;
 
     struct BlockWrite
     {

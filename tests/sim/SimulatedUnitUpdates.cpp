@@ -193,12 +193,20 @@ std::vector<Bytes> SimulatedUnit::AnswerUpdateStream (uint8_t function, const ui
         u.programming = true;
         u.programmedAt = std::chrono::steady_clock::now();
         ApplyProgrammedFirmware();
+        restartRequested = u.restartDownMs >= 0;
     }
     else if (kindBase == dataUpdateBase)
         ++u.dataUpdates;
     else
         ++u.varioboxUpdates;
     return ack (0);
+}
+
+bool SimulatedUnit::TakeRestartRequest (int& downMs)
+{
+    std::lock_guard<std::recursive_mutex> g (lock);
+    downMs = state.updates.restartDownMs;
+    return std::exchange (restartRequested, false);
 }
 
 bool SimulatedUnit::TakeUnplugRequest()

@@ -354,7 +354,7 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
             EXPECT_TRUE (window->m_downloadPopup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         }
         ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_downloadStarted && ! sheets.texts.empty(); }, 30000));
-        tk7test::RunMessageLoopUntil ([] { return false; }, 200);
+        tk7test::DeliverPostedMessages(); // a second text would have been posted by now
         ASSERT_EQ (sheets.texts.size(), 1u);
         EXPECT_TRUE (sheets.texts[0].contains (c.text)) << sheets.texts[0];
         EXPECT_TRUE (window->m_fileData.isEmpty());
@@ -412,6 +412,32 @@ TEST_F (FirmwareOffer, AZipReleaseListsItsFilesInTheMultiFilePanel)
     window->panelCancel();
     EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
     EXPECT_TRUE (window->btnBegin->isVisible());
+}
+
+TEST_F (FirmwareOffer, AZipReleaseWithNoDeviceToInstallItOnSaysSo)
+{
+    ShowWindow();
+    SheetRecorder sheets;
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (Block (Firmware (13, 2)), true), 0, "TK7/main.syx", juce::Time());
+    juce::MemoryOutputStream zip;
+    builder.writeToStream (zip, nullptr);
+    served.Put ("fw/tk7-13.02.zip", zip.getMemoryBlock());
+    PutFeed (13, 2, "/fw/tk7-13.02.zip", " isZip=\"1\"><zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.02\"/></FIRMWARE>");
+    ASSERT_TRUE (CheckAgain (true));
+    window->Poll();
+    ASSERT_TRUE (window->updateNotice->isVisible());
+    window->updateNotice->m_onClick();
+    ASSERT_NE (window->m_firmwarePanel, nullptr);
+    window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
+    // The device goes while the archive arrives.
+    window->m_device = nullptr;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_downloadStarted && ! sheets.texts.empty(); }, 30000));
+    EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
+    ASSERT_EQ (sheets.texts.size(), 1u);
+    EXPECT_TRUE (sheets.texts[0].contains ("no device is chosen to install it on")) << sheets.texts[0];
+    EXPECT_TRUE (sheets.texts[0].contains ("Nothing will be installed.")) << sheets.texts[0];
+    window->m_device = &device;
 }
 
 TEST_F (FirmwareOffer, CommandClickOnTheDoneNoticeSavesTheDownloadedFirmware)
@@ -529,10 +555,14 @@ TEST_F (FirmwareOffer, PicturesOfTheNoticeThePanelAndTheDownload)
     update.stopTimer (ORNFirmwareUpdate::downloadTimer);
     update.stopTimer (ORNFirmwareUpdate::progressTimer);
     update.m_progress = 0.4;
-    tk7test::RunMessageLoopUntil ([] { return false; }, 900); // the bar moves to its value
-    picture = tk7test::SaveScreenshot (*window, "tool-firmware-download");
     const juce::Rectangle<int> box (twDownloadPopup::kBoxX, twDownloadPopup::kBoxY, twDownloadPopup::kBoxWidth,
                                     twDownloadPopup::kBoxHeight);
+    // The bar moves to its value: the picture once it has filled its part.
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        return tk7test::ShareNear (tk7test::Photograph (*window), { box.getX() + 30, box.getY() + 52, 70, 10 },
+                                   juce::Colour (0xff28614c), 30) > 0.6f;
+    }, 5000));
+    picture = tk7test::SaveScreenshot (*window, "tool-firmware-download");
     EXPECT_TRUE (tk7test::HasInk (picture, { box.getX() + 20, box.getY() + 12, 240, 24 })); // "Downloading ..."
     EXPECT_GT (tk7test::ShareNear (picture, { box.getX() + 30, box.getY() + 52, 70, 10 }, juce::Colour (0xff28614c), 30), 0.6f);
     EXPECT_LT (tk7test::ShareNear (picture, { box.getX() + 200, box.getY() + 52, 60, 10 }, juce::Colour (0xff28614c), 30), 0.2f);
@@ -548,7 +578,7 @@ TEST_F (FirmwareOffer, ClosingTheWindowDuringAStalledFeedReadEndsTheRead)
     window->ClearDeviceInfo();
     window->m_releaseReceived = false;
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_feedThread != nullptr; }));
-    tk7test::RunMessageLoopUntil ([] { return false; }, 300); // the request is waiting on the stalled body
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count ("/mode/stall/firmware.xml") > 0; })); // waiting on the stalled body
     ASSERT_NE (window->m_feedThread, nullptr);
     const auto started = juce::Time::getMillisecondCounter();
     window->setLookAndFeel (nullptr);

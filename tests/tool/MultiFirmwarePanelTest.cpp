@@ -241,7 +241,10 @@ TEST_F (MultiFixture, AnEntryIsUsedOnlyWhenItsChecksHold)
         const char* check;
     } cases[] = {
         { "a byte changed after packing", corrupted, twFirmwareArchive::kCrcMismatch },
-        { "no digest file", spoil ([] (auto& f) { f.erase (f.begin() + 3); }), twFirmwareArchive::kNoDigestFile },
+        // A release need not ship digests: the CRC-32 and the SysEx checks hold.
+        { "no digest file", spoil ([] (auto& f) { f.erase (f.begin() + 3); }), nullptr },
+        { "a digest file named after another file only",
+          spoil ([this] (auto& f) { f[3].name = "TK7/other.sha256"; f[3].data = Release::Text (Digest (release.main)); }), nullptr },
         { "a digest file without a digest", spoil ([] (auto& f) { f[3].data = Release::Text ("none"); }), twFirmwareArchive::kNoDigest },
         { "a digest of other bytes", spoil ([this] (auto& f) { f[3].data = Release::Text (Digest (release.main)); }),
           twFirmwareArchive::kDigestMismatch },
@@ -261,6 +264,13 @@ TEST_F (MultiFixture, AnEntryIsUsedOnlyWhenItsChecksHold)
         twMultiFirmwarePanel::SetModifierSource ([] { return juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::commandModifier); });
         panel->UpdateState (true, false, false);
         ClickBegin (1);
+        if (c.check == nullptr)
+        {
+            EXPECT_TRUE (dialogs.alerts.empty()) << c.what;
+            ASSERT_EQ (listener.sent.size(), 1u) << c.what;
+            EXPECT_EQ (listener.sent[0], release.dsp) << c.what;
+            continue;
+        }
         EXPECT_TRUE (listener.sent.empty()) << c.what;
         ASSERT_EQ (dialogs.alerts.size(), 1u) << c.what;
         EXPECT_TRUE (dialogs.alerts[0].message.contains ("\"TK7/dsp.syx\"")) << c.what;
@@ -360,9 +370,13 @@ TEST_F (MultiFixture, PictureShowsDoneSendingAndPendingRows)
     panel->UpdateState (true, true, false);
 
     Place (*panel);
-    tk7test::RunMessageLoopUntil ([] { return false; }, 700); // the bar glides to its value
-    const auto picture = tk7test::SaveScreenshot (window, "tool-panel-multi-file");
     const auto at = [] (int x, int y, int w, int h) { return juce::Rectangle<int> (229 + x, 8 + y, w, h); };
+    // The bar glides to its value: the picture once it has filled its part.
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        const auto fill = tk7test::MeanColour (tk7test::Photograph (window), at (25 + 368, 192 + 14, 30, 20));
+        return fill.getGreen() > fill.getRed() + 30;
+    }, 5000));
+    const auto picture = tk7test::SaveScreenshot (window, "tool-panel-multi-file");
     // Row 1: the green done mark where its number was.
     EXPECT_GT (tk7test::ShareNear (picture, at (30, 144 + 18, 11, 12), juce::Colour (0xff09ad71), 40), 0.2f);
     EXPECT_EQ (tk7test::ShareNear (picture, at (25, 144 + 13, 22, 22), juce::Colour (0xFFD2D2D2), 8), 0.0f);

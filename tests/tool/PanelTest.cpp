@@ -182,7 +182,11 @@ TEST_F (Fixture, DownloadPopupReplacesItsPredecessorAndKeepsTheContent)
     EXPECT_FALSE (popup->keyPressed (enter));
     EXPECT_EQ (cancels, 1);
 
-    tk7test::RunMessageLoopUntil ([] { return false; }, 700); // the bar glides to its value
+    // The bar glides to its value: the picture once it has filled its part.
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        const auto fill = tk7test::MeanColour (tk7test::Photograph (window), { 410, 266, 60, 14 });
+        return fill.getGreen() > fill.getRed() + 30;
+    }, 5000));
     const auto picture = tk7test::SaveScreenshot (window, "tool-panel-popup");
     EXPECT_GT (tk7test::ShareNear (picture, { 390, 222, 10, 10 }, juce::Colours::black, 2), 0.9f);
     EXPECT_GT (tk7test::ShareNear (picture, { 20, 20, 100, 100 }, juce::Colour (kWindowGround), 2), 0.99f); // not dimmed
@@ -251,8 +255,31 @@ TEST_F (Fixture, TextPanelPicture)
     panel.CreateButton ("Close", {}, true);
     Place (panel);
     const auto picture = tk7test::SaveScreenshot (window, "tool-panel-text");
-    EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 25, 8 + 20, 200, 22 }));
-    EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 25, 8 + 58, 200, 22 }));
+    // The heading and the version line are those texts in their fonts and
+    // colours, pixel for pixel: a wrong word, font or colour shows.
+    const struct
+    {
+        const char* text;
+        juce::Font font;
+        juce::uint32 colour;
+        int y;
+    } lines[] = {
+        { "RELEASE NOTES", panel.GetFont (1, twPanelStyle::kHeadingHeight), twPanelStyle::kTextColour, 20 },
+        { "Tidewell 1.07.18", panel.GetFont (0, twPanelStyle::kTextHeight), 0xFFAAAAAA, twTextPanel::kLineY },
+    };
+    for (const auto& line : lines)
+    {
+        const juce::Rectangle<int> area (229 + 25, 8 + line.y, 560, 22);
+        juce::Image expected (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics g (expected);
+            g.fillAll (juce::Colour (kWindowGround));
+            g.setColour (juce::Colour (line.colour));
+            g.setFont (line.font);
+            g.drawText (line.text, 0, 0, area.getWidth(), area.getHeight(), juce::Justification::centredLeft, true);
+        }
+        EXPECT_LE (tk7test::LargestDifference (picture.getClippedImage (area).createCopy(), expected), 8) << line.text;
+    }
     EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 40, 8 + 98, 100, 20 }));
     EXPECT_GT (tk7test::ShareNear (picture, { 229 + 268, 8 + 459, 6, 20 }, juce::Colour (0xFF444444), 12), 0.6f);
 }

@@ -330,3 +330,45 @@ TEST (TK7DeviceInfo, CabBankNameFollowsTheUnitsSlotCount)
         EXPECT_EQ (device.GetCabBankFileNames(), juce::StringArray (expected));
     }
 }
+
+TEST (TK7DeviceConfirmation, ACabBankWithNowhereToGoSaysNothingIsSent)
+{
+    // A cab bank the unit has no user slot for, or whose cabs all fail to
+    // convert: the player hears why, and no request goes out.
+    auto unconvertible = CabFile (2);
+    {
+        // Both cabs cut after their headers.
+        const auto one = CabFile (1);
+        Bytes cut (one.begin(), one.begin() + 40);
+        cut.push_back (0xF7);
+        unconvertible = cut;
+        Append (unconvertible, cut);
+    }
+    const struct
+    {
+        const char* what;
+        bool systemInfoKnown;
+        int userSlots;
+        Bytes file;
+        const char* said;
+        bool bankAsked;
+    } cases[] = {
+        { "a unit reporting no user cab slots", true, 0, CabFile (3), "Nothing to send.", false },
+        { "a unit whose slot count is unknown", false, 0, CabFile (3), "Nothing to send.", false },
+        { "cabs that cannot be converted", true, 1024, unconvertible, "Nothing was sent.", true },
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedSendDialogs dialogs;
+        TK7Device device;
+        device.SetDeviceInfo (17, Firmware (12, 0), c.systemInfoKnown ? Slots (c.userSlots) : SYSTEM_INFO {});
+        juce::String message;
+        ASSERT_EQ (device.ValidateFile (Block (c.file), message), twDevice::FT_CAB_BANK) << c.what;
+        SEND_REQUEST r;
+        EXPECT_FALSE (device.ConfirmSendFile ("cabs.syx", Block (c.file), r)) << c.what;
+        EXPECT_TRUE (r.data.isEmpty()) << c.what;
+        ASSERT_EQ (dialogs.messages.size(), 1) << c.what;
+        EXPECT_TRUE (dialogs.messages[0].contains (c.said)) << c.what << ": " << dialogs.messages[0];
+        EXPECT_EQ (dialogs.bankDialogs.size(), c.bankAsked ? 1u : 0u) << c.what;
+    }
+}

@@ -224,3 +224,24 @@ TEST (ToolSettings, SkipListReadAndWritten)
     }
     EXPECT_EQ (ToolSettings::FormatSkipList (ToolSettings::ParseSkipList ("[17,9,2];[5,1,0];")), "[17,9,2];[5,1,0];");
 }
+
+TEST (ToolSettings, AFileLeftAsideByARunThatEndedIsTheUsersFileAgain)
+{
+    // A run ended while its settings were set aside for reading: the next
+    // one reads them under their own name, and the aside copy is gone.
+    tk7test::TempFolder temp;
+    const auto file = temp.dir.getChildFile ("Tidewell.settings");
+    const auto aside = temp.dir.getChildFile ("Tidewell.settings.reading");
+    ASSERT_TRUE (aside.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+                                        "  <VALUE name=\"RCV_DIR\" val=\"/home/player/backups\"/>\n</PROPERTIES>\n"));
+    juce::InterProcessLock lock ("Tidewell settings test " + juce::String (juce::Random::getSystemRandom().nextInt()));
+    auto settings = ToolSettings::Open (file, &lock);
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getValue (ToolSettings::receiveFolderKey), "/home/player/backups");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (aside.exists());
+    // Read again, the file is where it was, unchanged.
+    settings.reset();
+    EXPECT_EQ (ToolSettings::Open (file, &lock)->getValue (ToolSettings::receiveFolderKey), "/home/player/backups");
+    EXPECT_FALSE (aside.exists());
+}

@@ -187,7 +187,10 @@ TEST_F (ToolWindow, FirmwareInstallsAndBadFirmwareSendsNothing)
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_TRUE (dialogs.alerts[0].message.contains ("checksum"));
     window->BeginTransfer();
-    tk7test::RunMessageLoopUntil ([] { return false; }, 300);
+    // A request sent after Begin reaches the unit behind anything Begin sent.
+    const int asked = unit.ReceivedCount (0x08);
+    window->RequestDeviceInfo();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return unit.ReceivedCount (0x08) > asked; }));
     EXPECT_TRUE (StreamLog().empty());
 
     dialogs.alerts.clear();

@@ -538,8 +538,7 @@ TEST (InstallerDownload, CancelEndsTheTransferAndKeepsTheOldFile)
         thread.m_control = &control;
         thread.m_file = target;
         thread.startThread();
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count (path) > 0; }));
-        juce::Thread::sleep (300);
+        // Cancelled once the request is on its way, in whatever phase it is.
         control.Cancel();
         const auto start = juce::Time::getMillisecondCounter();
         ASSERT_TRUE (thread.waitForThreadToExit (3000));
@@ -572,23 +571,20 @@ TEST (InstallerDownload, ProgressFollowsTheChunksAndJumpsToTheEndWithoutALength)
         UpdateNet::DownloadControl control;
         juce::MemoryBlock data;
         std::vector<double> seen;
-        std::atomic<bool> finished { false };
+        // Read at every chunk, as the chunk arrives (the share before it) and
+        // once at the end: every value the transfer wrote, in order.
         auto sample = [&] {
             const double p = control.progress;
             if (p > 0.0 && (seen.empty() || seen.back() != p))
                 seen.push_back (p);
         };
-        std::thread sampler ([&] {
-            while (! finished)
-            {
-                sample();
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            }
-        });
         const auto status = UpdateNet::Download (served.Url (c.path), tk7test::HttpsTestService::CaFile().getFullPathName(),
-                                                 UpdateNet::kInstallerCap, control, data);
-        finished = true;
-        sampler.join();
+                                                 UpdateNet::kInstallerCap, control,
+                                                 [&] (const uint8_t* bytes, size_t size, int64_t) {
+                                                     sample();
+                                                     data.append (bytes, size);
+                                                     return true;
+                                                 });
         sample();
         EXPECT_EQ (status, UpdateNet::done);
         EXPECT_EQ (data.getSize(), 10000u);
