@@ -46,9 +46,41 @@ juce::String OutOfRange (const juce::XmlElement& element, const char* attribute)
            + element.getStringAttribute (attribute).substring (0, 40) + "\".";
 }
 
+/** Whether one attribute, when it is a coordinate attribute that
+    CheckElementCoordinates reads, holds numbers in range. */
+bool CoordinateAttributeWithin (const juce::String& name, const juce::String& value)
+{
+    for (auto* attribute : { "vSpacing", "offsetX", "offsetY", "col", "sectionLabel_pixel_count", "seperator_height" })
+        if (name == attribute)
+            return InCoordinateRange (ReadInt (value));
+
+    if (name == "position" || name == "positionExact")
+    {
+        auto r = ParseRectangle (value);
+        for (auto v : { r.getX(), r.getY(), r.getWidth(), r.getHeight() })
+            if (! InCoordinateRange (v))
+                return false;
+        return true;
+    }
+
+    if (name == "placement" || name == "radius" || name == "strokeWidth")
+        return RectangleFieldsWithin (value, kLayoutCoordinateLimit);
+
+    return true;
+}
+
 /** The coordinate attributes of one element: every number each one holds. */
 juce::String CheckElementCoordinates (const juce::XmlElement& element)
 {
+    // One pass over the attributes the element has, instead of a search for
+    // each of the eleven; only an element that fails it is checked again in
+    // the order below, which names the first attribute out of range.
+    bool within = true;
+    for (int i = 0; i < element.getNumAttributes() && within; ++i)
+        within = CoordinateAttributeWithin (element.getAttributeName (i), element.getAttributeValue (i));
+    if (within)
+        return {};
+
     for (auto* attribute : { "vSpacing", "offsetX", "offsetY", "col", "sectionLabel_pixel_count", "seperator_height" })
         if (element.hasAttribute (attribute) && ! InCoordinateRange (ReadInt (element.getStringAttribute (attribute))))
             return OutOfRange (element, attribute);
