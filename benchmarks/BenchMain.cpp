@@ -13,6 +13,7 @@ void InternWindowManagerAtoms();
 }
 
 int RunIdleWindowBaseline();
+int RunStartupProbe (const char* kind, const char* startedNs);
 int RunPtyAnswerer (const char* path);
 
 namespace
@@ -49,8 +50,8 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeDisplayReporter (int argc, cha
 
 // The benchmark files register themselves; this is the one entry point. The benchmarks that
 // draw windows share the tests' preparation of a bare X server, made before the framework
-// connects to it. The idle-window baseline and the answering end of the round-trip floor
-// run as children of the binary itself (see the shell's and the floor's benchmarks).
+// connects to it. The idle-window baseline, the start-up probes and the answering end of the
+// round-trip floor run as children of the binary itself (see the shell's and the floor's benchmarks).
 int main (int argc, char** argv)
 {
     if (argc > 2 && std::strcmp (argv[1], "--pty-answerer") == 0)
@@ -58,6 +59,8 @@ int main (int argc, char** argv)
     tk7test::InternWindowManagerAtoms();
     if (argc > 1 && std::strcmp (argv[1], "--idle-window-baseline") == 0)
         return RunIdleWindowBaseline();
+    if (argc > 3 && std::strcmp (argv[1], "--startup-probe") == 0)
+        return RunStartupProbe (argv[2], argv[3]);
 
     const auto reporter = MakeDisplayReporter (argc, argv); // before Initialize takes its flags away
     benchmark::Initialize (&argc, argv);

@@ -10,6 +10,8 @@
 #include "model/EffectManager.h"
 #include "sim/LoopbackUnit.h"
 
+#include "CpuTime.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -19,23 +21,28 @@
 
 namespace
 {
+using tk7bench::CpuNs;
+
 struct Framework
 {
     Framework() { juce::MessageManager::getInstance(); }
 };
 
-/** A unit that takes `answerUs` for every generic answer and counts the time it spent. */
+/** A unit that takes `answerUs` for every generic answer and counts the time
+    it spent, on the wall and on the CPU of the thread it answers on. */
 class TimedUnit : public tk7sim::SimulatedUnit
 {
 public:
     int answerUs = 0;
     std::atomic<int64_t> spentNs { 0 };
+    std::atomic<int64_t> cpuNs { 0 };
     std::atomic<int> answers { 0 };
 
 protected:
     bool AnswerGeneric (const tk7sim::Generic& q, tk7sim::Generic& r) override
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = CpuNs (CLOCK_THREAD_CPUTIME_ID);
         const bool answered = SimulatedUnit::AnswerGeneric (q, r);
         if (answerUs > 0)
         {
@@ -46,6 +53,7 @@ protected:
                 std::this_thread::yield();
         }
         spentNs += std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - start).count();
+        cpuNs += CpuNs (CLOCK_THREAD_CPUTIME_ID) - cpuStart;
         ++answers;
         return answered;
     }
@@ -79,17 +87,21 @@ static void BM_FullDefinitionsRead (benchmark::State& state)
     context.deviceManager = &manager;
     context.configuration = &config;
 
-    double totalS = 0, unitS = 0;
+    double totalS = 0, unitS = 0, editorCpuS = 0;
     int requests = 0;
     for (auto _ : state)
     {
         unit.spentNs = 0;
+        unit.cpuNs = 0;
         unit.answers = 0;
         TK7DeviceManagerThread thread (context, manager.deviceInfo, {});
         const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = CpuNs (CLOCK_PROCESS_CPUTIME_ID);
         thread.StartJob (DEVICE_JOB_PARAM_INFO_ALL, 0);
         thread.waitForThreadToExit (-1);
+        const auto cpu = CpuNs (CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         totalS += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        editorCpuS += (double) (cpu - unit.cpuNs.load()) * 1e-9;
         if (thread.GetJobResult() != JOB_RESULT_DONE)
         {
             state.SkipWithError ("the read did not finish");
@@ -105,5 +117,7 @@ static void BM_FullDefinitionsRead (benchmark::State& state)
     state.counters["unit_s"] = unitS / n;
     state.counters["editor_us_per_request"] = (totalS - unitS) / n / requests * 1e6;
     state.counters["editor_share_pct"] = 100.0 * (totalS - unitS) / totalS;
+    // The editor's CPU time (every thread's but the unit's answering) against the run.
+    state.counters["editor_cpu_pct"] = 100.0 * editorCpuS / totalS;
 }
 BENCHMARK (BM_FullDefinitionsRead)->Arg (0)->Arg (1000)->Iterations (1)->Unit (benchmark::kSecond)->UseRealTime();

@@ -17,6 +17,7 @@
 #include "sim/LoopbackUnit.h"
 #include "sim/PtyUnit.h"
 #include "sim/Waiting.h"
+#include "CpuTime.h"
 #include "ReplayBenchSupport.h"
 #include "StreamBenchSupport.h"
 
@@ -25,12 +26,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <thread>
 
 namespace
 {
+using tk7bench::CpuNs;
+
 struct Framework
 {
     Framework()
@@ -44,14 +46,6 @@ constexpr int kPresets = 512;
 constexpr int kUserSlots = 1024;
 /** The unit's second and third system values add up to its first scratchpad cab. */
 constexpr int kFirstScratchpadCab = 4096;
-
-/** CPU time of the calling thread, or of the whole process, in ns. */
-int64_t CpuNs (clockid_t clock)
-{
-    timespec t {};
-    clock_gettime (clock, &t);
-    return (int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
-}
 
 /** A unit that takes `answerUs` for every message it is sent (generic or
     other) and counts the time it spent, on the wall and on the CPU. The whole
@@ -98,8 +92,10 @@ struct Bench
         manager.sysInfo.values[2] = kUserSlots;
     }
 
-    /** Runs one job over its items; seconds, or a negative number when an item failed. */
-    double Run (int32_t job)
+    /** Runs one job over its items; seconds, or a negative number when an item
+        failed. `cpuNs` gets the process's CPU time over the same span: the
+        items are made before it starts. */
+    double Run (int32_t job, int64_t* cpuNs = nullptr)
     {
         DeviceThreadContext context;
         context.transport = &transport;
@@ -110,10 +106,13 @@ struct Bench
         TK7KorManageThread thread (context, manager.deviceInfo);
         thread.SetJobNumber (job);
         AddItems (thread, job);
+        const auto cpuStart = CpuNs (CLOCK_PROCESS_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         thread.Start();
         thread.waitForThreadToExit (-1);
         const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        if (cpuNs != nullptr)
+            *cpuNs = CpuNs (CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         for (int i = 0; i < thread.GetItemCount(); ++i)
             if (! thread.IsItemDone (i))
                 return -1.0;
@@ -196,9 +195,8 @@ static void BM_ManagerBankJobLoopback (benchmark::State& state)
     {
         unit.spentNs = 0;
         unit.cpuNs = 0;
-        const auto cpuStart = CpuNs (CLOCK_PROCESS_CPUTIME_ID);
-        const double seconds = bench.Run ((int32_t) state.range (0));
-        const auto cpu = CpuNs (CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        int64_t cpu = 0;
+        const double seconds = bench.Run ((int32_t) state.range (0), &cpu);
         if (seconds < 0)
         {
             state.SkipWithError ("an item was not done");

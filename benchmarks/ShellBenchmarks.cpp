@@ -325,18 +325,31 @@ void BM_ControlBarUnchangedStatus (benchmark::State& state)
 } // namespace
 BENCHMARK (BM_ControlBarUnchangedStatus)->Unit (benchmark::kMicrosecond);
 
-int RunIdleWindowBaseline()
+namespace
 {
-    Environment();
-    juce::DocumentWindow window ("TK7-Raze", juce::Colours::black, juce::DocumentWindow::allButtons);
-    window.setSize (1280, 932);
-    window.setVisible (true);
-    juce::TooltipWindow tooltips (nullptr, 1250);
+/** A bare framework window of the main window's size with the tooltip window
+    and an empty timer at the heartbeat's period: the floor of an editor window. */
+struct BareWindow
+{
+    BareWindow()
+    {
+        window.setSize (1280, 932);
+        window.setVisible (true);
+        heartbeat.startTimer (MainAppWindow::heartbeatMs);
+    }
+    juce::DocumentWindow window { "TK7-Raze", juce::Colours::black, juce::DocumentWindow::allButtons };
+    juce::TooltipWindow tooltips { nullptr, 1250 };
     struct Empty : juce::Timer
     {
         void timerCallback() override {}
     } heartbeat;
-    heartbeat.startTimer (MainAppWindow::heartbeatMs);
+};
+} // namespace
+
+int RunIdleWindowBaseline()
+{
+    Environment();
+    BareWindow bare;
     IdleWindow phases;
     phases.lingerMs = kBareWindowLingerMs;
     phases.measured = [&phases] {
@@ -345,4 +358,174 @@ int RunIdleWindowBaseline()
     };
     phases.Run (kIdleSettleMs);
     return 0;
+}
+
+//==============================================================================
+// A fresh process to the first complete paint of its window: the editor against
+// a bare framework window, both children of this program started the same way,
+// in interleaved pairs so that both see the same machine. Each child times
+// itself from the parent's clock reading just before it was started.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+int64_t MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/** A see-through layer over a whole window that hears the first paint
+    covering all of it; the picture reaches the screen once that paint has
+    returned, so `painted` runs from the message loop after it. */
+struct FirstPaintProbe : juce::Component
+{
+    FirstPaintProbe() { setInterceptsMouseClicks (false, false); }
+
+    void paint (juce::Graphics& g) override
+    {
+        if (seen || ! g.getClipBounds().contains (getLocalBounds()))
+            return;
+        seen = true;
+        juce::MessageManager::callAsync (painted);
+    }
+
+    bool seen = false;
+    std::function<void()> painted;
+};
+
+/** What a start-up child reports: milliseconds since it was started until its
+    window was asked to show and until its first complete paint, and the
+    processor time it had used by then. */
+struct StartupFigures
+{
+    double shownMs = -1.0, paintMs = -1.0, cpuMs = -1.0;
+};
+
+StartupFigures RunStartupChild (const char* kind)
+{
+    StartupFigures f;
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    juce::ChildProcess child;
+    if (! child.start (juce::StringArray { self.getFullPathName(), "--startup-probe", kind, juce::String (MonotonicNs()) }))
+        return f;
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (30000);
+    auto value = [&output] (const char* key) {
+        return output.contains (key) ? output.fromFirstOccurrenceOf (key, false, false).getDoubleValue() : -1.0;
+    };
+    f.shownMs = value ("shown_ms=");
+    f.paintMs = value ("first_paint_ms=");
+    f.cpuMs = value ("cpu_ms=");
+    return f;
+}
+
+double MedianOf (std::vector<double> v)
+{
+    if (v.empty())
+        return -1.0;
+    std::sort (v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+constexpr int kStartupPairs = 10;
+
+void BM_StartupAgainstBareWindow (benchmark::State& state)
+{
+    if (! HaveDisplay())
+    {
+        state.SkipWithError ("needs a display");
+        return;
+    }
+    // One of each first: the program's pages come from the disk once.
+    RunStartupChild ("bare");
+    RunStartupChild ("editor");
+
+    std::vector<double> paintRatios, cpuRatios, editorPaint, barePaint, editorShown, bareShown;
+    for (auto _ : state)
+        for (int pair = 0; pair < kStartupPairs; ++pair)
+        {
+            // Which one goes first alternates, so a drift of the machine's load falls on both.
+            StartupFigures bare, editor;
+            if (pair % 2 == 0)
+            {
+                bare = RunStartupChild ("bare");
+                editor = RunStartupChild ("editor");
+            }
+            else
+            {
+                editor = RunStartupChild ("editor");
+                bare = RunStartupChild ("bare");
+            }
+            if (bare.paintMs <= 0.0 || editor.paintMs <= 0.0)
+            {
+                state.SkipWithError ("a start-up child did not paint");
+                return;
+            }
+            paintRatios.push_back (editor.paintMs / bare.paintMs);
+            cpuRatios.push_back (editor.cpuMs / bare.cpuMs);
+            editorPaint.push_back (editor.paintMs);
+            barePaint.push_back (bare.paintMs);
+            editorShown.push_back (editor.shownMs);
+            bareShown.push_back (bare.shownMs);
+        }
+    state.counters["first_paint_over_bare"] = MedianOf (paintRatios); // target: at most 2 in every run
+    state.counters["first_paint_over_bare_max"] = *std::max_element (paintRatios.begin(), paintRatios.end());
+    state.counters["first_paint_over_bare_min"] = *std::min_element (paintRatios.begin(), paintRatios.end());
+    // The same pairs by processor time to the paint, which a loaded machine's waits do not stretch.
+    state.counters["cpu_over_bare"] = MedianOf (cpuRatios);
+    state.counters["first_paint_ms"] = MedianOf (editorPaint);
+    state.counters["bare_first_paint_ms"] = MedianOf (barePaint);
+    state.counters["shown_ms"] = MedianOf (editorShown);
+    state.counters["bare_shown_ms"] = MedianOf (bareShown);
+}
+BENCHMARK (BM_StartupAgainstBareWindow)->Unit (benchmark::kMillisecond)->Iterations (1);
+} // namespace
+
+int RunStartupProbe (const char* kind, const char* startedNs)
+{
+    const auto started = (int64_t) std::strtoll (startedNs, nullptr, 10);
+    auto sinceStart = [started] { return (double) (MonotonicNs() - started) / 1e6; };
+    Environment();
+    const bool editor = std::strcmp (kind, "editor") == 0;
+    if (editor)
+        WriteSettings ("<< none >>");
+
+    std::unique_ptr<TK7RazeApplication> app;
+    std::unique_ptr<BareWindow> bare;
+    juce::Component* window = nullptr;
+    if (editor)
+    {
+        app = StartApplication();
+        window = app != nullptr ? app->m_mainWindow.get() : nullptr;
+    }
+    else
+    {
+        bare = std::make_unique<BareWindow>();
+        window = &bare->window;
+    }
+    if (window == nullptr)
+        return 1;
+    const double shownMs = sinceStart();
+
+    StartupFigures figures;
+    FirstPaintProbe probe;
+    probe.painted = [&] {
+        figures.paintMs = sinceStart();
+        figures.cpuMs = ProcessCpuSeconds() * 1000.0;
+    };
+    window->addAndMakeVisible (probe);
+    probe.setBounds (window->getLocalBounds());
+    const auto end = juce::Time::getMillisecondCounter() + 30000;
+    while (figures.paintMs < 0.0 && (int) (juce::Time::getMillisecondCounter() - end) < 0)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    window->removeChildComponent (&probe);
+
+    std::printf ("shown_ms=%.3f first_paint_ms=%.3f cpu_ms=%.3f\n", shownMs, figures.paintMs, figures.cpuMs);
+    std::fflush (stdout);
+    StopApplication (app);
+    return figures.paintMs < 0.0 ? 1 : 0;
 }

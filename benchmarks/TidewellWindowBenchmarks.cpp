@@ -16,6 +16,10 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace
 {
 struct BankDialogs : twSendDialogs
@@ -127,6 +131,42 @@ static void BM_BankThroughTheSender (benchmark::State& state)
 }
 BENCHMARK (BM_BankThroughTheSender)->UseRealTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 
+namespace
+{
+/** What an idle poll cannot do without: reading the transport's state. */
+void ReadTransportState (MidiProcessing& transport)
+{
+    benchmark::DoNotOptimize (transport.IsInputOpen());
+    benchmark::DoNotOptimize (transport.IsOutputOpen());
+    benchmark::DoNotOptimize (transport.isThreadRunning());
+    benchmark::DoNotOptimize (transport.GetMultiMsgSender().GetState());
+}
+
+/** The idle tick over the transport's state read alone, from blocks of each
+    timed in turn on the same machine moments apart: the median of the
+    blocks' ratios. */
+double TickOverStateAlone (TidewellDialog& window, MidiProcessing& transport)
+{
+    constexpr int rounds = 41, perBlock = 2000;
+    auto blockNs = [] (auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < perBlock; ++i)
+            work();
+        return (double) std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const double tick = blockNs ([&] { window.Poll(); });
+        const double alone = blockNs ([&] { ReadTransportState (transport); });
+        ratios.push_back (tick / alone);
+    }
+    std::sort (ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+} // namespace
+
 static void BM_IdleToolTick (benchmark::State& state)
 {
     juce::MessageManager::getInstance();
@@ -137,6 +177,7 @@ static void BM_IdleToolTick (benchmark::State& state)
     tool.window.stopTimer();
     for (auto _ : state)
         tool.window.Poll();
+    state.counters["over_transport_alone"] = TickOverStateAlone (tool.window, link.transport); // target: at most 2
 }
 BENCHMARK (BM_IdleToolTick);
 
@@ -147,11 +188,6 @@ static void BM_TransportStateAlone (benchmark::State& state)
     if (! link.connected)
         return state.SkipWithError ("cannot connect");
     for (auto _ : state)
-    {
-        benchmark::DoNotOptimize (link.transport.IsInputOpen());
-        benchmark::DoNotOptimize (link.transport.IsOutputOpen());
-        benchmark::DoNotOptimize (link.transport.isThreadRunning());
-        benchmark::DoNotOptimize (link.transport.GetMultiMsgSender().GetState());
-    }
+        ReadTransportState (link.transport);
 }
 BENCHMARK (BM_TransportStateAlone);

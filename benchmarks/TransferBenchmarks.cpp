@@ -49,6 +49,62 @@ void ClassifyBankFile (benchmark::State& state)
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) file.getSize());
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince (Clock::time_point from)
+{
+    return std::chrono::duration<double> (Clock::now() - from).count();
+}
+
+double Median (std::vector<double> v)
+{
+    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+/** How much more a read's time grows from 128 presets to `presets` than a
+    copy's of the same bytes does: 1 when the read pays the larger file's
+    cache misses as the copy does and no more. Measured in rounds, each timing
+    the copy and the read at both sizes within a few hundredths of a second
+    (a block of runs after one that warms the cache), so that both see the
+    same machine; the median over the rounds. */
+template <typename Read>
+double GrowthOverCopy (int presets, Read& read)
+{
+    constexpr int rounds = 7, runsPerBlock = 5;
+    const auto& small = bankFile (128);
+    const auto& large = bankFile (presets);
+    juce::HeapBlock<char> copy (large.getSize());
+    auto block = [] (auto&& work) {
+        work();
+        std::vector<double> times;
+        for (int i = 0; i < runsPerBlock; ++i)
+        {
+            const auto t0 = Clock::now();
+            work();
+            times.push_back (SecondsSince (t0));
+        }
+        return Median (times);
+    };
+    auto copyOf = [&] (const juce::MemoryBlock& file) {
+        return [&] {
+            std::memcpy (copy.get(), file.getData(), file.getSize());
+            benchmark::DoNotOptimize (copy.get());
+            benchmark::ClobberMemory();
+        };
+    };
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const double copySmall = block (copyOf (small));
+        const double readSmall = block ([&] { benchmark::DoNotOptimize (read (small)); });
+        const double copyLarge = block (copyOf (large));
+        const double readLarge = block ([&] { benchmark::DoNotOptimize (read (large)); });
+        ratios.push_back ((readLarge / readSmall) / (copyLarge / copySmall));
+    }
+    return Median (ratios);
+}
+
 /** Times `read` on a bank file against a copy of the same bytes (into a buffer allocated
     once) measured just before, in the same process. Reports the read's rate, its share of
     the copy's rate (`copyShare`, from the medians) and, from 256 presets on, its median time
@@ -56,16 +112,13 @@ void ClassifyBankFile (benchmark::State& state)
     the copy's own (`copyTimeVs128`): a file of 128 presets stays in the cache between reads
     and one of 512 does not, which the copy pays as much as the read. The 128-preset figure
     is the median over its repetitions so far, so one disturbed repetition does not set the
-    ratio of every later one. */
+    ratio of every later one. The two grow on different machines by different amounts, so
+    `ratio_over_copy` sets them against each other in interleaved rounds (GrowthOverCopy). */
 template <typename Read>
 void TimeBankReadAgainstCopy (benchmark::State& state, const char* name, Read&& read)
 {
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [] (Clock::time_point from) { return std::chrono::duration<double> (Clock::now() - from).count(); };
-    auto median = [] (std::vector<double> v) {
-        std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
+    auto seconds = SecondsSince;
+    auto median = Median;
     const int presets = (int) state.range (0);
     const auto& file = bankFile (presets);
 
@@ -114,6 +167,8 @@ void TimeBankReadAgainstCopy (benchmark::State& state, const char* name, Read&& 
         state.counters["timeVs128"] = readMedian / median (found->second.reads);
         state.counters["copyTimeVs128"] = copyMedian / median (found->second.copies);
     }
+    if (presets > 128)
+        state.counters["ratio_over_copy"] = GrowthOverCopy (presets, read); // target: at most 1.1
 }
 
 /** What an import did with a bank file: classify it, cut it into presets, read each one,

@@ -25,6 +25,8 @@
 #include "skin/SkinManager.h"
 #include "widgets/TitlebarButtonFactory.h"
 
+#include <future>
+
 namespace
 {
 
@@ -155,6 +157,12 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
 
     // 1-5. The look, from the archive carried inside the program.
     auto archive = ResourceArchive::OpenEditorArchive();
+    // Step 12's files are read and checked meanwhile on a thread of their own,
+    // from an archive of its own; their failures are still reported at step 12.
+    auto layoutFiles = std::async (std::launch::async, [] {
+        const auto own = ResourceArchive::OpenEditorArchive();
+        return own != nullptr ? ReadStartupLayoutFiles (*own) : StartupLayoutFiles {};
+    });
     juce::String error ("Unknown Error");
     if (archive != nullptr && c.m_skinManager != nullptr)
         error = ResourceArchive::LoadSkin (c.m_skinManager, *archive);
@@ -228,7 +236,7 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
 
     // 12. Names and the effect-page layouts.
     if (c.m_layoutManager != nullptr && archive != nullptr)
-        LoadStartupLayouts (*c.m_layoutManager, *archive);
+        LoadStartupLayouts (*c.m_layoutManager, layoutFiles.get());
 
     // 13-14. The window at its design size.
     m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &c);

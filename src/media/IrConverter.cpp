@@ -208,6 +208,35 @@ void ResampleTo48k (const double* input, int inputCount, double* output, int out
     }
 }
 
+const double* IrConverter::GetResampleTable() noexcept
+{
+    // The same for every converter, and some 400,000 sines and cosines: made
+    // once, when a converter first resamples, and not by every window that
+    // keeps a converter ready at start-up.
+    static const std::vector<double> table = [] {
+        std::vector<double> t ((size_t) resamplePhases * resampleTaps);
+        for (int k = 0; k < resamplePhases; ++k)
+        {
+            double* row = t.data() + (size_t) k * resampleTaps;
+            double sum = 0.0;
+            for (int l = 0; l < resampleTaps; ++l)
+            {
+                const double x = l + k / 2048.0;
+                const double s = 0.8 * (32.0 - x) + 1.0e-18;
+                const double sinc = s == 0.0 ? 1.0 : std::sin (kPi * s) / (kPi * s);
+                const double window = 0.41999998688697815 - 0.5 * std::cos (2.0 * kPi * x / 64.0)
+                                    + 0.07999999821186066 * std::cos (4.0 * kPi * x / 64.0);
+                row[l] = sinc * window;
+                sum += row[l];
+            }
+            for (int l = 0; l < resampleTaps; ++l)
+                row[l] /= sum;
+        }
+        return t;
+    }();
+    return table.data();
+}
+
 //==============================================================================
 IrConverter::IrConverter()
     : fft (ORN::dsp::FFT::Engine::CreateBestInstance (fftOrder)),
@@ -221,25 +250,6 @@ IrConverter::IrConverter()
 {
     for (int k = 0; k < 64; ++k)
         fade[k] = 0.5 + 0.5 * std::cos (kPi * k / 64.0);
-
-    resampleTable.resize ((size_t) resamplePhases * resampleTaps);
-    for (int k = 0; k < resamplePhases; ++k)
-    {
-        double* row = resampleTable.data() + (size_t) k * resampleTaps;
-        double sum = 0.0;
-        for (int l = 0; l < resampleTaps; ++l)
-        {
-            const double x = l + k / 2048.0;
-            const double s = 0.8 * (32.0 - x) + 1.0e-18;
-            const double sinc = s == 0.0 ? 1.0 : std::sin (kPi * s) / (kPi * s);
-            const double window = 0.41999998688697815 - 0.5 * std::cos (2.0 * kPi * x / 64.0)
-                                + 0.07999999821186066 * std::cos (4.0 * kPi * x / 64.0);
-            row[l] = sinc * window;
-            sum += row[l];
-        }
-        for (int l = 0; l < resampleTaps; ++l)
-            row[l] /= sum;
-    }
 
     // The Finepoint tail's low-pass: a Kaiser-windowed sinc (beta 13), centre at tap 512.
     const double i0Beta = BesselI0 (13.0);
@@ -413,7 +423,7 @@ void IrConverter::LoadWavFile (const juce::File& file, IR_ITEM* item)
             const int produced = rate < 48000.0 ? kWavFrames
                                                 : (int) juce::jmin ((double) kWavFrames, 48000.0 / rate * kWavFrames);
             std::fill (out.begin(), out.end(), 0.0);
-            ResampleTo48k (in.data(), kWavFrames, out.data(), produced, resampleTable.data(), x);
+            ResampleTo48k (in.data(), kWavFrames, out.data(), produced, GetResampleTable(), x);
             result = out.data();
         }
         SetSamples (c == 0 ? item->firstSamples : item->secondSamples, result, (size_t) kWavFrames);

@@ -131,7 +131,8 @@ public:
     static constexpr int resampleTaps = 64;
     static constexpr int tailFilterTaps = 1025;
 
-    const double* GetResampleTable() const noexcept { return resampleTable.data(); }
+    /** The resampler's windowed-sinc table (resamplePhases rows of resampleTaps), shared by every converter. */
+    static const double* GetResampleTable() noexcept;
     const double* GetFadeWindow() const noexcept { return fade; }
     /** The Finepoint tail's low-pass filter: 1025 taps summing to 1. */
     const double* GetTailFilter() const noexcept { return tailFilter.data(); }
@@ -145,7 +146,6 @@ private:
     void WriteBlock (const juce::String& name, int format);
 
     juce::MemoryBlock currentBlock;
-    std::vector<double> resampleTable;
     double fade[64];
     std::unique_ptr<ORN::dsp::FFT::Instance> fft;
 

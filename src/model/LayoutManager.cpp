@@ -46,9 +46,41 @@ juce::String OutOfRange (const juce::XmlElement& element, const char* attribute)
            + element.getStringAttribute (attribute).substring (0, 40) + "\".";
 }
 
+/** Whether one attribute, when it is a coordinate attribute that
+    CheckElementCoordinates reads, holds numbers in range. */
+bool CoordinateAttributeWithin (const juce::String& name, const juce::String& value)
+{
+    for (auto* attribute : { "vSpacing", "offsetX", "offsetY", "col", "sectionLabel_pixel_count", "seperator_height" })
+        if (name == attribute)
+            return InCoordinateRange (ReadInt (value));
+
+    if (name == "position" || name == "positionExact")
+    {
+        auto r = ParseRectangle (value);
+        for (auto v : { r.getX(), r.getY(), r.getWidth(), r.getHeight() })
+            if (! InCoordinateRange (v))
+                return false;
+        return true;
+    }
+
+    if (name == "placement" || name == "radius" || name == "strokeWidth")
+        return RectangleFieldsWithin (value, kLayoutCoordinateLimit);
+
+    return true;
+}
+
 /** The coordinate attributes of one element: every number each one holds. */
 juce::String CheckElementCoordinates (const juce::XmlElement& element)
 {
+    // One pass over the attributes the element has, instead of a search for
+    // each of the eleven; only an element that fails it is checked again in
+    // the order below, which names the first attribute out of range.
+    bool within = true;
+    for (int i = 0; i < element.getNumAttributes() && within; ++i)
+        within = CoordinateAttributeWithin (element.getAttributeName (i), element.getAttributeValue (i));
+    if (within)
+        return {};
+
     for (auto* attribute : { "vSpacing", "offsetX", "offsetY", "col", "sectionLabel_pixel_count", "seperator_height" })
         if (element.hasAttribute (attribute) && ! InCoordinateRange (ReadInt (element.getStringAttribute (attribute))))
             return OutOfRange (element, attribute);
@@ -144,22 +176,39 @@ juce::String CheckLayoutXmlHeader (const juce::XmlElement& root)
     return {};
 }
 
-std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName)
+namespace
+{
+/** A layout file read and checked; null with the reason in `error` when it
+    failed its checks, null with no reason when it did not parse. */
+std::unique_ptr<juce::XmlElement> ReadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName,
+                                                 juce::String& error)
 {
     auto root = XmlReader::Read (ReadArchiveEntry (archive, fileName)).root;
     if (root == nullptr)
         return nullptr;
 
-    auto error = CheckLayoutXmlHeader (*root);
+    error = CheckLayoutXmlHeader (*root);
     if (error.isEmpty())
         error = CheckLayoutCoordinates (*root);
-    if (error.isNotEmpty())
-    {
-        ReportLayoutError (fileName, error);
-        return nullptr;
-    }
+    return error.isEmpty() ? std::move (root) : nullptr;
+}
+} // namespace
 
+std::unique_ptr<juce::XmlElement> LoadLayoutXml (const juce::ZipFile& archive, const juce::String& fileName)
+{
+    juce::String error;
+    auto root = ReadLayoutXml (archive, fileName, error);
+    if (error.isNotEmpty())
+        ReportLayoutError (fileName, error);
     return root;
+}
+
+StartupLayoutFiles ReadStartupLayoutFiles (const juce::ZipFile& archive)
+{
+    StartupLayoutFiles files;
+    for (int i = 0; i < 3; ++i)
+        files.roots[i] = ReadLayoutXml (archive, kLayoutFileNames[i], files.errors[i]);
+    return files;
 }
 
 //==============================================================================
@@ -549,13 +598,22 @@ void EffectLayoutManager::ParseControls (int32_t type, int32_t row, const juce::
 //==============================================================================
 void LoadStartupLayouts (EffectLayoutManager& manager, const juce::ZipFile& archive)
 {
+    LoadStartupLayouts (manager, ReadStartupLayoutFiles (archive));
+}
+
+void LoadStartupLayouts (EffectLayoutManager& manager, StartupLayoutFiles files)
+{
     EffectLayoutManager::RegisterTable (manager.BlockNames(), kLayoutBlockNames);
     EffectLayoutManager::RegisterTable (manager.EffectIdNames(), kEffectIdNames);
 
     for (auto* row = kPageLayoutNames; row->id != -1; ++row)
         manager.RegisterLayoutName (row->text, row->id);
 
-    for (auto* fileName : kLayoutFileNames)
-        if (auto root = LoadLayoutXml (archive, fileName))
-            manager.LoadLayouts (*root);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (files.errors[i].isNotEmpty())
+            ReportLayoutError (kLayoutFileNames[i], files.errors[i]);
+        else if (files.roots[i] != nullptr)
+            manager.LoadLayouts (*files.roots[i]);
+    }
 }

@@ -135,6 +135,18 @@ private:
     JUCE_DECLARE_NON_COPYABLE (EffectLayoutManager)
 };
 
+/** The three start-up layout files read and checked, in their fixed order: a document
+    for each that passed, or the reason it failed its checks (empty for one that did not
+    parse, which is not reported). Touches no window: any thread may read them. */
+struct StartupLayoutFiles
+{
+    std::unique_ptr<juce::XmlElement> roots[3];
+    juce::String errors[3];
+};
+StartupLayoutFiles ReadStartupLayoutFiles (const juce::ZipFile& archive);
+
 /** Start-up: fills the manager's three registries from the device's tables and loads
     the three layout files from the embedded archive, in their fixed order. */
 void LoadStartupLayouts (EffectLayoutManager& manager, const juce::ZipFile& archive);
+/** The same with the files read beforehand: their failures are reported here, in order. */
+void LoadStartupLayouts (EffectLayoutManager& manager, StartupLayoutFiles files);

@@ -73,10 +73,13 @@ juce::String LoadSkin (SkinManager* skin, juce::ZipFile& archive)
 
     if (skin != nullptr)
     {
+        // The system's font list is made while the skin's XML is read.
+        skin->StartSystemFontList (archive);
         error = skin->LoadFromXmlText (ReadEntry (archive, skinEntryName));
 
         if (error.isEmpty())
             error = skin->LoadArchive (archive);
+        skin->FinishSystemFontList();
     }
     return error;
 }

@@ -5,7 +5,10 @@
 #include "skin/SvgCheck.h"
 #include "skin/XmlReader.h"
 
+#include <atomic>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -191,6 +194,11 @@ juce::Typeface::Ptr readFontFile (const juce::MemoryBlock& data)
     return typeface;
 }
 
+bool isFontFileName (const juce::String& name)
+{
+    return name.endsWithIgnoreCase (".stf") || name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
+}
+
 /** A drawable from an SVG entry: read with the outside-XML reader, then
     drawn by the framework from the tree. None when either refuses it. */
 juce::Drawable* readSvgDrawable (const juce::MemoryBlock& data)
@@ -210,7 +218,10 @@ SkinManager::SkinManager()
 {
 }
 
-SkinManager::~SkinManager() = default;
+SkinManager::~SkinManager()
+{
+    FinishSystemFontList();
+}
 
 juce::String SkinManager::AdoptSkinRoot (std::unique_ptr<juce::XmlElement> root)
 {
@@ -252,27 +263,45 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
     if (archive.getNumEntries() == 0)
         return notValidSkin;
 
+    // The pictures are decoded on a few threads of their own, and the
+    // framework's list of the system's fonts on another while this thread
+    // reads the entries. Drawables and typefaces are made here afterwards,
+    // once that list exists, and the pictures join the image cache last,
+    // everything in the archive's order as before.
+    if (! m_systemFontList.joinable())
+        StartSystemFontList (archive);
+
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
     juce::GIFImageFormat gif;
     juce::ImageFileFormat* const imageFormats[] = { &png, &jpeg, &gif };
 
+    struct Entry
+    {
+        juce::String name;
+        juce::MemoryBlock data;
+        juce::ImageFileFormat* imageFormat = nullptr;
+        juce::Image image;
+        juce::Typeface::Ptr serialisedTypeface;
+    };
+    std::vector<Entry> entries;
+    entries.reserve ((size_t) archive.getNumEntries());
+
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
-        const auto* entry = archive.getEntry (i);
+        const auto* zipEntry = archive.getEntry (i);
 
-        if (entry == nullptr)
+        if (zipEntry == nullptr)
             continue;
 
-        const auto name = entry->filename;
+        Entry entry;
+        entry.name = zipEntry->filename;
         std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
-        juce::MemoryBlock data;
 
-        if (stream == nullptr || ! ResourceArchive::ReadStreamBounded (*stream, data, maxEntryBytes))
+        if (stream == nullptr || ! ResourceArchive::ReadStreamBounded (*stream, entry.data, maxEntryBytes))
             continue;
 
-        juce::MemoryInputStream content (data, false);
-        juce::ImageFileFormat* imageFormat = nullptr;
+        juce::MemoryInputStream content (entry.data, false);
 
         for (auto* format : imageFormats)
         {
@@ -281,34 +310,97 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
 
             if (understood)
             {
-                imageFormat = format;
+                entry.imageFormat = format;
                 break;
             }
         }
 
-        if (imageFormat != nullptr)
-        {
-            auto image = imageFormat == &png ? DecodePngImage (data)
-                         : imageFormat == &jpeg ? DecodeJpegImage (data)
-                                                : DecodeGifImage (data);
+        if (entry.imageFormat != nullptr || entry.name.endsWithIgnoreCase (".svg") || isFontFileName (entry.name))
+            entries.push_back (std::move (entry));
+    }
 
-            if (image.isValid())
-            {
-                juce::ImageCache::addImageToCache (image, name.hashCode64());
-                m_images.add (image);
-            }
-        }
-        else if (name.endsWithIgnoreCase (".svg"))
+    std::vector<Entry*> pictures;
+    for (auto& entry : entries)
+        if (entry.imageFormat != nullptr)
+            pictures.push_back (&entry);
+
+    std::atomic<size_t> nextPicture { 0 };
+    const auto decodePictures = [&] {
+        for (size_t k; (k = nextPicture++) < pictures.size();)
         {
-            m_drawableNames.add (name);
-            m_drawables.add (readSvgDrawable (data));
+            auto& entry = *pictures[k];
+            entry.image = entry.imageFormat == &png    ? DecodePngImage (entry.data)
+                          : entry.imageFormat == &jpeg ? DecodeJpegImage (entry.data)
+                                                       : DecodeGifImage (entry.data);
         }
-        else if (name.endsWithIgnoreCase (".stf") || name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf"))
+    };
+    std::vector<std::thread> decoders;
+    const int spareCores = juce::jlimit (0, 3, juce::SystemStats::getNumCpus() - 1);
+    for (int t = 0; t < juce::jmin (spareCores, (int) pictures.size() / 8); ++t)
+        decoders.emplace_back (decodePictures);
+
+    // The serialised typefaces need no system font; the rest waits for the list.
+    for (auto& entry : entries)
+        if (entry.imageFormat == nullptr && entry.name.endsWithIgnoreCase (".stf"))
+            entry.serialisedTypeface = readSerialisedTypeface (entry.data);
+
+    FinishSystemFontList();
+
+    for (auto& entry : entries)
+    {
+        if (entry.imageFormat != nullptr)
+            continue;
+
+        if (entry.name.endsWithIgnoreCase (".svg"))
         {
-            LoadTypeface (name, data);
+            m_drawableNames.add (entry.name);
+            m_drawables.add (readSvgDrawable (entry.data));
+        }
+        else if (entry.name.endsWithIgnoreCase (".stf"))
+        {
+            m_fontNames.add (entry.name);
+            m_fonts.add (entry.serialisedTypeface);
+        }
+        else
+        {
+            LoadTypeface (entry.name, entry.data);
+        }
+    }
+
+    decodePictures(); // what the decoders have not taken yet, or all of them without any
+    for (auto& decoder : decoders)
+        decoder.join();
+
+    for (auto* entry : pictures)
+    {
+        if (entry->image.isValid())
+        {
+            juce::ImageCache::addImageToCache (entry->image, entry->name.hashCode64());
+            m_images.add (entry->image);
         }
     }
     return {};
+}
+
+void SkinManager::StartSystemFontList (juce::ZipFile& archive)
+{
+    if (m_systemFontList.joinable())
+        return;
+    // The first font file read from memory makes the list, by opening every
+    // font the system has: the longest step of a skin's start-up.
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+        if (const auto* entry = archive.getEntry (i);
+            entry != nullptr && isFontFileName (entry->filename) && ! entry->filename.endsWithIgnoreCase (".stf"))
+        {
+            m_systemFontList = std::thread ([] { juce::Font::findAllTypefaceNames(); });
+            return;
+        }
+}
+
+void SkinManager::FinishSystemFontList()
+{
+    if (m_systemFontList.joinable())
+        m_systemFontList.join();
 }
 
 void SkinManager::LoadTypeface (const juce::String& name, const juce::MemoryBlock& data)

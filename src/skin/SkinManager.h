@@ -3,6 +3,8 @@
 // of the skin's resource archive, served by their entry names.
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <thread>
+
 class SkinManager : public juce::FileBasedDocument
 {
 public:
@@ -16,6 +18,15 @@ public:
     /** Loads every image, drawable and typeface of the archive, adding to what
         is loaded already. Empty on success. */
     juce::String LoadArchive (juce::ZipFile& archive);
+
+    /** When the archive holds font files (other than serialised typefaces),
+        starts making the framework's list of the system's fonts, which the
+        first of them needs, on a thread of its own; LoadArchive then waits for
+        it before it makes typefaces. Until LoadArchive or FinishSystemFontList
+        has returned, this thread must not touch fonts. */
+    void StartSystemFontList (juce::ZipFile& archive);
+    /** Waits for the list StartSystemFontList began, if any. */
+    void FinishSystemFontList();
 
     /** The image registered under the name, else the missing-image picture,
         else a null image. */
@@ -74,6 +85,7 @@ private:
     juce::Array<juce::Image> m_images;            // keeps every skin image alive in the image cache
     juce::StringArray m_fontNames;
     juce::Array<juce::Typeface::Ptr> m_fonts;     // same order as the names; null where reading failed
+    std::thread m_systemFontList;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinManager)
 };

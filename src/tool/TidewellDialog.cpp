@@ -387,19 +387,25 @@ void TidewellDialog::Poll()
         const bool needsInput = m_device != nullptr && m_device->UsesInputPort();
         const bool needsOutput = m_device != nullptr && m_device->UsesOutputPort();
 
-        const CONTROL_STATE shown { inputOpen, outputOpen, needsInput, needsOutput, m_busy, m_sendMode, IsPanelShown(),
-                                    m_device != nullptr && m_selectedModelId != kNoDeviceModelId, m_identityMatched,
-                                    ! m_fileData.isEmpty(), m_fileFromDownload, m_fileDragOver, m_awaitingRestart,
-                                    m_firmwarePanel != nullptr, m_releaseOffered, (int) m_fileKind, m_selectedModelId,
-                                    m_fileName, m_unitFirmwareText, m_receiveFolder, m_deviceName, m_firmwareVersionText };
+        CONTROL_STATE shown { inputOpen, outputOpen, needsInput, needsOutput, m_busy, m_sendMode, IsPanelShown(),
+                              m_device != nullptr && m_selectedModelId != kNoDeviceModelId, m_identityMatched,
+                              ! m_fileData.isEmpty(), m_fileFromDownload, m_fileDragOver, m_awaitingRestart,
+                              m_firmwarePanel != nullptr, m_releaseOffered, (int) m_fileKind, m_selectedModelId };
         // While a transfer runs its progress moves; otherwise the controls
-        // change only with the state they show.
+        // change only with the state they show. The texts are compared where
+        // they are kept and copied only for a refresh.
+        const bool unchanged = ! m_busy && m_controlsShown && shown.SameFlags (m_shownState) && SameShownTexts();
         BlinkEyes (now);
-        if (m_busy || ! m_controlsShown || ! (shown == m_shownState))
+        if (! unchanged)
         {
+            shown.fileName = m_fileName;
+            shown.firmwareText = m_unitFirmwareText;
+            shown.receiveFolder = m_receiveFolder;
+            shown.deviceName = m_deviceName;
+            shown.offeredText = m_firmwareVersionText;
             RefreshControls (inputOpen, outputOpen, needsInput, needsOutput);
             RefreshProgress();
-            m_shownState = shown;
+            m_shownState = std::move (shown);
             m_controlsShown = true;
         }
 
@@ -466,6 +472,19 @@ void TidewellDialog::Poll()
         }
     }
     ProcessReplies();
+}
+
+bool TidewellDialog::SameShownTexts() const
+{
+    // A text the controls took is mostly still the same string: its
+    // characters then need no comparing.
+    const auto same = [] (const juce::String& a, const juce::String& b) {
+        return a.getCharPointer() == b.getCharPointer() || a == b;
+    };
+    const auto& s = m_shownState;
+    return same (m_fileName, s.fileName) && same (m_unitFirmwareText, s.firmwareText)
+           && same (m_receiveFolder, s.receiveFolder) && same (m_deviceName, s.deviceName)
+           && same (m_firmwareVersionText, s.offeredText);
 }
 
 void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput)

@@ -509,18 +509,19 @@ private:
         int fileKind = 0;
         juce::uint8 model = 0;
         juce::String fileName, firmwareText, receiveFolder, deviceName, offeredText;
-        bool operator== (const CONTROL_STATE& o) const
+        /** Everything but the texts. */
+        bool SameFlags (const CONTROL_STATE& o) const
         {
             return inputOpen == o.inputOpen && outputOpen == o.outputOpen && needsInput == o.needsInput
                    && needsOutput == o.needsOutput && busy == o.busy && sendMode == o.sendMode && panel == o.panel
                    && chosen == o.chosen && identityMatched == o.identityMatched && fileLoaded == o.fileLoaded
                    && fileFromDownload == o.fileFromDownload && dragOver == o.dragOver
                    && awaitingRestart == o.awaitingRestart && firmwarePanel == o.firmwarePanel && fileKind == o.fileKind
-                   && model == o.model && fileName == o.fileName && firmwareText == o.firmwareText
-                   && receiveFolder == o.receiveFolder && deviceName == o.deviceName
-                   && releaseOffered == o.releaseOffered && offeredText == o.offeredText;
+                   && model == o.model && releaseOffered == o.releaseOffered;
         }
     };
+    /** Whether the texts the controls last showed are still the dialog's. */
+    bool SameShownTexts() const;
     CONTROL_STATE m_shownState;
     bool m_controlsShown = false;
     twSendSheets m_sendSheets;

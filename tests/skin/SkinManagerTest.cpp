@@ -158,6 +158,50 @@ TEST (SkinManager, EntriesAreSortedByContentAndKeptByExactName)
     }
 }
 
+TEST (SkinManager, ManyPicturesAmongDrawablesAndTypefacesEachKeepTheirOwnName)
+{
+    // Enough pictures to be decoded beside the reading, and a font file that
+    // needs the system's font list, between them.
+    juce::MemoryBlock mono;
+    juce::File ("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf").loadFileAsData (mono);
+    constexpr int pictures = 48;
+    Archive archive;
+    juce::StringArray drawables, fonts;
+    for (int i = 0; i < pictures; ++i)
+    {
+        archive.add ("t7/p" + juce::String (i) + ".png",
+                     skintest::pngOf (juce::Colour ((juce::uint8) (i * 5), 40, (juce::uint8) (255 - i), 1.0f), 2 + i, 3));
+        if (i % 16 == 3)
+        {
+            drawables.add ("t7/d" + juce::String (i) + ".svg");
+            archive.add (drawables[drawables.size() - 1], skintest::svgBlock());
+        }
+        if (i % 16 == 9)
+        {
+            fonts.add ("t7/f" + juce::String (i) + (i == 9 ? ".ttf" : ".stf"));
+            archive.add (fonts[fonts.size() - 1], i == 9 ? mono : skintest::stfFrom());
+        }
+    }
+
+    SkinManager skin;
+    ASSERT_EQ (skin.LoadArchive (archive.zip()), "");
+    EXPECT_EQ (skin.GetImageCount(), pictures);
+    for (int i = 0; i < pictures; ++i)
+    {
+        const auto image = skin.GetImage ("t7/p" + juce::String (i) + ".png");
+        EXPECT_EQ (image.getWidth(), 2 + i) << i;
+        EXPECT_EQ (image.getPixelAt (1, 1), juce::Colour ((juce::uint8) (i * 5), 40, (juce::uint8) (255 - i), 1.0f)) << i;
+    }
+    EXPECT_EQ (skin.GetDrawableNames(), drawables);
+    for (auto& name : drawables)
+        EXPECT_NE (skin.GetDrawable (name, false), nullptr) << name;
+    EXPECT_EQ (skin.GetFontNames(), fonts);
+    ASSERT_NE (skin.GetFont ("t7/f9.ttf"), nullptr);
+    EXPECT_EQ (skin.GetFont ("t7/f9.ttf")->getName(), "DejaVu Sans Mono");
+    ASSERT_NE (skin.GetFont ("t7/f25.stf"), nullptr);
+    EXPECT_EQ (skin.GetFont ("t7/f25.stf")->getName(), "DejaVu Sans");
+}
+
 TEST (SkinManager, LoadingTwiceAddsTheEntriesAgainAndLookupsGiveTheFirst)
 {
     Archive archive;
