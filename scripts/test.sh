@@ -20,11 +20,11 @@ bash scripts/deps.sh
 JOBS="${TK7_JOBS:-$(nproc)}"
 EXCLUDE=()
 if [ "$TSAN" = 1 ]; then
-  # Every folder whose tests start workers: the transport, the device
+  # Every folder whose tests start workers: the skin's decoders, the transport, the device
   # manager's threads, the bundle thread, the loaders, the panels' pollers and
   # the whole application, the manager's and the songs' workers, the downloads,
   # the exchange's requests and the firmware tool's sends.
-  FOLDERS="link;device;files;e2e;app;model;controls;panels;manager;songs;updates;exchange;tool"
+  FOLDERS="skin;link;device;files;e2e;app;model;controls;panels;manager;songs;updates;exchange;tool"
   BUILD="${TK7_TSAN_BUILD_DIR:-build/tsan}"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_TSAN=ON -DTK7_BUILD_BENCHMARKS=OFF \
         -DTK7_TEST_FOLDERS="$FOLDERS" >/dev/null
