@@ -17,7 +17,7 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
             __builtin_trap();
         if (const auto* results = reply.results.getArray(); results != nullptr && kind == kindPresets)
             for (const auto& result : *results)
-                if (const auto* object = result.getDynamicObject())
+                if (auto* object = result.getDynamicObject())
                     for (const auto& property : object->getProperties())
                         for (const char* type : { "int", "bool", "string" })
                             (void) KorChangeTableListBoxModel::CellText (result, { property.name, type });
