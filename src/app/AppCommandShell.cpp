@@ -11,6 +11,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
 #include "manager/Z7BrowserList.h"
+#include "device/PresetNumbers.h"
 
 AppCommandShell::AppCommandShell (MainAppWindow* window, MainContentComponent& content)
     : m_window (window), m_content (content)
@@ -164,7 +165,7 @@ void AppCommandShell::ShowExchange()
     dialog.m_productModelIds = { 16, 17, 18 };
     const auto scratchpads = dm->scratchpadCabNames.GetCount();
     dialog.Show (&dm->deviceInfo, scratchpads > 0 ? scratchpads : KorChangeDetailsComponent::kDefaultAuditionTargets,
-                 (int16_t) (m_content.m_configuration != nullptr ? m_content.m_configuration->m_presetNumberOffset : 0));
+                 (int16_t) FirstPresetNumber (m_content.m_configuration));
     window->Open();
 }
 

@@ -1240,14 +1240,13 @@ void MainAppWindow::HandleDownloadResult (int result, const juce::File& installe
 //==============================================================================
 void MainAppWindow::buttonClicked (juce::Button* button)
 {
-    auto* lnf = GetOrnLookAndFeel();
-    if (m_commandTarget == nullptr || button == nullptr || lnf == nullptr)
+    if (m_commandTarget == nullptr || button == nullptr)
         return;
-    if (button == lnf->GetSettingsButton())
+    if (button == m_settingsButton)
         m_commandTarget->Perform (Cmd::preferences);
-    else if (button == lnf->GetNetbookButton())
+    else if (button == m_netbookButton)
         m_commandTarget->Perform (Cmd::normalSize);
-    else if (button == lnf->GetPauseButton())
+    else if (button == m_pauseButton)
         m_commandTarget->Perform (Cmd::pauseCommunications);
 }
 
@@ -1299,6 +1298,8 @@ void MainAppWindow::AddTitleBarButtons()
         Component::addAndMakeVisible (button);
     }
     m_pauseButton = lnf->GetPauseButton();
+    m_settingsButton = lnf->GetSettingsButton();
+    m_netbookButton = lnf->GetNetbookButton();
     ShowConnectionIcon (*lnf);
     resized();
 }
@@ -1323,7 +1324,7 @@ void MainAppWindow::RemoveTitleBarButtons()
             button->removeListener (this);
             Component::removeChildComponent (button);
         }
-    m_pauseButton = nullptr;
+    m_pauseButton = m_settingsButton = m_netbookButton = nullptr;
 }
 
 void MainAppWindow::SetFullScreen()

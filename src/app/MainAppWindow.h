@@ -294,6 +294,11 @@ public:
 
     /** The button that shows the pause state (the look-and-feel's), if any. */
     juce::Button* m_pauseButton = nullptr;
+    /** The other two title-bar buttons the window added. The window may wear
+        another look for a while (the manager's), so clicks are matched
+        against these, not against the buttons of the look it wears. */
+    juce::Button* m_settingsButton = nullptr;
+    juce::Button* m_netbookButton = nullptr;
 
     HeartbeatClocks m_clocks;
 

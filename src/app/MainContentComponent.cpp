@@ -98,6 +98,7 @@ const ComponentSlot kPauseBlockingDialogs[] = {
     [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_manager.get(); },
+    [] (const Content& c) -> juce::Component* { return c.m_libraryDialog.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_pbDevices.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); },
     [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); },

@@ -14,6 +14,7 @@
 #include "skin/ProductName.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/SLC_ITEM.h"
+#include "device/PresetNumbers.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ STATUS_COPY CopyStatus (OstraDeviceManager* dm)
 
 int PresetNumberBase (const OstraGlobalConfiguration* configuration)
 {
-    return configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    return FirstPresetNumber (configuration);
 }
 
 } // namespace

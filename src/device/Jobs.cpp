@@ -4,6 +4,7 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceMessage.h"
+#include "device/PresetNumbers.h"
 
 const char* const kUnknownName = "<UNKNOWN>";
 const char* const kEmptyName = "<EMPTY>";
@@ -32,7 +33,7 @@ int32_t PresetCount (const DeviceManagerThread& t)
 
 int32_t PresetNumberOffset (const DeviceManagerThread& t)
 {
-    return t.m_configuration != nullptr ? (int32_t) t.m_configuration->m_presetNumberOffset : 0;
+    return FirstPresetNumber (t.m_configuration);
 }
 
 bool PauseAfterTimeOut (DeviceManagerThread& t)

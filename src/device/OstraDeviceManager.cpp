@@ -8,6 +8,7 @@
 #include "model/EffectManager.h"
 #include "skin/DialogService.h"
 #include "skin/ProductName.h"
+#include "device/PresetNumbers.h"
 
 OstraDeviceManager::OstraDeviceManager (const OstraDeviceContext& context)
 {
@@ -416,7 +417,7 @@ juce::String OstraDeviceManager::GetRecentPresetName (int32_t preset) const
 
 std::vector<RECENT_PRESET_ROW> OstraDeviceManager::GetRecentPresetRows() const
 {
-    const int offset = configuration != nullptr ? (int) configuration->m_presetNumberOffset : 0;
+    const int offset = FirstPresetNumber (configuration);
     const int digits = sysInfo.values[4] > 999 ? 4 : 3;
 
     std::vector<RECENT_PRESET_ROW> rows;

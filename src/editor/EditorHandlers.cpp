@@ -25,6 +25,7 @@
 #include "widgets/ORNRotaryKnob.h"
 #include "widgets/ORNSliderBar.h"
 #include "widgets/ORNSliderComponent.h"
+#include "skin/TruncatedInt.h"
 
 #include <cmath>
 
@@ -227,7 +228,7 @@ void EffectEditorContent::SendEnteredValue (ORNEffectParam* control)
             v.effectId = effect;
             v.paramId = p;
             v.value = t == 2 ? typed / 100.0f : typed;
-            v.valueIndex = (int32_t) v.value;
+            v.valueIndex = TruncatedInt32 (v.value);
             effectManager->SetParamValue (ShownChannel(), v);
         }
         return;

@@ -13,6 +13,7 @@
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
 #include "widgets/ORNLabelComponent.h"
+#include "skin/TruncatedInt.h"
 
 #include <cmath>
 #include <cstring>
@@ -374,7 +375,7 @@ void EffectEditorContent::HandleValueReply (const PARAM_VALUE& reply, bool isFlo
             break;
         case 50:
             if (v.paramId == 8 || v.paramId == 9 || v.paramId == 11 || v.paramId == 12)
-                v.valueIndex = (int32_t) v.value;
+                v.valueIndex = TruncatedInt32 (v.value);
             break;
         default:
             break;

@@ -27,6 +27,7 @@
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNRotaryKnob.h"
 #include "widgets/PreferenceNoticeSource.h"
+#include "device/PresetNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -619,7 +620,7 @@ void EffectEditorContent::UpdatePresetLabel()
     auto& t = m_headerTexts;
     if (m_statusValid)
     {
-        const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+        const int offset = FirstPresetNumber (configuration);
         if (! t.built || t.presetNumber != m_status.presetNumber || t.offset != offset
             || std::memcmp (t.presetName, m_status.presetName, sizeof (t.presetName)) != 0
             || std::memcmp (t.sceneNames, m_status.sceneNames, sizeof (t.sceneNames)) != 0)

@@ -60,7 +60,9 @@ juce::String ReadFile (const juce::File& file, juce::StringArray& texts)
 
 int LeadingInteger (const juce::String& text)
 {
-    auto p = text.trimStart().getCharPointer();
+    // The trimmed copy must outlive the pointer that walks it.
+    const auto trimmed = text.trimStart();
+    auto p = trimmed.getCharPointer();
     bool negative = false;
     if (*p == '-' || *p == '+')
     {

@@ -17,6 +17,7 @@
 #include "widgets/ORNRotaryKnob.h"
 #include "widgets/ORNSliderComponent.h"
 #include "widgets/SLC_ITEM.h"
+#include "device/PresetNumbers.h"
 
 namespace
 {
@@ -169,7 +170,7 @@ void ParamBatchSetter::Begin (const PARAM_SET& write, int32_t channel)
 
 void ParamBatchSetter::PrepareBatch (bool refreshNames)
 {
-    const int offset = m_configuration != nullptr ? (int) m_configuration->m_presetNumberOffset : 0;
+    const int offset = FirstPresetNumber (m_configuration);
     int32_t current = 0;
     if (m_deviceManager != nullptr)
     {

@@ -4,6 +4,7 @@
 #include "media/IrSysex.h"
 #include "net/HttpsFetcher.h"
 #include "skin/JsonReader.h"
+#include "skin/TruncatedInt.h"
 
 namespace KorChangeProtocol
 {
@@ -106,8 +107,7 @@ int32_t Number (const juce::var& object, const char* key)
     if (v.isInt() || v.isInt64() || v.isDouble() || v.isBool())
     {
         // Out-of-range numbers read as the nearest int32 rather than wrapping.
-        const auto d = (double) v;
-        return (int32_t) juce::jlimit ((double) INT32_MIN, (double) INT32_MAX, d);
+        return TruncatedInt32 ((double) v);
     }
     return v.isString() ? v.toString().getIntValue() : 0;
 }

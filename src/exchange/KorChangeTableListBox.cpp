@@ -1,6 +1,7 @@
 #include "exchange/KorChangeTableListBox.h"
 
 #include "skin/SkinManager.h"
+#include "skin/TruncatedInt.h"
 #include "skin/SkinParsers.h"
 
 void KorChangeTableListBoxModel::paintRowBackground (juce::Graphics& g, int rowNumber, int, int, bool rowIsSelected)
@@ -17,7 +18,11 @@ juce::String KorChangeTableListBoxModel::CellText (const juce::var& result, cons
     if (column.identifierType == "string")
         return value.toString();
     if (column.identifierType == "int")
-        return juce::String ((juce::int64) value);
+    {
+        // The reply comes from the network: a double no 64-bit integer holds
+        // shows as the nearest one that does.
+        return juce::String (value.isDouble() ? TruncatedInt64 ((double) value) : (juce::int64) value);
+    }
     if (column.identifierType == "bool")
         return (bool) value ? "Y" : "N";
     return {};

@@ -9,6 +9,7 @@
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
 #include "widgets/SLC_ITEM.h"
+#include "device/PresetNumbers.h"
 
 namespace
 {
@@ -138,7 +139,7 @@ void Z7KorChangeDlg::OpenPresetPicker()
     juce::StringArray names;
     m_deviceManager->GetPresetNames (names, true);
     juce::StringArray numbers;
-    FillNumberList (m_ostraConfiguration != nullptr ? m_ostraConfiguration->m_presetNumberOffset : 0, names.size(), {},
+    FillNumberList (FirstPresetNumber (m_ostraConfiguration), names.size(), {},
                     kNumberSuffix, numbers);
     int current = 0;
     {

@@ -17,6 +17,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/SLC_ITEM.h"
+#include "device/PresetNumbers.h"
 
 #include <cstring>
 
@@ -598,7 +599,7 @@ juce::String PresetCabBundleImport::BundleModel::GetCellText (int rowIndex, int 
         case 4:
             if (row.isPreset)
             {
-                const int first = m_owner.m_configuration != nullptr ? m_owner.m_configuration->m_presetNumberOffset : 0;
+                const int first = FirstPresetNumber (m_owner.m_configuration);
                 return juce::String::formatted ("%04d", first + m_bundle.presetLocation);
             }
             if (cab != nullptr)
@@ -689,7 +690,7 @@ void PresetCabBundleImport::BundleModel::OpenPicker (int rowIndex)
         if (dm != nullptr)
             dm->GetPresetNames (names, true);
         juce::StringArray numbers;
-        const int first = m_owner.m_configuration != nullptr ? m_owner.m_configuration->m_presetNumberOffset : 0;
+        const int first = FirstPresetNumber (m_owner.m_configuration);
         FillNumberList (first, names.size(), {}, "  ", numbers);
         for (int i = 0; i < names.size(); ++i)
         {

@@ -13,6 +13,7 @@
 #include "media/NamSysex.h"
 #include "model/EffectManager.h"
 #include "model/EffectTypes.h"
+#include "device/PresetNumbers.h"
 
 namespace
 {
@@ -444,7 +445,7 @@ bool PresetCabBundleThread::ImportBundle()
     const bool presetFits = m_deviceManager != nullptr && AcceptsPresetFrom (m_modelId, m_bundle.deviceId);
     if (presetFits && m_bundle.presetSelected && ! threadShouldExit())
     {
-        const int offset = m_configuration != nullptr ? m_configuration->m_presetNumberOffset : 0;
+        const int offset = FirstPresetNumber (m_configuration);
         SetProgressText ("Writing preset " + juce::String (offset + m_bundle.presetLocation));
         auto data = m_bundle.presetData;
         ok = m_deviceManager->AcceptForeignPreset (data) && m_deviceManager->RetargetPresetDump (127, 127, data);

@@ -29,7 +29,7 @@ void FOOTSWITCH_PROPERTIES::Read (const SkinManager* skin, const juce::XmlElemen
     ReadFrame (e);
     ledRingLcd = ParseRectangle (e.getStringAttribute ("boundsLedRingLcd"));
     ledRingFunction = ParseRectangle (e.getStringAttribute ("boundsLedRingFunc"));
-    borderRadius = (float) SkipSpaceAtoi (e.getStringAttribute ("borderRadius"));
+    borderRadius = (float) SkinAttributes::Real (e, "borderRadius");
 
     for (auto* child : e.getChildIterator())
     {

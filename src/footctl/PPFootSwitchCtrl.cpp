@@ -6,7 +6,7 @@ void PP_FOOTSWITCH_PROPERTIES::Read (const SkinManager* skin, const juce::XmlEle
 {
     ReadFrame (e);
     ledRing = ParseRectangle (e.getStringAttribute ("boundsLedRing"));
-    borderRadius = (float) e.getStringAttribute ("borderRadius").getDoubleValue();
+    borderRadius = (float) SkinAttributes::Real (e, "borderRadius");
     for (auto* child : e.getChildWithTagNameIterator ("Widget"))
     {
         const auto name = child->getStringAttribute ("name");

@@ -8,6 +8,7 @@
 #include "model/EffectManager.h"
 #include "skin/OrnUtilities.h"
 #include "skin/SkinManager.h"
+#include "device/PresetNumbers.h"
 
 // The request pass that keeps the shown page in step with the unit, the two
 // reply hooks, and how the received values become the function fields.
@@ -444,8 +445,7 @@ void PPSwitchEditor::FillPresetList (Z7DropDownCtrl* dd, int selected)
     juce::StringArray names, numbers;
     if (deviceManager != nullptr)
         deviceManager->GetPresetNames (names, true);
-    constexpr int kPresetNumberOffset = 0; // the unit counts its presets from 0
-    FillNumberList (kPresetNumberOffset, names.size(), {}, "  ", numbers);
+    FillNumberList (FirstPresetNumber (configuration), names.size(), {}, "  ", numbers);
     juce::Array<int32_t> ids;
     juce::Array<bool> flags;
     for (int i = 0; i < names.size(); ++i)

@@ -182,6 +182,24 @@ juce::String SwitchName (int layout, int sw, const char* side)
     return "Layout " + juce::String (layout + 1) + ", switch " + juce::String (sw + 1) + " (" + side + ")";
 }
 
+/** Whether a player could have typed the text into the editor: every
+    character from blank to tilde. The unit takes each character as the code of
+    one parameter, so anything else would put a character on it the editor
+    never lets through. */
+bool Typeable (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p < ' ' || *p > '~')
+            return false;
+    return true;
+}
+
+juce::String TextRefusal (const juce::String& field)
+{
+    return "The selected layout file holds a character the editor does not accept.\n" + field
+           + ": only the characters from space to ~ can be used.";
+}
+
 juce::String CheckFunction (const PB_FUNCTION& f)
 {
     auto fits16 = [] (int v) { return v >= -32768 && v <= 32767; };
@@ -377,6 +395,9 @@ juce::String CheckValues (const PB_LAYOUT_LIST& layouts, int firstTarget)
         if (target >= kPbLayoutCount)
             break;  // layouts past the last one are not written
         if (layout.valid)
+        {
+            if (! Typeable (layout.name))
+                return TextRefusal ("Layout " + juce::String (target + 1) + ", name");
             for (int s = 0; s < kPbLayoutSwitchCount; ++s)
             {
                 const auto& sw = layout.switches[s];
@@ -395,7 +416,11 @@ juce::String CheckValues (const PB_LAYOUT_LIST& layouts, int firstTarget)
                 if (problem.isNotEmpty())
                     return "The selected layout file holds a value the unit cannot take.\n" + SwitchName (target, s, side)
                            + ": " + problem + ".";
+                for (const auto* f : { &sw.tap, &sw.hold })
+                    if (f->valid && ! Typeable (f->customText))
+                        return TextRefusal (SwitchName (target, s, f == &sw.tap ? "tap" : "hold") + ", custom text");
             }
+        }
         ++target;
     }
     return {};

@@ -105,8 +105,11 @@ juce::String CheckLayoutCount (int count, bool allLayouts);
 
 /** The refusal naming the first switch with a value the unit cannot hold
     (category, function, display mode, ring colour, override, link, view or a
-    value beyond 16 bits), empty when every value fits. Layouts are numbered
-    from `firstTarget` (0 for all layouts). */
+    value beyond 16 bits), or the first layout name or custom text with a
+    character the editor does not let a player type (only blank to tilde);
+    empty when everything fits. Only what would be written is checked: valid
+    layouts and valid functions. Layouts are numbered from `firstTarget` (0
+    for all layouts). */
 juce::String CheckValues (const PB_LAYOUT_LIST& layouts, int firstTarget);
 
 /** Cuts names and custom texts to what travels: 31 name characters and 11 text characters. */

@@ -323,7 +323,6 @@ private:
     void ShowNote (const juce::String& text);
     void ResetMenuButton (juce::Button* button);
     void ReadPresetNames (juce::StringArray& names) const;
-    int FirstPresetNumber() const;
     PbLayoutFile::DEVICE_VERSION UnitVersion() const;
     void ApplyFocusOrder();
     /** How this editor fills its function fields' lists. */

@@ -7,7 +7,9 @@
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
+#include "skin/OrnUtilities.h"
 #include "skin/SkinManager.h"
+#include "device/PresetNumbers.h"
 
 // The refresh pass that keeps what the editor shows in step with the unit,
 // and the two reply hooks that store what comes back.
@@ -668,30 +670,23 @@ void PbSwitchEditor::ReadPresetNames (juce::StringArray& names) const
         deviceManager->GetPresetNames (names, true);
 }
 
-int PbSwitchEditor::FirstPresetNumber() const
-{
-    return 0;
-}
-
 void PbSwitchEditor::FillPresetDropdown (Z7DropDownCtrl* dd, int current)
 {
     if (dd == nullptr)
         return;
-    juce::StringArray names, texts, numbered;
+    juce::StringArray names, numbers;
     ReadPresetNames (names);
+    FillNumberList (FirstPresetNumber (configuration), names.size(), {}, "  ", numbers);
     juce::Array<int32_t> ids;
     juce::Array<bool> flags;
-    const int width = juce::String (juce::jmax (1, names.size() - 1 + FirstPresetNumber())).length();
     for (int i = 0; i < names.size(); ++i)
     {
-        texts.add (juce::String (i + FirstPresetNumber()).paddedLeft ('0', width) + " " + names[i]);
-        numbered.add (juce::String (i + 1));
         ids.add (i);
         flags.add (false);
     }
     dd->m_numericMode = 0;
     auto* picker = m_services.host != nullptr ? m_services.host->GetPicker() : nullptr;
-    dd->SetPickerItems (picker, numbered, texts, ids, flags, -1);
+    dd->SetPickerItems (picker, numbers, names, ids, flags, -1);
     dd->SetSelectedId (current, false);
     dd->setTooltip (kListTooltip);
 }

@@ -22,6 +22,7 @@
 #include "widgets/ORNMeter.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/WidgetProperties.h"
+#include "device/PresetNumbers.h"
 
 #include <cstring>
 
@@ -636,7 +637,7 @@ void ControlUnitContent::OnReadout (KorFxReadout* r, int reason)
 
     juce::String text;
     r->GetDisplayText (text);
-    const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const int offset = FirstPresetNumber (configuration);
 
     if (r == editPresetNumber.get())
     {
@@ -951,7 +952,7 @@ juce::String ControlUnitContent::GetPresetName() const
 
 void ControlUnitContent::UpdatePresetAndSceneNames()
 {
-    const int32_t offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const int32_t offset = FirstPresetNumber (configuration);
     const int32_t s0 = statusValid ? status.scene : -1;
     const bool sceneInRange = s0 >= 0 && s0 <= 7;
     if (shownNames.valid == statusValid && shownNames.offset == offset
@@ -994,7 +995,7 @@ void ControlUnitContent::UpdatePresetAndSceneNames()
 
 void ControlUnitContent::UpdatePresetNumber()
 {
-    const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const int offset = FirstPresetNumber (configuration);
     SetReadout (editPresetNumber.get(), statusValid ? juce::String::formatted ("%03d", status.presetNumber + offset) : juce::String());
 }
 
@@ -1104,7 +1105,7 @@ void ControlUnitContent::OnDeviceIdentified()
     highestPreset = identityValid ? count - 1 : -1;
     if (editPresetNumber != nullptr)
     {
-        const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+        const int offset = FirstPresetNumber (configuration);
         editPresetNumber->m_validateNumber = true;
         editPresetNumber->m_allowPoint = false;
         editPresetNumber->m_allowSign = false;
@@ -1253,7 +1254,7 @@ void ControlUnitContent::ShowBundleExport()
     if (dialog == nullptr)
         return;
 
-    const int offset = configuration != nullptr ? configuration->m_presetNumberOffset : 0;
+    const int offset = FirstPresetNumber (configuration);
     const bool nam = deviceManager != nullptr && deviceManager->SupportsNamModels();
     const auto section = ChooseBundleExportSection (nam, services.skin != nullptr ? services.skin->GetSkinRoot() : nullptr);
     if (section != dialog->GetSection())

@@ -37,6 +37,7 @@
 #include "widgets/SLCStatusLine.h"
 #include "widgets/SkinButtonFactory.h"
 #include "widgets/WidgetProperties.h"
+#include "device/PresetNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -862,8 +863,8 @@ void KorManageDialog::RebuildModeRows()
         juce::StringArray names;
         if (dm != nullptr)
             dm->GetPresetNames (names, false);
-        const int offset = settings != nullptr ? settings->m_presetNumberOffset : 0;
-        const int digits = DigitsOf (names.size() - 1 + offset);
+        const int offset = FirstPresetNumber (settings);
+        const int digits = DigitsOf (names.size());
         for (int i = 0; i < names.size(); ++i)
             addRow (i, Padded (offset + i, digits) + " ", names[i]);
         if (names.size() != m_presetCount && m_listener != nullptr)
@@ -1066,7 +1067,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
         m_browser->m_device = m_device;
         m_browser->m_modelId = m_modelId;
         m_browser->m_scanDialog = scanDialog;
-        m_browser->m_presetNumberBase = m_services.settings != nullptr ? m_services.settings->m_presetNumberOffset : 0;
+        m_browser->m_presetNumberBase = FirstPresetNumber (m_services.settings);
     }
     SetScratchpadIndex (m_services.settings != nullptr ? m_services.settings->m_browserScratchpad : 0);
     if (m_browser != nullptr)

@@ -3,6 +3,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
+#include "device/PresetNumbers.h"
 
 namespace
 {
@@ -232,7 +233,7 @@ void KorManageThread::MarkDone (MANAGE_ITEM& item)
 
 int32_t KorManageThread::ShownPreset (int32_t location) const
 {
-    return (m_configuration != nullptr ? (int32_t) m_configuration->m_presetNumberOffset : 0) + location;
+    return FirstPresetNumber (m_configuration) + location;
 }
 
 //==============================================================================

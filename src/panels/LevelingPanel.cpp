@@ -14,6 +14,7 @@
 #include "skin/SkinParsers.h"
 #include "widgets/CommandIds.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "skin/TruncatedInt.h"
 
 namespace
 {
@@ -142,7 +143,7 @@ void LevelingPanel::UpdateControl (const PARAM_VALUE& reply)
                 m_tracked[i].meterPending = false;
     }
     else
-        control->ShowValue ((int32_t) reply.value, (uint16_t) (v * 127.0f), reply.displayText);
+        control->ShowValue (TruncatedInt32 (reply.value), (uint16_t) TruncatedInt32 (v * 127.0f), reply.displayText);
 
     // A value text may enable a control by itself; one whose block is not on
     // the grid stays disabled until the block is placed.

@@ -9,6 +9,7 @@
 #include "skin/OrnUtilities.h"
 #include "skin/ProductName.h"
 #include "skin/ResourceArchive.h"
+#include "device/PresetNumbers.h"
 
 namespace
 {
@@ -142,7 +143,7 @@ juce::String PanelCommands::BuildPresetListText() const
     if (m_deviceManager != nullptr)
         m_deviceManager->GetPresetNames (names, true);
     // One preset-number value: the offset the editor shows everywhere.
-    const int base = m_configuration != nullptr ? m_configuration->m_presetNumberOffset : 0;
+    const int base = FirstPresetNumber (m_configuration);
     FillNumberList (base, names.size(), {}, "  ", numbers);
     juce::String text;
     for (int i = 0; i < names.size(); ++i)

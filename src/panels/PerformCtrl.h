@@ -11,6 +11,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNResizableComponent.h"
 #include "widgets/WidgetProperties.h"
+#include "skin/TruncatedInt.h"
 
 #include <array>
 #include <memory>
@@ -94,7 +95,7 @@ public:
 
     // ---- the slot ----------------------------------------------------------------
     void SendParamGroup (const PERFORM_CONTROL_GROUP& group) override;
-    void OnParamValue (const PARAM_VALUE& value) override { ApplyDeviceValue (value, (int32_t) value.value); }
+    void OnParamValue (const PARAM_VALUE& value) override { ApplyDeviceValue (value, TruncatedInt32 (value.value)); }
     void OnParamIndex (const PARAM_VALUE& value) override { ApplyDeviceValue (value, value.valueIndex); }
     void OnModifierId (juce::uint32 effectId, juce::uint32 paramId, int32_t state) override;
     /** A value of a slot part or of the bound parameter arrived (`integer`: its integer value). */

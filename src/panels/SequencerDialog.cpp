@@ -13,6 +13,7 @@
 #include "skin/SkinManager.h"
 #include "widgets/ORNRotaryKnob.h"
 #include "widgets/ORNSliderComponent.h"
+#include "skin/TruncatedInt.h"
 
 namespace
 {
@@ -231,11 +232,11 @@ void SequencerDialog::ApplyParameterValue (const PARAM_VALUE& v)
     {
         c->m_valueRefresh.pending = false;
         c->SetUnits ((uint32_t) GetUnitId (v.displayText));
-        panelcontrols::ApplyValue (*c, v, v.valueIndex != 0 ? v.valueIndex : (int32_t) v.value);
+        panelcontrols::ApplyValue (*c, v, v.valueIndex != 0 ? v.valueIndex : TruncatedInt32 (v.value));
     }
     if (v.effectId == kEffectId && v.paramId == kStages)
     {
-        const int stages = v.valueIndex != 0 ? v.valueIndex : (int) v.value;
+        const int stages = v.valueIndex != 0 ? v.valueIndex : TruncatedInt32 (v.value);
         for (int i = 0; i < kStepCount; ++i)
             if (auto* step = dynamic_cast<juce::Component*> (FindControl ((uint16_t) (kFirstStep + i))))
             {

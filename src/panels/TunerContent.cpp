@@ -12,6 +12,7 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "skin/TruncatedInt.h"
 
 #include <cmath>
 
@@ -303,7 +304,7 @@ void TunerContent::AskRepaint (juce::Rectangle<int> area)
 
 void TunerContent::parameterValueReceived (const PARAM_VALUE& v)
 {
-    const int integer = (int) v.value; // truncated toward zero
+    const int integer = TruncatedInt32 (v.value); // truncated toward zero
     auto clear = [&] (Reading r) { m_trackers[(size_t) r].pending = false; };
     if (v.effectId == 1 && v.paramId == 8)
     {

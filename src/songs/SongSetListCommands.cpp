@@ -13,6 +13,7 @@
 #include "songs/SongFiles.h"
 #include "widgets/CommandTable.h"
 #include "widgets/ORNLabelComponent.h"
+#include "device/PresetNumbers.h"
 
 using namespace songparams;
 
@@ -261,7 +262,7 @@ void SongSetListDlg::RefreshSectionPresetLists()
     juce::StringArray names;
     deviceManager->GetPresetNames (names, true);
     const int count = names.size();
-    const int start = configuration != nullptr ? (int) configuration->m_presetNumberOffset : 0;
+    const int start = FirstPresetNumber (configuration);
     juce::StringArray numbers;
     FillNumberList (start, count, {}, "  ", numbers);
 

@@ -20,6 +20,7 @@
 #include "widgets/ORNLine.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ORNProgressBar.h"
+#include "device/PresetNumbers.h"
 
 using namespace songparams;
 
@@ -234,7 +235,7 @@ void SongSetListDlg::ShowSelectedSong (const std::function<void (juce::Label*, c
 
     const auto* presetNames =
         effectManager != nullptr ? effectManager->FindParamDefinition (kEffect, kPresetNamesParam) : nullptr;
-    const int offset = configuration != nullptr ? (int) configuration->m_presetNumberOffset : 0;
+    const int offset = FirstPresetNumber (configuration);
     for (int k = 0; k < kSongSections; ++k)
     {
         const auto kk = (size_t) k;

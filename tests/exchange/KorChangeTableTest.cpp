@@ -3,6 +3,9 @@
 // notices that reach the dialog (none while the table is disabled).
 #include "exchange/KorChangeTableListBox.h"
 
+#include "exchange/KorChangeProtocol.h"
+#include "support/TestSupport.h"
+
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/WidgetGallery.h"
@@ -166,4 +169,39 @@ TEST (KorChangeTable, NoticesReachTheDialogOnlyWhileEnabled)
     ASSERT_TRUE (tk7test::DeliverPostedMessages());
     EXPECT_EQ (listener.reasons, std::vector<int> { KorChangeTableListBox::noticeSelectionChanged });
     parent.removeChildComponent (&table);
+}
+
+TEST (KorChangeTable, AnIntCellOfANumberNoIntegerHoldsShowsTheNearestThatFits)
+{
+    // The reply comes from the network: an "ID" or "DLs" of any size must show
+    // without undefined behaviour, beyond 64 bits as the nearest end.
+    const auto firstResult = [] (const juce::String& json) {
+        const auto reply = KorChangeProtocol::ReadSearchReply (json.toRawUTF8(), json.getNumBytesAsUTF8(),
+                                                               KorChangeProtocol::kindPresets);
+        EXPECT_TRUE (reply.read) << json;
+        return reply.results[0];
+    };
+    const struct { const char* number; const char* text; } cases[] = {
+        { "1e30", "9223372036854775807" },
+        { "-1e30", "-9223372036854775808" },
+        { "9223372036854775808.0", "9223372036854775807" },
+        { "18446744073709551615", "9223372036854775807" },
+        { "9223372036854775807", "9223372036854775807" },
+        { "12.75", "12" },
+        { "-12.75", "-12" },
+        { "\"7\"", "7" },
+        { "true", "1" },
+    };
+    for (const auto& c : cases)
+        for (const char* key : { "id", "downloads" })
+        {
+            const auto result = firstResult (juce::String ("{\"totalResults\":1,\"results\":[{\"") + key + "\":" + c.number + "}]}");
+            EXPECT_EQ (KorChangeTableListBoxModel::CellText (result, { key, "int" }), juce::String (c.text)) << key << " " << c.number;
+        }
+
+    // The reply that once converted 1e30 unchecked.
+    const auto finding = tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/exchange_replies/exchange-reply-int-0.json");
+    ASSERT_TRUE (finding.existsAsFile());
+    EXPECT_EQ (KorChangeTableListBoxModel::CellText (firstResult (finding.loadFileAsString()), { "e", "int" }),
+               juce::String ("9223372036854775807"));
 }

@@ -41,6 +41,22 @@ struct Recorder : FootswitchCtrl::DragListener
     std::vector<Drop> drops;
 };
 
+TEST (FootswitchCtrl, TheCornerRadiusIsReadAsADecimal)
+{
+    const struct { const char* attribute; float radius; } cases[] = {
+        { "borderRadius=\"6.5\"", 6.5f }, { "borderRadius=\" 7.25\"", 7.25f }, { "borderRadius=\"6\"", 6.0f },
+        { "borderRadius=\"wide\"", 0.0f }, { "borderRadius=\"1e999\"", 0.0f }, { "", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto xml = juce::parseXML (juce::String ("<PbFootSwitch ") + c.attribute + "/>");
+        ASSERT_NE (xml, nullptr) << c.attribute;
+        FOOTSWITCH_PROPERTIES style;
+        style.Read (nullptr, *xml);
+        EXPECT_FLOAT_EQ (style.borderRadius, c.radius) << c.attribute;
+    }
+}
+
 TEST (FootswitchCtrl, DropModesFromTheKeysHeld)
 {
     using K = juce::ModifierKeys;

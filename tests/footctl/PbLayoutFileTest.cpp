@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace PbLayoutFile;
@@ -285,6 +287,52 @@ TEST (PbLayoutFile, ValuesTheUnitCannotHoldRefuseTheFileNamingTheSwitch)
     PB_LAYOUT_LIST fine;
     fine.Add (SampleLayout ("x", 0));
     EXPECT_EQ (CheckValues (fine, 0), juce::String());
+}
+
+TEST (PbLayoutFile, TextsAPlayerCouldNotTypeRefuseTheFileNamingLayoutAndField)
+{
+    // Each character travels as the code of one parameter: the editor lets a
+    // player type only blank to tilde, so a file may bring nothing else.
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
+    const struct
+    {
+        const char* what;
+        std::function<void (PB_LAYOUT&)> damage;
+        int target;
+        const char* named;  // null: taken
+    } cases[] = {
+        { "emoji in a name", [&] (PB_LAYOUT& l) { l.name = utf8 ("Gig \xf0\x9f\x98\x80"); }, 0, "Layout 1, name" },
+        { "accent in a name", [&] (PB_LAYOUT& l) { l.name = utf8 ("Caf\xc3\xa9"); }, 2, "Layout 3, name" },
+        { "tab in a name", [] (PB_LAYOUT& l) { l.name = "A\tB"; }, 0, "Layout 1, name" },
+        { "accent in a tap text", [&] (PB_LAYOUT& l) { l.switches[4].tap.customText = utf8 ("5 \xc2\xb5s"); }, 0,
+          "Layout 1, switch 5 (tap), custom text" },
+        { "delete in a hold text", [] (PB_LAYOUT& l) { l.switches[0].hold.customText = "\x7f"; }, 1,
+          "Layout 2, switch 1 (hold), custom text" },
+        { "beyond the cut", [&] (PB_LAYOUT& l) { l.name = juce::String::repeatedString ("n", 31) + utf8 ("\xc3\xa9"); }, 0,
+          "Layout 1, name" },
+        { "an unwritten hold's text", [&] (PB_LAYOUT& l) { l.switches[1].hold.customText = utf8 ("\xc3\xa9"); }, 0, nullptr },
+        { "every typeable character", [] (PB_LAYOUT& l) { l.name = " !~09AZaz{}"; l.switches[0].tap.customText = "~ `"; }, 0,
+          nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        PB_LAYOUT layout = SampleLayout ("x", 0);
+        c.damage (layout);
+        PB_LAYOUT_LIST list;
+        list.Add (layout);
+        const auto error = CheckValues (list, c.target);
+        if (c.named == nullptr)
+        {
+            EXPECT_EQ (error, juce::String()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE (error.startsWith ("The selected layout file holds a character the editor does not accept.")) << c.what;
+        EXPECT_TRUE (error.contains (juce::String (c.named) + ": only the characters from space to ~ can be used."))
+            << c.what << ": " << error;
+        // A layout that is not written brings nothing to the unit.
+        list.Get (0)->valid = false;
+        EXPECT_EQ (CheckValues (list, c.target), juce::String()) << c.what;
+    }
 }
 
 TEST (PbLayoutFile, TextsAreCutToWhatTravels)

@@ -155,26 +155,82 @@ TEST (PbScreenshots, FootswitchStates)
     EditorFixture f;
     ShowGigLayout (f, PbSwitchRules::SHOW_12);
     auto& e = *f.editor;
-    // Rest, hovered, selected, blinking (off phase), function view.
+    // The look every button takes from the shipped skin.
+    FOOTSWITCH_PROPERTIES look;
+    auto* footElement = f.skin.GetSkinRoot()->getChildByName ("PbFootSwitch");
+    ASSERT_NE (footElement, nullptr);
+    look.Read (&f.skin, *footElement);
+
     juce::Array<juce::Component*> buttons;
-    juce::StringArray captions { "rest", "selected", "EZ blink off", "function view", "override" };
+    juce::StringArray captions { "rest", "selected", "EZ blink off", "EZ blink on", "function view", "override" };
     for (auto& b : e.m_footswitches)
         b->setRadioGroupId (0); // side by side, several may be on
     auto* rest = e.FindFootswitch (2);
     auto* selected = e.FindFootswitch (1);
     selected->setToggleState (true, juce::dontSendNotification);
-    auto* blinking = e.FindFootswitch (0);
-    blinking->setToggleState (true, juce::dontSendNotification);
-    blinking->SetBlinking (true);
+    auto* blinkOff = e.FindFootswitch (0);
+    auto* blinkOn = e.FindFootswitch (3);
+    for (auto* b : { blinkOff, blinkOn })
+    {
+        b->setToggleState (true, juce::dontSendNotification);
+        b->SetBlinking (true);
+        b->stopTimer(); // the test moves the blink itself
+    }
     for (int t = 0; t < 3; ++t)
-        blinking->timerCallback();
+        blinkOff->timerCallback();
+    for (int t = 0; t < 5; ++t)
+        blinkOn->timerCallback();
     auto* functions = e.FindFootswitch (8);
     functions->SetViewMode (false);
     auto* overridden = e.FindFootswitch (4);
-    buttons.addArray ({ rest, selected, blinking, functions, overridden });
-    tk7test::SaveGallery (buttons, captions, "switch-layouts-footswitches");
-    EXPECT_FALSE (blinking->GetBlinkPhase());
-    EXPECT_EQ (blinking->ChooseBorder (false, false).first, 1);
-    EXPECT_EQ (selected->ChooseBorder (false, false).first, 2);
+    buttons.addArray ({ rest, selected, blinkOff, blinkOn, functions, overridden });
+    tk7test::SaveGallery (buttons, captions, "switch-layouts-footswitches", 3);
+    ASSERT_FALSE (blinkOff->GetBlinkPhase());
+    ASSERT_TRUE (blinkOn->GetBlinkPhase());
+
+    const struct
+    {
+        const char* what;
+        FootswitchCtrl* button;
+        juce::Colour border;
+        bool lcd;
+        juce::Colour ring;   // the colour the ring shows
+    } pictures[] = {
+        { "rest", rest, look.borderColour, true, juce::Colour (0xffcc0000) },             // an effect: the category's red
+        { "selected", selected, look.borderColourDown, true, juce::Colour (0xffffff00) },  // its own yellow
+        { "blink off", blinkOff, look.borderColour, true, juce::Colour (0xffcc0000) },
+        { "blink on", blinkOn, look.borderColourDown, true, juce::Colour (0xff00ccff) },   // a scene: cyan
+        { "function view", functions, look.borderColour, false, juce::Colour (0xff66cc33) }, // Play/Stop: green
+        { "override", overridden, look.borderColour, true, juce::Colour (0xffff99cc) },    // PP# 4's pink
+    };
+    for (const auto& p : pictures)
+    {
+        SCOPED_TRACE (p.what);
+        auto& b = *p.button;
+        const auto image = tk7test::Photograph (b);
+        // The border: a run along the top edge in the state's colour.
+        const juce::Rectangle<int> top (b.getWidth() / 2 - 20, 0, 40, 1);
+        EXPECT_GT (tk7test::ShareNear (image, top, p.border, 24), 0.9f);
+        // The ring stands where the view puts it, in the colour the switch shows.
+        const auto ring = p.lcd ? look.ledRingLcd : look.ledRingFunction;
+        EXPECT_TRUE (tk7test::HasInk (image, ring));
+        EXPECT_GT (tk7test::ShareNear (image, ring, p.ring, 16), 0.1f) << tk7test::MeanColour (image, ring).toDisplayString (true);
+        // The LCD fields show only in the LCD view; the function texts only in the function view.
+        EXPECT_EQ (b.labelTap->isVisible(), p.lcd);
+        EXPECT_EQ (b.labelTapCategory->isVisible(), ! p.lcd);
+        const auto texts = tk7test::AreaIn (b, p.lcd ? *b.labelTap : *b.labelTapCategory);
+        EXPECT_TRUE (tk7test::HasInk (image, texts));
+    }
+    // Only the overridden switch says so, where the others show nothing of it.
+    EXPECT_EQ (overridden->labelOverride->getText(), juce::String ("Override: PP# 4"));
+    EXPECT_EQ (rest->labelOverride->getText(), juce::String());
+    // Below the ring, which differs between the two anyway.
+    const auto label = tk7test::AreaIn (*overridden, *overridden->labelOverride);
+    const auto note = label.withTop (juce::jmax (label.getY(), look.ledRingLcd.getBottom() + 1));
+    ASSERT_FALSE (note.isEmpty()) << label.toString();
+    const auto with = tk7test::Photograph (*overridden).getClippedImage (note);
+    const auto without = tk7test::Photograph (*rest).getClippedImage (note);
+    EXPECT_TRUE (tk7test::HasInk (with, with.getBounds()));
+    EXPECT_GT (tk7test::LargestDifference (with, without), 64);
 }
 } // namespace

@@ -284,6 +284,33 @@ TEST_F (ManagerWindow, ListsThatDifferFromTheUnitsCountsAskForARefresh)
     EXPECT_FALSE (List().isEnabled());
 }
 
+TEST_F (ManagerWindow, PresetNumbersArePaddedToTheDigitsOfTheNameCount)
+{
+    auto* names = effects.FindParamDefinition (1, 0xFFFF);
+    ASSERT_NE (names, nullptr);
+    const struct
+    {
+        int count;
+        uint16_t offset;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        { 512, 1, "001 ", "512 " }, { 512, 0, "000 ", "511 " }, { 100, 0, "000 ", "099 " },
+        { 100, 1, "001 ", "100 " }, { 99, 1, "01 ", "99 " },    { 10, 0, "00 ", "09 " },
+    };
+    for (const auto& c : cases)
+    {
+        names->ClearValueNames();
+        for (int i = 0; i < c.count; ++i)
+            names->AddValueName ("Preset " + juce::String (i));
+        config.m_presetNumberOffset = c.offset;
+        window->SetMode (&listener, ManagerModePresets);
+        ASSERT_EQ (window->GetModeState().items.size(), c.count);
+        EXPECT_EQ (Number (0), c.first) << c.count << " from " << c.offset;
+        EXPECT_EQ (Number (c.count - 1), c.last) << c.count << " from " << c.offset;
+    }
+}
+
 TEST_F (ManagerWindow, SlotOperationsStayPendingUntilRevertedAndTabsAsk)
 {
     window->SetMode (&listener, ManagerModePresets);
@@ -1930,4 +1957,122 @@ TEST_F (ManagerWindow, TabMarksRideOnTheirTabsWhenTheSkinHasThem)
     EXPECT_EQ (marked.m_tabCabsEP->getText(), "TM");
     EXPECT_TRUE (marked.m_tabCabsEP->isAlwaysOnTop());
     EXPECT_FALSE (marked.m_tabCabsEP->isAccessible());
+}
+
+TEST_F (ManagerWindow, ResetAmpBlocksSoftResetsFromFirmware10AndUpdatesChannelsBelow)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    const struct
+    {
+        uint8_t major, minor;
+        int32_t job;
+    } cases[] = {
+        { 9, 99, MANAGE_JOB_UPDATE_AMP_CHANNELS },
+        { 10, 0, MANAGE_JOB_SOFT_RESET_AMP_CHANNELS },
+        { 10 | 64, 0, MANAGE_JOB_SOFT_RESET_AMP_CHANNELS }, // a beta of 10
+        { 9 | 64, 5, MANAGE_JOB_UPDATE_AMP_CHANNELS },      // a beta of 9
+        { 11, 0, MANAGE_JOB_SOFT_RESET_AMP_CHANNELS },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "firmware " << (int) c.major << "." << (int) c.minor);
+        dm->deviceInfo.firmwareMajor = c.major;
+        dm->deviceInfo.firmwareMinor = c.minor;
+        Select ({ 3 });
+        window->RunSlotCommand (2539); // the slot menu's "Reset Amp Blocks"
+        ASSERT_NE (window->GetThread(), nullptr);
+        EXPECT_EQ (window->GetThread()->GetJobNumber(), c.job);
+        ASSERT_TRUE (WaitForJob());
+    }
+}
+
+/** The host that records the commands the window performs. */
+struct CommandHost : ManagerHost
+{
+    void PerformCommand (int commandId) override { performed.push_back (commandId); }
+    std::vector<int> performed;
+};
+
+TEST_F (ManagerWindow, TheScratchpadChooserPerformsTheCommandOfTheChosenScratchpad)
+{
+    CommandHost host;
+    window->m_services.host = &host;
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto& label = *window->m_cabScratchpad;
+    ASSERT_TRUE (label.isVisible());
+    const struct
+    {
+        int item, command;
+    } cases[] = { { 1, 2217 }, { 4, 2220 }, { 5, 2497 }, { 7, 2499 }, { 16, 2508 }, { 0, -1 } }; // 0: dismissed
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "item " << c.item);
+        host.performed.clear();
+        const auto menusBefore = dialogs.menus.size();
+        dialogs.menuAnswers.push_back (c.item);
+        label.triggerClick();
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menusBefore; }));
+        const auto& items = dialogs.menus.back();
+        ASSERT_EQ (items.size(), 16u);
+        EXPECT_EQ (items[0].text, " Scratchpad 1");
+        EXPECT_EQ (items[15].text, " Scratchpad 16");
+        EXPECT_EQ (host.performed, c.command < 0 ? std::vector<int>() : std::vector<int> { c.command });
+    }
+    // A disabled parent keeps the menu shut.
+    window->setEnabled (false);
+    const auto menusBefore = dialogs.menus.size();
+    label.triggerClick();
+    EXPECT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_EQ (dialogs.menus.size(), menusBefore);
+    window->setEnabled (true);
+    window->m_services.host = nullptr;
+}
+
+TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    auto& button = *window->m_btnPbBank;
+    ASSERT_TRUE (button.isVisible());
+    const auto press = [&] (bool on) {
+        button.triggerClick();
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return button.getToggleState() == on; }));
+    };
+    const struct
+    {
+        uint16_t bankSize;
+        int fit;            // whole cells that fit the list's height
+        juce::uint32 outline;
+        int perColumn;
+    } cases[] = {
+        { 5, 12, 0, 10 },          // two whole banks a column
+        { 5, 3, 0, 3 },            // less than a bank fits: banks straddle columns
+        { 4, 12, 0, 12 },
+        { 5, 12, 0xFF3366CCu, 10 }, // outlined instead of striped
+        { 0, 12, 0, 1 },           // not reported by the unit: the plain list
+    };
+    const auto& items = window->GetModeState().items;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "bank size " << c.bankSize << ", " << c.fit << " fit, outline " << c.outline);
+        config.m_footControllerBankSize = c.bankSize;
+        window->m_bankOutlineColor = c.outline;
+        window->m_cellHeight = List().GetViewport().getMaximumVisibleHeight() / c.fit;
+        press (true);
+        const bool marked = c.bankSize != 0;
+        EXPECT_EQ (window->m_appliedGroupSize, marked ? c.bankSize : 0);
+        EXPECT_EQ (List().m_layoutMode, marked ? 2 : 0);
+        EXPECT_EQ (List().m_layoutCount, c.perColumn);
+        EXPECT_EQ (List().m_groupSize, marked && c.outline != 0 ? c.bankSize : 0);
+        for (int i = 0; i < 20; ++i)
+        {
+            const bool striped = marked && c.outline == 0 && (i / c.bankSize) % 2 == 0;
+            EXPECT_EQ (items[i]->useStripe, striped) << "item " << i;
+            if (striped)
+                EXPECT_EQ (items[i]->stripeColour, window->m_stripeColor) << "item " << i;
+        }
+        press (false);
+        EXPECT_EQ (window->m_appliedGroupSize, 0);
+        EXPECT_EQ (List().m_layoutMode, 0);
+        EXPECT_FALSE (items[0]->useStripe);
+    }
 }

@@ -1,11 +1,14 @@
 #include "skin/FileDataWriter.h"
 #include "skin/OrnUtilities.h"
+#include "skin/TruncatedInt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cmath>
+#include <limits>
 #include <sys/resource.h>
 
 namespace
@@ -118,6 +121,32 @@ TEST (ToAsciiSpaces, ReplacesHighBytesAndIgnoresBadArguments)
     ToAsciiSpaces (source.data(), -3, untouched.data());
     ToAsciiSpaces (source.data(), 4, nullptr);
     EXPECT_EQ (untouched, std::vector<juce::uint8> (4, 0xAA));
+}
+
+TEST (TruncatedInt, NumbersFromOutsideTruncateAndHoldAtTheEndsOfTheRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { double value; juce::int32 as32; juce::int64 as64; } cases[] = {
+        { 12.9, 12, 12 },
+        { -12.9, -12, -12 },
+        { 2147483647.0, INT32_MAX, 2147483647LL },
+        { 2147483648.0, INT32_MAX, 2147483648LL },
+        { -2147483648.0, INT32_MIN, -2147483648LL },
+        { -2147483649.5, INT32_MIN, -2147483649LL },
+        { 1e30, INT32_MAX, INT64_MAX },
+        { -1e30, INT32_MIN, INT64_MIN },
+        { 9223372036854775808.0, INT32_MAX, INT64_MAX },   // 2^63: the first double past 64 bits
+        { -9223372036854775808.0, INT32_MIN, INT64_MIN },  // -2^63 still fits
+        { inf, INT32_MAX, INT64_MAX },
+        { -inf, INT32_MIN, INT64_MIN },
+        { std::nan (""), 0, 0 },
+        { (double) std::numeric_limits<float>::max(), INT32_MAX, INT64_MAX },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (TruncatedInt32 (c.value), c.as32) << c.value;
+        EXPECT_EQ (TruncatedInt64 (c.value), c.as64) << c.value;
+    }
 }
 
 TEST (FillNumberList, PadsToTheWidthOfTheCount)

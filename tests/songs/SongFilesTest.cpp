@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 DEVICE_INFO Unit()
@@ -172,6 +174,8 @@ TEST (SongFiles, IntegersReadAsLeadingDigits)
     } cases[] = {
         { "12", 12 }, { "12abc", 12 }, { "-3", -3 }, { "+7", 7 }, { "abc", 0 }, { "", 0 }, { "-", 0 },
         { "0x10", 0 }, { "4.9", 4 }, { "99999999999999999999", -1 }, // -1: too long to hold
+        // White space before the number is skipped (and its trimmed copy is read while it lives).
+        { " 12", 12 }, { "&#13;2", 2 }, { "&#9; +7", 7 },
     };
     for (const auto& c : cases)
     {
@@ -197,6 +201,37 @@ TEST (SongFiles, IntegersReadAsLeadingDigits)
             // Too many digits: some large positive value, never a wrapped one.
             EXPECT_GT (songs[0].id, 1000000) << c.value;
             EXPECT_GT (lists[0].songs[0], 1000000) << c.value;
+        }
+    }
+}
+
+TEST (SongFiles, FilesThatOnceBrokeTheReadersReadAsTheyShould)
+{
+    // Each file is what the fuzz target was given: its first byte chose the
+    // reader (odd: set lists), the rest is the file.
+    const std::map<juce::String, int> firstSlot {
+        { "setlists-uaf-0.xml", 2 },  // a slot id of a carriage return, then 2: once read from freed memory
+    };
+    const auto files = tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/song_files").findChildFiles (juce::File::findFiles, false);
+    ASSERT_FALSE (files.isEmpty());
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock input;
+        ASSERT_TRUE (file.loadFileAsData (input) && input.getSize() > 1) << file.getFileName();
+        const juce::MemoryBlock document (input.begin() + 1, input.getSize() - 1);
+        if (((uint8_t) input[0] & 1) == 0)
+        {
+            std::vector<SONG_DATA> songs;
+            (void) SongFiles::ReadSongsDocument (document, songs);
+            continue;
+        }
+        std::vector<SETLIST_DATA> lists;
+        const auto error = SongFiles::ReadSetListsDocument (document, lists);
+        if (const auto expected = firstSlot.find (file.getFileName()); expected != firstSlot.end())
+        {
+            ASSERT_EQ (error, juce::String()) << file.getFileName();
+            ASSERT_EQ (lists.size(), 1u) << file.getFileName();
+            EXPECT_EQ (lists[0].songs[0], expected->second) << file.getFileName();
         }
     }
 }

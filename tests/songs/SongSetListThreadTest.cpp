@@ -308,16 +308,18 @@ TEST_F (SongJobsOverSerial, ALostUnitEndsTheJobAtItsNextCheck)
 {
     auto job = MakeJob (SONG_JOB_EXPORT_SONGS);
     job->m_requestTimeoutMs = 300;
-    std::atomic<bool> unplugged { false };
+    juce::WaitableEvent reachedSong10;
     unit.WithState ([&] (tk7sim::UnitState& s) {
         s.afterGeneric = [&] (const tk7sim::Generic& q) {
             if (q.parameter == SongName (10))
-                unplugged = true;
+                reachedSong10.signal();
         };
     });
     ASSERT_TRUE (job->startThread());
-    while (! unplugged)
-        juce::Thread::sleep (1);
+    // The unit sees the request for song 10's name; a job that never gets there fails here.
+    const bool reached = reachedSong10.wait (20000);
+    unit.WithState ([] (tk7sim::UnitState& s) { s.afterGeneric = nullptr; });
+    ASSERT_TRUE (reached);
     pty->Unplug(); // the request under way times out on a closed port: the job is asked to exit
     ASSERT_TRUE (job->waitForThreadToExit (20000));
     EXPECT_TRUE (job->failed);

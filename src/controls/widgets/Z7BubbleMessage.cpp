@@ -12,6 +12,7 @@ Z7BubbleMessage::~Z7BubbleMessage()
 
 void Z7BubbleMessage::ShowMessage (juce::Rectangle<int> target, const juce::AttributedString& text, int displayMs)
 {
+    m_text = text.getText();
     m_layout.createLayoutWithBalancedLineLengths (text, (float) m_maximumTextWidth);
     setPosition (target);
     setAlpha (1.0f);

@@ -28,6 +28,7 @@ public:
     int m_fadeOutTime = 150;
     int m_mouseClickBaseline = 0;
     juce::TextLayout m_layout;
+    juce::String m_text;                // what the bubble says
     int m_maximumTextWidth = 640;
     uint64_t m_expiryTime = 0;
     bool m_deleteAfterUse = false;

@@ -1,8 +1,10 @@
 // The exchange's replies on any bytes: the search reply read for both kinds,
-// and a downloaded file checked as a preset and as a cab.
+// every property of its results shown as each kind of table cell, and a
+// downloaded file checked as a preset and as a cab.
 #include "../FuzzSupport.h"
 
 #include "exchange/KorChangeProtocol.h"
+#include "exchange/KorChangeTableListBox.h"
 #include "sim/ExchangeCorpus.h"
 
 void tk7fuzz::Run (const uint8_t* data, size_t size)
@@ -13,6 +15,12 @@ void tk7fuzz::Run (const uint8_t* data, size_t size)
         const auto reply = ReadSearchReply (data, size, kind);
         if (! reply.read && (reply.total != 0 || ! reply.rows.empty()))
             __builtin_trap();
+        if (const auto* results = reply.results.getArray(); results != nullptr && kind == kindPresets)
+            for (const auto& result : *results)
+                if (auto* object = result.getDynamicObject())
+                    for (const auto& property : object->getProperties())
+                        for (const char* type : { "int", "bool", "string" })
+                            (void) KorChangeTableListBoxModel::CellText (result, { property.name, type });
         const juce::MemoryBlock file (data, size);
         (void) IsUsableDownload (kind, file);
     }
