@@ -165,7 +165,7 @@ void AppCommandShell::ShowExchange()
     const auto scratchpads = dm->scratchpadCabNames.GetCount();
     dialog.Show (&dm->deviceInfo, scratchpads > 0 ? scratchpads : KorChangeDetailsComponent::kDefaultAuditionTargets,
                  (int16_t) (m_content.m_configuration != nullptr ? m_content.m_configuration->m_presetNumberOffset : 0));
-    window->Open();
+    window->Open (m_content.getTopLevelComponent());
 }
 
 void AppCommandShell::ShowSetsSongs()
