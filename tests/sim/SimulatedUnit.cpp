@@ -449,6 +449,10 @@ void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t 
                 state.editBuffer = w.words;
                 return;
             }
+            // A stored preset is reported under the name its block carries.
+            SimPreset decoded;
+            if (DecodeSimPreset (block, state.model, decoded))
+                state.presetNames[(size_t) w.preset] = decoded.name;
         }
         state.presetData[w.preset] = w.words;
         state.writtenPresets.push_back (w.preset);
