@@ -1032,7 +1032,9 @@ void OrnScrollableListCtrl::FocusCell (ScrollableListCell* cell)
                 target = c.get();
                 break;
             }
-    if (target != nullptr && target->HasText() && ! target->hasKeyboardFocus (false))
+    // A cell already taken off the list (while it empties to be filled again)
+    // is not on screen: the list keeps the focus itself.
+    if (target != nullptr && target->isShowing() && target->HasText() && ! target->hasKeyboardFocus (false))
         target->grabKeyboardFocus();
 }
 
