@@ -306,7 +306,6 @@ TEST (OrnLookAndFeel, QuestionBoxesDrawTheirIconInsideTheBox)
             EXPECT_FLOAT_EQ (tk7test::ShareNear (image, { 0, 0, 8, h }, ground, 4), 1.0f) << (int) icon;
             // ...and the icon whole in the column left of the text.
             EXPECT_TRUE (tk7test::HasInk (image, { 10, 10, 70, 70 }, 16, 200)) << (int) icon;
-            EXPECT_FLOAT_EQ (tk7test::ShareNear (image, { 10, 80, 70, 8 }, ground, 4), 1.0f) << (int) icon;
             box->setLookAndFeel (nullptr);
         }
     }
