@@ -3,10 +3,12 @@
 // own, opened from the editor's menus and keys by synthetic mouse and keys
 // from outside the process, used, and closed; the effect is checked on the
 // unit's request log or on disk, and what the player sees on screenshots
-// (player-prefs-*.png, player-exchange-*.png).
+// (player-prefs-*.png, player-exchange-*.png, player-tool-*.png).
 #include "PlayerDriver.h"
 
+#include "link/PresetDump.h"
 #include "sim/ExchangeCorpus.h"
+#include "sim/SimulatedUnit.h"
 #include "support/HttpsTestService.h"
 #include "support/Screenshot.h"
 
@@ -223,5 +225,62 @@ TEST_F (PlayerWindows, ExchangeSearchPageAuditionAndSave)
     // Closed from its title bar, then the editor quits cleanly.
     ASSERT_TRUE (RequestClose (display, std::stoul (exchange)));
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Kor-Change").empty(); }, 20000)) << "the exchange window stayed";
+    ASSERT_TRUE (Quit());
+}
+
+TEST_F (PlayerWindows, TidewellSendsAPresetFile)
+{
+    ASSERT_TRUE (StartDesktop (false));
+    ASSERT_TRUE (StartUnit());
+    ASSERT_TRUE (WriteSettings());
+    ASSERT_TRUE (StartEditor ({ "--tool" }));
+    const auto tool = WaitForWindow ("Tidewell", 90000);
+    ASSERT_FALSE (tool.empty()) << "no Tidewell window";
+    const auto box = Geometry (tool);
+    const auto connected = juce::Rectangle<int> (579, 147, 230, 20) + box.getPosition();
+    ASSERT_TRUE (SeeUntil ("player-tool-open", [&] (const juce::Image& image) { return tk7test::HasInk (image, connected); }, 30000));
+
+    // A preset of the unit's own kind, dumped for slot 020.
+    const auto words = tk7sim::SyntheticPreset (7);
+    juce::MemoryBlock data (words.size() * 2), stream;
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        static_cast<uint8_t*> (data.getData())[2 * i] = (uint8_t) words[i];
+        static_cast<uint8_t*> (data.getData())[2 * i + 1] = (uint8_t) (words[i] >> 8);
+    }
+    ASSERT_TRUE (BuildPresetDumpStream (stream, 0, 20, data, 17));
+    const auto file = temp.dir.getChildFile ("Slot 20.syx");
+    ASSERT_TRUE (file.replaceWithData (stream.getData(), stream.getSize()));
+
+    // Browse: the chooser, the file's path typed into its name field, Open.
+    ClickAt (box.getX() + 331, box.getY() + 357);
+    const auto chooser = WaitForWindow ("Choose a file to send", 20000);
+    ASSERT_FALSE (chooser.empty()) << "no file chooser";
+    const auto area = Geometry (chooser);
+    ASSERT_TRUE (SeeUntil ("player-tool-chooser", [&] (const juce::Image& image) { return tk7test::HasInk (image, area.reduced (20)); }));
+    ClickAt (area.getX() + 320, area.getY() + 436);
+    Key ("ctrl+a");
+    Type (file.getFullPathName().toStdString());
+    ClickAt (area.getX() + 543, area.getY() + 473);
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Choose a file to send").empty(); }, 20000)) << "the chooser stayed";
+    Screenshot ("player-tool-chosen");
+
+    // Begin: the preset goes to the unit, and the tool says so.
+    const auto written = Writes().size();
+    ClickAt (box.getX() + 331, box.getY() + 469);
+    ASSERT_TRUE (WaitFor ([&] { return Writes().size() > written; }, 60000)) << "the preset never reached the unit";
+    const auto sheet = juce::Rectangle<int> (360, 200, 340, 130) + box.getPosition();
+    ASSERT_TRUE (SeeUntil ("player-tool-sent", [&] (const juce::Image& image) { return tk7test::HasInk (image, sheet); }, 20000))
+        << "no word of the transfer";
+    const auto covered = Grab ("player-tool-sent").getClippedImage (sheet);
+    ClickAt (box.getX() + 535, box.getY() + 357); // OK
+    ASSERT_TRUE (SeeUntil ("player-tool-done", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (sheet), covered) > 64;
+    })) << "the transfer's sheet stayed";
+
+    // Closed, the editor takes the link back and quits cleanly.
+    ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, LastMs() + 0.01, 60000)) << "the editor did not poll again";
     ASSERT_TRUE (Quit());
 }
