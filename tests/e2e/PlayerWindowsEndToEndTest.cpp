@@ -3,7 +3,7 @@
 // own, opened from the editor's menus and keys by synthetic mouse and keys
 // from outside the process, used, and closed; the effect is checked on the
 // unit's request log or on disk, and what the player sees on screenshots
-// (player-prefs-*.png, player-exchange-*.png, player-tool-*.png).
+// (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png).
 #include "PlayerDriver.h"
 
 #include "link/PresetDump.h"
@@ -11,6 +11,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/HttpsTestService.h"
 #include "support/Screenshot.h"
+#include "updates/UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -282,5 +283,63 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
     ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
     ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, LastMs() + 0.01, 60000)) << "the editor did not poll again";
+    ASSERT_TRUE (Quit());
+}
+
+TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
+{
+    // The loopback feeds offer an editor and a firmware newer than these.
+    updatetest::Served served;
+    ASSERT_TRUE (served.Started());
+    served.Put ("dl/tk7-raze_99.0.deb", updatetest::Pattern (1024));
+    served.Put ("rss/access/TK7-Raze/tk7-edit.xml",
+                "<feed><VERSION major=\"99\" minor=\"0\" revision=\"0\" compatibility=\"1\"><URL linuxDeb=\""
+                    + served.Url ("/dl/tk7-raze_99.0.deb") + "\"/></VERSION></feed>");
+    served.Put ("notes/tk7.txt", juce::String ("Brighter cleans."));
+    served.Put ("rss/firmware/firmware.xml",
+                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"4\" compatibility=\"1\">"
+                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.04.syx") + "\"/><RELEASENOTES url=\""
+                    + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
+    const auto endpoints = served.Endpoints();
+    ASSERT_TRUE (StartDesktop (false));
+    ASSERT_TRUE (StartUnit());
+    ASSERT_TRUE (WriteSettings ({ { "CHECK_FOR_UPDATE", "1" },
+                                  { "UPDATE_FEED_BASE", endpoints.feedBase.toStdString() },
+                                  { "FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl.toStdString() },
+                                  { "HTTPS_CA_FILE", endpoints.caFile.toStdString() } }));
+    ASSERT_TRUE (StartEditor());
+    // The editor's offer: its text over the notes, OK and Cancel.
+    const auto offer = WaitForWindow ("Software Update", 90000);
+    ASSERT_FALSE (offer.empty()) << "no editor update offer";
+    const auto box = Geometry (offer);
+    const auto line = juce::Rectangle<int> (60, 72, 430, 20) + box.getPosition();
+    ASSERT_TRUE (SeeUntil ("player-update-editor", [&] (const juce::Image& image) { return tk7test::HasInk (image, line); }))
+        << "the offer shows no version line";
+    ClickAt (box.getX() + 320, box.getY() + 453); // Cancel
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Software Update").empty(); }, 20000)) << "the offer stayed";
+    EXPECT_EQ (served.Count ("/dl/tk7-raze_99.0.deb"), 0) << "declined, yet downloaded";
+    // Help > Check for Firmware Updates, once connected: the feed is read and its offer shown.
+    ASSERT_TRUE (WaitForConnected());
+    ChooseFromMenu ({ 553, 48 }, { 631, 100 }, "player-update-helpmenu");
+    ASSERT_TRUE (WaitFor ([&] { return served.Count ("/rss/firmware/firmware.xml") > 0; }, 30000)) << "the firmware feed was not read";
+    const auto firmware = WaitForWindow ("Firmware Update", 20000);
+    ASSERT_FALSE (firmware.empty()) << "no firmware offer";
+    const auto question = Geometry (firmware);
+    const auto text = juce::Rectangle<int> (90, 40, 240, 14) + question.getPosition();
+    ASSERT_TRUE (SeeUntil ("player-update-firmware", [&] (const juce::Image& image) { return tk7test::HasInk (image, text); }))
+        << "the firmware offer shows no text";
+
+    // Its OK opens Tidewell; closed, the editor quits cleanly.
+    ClickAt (question.getX() + 130, question.getY() + 136);
+    const auto tool = WaitForWindow ("Tidewell", 30000);
+    ASSERT_FALSE (tool.empty()) << "the firmware offer did not open Tidewell";
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Firmware Update").empty(); }, 20000)) << "the offer stayed";
+    const auto toolArea = Geometry (tool);
+    // Tidewell shows the offer as its update notice.
+    const auto notice = juce::Rectangle<int> (573, 151, 246, 48) + toolArea.getPosition();
+    ASSERT_TRUE (SeeUntil ("player-update-tool", [&] (const juce::Image& image) { return tk7test::HasInk (image, notice); }))
+        << "Tidewell shows no update notice";
+    ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
     ASSERT_TRUE (Quit());
 }
