@@ -166,7 +166,7 @@ void AppCommandShell::ShowExchange()
     const auto scratchpads = dm->scratchpadCabNames.GetCount();
     dialog.Show (&dm->deviceInfo, scratchpads > 0 ? scratchpads : KorChangeDetailsComponent::kDefaultAuditionTargets,
                  (int16_t) FirstPresetNumber (m_content.m_configuration));
-    window->Open();
+    window->Open (m_content.getTopLevelComponent());
 }
 
 void AppCommandShell::ShowSetsSongs()

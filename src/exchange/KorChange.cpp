@@ -289,9 +289,12 @@ void KorChange::InstallResults (int kind, bool selectFirst)
             const juce::ScopedLock lock (m_search.ResultsLock());
             table->InstallResults (m_search.Results (kind));
         }
+        // New results under a row that stays selected change no selection,
+        // yet the details must show the row's new result.
+        const bool unchanged = ! selectFirst || table->getSelectedRow() == 0;
         if (selectFirst)
             table->selectRow (0);
-        else
+        if (unchanged)
             table->SetChangeNotice (KorChangeTableListBox::noticeSelectionChanged);
     }
     SetText (Widget (kind == kindCabs ? "labelTabNumCabs" : "labelTabNumPresets"),

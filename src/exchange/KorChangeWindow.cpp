@@ -28,7 +28,7 @@ KorChangeWindow::KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfi
         setContentNonOwned (m_dialog.get(), true);
     }
     if (m_configuration != nullptr && StateIsOnScreen (m_configuration->m_exchangeWindowState))
-        restoreWindowStateFromString (m_configuration->m_exchangeWindowState);
+        m_placed = restoreWindowStateFromString (m_configuration->m_exchangeWindowState);
 }
 
 KorChangeWindow::~KorChangeWindow()
@@ -58,8 +58,12 @@ bool KorChangeWindow::StateIsOnScreen (const juce::String& state)
     return false;
 }
 
-void KorChangeWindow::Open()
+void KorChangeWindow::Open (juce::Component* over)
 {
+    // A window never placed would open at the screen's corner, away from the editor.
+    if (! m_placed && over != nullptr && over->isShowing())
+        centreAroundComponent (over, getWidth(), getHeight());
+    m_placed = true;
     // A native window keeps a refresh timer running even while it is hidden:
     // the window is on the desktop only while it shows.
     if (! isOnDesktop())

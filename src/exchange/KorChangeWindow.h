@@ -16,8 +16,9 @@ public:
 
     /** Saves the window's state, closes the dialog and hides the window. */
     void closeButtonPressed() override;
-    /** Puts the window on the desktop and shows it in front. */
-    void Open();
+    /** Puts the window on the desktop and shows it in front; the first time,
+        unless a saved place was restored, centred over `over` (the editor's window). */
+    void Open (juce::Component* over = nullptr);
 
     KorChange* GetDialog() const noexcept { return m_dialog.get(); }
 
@@ -27,4 +28,5 @@ public:
 private:
     std::unique_ptr<KorChange> m_dialog;
     GlobalConfiguration* m_configuration;
+    bool m_placed = false;
 };

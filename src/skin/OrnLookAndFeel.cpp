@@ -126,6 +126,50 @@ juce::MouseCursor OrnLookAndFeel::getMouseCursorFor (juce::Component& component)
 juce::Font OrnLookAndFeel::getAlertWindowMessageFont() { return m_alertMessageFont; }
 juce::Font OrnLookAndFeel::getAlertWindowFont() { return m_alertFont; }
 
+void OrnLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                   const juce::Rectangle<int>& textArea, juce::TextLayout& textLayout)
+{
+    // The box keeps this much room left of its text for the icon.
+    constexpr int kIconColumn = 80, kIconInset = 6;
+    g.fillAll (alert.findColour (juce::AlertWindow::backgroundColourId));
+    int iconSpace = 0;
+    if (const auto type = alert.getAlertType(); type != juce::MessageBoxIconType::NoIcon)
+    {
+        const float size = (float) juce::jmin (kIconColumn - 2 * kIconInset, juce::jmax (0, textArea.getHeight() - kIconInset));
+        const juce::Rectangle<float> area ((float) (textArea.getX() + kIconInset), (float) (textArea.getY() + kIconInset), size,
+                                           size);
+        juce::Path icon;
+        juce::uint32 colour = 0;
+        char character = '!';
+        if (type == juce::MessageBoxIconType::WarningIcon)
+        {
+            colour = 0x55ff5555;
+            icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+            icon = icon.createPathWithRoundedCorners (3.0f);
+        }
+        else
+        {
+            const bool info = type == juce::MessageBoxIconType::InfoIcon;
+            colour = info ? 0x605555ffu : 0x40b69900u;
+            character = info ? 'i' : '?';
+            icon.addEllipse (area);
+        }
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (juce::Font (size * 0.6f, juce::Font::bold), juce::String::charToString ((juce::juce_wchar) character),
+                              area.getX(), area.getY() + size * 0.15f, area.getWidth(), area.getHeight() * 0.85f,
+                              juce::Justification::centred, 1);
+        glyphs.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (juce::Colour (colour));
+        g.fillPath (icon);
+        iconSpace = kIconColumn;
+    }
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, textArea.withTrimmedLeft (iconSpace).toFloat());
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (alert.getLocalBounds());
+}
+
 void OrnLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     g.fillAll (findColour (juce::PopupMenu::backgroundColourId));

@@ -140,6 +140,11 @@ public:
     juce::MouseCursor getMouseCursorFor (juce::Component&) override;
     juce::Font getAlertWindowMessageFont() override;
     juce::Font getAlertWindowFont() override;
+    /** The box with its icon inside the column left of its text, no larger
+        than that column (the framework's icon is larger than a small box and
+        starts outside its top-left corner). */
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
     void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,

@@ -347,7 +347,8 @@ void OrnScrollableListCtrl::ComputeGrid (int columnWidth, int rowHeight, int ite
         default:
             break;
     }
-    SetAreaSize (columnWidth * m_columnCount, rowHeight * m_rowsPerColumn);
+    // No items, nothing to scroll to: an empty column wider than the view would show a scroll bar.
+    SetAreaSize (itemCount > 0 ? columnWidth * m_columnCount : 0, rowHeight * m_rowsPerColumn);
     m_areaHolder.setTopLeftPosition (0, 0);
     for (auto* bar : { &m_viewport.getHorizontalScrollBar(), &m_viewport.getVerticalScrollBar() })
     {
@@ -570,6 +571,7 @@ void OrnScrollableListCtrl::RemoveAllCells()
         }
     m_listArea.removeAllChildren();
     m_cells.clear();
+    SetAreaSize (0, 0);
 }
 
 void OrnScrollableListCtrl::SetCellFont (const juce::Font* font, juce::uint32 colour, float height)
@@ -780,17 +782,19 @@ void OrnScrollableListCtrl::paint (juce::Graphics& g)
     }
     if (! m_cells.empty() || m_emptyText.isEmpty())
         return;
+    // The text keeps its margins as the list grows or shrinks from its design width.
+    const auto area = m_emptyTextArea.withWidth (juce::jmax (0, m_emptyTextArea.getWidth() + getWidth() - m_designBounds.getWidth()));
     if (m_highlightWords.isEmpty())
     {
         g.setFont (m_emptyTextFont);
         g.setColour (juce::Colour (m_emptyTextColour));
-        g.drawFittedText (m_emptyText, m_emptyTextArea, juce::Justification (m_emptyTextJustification), 100, 0.0f);
+        g.drawFittedText (m_emptyText, area, juce::Justification (m_emptyTextJustification), 100, 0.0f);
         return;
     }
     const auto text = BuildEmptyListText();
     juce::TextLayout layout;
-    layout.createLayout (text, (float) m_emptyTextArea.getWidth());
-    layout.draw (g, m_emptyTextArea.toFloat());
+    layout.createLayout (text, (float) area.getWidth());
+    layout.draw (g, area.toFloat());
 }
 
 juce::AttributedString OrnScrollableListCtrl::BuildEmptyListText() const
@@ -1028,7 +1032,9 @@ void OrnScrollableListCtrl::FocusCell (ScrollableListCell* cell)
                 target = c.get();
                 break;
             }
-    if (target != nullptr && target->HasText() && ! target->hasKeyboardFocus (false))
+    // A cell already taken off the list (while it empties to be filled again)
+    // is not on screen: the list keeps the focus itself.
+    if (target != nullptr && target->isShowing() && target->HasText() && ! target->hasKeyboardFocus (false))
         target->grabKeyboardFocus();
 }
 

@@ -74,12 +74,15 @@ TEST (SimulatedPresets, AWrittenPresetIsKeptOnlyWhenItsChecksumHolds)
     unit.WithState ([] (tk7sim::UnitState& s) {
         EXPECT_EQ (s.presetData.count (9), 0u);
         EXPECT_TRUE (s.writtenPresets.empty());
+        EXPECT_EQ (s.presetNames[9], "Preset 10");
     });
 
+    // Kept, it is reported under the name its block carries.
     Write (unit, good, 9);
     unit.WithState ([&] (tk7sim::UnitState& s) {
         ASSERT_EQ (s.presetData.count (9), 1u);
         EXPECT_EQ (BlockOf (s.presetData[9]), good);
         EXPECT_EQ (s.writtenPresets, std::vector<int> { 9 });
+        EXPECT_EQ (s.presetNames[9], "Written");
     });
 }

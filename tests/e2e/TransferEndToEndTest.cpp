@@ -5,7 +5,11 @@
 #include "device/CabBanks.h"
 #include "link/BlockDataTransfer.h"
 #include "link/CabTransfer.h"
+#include "files/PresetTranslatorOstra.h"
 #include "link/PresetDump.h"
+#include "sim/DemoUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "support/FamilyPresets.h"
 
 using namespace tk7test;
 
@@ -90,5 +94,31 @@ TEST_F (PtyTransportTest, EveryMessageOfAWrittenStreamIsAcknowledged)
             ++sent;
         }
         EXPECT_EQ (sent, 4); // header, two data messages, end
+    }
+}
+
+TEST_F (PtyTransportTest, ADumpCarriesTheNameTheUnitReportsForThePreset)
+{
+    // The demonstration's names, and one the player gave a preset on the unit.
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        tk7sim::SeedDemonstration (s);
+        s.presetNames[9] = "Renamed On The Unit";
+    });
+    const std::pair<int, const char*> cases[] = { { 2, "Granite Lead" }, { 9, "Renamed On The Unit" }, { 0, "Bluebird Clean" } };
+    for (const auto& [number, name] : cases)
+    {
+        SCOPED_TRACE (number);
+        DeviceMessage preset;
+        const auto location = PRESET_LOCATION::storedPreset (number);
+        BuildPresetDumpRequest (&preset, &location, 0x11);
+        ASSERT_EQ (Exchange (preset), MESSAGE_COMPLETE);
+        PRESET_DUMP dump;
+        ASSERT_TRUE (ParsePresetDumpReplies (&preset, dump));
+        PresetTranslatorOstra translator ({});
+        const auto* bytes = static_cast<const uint8_t*> (dump.data.getData());
+        ASSERT_TRUE (Load (translator, std::vector<uint8_t> (bytes, bytes + dump.data.getSize()), 17));
+        juce::String shown;
+        translator.GetPresetName (shown);
+        EXPECT_EQ (shown, juce::String (name));
     }
 }

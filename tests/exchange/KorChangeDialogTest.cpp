@@ -180,7 +180,14 @@ TEST (KorChangeDialog, SearchRowFilterAndTabs)
     EXPECT_EQ (d.WidgetAs<juce::Label> ("labelSearchFields")->getText(), juce::String ("Genre"));
     auto* terms = d.WidgetAs<juce::TextEditor> ("editSearchTerms");
     terms->setText ("jazz");
+    const auto before = d.Details()->m_labelName->getText();
     d.textEditorReturnKeyPressed (*terms);
+    // The first row stays selected and the details follow its new result.
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_EQ (f.Row(), 0);
+    ASSERT_NE (d.SearchState().RowAt (kindPresets, 0), nullptr);
+    EXPECT_EQ (d.Details()->m_labelName->getText(), d.SearchState().RowAt (kindPresets, 0)->name);
+    EXPECT_NE (d.Details()->m_labelName->getText(), before);
     const auto log = f.service->Requests();
     EXPECT_EQ (FormValue (log[log.size() - 2].body, "searchType"), juce::String ("cab"));
     EXPECT_EQ (FormValue (log.back().body, "searchType"), juce::String ("preset"));

@@ -205,3 +205,30 @@ TEST (KorChangeTable, AnIntCellOfANumberNoIntegerHoldsShowsTheNearestThatFits)
     EXPECT_EQ (KorChangeTableListBoxModel::CellText (firstResult (finding.loadFileAsString()), { "e", "int" }),
                juce::String ("9223372036854775807"));
 }
+
+TEST (KorChangeTable, EveryDateShowsWholeAndTheColumnsFitTheTable)
+{
+    tk7test::EditorSkin skin;
+    ASSERT_EQ (skin.loadError, "");
+    for (const auto* name : { "tableListBoxPresets", "tableListBoxCabs" })
+    {
+        SCOPED_TRACE (name);
+        const auto* element = TableElement (skin.skin, name);
+        ASSERT_NE (element, nullptr);
+        KorChangeTableListBox table (element, &skin.skin);
+        ASSERT_NE (table.GetModel(), nullptr);
+        const auto& columns = table.GetColumns();
+        int date = 0;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].identifier.toString() == "date")
+                date = (int) i + 1;
+        ASSERT_GT (date, 0);
+        // A cell draws its text two pixels in from either side, cut off when longer.
+        const float widest = table.GetModel()->m_font.getStringWidthFloat ("2026-10-28");
+        EXPECT_GE ((float) table.getHeader().getColumnWidth (date) - 4.0f, widest);
+        // The shown columns and the scroll bar still fit the table: no sideways scrolling.
+        const auto bounds = juce::XmlElement (*element).getStringAttribute ("bounds");
+        const int width = juce::StringArray::fromTokens (bounds, ",", "")[2].getIntValue();
+        EXPECT_LE (table.getHeader().getTotalWidth() + element->getIntAttribute ("scrollbarThickness"), width);
+    }
+}

@@ -208,6 +208,36 @@ TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)
     EXPECT_FALSE (KorChangeWindow::StateIsOnScreen (""));
 }
 
+TEST (KorChangeUnit, WindowOpensOverTheEditorUnlessItHasASavedPlace)
+{
+    // The editor's window away from the screen's corner.
+    juce::Component editor;
+    editor.setBounds (500, 300, 1200, 800);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    for (const bool saved : { false, true })
+    {
+        SCOPED_TRACE (saved);
+        UnitFixture f;
+        ASSERT_TRUE (f.service->IsRunning());
+        if (saved)
+            f.config.m_exchangeWindowState = "40 50 1030 680";
+        KorChangeWindow window (std::unique_ptr<KorChange> (f.dialog.release()), &f.config);
+        window.Open (&editor);
+        const auto place = window.getScreenBounds();
+        if (saved)
+            EXPECT_EQ (place.getPosition(), juce::Point<int> (40, 50));
+        else
+            EXPECT_LE (place.getCentre().getDistanceFrom (editor.getScreenBounds().getCentre()), 2) << place.toString();
+        // Closed and opened again, it stays where it was.
+        window.setTopLeftPosition (place.getPosition() + juce::Point<int> (7, 9));
+        window.closeButtonPressed();
+        window.Open (&editor);
+        EXPECT_EQ (window.getScreenPosition(), place.getPosition() + juce::Point<int> (7, 9));
+        window.closeButtonPressed();
+    }
+}
+
 TEST (KorChangeUnit, AnEditedPresetIsAuditionedOverOnlyWhenThePlayerSaysSo)
 {
     UnitFixture f;

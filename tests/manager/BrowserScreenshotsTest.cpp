@@ -180,3 +180,32 @@ TEST (BrowserScreenshots, TheScanDialogIdleMidScanAndDone)
     EXPECT_TRUE (d.GetOkButton()->isEnabled());
     ExpectInside (d);
 }
+
+TEST (BrowserScreenshots, AnEmptyPaneKeepsItsHelpTextToItsWidthAndNoSidewaysScroll)
+{
+    BrowserUi ui;
+    auto& pane = *ui.pane;
+    auto* list = pane.GetList();
+    ASSERT_NE (list, nullptr);
+    // A tab with rows, then a tab with none (its help text shown), as the manager switches them.
+    for (auto* name : { "Edge Of Breakup With A Long Name", "Crunch Rhythm", "Lead Boost" })
+        ui.Add (BrowserModePresets, name);
+    pane.RebuildList (0);
+    pane.m_mode = BrowserModeUserCabs;
+    pane.RebuildList (0);
+    list->m_emptyText = "Drag cab files or folders here, or choose Open Folder, to list the cabs you can audition and "
+                        "send to the unit.";
+    ASSERT_EQ (list->GetCellCount(), 0);
+    for (const int width : { kPaneWidth, 2 * kPaneWidth, kPaneWidth - 60 })
+    {
+        SCOPED_TRACE (width);
+        pane.setSize (width, kPaneHeight);
+        EXPECT_FALSE (list->GetViewport().getHorizontalScrollBar().isVisible());
+        const auto image = tk7test::SaveScreenshot (pane, "browser-pane-empty-" + juce::String (width));
+        // The text keeps its margins as the pane's width changes: it uses a
+        // widened pane's room and stays clear of a narrowed one's edge.
+        EXPECT_FALSE (tk7test::HasInk (image, { width - 18, 46, 16, 200 }, 32, 6));
+        if (width > kPaneWidth)
+            EXPECT_TRUE (tk7test::HasInk (image, { kPaneWidth + 10, 46, width - kPaneWidth - 30, 200 }, 32, 6));
+    }
+}

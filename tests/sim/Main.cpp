@@ -9,7 +9,9 @@
 // The unit holds the demonstration's presets. With --log, every generic request
 // is written to the file as it is answered, one line each: milliseconds since
 // the start, sub-function, effect id, parameter id, the value as a float and as
-// its 32-bit word in hex, and the first data byte (-1 without data).
+// its 32-bit word in hex, and the first data byte (-1 without data); and every
+// preset the editor writes, stored or to the edit buffer, as "<ms> W preset N"
+// or "<ms> W edit-buffer N" (N: the current preset).
 //
 // Prints "PORT <path>" once the terminal is ready (the link path when one is
 // given, else the terminal's own path) and runs until it is terminated or the
@@ -121,9 +123,26 @@ int main (int argc, char** argv)
     std::printf ("PORT %s\n", endpoint.GetPortPath().toRawUTF8());
     std::fflush (stdout);
 
+    // The presets the editor wrote (stored or to the edit buffer) go to the
+    // log as they land, as lines that begin "<ms> W".
+    size_t writtenSeen = 0;
+    std::vector<uint16_t> editBufferSeen;
+    const auto logWrites = [&] (tk7sim::UnitState& s) {
+        const auto now = juce::Time::getMillisecondCounterHiRes() - started;
+        for (; writtenSeen < s.writtenPresets.size(); ++writtenSeen)
+            std::fprintf (log, "%.1f W preset %d\n", now, s.writtenPresets[writtenSeen]);
+        if (! s.editBuffer.empty() && s.editBuffer != editBufferSeen)
+            std::fprintf (log, "%.1f W edit-buffer %d\n", now, s.currentPreset);
+        editBufferSeen = s.editBuffer;
+        std::fflush (log);
+    };
     const auto parent = ::getppid();
     while (stopRequested == 0 && ::getppid() == parent)
+    {
         ::usleep (50 * 1000);
+        if (log != nullptr)
+            unit.WithState (logWrites);
+    }
     unit.WithState ([] (tk7sim::UnitState& s) { s.afterGeneric = nullptr; });
     if (log != nullptr)
         std::fclose (log);

@@ -85,15 +85,17 @@ std::string TextFrom (const Bytes& data, size_t max)
 }
 } // namespace
 
-std::vector<uint16_t> SyntheticPreset (int preset)
+namespace
 {
-    // The stored block of the preset's made-up content: its grid, and a record
-    // for the controllers and for every block on the grid.
+/** The stored block of the preset's made-up content under the given name: its
+    grid, and a record for the controllers and for every block on the grid. */
+std::vector<uint16_t> NamedSyntheticPreset (int preset, const std::string& name)
+{
     const auto content = SyntheticPresetContent (preset);
     SimPreset p;
     p.model = 17;
     p.version = 327;
-    p.name = "Preset " + std::to_string (preset + 1);
+    p.name = name;
     p.presetWord = Mix ((uint32_t) preset);
     for (size_t i = 0; i < p.area.size(); ++i)
         p.area[i] = (uint8_t) Mix ((uint32_t) (preset * 256 + (int) i));
@@ -119,6 +121,12 @@ std::vector<uint16_t> SyntheticPreset (int preset)
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = (uint16_t) (block[2 * i] | (block[2 * i + 1] << 8));
     return words;
+}
+} // namespace
+
+std::vector<uint16_t> SyntheticPreset (int preset)
+{
+    return NamedSyntheticPreset (preset, "Preset " + std::to_string (preset + 1));
 }
 
 void SetCabHeaderName (std::vector<uint32_t>& words, const std::string& name)
@@ -378,9 +386,11 @@ std::vector<Bytes> SimulatedUnit::AnswerPresetDump (const uint8_t* m, size_t n)
     // both are answered with that preset's dump.
     if (preset < 0 || preset >= (int) state.presetNames.size() || (m[6] != 0x7F && m[8] > 1))
         return {};
+    // A preset never written carries the name the unit reports for it, so an
+    // exported dump imports under the name the player saw.
     auto& stored = state.presetData[preset];
     if (stored.empty())
-        stored = SyntheticPreset (preset);
+        stored = NamedSyntheticPreset (preset, state.presetNames[(size_t) preset]);
     const auto& words = m[6] == 0x7F && ! state.editBuffer.empty() ? state.editBuffer : stored;
 
     juce::MemoryBlock data (words.size() * 2);
@@ -451,6 +461,10 @@ void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t 
                 state.editBuffer = w.words;
                 return;
             }
+            // A stored preset is reported under the name its block carries.
+            SimPreset decoded;
+            if (DecodeSimPreset (block, state.model, decoded))
+                state.presetNames[(size_t) w.preset] = decoded.name;
         }
         state.presetData[w.preset] = w.words;
         state.writtenPresets.push_back (w.preset);

@@ -1,7 +1,9 @@
 #include "skin/OrnLookAndFeel.h"
 
 #include "skin/SkinFixtures.h"
+#include "skin/DialogService.h"
 #include "skin/SkinManager.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -275,3 +277,36 @@ TEST (OrnLookAndFeel, MenuBarsOfTheManagersModelTakeTheirOwnStyle)
     managerBar.setModel (nullptr);
 }
 } // namespace
+
+TEST (OrnLookAndFeel, QuestionBoxesDrawTheirIconInsideTheBox)
+{
+    OrnLookAndFeel look;
+    const auto ground = juce::Colour (0xFF202428);
+    look.setColour (juce::AlertWindow::backgroundColourId, ground);
+    look.setColour (juce::AlertWindow::outlineColourId, ground);
+    // A question with a toggle under it (as the manager asks before saving)
+    // and a plain OK/Cancel question, with each of the icons.
+    const juce::String question = "Are you sure you want to undo all unsaved changes?";
+    for (const auto icon : { juce::MessageBoxIconType::WarningIcon, juce::MessageBoxIconType::QuestionIcon,
+                             juce::MessageBoxIconType::InfoIcon })
+    {
+        ToggleQuestionBox toggled (icon, "Manage Presets", question, "Don't show this message again", false);
+        juce::AlertWindow plain ("Manage Presets", question, icon);
+        plain.addButton ("OK", 1);
+        plain.addButton ("Cancel", 0);
+        for (auto* box : { static_cast<juce::AlertWindow*> (&toggled), &plain })
+        {
+            box->setLookAndFeel (&look);
+            const auto image = tk7test::Photograph (*box);
+            const int w = image.getWidth(), h = image.getHeight();
+            ASSERT_GT (w, 100);
+            ASSERT_GT (h, 100);
+            // Nothing but the ground along the top and left edges...
+            EXPECT_FLOAT_EQ (tk7test::ShareNear (image, { 0, 0, w, 8 }, ground, 4), 1.0f) << (int) icon;
+            EXPECT_FLOAT_EQ (tk7test::ShareNear (image, { 0, 0, 8, h }, ground, 4), 1.0f) << (int) icon;
+            // ...and the icon whole in the column left of the text.
+            EXPECT_TRUE (tk7test::HasInk (image, { 10, 10, 70, 70 }, 16, 200)) << (int) icon;
+            box->setLookAndFeel (nullptr);
+        }
+    }
+}

@@ -2,6 +2,12 @@
 // owner, drops of cells and files, automatic scrolling during drags, and the
 // status line under the list.
 #include "ScrollableListTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 using namespace listtest;
 
@@ -119,6 +125,32 @@ TEST_F (SelectionFixture, SelectItemByIdMakesTheItemCurrentAndTakesTheFocusWitho
     EXPECT_FALSE (cell (25).m_current);
     EXPECT_TRUE (SelectedIndexes (list()).empty());
     EXPECT_TRUE (recorder.Take().empty());
+}
+
+TEST_F (SelectionFixture, RefillingAListWhoseSelectedCellHasTheFocusKeepsTheFocusOnScreen)
+{
+    // As a picker refills its list when it closes: the focused, selected cell goes with the old rows.
+    Fill (30);
+    ASSERT_TRUE (list().SelectItemById (105, true));
+    ASSERT_TRUE (cell (5).hasKeyboardFocus (false));
+    // The framework reports focus given to a component off screen on stderr; catch what it says.
+    tk7test::TempFolder temp;
+    const auto said = temp.dir.getChildFile ("stderr.txt");
+    std::fflush (stderr);
+    const int saved = ::dup (2);
+    const int file = ::open (said.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2 (file, 2);
+    auto items = MakeItems (12);
+    list().SetItems (Ptrs (items));
+    std::fflush (stderr);
+    ::dup2 (saved, 2);
+    ::close (file);
+    ::close (saved);
+    EXPECT_FALSE (said.loadFileAsString().contains ("Assertion")) << said.loadFileAsString();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    ASSERT_NE (focused, nullptr);
+    EXPECT_TRUE (focused->isShowing());
+    EXPECT_TRUE (focused == &list() || list().isParentOf (focused));
 }
 
 //==============================================================================
