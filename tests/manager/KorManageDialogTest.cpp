@@ -43,13 +43,6 @@ namespace
 constexpr uint16_t kUserCabList = 0xFFF3;
 constexpr int kPresetCount = 512;
 
-/** The main content as the window reaches it: the bubbles it was asked to show. */
-struct RecordingHost : ManagerHost
-{
-    void ShowBubbleMessage (const juce::String& text, int displayMs) override { bubbles.push_back ({ text, displayMs }); }
-    std::vector<std::pair<juce::String, int>> bubbles;
-};
-
 struct RecordingListener : KorManageDialogListener
 {
     void manageDialogClosed() override { ++closed; }
@@ -79,13 +72,16 @@ public:
     std::vector<float> bulkFlags;
 };
 
-/** The main content as the window sees it: its scan dialog and the commands it performs. */
+/** The main content as the window sees it: its scan dialog, the commands it
+    performs and the bubbles it was asked to show. */
 struct RecordingHost : ManagerHost
 {
     BrowserChooserDlg* GetScanDialog() override { return scanDialog; }
     void PerformCommand (int commandId) override { commands.push_back (commandId); }
+    void ShowBubbleMessage (const juce::String& text, int displayMs) override { bubbles.push_back ({ text, displayMs }); }
     BrowserChooserDlg* scanDialog = nullptr;
     std::vector<int> commands;
+    std::vector<std::pair<juce::String, int>> bubbles;
 };
 
 class ManagerWindow : public ManageFixture
