@@ -102,7 +102,9 @@ MidiProcessing::~MidiProcessing()
         inputOpen = outputOpen = false;
     }
     usePorts = true;
-    // The thread has let go of every request: the sender may delete its own.
+    // The thread has let go of every request: the sender may delete its own,
+    // and what owners left behind goes too.
+    ReapAbandoned (true);
     SetMultiMsgSender (nullptr);
     multiMsgTimer.reset();
     const juce::ScopedLock sl (InstanceLock());
@@ -256,6 +258,40 @@ bool MidiProcessing::TryRemoveMessage (DeviceMessage* message)
     return true;
 }
 
+void MidiProcessing::Abandon (DeviceMessage* message)
+{
+    if (message == nullptr)
+        return;
+    {
+        const juce::ScopedLock ql (queueLock);
+        if (message != current)
+            message->RequestCancel();
+        abandoned.push_back (message);
+    }
+    RequestFlush();
+}
+
+void MidiProcessing::ReapAbandoned (bool all)
+{
+    std::vector<DeviceMessage*> ended;
+    {
+        const juce::ScopedLock ql (queueLock);
+        for (auto it = abandoned.begin(); it != abandoned.end();)
+        {
+            auto* m = *it;
+            if (all || (m != current && ! queue.contains (m) && m->GetState() != MESSAGE_PENDING))
+            {
+                ended.push_back (m);
+                it = abandoned.erase (it);
+            }
+            else
+                ++it;
+        }
+    }
+    for (auto* m : ended)
+        delete m;
+}
+
 void MidiProcessing::FlushCancelled()
 {
     {
@@ -341,6 +377,7 @@ void MidiProcessing::run()
             WatchPorts (now);
 
         FlushCancelled();
+        ReapAbandoned (false);
         if (const int w = ComputeWait(); w > 0)
             wait (w);
     }
@@ -562,6 +599,7 @@ void MidiProcessing::ExitThread()
             current = nullptr;
         }
     }
+    ReapAbandoned (false);
     const juce::ScopedLock pl (pauseLock);
     LeavePausedStateLocked();
 }

@@ -91,6 +91,10 @@ public:
     int GetOutstandingRequestCount() const;
     bool TryRemoveMessage (DeviceMessage* message);
     void FlushCancelled();
+    /** Takes over a request whose owner goes away while the thread still holds
+        it (one in flight cannot be withdrawn): the transport deletes it once it
+        has ended, or at its own end. */
+    void Abandon (DeviceMessage* message);
 
     /** Step 2 of a pass for one received message: checks it and, when it
         answers `current`, adds it as a reply (after any reply-count rule of
@@ -173,6 +177,8 @@ private:
         it will wake. */
     int ComputeWait();
     void ExitThread();
+    /** Deletes the abandoned requests that have ended (all of them when the thread is gone). */
+    void ReapAbandoned (bool all);
     void EndRequest (DeviceMessage* message, int state);
     void TriggerSender();
 
@@ -197,6 +203,8 @@ private:
     bool accepting = false;
     /** When the thread next wakes by itself (ms counter), as it last planned. */
     juce::uint32 sleepUntil = 0;
+    /** Requests handed over by owners that went away (Abandon). */
+    std::vector<DeviceMessage*> abandoned;
     mutable juce::CriticalSection queueLock;
     bool flushRequest = false;
     juce::CriticalSection flushLock;

@@ -36,7 +36,11 @@ ComponentComm::~ComponentComm()
             break;
         juce::Thread::sleep (1);
     }
-    // Anything left is still the transport's: abandoned rather than freed under it.
+    // Anything left is still in the transport's hands (the request in flight):
+    // the transport deletes it once it has ended, never under itself.
+    for (auto* r : pending)
+        if (r != nullptr && (r->m_ownerFlags & keepRequest) == 0 && commTransport != nullptr)
+            commTransport->Abandon (r);
 }
 
 void ComponentComm::Release (DeviceMessage* request)

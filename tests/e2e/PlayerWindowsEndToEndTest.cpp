@@ -255,7 +255,7 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
 
     // Browse: the chooser, the file's path typed into its name field, Open.
     ClickAt (box.getX() + 331, box.getY() + 357);
-    const auto chooser = WaitForWindow ("Choose a file to send", 20000);
+    const auto chooser = WaitForWindow ("Select a file", 20000);
     ASSERT_FALSE (chooser.empty()) << "no file chooser";
     const auto area = Geometry (chooser);
     ASSERT_TRUE (SeeUntil ("player-tool-chooser", [&] (const juce::Image& image) { return tk7test::HasInk (image, area.reduced (20)); }));
@@ -263,7 +263,7 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
     Key ("ctrl+a");
     Type (file.getFullPathName().toStdString());
     ClickAt (area.getX() + 543, area.getY() + 473);
-    ASSERT_TRUE (WaitFor ([&] { return Windows ("Choose a file to send").empty(); }, 20000)) << "the chooser stayed";
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Select a file").empty(); }, 20000)) << "the chooser stayed";
     Screenshot ("player-tool-chosen");
 
     // Begin: the preset goes to the unit, and the tool says so.

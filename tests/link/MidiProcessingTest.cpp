@@ -141,6 +141,40 @@ TEST (MidiProcessing, CancellingLeavesTheRequestInFlightAlone)
     EXPECT_EQ (s.unit.ReceivedCount (0x08), 1);
 }
 
+// An owner that goes away while its requests are still the transport's hands
+// them over; the address checker's leak report and use-after-free check are what
+// fail here when the transport forgets one or frees one under itself.
+TEST (MidiProcessing, AbandonedRequestsAreDeletedOnceTheyEndOrWithTheTransport)
+{
+    for (const bool destroyAtOnce : { false, true })
+    {
+        SCOPED_TRACE (destroyAtOnce ? "transport deleted at once" : "transport running on");
+        auto s = std::make_unique<LoopbackSetup>();
+        ASSERT_TRUE (s->connected);
+        s->endpoint.SetReplyDelay (200);
+        auto* inFlight = Identity().release();
+        s->transport.SendMessage (inFlight);
+        ASSERT_TRUE (Eventually ([&] { return s->unit.ReceivedCount (0x08) == 1; }));
+        for (auto* m : { inFlight, Identity().release(), Identity().release() })
+        {
+            if (m != inFlight)
+                s->transport.SendMessage (m);
+            s->transport.Abandon (m);
+        }
+        if (! destroyAtOnce)
+        {
+            // The one in flight still takes its reply; the queued ones are dropped.
+            EXPECT_TRUE (Eventually ([&] { return s->transport.GetOutstandingRequestCount() == 0; }));
+            EXPECT_EQ (s->unit.ReceivedCount (0x08), 1);
+            // The next request goes out as usual.
+            auto next = Identity();
+            s->transport.SendMessage (next.get());
+            EXPECT_EQ (WaitForEnd (*next), MESSAGE_COMPLETE);
+        }
+        s.reset();
+    }
+}
+
 TEST (MidiProcessing, PausingAConnectionThatStaysOpenStillSendsWhatMustGo)
 {
     LoopbackSetup s;
