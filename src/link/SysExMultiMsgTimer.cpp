@@ -264,6 +264,12 @@ int FindRefusal (const DeviceMessage& request, int function, const juce::Array<i
 }
 } // namespace
 
+bool SysExMultiMsgTimer::LinkLost() const
+{
+    // Without its input a stream that waits for acknowledgements cannot go on.
+    return ! transport.IsOutputOpen() || (! noReplyMode && ! transport.IsInputOpen());
+}
+
 void SysExMultiMsgTimer::Step()
 {
     const juce::ScopedLock rl (requestLock);
@@ -292,14 +298,15 @@ void SysExMultiMsgTimer::Step()
                     currentRequest.reset(); // answered and no longer queued
                 break;
             case MESSAGE_TIMED_OUT:
-                // Ended because its port went: a lost link, not a silent unit.
-                (transport.IsOutputOpen() ? timedOut : outputClosed) = true;
+                // Ended because a side of its port went (the transport ends the
+                // request in flight then): a lost link, not a silent unit.
+                (LinkLost() ? outputClosed : timedOut) = true;
                 break;
             default:
                 // Still waiting for its answer, which a closed port can no
                 // longer bring: the stream ends now, whatever the request's
                 // own limit (the end of a firmware image waits minutes).
-                if (! transport.IsOutputOpen() || (! noReplyMode && ! transport.IsInputOpen()))
+                if (LinkLost())
                     outputClosed = true;
                 break;
         }

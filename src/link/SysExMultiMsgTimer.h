@@ -157,6 +157,8 @@ public:
     /** One step: checks the request in flight, sends the next message when
         there is none, and decides the end. Only while running. */
     void Step();
+    /** The port went, on the side this stream needs. */
+    bool LinkLost() const;
 
     // MultiMessageSenderHook
     bool IsSenderRunning() const override { return running.load(); }
