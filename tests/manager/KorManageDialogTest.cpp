@@ -43,10 +43,15 @@ namespace
 constexpr uint16_t kUserCabList = 0xFFF3;
 constexpr int kPresetCount = 512;
 
-/** The main content as the window reaches it: the bubbles it was asked to show. */
+/** The main content as the window reaches it: its scan dialog, the commands it performs and the
+    bubbles it was asked to show. */
 struct RecordingHost : ManagerHost
 {
+    BrowserChooserDlg* GetScanDialog() override { return scanDialog; }
+    void PerformCommand (int commandId) override { commands.push_back (commandId); }
     void ShowBubbleMessage (const juce::String& text, int displayMs) override { bubbles.push_back ({ text, displayMs }); }
+    BrowserChooserDlg* scanDialog = nullptr;
+    std::vector<int> commands;
     std::vector<std::pair<juce::String, int>> bubbles;
 };
 
@@ -77,15 +82,6 @@ public:
         TK7KorManageDialog::SetParameter (write, coalesce, undo);
     }
     std::vector<float> bulkFlags;
-};
-
-/** The main content as the window sees it: its scan dialog and the commands it performs. */
-struct RecordingHost : ManagerHost
-{
-    BrowserChooserDlg* GetScanDialog() override { return scanDialog; }
-    void PerformCommand (int commandId) override { commands.push_back (commandId); }
-    BrowserChooserDlg* scanDialog = nullptr;
-    std::vector<int> commands;
 };
 
 class ManagerWindow : public ManageFixture
@@ -1201,6 +1197,60 @@ TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
     // A new mode starts again from its first entry.
     window->SetMode (&listener, ManagerModeUserCabs);
     EXPECT_EQ (jump.m_selectedIndex, 0);
+}
+
+TEST_F (ManagerWindow, JumpToSelectsTheRowOfTheChosenValue)
+{
+    // The unit is on preset 7: the presets open with that row marked as the current one.
+    {
+        const juce::ScopedLock lock (dm->statusLock);
+        dm->statusValid = true;
+        dm->status.presetNumber = 7;
+    }
+    const juce::String notShown = "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
+    struct Case
+    {
+        int mode;
+        int32_t value;
+        std::vector<int32_t> selected; // afterwards; the row the mode opened with when nothing moves
+        bool alert;
+    } cases[] = {
+        { ManagerModePresets, 3, { 3 }, false },
+        { ManagerModePresets, kPresetCount - 1, { kPresetCount - 1 }, false },
+        { ManagerModePresets, kPresetCount, { kPresetCount - 1 }, false },      // beyond the rows: the last
+        { ManagerModePresets, kPresetCount + 40, { kPresetCount - 1 }, false },
+        { ManagerModePresets, -1, { 7 }, false },                              // the current row
+        { ManagerModePresets, -2, { 7 }, false },                              // nothing happens
+        { ManagerModeUserCabs, -1, {}, true },                                 // no current row among the cabs
+        { ManagerModeUserCabs, 1500, { 1023 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mode) + " / " + juce::String (c.value));
+        window->SetMode (&listener, c.mode);
+        if (c.value == -1 && c.mode == ManagerModePresets)
+            Select ({ 100 }); // the current row is found by its mark, not by the selection
+        auto& jump = *window->m_dropdownJumpTo;
+        jump.ClearItems();
+        jump.AddItem ("1", "first", 0);
+        jump.AddItem ("2", "chosen", c.value);
+        dialogs.alerts.clear();
+        dialogs.menuAnswers = { 2 };
+        jump.ShowPopup();
+        EXPECT_EQ (window->SelectedIndices(), c.selected);
+        ASSERT_EQ (dialogs.alerts.size(), c.alert ? 1u : 0u);
+        if (c.alert)
+        {
+            EXPECT_EQ (dialogs.alerts[0].icon, juce::MessageBoxIconType::NoIcon);
+            EXPECT_EQ (dialogs.alerts[0].title, "TK7-Raze");
+            EXPECT_EQ (dialogs.alerts[0].message, notShown);
+        }
+        if (! c.selected.empty())
+        {
+            auto* row = List().GetCell (c.selected.front());
+            EXPECT_TRUE (List().GetViewport().getViewArea().contains (row->getBounds()));
+        }
+    }
 }
 
 namespace
