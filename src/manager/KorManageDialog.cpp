@@ -1631,9 +1631,13 @@ void KorManageDialog::UpdateCabBadge (int listIndex)
     if (slot->irType == -1 && slot->data.getSize() > 0)
         slot->irType = m_current->slotStates.IsFinepointIr (listIndex) ? 1 : 0;
     cell->m_item.showBadge = false;
-    cell->m_item.showIcon = cell->m_item.icon != nullptr;
+    const bool marked = cell->m_item.icon != nullptr;
+    cell->m_item.showIcon = marked;
     if (slot->irType >= 0 && slot->name != kEmptySlotName)
         m_services.controlManager->ApplyIrTypeBadge (&cell->m_item, slot->irType);
+    // The badge sits beside the number, the pending or saved mark in the gutter: both show.
+    if (cell->m_item.showBadge)
+        cell->m_item.showIcon = marked;
     cell->repaint();
 }
 

@@ -19,6 +19,7 @@
 #include "support/FrameworkMenus.h"
 #include "support/Screenshot.h"
 #include "support/SoxFiles.h"
+#include "support/FakeIrNamConversion.h"
 #include "support/InstalledIrNamConversion.h"
 #include "commands/CommandTables.h"
 #include "controls/OstraControlManager.h"
@@ -1064,6 +1065,20 @@ TEST_F (ManagerWindow, ANamRowShowsTheGearTypeOfWhatItNowHolds)
     ASSERT_TRUE (WaitForJob());
     EXPECT_EQ (Shown (0), kEmptySlotName);
     EXPECT_EQ (gearText (0), "");
+}
+
+TEST_F (ManagerWindow, ACabRowWithABadgeShowsItsPendingMark)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto& cell = *List().GetCell (1);
+    ASSERT_TRUE (cell.m_item.showBadge);
+    const auto marked = [&] { return cell.m_item.showIcon && cell.m_icon != nullptr; };
+    EXPECT_FALSE (marked());
+
+    // A cab put into the slot (a drop, a paste, an import) is pending: its badge and the mark both show.
+    ASSERT_TRUE (window->SetSlotData (tk7test::MakeIrBlock ("Dropped Cab", 0x00), 1));
+    EXPECT_TRUE (cell.m_item.showBadge);
+    EXPECT_TRUE (marked());
 }
 
 TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
