@@ -1170,6 +1170,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
             if (m_deviceList->GetCell (current) != nullptr)
             {
                 m_deviceList->m_currentItemId = current;
+                m_deviceList->GetCell (current)->SetCurrent (true); // the new cells carry no mark yet
                 m_deviceList->SetItemSelected (current, true, true, false);
                 m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (current));
             }
@@ -1631,9 +1632,13 @@ void KorManageDialog::UpdateCabBadge (int listIndex)
     if (slot->irType == -1 && slot->data.getSize() > 0)
         slot->irType = m_current->slotStates.IsFinepointIr (listIndex) ? 1 : 0;
     cell->m_item.showBadge = false;
-    cell->m_item.showIcon = cell->m_item.icon != nullptr;
+    const bool marked = cell->m_item.icon != nullptr;
+    cell->m_item.showIcon = marked;
     if (slot->irType >= 0 && slot->name != kEmptySlotName)
         m_services.controlManager->ApplyIrTypeBadge (&cell->m_item, slot->irType);
+    // The badge sits beside the number, the pending or saved mark in the gutter: both show.
+    if (cell->m_item.showBadge)
+        cell->m_item.showIcon = marked;
     cell->repaint();
 }
 
@@ -1740,18 +1745,51 @@ void KorManageDialog::FillJumpEntries()
     m_dropdownJumpTo->setVisible (! entries.empty());
 }
 
-void KorManageDialog::JumpToEntry (int entryIndex)
+void KorManageDialog::JumpToChosen()
 {
-    const auto& entries = m_current->jumpEntries;
-    if (m_dropdownJumpTo == nullptr || ! juce::isPositiveAndBelow (entryIndex, (int) entries.size()))
+    if (m_dropdownJumpTo == nullptr)
         return;
-    m_dropdownJumpTo->SetSelectedIndex (entryIndex, false);
+    // The drop-down reports a choice without showing it: show it, then go there.
+    if (m_dropdownJumpTo->m_numericMode == 0 && juce::isPositiveAndBelow (m_dropdownJumpTo->m_chosenIndex, m_dropdownJumpTo->m_items.size()))
+        m_dropdownJumpTo->SetSelectedIndex (m_dropdownJumpTo->m_chosenIndex, false);
+    JumpTo (m_dropdownJumpTo->GetSelectedId());
+}
+
+void KorManageDialog::JumpTo (int32_t value)
+{
     if (m_deviceList == nullptr)
         return;
-    // The row jumped to becomes the one the keys and menus work on.
-    if (auto* cell = m_deviceList->GetCell (entries[(size_t) entryIndex].position); cell != nullptr && cell->HasText())
+    ScrollableListCell* target = nullptr;
+    if (value == -1)
     {
-        SelectOnly (cell->GetIndex());
+        // The row the unit is on; when the view does not hold it there is nowhere to go.
+        for (int i = 0; i < m_deviceList->GetCellCount() && target == nullptr; ++i)
+            if (auto* cell = m_deviceList->GetCell (i); cell != nullptr && cell->m_current)
+                target = cell;
+        if (target == nullptr)
+        {
+            DialogService::Get().ShowAlertModal (juce::MessageBoxIconType::NoIcon, "TK7-Raze",
+                                                 "The chosen value is not in the current view.\nPlease change the bank "
+                                                 "and/or search criteria.",
+                                                 [this] (juce::AlertWindow& box) { ApplyAlertLook (box, {}); });
+            return;
+        }
+    }
+    else
+    {
+        int shown = 0;
+        for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+            if (auto* cell = m_deviceList->GetCell (i); cell != nullptr && cell->HasText())
+                ++shown;
+        const int row = juce::jmin (value, shown - 1);
+        if (row < 0)
+            return;
+        target = m_deviceList->GetCell (row);
+    }
+    // The row jumped to becomes the one the keys and menus work on.
+    if (target != nullptr && target->HasText())
+    {
+        SelectOnly (target->GetIndex());
         UpdateSelectionStatus();
     }
 }
@@ -2124,7 +2162,12 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         const int reason = m_dropdownJumpTo->GetNotifyReason();
         if (reason == kNotifyValueChanged)
-            JumpToEntry (m_dropdownJumpTo->m_chosenIndex);
+        {
+            const bool showing = isShowing();
+            JumpToChosen();
+            if (showing && m_deviceList != nullptr && m_deviceList->isShowing())
+                m_deviceList->grabKeyboardFocus();
+        }
         else if (reason == kNotifyFocus && m_dropdownJumpTo->isEnabled())
             m_dropdownJumpTo->ShowPopup(); // a click on the arrow mark opens the entries as one on the value does
         return;

@@ -210,8 +210,10 @@ public:
     bool GetSlotNamMetadata (int listIndex, ORN_NAM::NAM_METADATA& out);
     /** One jump-to entry per entry of the mode, the first selected; hidden without entries. */
     void FillJumpEntries();
-    /** Scrolls the list to the row of a jump-to entry. */
-    void JumpToEntry (int entryIndex);
+    /** Jumps to what the drop-down holds: the chosen entry's row, or the typed number. */
+    void JumpToChosen();
+    /** Selects and shows row v, at most the last row with text; -1 is the unit's current row. */
+    void JumpTo (int32_t value);
 
     // The slot menu and its batch jobs.
     bool ShowSlotMenu();

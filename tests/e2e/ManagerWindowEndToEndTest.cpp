@@ -293,3 +293,24 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
     dialogs.lastMenu = {}; // it holds the window's look-and-feel
 }
+
+TEST_F (ManagerWindowEndToEnd, ADeletedPresetIsStoredAsTheEmptyPreset)
+{
+    // The Delete key clears the slot; Save writes the erased preset there and the unit's list then
+    // names nothing in it.
+    auto& manager = Open (ManagerModePresets);
+    SelectSlot (manager, 11);
+    ASSERT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (11)->IsPending(); }, 5000));
+    unit.WithState ([] (tk7sim::UnitState& s) { s.writtenPresets.clear(); });
+    manager.m_btnSave->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() != nullptr; }, 10000));
+    ASSERT_TRUE (JobCollected (manager));
+    EXPECT_FALSE (manager.GetModeState().slotStates.GetSlot (11)->IsPending());
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.writtenPresets, (std::vector<int> { 11 }));
+        EXPECT_EQ (s.presetNames[11], "");
+    });
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+    dialogs.lastMenu = {};
+}

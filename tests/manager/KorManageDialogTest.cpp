@@ -19,6 +19,7 @@
 #include "support/FrameworkMenus.h"
 #include "support/Screenshot.h"
 #include "support/SoxFiles.h"
+#include "support/FakeIrNamConversion.h"
 #include "support/InstalledIrNamConversion.h"
 #include "commands/CommandTables.h"
 #include "controls/OstraControlManager.h"
@@ -42,6 +43,18 @@ namespace
 {
 constexpr uint16_t kUserCabList = 0xFFF3;
 constexpr int kPresetCount = 512;
+
+/** The main content as the window reaches it: its scan dialog, the commands it performs and the
+    bubbles it was asked to show. */
+struct RecordingHost : ManagerHost
+{
+    BrowserChooserDlg* GetScanDialog() override { return scanDialog; }
+    void PerformCommand (int commandId) override { commands.push_back (commandId); }
+    void ShowBubbleMessage (const juce::String& text, int displayMs) override { bubbles.push_back ({ text, displayMs }); }
+    BrowserChooserDlg* scanDialog = nullptr;
+    std::vector<int> commands;
+    std::vector<std::pair<juce::String, int>> bubbles;
+};
 
 struct RecordingListener : KorManageDialogListener
 {
@@ -70,18 +83,6 @@ public:
         TK7KorManageDialog::SetParameter (write, coalesce, undo);
     }
     std::vector<float> bulkFlags;
-};
-
-/** The main content as the window sees it: its scan dialog, the commands it
-    performs and the bubbles it was asked to show. */
-struct RecordingHost : ManagerHost
-{
-    BrowserChooserDlg* GetScanDialog() override { return scanDialog; }
-    void PerformCommand (int commandId) override { commands.push_back (commandId); }
-    void ShowBubbleMessage (const juce::String& text, int displayMs) override { bubbles.push_back ({ text, displayMs }); }
-    BrowserChooserDlg* scanDialog = nullptr;
-    std::vector<int> commands;
-    std::vector<std::pair<juce::String, int>> bubbles;
 };
 
 class ManagerWindow : public ManageFixture
@@ -1093,6 +1094,20 @@ TEST_F (ManagerWindow, ANamRowShowsTheGearTypeOfWhatItNowHolds)
     EXPECT_EQ (gearText (0), "");
 }
 
+TEST_F (ManagerWindow, ACabRowWithABadgeShowsItsPendingMark)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    auto& cell = *List().GetCell (1);
+    ASSERT_TRUE (cell.m_item.showBadge);
+    const auto marked = [&] { return cell.m_item.showIcon && cell.m_icon != nullptr; };
+    EXPECT_FALSE (marked());
+
+    // A cab put into the slot (a drop, a paste, an import) is pending: its badge and the mark both show.
+    ASSERT_TRUE (window->SetSlotData (tk7test::MakeIrBlock ("Dropped Cab", 0x00), 1));
+    EXPECT_TRUE (cell.m_item.showBadge);
+    EXPECT_TRUE (marked());
+}
+
 TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
 {
     window->SetMode (&listener, ManagerModePresets);
@@ -1224,6 +1239,60 @@ TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
     // A new mode starts again from its first entry.
     window->SetMode (&listener, ManagerModeUserCabs);
     EXPECT_EQ (jump.m_selectedIndex, 0);
+}
+
+TEST_F (ManagerWindow, JumpToSelectsTheRowOfTheChosenValue)
+{
+    // The unit is on preset 7: the presets open with that row marked as the current one.
+    {
+        const juce::ScopedLock lock (dm->statusLock);
+        dm->statusValid = true;
+        dm->status.presetNumber = 7;
+    }
+    const juce::String notShown = "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
+    struct Case
+    {
+        int mode;
+        int32_t value;
+        std::vector<int32_t> selected; // afterwards; the row the mode opened with when nothing moves
+        bool alert;
+    } cases[] = {
+        { ManagerModePresets, 3, { 3 }, false },
+        { ManagerModePresets, kPresetCount - 1, { kPresetCount - 1 }, false },
+        { ManagerModePresets, kPresetCount, { kPresetCount - 1 }, false },      // beyond the rows: the last
+        { ManagerModePresets, kPresetCount + 40, { kPresetCount - 1 }, false },
+        { ManagerModePresets, -1, { 7 }, false },                              // the current row
+        { ManagerModePresets, -2, { 7 }, false },                              // nothing happens
+        { ManagerModeUserCabs, -1, {}, true },                                 // no current row among the cabs
+        { ManagerModeUserCabs, 1500, { 1023 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mode) + " / " + juce::String (c.value));
+        window->SetMode (&listener, c.mode);
+        if (c.value == -1 && c.mode == ManagerModePresets)
+            Select ({ 100 }); // the current row is found by its mark, not by the selection
+        auto& jump = *window->m_dropdownJumpTo;
+        jump.ClearItems();
+        jump.AddItem ("1", "first", 0);
+        jump.AddItem ("2", "chosen", c.value);
+        dialogs.alerts.clear();
+        dialogs.menuAnswers = { 2 };
+        jump.ShowPopup();
+        EXPECT_EQ (window->SelectedIndices(), c.selected);
+        ASSERT_EQ (dialogs.alerts.size(), c.alert ? 1u : 0u);
+        if (c.alert)
+        {
+            EXPECT_EQ (dialogs.alerts[0].icon, juce::MessageBoxIconType::NoIcon);
+            EXPECT_EQ (dialogs.alerts[0].title, "TK7-Raze");
+            EXPECT_EQ (dialogs.alerts[0].message, notShown);
+        }
+        if (! c.selected.empty())
+        {
+            auto* row = List().GetCell (c.selected.front());
+            EXPECT_TRUE (List().GetViewport().getViewArea().contains (row->getBounds()));
+        }
+    }
 }
 
 namespace

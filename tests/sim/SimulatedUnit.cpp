@@ -452,7 +452,9 @@ void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t 
                 block[2 * i] = (uint8_t) w.words[i];
                 block[2 * i + 1] = (uint8_t) (w.words[i] >> 8);
             }
-            if (block.size() != SimPresetSize (state.model) || ! SimChecksumHolds (block))
+            // An erased block (every byte 0xFF) is the empty preset: it has no checksum and no name.
+            const bool erased = std::all_of (block.begin(), block.end(), [] (uint8_t b) { return b == 0xFF; });
+            if (block.size() != SimPresetSize (state.model) || ! (erased || SimChecksumHolds (block)))
                 return;
             if (w.editBuffer)
             {
