@@ -34,8 +34,11 @@ if [ "$TSAN" = 1 ]; then
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/tests/tsan-suppressions.txt:${TSAN_OPTIONS:-}"
   # The walk through every command opens each window once on the threads the
   # other end-to-end tests already run here; under the thread checker it
-  # outlasts the test time limit, so it runs in the sanitizer suite only.
-  EXCLUDE=(-E "^PanelCommandsEndToEnd\.")
+  # outlasts the test time limit, so it runs in the sanitizer suite only. So
+  # does the backup's sweep of dropped links (a whole backup per drop), and the
+  # player's walks through the framework's file choosers in the built program:
+  # their threads are the ones the in-process tests here already run.
+  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|PlayerManagerEndToEnd\.")
 else
   BUILD="${TK7_BUILD_DIR:-build/test}"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null
