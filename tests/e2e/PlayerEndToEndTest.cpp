@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
