@@ -255,6 +255,8 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
 
     // Browse: the chooser, the file's path typed into its name field, Open.
     // The chooser (600 x 500) shows inside the tool, centred, its file list white.
+    const auto begin = juce::Rectangle<int> (305, 459, 52, 20) + box.getPosition();
+    const auto beginDisabled = Grab ("player-tool-begin-disabled").getClippedImage (begin);
     ClickAt (box.getX() + 331, box.getY() + 357);
     const auto area = juce::Rectangle<int> (600, 500).withCentre (box.getCentre());
     const auto list = juce::Rectangle<int> (20, 90, 560, 300) + area.getPosition();
@@ -268,7 +270,10 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
         << "the chooser stayed";
     Screenshot ("player-tool-chosen");
 
-    // Begin: the preset goes to the unit, and the tool says so.
+    // Begin, once the file has enabled it: the preset goes to the unit, and the tool says so.
+    ASSERT_TRUE (SeeUntil ("player-tool-begin-enabled", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (begin), beginDisabled) > 32;
+    })) << "Begin stayed disabled";
     const auto written = Writes().size();
     ClickAt (box.getX() + 331, box.getY() + 469);
     ASSERT_TRUE (WaitFor ([&] { return Writes().size() > written; }, 60000)) << "the preset never reached the unit";
