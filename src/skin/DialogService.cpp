@@ -36,6 +36,23 @@ public:
 };
 
 std::atomic<DialogService*> installed { nullptr };
+
+/** The window a chooser opened now belongs to: the one holding the modal
+    window in use (the firmware tool, a dialog), when the chooser fits in it;
+    none otherwise. The framework's own chooser box is shown inside that
+    window: as a window of its own it would be a second modal window, and
+    whenever the owner is clicked or given the focus the framework restacks
+    the modal windows with the newest one below, so that under a window
+    manager the chooser sinks behind everything and looks closed. */
+juce::Component* ChooserOwner()
+{
+    constexpr int chooserWidth = 600, chooserHeight = 500; // the framework's box without a preview
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    auto* owner = modal != nullptr ? modal->getTopLevelComponent() : nullptr;
+    if (owner == nullptr || ! owner->isOnDesktop() || owner->getWidth() < chooserWidth || owner->getHeight() < chooserHeight)
+        return nullptr;
+    return owner;
+}
 } // namespace
 
 bool DialogService::AskYesNo (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
@@ -47,7 +64,7 @@ bool DialogService::AskYesNo (juce::MessageBoxIconType icon, const juce::String&
 bool DialogService::ChooseFileToSave (const juce::String& title, const juce::File& initial,
                                       const juce::String& patterns, juce::File& result)
 {
-    juce::FileChooser chooser (title, initial, patterns);
+    juce::FileChooser chooser (title, initial, patterns, true, false, ChooserOwner());
     if (! chooser.browseForFileToSave (true))
         return false;
     result = chooser.getResult();
@@ -57,7 +74,7 @@ bool DialogService::ChooseFileToSave (const juce::String& title, const juce::Fil
 bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::File& initial,
                                       const juce::String& patterns, juce::File& result)
 {
-    juce::FileChooser chooser (title, initial, patterns);
+    juce::FileChooser chooser (title, initial, patterns, true, false, ChooserOwner());
     if (! chooser.browseForFileToOpen())
         return false;
     result = chooser.getResult();
@@ -66,7 +83,7 @@ bool DialogService::ChooseFileToOpen (const juce::String& title, const juce::Fil
 
 juce::File DialogService::ChooseFolder (const juce::String& title, const juce::File& initial)
 {
-    juce::FileChooser chooser (title, initial);
+    juce::FileChooser chooser (title, initial, {}, true, false, ChooserOwner());
     if (! chooser.browseForDirectory())
         return {};
     const auto result = chooser.getResult();

@@ -50,6 +50,7 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
 {
     int64_t total = -1, count = 0;
     bool sinkFailed = false;
+    control.length = -1;
 
     net::FetchRequest request;
     request.url = url;
@@ -70,6 +71,7 @@ DownloadStatus Download (const juce::String& url, const juce::String& caFile, in
         {
             total = announced;
             control.progress = juce::jmin (1.0, (double) count / (double) total);
+            control.length = total;
         }
     };
     request.onChunk = [&] (const uint8_t* bytes, size_t size) {

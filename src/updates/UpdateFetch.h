@@ -57,6 +57,10 @@ bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFil
 struct DownloadControl
 {
     std::atomic<double> progress { 0.0 };
+    /** The length the server announced, once it is known (-1 before); set
+        after the progress share it gives, so that whoever sees it knows the
+        thread has written that share. */
+    std::atomic<int64_t> length { -1 };
     std::atomic<bool> cancel { false };
     std::atomic<bool> abort { false };
 

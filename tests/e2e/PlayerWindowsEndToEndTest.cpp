@@ -254,19 +254,26 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
     ASSERT_TRUE (file.replaceWithData (stream.getData(), stream.getSize()));
 
     // Browse: the chooser, the file's path typed into its name field, Open.
+    // The chooser (600 x 500) shows inside the tool, centred, its file list white.
+    const auto begin = juce::Rectangle<int> (305, 459, 52, 20) + box.getPosition();
+    const auto beginDisabled = Grab ("player-tool-begin-disabled").getClippedImage (begin);
     ClickAt (box.getX() + 331, box.getY() + 357);
-    const auto chooser = WaitForWindow ("Select a file", 20000);
-    ASSERT_FALSE (chooser.empty()) << "no file chooser";
-    const auto area = Geometry (chooser);
-    ASSERT_TRUE (SeeUntil ("player-tool-chooser", [&] (const juce::Image& image) { return tk7test::HasInk (image, area.reduced (20)); }));
+    const auto area = juce::Rectangle<int> (600, 500).withCentre (box.getCentre());
+    const auto list = juce::Rectangle<int> (20, 90, 560, 300) + area.getPosition();
+    const auto chooserShown = [&] (const juce::Image& image) { return tk7test::ShareNear (image, list, juce::Colours::white, 8) > 0.9f; };
+    ASSERT_TRUE (SeeUntil ("player-tool-chooser", chooserShown)) << "no file chooser";
     ClickAt (area.getX() + 320, area.getY() + 436);
     Key ("ctrl+a");
     Type (file.getFullPathName().toStdString());
     ClickAt (area.getX() + 543, area.getY() + 473);
-    ASSERT_TRUE (WaitFor ([&] { return Windows ("Select a file").empty(); }, 20000)) << "the chooser stayed";
+    ASSERT_TRUE (SeeUntil ("player-tool-chooser-closed", [&] (const juce::Image& image) { return ! chooserShown (image); }))
+        << "the chooser stayed";
     Screenshot ("player-tool-chosen");
 
-    // Begin: the preset goes to the unit, and the tool says so.
+    // Begin, once the file has enabled it: the preset goes to the unit, and the tool says so.
+    ASSERT_TRUE (SeeUntil ("player-tool-begin-enabled", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (begin), beginDisabled) > 32;
+    })) << "Begin stayed disabled";
     const auto written = Writes().size();
     ClickAt (box.getX() + 331, box.getY() + 469);
     ASSERT_TRUE (WaitFor ([&] { return Writes().size() > written; }, 60000)) << "the preset never reached the unit";

@@ -303,6 +303,45 @@ void ClickOn (juce::Component& c)
     c.mouseDown (tooltest::MouseAt (c, centre));
     c.mouseUp (tooltest::MouseAt (c, centre));
 }
+
+/** Serves the zip as the unit's firmware 13.01 release (main.syx, then
+    data.syx, with notes) and names the feed in the editor's settings. */
+::testing::AssertionResult OfferRelease (updatetest::Served& served, const juce::MemoryBlock& zip)
+{
+    served.Put ("fw/tk7-13.01.zip", zip);
+    served.Put ("notes/tk7.txt", juce::String ("Two files."));
+    served.Put ("rss/firmware/firmware.xml",
+                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"1\" compatibility=\"1\">"
+                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.01.zip") + "\" isZip=\"true\">"
+                "<zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.01\" description=\"The unit's firmware.\" releaseNotes=\"TK7/notes.pdf\"/>"
+                "<zipAsset filename=\"TK7/data.syx\" name=\"Sound data 2.0\" description=\"The amp models.\"/>"
+                "</FIRMWARE><RELEASENOTES url=\"" + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
+    auto settings = juce::parseXML (tk7test::AppSettingsFile());
+    if (settings == nullptr)
+        return ::testing::AssertionFailure() << "the settings cannot be read";
+    const auto endpoints = served.Endpoints();
+    for (const auto& [key, value] : { std::pair<const char*, juce::String> ("FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl),
+                                      std::pair<const char*, juce::String> ("HTTPS_CA_FILE", endpoints.caFile) })
+    {
+        auto* e = settings->createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+    if (! settings->writeTo (tk7test::AppSettingsFile()))
+        return ::testing::AssertionFailure() << "the settings cannot be written";
+    return ::testing::AssertionSuccess();
+}
+
+/** The messages of the update streams the unit received, in order. */
+std::vector<tk7sim::Bytes> StreamLog (tk7sim::SimulatedUnit& unit)
+{
+    return unit.WithState ([] (tk7sim::UnitState& s) {
+        std::vector<tk7sim::Bytes> log;
+        for (auto& m : s.streamLog)
+            log.push_back (m.message);
+        return log;
+    });
+}
 } // namespace
 
 TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsNewVersion)
@@ -319,25 +358,7 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
 
     updatetest::Served served;
     ASSERT_TRUE (served.Started());
-    served.Put ("fw/tk7-13.01.zip", zip);
-    served.Put ("notes/tk7.txt", juce::String ("Two files."));
-    served.Put ("rss/firmware/firmware.xml",
-                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"1\" compatibility=\"1\">"
-                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.01.zip") + "\" isZip=\"true\">"
-                "<zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.01\" description=\"The unit's firmware.\" releaseNotes=\"TK7/notes.pdf\"/>"
-                "<zipAsset filename=\"TK7/data.syx\" name=\"Sound data 2.0\" description=\"The amp models.\"/>"
-                "</FIRMWARE><RELEASENOTES url=\"" + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
-    auto settings = juce::parseXML (tk7test::AppSettingsFile());
-    ASSERT_NE (settings, nullptr);
-    const auto endpoints = served.Endpoints();
-    for (const auto& [key, value] : { std::pair<const char*, juce::String> ("FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl),
-                                      std::pair<const char*, juce::String> ("HTTPS_CA_FILE", endpoints.caFile) })
-    {
-        auto* e = settings->createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    }
-    ASSERT_TRUE (settings->writeTo (tk7test::AppSettingsFile()));
+    ASSERT_TRUE (OfferRelease (served, zip));
 
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
@@ -409,14 +430,82 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
     std::vector<tk7sim::Bytes> expected = tooltest::Messages (firmware.data(), firmware.size());
     for (auto& m : tooltest::Messages (data.data(), data.size()))
         expected.push_back (m);
-    const auto received = unit.WithState ([] (tk7sim::UnitState& s) {
-        std::vector<tk7sim::Bytes> log;
-        for (auto& m : s.streamLog)
-            log.push_back (m.message);
-        return log;
-    });
+    const auto received = StreamLog (unit);
     EXPECT_TRUE (received == expected) << received.size() << " messages received, " << expected.size() << " sent";
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls * 10 + s.updates.dataUpdates; }), 11);
     for (const auto& text : sheets.texts)
         EXPECT_FALSE (text.containsIgnoreCase ("error") || text.contains ("CANCELLED")) << text;
+}
+
+TEST_F (ToolEndToEnd, TidewellStopsAReleaseAtAFileThatFailsItsChecksAndSendsNothingMore)
+{
+    // The release's second file comes with a digest that does not match it.
+    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (3000, 7));
+    const auto data = tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 2, 0, tk7sim::MakeImage (2000, 9));
+    const juce::String wrongDigest = juce::SHA256 (Block (firmware)).toHexString() + "  data.syx\n";
+    const auto zip = ReleaseZip ({ { "TK7/main.syx", Block (firmware) },
+                                   { "TK7/data.syx", Block (data) },
+                                   { "TK7/data.syx.sha256", juce::MemoryBlock (wrongDigest.toRawUTF8(), wrongDigest.getNumBytesAsUTF8()) },
+                                   { "TK7/notes.pdf", juce::MemoryBlock ("%PDF-1.4 notes", 14) } });
+    updatetest::Served served;
+    ASSERT_TRUE (served.Started());
+    ASSERT_TRUE (OfferRelease (served, zip));
+
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    SheetRecorder sheets;
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.updates.restartDownMs = 3000; return 0; });
+    auto& content = *Window().m_content;
+
+    const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.m_multiFirmwarePanel); };
+    const auto done = [&] (TidewellDialog& t, int row) { return panelOf (t) != nullptr && panelOf (t)->GetRow (row)->m_done; };
+    const auto refused = [&] {
+        for (const auto& text : sheets.texts)
+            if (text.contains ("\"TK7/data.syx\"") && text.contains ("cannot be used") && text.contains ("Nothing was sent"))
+                return true;
+        return false;
+    };
+    const juce::String connectedNew = juce::String::fromUTF8 ("Connected \xe2\x80\x94 TK7 firmware 13.01");
+    size_t streamAfterRow1 = 0;
+    bool row1StayedDone = false, row2Done = true;
+
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.updateNotice != nullptr && t.updateNotice->isShowing(); },
+        [] (TidewellDialog& t) { ClickOn (*t.updateNotice); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
+        [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
+        [&] (TidewellDialog& t) { return panelOf (t) != nullptr && panelOf (t)->isShowing() && panelOf (t)->GetRowCount() == 2; },
+        [&] (TidewellDialog& t) { panelOf (t)->GetRow (0)->m_begin->triggerClick(); return true; },
+        // Row 1 installed, and the unit back with its new version.
+        [&] (TidewellDialog& t) {
+            if (! done (t, 0) || panelOf (t)->GetStatus() != connectedNew || ! SendEnded (t)
+                || ! panelOf (t)->GetRow (1)->m_begin->isEnabled())
+                return false;
+            streamAfterRow1 = StreamLog (unit).size();
+            return true;
+        },
+        // Row 2's Begin: the player is told which file cannot be used.
+        [&] (TidewellDialog& t) { panelOf (t)->GetRow (1)->m_begin->triggerClick(); return true; },
+        [&] (TidewellDialog& t) {
+            if (! refused() || ! SendEnded (t))
+                return false;
+            row1StayedDone = done (t, 0);
+            row2Done = done (t, 1);
+            return true;
+        },
+    };
+    content.OpenFirmwareTool ({});
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return (script.next == script.steps.size() || script.failed.isNotEmpty()) && content.m_firmwareTool == nullptr; }, 240000))
+        << script.failed;
+    juce::String told;
+    for (const auto& text : sheets.texts)
+        told << "[" << text.trim() << "] ";
+    ASSERT_TRUE (script.failed.isEmpty()) << script.failed << "; told: " << told;
+    EXPECT_TRUE (row1StayedDone);
+    EXPECT_FALSE (row2Done);
+    // The unit holds the firmware's stream alone: nothing followed the refused file.
+    EXPECT_EQ (streamAfterRow1, tooltest::Messages (firmware.data(), firmware.size()).size());
+    EXPECT_TRUE (StreamLog (unit) == tooltest::Messages (firmware.data(), firmware.size()));
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls * 10 + s.updates.dataUpdates; }), 10);
 }

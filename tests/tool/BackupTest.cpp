@@ -8,6 +8,7 @@
 #include "link/SysExFraming.h"
 #include "sim/SimPackedPreset.h"
 #include "sim/SimulatedUnit.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "tool/TK7BackupDialog.h"
 #include "tool/TK7Device.h"
@@ -88,8 +89,9 @@ TEST_F (Chooser, ModesShowTheirControlsAndLayTheRowsOut)
     EXPECT_EQ (panel->m_singlePreset->getPosition(), juce::Point<int> (25, divider + 16));
     EXPECT_EQ (panel->m_singleCab->getPosition(), juce::Point<int> (25, divider + 16 + 28));
 
+    // A click arrives as a message: its toggle is the sign it has been handled.
     panel->m_singlePreset->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return panel->m_singlePreset->getToggleState(); }));
     EXPECT_FALSE (panel->m_backUpAll->getToggleState());
     EXPECT_FALSE (panel->m_bankA->isEnabled());
     EXPECT_FALSE (panel->m_btnInvert->isEnabled());
@@ -98,7 +100,7 @@ TEST_F (Chooser, ModesShowTheirControlsAndLayTheRowsOut)
     EXPECT_EQ (panel->m_editBuffer->getX(), 413);
 
     panel->m_singleCab->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return panel->m_singleCab->getToggleState(); }));
     EXPECT_FALSE (panel->m_presetNumber->isVisible());
     EXPECT_TRUE (panel->m_cabSlot->isVisible());
     EXPECT_FALSE (panel->m_cabBank->isVisible());
@@ -179,20 +181,20 @@ TEST_F (Chooser, OkIsRefusedWithThePartsTextsAndTheChoiceIsReadBack)
 
 TEST_F (Chooser, AClickOnASpinControlOrTheHiddenBankBoxSelectsItsModeButTypingDoesNot)
 {
-    auto* mm = juce::MessageManager::getInstance();
+    // Each change is delivered to the panel before its effect is looked at.
     panel->m_presetNumber->m_keyboardChange = 1; // Return pressed in its editor
     panel->m_presetNumber->sendChangeMessage();
-    mm->runDispatchLoopUntil (20);
+    panel->m_presetNumber->dispatchPendingMessages();
     EXPECT_TRUE (panel->m_backUpAll->getToggleState());
 
     panel->m_presetNumber->m_keyboardChange = 0; // a click on the control
     panel->m_presetNumber->sendChangeMessage();
-    mm->runDispatchLoopUntil (20);
+    panel->m_presetNumber->dispatchPendingMessages();
     EXPECT_TRUE (panel->m_singlePreset->getToggleState());
 
     panel->m_cabSlot->m_keyboardChange = 1;
     panel->m_cabSlot->sendChangeMessage();
-    mm->runDispatchLoopUntil (20);
+    panel->m_cabSlot->dispatchPendingMessages();
     EXPECT_TRUE (panel->m_singlePreset->getToggleState());
 
     // The bank box is hidden; a press where it sits still selects the cab.

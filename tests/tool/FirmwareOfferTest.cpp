@@ -412,6 +412,18 @@ TEST_F (FirmwareOffer, AZipReleaseListsItsFilesInTheMultiFilePanel)
     window->panelCancel();
     EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
     EXPECT_TRUE (window->btnBegin->isVisible());
+
+    // Shown again, it goes with a return to send mode from receive mode (the
+    // panel covers the mode tabs, so this comes from the window's own code).
+    window->Poll();
+    ASSERT_TRUE (DownloadFromTheNotice());
+    auto* again = window->m_multiFirmwarePanel;
+    ASSERT_NE (again, nullptr);
+    window->SetSendMode (false);
+    window->SetSendMode (true);
+    EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
+    EXPECT_FALSE (window->getChildren().contains (again));
+    EXPECT_TRUE (window->btnBegin->isVisible());
 }
 
 TEST_F (FirmwareOffer, AZipReleaseWithNoDeviceToInstallItOnSaysSo)

@@ -270,15 +270,11 @@ TEST_F (Fixture, TextPanelPicture)
     for (const auto& line : lines)
     {
         const juce::Rectangle<int> area (229 + 25, 8 + line.y, 560, 22);
-        juce::Image expected (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-        {
-            juce::Graphics g (expected);
-            g.fillAll (juce::Colour (kWindowGround));
+        EXPECT_LE (tooltest::DifferenceFromDrawn (picture, area, juce::Colour (kWindowGround), [&] (juce::Graphics& g) {
             g.setColour (juce::Colour (line.colour));
             g.setFont (line.font);
             g.drawText (line.text, 0, 0, area.getWidth(), area.getHeight(), juce::Justification::centredLeft, true);
-        }
-        EXPECT_LE (tk7test::LargestDifference (picture.getClippedImage (area).createCopy(), expected), 8) << line.text;
+        }), 8) << line.text;
     }
     EXPECT_TRUE (tk7test::HasInk (picture, { 229 + 40, 8 + 98, 100, 20 }));
     EXPECT_GT (tk7test::ShareNear (picture, { 229 + 268, 8 + 459, 6, 20 }, juce::Colour (0xFF444444), 12), 0.6f);

@@ -130,16 +130,47 @@ TEST_F (SendSheets, PicturesOfEachQuestion)
     for (const auto& shot : shots)
     {
         juce::Rectangle<int> box;
-        juce::String title;
+        juce::String title, laidOut;
         juce::Image picture;
+        int headingDifference = 255;
         twSheet::SetPresenter ([&] (twSheet& s) {
             box = s.GetBox();
-            title = s.GetLines().empty() ? juce::String() : s.GetLines().front().text;
             picture = tk7test::SaveScreenshot (window, shot.name);
+            if (s.GetLines().empty() || s.GetLines().front().rows.empty())
+                return 1;
+            const auto& line = s.GetLines().front();
+            title = line.text;
+            // The heading's first row as the sheet laid it out, word by word.
+            const auto& row = line.rows.front();
+            juce::StringArray words;
+            for (const auto& run : row)
+                words.add (run.text.trim());
+            laidOut = words.joinIntoString (" ");
+            // That row in the picture is the expected words drawn at those
+            // places in the sheet's font and colour for the line's kind.
+            const bool heading = line.kind == SHEET_TEXT_LINE::kTitle;
+            const auto font = heading ? s.GetFont (1, twSheet::kTitleFontHeight) : s.GetFont (0, twSheet::kTextFontHeight);
+            const int rowHeight = line.height / juce::jmax (1, (int) line.rows.size());
+            const juce::Rectangle<int> area (box.getX() + twSheet::kTextLeft - 4, box.getY() + line.y,
+                                             twSheet::kWrapWidth + 8, rowHeight);
+            const auto expected = juce::StringArray::fromTokens (shot.firstLine, " ", {});
+            if (expected.size() != (int) row.size())
+                return 1;
+            headingDifference = tooltest::DifferenceFromDrawn (picture, area, juce::Colour (0xFF262626), [&] (juce::Graphics& g) {
+                juce::GlyphArrangement glyphs;
+                const float baseline = ((float) rowHeight - font.getHeight()) * 0.5f + font.getAscent();
+                for (size_t i = 0; i < row.size(); ++i)
+                    glyphs.addLineOfText (font, expected[(int) i] + (row[i].text.endsWithChar (' ') ? " " : ""),
+                                          (float) (4 + row[i].x), baseline);
+                g.setColour (juce::Colour (line.colour));
+                glyphs.draw (g);
+            });
             return 1;
         });
         EXPECT_EQ (shot.ask(), 1) << shot.name;
         EXPECT_EQ (title, shot.firstLine) << shot.name;
+        EXPECT_EQ (laidOut, shot.firstLine) << shot.name;
+        EXPECT_LE (headingDifference, 8) << shot.name;
         // The box sits centred on the window and carries its text and buttons.
         EXPECT_TRUE (window.getLocalBounds().contains (box)) << shot.name;
         EXPECT_NEAR (box.getCentreX(), 534, 2) << shot.name;

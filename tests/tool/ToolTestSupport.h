@@ -160,6 +160,35 @@ struct SheetRecorder
     std::function<void (twSheet&, const juce::String&)> onSheet;
 };
 
+/** The largest channel difference between an area of a picture and the same
+    area drawn anew: its ground filled, then `draw` with the area's top-left
+    corner at the origin. A text probe that draws the expected words in the
+    expected font and colour fails on a wrong word, font or colour, where a
+    look for "some ink" would pass. */
+inline int DifferenceFromDrawn (const juce::Image& picture, juce::Rectangle<int> area, juce::Colour ground,
+                                const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image expected (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g (expected);
+        g.fillAll (ground);
+        draw (g);
+    }
+    const auto shown = picture.getClippedImage (area).createCopy();
+    if (shown.getWidth() != expected.getWidth() || shown.getHeight() != expected.getHeight())
+        return 255;
+    int largest = 0;
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto a = shown.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+            largest = juce::jmax (largest, std::abs ((int) a.getRed() - (int) b.getRed()),
+                                  std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                                  std::abs ((int) a.getBlue() - (int) b.getBlue()));
+        }
+    return largest;
+}
+
 inline juce::MouseEvent MouseAt (juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = {})
 {
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), p,

@@ -277,8 +277,8 @@ TEST (AutoUpdateDialog, ViewsFromTheSkinAndTheirPictures)
     dialog.addToDesktop (0);
     dialog.setVisible (true);
     ASSERT_TRUE (dialog.StartDownload());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count ("/mode/stall") > 0; }));
-    juce::Thread::sleep (500); // the transfer has taken the length and set its share (0 of 1000 bytes)
+    // The stalled reply's length reached the thread, and so its share (0 of 1000 bytes).
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialog.m_control.length.load() == 1000; }));
 
     const auto orange = juce::Colour (0xffdf7824), track = juce::Colour (0xffe4e4e4);
     const auto bar = dialog.m_progressBar->getBounds();
@@ -291,7 +291,11 @@ TEST (AutoUpdateDialog, ViewsFromTheSkinAndTheirPictures)
         progress = tk7test::Photograph (dialog, 1.0f, juce::Colour (0xffd3d3d3));
         return tk7test::ShareNear (progress, done, orange, 40) > 0.8f;
     }, 5000));
-    tk7test::RunMessageLoopUntil ([] { return false; }, 300); // the bar's last steps towards its value
+    // The bar moves towards its value in steps: it has arrived once the fill reaches just short of 40 %.
+    const juce::Rectangle<int> arrived { bar.getX() + bar.getWidth() * 37 / 100, bar.getCentreY(), 2, 1 };
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        return tk7test::ShareNear (tk7test::Photograph (dialog, 1.0f, juce::Colour (0xffd3d3d3)), arrived, orange, 40) == 1.0f;
+    }, 5000));
     progress = tk7test::SaveScreenshot (dialog, "update-progress-40", 1.0f, juce::Colour (0xffd3d3d3));
     EXPECT_GT (tk7test::ShareNear (progress, left, track, 24), 0.6f);
     EXPECT_TRUE (tk7test::HasInk (progress, dialog.m_progressDownloadLabel->getBounds()));
@@ -306,7 +310,6 @@ TEST (AutoUpdateDialog, ViewsFromTheSkinAndTheirPictures)
         processing = tk7test::Photograph (dialog, 1.0f, juce::Colour (0xffd3d3d3));
         return tk7test::ShareNear (processing, left, orange, 40) > 0.8f;
     }, 5000));
-    tk7test::RunMessageLoopUntil ([] { return false; }, 300);
     tk7test::SaveScreenshot (dialog, "update-progress-processing", 1.0f, juce::Colour (0xffd3d3d3));
     dialog.m_control.Cancel();
 }

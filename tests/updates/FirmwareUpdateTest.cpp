@@ -191,14 +191,13 @@ TEST (FirmwareUpdate, CancelAndDeletionEndAStalledDownloadAtOnce)
         EXPECT_TRUE (thread.waitForThreadToExit (3000));
         EXPECT_EQ (thread.m_result, 2);
     }
-    // Deleting a running download waits for it without a kill, and soon.
+    // Deleting a download that waits inside the stalled body ends it without a kill, and soon.
+    auto update = std::make_unique<ORNFirmwareUpdate> (nullptr, 17, 12, 0, nullptr, served.Endpoints());
+    update->m_release.firmwareUrl = served.Url ("/mode/stall");
+    ASSERT_TRUE (update->StartDownload());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return update->m_control.length.load() == 1000; }));
     const auto start = juce::Time::getMillisecondCounter();
-    {
-        ORNFirmwareUpdate update (nullptr, 17, 12, 0, nullptr, served.Endpoints());
-        update.m_release.firmwareUrl = served.Url ("/mode/stall");
-        ASSERT_TRUE (update.StartDownload());
-        juce::Thread::sleep (300);
-    }
+    update.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u);
 }
 
@@ -254,8 +253,8 @@ TEST (FirmwareUpdate, ProgressPageShowsTheTransferThenProcessing)
     update.m_release.firmwareUrl = served.Url ("/mode/stall");
     ASSERT_TRUE (update.StartDownload());
 
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count ("/mode/stall") > 0; }));
-    juce::Thread::sleep (500); // the transfer has taken the length and set its share (0 of 1000 bytes)
+    // The stalled reply's length reached the thread, and so its share (0 of 1000 bytes).
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return update.m_control.length.load() == 1000; }));
 
     // The thread's share, as it would write it, reaches the bar on the message thread.
     const auto bar = update.m_progressBar->getBounds();
@@ -268,7 +267,11 @@ TEST (FirmwareUpdate, ProgressPageShowsTheTransferThenProcessing)
         picture = tk7test::Photograph (update, 1.0f, juce::Colours::black);
         return tk7test::ShareNear (picture, done, green, 40) > 0.8f;
     }, 5000));
-    tk7test::RunMessageLoopUntil ([] { return false; }, 300); // the bar's last steps towards its value
+    // The bar moves towards its value in steps: it has arrived once the fill reaches just short of 40 %.
+    const juce::Rectangle<int> arrived { bar.getX() + bar.getWidth() * 37 / 100, bar.getCentreY(), 2, 1 };
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        return tk7test::ShareNear (tk7test::Photograph (update, 1.0f, juce::Colours::black), arrived, green, 40) == 1.0f;
+    }, 5000));
     EXPECT_DOUBLE_EQ (update.m_progress, 0.4);
     picture = tk7test::SaveScreenshot (update, "firmware-update-progress", 1.0f, juce::Colours::black);
     EXPECT_LT (tk7test::ShareNear (picture, left, green, 40), 0.2f);
@@ -281,7 +284,6 @@ TEST (FirmwareUpdate, ProgressPageShowsTheTransferThenProcessing)
         picture = tk7test::Photograph (update, 1.0f, juce::Colours::black);
         return tk7test::ShareNear (picture, left, green, 40) > 0.8f;
     }, 5000));
-    tk7test::RunMessageLoopUntil ([] { return false; }, 300);
     tk7test::SaveScreenshot (update, "firmware-update-processing", 1.0f, juce::Colours::black);
 
     // A page that stops showing cancels its download at the next look.
