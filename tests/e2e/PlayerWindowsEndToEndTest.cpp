@@ -14,6 +14,7 @@
 #include "support/HttpsTestService.h"
 #include "support/Screenshot.h"
 #include "sim/SimUpdates.h"
+#include "songs/SongParams.h"
 #include "updates/UpdateTestSupport.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 using namespace tk7player;
@@ -606,5 +608,107 @@ TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
         << "Tidewell shows no update notice";
     ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
+    ASSERT_TRUE (Quit());
+}
+
+namespace
+{
+/** The songs window's places, in the editor's content at design size. */
+namespace songs
+{
+constexpr juce::Point<int> toolbarButton { 1224, 156 }, name { 971, 265 }, section3 { 727, 461 }, menu { 524, 53 };
+const juce::Rectangle<int> blank { 760, 722, 440, 160 }, progress { 760, 922, 440, 20 }, nameField { 920, 253, 110, 22 };
+const juce::Colour ground { 0xFFDEDEDE }, outerGround { 0xFFD5D5D5 };
+} // namespace songs
+
+/** The two characters a song name parameter holds, the first in the low byte. */
+constexpr int NamePair (char first, char second) { return (unsigned char) first | ((unsigned char) second << 8); }
+} // namespace
+
+TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
+{
+    Begin();
+    if (HasFatalFailure())
+        return;
+    const auto nameWritten = [&] (int pair, double after) {
+        return WaitForRequest ([&] (const Request& r) {
+            return r.sub == 9 && r.effect == 1 && r.param == songparams::kSongNames && (int) r.value == pair;
+        }, after, 20000);
+    };
+    const auto typeName = [&] (const std::string& text) {
+        Click (songs::name.x, songs::name.y);
+        Key ("ctrl+a");
+        Type (text);
+        Key ("Return");
+    };
+
+    // The Sets/Songs button opens the window over the editor.
+    Click (songs::toolbarButton.x, songs::toolbarButton.y);
+    ASSERT_TRUE (SeeUntil ("player-songs-open", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) > 0.95f;
+    })) << "no songs window";
+
+    // Song 1 renamed: its name reaches the unit two characters to a parameter.
+    double t = LastMs();
+    typeName ("Encore");
+    ASSERT_TRUE (nameWritten (NamePair ('E', 'n'), t)) << "the name was not written";
+    Screenshot ("player-songs-renamed");
+
+    // Section 3's number recalls its preset (stored preset 2) on the unit.
+    t = LastMs();
+    Click (songs::section3.x, songs::section3.y);
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
+        uint32_t bits = 0;
+        std::memcpy (&bits, &r.value, sizeof (bits));
+        return r.sub == 39 && bits == 2;
+    }, t, 20000)) << "the section's preset was not recalled";
+    Screenshot ("player-songs-recalled");
+
+    // Songs menu > Export All Songs...: the save chooser, a path typed, Save.
+    const auto file = temp.dir.getChildFile ("Player.orn-songs");
+    Click (songs::menu.x, songs::menu.y);
+    Key ("Down Return");
+    const auto save = WaitForWindow ("Export Songs", 30000);
+    ASSERT_FALSE (save.empty()) << "no export chooser";
+    auto box = Geometry (save);
+    ASSERT_TRUE (SeeUntil ("player-songs-export", [&] (const juce::Image& image) { return tk7test::HasInk (image, box.reduced (20)); }));
+    ClickAt (box.getX() + 320, box.getY() + 436);
+    Key ("ctrl+a");
+    Type (file.getFullPathName().toStdString());
+    ClickAt (box.getX() + 543, box.getY() + 473);
+    ASSERT_TRUE (WaitFor ([&] { return file.loadFileAsString().contains ("Encore"); }, 60000)) << "the songs file holds no Encore";
+
+    // Renamed again, then the file imported: the unit gets the exported name back.
+    t = LastMs();
+    typeName ("Changed");
+    ASSERT_TRUE (nameWritten (NamePair ('C', 'h'), t)) << "the second name was not written";
+    const auto changed = Grab ("player-songs-changed").getClippedImage (OnScreen (songs::nameField));
+    t = LastMs();
+    Click (songs::menu.x, songs::menu.y);
+    Key ("Down Down Return");
+    const auto open = WaitForWindow ("Import Songs", 30000);
+    ASSERT_FALSE (open.empty()) << "no import chooser";
+    box = Geometry (open);
+    ASSERT_TRUE (SeeUntil ("player-songs-import", [&] (const juce::Image& image) { return tk7test::HasInk (image, box.reduced (20)); }));
+    ClickAt (box.getX() + 320, box.getY() + 436);
+    Key ("ctrl+a");
+    Type (file.getFullPathName().toStdString());
+    ClickAt (box.getX() + 543, box.getY() + 473);
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Import Songs").empty(); }, 20000)) << "the chooser stayed";
+    Screenshot ("player-songs-overwrite");
+    Key ("Return"); // the overwrite question's OK
+    ASSERT_TRUE (nameWritten (NamePair ('E', 'n'), t)) << "the import did not write the exported name";
+    // The import's progress shown, then gone, and the field shows the imported name.
+    const auto progressGone = [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::progress), songs::outerGround, 4) > 0.95f;
+    };
+    ASSERT_TRUE (SeeUntil ("player-songs-importing", [&] (const juce::Image& image) { return ! progressGone (image); }, 20000))
+        << "no progress shown";
+    ASSERT_TRUE (SeeUntil ("player-songs-imported", [&] (const juce::Image& image) {
+        return progressGone (image) && tk7test::LargestDifference (image.getClippedImage (OnScreen (songs::nameField)), changed) > 64;
+    }, 120000)) << "the import did not end with the exported name shown";
+
+    // Closed with its button, then the editor quits cleanly.
+    Key ("Escape");
     ASSERT_TRUE (Quit());
 }
