@@ -616,7 +616,7 @@ namespace
 /** The songs window's places, in the editor's content at design size. */
 namespace songs
 {
-constexpr juce::Point<int> toolbarButton { 1224, 156 }, name { 971, 265 }, section3 { 727, 461 }, menu { 524, 53 };
+constexpr juce::Point<int> toolbarButton { 1224, 156 }, section1Preset { 1038, 330 }, preset7 { 105, 349 }, section1 { 727, 345 }, name { 971, 265 }, menu { 524, 53 };
 const juce::Rectangle<int> blank { 760, 722, 440, 160 }, progress { 760, 922, 440, 20 }, nameField { 920, 253, 110, 22 };
 const juce::Colour ground { 0xFFDEDEDE }, outerGround { 0xFFD5D5D5 };
 } // namespace songs
@@ -654,13 +654,28 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
     ASSERT_TRUE (nameWritten (NamePair ('E', 'n'), t)) << "the name was not written";
     Screenshot ("player-songs-renamed");
 
-    // Section 3's number recalls its preset (stored preset 2) on the unit.
+    // Section 1's preset: the picker opens over the window.
+    Click (songs::section1Preset.x, songs::section1Preset.y);
+    ASSERT_TRUE (SeeUntil ("player-songs-picker", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) < 0.5f;
+    })) << "no preset picker over the songs window";
+    // Preset 007 chosen: the section holds it (stored as its number + 1) and the picker goes.
     t = LastMs();
-    Click (songs::section3.x, songs::section3.y);
+    Click (songs::preset7.x, songs::preset7.y);
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
+        return r.sub == 9 && r.effect == 1 && r.param == songparams::kSectionPresets && (int) r.value == 8;
+    }, t, 20000)) << "the section's preset was not written";
+    ASSERT_TRUE (SeeUntil ("player-songs-section", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) > 0.95f;
+    })) << "the picker stayed";
+
+    // Section 1's number recalls it on the unit.
+    t = LastMs();
+    Click (songs::section1.x, songs::section1.y);
     ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
         uint32_t bits = 0;
         std::memcpy (&bits, &r.value, sizeof (bits));
-        return r.sub == 39 && bits == 2;
+        return r.sub == 39 && bits == 7;
     }, t, 20000)) << "the section's preset was not recalled";
     Screenshot ("player-songs-recalled");
 
