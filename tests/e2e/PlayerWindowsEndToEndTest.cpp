@@ -3,7 +3,8 @@
 // own, opened from the editor's menus and keys by synthetic mouse and keys
 // from outside the process, used, and closed; the effect is checked on the
 // unit's request log or on disk, and what the player sees on screenshots
-// (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png).
+// (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png,
+// player-songs-*.png, player-switch-*.png).
 #include "PlayerDriver.h"
 
 #include "link/PresetDump.h"
@@ -352,12 +353,18 @@ protected:
     {
         ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) { return SheetShown (image); }, 60000))
             << "no word of the transfer";
-        if (ok)
-            Press (*ok);
-        else
-            Key ("Return");
-        ASSERT_TRUE (SeeUntil (picture + "-done", [&] (const juce::Image& image) { return ! SheetShown (image); }))
-            << "the sheet stayed";
+        // A press the sheet did not take yet (it takes them once it has the
+        // keyboard) is made again, as a player would.
+        bool gone = false;
+        for (int attempt = 0; attempt < 2 && ! gone; ++attempt)
+        {
+            if (ok)
+                Press (*ok);
+            else
+                Key ("Return");
+            gone = SeeUntil (picture + "-done", [&] (const juce::Image& image) { return ! SheetShown (image); }, 10000);
+        }
+        ASSERT_TRUE (gone) << "the sheet stayed";
     }
 
     /** Closed, the editor quits cleanly. */
@@ -725,5 +732,42 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
 
     // Closed with its button, then the editor quits cleanly.
     Key ("Escape");
+    ASSERT_TRUE (Quit());
+}
+
+namespace
+{
+/** The switch-layout editor's places, in the editor's content at design size. */
+namespace layout
+{
+constexpr juce::Point<int> toolbarButton { 1056, 156 }, layout2 { 297, 204 }, red { 220, 587 };
+// The Functions pane, blank in the editor's grid and drawn in the layout editor.
+const juce::Rectangle<int> colours { 205, 575, 30, 110 };
+} // namespace layout
+
+/** A foot-controller write: a set of a parameter of the controller's effect. */
+bool FootControllerWrite (const Request& r) { return r.effect == 199 && ((r.sub >= 9 && r.sub <= 16) || r.sub == 82); }
+} // namespace
+
+TEST_F (PlayerWindows, SwitchLayoutEditorChoosesALayoutAndARingColour)
+{
+    Begin();
+    if (HasFatalFailure())
+        return;
+    const auto grid = Grab ("player-switch-editor").getClippedImage (OnScreen (layout::colours));
+
+    // Its toolbar button opens the layout editor in place of the grid: the colour palette shows.
+    Click (layout::toolbarButton.x, layout::toolbarButton.y);
+    ASSERT_TRUE (SeeUntil ("player-switch-open", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (OnScreen (layout::colours)), grid) > 64;
+    })) << "no layout editor";
+
+    // Layout 2 chosen, then red for switch 1's ring: the unit receives the colour.
+    Click (layout::layout2.x, layout::layout2.y);
+    Screenshot ("player-switch-layout2");
+    const double t = LastMs();
+    Click (layout::red.x, layout::red.y);
+    ASSERT_TRUE (WaitForRequest (FootControllerWrite, t, 20000)) << "the ring colour was not written";
+    Screenshot ("player-switch-red");
     ASSERT_TRUE (Quit());
 }
