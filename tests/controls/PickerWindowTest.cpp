@@ -55,6 +55,24 @@ TEST (PickerWindow, EveryGestureGivesItsResult)
     }
 }
 
+TEST (PickerWindow, ShowingPutsItInFrontOfTheOverlayThatOpenedIt)
+{
+    // The content adds the shared picker before later overlays (the songs
+    // window); shown from one of them it must not open behind it.
+    PickerWorld w;
+    juce::Component content, overlay;
+    content.setBounds (0, 0, 1280, 932);
+    content.addChildComponent (*w.picker);
+    overlay.setBounds (content.getLocalBounds());
+    content.addAndMakeVisible (overlay);
+    Owner owner (*w.picker);
+    auto items = PickerWorld::Items (50);
+    w.Show (items, &owner);
+    EXPECT_TRUE (w.picker->isVisible());
+    EXPECT_EQ (content.getIndexOfChildComponent (w.picker.get()), content.getNumChildComponents() - 1);
+    content.removeAllChildren();
+}
+
 TEST (PickerWindow, ClicksWithin200MsOfShowingChooseNothing)
 {
     for (auto [delay, chooses] : std::vector<std::pair<juce::uint32, bool>> { { 150, false }, { 200, false }, { 201, true }, { 250, true } })

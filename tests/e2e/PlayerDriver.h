@@ -196,6 +196,16 @@ public:
     juce::Rectangle<int> Geometry (const std::string& window) const;
     /** The screen as a picture, read back from a screenshot taken now. */
     juce::Image Grab (const std::string& name) const;
+    /** A picture of the screen taken until the probe holds, within a limit. */
+    bool SeeUntil (const std::string& name, std::function<bool (const juce::Image&)> probe, int limitMs = 20000) const
+    {
+        return WaitFor (
+            [&] {
+                const auto image = Grab (name);
+                return image.isValid() && probe (image);
+            },
+            limitMs);
+    }
     /** Clicks a point of the screen. */
     void ClickAt (int x, int y, int button = 1) const;
     /** Types text, and presses keys (names apart by spaces: "alt+t Down Return"). */

@@ -292,84 +292,17 @@ constexpr juce::Point<int> kBrowserMenu { 84, 145 }, kScanBrowse { 882, 437 }, k
 constexpr juce::Point<int> kChooserFile { 664, 667 }, kChooserOpen { 883, 705 };
 
 /** The player's manager session: one desktop is enough (the bare server). */
-class PlayerManagerEndToEnd : public PlayerEndToEnd
+class PlayerManagerEndToEnd : public ::testing::TestWithParam<bool>, protected PlayerSession
 {
 protected:
-    /** The X server, the logging unit and the editor on it, as the first scenario starts them. */
-    void StartEditor()
+    /** The X server, the logging unit and the editor on it, connected with every definition read. */
+    void Begin()
     {
-        ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << Binary ("TK7-Raze").getFullPathName();
-        ASSERT_TRUE (juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/import").existsAsFile()
-                     && juce::File ("/usr/bin/Xvfb").existsAsFile())
-            << "scripts/deps.sh installs xdotool, imagemagick and xvfb";
-        int displayPipe[2];
-        ASSERT_EQ (::pipe (displayPipe), 0);
-        ASSERT_TRUE (server.Start ({ "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {},
-                                   -1, -1, displayPipe[1]));
-        ::close (displayPipe[1]);
-        const auto number = ReadLine (displayPipe[0], 30000);
-        ::close (displayPipe[0]);
-        ASSERT_FALSE (number.empty()) << "the X server did not start";
-        display = ":" + number;
-
-        int unitOut[2];
-        ASSERT_EQ (::pipe (unitOut), 0);
-        const auto link = temp.dir.getChildFile ("TK7-Player").getFullPathName().toStdString();
-        ASSERT_TRUE (unit.Start ({ Binary ("tk7_sim_unit").getFullPathName().toStdString(), "--link", link, "--log",
-                                   logFile.getFullPathName().toStdString() },
-                                 {}, unitOut[1], -1));
-        ::close (unitOut[1]);
-        std::string portLine;
-        for (int i = 0; i < 5 && portLine.rfind ("PORT ", 0) != 0; ++i)
-            portLine = ReadLine (unitOut[0], 20000);
-        ASSERT_EQ (portLine.rfind ("PORT ", 0), 0u) << portLine;
-        const auto port = portLine.substr (5);
-
-        const auto home = temp.dir.getChildFile ("home");
-        const auto settings = home.getChildFile (".config/Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-        settings.getParentDirectory().createDirectory();
-        juce::XmlElement root ("PROPERTIES");
-        for (auto [key, value] : { std::pair<const char*, std::string> { "MIDI_IN", port }, { "MIDI_OUT", port },
-                                   { "CHECK_FOR_UPDATE", "0" }, { "SHOW_TOOLTIPS", "0" }, { "PROMPT_MANAGER_LOAD", "0" } })
-        {
-            auto* e = root.createNewChildElement ("VALUE");
-            e->setAttribute ("name", key);
-            e->setAttribute ("val", juce::String (value));
-        }
-        ASSERT_TRUE (root.writeTo (settings));
-        ASSERT_TRUE (editor.Start ({ Binary ("TK7-Raze").getFullPathName().toStdString() },
-                                   { "DISPLAY=" + display, "HOME=" + home.getFullPathName().toStdString(),
-                                     "TK7_EXTRA_SERIAL_PORTS=" + port },
-                                   -1, -1));
-        ASSERT_TRUE (WaitFor (
-            [&] {
-                std::istringstream ids (Xdo ({ "search", "--onlyvisible", "--name", "TK7-Raze" }));
-                return static_cast<bool> (ids >> window);
-            },
-            60000))
-            << "no editor window";
-        std::istringstream lines (Xdo ({ "getwindowgeometry", "--shell", window }));
-        for (std::string line; std::getline (lines, line);)
-        {
-            if (line.rfind ("X=", 0) == 0)
-                contentX = std::stoi (line.substr (2));
-            if (line.rfind ("Y=", 0) == 0)
-                contentY = std::stoi (line.substr (2));
-        }
-        // Connected, and every definition read: the definition reads have stopped for two seconds.
-        ASSERT_TRUE (WaitFor (
-            [&] {
-                const auto log = Log();
-                bool read = false;
-                for (auto& r : log)
-                    read = read || r.sub == 28;
-                for (auto it = log.rbegin(); it != log.rend() && it->ms > log.back().ms - 2000.0; ++it)
-                    if (it->sub == 28 || it->sub == 31 || it->sub == 75)
-                        return false;
-                return read;
-            },
-            100000))
-            << "the definitions were never all read";
+        ASSERT_TRUE (StartDesktop (false));
+        ASSERT_TRUE (StartUnit());
+        ASSERT_TRUE (WriteSettings ({ { "PROMPT_MANAGER_LOAD", "0" } }));
+        ASSERT_TRUE (PlayerSession::StartEditor());
+        ASSERT_TRUE (WaitForConnected());
     }
 
     /** The colour of a design point of the editor's content on the screen now. */
@@ -397,15 +330,12 @@ protected:
         }
         return out;
     }
-
-    Program server, unit, editor;
-    std::string window;
 };
 } // namespace
 
 TEST_P (PlayerManagerEndToEnd, OpenAFolderInTheManagerDragAPresetOntoASlotAndSave)
 {
-    StartEditor();
+    Begin();
     if (HasFatalFailure())
         return;
     // A folder holding one preset of the unit's model, as a player keeps them.
@@ -428,11 +358,21 @@ TEST_P (PlayerManagerEndToEnd, OpenAFolderInTheManagerDragAPresetOntoASlotAndSav
     Xdo ({ "key", "Return" });
     ASSERT_TRUE (WaitFor ([&] { return PixelAt (kScanOkFill) != managerAt; }, 20000)) << "no scan dialog";
     const auto okDisabled = PixelAt (kScanOkFill);
+    // The chooser's window can show before it is drawn: its name box is
+    // clicked once it is there, and Open once the typed path shows in it.
+    const auto nameBox = juce::Rectangle<int> (kChooserFile.x - 200, kChooserFile.y - 8, 400, 16) + juce::Point<int> (contentX, contentY);
+    const auto underChooser = Grab ("player-manager-browse").getClippedImage (nameBox);
     Click (kScanBrowse.x, kScanBrowse.y);
     ASSERT_TRUE (WaitFor ([&] { return ! Windows ("Choose a folder").empty(); }, 20000)) << "no folder chooser";
-    Screenshot ("player-manager-chooser");
+    ASSERT_TRUE (SeeUntil ("player-manager-chooser", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (nameBox), underChooser) > 32;
+    })) << "the folder chooser was never drawn";
     Click (kChooserFile.x, kChooserFile.y);
+    const auto emptyBox = Grab ("player-manager-chooser-name").getClippedImage (nameBox);
     Xdo ({ "type", "--delay", "10", folder.dir.getFullPathName().toStdString() });
+    ASSERT_TRUE (SeeUntil ("player-manager-typed", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (nameBox), emptyBox) > 64;
+    })) << "the path never showed in the chooser";
     Click (kChooserOpen.x, kChooserOpen.y);
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Choose a folder").empty(); }, 20000)) << "the chooser stayed";
     // The scan ends with OK enabled; OK hands the entries to the pane.

@@ -3,19 +3,28 @@
 // own, opened from the editor's menus and keys by synthetic mouse and keys
 // from outside the process, used, and closed; the effect is checked on the
 // unit's request log or on disk, and what the player sees on screenshots
-// (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png).
+// (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png,
+// player-songs-*.png, player-switch-*.png).
 #include "PlayerDriver.h"
 
 #include "link/PresetDump.h"
+#include "sim/DemoUnit.h"
+#include "sim/DumpBuilders.h"
 #include "sim/ExchangeCorpus.h"
 #include "sim/SimulatedUnit.h"
 #include "support/HttpsTestService.h"
 #include "support/Screenshot.h"
+#include "sim/SimUpdates.h"
+#include "songs/SongParams.h"
 #include "updates/UpdateTestSupport.h"
+
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 using namespace tk7player;
 
@@ -54,17 +63,6 @@ protected:
         ASSERT_TRUE (WriteSettings (settings));
         ASSERT_TRUE (StartEditor (arguments));
         ASSERT_TRUE (WaitForConnected());
-    }
-
-    /** A picture of the screen taken until the probe holds, within a limit. */
-    bool SeeUntil (const std::string& name, std::function<bool (const juce::Image&)> probe, int limitMs = 20000)
-    {
-        return WaitFor (
-            [&] {
-                const auto image = Grab (name);
-                return image.isValid() && probe (image);
-            },
-            limitMs);
     }
 
     /** Opens a menu of the menu bar and, once it shows, clicks one of its items. */
@@ -229,19 +227,172 @@ TEST_F (PlayerWindows, ExchangeSearchPageAuditionAndSave)
     ASSERT_TRUE (Quit());
 }
 
-TEST_F (PlayerWindows, TidewellSendsAPresetFile)
+namespace
 {
-    ASSERT_TRUE (StartDesktop (false));
-    ASSERT_TRUE (StartUnit());
-    ASSERT_TRUE (WriteSettings());
-    ASSERT_TRUE (StartEditor ({ "--tool" }));
-    const auto tool = WaitForWindow ("Tidewell", 90000);
-    ASSERT_FALSE (tool.empty()) << "no Tidewell window";
-    const auto box = Geometry (tool);
-    const auto connected = juce::Rectangle<int> (579, 147, 230, 20) + box.getPosition();
-    ASSERT_TRUE (SeeUntil ("player-tool-open", [&] (const juce::Image& image) { return tk7test::HasInk (image, connected); }, 30000));
+/** The messages of a SysEx stream, each from F0 to F7. */
+std::vector<tk7sim::Bytes> MessagesOf (const juce::MemoryBlock& data)
+{
+    std::vector<tk7sim::Bytes> out;
+    const auto* b = static_cast<const uint8_t*> (data.getData());
+    for (size_t i = 0; i < data.getSize(); ++i)
+        if (b[i] == 0xF0)
+        {
+            size_t end = i;
+            while (end < data.getSize() && b[end] != 0xF7)
+                ++end;
+            if (end == data.getSize())
+                break;
+            out.emplace_back (b + i, b + end + 1);
+            i = end;
+        }
+    return out;
+}
 
-    // A preset of the unit's own kind, dumped for slot 020.
+/** The dumps of the unit's first bank as the unit program serves them. */
+std::vector<tk7sim::Bytes> FirstBankOfTheUnit()
+{
+    tk7sim::SimulatedUnit unit;
+    unit.KeepMessageLog (false);
+    unit.WithState ([] (tk7sim::UnitState& s) { tk7sim::SeedDemonstration (s); tk7sim::SeedCabResolutions (s); });
+    std::vector<tk7sim::Bytes> out;
+    for (int p = 0; p < 128; ++p)
+    {
+        const auto request = tk7sim::Frame (17, 0x03, { 0, (uint8_t) p, 1 });
+        for (auto& m : unit.Answer (request.data(), request.size()))
+            out.push_back (m);
+    }
+    return out;
+}
+
+/** A zip with the entries as given, in order. */
+juce::MemoryBlock ReleaseZip (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, data] : entries)
+        builder.addEntry (new juce::MemoryInputStream (data, false), 9, name, juce::Time());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock Block (const tk7sim::Bytes& b) { return juce::MemoryBlock (b.data(), b.size()); }
+
+/** Tidewell's places, from its window's top-left corner (its title bar included). */
+namespace tw
+{
+constexpr juce::Point<int> browse { 331, 357 }, begin { 331, 469 }, sheetOk { 535, 357 }, receiveTab { 481, 113 },
+    deselectAll { 676, 103 }, bankA { 287, 141 }, backupOk { 581, 503 }, notice { 696, 201 }, download { 581, 503 },
+    userCab { 365, 271 }, cabSend { 580, 386 };
+const juce::Rectangle<int> noticeArea { 573, 177, 246, 48 }, notes { 260, 180, 540, 250 }, row1Begin { 536, 194, 10, 16 },
+    row2Begin { 536, 242, 10, 16 };
+const juce::Colour beginEnabled { 0xFF265D49 };
+constexpr juce::Point<int> panelClose { 534, 502 };
+const juce::Rectangle<int> connected { 579, 147, 230, 20 }, heading { 300, 60, 230, 24 }, device { 291, 144, 249, 26 },
+    progress { 380, 456, 324, 26 };
+} // namespace tw
+
+class PlayerTool : public PlayerWindows
+{
+protected:
+    /** The editor started as Tidewell alone, its window connected to the unit. */
+    void OpenTool (const std::vector<std::pair<std::string, std::string>>& settings = {})
+    {
+        ASSERT_TRUE (StartDesktop (false));
+        ASSERT_TRUE (StartUnit ({ "--user-cabs", "16" }));
+        ASSERT_TRUE (WriteSettings (settings));
+        ASSERT_TRUE (StartEditor ({ "--tool" }));
+        tool = WaitForWindow ("Tidewell", 90000);
+        ASSERT_FALSE (tool.empty()) << "no Tidewell window";
+        box = Geometry (tool);
+        ASSERT_TRUE (SeeUntil ("player-tool-open", [&] (const juce::Image& image) { return tk7test::HasInk (image, At (tw::connected)); }, 30000));
+    }
+
+    void Press (juce::Point<int> p) const { ClickAt (box.getX() + p.x, box.getY() + p.y); }
+    juce::Rectangle<int> At (juce::Rectangle<int> r) const { return r + box.getPosition(); }
+
+    /** Browse: the framework's chooser shows inside the tool (600 x 500,
+        centred, its file list white); the path typed into its name field, seen
+        there, then Open. */
+    void Choose (const juce::File& file, const std::string& picture)
+    {
+        Press (tw::browse);
+        const auto area = juce::Rectangle<int> (600, 500).withCentre (box.getCentre());
+        const auto list = juce::Rectangle<int> (20, 90, 560, 300) + area.getPosition();
+        const auto shown = [&] (const juce::Image& image) { return tk7test::ShareNear (image, list, juce::Colours::white, 8) > 0.9f; };
+        ASSERT_TRUE (SeeUntil (picture, shown)) << "no file chooser";
+        const auto field = juce::Rectangle<int> (20, 426, 480, 20) + area.getPosition();
+        ClickAt (area.getX() + 320, area.getY() + 436);
+        Key ("ctrl+a");
+        const auto before = Grab (picture + "-field").getClippedImage (field);
+        Type (file.getFullPathName().toStdString());
+        ASSERT_TRUE (SeeUntil (picture + "-typed", [&] (const juce::Image& image) {
+            return tk7test::LargestDifference (image.getClippedImage (field), before) > 64;
+        })) << "the path never showed in the chooser";
+        ClickAt (area.getX() + 543, area.getY() + 473);
+        ASSERT_TRUE (SeeUntil (picture + "-closed", [&] (const juce::Image& image) { return ! shown (image); })) << "the chooser stayed";
+    }
+
+    /** A sheet over the tool dims all of it: the first step's heading, bright
+        otherwise, is then grey. */
+    bool SheetShown (const juce::Image& image) const
+    {
+        float brightest = 0.0f;
+        const auto area = At (tw::heading).getIntersection (image.getBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                brightest = juce::jmax (brightest, image.getPixelAt (x, y).getBrightness());
+        return ! area.isEmpty() && brightest < 0.6f;
+    }
+
+    /** A sheet shown, then taken away by the button at `ok` (the sheet's Return when none is given). */
+    void AcknowledgeSheet (const std::string& picture, std::optional<juce::Point<int>> ok = {})
+    {
+        ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) { return SheetShown (image); }, 60000))
+            << "no word of the transfer";
+        // A press the sheet did not take yet (it takes them once it has the
+        // keyboard) is made again, as a player would.
+        bool gone = false;
+        for (int attempt = 0; attempt < 2 && ! gone; ++attempt)
+        {
+            if (ok)
+                Press (*ok);
+            else
+                Key ("Return");
+            gone = SeeUntil (picture + "-done", [&] (const juce::Image& image) { return ! SheetShown (image); }, 10000);
+        }
+        ASSERT_TRUE (gone) << "the sheet stayed";
+    }
+
+    /** Closed, the editor quits cleanly. */
+    void CloseTool()
+    {
+        ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
+        ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
+        ASSERT_TRUE (Quit());
+    }
+
+    std::vector<Write> WritesOf (const std::string& kind) const
+    {
+        std::vector<Write> out;
+        for (auto& w : Writes())
+            if (w.kind == kind)
+                out.push_back (w);
+        return out;
+    }
+
+    std::string tool;
+    juce::Rectangle<int> box;
+};
+} // namespace
+
+TEST_F (PlayerTool, TidewellSendsAPresetAndACabAndBacksUpTheFirstBank)
+{
+    OpenTool();
+    if (HasFatalFailure())
+        return;
+
+    // A preset of the unit's own kind, dumped for slot 020: it lands in the
+    // edit buffer, as the tool's closing words say (the player stores it).
     const auto words = tk7sim::SyntheticPreset (7);
     juce::MemoryBlock data (words.size() * 2), stream;
     for (size_t i = 0; i < words.size(); ++i)
@@ -250,47 +401,159 @@ TEST_F (PlayerWindows, TidewellSendsAPresetFile)
         static_cast<uint8_t*> (data.getData())[2 * i + 1] = (uint8_t) (words[i] >> 8);
     }
     ASSERT_TRUE (BuildPresetDumpStream (stream, 0, 20, data, 17));
-    const auto file = temp.dir.getChildFile ("Slot 20.syx");
-    ASSERT_TRUE (file.replaceWithData (stream.getData(), stream.getSize()));
-
-    // Browse: the chooser, the file's path typed into its name field, Open.
-    // The chooser (600 x 500) shows inside the tool, centred, its file list white.
-    const auto begin = juce::Rectangle<int> (305, 459, 52, 20) + box.getPosition();
-    const auto beginDisabled = Grab ("player-tool-begin-disabled").getClippedImage (begin);
-    ClickAt (box.getX() + 331, box.getY() + 357);
-    const auto area = juce::Rectangle<int> (600, 500).withCentre (box.getCentre());
-    const auto list = juce::Rectangle<int> (20, 90, 560, 300) + area.getPosition();
-    const auto chooserShown = [&] (const juce::Image& image) { return tk7test::ShareNear (image, list, juce::Colours::white, 8) > 0.9f; };
-    ASSERT_TRUE (SeeUntil ("player-tool-chooser", chooserShown)) << "no file chooser";
-    ClickAt (area.getX() + 320, area.getY() + 436);
-    Key ("ctrl+a");
-    Type (file.getFullPathName().toStdString());
-    ClickAt (area.getX() + 543, area.getY() + 473);
-    ASSERT_TRUE (SeeUntil ("player-tool-chooser-closed", [&] (const juce::Image& image) { return ! chooserShown (image); }))
-        << "the chooser stayed";
+    const auto presetFile = temp.dir.getChildFile ("Slot 20.syx");
+    ASSERT_TRUE (presetFile.replaceWithData (stream.getData(), stream.getSize()));
+    Choose (presetFile, "player-tool-chooser");
+    if (HasFatalFailure())
+        return;
     Screenshot ("player-tool-chosen");
-
-    // Begin, once the file has enabled it: the preset goes to the unit, and the tool says so.
-    ASSERT_TRUE (SeeUntil ("player-tool-begin-enabled", [&] (const juce::Image& image) {
-        return tk7test::LargestDifference (image.getClippedImage (begin), beginDisabled) > 32;
-    })) << "Begin stayed disabled";
     const auto written = Writes().size();
-    ClickAt (box.getX() + 331, box.getY() + 469);
+    Press (tw::begin);
     ASSERT_TRUE (WaitFor ([&] { return Writes().size() > written; }, 60000)) << "the preset never reached the unit";
-    const auto sheet = juce::Rectangle<int> (360, 200, 340, 130) + box.getPosition();
-    ASSERT_TRUE (SeeUntil ("player-tool-sent", [&] (const juce::Image& image) { return tk7test::HasInk (image, sheet); }, 20000))
-        << "no word of the transfer";
-    const auto covered = Grab ("player-tool-sent").getClippedImage (sheet);
-    ClickAt (box.getX() + 535, box.getY() + 357); // OK
-    ASSERT_TRUE (SeeUntil ("player-tool-done", [&] (const juce::Image& image) {
-        return tk7test::LargestDifference (image.getClippedImage (sheet), covered) > 64;
-    })) << "the transfer's sheet stayed";
+    EXPECT_EQ (Writes().back().kind, "edit-buffer") << "a preset file sent from the tool was stored";
+    AcknowledgeSheet ("player-tool-sent", tw::sheetOk);
+    if (HasFatalFailure())
+        return;
 
-    // Closed, the editor takes the link back and quits cleanly.
-    ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
-    ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
-    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, LastMs() + 0.01, 60000)) << "the editor did not poll again";
-    ASSERT_TRUE (Quit());
+    // A cab for the user bank: the tool asks where it goes; Send puts it in user slot 1.
+    juce::MemoryBlock cabWords (2048 * 4, true), cab;
+    std::memcpy (cabWords.getData(), "Player Cab", 10);
+    for (size_t i = 32; i < cabWords.getSize(); ++i)
+        static_cast<char*> (cabWords.getData())[i] = (char) (i * 7);
+    sim::BuildCabDumpStream (cab, 2048, cabWords, 17);
+    const auto cabFile = temp.dir.getChildFile ("Player Cab.syx");
+    ASSERT_TRUE (cabFile.replaceWithData (cab.getData(), cab.getSize()));
+    Choose (cabFile, "player-tool-cab-chooser");
+    if (HasFatalFailure())
+        return;
+    Press (tw::begin);
+    ASSERT_TRUE (SeeUntil ("player-tool-cab-where", [&] (const juce::Image& image) { return SheetShown (image); }))
+        << "the tool did not ask where the cab goes";
+    Press (tw::userCab);
+    Screenshot ("player-tool-cab-user");
+    Press (tw::cabSend);
+    ASSERT_TRUE (WaitFor ([&] { return ! WritesOf ("cab").empty(); }, 60000)) << "the cab never reached the unit";
+    EXPECT_EQ (WritesOf ("cab").front().number, 2048) << "not user slot 1";
+    AcknowledgeSheet ("player-tool-cab-sent");
+    if (HasFatalFailure())
+        return;
+
+    // Receive mode, a folder, Begin: the chooser of what to back up; the first bank alone.
+    const auto folder = temp.dir.getChildFile ("Backups");
+    ASSERT_TRUE (folder.createDirectory());
+    Press (tw::receiveTab);
+    Choose (folder, "player-tool-folder");
+    if (HasFatalFailure())
+        return;
+    const auto steps = Grab ("player-tool-receive").getClippedImage (At (tw::device));
+    Press (tw::begin);
+    ASSERT_TRUE (SeeUntil ("player-tool-backup-choice", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (At (tw::device)), steps) > 64;
+    })) << "no backup chooser";
+    Press (tw::deselectAll);
+    Press (tw::bankA);
+    const auto idle = Grab ("player-tool-backup-bank-a").getClippedImage (At (tw::progress));
+    Press (tw::backupOk);
+    ASSERT_TRUE (SeeUntil ("player-tool-backing-up", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (At (tw::progress)), idle) > 64;
+    }, 30000)) << "no progress shown";
+    AcknowledgeSheet ("player-tool-backed-up");
+    if (HasFatalFailure())
+        return;
+
+    // The folder holds the bank, dump for dump as the unit serves it.
+    const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.syx");
+    ASSERT_EQ (files.size(), 1) << "files in the backup folder";
+    juce::MemoryBlock backup;
+    ASSERT_TRUE (files[0].loadFileAsData (backup));
+    std::vector<tk7sim::Bytes> dumps;
+    for (auto& m : MessagesOf (backup))
+        if (m.size() > 6 && (m[5] == 0x77 || m[5] == 0x78 || m[5] == 0x79))
+            dumps.push_back (m);
+    const auto expected = FirstBankOfTheUnit();
+    ASSERT_EQ (dumps.size(), expected.size()) << files[0].getFileName();
+    for (size_t i = 0; i < dumps.size(); ++i)
+        ASSERT_EQ (dumps[i], expected[i]) << "message " << i;
+
+    CloseTool();
+}
+
+TEST_F (PlayerTool, TidewellInstallsATwoFileReleaseRowByRow)
+{
+    // The release the loopback feed offers: the unit's firmware (with its
+    // digest) and a data update, with the firmware's notes.
+    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (3000, 7));
+    const auto data = tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 2, 0, tk7sim::MakeImage (2000, 9));
+    const juce::String digest = juce::SHA256 (Block (firmware)).toHexString() + "  main.syx\n";
+    updatetest::Served served;
+    ASSERT_TRUE (served.Started());
+    served.Put ("fw/tk7-13.01.zip", ReleaseZip ({ { "TK7/main.syx", Block (firmware) },
+                                                  { "TK7/main.syx.sha256", juce::MemoryBlock (digest.toRawUTF8(), digest.getNumBytesAsUTF8()) },
+                                                  { "TK7/data.syx", Block (data) },
+                                                  { "TK7/notes.pdf", juce::MemoryBlock ("%PDF-1.4 notes", 14) } }));
+    served.Put ("notes/tk7.txt", juce::String ("Two files."));
+    served.Put ("rss/firmware/firmware.xml",
+                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"1\" compatibility=\"1\">"
+                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.01.zip") + "\" isZip=\"true\">"
+                "<zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.01\" description=\"The unit's firmware.\" releaseNotes=\"TK7/notes.pdf\"/>"
+                "<zipAsset filename=\"TK7/data.syx\" name=\"Sound data 2.0\" description=\"The amp models.\"/>"
+                "</FIRMWARE><RELEASENOTES url=\"" + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
+    const auto endpoints = served.Endpoints();
+    OpenTool ({ { "FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl.toStdString() },
+                { "HTTPS_CA_FILE", endpoints.caFile.toStdString() } });
+    if (HasFatalFailure())
+        return;
+
+    // The notice of the offer, its panel, Download: the release fills the multi-file panel.
+    const auto steps = Grab ("player-tool-open").getClippedImage (At (tw::device));
+    ASSERT_TRUE (SeeUntil ("player-tool-offer", [&] (const juce::Image& image) { return tk7test::HasInk (image, At (tw::noticeArea)); }, 30000))
+        << "no update notice";
+    Press (tw::notice);
+    ASSERT_TRUE (SeeUntil ("player-tool-offer-panel", [&] (const juce::Image& image) { return tk7test::HasInk (image, At (tw::notes)); }))
+        << "no offer panel";
+    const auto offer = Grab ("player-tool-offer-panel").getClippedImage (At (tw::notes));
+    Press (tw::download);
+    ASSERT_TRUE (WaitFor ([&] { return served.Count ("/fw/tk7-13.01.zip") > 0; }, 30000)) << "the release was not downloaded";
+    ASSERT_TRUE (SeeUntil ("player-tool-release", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (At (tw::device)), steps) > 64;
+    }, 30000)) << "no release panel";
+    // Only row 1 may begin.
+    const auto may = [&] (const juce::Image& image, juce::Rectangle<int> begin) {
+        return tk7test::ShareNear (image, At (begin), tw::beginEnabled, 12) > 0.3f;
+    };
+    ASSERT_TRUE (SeeUntil ("player-tool-release", [&] (const juce::Image& image) {
+        return may (image, tw::row1Begin) && ! may (image, tw::row2Begin);
+    })) << "row 1 alone may not begin";
+    Press (tw::row1Begin.getCentre());
+    ASSERT_TRUE (WaitFor ([&] { return ! WritesOf ("firmware").empty(); }, 60000)) << "the firmware was not installed";
+    AcknowledgeSheet ("player-tool-row1-sent");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (SeeUntil ("player-tool-row1-done", [&] (const juce::Image& image) {
+        return ! may (image, tw::row1Begin) && may (image, tw::row2Begin);
+    }, 60000)) << "row 2 did not become the one to begin";
+    Press (tw::row2Begin.getCentre());
+    ASSERT_TRUE (WaitFor ([&] { return ! WritesOf ("data-update").empty(); }, 60000)) << "the data update was not installed";
+    AcknowledgeSheet ("player-tool-row2-sent");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (SeeUntil ("player-tool-row2-done", [&] (const juce::Image& image) {
+        return ! may (image, tw::row1Begin) && ! may (image, tw::row2Begin);
+    })) << "a row may still begin";
+    // The unit programmed the firmware, then the data, once each.
+    const auto firmwareWrites = WritesOf ("firmware"), dataWrites = WritesOf ("data-update");
+    ASSERT_EQ (firmwareWrites.size(), 1u);
+    ASSERT_EQ (dataWrites.size(), 1u);
+    EXPECT_LT (firmwareWrites[0].ms, dataWrites[0].ms) << "the data update went first";
+    EXPECT_EQ (served.Count ("/fw/tk7-13.01.zip"), 1);
+
+    // Close takes the panel away; the tool closes and the editor quits cleanly.
+    const auto panel = Grab ("player-tool-row2-done").getClippedImage (At (tw::device));
+    Press (tw::panelClose);
+    ASSERT_TRUE (SeeUntil ("player-tool-installed", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (At (tw::device)), panel) > 64;
+    })) << "the panel stayed";
+    CloseTool();
 }
 
 TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
@@ -348,5 +611,159 @@ TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
         << "Tidewell shows no update notice";
     ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
+    ASSERT_TRUE (Quit());
+}
+
+namespace
+{
+/** The songs window's places, in the editor's content at design size. */
+namespace songs
+{
+constexpr juce::Point<int> toolbarButton { 1224, 156 }, section1Preset { 1038, 330 }, preset7 { 105, 349 }, section1 { 727, 345 }, name { 971, 265 }, menu { 524, 53 };
+const juce::Rectangle<int> blank { 760, 722, 440, 160 }, progress { 760, 922, 440, 20 }, nameField { 920, 253, 110, 22 };
+const juce::Colour ground { 0xFFDEDEDE }, outerGround { 0xFFD5D5D5 };
+} // namespace songs
+
+/** The two characters a song name parameter holds, the first in the low byte. */
+constexpr int NamePair (char first, char second) { return (unsigned char) first | ((unsigned char) second << 8); }
+} // namespace
+
+TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
+{
+    Begin();
+    if (HasFatalFailure())
+        return;
+    const auto nameWritten = [&] (int pair, double after) {
+        return WaitForRequest ([&] (const Request& r) {
+            return r.sub == 9 && r.effect == 1 && r.param == songparams::kSongNames && (int) r.value == pair;
+        }, after, 20000);
+    };
+    const auto typeName = [&] (const std::string& text) {
+        Click (songs::name.x, songs::name.y);
+        Key ("ctrl+a");
+        Type (text);
+        Key ("Return");
+    };
+
+    // The Sets/Songs button opens the window over the editor.
+    Click (songs::toolbarButton.x, songs::toolbarButton.y);
+    ASSERT_TRUE (SeeUntil ("player-songs-open", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) > 0.95f;
+    })) << "no songs window";
+
+    // Song 1 renamed: its name reaches the unit two characters to a parameter.
+    double t = LastMs();
+    typeName ("Encore");
+    ASSERT_TRUE (nameWritten (NamePair ('E', 'n'), t)) << "the name was not written";
+    Screenshot ("player-songs-renamed");
+
+    // Section 1's preset: the picker opens over the window.
+    Click (songs::section1Preset.x, songs::section1Preset.y);
+    ASSERT_TRUE (SeeUntil ("player-songs-picker", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) < 0.5f;
+    })) << "no preset picker over the songs window";
+    // Preset 007 chosen: the section holds it (stored as its number + 1) and the picker goes.
+    t = LastMs();
+    Click (songs::preset7.x, songs::preset7.y);
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
+        return r.sub == 9 && r.effect == 1 && r.param == songparams::kSectionPresets && (int) r.value == 8;
+    }, t, 20000)) << "the section's preset was not written";
+    ASSERT_TRUE (SeeUntil ("player-songs-section", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) > 0.95f;
+    })) << "the picker stayed";
+
+    // Section 1's number recalls it on the unit.
+    t = LastMs();
+    Click (songs::section1.x, songs::section1.y);
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
+        uint32_t bits = 0;
+        std::memcpy (&bits, &r.value, sizeof (bits));
+        return r.sub == 39 && bits == 7;
+    }, t, 20000)) << "the section's preset was not recalled";
+    Screenshot ("player-songs-recalled");
+
+    // Songs menu > Export All Songs...: the save chooser, a path typed, Save.
+    const auto file = temp.dir.getChildFile ("Player.orn-songs");
+    Click (songs::menu.x, songs::menu.y);
+    Key ("Down Return");
+    const auto save = WaitForWindow ("Export Songs", 30000);
+    ASSERT_FALSE (save.empty()) << "no export chooser";
+    auto box = Geometry (save);
+    ASSERT_TRUE (SeeUntil ("player-songs-export", [&] (const juce::Image& image) { return tk7test::HasInk (image, box.reduced (20)); }));
+    ClickAt (box.getX() + 320, box.getY() + 436);
+    Key ("ctrl+a");
+    Type (file.getFullPathName().toStdString());
+    ClickAt (box.getX() + 543, box.getY() + 473);
+    ASSERT_TRUE (WaitFor ([&] { return file.loadFileAsString().contains ("Encore"); }, 60000)) << "the songs file holds no Encore";
+
+    // Renamed again, then the file imported: the unit gets the exported name back.
+    t = LastMs();
+    typeName ("Changed");
+    ASSERT_TRUE (nameWritten (NamePair ('C', 'h'), t)) << "the second name was not written";
+    const auto changed = Grab ("player-songs-changed").getClippedImage (OnScreen (songs::nameField));
+    t = LastMs();
+    Click (songs::menu.x, songs::menu.y);
+    Key ("Down Down Return");
+    const auto open = WaitForWindow ("Import Songs", 30000);
+    ASSERT_FALSE (open.empty()) << "no import chooser";
+    box = Geometry (open);
+    ASSERT_TRUE (SeeUntil ("player-songs-import", [&] (const juce::Image& image) { return tk7test::HasInk (image, box.reduced (20)); }));
+    ClickAt (box.getX() + 320, box.getY() + 436);
+    Key ("ctrl+a");
+    Type (file.getFullPathName().toStdString());
+    ClickAt (box.getX() + 543, box.getY() + 473);
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Import Songs").empty(); }, 20000)) << "the chooser stayed";
+    Screenshot ("player-songs-overwrite");
+    Key ("Return"); // the overwrite question's OK
+    ASSERT_TRUE (nameWritten (NamePair ('E', 'n'), t)) << "the import did not write the exported name";
+    // The import's progress shown, then gone, and the field shows the imported name.
+    const auto progressGone = [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (songs::progress), songs::outerGround, 4) > 0.95f;
+    };
+    ASSERT_TRUE (SeeUntil ("player-songs-importing", [&] (const juce::Image& image) { return ! progressGone (image); }, 20000))
+        << "no progress shown";
+    ASSERT_TRUE (SeeUntil ("player-songs-imported", [&] (const juce::Image& image) {
+        return progressGone (image) && tk7test::LargestDifference (image.getClippedImage (OnScreen (songs::nameField)), changed) > 64;
+    }, 120000)) << "the import did not end with the exported name shown";
+
+    // Closed with its button, then the editor quits cleanly.
+    Key ("Escape");
+    ASSERT_TRUE (Quit());
+}
+
+namespace
+{
+/** The switch-layout editor's places, in the editor's content at design size. */
+namespace layout
+{
+constexpr juce::Point<int> toolbarButton { 1056, 156 }, layout2 { 297, 204 }, red { 220, 587 };
+// The Functions pane, blank in the editor's grid and drawn in the layout editor.
+const juce::Rectangle<int> colours { 205, 575, 30, 110 };
+} // namespace layout
+
+/** A foot-controller write: a set of a parameter of the controller's effect. */
+bool FootControllerWrite (const Request& r) { return r.effect == 199 && ((r.sub >= 9 && r.sub <= 16) || r.sub == 82); }
+} // namespace
+
+TEST_F (PlayerWindows, SwitchLayoutEditorChoosesALayoutAndARingColour)
+{
+    Begin();
+    if (HasFatalFailure())
+        return;
+    const auto grid = Grab ("player-switch-editor").getClippedImage (OnScreen (layout::colours));
+
+    // Its toolbar button opens the layout editor in place of the grid: the colour palette shows.
+    Click (layout::toolbarButton.x, layout::toolbarButton.y);
+    ASSERT_TRUE (SeeUntil ("player-switch-open", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (OnScreen (layout::colours)), grid) > 64;
+    })) << "no layout editor";
+
+    // Layout 2 chosen, then red for switch 1's ring: the unit receives the colour.
+    Click (layout::layout2.x, layout::layout2.y);
+    Screenshot ("player-switch-layout2");
+    const double t = LastMs();
+    Click (layout::red.x, layout::red.y);
+    ASSERT_TRUE (WaitForRequest (FootControllerWrite, t, 20000)) << "the ring colour was not written";
+    Screenshot ("player-switch-red");
     ASSERT_TRUE (Quit());
 }

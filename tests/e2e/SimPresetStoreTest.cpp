@@ -22,9 +22,9 @@ std::vector<uint8_t> BlockOf (const std::vector<uint16_t>& words)
 }
 
 /** Sends every message of a preset dump to the unit as the editor's stream. */
-void Write (tk7sim::SimulatedUnit& unit, const std::vector<uint8_t>& block, int slot)
+void Write (tk7sim::SimulatedUnit& unit, const std::vector<uint8_t>& block, int slot, int bank = 0)
 {
-    const auto stream = DumpOf (block, 17, 0, slot);
+    const auto stream = DumpOf (block, 17, bank, slot);
     SysExStream messages;
     messages.Load (stream.getData(), stream.getSize(), 0x11);
     juce::MemoryBlock one;
@@ -85,4 +85,25 @@ TEST (SimulatedPresets, AWrittenPresetIsKeptOnlyWhenItsChecksumHolds)
         EXPECT_EQ (s.writtenPresets, std::vector<int> { 9 });
         EXPECT_EQ (s.presetNames[9], "Written");
     });
+}
+
+TEST (SimulatedPresets, AWriteToBank127GoesToTheEditBufferWhateverItsSlot)
+{
+    // The editor addresses the current preset as 127/127, the tool a single
+    // preset file as 127/0: neither is stored until the player saves it.
+    for (const int slot : { 127, 0 })
+    {
+        SCOPED_TRACE (slot);
+        tk7sim::SimulatedUnit unit;
+        unit.WithState ([] (tk7sim::UnitState& s) { s.currentPreset = 4; });
+        const auto block = tk7sim::EncodeSimPreset (FamilyPreset (17, "Auditioned", 327));
+        Write (unit, block, slot, 127);
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            EXPECT_EQ (BlockOf (s.editBuffer), block);
+            EXPECT_EQ (s.editBufferName, "Auditioned");
+            EXPECT_TRUE (s.writtenPresets.empty());
+            EXPECT_EQ (s.presetData.count (4), 0u);
+            EXPECT_EQ (s.presetNames[4], "Preset 5");
+        });
+    }
 }

@@ -40,15 +40,6 @@ protected:
         const auto order = Stacking();
         return ! order.empty() && order.back() == std::stoul (top);
     }
-
-    /** A picture of the screen taken until the probe holds, within a limit. */
-    bool SeeUntil (const std::string& name, std::function<bool (const juce::Image&)> probe, int limitMs = 20000)
-    {
-        return WaitFor ([&] {
-            const auto image = Grab (name);
-            return image.isValid() && probe (image);
-        }, limitMs);
-    }
 };
 } // namespace
 

@@ -11,7 +11,10 @@
 // the start, sub-function, effect id, parameter id, the value as a float and as
 // its 32-bit word in hex, and the first data byte (-1 without data); and every
 // preset the editor writes, stored or to the edit buffer, as "<ms> W preset N"
-// or "<ms> W edit-buffer N" (N: the current preset).
+// or "<ms> W edit-buffer N" (N: the current preset); every cab kept as
+// "<ms> W cab N" (its number, bank * 1024 + slot); and every firmware or
+// data update programmed as "<ms> W firmware N" or "<ms> W data-update N"
+// (N: how many of that kind so far).
 //
 // Prints "PORT <path>" once the terminal is ready (the link path when one is
 // given, else the terminal's own path) and runs until it is terminated or the
@@ -125,7 +128,8 @@ int main (int argc, char** argv)
 
     // The presets the editor wrote (stored or to the edit buffer) go to the
     // log as they land, as lines that begin "<ms> W".
-    size_t writtenSeen = 0;
+    size_t writtenSeen = 0, cabsSeen = 0;
+    int firmwareSeen = 0, dataSeen = 0;
     std::vector<uint16_t> editBufferSeen;
     const auto logWrites = [&] (tk7sim::UnitState& s) {
         const auto now = juce::Time::getMillisecondCounterHiRes() - started;
@@ -134,6 +138,12 @@ int main (int argc, char** argv)
         if (! s.editBuffer.empty() && s.editBuffer != editBufferSeen)
             std::fprintf (log, "%.1f W edit-buffer %d\n", now, s.currentPreset);
         editBufferSeen = s.editBuffer;
+        for (; cabsSeen < s.writtenCabs.size(); ++cabsSeen)
+            std::fprintf (log, "%.1f W cab %d\n", now, s.writtenCabs[cabsSeen]);
+        while (firmwareSeen < s.updates.firmwareInstalls)
+            std::fprintf (log, "%.1f W firmware %d\n", now, ++firmwareSeen);
+        while (dataSeen < s.updates.dataUpdates)
+            std::fprintf (log, "%.1f W data-update %d\n", now, ++dataSeen);
         std::fflush (log);
     };
     const auto parent = ::getppid();

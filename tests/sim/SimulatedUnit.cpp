@@ -424,7 +424,10 @@ void SimulatedUnit::TakePresetWrite (uint8_t function, const uint8_t* m, size_t 
         if (! ParsePresetHeader (message, header))
             return;
         w.open = true;
-        w.editBuffer = header.bank == 0x7F && header.slot == 0x7F;
+        // Bank 127 addresses the current preset whatever the slot: the
+        // editor sends 127/127, the tool a single preset file as 127/0, and
+        // either stays in the edit buffer until the player stores it.
+        w.editBuffer = header.bank == 0x7F;
         w.preset = header.bank == 0x7F ? state.currentPreset : (int) header.bank * 128 + (int) header.slot;
         w.count = header.wordCount;
     }

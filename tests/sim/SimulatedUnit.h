@@ -48,7 +48,7 @@ struct UnitState
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
     /** Presets the editor wrote and the unit kept, in order (preset numbers). */
     std::vector<int> writtenPresets;
-    /** The edit buffer: a whole preset stream to bank 127, slot 127 becomes
+    /** The edit buffer: a whole preset stream to bank 127 (any slot) becomes
         the current preset, its data and the name its block carries. The
         status names it, the dump of the current preset (0x03, 127) serves it,
         a rename (40) renames it and a store (38) keeps it as the stored
@@ -57,6 +57,8 @@ struct UnitState
     std::vector<uint16_t> editBuffer;
     std::string editBufferName;
     std::map<int, std::vector<uint32_t>> cabData;    // by cab number (bank * 1024 + slot)
+    /** Cabs the editor or the tool wrote and the unit kept, in order (cab numbers). */
+    std::vector<int> writtenCabs;
     std::map<int, std::vector<uint16_t>> blockData;  // by block id
 
     /** The result code with which every message of a stream the editor

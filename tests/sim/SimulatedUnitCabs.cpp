@@ -133,7 +133,10 @@ std::vector<Bytes> SimulatedUnit::AnswerCabWrite (uint8_t function, const uint8_
             if (! w.open || w.words.size() != w.size || XorOf (w.words) != GetSeptets (m, n, 6, 5))
                 result = result != 0 ? result : cabWriteCorrupt;
             else if (! w.refused && result == 0)
+            {
                 state.cabData[w.cab] = w.words;
+                state.writtenCabs.push_back (w.cab);
+            }
             w.open = false;
             break;
     }

@@ -437,6 +437,9 @@ void PickerWindow::ShowItems (juce::ChangeListener* listener, const juce::Array<
 
     setWantsKeyboardFocus (true);
     setVisible (true);
+    // The shared picker sits among the content's overlays: opened from one
+    // added after it (the songs window), it must come in front of that one.
+    toFront (false);
     SetColorAssignMode (false, 0);
     ShowStatusMessage (false, {});
 
