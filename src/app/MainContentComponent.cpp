@@ -934,6 +934,9 @@ void MainContentComponent::CreateChildComponents()
     m_progressBarArea = { (int) (m_designWidth * 0.125), m_designHeight - 24, (int) (m_designWidth * 0.75), 20 };
     m_progressBar->setBounds (m_progressBarArea);
     m_progressBar->setVisible (false);
+    // Above every overlay, also one brought to the front after it was made
+    // (the songs window, the picker opened from it).
+    m_progressBar->setAlwaysOnTop (true);
     addChildComponent (*m_progressBar, -1);
     if (m_deviceManager != nullptr)
         m_deviceManager->SetProgressDisplay (m_progressBar.get());

@@ -638,10 +638,16 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
             return r.sub == 9 && r.effect == 1 && r.param == songparams::kSongNames && (int) r.value == pair;
         }, after, 20000);
     };
+    // Return only once the typed name shows: keys sent before the field took
+    // them would be lost on a busy machine.
     const auto typeName = [&] (const std::string& text) {
         Click (songs::name.x, songs::name.y);
         Key ("ctrl+a");
+        const auto before = Grab ("player-songs-name").getClippedImage (OnScreen (songs::nameField));
         Type (text);
+        EXPECT_TRUE (SeeUntil ("player-songs-typed", [&] (const juce::Image& image) {
+            return tk7test::LargestDifference (image.getClippedImage (OnScreen (songs::nameField)), before) > 64;
+        })) << "the typed name never showed";
         Key ("Return");
     };
 
@@ -650,6 +656,10 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
     ASSERT_TRUE (SeeUntil ("player-songs-open", [&] (const juce::Image& image) {
         return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) > 0.95f;
     })) << "no songs window";
+    // The unit's songs are in: the first one's name shows in its field.
+    ASSERT_TRUE (SeeUntil ("player-songs-named", [&] (const juce::Image& image) {
+        return tk7test::HasInk (image, OnScreen (songs::nameField));
+    })) << "the song's name never showed";
 
     // Song 1 renamed: its name reaches the unit two characters to a parameter.
     double t = LastMs();
