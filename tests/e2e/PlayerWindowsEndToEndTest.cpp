@@ -6,6 +6,7 @@
 // (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png,
 // player-songs-*.png, player-switch-*.png).
 #include "PlayerDriver.h"
+#include "ReleaseZip.h"
 
 #include "link/PresetDump.h"
 #include "sim/DemoUnit.h"
@@ -264,18 +265,8 @@ std::vector<tk7sim::Bytes> FirstBankOfTheUnit()
     return out;
 }
 
-/** A zip with the entries as given, in order. */
-juce::MemoryBlock ReleaseZip (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
-{
-    juce::ZipFile::Builder builder;
-    for (const auto& [name, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, false), 9, name, juce::Time());
-    juce::MemoryOutputStream out;
-    builder.writeToStream (out, nullptr);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock Block (const tk7sim::Bytes& b) { return juce::MemoryBlock (b.data(), b.size()); }
+using tk7test::Block;
+using tk7test::ReleaseZip;
 
 /** Tidewell's places, from its window's top-left corner (its title bar included). */
 namespace tw

@@ -2,6 +2,7 @@
 // steps run inside the tool's modal loop from a timer, as a player's clicks
 // would, and the unit's state tells what arrived.
 #include "ApplicationFixture.h"
+#include "ReleaseZip.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -283,18 +284,8 @@ TEST_F (ToolEndToEnd, TidewellSendsACabToUserSlotSevenAndTheEditorRereadsItsCabN
 
 namespace
 {
-/** A zip with the entries as given, in order. */
-juce::MemoryBlock ReleaseZip (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
-{
-    juce::ZipFile::Builder builder;
-    for (const auto& [name, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, false), 9, name, juce::Time());
-    juce::MemoryOutputStream out;
-    builder.writeToStream (out, nullptr);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock Block (const tk7sim::Bytes& b) { return juce::MemoryBlock (b.data(), b.size()); }
+using tk7test::Block;
+using tk7test::ReleaseZip;
 
 /** A click as the player makes it: pressed and released inside. */
 void ClickOn (juce::Component& c)

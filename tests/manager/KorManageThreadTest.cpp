@@ -332,7 +332,7 @@ TEST_F (ManageLoop, CabsAreWrittenAndTheirNamesReadBack)
 {
     tk7test::InstalledIrNamConversion conversion;
     NameUserCabSlots();
-    auto& held = MakeHeld (MANAGE_JOB_WRITE_CABS);
+    Make (MANAGE_JOB_WRITE_CABS);
     thread->AddItem (0, CabIdOf (CabBankUser, 5), CabBlock ("Green 412"), false, {});
     thread->AddItem (1, CabIdOf (CabBankScratchpad, 2), CabBlock ("Pad Room"), false, {});
     WatchProgress();
