@@ -163,6 +163,7 @@ void CommPortThread::run()
             return;
         }
         portOpen = port->IsOpen();
+        deviceDescriptor = port->GetDescriptor();
         MakeWaitSet (port->GetDescriptor());
         WriteQueuedOutput();
     }
@@ -209,6 +210,7 @@ void CommPortThread::run()
     }
 
     portOpen = false;
+    deviceDescriptor = -1;
     // The wait set holds the device's descriptor, whose number a device
     // opened later may take again.
     DropWaitSet();
@@ -221,6 +223,16 @@ void CommPortThread::run()
     {
     }
     port.reset();
+}
+
+bool CommPortThread::HasHungUp() const noexcept
+{
+    const int fd = deviceDescriptor.load();
+    if (fd < 0)
+        return false;
+    // No events asked for: a hang-up and an error are always reported.
+    pollfd p { fd, 0, 0 };
+    return ::poll (&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void CommPortThread::WriteQueuedOutput()

@@ -37,6 +37,11 @@ public:
     /** True while the serial device is held open by the thread. */
     bool HasOpenPort() const noexcept { return portOpen.load(); }
 
+    /** True when the open device has hung up or failed, asked of its
+        descriptor without waiting: known before this thread's own wait has
+        woken to it (a busy machine may run that wait late). */
+    bool HasHungUp() const noexcept;
+
     /** Feeds bytes through the message assembly as if they had been read
         from the device. */
     void AssembleBytes (const uint8_t* bytes, int count);
@@ -67,6 +72,9 @@ private:
         write through it under that lock. */
     std::unique_ptr<serial::Serial> port;
     std::atomic<bool> portOpen { false };
+    /** The open device's descriptor for HasHungUp, -1 before it opens and
+        from just before it closes. */
+    std::atomic<int> deviceDescriptor { -1 };
     std::atomic<bool> writeFailed { false };
 
     std::array<uint8_t, bufferSize> readBuffer {};

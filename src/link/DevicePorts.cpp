@@ -325,17 +325,19 @@ bool DevicePorts::IsOutputListed (const juce::String& name) const
 bool DevicePorts::IsInputAlive() const
 {
     const juce::ScopedLock pl (portsLock);
-    return midiInput != nullptr
-        || (serialThread != nullptr && serialThread->isThreadRunning())
-        || (loopback != nullptr);
+    return midiInput != nullptr || IsSerialAliveLocked() || (loopback != nullptr);
 }
 
 bool DevicePorts::IsOutputAlive() const
 {
     const juce::ScopedLock pl (portsLock);
-    return midiOutput != nullptr
-        || (serialThread != nullptr && serialThread->isThreadRunning())
-        || (loopback != nullptr);
+    return midiOutput != nullptr || IsSerialAliveLocked() || (loopback != nullptr);
+}
+
+bool DevicePorts::IsSerialAliveLocked() const
+{
+    // A device that hung up is gone even while its thread has yet to notice.
+    return serialThread != nullptr && serialThread->isThreadRunning() && ! serialThread->HasHungUp();
 }
 
 //==============================================================================

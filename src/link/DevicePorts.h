@@ -188,6 +188,7 @@ public:
 
 private:
     bool OpenEntry (bool input, int index);
+    bool IsSerialAliveLocked() const;
     bool OpenSharedPort (const PORT_SELECTION& entry);
     bool SharedPortIs (const PORT_SELECTION& entry) const;
     void CloseSharedPort();

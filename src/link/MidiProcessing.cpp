@@ -369,6 +369,11 @@ void MidiProcessing::run()
 
     while (! threadShouldExit())
     {
+        // A request past its silence limit may be silent because its port
+        // went: looked at first, so that the request ends as a lost link
+        // (the port state changed before it) and not as a silent unit.
+        if (usePorts && CurrentIsOverdue())
+            WatchPorts (Now());
         SettleCurrent (0, true);
         SendNextRequest (IsOutputOpen());
 
@@ -411,6 +416,14 @@ bool MidiProcessing::SettleCurrent (juce::uint32 written, bool checkTimeout)
     ended->SetQueued (false);
     TriggerSender();
     return waiting;
+}
+
+bool MidiProcessing::CurrentIsOverdue() const
+{
+    const juce::ScopedLock ql (queueLock);
+    auto* cur = current;
+    return cur != nullptr && cur->GetRawState() == MESSAGE_PENDING
+        && (juce::uint32) (Now() - cur->GetLastActivity()) > cur->GetTimeout();
 }
 
 void MidiProcessing::SendNextRequest (bool outputOpen)

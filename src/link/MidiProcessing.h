@@ -171,6 +171,8 @@ private:
         no lock it needs is taken; false when it left it to the thread. */
     bool TrySendNextRequest();
     void WatchPorts (juce::uint32 now);
+    /** The request in flight has waited past its silence limit. */
+    bool CurrentIsOverdue() const;
     /** Ends the request in flight when a port it needs has gone. */
     void EndCurrentForLostPort();
     /** How long the thread may sleep (0: there is work now); notes the time

@@ -57,3 +57,23 @@ TEST_F (PtyTransportTest, APresetStreamIsWrittenMessageByMessage)
     EXPECT_DOUBLE_EQ (sender.GetProgress(), 0.999);
     EXPECT_EQ (Received (unit), messages);
 }
+
+TEST_F (PtyTransportTest, AStreamWhosePortVanishesEndsAsALostLinkThoughItsMessageTimesOutFirst)
+{
+    // The unplug comes with the second message, unanswered; its time limit is
+    // far shorter than the transport's port watch, so the request is overdue
+    // before the watch would run: the unplug must still be what ends it.
+    const auto stream = PresetPasteStream (300);
+    ASSERT_GE (Messages (stream).size(), 3u);
+    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugAtStreamMessage = 2; return 0; });
+
+    auto& sender = transport->GetMultiMsgSender();
+    sender.SetMessageTimeout (40);
+    auto mine = sender.TryLoadAndStart (stream.getData(), stream.getSize(), 0x11, 1);
+    ASSERT_NE (mine, nullptr);
+    RunMessageLoopUntil ([&] { return mine->HasEnded(); });
+
+    EXPECT_EQ (mine->GetState(), MULTIMSG_OUTPUT_CLOSED);
+    EXPECT_EQ (mine->GetSentCount(), 2);
+    EXPECT_FALSE (transport->IsInputOpen());
+}
