@@ -42,120 +42,20 @@ constexpr juce::Point<int> kAmpCell { 266, 222 }, kDriveKnob { 346, 630 }, kDriv
 constexpr double kIdleBound = 250.0, kSceneRowsBound = 8 * 4 * 3 * 10.0;
 
 /** The parameter: whether a window manager runs on the test's display. */
-class PlayerEndToEnd : public ::testing::TestWithParam<bool>, protected PlayerDriver
+class PlayerEndToEnd : public ::testing::TestWithParam<bool>, protected PlayerSession
 {
 protected:
-    PlayerEndToEnd() : PlayerDriver (GetParam() ? "-wm" : "") {}
+    PlayerEndToEnd() : PlayerSession (GetParam() ? "-wm" : "") {}
 };
 } // namespace
 
 TEST_P (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
 {
-    ASSERT_TRUE (Binary ("TK7-Raze").existsAsFile()) << Binary ("TK7-Raze").getFullPathName();
-    ASSERT_TRUE (juce::File ("/usr/bin/xdotool").existsAsFile() && juce::File ("/usr/bin/import").existsAsFile()
-                 && juce::File ("/usr/bin/Xvfb").existsAsFile())
-        << "scripts/deps.sh installs xdotool, imagemagick and xvfb";
-
-    // An X server of its own: its display number comes back on descriptor 3.
-    int displayPipe[2];
-    ASSERT_EQ (::pipe (displayPipe), 0);
-    Program server;
-    ASSERT_TRUE (server.Start ({ "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {}, -1,
-                               -1, displayPipe[1]));
-    ::close (displayPipe[1]);
-    const auto number = ReadLine (displayPipe[0], 30000);
-    ::close (displayPipe[0]);
-    ASSERT_FALSE (number.empty()) << "the X server did not start";
-    display = ":" + number;
-    WindowManagerAtoms atoms (display);
-    ASSERT_NE (atoms.connection, nullptr);
-    Program windowManager;
-    if (GetParam())
-    {
-        ASSERT_TRUE (juce::File (kWindowManager).existsAsFile()) << "scripts/deps.sh installs openbox";
-        ASSERT_TRUE (windowManager.Start ({ kWindowManager, "--sm-disable" }, XEnv(), -1, -1));
-        ASSERT_TRUE (WaitFor ([&] { return WindowManagerRunning (display); }, 30000)) << "the window manager did not start";
-    }
-
-    // The unit, logging every request.
-    int unitOut[2];
-    ASSERT_EQ (::pipe (unitOut), 0);
-    Program unit;
-    const auto link = temp.dir.getChildFile ("TK7-Player").getFullPathName().toStdString();
-    ASSERT_TRUE (unit.Start ({ Binary ("tk7_sim_unit").getFullPathName().toStdString(), "--link", link, "--log",
-                               logFile.getFullPathName().toStdString() },
-                             {}, unitOut[1], -1));
-    ::close (unitOut[1]);
-    std::string portLine;
-    for (int i = 0; i < 5 && portLine.rfind ("PORT ", 0) != 0; ++i)
-        portLine = ReadLine (unitOut[0], 20000);
-    ASSERT_EQ (portLine.rfind ("PORT ", 0), 0u) << portLine;
-    const auto port = portLine.substr (5);
-
-    // A player's own settings folder naming the unit's port.
-    const auto home = temp.dir.getChildFile ("home");
-    const auto settings = home.getChildFile (".config/Kelvane Audio/TK7-Raze/TK7-Raze.settings");
-    settings.getParentDirectory().createDirectory();
-    juce::XmlElement root ("PROPERTIES");
-    for (auto [key, value] : { std::pair<const char*, std::string> { "MIDI_IN", port }, { "MIDI_OUT", port },
-                               { "CHECK_FOR_UPDATE", "0" }, { "SHOW_TOOLTIPS", "0" } })
-    {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", juce::String (value));
-    }
-    ASSERT_TRUE (root.writeTo (settings));
-
-    const auto stderrFile = temp.dir.getChildFile ("editor-stderr.txt");
-    const int errFd = ::open (stderrFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Program editor;
-    ASSERT_TRUE (editor.Start ({ Binary ("TK7-Raze").getFullPathName().toStdString() },
-                               { "DISPLAY=" + display, "HOME=" + home.getFullPathName().toStdString(),
-                                 "TK7_EXTRA_SERIAL_PORTS=" + port },
-                               -1, errFd));
-    ::close (errFd);
-
-    // The main window, and where its content starts.
-    std::string window;
-    ASSERT_TRUE (WaitFor (
-        [&] {
-            std::istringstream ids (Xdo ({ "search", "--onlyvisible", "--name", "TK7-Raze" }));
-            return static_cast<bool> (ids >> window);
-        },
-        60000))
-        << "no editor window";
-    {
-        const auto geometry = Xdo ({ "getwindowgeometry", "--shell", window });
-        std::istringstream lines (geometry);
-        for (std::string line; std::getline (lines, line);)
-        {
-            if (line.rfind ("X=", 0) == 0)
-                contentX = std::stoi (line.substr (2));
-            if (line.rfind ("Y=", 0) == 0)
-                contentY = std::stoi (line.substr (2));
-        }
-    }
-
-    // Connected: the editor polls the unit's status, and once the definitions
-    // are in it polls the values of the block it shows.
-    ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, 0.0, 60000)) << "never connected";
-    ASSERT_TRUE (WaitFor (
-        [&] {
-            const auto log = Log();
-            if (log.empty())
-                return false;
-            // The first connection reads every definition, value name and cab
-            // name; then none for two seconds of the unit's clock.
-            bool read = false;
-            for (auto& r : log)
-                read = read || r.sub == 28;
-            for (auto it = log.rbegin(); it != log.rend() && it->ms > log.back().ms - 2000.0; ++it)
-                if (it->sub == 28 || it->sub == 31 || it->sub == 75)
-                    return false;
-            return read;
-        },
-        100000))
-        << "the definitions were never all read";
+    ASSERT_TRUE (StartDesktop (GetParam()));
+    ASSERT_TRUE (StartUnit());
+    ASSERT_TRUE (WriteSettings());
+    ASSERT_TRUE (StartEditor());
+    ASSERT_TRUE (WaitForConnected());
     Screenshot ("player-connected");
     // Requests per second idle, with the Amp on show.
     auto anyWrite = [] (const Request& r) {
@@ -265,17 +165,7 @@ TEST_P (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
     ASSERT_TRUE (WaitForRequest ([] (const Request& r) { return r.sub == 46; }, t + 0.01, 20000)) << "resuming did not poll";
 
     // Quit as the title bar's close button does.
-    ASSERT_TRUE (RequestClose (display, std::stoul (window)));
-    ASSERT_TRUE (editor.WaitForExit (60000)) << "the editor did not quit";
-    ASSERT_TRUE (WIFEXITED (editor.status)) << "ended by a signal";
-    EXPECT_EQ (WEXITSTATUS (editor.status), 0);
-
-    // Debug builds of the framework announce its version; nothing else may be said.
-    juce::StringArray errors;
-    stderrFile.readLines (errors);
-    errors.removeEmptyStrings();
-    for (auto& line : errors)
-        EXPECT_TRUE (line.startsWith ("JUCE v")) << "on stderr: " << line;
+    ASSERT_TRUE (Quit());
 }
 
 INSTANTIATE_TEST_SUITE_P (Desktops, PlayerEndToEnd, ::testing::Values (false, true),
