@@ -50,6 +50,10 @@ bool Program::Start (const std::vector<std::string>& argv, const std::vector<std
     posix_spawn_file_actions_adddup2 (&actions, errFd >= 0 ? errFd : devNull, 2);
     if (passFd >= 0)
         posix_spawn_file_actions_adddup2 (&actions, passFd, 3);
+    // Nothing else of the test's is inherited: a program left behind by a test
+    // that crashed would otherwise hold the test runner's output pipe open,
+    // and the runner would wait on it until its own time limit.
+    posix_spawn_file_actions_addclosefrom_np (&actions, passFd >= 0 ? 4 : 3);
     const int rc = posix_spawn (&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy (&actions);
     ::close (devNull);
@@ -255,11 +259,17 @@ std::string PlayerDriver::Xdo (std::vector<std::string> args) const
     return RunCommand (args, XEnv());
 }
 
-void PlayerDriver::Screenshot (const std::string& name) const
+juce::Image PlayerDriver::Screenshot (const std::string& name) const
 {
     const auto file = tk7test::ScreenshotFolder().getChildFile (name + suffix + ".png");
-    RunCommand ({ "/usr/bin/import", "-display", display, "-window", "root", file.getFullPathName().toStdString() }, XEnv());
-    EXPECT_TRUE (file.existsAsFile()) << name;
+    // import picks the format by the extension: the own file ends in .png too.
+    const auto own = file.getSiblingFile ("." + std::to_string (::getpid()) + "-" + name + suffix + ".png");
+    own.deleteFile();
+    RunCommand ({ "/usr/bin/import", "-display", display, "-window", "root", own.getFullPathName().toStdString() }, XEnv());
+    EXPECT_TRUE (own.existsAsFile()) << name;
+    auto image = juce::ImageFileFormat::loadFrom (own);
+    own.moveFileTo (file);
+    return image;
 }
 
 void PlayerDriver::Click (int x, int y, int button, int repeat) const
@@ -489,11 +499,7 @@ juce::Rectangle<int> PlayerSession::Geometry (const std::string& id) const
     return area;
 }
 
-juce::Image PlayerSession::Grab (const std::string& name) const
-{
-    Screenshot (name);
-    return juce::ImageFileFormat::loadFrom (tk7test::ScreenshotFolder().getChildFile (name + suffix + ".png"));
-}
+juce::Image PlayerSession::Grab (const std::string& name) const { return Screenshot (name); }
 
 void PlayerSession::ClickAt (int x, int y, int button) const
 {

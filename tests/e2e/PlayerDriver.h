@@ -130,8 +130,11 @@ public:
     /** xdotool with the arguments, on this test's display. */
     std::string Xdo (std::vector<std::string> args) const;
 
-    /** The whole screen as <name><suffix>.png in the screenshot folder. */
-    void Screenshot (const std::string& name) const;
+    /** The whole screen as <name><suffix>.png in the screenshot folder. Taken
+        into a file of this process's own and renamed into place, so a test run
+        beside it that takes a picture of the same name never reads a half-written
+        one. Returns the picture as taken. */
+    juce::Image Screenshot (const std::string& name) const;
 
     /** A point of the editor's content, by its design coordinates. */
     void Click (int x, int y, int button = 1, int repeat = 1) const;

@@ -306,11 +306,18 @@ protected:
         there, then Open. */
     void Choose (const juce::File& file, const std::string& picture)
     {
-        Press (tw::browse);
         const auto area = juce::Rectangle<int> (600, 500).withCentre (box.getCentre());
         const auto list = juce::Rectangle<int> (20, 90, 560, 300) + area.getPosition();
         const auto shown = [&] (const juce::Image& image) { return tk7test::ShareNear (image, list, juce::Colours::white, 8) > 0.9f; };
-        ASSERT_TRUE (SeeUntil (picture, shown)) << "no file chooser";
+        // Browse stays off for a tick after a transfer's word is dismissed; a
+        // press it did not take is made again, as a player would.
+        bool chooser = false;
+        for (int attempt = 0; attempt < 3 && ! chooser; ++attempt)
+        {
+            Press (tw::browse);
+            chooser = SeeUntil (picture, shown, 10000);
+        }
+        ASSERT_TRUE (chooser) << "no file chooser";
         const auto field = juce::Rectangle<int> (20, 426, 480, 20) + area.getPosition();
         ClickAt (area.getX() + 320, area.getY() + 436);
         Key ("ctrl+a");
@@ -321,6 +328,17 @@ protected:
         })) << "the path never showed in the chooser";
         ClickAt (area.getX() + 543, area.getY() + 473);
         ASSERT_TRUE (SeeUntil (picture + "-closed", [&] (const juce::Image& image) { return ! shown (image); })) << "the chooser stayed";
+    }
+
+    /** Begin, once it is drawn enabled: a file chosen enables it at the
+        tool's next tick, and a press before that is lost. */
+    void PressBegin (const std::string& picture)
+    {
+        const auto button = juce::Rectangle<int> (305, 459, 52, 20);
+        ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) {
+            return tk7test::ShareNear (image, At (button), tw::beginEnabled, 12) > 0.3f;
+        })) << "Begin stayed disabled";
+        Press (tw::begin);
     }
 
     /** A sheet over the tool dims all of it: the first step's heading, bright
@@ -397,9 +415,10 @@ TEST_F (PlayerTool, TidewellSendsAPresetAndACabAndBacksUpTheFirstBank)
     Choose (presetFile, "player-tool-chooser");
     if (HasFatalFailure())
         return;
-    Screenshot ("player-tool-chosen");
     const auto written = Writes().size();
-    Press (tw::begin);
+    PressBegin ("player-tool-chosen");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE (WaitFor ([&] { return Writes().size() > written; }, 60000)) << "the preset never reached the unit";
     EXPECT_EQ (Writes().back().kind, "edit-buffer") << "a preset file sent from the tool was stored";
     AcknowledgeSheet ("player-tool-sent", tw::sheetOk);
@@ -417,7 +436,9 @@ TEST_F (PlayerTool, TidewellSendsAPresetAndACabAndBacksUpTheFirstBank)
     Choose (cabFile, "player-tool-cab-chooser");
     if (HasFatalFailure())
         return;
-    Press (tw::begin);
+    PressBegin ("player-tool-cab-chosen");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE (SeeUntil ("player-tool-cab-where", [&] (const juce::Image& image) { return SheetShown (image); }))
         << "the tool did not ask where the cab goes";
     Press (tw::userCab);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include <unistd.h>
+
 namespace tk7test
 {
 juce::File ScreenshotFolder()
@@ -20,7 +22,8 @@ namespace
 void WritePng (const juce::Image& image, const juce::String& name)
 {
     auto file = ScreenshotFolder().getChildFile (name + ".png");
-    auto temp = file.getSiblingFile (file.getFileName() + ".tmp");
+    // A process of its own: tests run side by side may write one name at once.
+    auto temp = file.getSiblingFile ("." + juce::String ((int) ::getpid()) + "-" + file.getFileName() + ".tmp");
     temp.deleteFile();
     {
         juce::FileOutputStream out (temp);
