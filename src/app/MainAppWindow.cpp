@@ -152,7 +152,25 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     m_pausedComm = content != nullptr ? content->m_pausedComm.get() : nullptr;
     m_korChangeWindow = content != nullptr ? content->m_korChangeWindow.get() : nullptr;
     m_controlUnit = content != nullptr ? content->m_controlUnit.get() : nullptr;
+    AddControlBarSteps();
 
+    m_gridUnit = content != nullptr ? content->m_gridUnit.get() : nullptr;
+    AddGridSteps();
+    m_effectEditor = content != nullptr ? content->m_effectEditor.get() : nullptr;
+    AddEditorSteps();
+
+    AddKorChangeStep();
+    // The preferences show which ports are open (those of new content follow
+    // on the next tick).
+    m_followedPortBits = -1;
+    AddPreferencesAndManagerSteps();
+    AddToolStep();
+    AddPopupPanelSteps();
+    BindPanelWakes();
+}
+
+void MainAppWindow::AddControlBarSteps()
+{
     // The control bar leads the connection steps and the panel phase. It
     // acts on a change only; its reply pump runs by itself while disconnected
     // (connected, the refresh ends with it).
@@ -172,71 +190,123 @@ void MainAppWindow::SetContent (MainContentComponent* content)
                                                  bar->ProcessReplies();
                                          } });
     }
+}
 
-    m_gridUnit = content != nullptr ? content->m_gridUnit.get() : nullptr;
-
+void MainAppWindow::AddGridSteps()
+{
     // The grid refreshes on every tick after the control bar; it follows the
     // connection state, resetting itself when the unit goes away.
-    if (m_gridUnit != nullptr && ! m_gridStepsAdded)
-    {
-        m_gridStepsAdded = true;
-        m_panelSteps.push_back ({ "grid",
-                                  [this] (juce::uint32, int) {
-                                      if (m_gridUnit != nullptr)
-                                          m_gridUnit->RefreshFromDevice (juce::ModifierKeys::currentModifiers);
-                                  },
-                                  {} });
-        m_connectionSteps.push_back ([this] (bool connected) {
-            if (m_gridUnit != nullptr)
-                m_gridUnit->SetConnected (connected);
-        });
-    }
-    m_effectEditor = content != nullptr ? content->m_effectEditor.get() : nullptr;
-    AddEditorSteps();
+    if (m_gridUnit == nullptr || m_gridStepsAdded)
+        return;
+    m_gridStepsAdded = true;
+    m_panelSteps.push_back ({ "grid",
+                              [this] (juce::uint32, int) {
+                                  if (m_gridUnit != nullptr)
+                                      m_gridUnit->RefreshFromDevice (juce::ModifierKeys::currentModifiers);
+                              },
+                              {} });
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (m_gridUnit != nullptr)
+            m_gridUnit->SetConnected (connected);
+    });
+}
 
+void MainAppWindow::AddKorChangeStep()
+{
     // The exchange closes, its search reset, when the unit goes away.
-    if (content != nullptr && ! m_korChangeStepAdded)
-    {
-        m_korChangeStepAdded = true;
-        m_connectionSteps.push_back ([this] (bool connected) {
-            if (m_korChangeWindow != nullptr && m_korChangeConnected && ! connected)
-            {
-                if (auto* dialog = m_korChangeWindow->GetDialog())
-                    dialog->ResetSearch (true);
-                m_korChangeWindow->closeButtonPressed();
-            }
-            m_korChangeConnected = connected;
-        });
-    }
+    if (m_content == nullptr || m_korChangeStepAdded)
+        return;
+    m_korChangeStepAdded = true;
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (m_korChangeWindow != nullptr && m_korChangeConnected && ! connected)
+        {
+            if (auto* dialog = m_korChangeWindow->GetDialog())
+                dialog->ResetSearch (true);
+            m_korChangeWindow->closeButtonPressed();
+        }
+        m_korChangeConnected = connected;
+    });
+}
 
-    // The preferences show which ports are open (those of new content follow
-    // on the next tick).
-    m_followedPortBits = -1;
-    if (content != nullptr && ! m_preferencesStepAdded)
-    {
-        m_preferencesStepAdded = true;
-        m_followPortsStep = [this] {
-            if (m_content != nullptr && m_content->m_preferences != nullptr)
-                m_content->m_preferences->FollowPortChanges();
-        };
-        // The manager shows the unit's slots: it closes when the link drops.
-        m_connectionSteps.push_back ([this] (bool connected) {
-            if (! connected && m_content != nullptr && m_content->m_manager != nullptr && m_content->m_manager->isVisible())
-                m_content->m_manager->CloseManager (false);
-        });
-    }
+void MainAppWindow::AddPreferencesAndManagerSteps()
+{
+    if (m_content == nullptr || m_preferencesStepAdded)
+        return;
+    m_preferencesStepAdded = true;
+    m_followPortsStep = [this] {
+        if (m_content != nullptr && m_content->m_preferences != nullptr)
+            m_content->m_preferences->FollowPortChanges();
+    };
+    // The manager shows the unit's slots: it closes when the link drops.
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (! connected && m_content != nullptr && m_content->m_manager != nullptr && m_content->m_manager->isVisible())
+            m_content->m_manager->CloseManager (false);
+    });
+}
 
+void MainAppWindow::AddToolStep()
+{
     // A lost unit closes the firmware tool unless a panel of it is open (or a
     // transfer's end is still to be told).
-    if (content != nullptr && ! m_toolStepAdded)
-    {
-        m_toolStepAdded = true;
-        m_connectionSteps.push_back ([this] (bool connected) {
-            if (! connected && m_content != nullptr)
-                CloseFirmwareToolWithoutPanel (m_content->m_firmwareTool.get());
-        });
-    }
+    if (m_content == nullptr || m_toolStepAdded)
+        return;
+    m_toolStepAdded = true;
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (! connected && m_content != nullptr)
+            CloseFirmwareToolWithoutPanel (m_content->m_firmwareTool.get());
+    });
+}
 
+template <typename Member>
+std::function<void()> MainAppWindow::DisconnectedPump (Member member)
+{
+    return [this, member] {
+        if (! m_connected && m_content != nullptr && (m_content->*member) != nullptr)
+            (m_content->*member)->ProcessReplies();
+    };
+}
+
+// A panel whose refresh does nothing while it is hidden rests with nothing
+// to pump (a panel with work of its own says when it may); its wake brings it
+// back.
+template <typename Member>
+MainAppWindow::PanelStep MainAppWindow::RestingWhileHidden (PanelStep step, Member member)
+{
+    step.resting = [this, member] {
+        auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+        if (panel == nullptr)
+            return true;
+        if constexpr (requires { panel->CanRest(); })
+            return panel->CanRest();
+        else if constexpr (requires { panel->HasNothingToPump(); })
+            return ! panel->isVisible() && panel->HasNothingToPump();
+        else
+            return ! panel->isVisible();
+    };
+    step.findWake = [this, member]() -> TickWake* {
+        auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+        return panel != nullptr ? &panel->m_tickWake : nullptr;
+    };
+    return step;
+}
+
+// The leveling and meter windows: the window's showing wakes the panel.
+template <typename Member>
+MainAppWindow::PanelStep MainAppWindow::RestingWhileWindowHidden (PanelStep step, Member member)
+{
+    step.resting = [this, member] {
+        auto* window = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+        return window == nullptr || (! window->isVisible() && window->GetPanel().HasNothingToPump());
+    };
+    step.findWake = [this, member]() -> TickWake* {
+        auto* window = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
+        return window != nullptr ? &window->m_tickWake : nullptr;
+    };
+    return step;
+}
+
+void MainAppWindow::AddPopupPanelSteps()
+{
     // The pop-up panels, in the schedule's order: the tuner, the modifier
     // dialog and the sequencer, quick build and the amp pop-up, the switch
     // editor, then the performance controls, the scene manager, leveling, the
@@ -244,192 +314,171 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     // Disconnected, only the pumps run: those of the tuner, the modifier
     // dialog, the sequencer, the amp pop-up, the switch editor, the
     // performance controls, the scene manager, the manager and the songs window.
-    if (content != nullptr && ! m_panelStepsAdded)
-    {
-        m_panelStepsAdded = true;
-        auto disconnectedPump = [this] (auto member) {
-            return [this, member] {
-                if (! m_connected && m_content != nullptr && (m_content->*member) != nullptr)
-                    (m_content->*member)->ProcessReplies();
-            };
-        };
-        // A panel whose refresh does nothing while it is hidden rests with
-        // nothing to pump (a panel with work of its own says when it may);
-        // its wake brings it back.
-        auto rests = [this] (PanelStep step, auto member) {
-            step.resting = [this, member] {
-                auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
-                if (panel == nullptr)
-                    return true;
-                if constexpr (requires { panel->CanRest(); })
-                    return panel->CanRest();
-                else if constexpr (requires { panel->HasNothingToPump(); })
-                    return ! panel->isVisible() && panel->HasNothingToPump();
-                else
-                    return ! panel->isVisible();
-            };
-            step.findWake = [this, member]() -> TickWake* {
-                auto* panel = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
-                return panel != nullptr ? &panel->m_tickWake : nullptr;
-            };
-            return step;
-        };
-        // The leveling and meter windows: the window's showing wakes the panel.
-        auto windowRests = [this] (PanelStep step, auto member) {
-            step.resting = [this, member] {
-                auto* window = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
-                return window == nullptr || (! window->isVisible() && window->GetPanel().HasNothingToPump());
-            };
-            step.findWake = [this, member]() -> TickWake* {
-                auto* window = m_content != nullptr ? ((*m_content).*member).get() : nullptr;
-                return window != nullptr ? &window->m_tickWake : nullptr;
-            };
-            return step;
-        };
-        m_panelSteps.push_back (rests ({ "tuner",
-                                         [this] (juce::uint32, int) {
-                                             if (m_content != nullptr && m_content->m_tuner != nullptr)
-                                                 m_content->m_tuner->Refresh();
-                                         },
-                                         [this] {
-                                             if (m_content != nullptr && m_content->m_tuner != nullptr)
-                                                 m_content->m_tuner->ProcessReplies();
-                                         } },
-                                       &MainContentComponent::m_tuner));
-        // The modifier dialog's refresh takes its replies itself.
-        m_panelSteps.push_back (rests ({ "modifier",
-                                         [this] (juce::uint32, int) {
-                                             if (m_content != nullptr && m_content->m_modifierDialog != nullptr)
-                                                 m_content->m_modifierDialog->Refresh();
-                                         },
-                                         disconnectedPump (&MainContentComponent::m_modifierDialog) },
-                                       &MainContentComponent::m_modifierDialog));
-        m_panelSteps.push_back (rests ({ "sequencer",
-                                         [this] (juce::uint32, int) {
-                                             if (m_content != nullptr && m_content->m_sequencer != nullptr)
-                                                 m_content->m_sequencer->Refresh();
-                                         },
-                                         [this] {
-                                             if (m_content != nullptr && m_content->m_sequencer != nullptr)
-                                                 m_content->m_sequencer->ProcessReplies();
-                                         } },
-                                       &MainContentComponent::m_sequencer));
-        m_panelSteps.push_back (rests ({ "quickBuild",
-                                         [this] (juce::uint32 now, int) {
-                                             if (m_content != nullptr && m_content->m_quickBuild != nullptr)
-                                                 m_content->m_quickBuild->Update (now);
-                                         },
-                                         {} },
-                                       &MainContentComponent::m_quickBuild));
-        m_panelSteps.push_back (rests ({ "ampInfo",
-                                         [this] (juce::uint32, int) {
-                                             if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
-                                                 m_content->m_ampInfoPopup->Update();
-                                         },
-                                         [this] {
-                                             if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
-                                                 m_content->m_ampInfoPopup->ProcessReplies();
-                                         } },
-                                       &MainContentComponent::m_ampInfoPopup));
-        // The switch-layout editor's refresh pass (it skips it while hidden or under a
-        // content dialog) and its reply pump, which also runs while disconnected.
-        m_panelSteps.push_back (rests ({ "pbSwitchEditor",
-                                         [this] (juce::uint32 now, int outstanding) {
-                                             if (m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
-                                                 m_content->m_pbSwitchEditor->Refresh (now, outstanding);
-                                         },
-                                         disconnectedPump (&MainContentComponent::m_pbSwitchEditor) },
-                                       &MainContentComponent::m_pbSwitchEditor));
-        // The foot-controller overlays: each refreshes while it shows; their reply
-        // pumps run on every tick they do not rest.
-        auto overlayStep = [this, rests] (const char* name, auto member) {
-            m_panelSteps.push_back (rests ({ name,
-                                             [this, member] (juce::uint32 now, int) {
-                                                 if (m_content != nullptr && ((*m_content).*member) != nullptr)
-                                                     ((*m_content).*member)->RefreshValues (now);
-                                             },
-                                             [this, member] {
-                                                 if (m_content != nullptr && ((*m_content).*member) != nullptr)
-                                                     ((*m_content).*member)->ProcessReplies();
-                                             } },
-                                           member));
-        };
-        overlayStep ("pbDevices", &MainContentComponent::m_pbDevices);
-        overlayStep ("pbConfig", &MainContentComponent::m_pbConfig);
-        overlayStep ("pbCsMidi", &MainContentComponent::m_pbCsMidi);
-        overlayStep ("pbLayoutLinks", &MainContentComponent::m_pbLayoutLinks);
-        // The per-preset switch editor's request pass (it skips it while hidden or under
-        // a content dialog); its pump, with the paste button and the overrides group, runs every tick it does not rest.
-        m_panelSteps.push_back (rests ({ "ppSwitchEditor",
-                                         [this] (juce::uint32 now, int outstanding) {
-                                             if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
-                                                 m_content->m_ppSwitchEditor->RequestValues (now, outstanding);
-                                         },
-                                         [this] {
-                                             if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
-                                                 m_content->m_ppSwitchEditor->PumpReplies();
-                                         } },
-                                       &MainContentComponent::m_ppSwitchEditor));
-        m_panelSteps.push_back (rests ({ "performance",
-                                         [this] (juce::uint32, int) {
-                                             if (m_content != nullptr && m_content->m_performCtrls != nullptr)
-                                                 m_content->m_performCtrls->Refresh();
-                                         },
-                                         [this] {
-                                             if (! m_connected && m_content != nullptr && m_content->m_performCtrls != nullptr)
-                                                 m_content->m_performCtrls->PumpReplies();
-                                         } },
-                                       &MainContentComponent::m_performCtrls));
-        m_panelSteps.push_back (rests ({ "sceneManager",
-                                         [this] (juce::uint32, int outstanding) {
-                                             if (m_content != nullptr && m_content->m_sceneManager != nullptr)
-                                                 m_content->m_sceneManager->Update (outstanding);
-                                         },
-                                         disconnectedPump (&MainContentComponent::m_sceneManager) },
-                                       &MainContentComponent::m_sceneManager));
-        m_panelSteps.push_back (windowRests ({ "leveling",
-                                               [this] (juce::uint32, int outstanding) {
-                                                   if (m_content != nullptr && m_content->m_levelingWindow != nullptr)
-                                                       m_content->m_levelingWindow->GetPanel().Update (outstanding);
-                                               },
-                                               {} },
-                                             &MainContentComponent::m_levelingWindow));
-        m_panelSteps.push_back (windowRests ({ "meters",
-                                               [this] (juce::uint32, int outstanding) {
-                                                   if (m_content != nullptr && m_content->m_metersWindow != nullptr)
-                                                       m_content->m_metersWindow->GetPanel().Update (outstanding);
-                                               },
-                                               {} },
-                                             &MainContentComponent::m_metersWindow));
-        // The manager serves the browser's audition and keeps its NAM panel,
-        // selection status and bank marks current.
-        m_panelSteps.push_back (rests ({ "manager",
-                                         [this] (juce::uint32, int) {
-                                             if (m_content != nullptr && m_content->m_manager != nullptr)
-                                                 m_content->m_manager->RefreshFromMainTick();
-                                         },
-                                         disconnectedPump (&MainContentComponent::m_manager) },
-                                       &MainContentComponent::m_manager));
-        m_panelSteps.push_back (rests ({ "bundleImport",
-                                         [this] (juce::uint32 now, int) {
-                                             auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;
-                                             if (dialog != nullptr && dialog->isVisible() && m_configuration != nullptr
-                                                 && m_bundleImportGate.Open (
-                                                     m_configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod), now))
-                                                 dialog->UpdateSelectionCount();
-                                         },
-                                         {} },
-                                       &MainContentComponent::m_bundleImport));
-        // Last of the panels: the songs window applies its own gates.
-        m_panelSteps.push_back (rests ({ "songs",
-                                         [this] (juce::uint32 now, int outstanding) {
-                                             if (m_content != nullptr && m_content->m_songSetList != nullptr)
-                                                 m_content->m_songSetList->Update (now, outstanding);
-                                         },
-                                         disconnectedPump (&MainContentComponent::m_songSetList) },
-                                       &MainContentComponent::m_songSetList));
-    }
-    BindPanelWakes();
+    if (m_content == nullptr || m_panelStepsAdded)
+        return;
+    m_panelStepsAdded = true;
+    AddEditingPopupSteps();
+    AddFootControllerSteps();
+    AddPerformanceAndLevelSteps();
+    AddLibraryAndSongsSteps();
+}
+
+void MainAppWindow::AddEditingPopupSteps()
+{
+    m_panelSteps.push_back (RestingWhileHidden ({ "tuner",
+                                                  [this] (juce::uint32, int) {
+                                                      if (m_content != nullptr && m_content->m_tuner != nullptr)
+                                                          m_content->m_tuner->Refresh();
+                                                  },
+                                                  [this] {
+                                                      if (m_content != nullptr && m_content->m_tuner != nullptr)
+                                                          m_content->m_tuner->ProcessReplies();
+                                                  } },
+                                                &MainContentComponent::m_tuner));
+    // The modifier dialog's refresh takes its replies itself.
+    m_panelSteps.push_back (RestingWhileHidden ({ "modifier",
+                                                  [this] (juce::uint32, int) {
+                                                      if (m_content != nullptr && m_content->m_modifierDialog != nullptr)
+                                                          m_content->m_modifierDialog->Refresh();
+                                                  },
+                                                  DisconnectedPump (&MainContentComponent::m_modifierDialog) },
+                                                &MainContentComponent::m_modifierDialog));
+    m_panelSteps.push_back (RestingWhileHidden ({ "sequencer",
+                                                  [this] (juce::uint32, int) {
+                                                      if (m_content != nullptr && m_content->m_sequencer != nullptr)
+                                                          m_content->m_sequencer->Refresh();
+                                                  },
+                                                  [this] {
+                                                      if (m_content != nullptr && m_content->m_sequencer != nullptr)
+                                                          m_content->m_sequencer->ProcessReplies();
+                                                  } },
+                                                &MainContentComponent::m_sequencer));
+    m_panelSteps.push_back (RestingWhileHidden ({ "quickBuild",
+                                                  [this] (juce::uint32 now, int) {
+                                                      if (m_content != nullptr && m_content->m_quickBuild != nullptr)
+                                                          m_content->m_quickBuild->Update (now);
+                                                  },
+                                                  {} },
+                                                &MainContentComponent::m_quickBuild));
+    m_panelSteps.push_back (RestingWhileHidden ({ "ampInfo",
+                                                  [this] (juce::uint32, int) {
+                                                      if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
+                                                          m_content->m_ampInfoPopup->Update();
+                                                  },
+                                                  [this] {
+                                                      if (m_content != nullptr && m_content->m_ampInfoPopup != nullptr)
+                                                          m_content->m_ampInfoPopup->ProcessReplies();
+                                                  } },
+                                                &MainContentComponent::m_ampInfoPopup));
+}
+
+void MainAppWindow::AddFootControllerSteps()
+{
+    // The switch-layout editor's refresh pass (it skips it while hidden or under a
+    // content dialog) and its reply pump, which also runs while disconnected.
+    m_panelSteps.push_back (RestingWhileHidden ({ "pbSwitchEditor",
+                                                  [this] (juce::uint32 now, int outstanding) {
+                                                      if (m_content != nullptr && m_content->m_pbSwitchEditor != nullptr)
+                                                          m_content->m_pbSwitchEditor->Refresh (now, outstanding);
+                                                  },
+                                                  DisconnectedPump (&MainContentComponent::m_pbSwitchEditor) },
+                                                &MainContentComponent::m_pbSwitchEditor));
+    // The foot-controller overlays: each refreshes while it shows; their reply
+    // pumps run on every tick they do not rest.
+    auto overlayStep = [this] (const char* name, auto member) {
+        m_panelSteps.push_back (RestingWhileHidden ({ name,
+                                                      [this, member] (juce::uint32 now, int) {
+                                                          if (m_content != nullptr && ((*m_content).*member) != nullptr)
+                                                              ((*m_content).*member)->RefreshValues (now);
+                                                      },
+                                                      [this, member] {
+                                                          if (m_content != nullptr && ((*m_content).*member) != nullptr)
+                                                              ((*m_content).*member)->ProcessReplies();
+                                                      } },
+                                                    member));
+    };
+    overlayStep ("pbDevices", &MainContentComponent::m_pbDevices);
+    overlayStep ("pbConfig", &MainContentComponent::m_pbConfig);
+    overlayStep ("pbCsMidi", &MainContentComponent::m_pbCsMidi);
+    overlayStep ("pbLayoutLinks", &MainContentComponent::m_pbLayoutLinks);
+    // The per-preset switch editor's request pass (it skips it while hidden or under
+    // a content dialog); its pump, with the paste button and the overrides group, runs every tick it does not rest.
+    m_panelSteps.push_back (RestingWhileHidden ({ "ppSwitchEditor",
+                                                  [this] (juce::uint32 now, int outstanding) {
+                                                      if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
+                                                          m_content->m_ppSwitchEditor->RequestValues (now, outstanding);
+                                                  },
+                                                  [this] {
+                                                      if (m_content != nullptr && m_content->m_ppSwitchEditor != nullptr)
+                                                          m_content->m_ppSwitchEditor->PumpReplies();
+                                                  } },
+                                                &MainContentComponent::m_ppSwitchEditor));
+}
+
+void MainAppWindow::AddPerformanceAndLevelSteps()
+{
+    m_panelSteps.push_back (RestingWhileHidden ({ "performance",
+                                                  [this] (juce::uint32, int) {
+                                                      if (m_content != nullptr && m_content->m_performCtrls != nullptr)
+                                                          m_content->m_performCtrls->Refresh();
+                                                  },
+                                                  [this] {
+                                                      if (! m_connected && m_content != nullptr && m_content->m_performCtrls != nullptr)
+                                                          m_content->m_performCtrls->PumpReplies();
+                                                  } },
+                                                &MainContentComponent::m_performCtrls));
+    m_panelSteps.push_back (RestingWhileHidden ({ "sceneManager",
+                                                  [this] (juce::uint32, int outstanding) {
+                                                      if (m_content != nullptr && m_content->m_sceneManager != nullptr)
+                                                          m_content->m_sceneManager->Update (outstanding);
+                                                  },
+                                                  DisconnectedPump (&MainContentComponent::m_sceneManager) },
+                                                &MainContentComponent::m_sceneManager));
+    m_panelSteps.push_back (RestingWhileWindowHidden ({ "leveling",
+                                                        [this] (juce::uint32, int outstanding) {
+                                                            if (m_content != nullptr && m_content->m_levelingWindow != nullptr)
+                                                                m_content->m_levelingWindow->GetPanel().Update (outstanding);
+                                                        },
+                                                        {} },
+                                                      &MainContentComponent::m_levelingWindow));
+    m_panelSteps.push_back (RestingWhileWindowHidden ({ "meters",
+                                                        [this] (juce::uint32, int outstanding) {
+                                                            if (m_content != nullptr && m_content->m_metersWindow != nullptr)
+                                                                m_content->m_metersWindow->GetPanel().Update (outstanding);
+                                                        },
+                                                        {} },
+                                                      &MainContentComponent::m_metersWindow));
+}
+
+void MainAppWindow::AddLibraryAndSongsSteps()
+{
+    // The manager serves the browser's audition and keeps its NAM panel,
+    // selection status and bank marks current.
+    m_panelSteps.push_back (RestingWhileHidden ({ "manager",
+                                                  [this] (juce::uint32, int) {
+                                                      if (m_content != nullptr && m_content->m_manager != nullptr)
+                                                          m_content->m_manager->RefreshFromMainTick();
+                                                  },
+                                                  DisconnectedPump (&MainContentComponent::m_manager) },
+                                                &MainContentComponent::m_manager));
+    m_panelSteps.push_back (RestingWhileHidden ({ "bundleImport",
+                                                  [this] (juce::uint32 now, int) {
+                                                      auto* dialog = m_content != nullptr ? m_content->m_bundleImport.get() : nullptr;
+                                                      if (dialog != nullptr && dialog->isVisible() && m_configuration != nullptr
+                                                          && m_bundleImportGate.Open (
+                                                              m_configuration->GetTiming (OstraGlobalConfiguration::statusIntakePeriod), now))
+                                                          dialog->UpdateSelectionCount();
+                                                  },
+                                                  {} },
+                                                &MainContentComponent::m_bundleImport));
+    // Last of the panels: the songs window applies its own gates.
+    m_panelSteps.push_back (RestingWhileHidden ({ "songs",
+                                                  [this] (juce::uint32 now, int outstanding) {
+                                                      if (m_content != nullptr && m_content->m_songSetList != nullptr)
+                                                          m_content->m_songSetList->Update (now, outstanding);
+                                                  },
+                                                  DisconnectedPump (&MainContentComponent::m_songSetList) },
+                                                &MainContentComponent::m_songSetList));
 }
 
 void MainAppWindow::BindPanelWakes()

@@ -311,6 +311,28 @@ private:
     juce::CriticalSection m_pauseNoticeLock;
     bool m_inTimer = false;
 
+    // The steps of the content's panels, each added once (the control bar's
+    // again for every content).
+    void AddControlBarSteps();
+    void AddGridSteps();
+    void AddKorChangeStep();
+    void AddPreferencesAndManagerSteps();
+    void AddToolStep();
+    void AddPopupPanelSteps();
+    void AddEditingPopupSteps();
+    void AddFootControllerSteps();
+    void AddPerformanceAndLevelSteps();
+    void AddLibraryAndSongsSteps();
+    /** A reply pump that runs only while disconnected. */
+    template <typename Member>
+    std::function<void()> DisconnectedPump (Member member);
+    /** The step with its panel's rest and wake. */
+    template <typename Member>
+    PanelStep RestingWhileHidden (PanelStep step, Member member);
+    /** The step with the rest and wake of its panel's window. */
+    template <typename Member>
+    PanelStep RestingWhileWindowHidden (PanelStep step, Member member);
+
     void NotifyPauseChange();
     void HandleDeviceEvent (int event);
     void ApplyPauseRequest (bool paused);

@@ -719,182 +719,216 @@ juce::ApplicationCommandManager* MainContentComponent::FindCommandManager() cons
 
 void MainContentComponent::CreateChildComponents()
 {
-    auto* commandManager = FindCommandManager();
+    CreateBubbleMessage();
+    // The control bar, the editor and the grid are the shown panels; the
+    // quick-build palette and the other docked panels and dialogs follow, each
+    // at its place, when they exist.
+    CreateControlBar();
+    CreateGrid();
+    CreateEditor();
+    CreateDockedPanels();
+    CreateOverlays();
+    CreatePopupPanels();
+    // The modifier dialog opens above the sequencer and the scene manager that open it,
+    // the picker above the dialogs that use it.
+    if (m_modifierDialog != nullptr)
+        addChildComponent (*m_modifierDialog, -1);
+    m_pickerWindow->toFront (false);
+    CreateProgressBar();
+    ConnectChangeListeners();
+}
 
+void MainContentComponent::CreateBubbleMessage()
+{
     m_bubbleMessage = std::make_unique<Z7BubbleMessage>();
     m_bubbleMessage->m_fadeOutTime = 150;
     m_bubbleMessage->m_maximumTextWidth = 640;
     addChildComponent (*m_bubbleMessage, -1);
+}
 
-    // The control bar, the editor and the grid are the shown panels; the
-    // quick-build palette and the other docked panels and dialogs follow, each
-    // at its place, when they exist.
+void MainContentComponent::CreateControlBar()
+{
+    CONTROL_UNIT_SERVICES services;
+    services.skin = m_skinManager;
+    services.texts = m_localizedText;
+    m_controlUnitHost = std::make_unique<ShellControlUnitHost> (*this);
+    services.host = m_controlUnitHost.get();
+    ComponentCommContext comm;
+    comm.configuration = m_configuration;
+    comm.deviceManager = m_deviceManager;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
     {
-        CONTROL_UNIT_SERVICES services;
-        services.skin = m_skinManager;
-        services.texts = m_localizedText;
-        m_controlUnitHost = std::make_unique<ShellControlUnitHost> (*this);
-        services.host = m_controlUnitHost.get();
-        ComponentCommContext comm;
-        comm.configuration = m_configuration;
-        comm.deviceManager = m_deviceManager;
-        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
-        {
-            services.snapshots = app->m_container->m_stringPairList;
-            comm.transport = app->m_container->m_transport;
-            comm.effectManager = app->m_container->m_effectManager;
-        }
-        else if (m_mainWindow != nullptr)
-        {
-            comm.transport = m_mainWindow->m_transport;
-        }
-        m_controlUnit = std::make_unique<TK7ControlUnitContent> (services, comm);
-        m_controlUnit->mainWindow = m_mainWindow;
-        if (m_mainWindow != nullptr)
-        {
-            m_controlUnit->pauseNoticeSource = m_mainWindow;
-            m_mainWindow->addChangeListener (m_controlUnit.get());
-        }
-        addAndMakeVisible (*m_controlUnit);
+        services.snapshots = app->m_container->m_stringPairList;
+        comm.transport = app->m_container->m_transport;
+        comm.effectManager = app->m_container->m_effectManager;
     }
+    else if (m_mainWindow != nullptr)
+    {
+        comm.transport = m_mainWindow->m_transport;
+    }
+    m_controlUnit = std::make_unique<TK7ControlUnitContent> (services, comm);
+    m_controlUnit->mainWindow = m_mainWindow;
+    if (m_mainWindow != nullptr)
+    {
+        m_controlUnit->pauseNoticeSource = m_mainWindow;
+        m_mainWindow->addChangeListener (m_controlUnit.get());
+    }
+    addAndMakeVisible (*m_controlUnit);
+}
 
+void MainContentComponent::CreateGrid()
+{
     m_gridHost = std::make_unique<GridShellHost> (*this, m_mainWindow, m_commandTarget);
-    {
-        GridContext grid;
-        grid.deviceManager = m_deviceManager;
-        grid.imageDepot = m_imageDepot;
-        grid.skinManager = m_skinManager;
-        grid.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
-        grid.host = m_gridHost.get();
-        grid.pauseBroadcaster = m_mainWindow;
-        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
-            grid.blockLibrary = app->m_container->m_blockLibraryManager;
-        m_gridUnit = std::make_unique<GridUnitContent> (grid);
-        addAndMakeVisible (*m_gridUnit, -1);
-    }
+    GridContext grid;
+    grid.deviceManager = m_deviceManager;
+    grid.imageDepot = m_imageDepot;
+    grid.skinManager = m_skinManager;
+    grid.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+    grid.host = m_gridHost.get();
+    grid.pauseBroadcaster = m_mainWindow;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
+        grid.blockLibrary = app->m_container->m_blockLibraryManager;
+    m_gridUnit = std::make_unique<GridUnitContent> (grid);
+    addAndMakeVisible (*m_gridUnit, -1);
+}
 
+void MainContentComponent::CreateEditor()
+{
+    // The picker is made here for the editor and the modifier dialog; it
+    // joins the children among the overlays.
     m_pickerWindow = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager, m_configuration,
                                                      m_imageDepot);
+    EFFECT_EDITOR_CONTEXT editor;
+    editor.deviceManager = m_deviceManager;
+    editor.commandTarget = m_commandTarget;
+    editor.imageDepot = m_imageDepot;
+    editor.texts = m_localizedText;
+    editor.skinManager = m_skinManager;
+    editor.picker = m_pickerWindow.get();
+    m_effectEditorHost = std::make_unique<ShellEffectEditorHost> (*this);
+    editor.host = m_effectEditorHost.get();
+    editor.mainWindow = m_mainWindow;
+    ComponentCommContext comm;
+    comm.configuration = m_configuration;
+    comm.deviceManager = m_deviceManager;
+    comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
     {
-        EFFECT_EDITOR_CONTEXT editor;
-        editor.deviceManager = m_deviceManager;
-        editor.commandTarget = m_commandTarget;
-        editor.imageDepot = m_imageDepot;
-        editor.texts = m_localizedText;
-        editor.skinManager = m_skinManager;
-        editor.picker = m_pickerWindow.get();
-        m_effectEditorHost = std::make_unique<ShellEffectEditorHost> (*this);
-        editor.host = m_effectEditorHost.get();
-        editor.mainWindow = m_mainWindow;
-        ComponentCommContext comm;
-        comm.configuration = m_configuration;
-        comm.deviceManager = m_deviceManager;
-        comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
-        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
-        {
-            editor.controlManager = app->m_container->m_controlManager;
-            editor.layoutManager = app->m_container->m_layoutManager;
-            editor.blockLibrary = app->m_container->m_blockLibraryManager;
-            comm.effectManager = app->m_container->m_effectManager;
-            comm.transport = app->m_container->m_transport;
-        }
-        if (m_skinManager != nullptr && editor.blockLibrary != nullptr)
-        {
-            m_libraryDialog = std::make_unique<BlockLibrarySaveDlg> (*m_skinManager, *editor.blockLibrary);
-            editor.libraryDialog = m_libraryDialog.get();
-        }
-        // The modifier dialog covers the content; its controls come from the Modifier layout.
-        MODIFIER_DIALOG_CONTEXT modifier;
-        modifier.comm = comm;
-        modifier.skin = m_skinManager;
-        modifier.layoutManager = editor.layoutManager;
-        modifier.controlManager = editor.controlManager;
-        modifier.picker = m_pickerWindow.get();
-        m_modifierDialog = std::make_unique<ModifierDialog> (modifier);
-        editor.modifierDialog = m_modifierDialog.get();
-        m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
-        m_effectEditor->m_openModifierDialog = [this] (uint8_t model, uint16_t effect, uint16_t param, const juce::String& title) {
-            if (m_modifierDialog != nullptr)
-                m_modifierDialog->OpenForParameter (model, effect, param, title);
-        };
-        addAndMakeVisible (*m_effectEditor, -1);
-        m_gridHost->m_effectEditor = m_effectEditor.get();
+        editor.controlManager = app->m_container->m_controlManager;
+        editor.layoutManager = app->m_container->m_layoutManager;
+        editor.blockLibrary = app->m_container->m_blockLibraryManager;
+        comm.effectManager = app->m_container->m_effectManager;
+        comm.transport = app->m_container->m_transport;
     }
+    if (m_skinManager != nullptr && editor.blockLibrary != nullptr)
+    {
+        m_libraryDialog = std::make_unique<BlockLibrarySaveDlg> (*m_skinManager, *editor.blockLibrary);
+        editor.libraryDialog = m_libraryDialog.get();
+    }
+    // The modifier dialog covers the content; its controls come from the Modifier layout.
+    MODIFIER_DIALOG_CONTEXT modifier;
+    modifier.comm = comm;
+    modifier.skin = m_skinManager;
+    modifier.layoutManager = editor.layoutManager;
+    modifier.controlManager = editor.controlManager;
+    modifier.picker = m_pickerWindow.get();
+    m_modifierDialog = std::make_unique<ModifierDialog> (modifier);
+    editor.modifierDialog = m_modifierDialog.get();
+    m_effectEditor = std::make_unique<TK7EffectEditorContent> (editor, comm);
+    m_effectEditor->m_openModifierDialog = [this] (uint8_t model, uint16_t effect, uint16_t param, const juce::String& title) {
+        if (m_modifierDialog != nullptr)
+            m_modifierDialog->OpenForParameter (model, effect, param, title);
+    };
+    addAndMakeVisible (*m_effectEditor, -1);
+    m_gridHost->m_effectEditor = m_effectEditor.get();
+}
 
+void MainContentComponent::CreateDockedPanels()
+{
     // The quick-build palette docks where the scene manager does; the amp
     // pop-up opens under the control bar.
+    ComponentCommContext comm;
+    comm.configuration = m_configuration;
+    comm.deviceManager = m_deviceManager;
+    comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
+    OstraControlManager* controlManager = nullptr;
+    if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
     {
-        ComponentCommContext comm;
-        comm.configuration = m_configuration;
-        comm.deviceManager = m_deviceManager;
-        comm.transport = m_mainWindow != nullptr ? m_mainWindow->m_transport : nullptr;
-        OstraControlManager* controlManager = nullptr;
-        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
-        {
-            comm.transport = app->m_container->m_transport;
-            comm.effectManager = app->m_container->m_effectManager;
-            m_layoutManager = app->m_container->m_layoutManager;
-            controlManager = app->m_container->m_controlManager;
-        }
-        RegisterPanelCommandRows();
-        m_panelCommands = std::make_unique<PanelCommands> (m_deviceManager, m_configuration);
-        m_panelCommands->SetMainContent (this);
-        m_quickBuild = std::make_unique<QuickBuildPanel> (m_deviceManager, m_configuration, m_skinManager, m_imageDepot);
-        addChildComponent (*m_quickBuild, -1);
-        m_ampInfoPopup = std::make_unique<AmpInfoPopup> (comm);
-        m_ampInfoPopup->ReadSkin (m_skinManager);
-        addChildComponent (*m_ampInfoPopup, -1);
-
-        PREFERENCES_CONTEXT preferences;
-        preferences.deviceManager = m_deviceManager;
-        preferences.skinManager = m_skinManager;
-        preferences.configuration = m_configuration;
-        preferences.transport = comm.transport;
-        preferences.localizedText = m_localizedText;
-        preferences.commandTarget = m_commandTarget;
-        m_preferences = std::make_unique<TK7PreferencesDialog> (preferences);
-        addChildComponent (*m_preferences, -1);
-
-        const juce::String appName (kProductName);
-        m_metersWindow = std::make_unique<MetersWindow> (comm, m_skinManager, appName);
-        juce::String saveTooltip;
-        if (m_controlUnitHost != nullptr)
-            saveTooltip = m_controlUnitHost->GetCommandTooltip (Cmd::savePreset);
-        m_levelingWindow = std::make_unique<PresetLevelingWindow> (comm, m_skinManager, appName, saveTooltip);
-        m_levelingWindow->GetPanel().m_performCommand = [this] (int commandId) {
-            if (m_controlUnitHost != nullptr)
-                m_controlUnitHost->PerformCommand (commandId);
-        };
-        // The application's control manager builds the leveling controls; a
-        // content built without the application (tests) has one of its own.
-        m_levelingControls = controlManager;
-        if (m_levelingControls == nullptr)
-        {
-            CONTROL_MANAGER_CONTEXT controls;
-            controls.skinManager = m_skinManager;
-            controls.effectManager = comm.effectManager;
-            controls.layoutManager = m_layoutManager;
-            controls.configuration = m_configuration;
-            controls.deviceManager = m_deviceManager;
-            controls.imageDepot = m_imageDepot;
-            m_controlManager = std::make_unique<TK7ControlManager> (controls);
-            m_controlManager->LoadGenericControls (m_skinManager);
-            m_levelingControls = m_controlManager.get();
-        }
-
-        m_exchangeClient = std::make_unique<KorChangeClient> (m_configuration->m_exchangeOrigin, m_configuration->m_httpsCaFile);
-        if (m_mainWindow != nullptr)
-            m_exchangeClient->SetAfterBlockingCall ([window = m_mainWindow] { window->RestartTickGapClock(); });
-        m_korChangeWindow = std::make_unique<KorChangeWindow> (
-            std::make_unique<Z7KorChangeDlg> (*m_exchangeClient, m_skinManager, m_configuration, m_deviceManager,
-                                              controlManager != nullptr ? controlManager : m_levelingControls),
-            m_configuration);
+        comm.transport = app->m_container->m_transport;
+        comm.effectManager = app->m_container->m_effectManager;
+        m_layoutManager = app->m_container->m_layoutManager;
+        controlManager = app->m_container->m_controlManager;
     }
+    RegisterPanelCommandRows();
+    m_panelCommands = std::make_unique<PanelCommands> (m_deviceManager, m_configuration);
+    m_panelCommands->SetMainContent (this);
+    m_quickBuild = std::make_unique<QuickBuildPanel> (m_deviceManager, m_configuration, m_skinManager, m_imageDepot);
+    addChildComponent (*m_quickBuild, -1);
+    m_ampInfoPopup = std::make_unique<AmpInfoPopup> (comm);
+    m_ampInfoPopup->ReadSkin (m_skinManager);
+    addChildComponent (*m_ampInfoPopup, -1);
 
+    PREFERENCES_CONTEXT preferences;
+    preferences.deviceManager = m_deviceManager;
+    preferences.skinManager = m_skinManager;
+    preferences.configuration = m_configuration;
+    preferences.transport = comm.transport;
+    preferences.localizedText = m_localizedText;
+    preferences.commandTarget = m_commandTarget;
+    m_preferences = std::make_unique<TK7PreferencesDialog> (preferences);
+    addChildComponent (*m_preferences, -1);
+
+    CreateLevelingAndMeters (comm, controlManager);
+    CreateExchange (controlManager);
+}
+
+void MainContentComponent::CreateLevelingAndMeters (const ComponentCommContext& comm, OstraControlManager* controlManager)
+{
+    const juce::String appName (kProductName);
+    m_metersWindow = std::make_unique<MetersWindow> (comm, m_skinManager, appName);
+    juce::String saveTooltip;
+    if (m_controlUnitHost != nullptr)
+        saveTooltip = m_controlUnitHost->GetCommandTooltip (Cmd::savePreset);
+    m_levelingWindow = std::make_unique<PresetLevelingWindow> (comm, m_skinManager, appName, saveTooltip);
+    m_levelingWindow->GetPanel().m_performCommand = [this] (int commandId) {
+        if (m_controlUnitHost != nullptr)
+            m_controlUnitHost->PerformCommand (commandId);
+    };
+    // The application's control manager builds the leveling controls; a
+    // content built without the application (tests) has one of its own.
+    m_levelingControls = controlManager;
+    if (m_levelingControls == nullptr)
+    {
+        CONTROL_MANAGER_CONTEXT controls;
+        controls.skinManager = m_skinManager;
+        controls.effectManager = comm.effectManager;
+        controls.layoutManager = m_layoutManager;
+        controls.configuration = m_configuration;
+        controls.deviceManager = m_deviceManager;
+        controls.imageDepot = m_imageDepot;
+        m_controlManager = std::make_unique<TK7ControlManager> (controls);
+        m_controlManager->LoadGenericControls (m_skinManager);
+        m_levelingControls = m_controlManager.get();
+    }
+}
+
+void MainContentComponent::CreateExchange (OstraControlManager* controlManager)
+{
+    m_exchangeClient = std::make_unique<KorChangeClient> (m_configuration->m_exchangeOrigin, m_configuration->m_httpsCaFile);
+    if (m_mainWindow != nullptr)
+        m_exchangeClient->SetAfterBlockingCall ([window = m_mainWindow] { window->RestartTickGapClock(); });
+    m_korChangeWindow = std::make_unique<KorChangeWindow> (
+        std::make_unique<Z7KorChangeDlg> (*m_exchangeClient, m_skinManager, m_configuration, m_deviceManager,
+                                          controlManager != nullptr ? controlManager : m_levelingControls),
+        m_configuration);
+}
+
+void MainContentComponent::CreateOverlays()
+{
     const auto text = [this] (int id) { return m_localizedText != nullptr ? m_localizedText->GetText (id) : juce::String(); };
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
     m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
-    m_pausedComm->m_commandManager = commandManager;
+    m_pausedComm->m_commandManager = FindCommandManager();
     addChildComponent (*m_pausedComm, -1);
 
     m_deviceEnumerator = std::make_unique<OstraDeviceEnumerator> (m_skinManager);
@@ -905,7 +939,6 @@ void MainContentComponent::CreateChildComponents()
     addChildComponent (*m_pickerWindow, -1);
     if (m_libraryDialog != nullptr)
         addChildComponent (*m_libraryDialog, -1);
-
 
     m_bundleExport = std::make_unique<PresetCabBundleExport> (m_skinManager, m_deviceManager, m_configuration,
                                                               m_localizedText, m_imageDepot);
@@ -921,13 +954,10 @@ void MainContentComponent::CreateChildComponents()
     // The browser's folder scan covers the content; it stays hidden until a scan is asked for.
     m_browserDialog = std::make_unique<BrowserChooserDlg> (m_localizedText, m_configuration, m_skinManager);
     addChildComponent (*m_browserDialog, -1);
-    CreatePopupPanels();
-    // The modifier dialog opens above the sequencer and the scene manager that open it,
-    // the picker above the dialogs that use it.
-    if (m_modifierDialog != nullptr)
-        addChildComponent (*m_modifierDialog, -1);
-    m_pickerWindow->toFront (false);
+}
 
+void MainContentComponent::CreateProgressBar()
+{
     m_progressBar = std::make_unique<ORNProgressBar>();
     m_progressBar->setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0x22909090));
     m_progressBar->setColour (juce::ProgressBar::backgroundColourId, juce::Colour (0xFF222222));
@@ -940,9 +970,12 @@ void MainContentComponent::CreateChildComponents()
     addChildComponent (*m_progressBar, -1);
     if (m_deviceManager != nullptr)
         m_deviceManager->SetProgressDisplay (m_progressBar.get());
+}
 
-    // Change-listener wiring: the main window and the device manager announce
-    // to the panels that listen; the panels add their rows as they come.
+void MainContentComponent::ConnectChangeListeners()
+{
+    // The main window and the device manager announce to the panels that
+    // listen; the panels add their rows as they come.
     if (m_deviceManager != nullptr && m_mainWindow != nullptr)
         m_deviceManager->addChangeListener (m_mainWindow);
     if (m_mainWindow != nullptr)

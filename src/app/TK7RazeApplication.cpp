@@ -173,6 +173,36 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
         return;
     }
 
+    InstallLookAndControls();            // 6-7
+    AddIdentificationCandidates();       // 8
+    LoadSettingsAndMessages();           // 9-10
+    PrepareBlockLibrary();               // 11
+
+    // 12. Names and the effect-page layouts.
+    if (c.m_layoutManager != nullptr && archive != nullptr)
+        LoadStartupLayouts (*c.m_layoutManager, layoutFiles.get());
+
+    auto& window = CreateMainWindow (commandLine); // 13-14
+    RegisterCommands();                            // 15
+    auto& content = CreateContent (window);        // 16-17
+    InstallKeys (window, content);                 // 18
+    RestoreWindowAndRecentPresets (window);        // 19-20
+    OfferDeviceChoice (content);                   // 21
+
+    // A second copy's notice reaches this one through the per-user pipe.
+    m_instanceNotice = std::make_unique<SecondInstanceNotice> ([this] (const juce::String& line) {
+        juce::MessageManager::callAsync ([this, line] { anotherInstanceStarted (line); });
+    });
+
+    // 22. Show and start the heartbeat.
+    window.setVisible (true);
+    window.startTimer (MainAppWindow::heartbeatMs);
+    m_started = true;
+}
+
+void TK7RazeApplication::InstallLookAndControls()
+{
+    auto& c = m_singletons;
     // 6. The look-and-feel reads its skin sections (its title-bar buttons are
     // the widget library's drawable buttons) and becomes every window's look;
     // it also shows the wait cursor while device operations run.
@@ -185,16 +215,23 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
     // 7. The generic controls.
     if (c.m_controlManager != nullptr)
         c.m_controlManager->LoadGenericControls (c.m_skinManager);
+}
 
+void TK7RazeApplication::AddIdentificationCandidates()
+{
     // 8. The models the identification addresses in turn.
-    if (c.m_deviceManager != nullptr)
+    if (auto* deviceManager = m_singletons.m_deviceManager)
     {
         // The row's firmware (1.00) and flag are checked after identification.
         auto* row = new IDENTIFICATION_CANDIDATE();
         row->modelId = 17;
-        c.m_deviceManager->identificationCandidates.add (row);
+        deviceManager->identificationCandidates.add (row);
     }
+}
 
+void TK7RazeApplication::LoadSettingsAndMessages()
+{
+    auto& c = m_singletons;
     // 9. Settings.
     if (c.m_configuration != nullptr)
     {
@@ -211,35 +248,35 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
         if (c.m_configuration != nullptr && c.m_configuration->m_language != c.m_localizedText->m_language)
             c.m_localizedText->SetLanguage (c.m_configuration->m_language);
     }
+}
 
+void TK7RazeApplication::PrepareBlockLibrary()
+{
     // 11. The block library and its folder.
-    if (c.m_blockLibraryManager != nullptr)
-    {
-        c.m_blockLibraryManager->SetConfiguration (c.m_libraryFolders.get());
-        c.m_blockLibraryManager->AddDefaultCompatibility (kLibraryCompatibilityFirst);
-        c.m_blockLibraryManager->AddDefaultCompatibility (kLibraryCompatibilitySecond);
-        if (c.m_configuration != nullptr)
-        {
-            const auto path = c.m_configuration->m_blockLibraryFolder;
-            const juce::File folder = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-            if (! folder.isDirectory())
-            {
-                const auto result = folder == juce::File() ? juce::Result::fail ("The path is empty or not absolute.")
-                                                           : folder.createDirectory();
-                if (result.failed())
-                    DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Library",
-                                                         "Unable to create Library directory: " + result.getErrorMessage()
-                                                             + "\n" + "Please correct the Library path in the Preferences::Workspace.");
-            }
-        }
-    }
+    auto& c = m_singletons;
+    if (c.m_blockLibraryManager == nullptr)
+        return;
+    c.m_blockLibraryManager->SetConfiguration (c.m_libraryFolders.get());
+    c.m_blockLibraryManager->AddDefaultCompatibility (kLibraryCompatibilityFirst);
+    c.m_blockLibraryManager->AddDefaultCompatibility (kLibraryCompatibilitySecond);
+    if (c.m_configuration == nullptr)
+        return;
+    const auto path = c.m_configuration->m_blockLibraryFolder;
+    const juce::File folder = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    if (folder.isDirectory())
+        return;
+    const auto result = folder == juce::File() ? juce::Result::fail ("The path is empty or not absolute.")
+                                               : folder.createDirectory();
+    if (result.failed())
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Library",
+                                             "Unable to create Library directory: " + result.getErrorMessage()
+                                                 + "\n" + "Please correct the Library path in the Preferences::Workspace.");
+}
 
-    // 12. Names and the effect-page layouts.
-    if (c.m_layoutManager != nullptr && archive != nullptr)
-        LoadStartupLayouts (*c.m_layoutManager, layoutFiles.get());
-
+MainAppWindow& TK7RazeApplication::CreateMainWindow (const juce::String& commandLine)
+{
     // 13-14. The window at its design size.
-    m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &c);
+    m_mainWindow = std::make_unique<MainAppWindow> (kProductName, &m_singletons);
     auto& window = *m_mainWindow;
     window.UseOwnUpdateTasks();
     // "--tool": the firmware tool opens once the first connection has settled.
@@ -261,30 +298,45 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
                           juce::jmax (area.getHeight(), window.m_designHeight / 4));
     window.setConstrainer (&limits);
     window.centreWithSize (window.m_designWidth, window.m_designHeight);
+    return window;
+}
 
+void TK7RazeApplication::RegisterCommands()
+{
     // 15. The commands.
-    if (c.m_commandTarget != nullptr)
+    if (auto* target = m_singletons.m_commandTarget)
     {
-        m_commandManager.setFirstCommandTarget (c.m_commandTarget);
-        m_commandManager.registerAllCommandsForTarget (c.m_commandTarget);
+        m_commandManager.setFirstCommandTarget (target);
+        m_commandManager.registerAllCommandsForTarget (target);
     }
+}
 
+MainContentComponent& TK7RazeApplication::CreateContent (MainAppWindow& window)
+{
     // 16-17. The content with every panel, and the wiring.
     auto* content = new MainContentComponent (&window);
     window.setContentOwned (content, false);
     window.SetContent (content);
     content->resized();
-    if (c.m_commandTarget != nullptr)
-        c.m_commandTarget->SetShell (content->m_commandShell.get());
+    if (m_singletons.m_commandTarget != nullptr)
+        m_singletons.m_commandTarget->SetShell (content->m_commandShell.get());
+    return *content;
+}
 
+void TK7RazeApplication::InstallKeys (MainAppWindow& window, MainContentComponent& content)
+{
     // 18. Keys.
     m_commandManager.getKeyMappings()->resetToDefaultMappings();
     m_keyGuard = std::make_unique<TextEntryKeyGuard> (window, *m_commandManager.getKeyMappings());
     window.addKeyListener (m_keyGuard.get());
     // The bar's tooltips name the keys, which exist from here on.
-    if (content->m_controlUnit != nullptr)
-        content->m_controlUnit->TakeTooltipsFromCommands();
+    if (content.m_controlUnit != nullptr)
+        content.m_controlUnit->TakeTooltipsFromCommands();
+}
 
+void TK7RazeApplication::RestoreWindowAndRecentPresets (MainAppWindow& window)
+{
+    auto& c = m_singletons;
     // 19. Where the window was.
     if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())
         window.restoreWindowStateFromString (c.m_configuration->m_mainWindowState);
@@ -296,32 +348,25 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
         recent.presets.clear();
         recent.FromText (c.m_configuration->m_recentPresets);
     }
+}
 
+void TK7RazeApplication::OfferDeviceChoice (MainContentComponent& content)
+{
     // 21. Several units: let the user choose.
-    if (content->m_deviceEnumerator != nullptr && c.m_transport != nullptr)
-    {
-        // The lists are brought up to date first: the transport's timer has
-        // not yet listed the serial ports, where units are found here.
-        c.m_transport->RefreshDeviceLists (c.m_transport->IsSerialScanning(), false);
-        juce::Array<PORT_SELECTION> inputs;
-        c.m_transport->GetInputDevices (inputs);
-        int units = 0;
-        for (auto& port : inputs)
-            if (port.name.contains ("TK7"))
-                ++units;
-        if (units > 1 && ! content->m_deviceEnumerator->isVisible() && c.m_commandTarget != nullptr)
-            c.m_commandTarget->Perform (Cmd::showAvailableDevices);
-    }
-
-    // A second copy's notice reaches this one through the per-user pipe.
-    m_instanceNotice = std::make_unique<SecondInstanceNotice> ([this] (const juce::String& line) {
-        juce::MessageManager::callAsync ([this, line] { anotherInstanceStarted (line); });
-    });
-
-    // 22. Show and start the heartbeat.
-    window.setVisible (true);
-    window.startTimer (MainAppWindow::heartbeatMs);
-    m_started = true;
+    auto& c = m_singletons;
+    if (content.m_deviceEnumerator == nullptr || c.m_transport == nullptr)
+        return;
+    // The lists are brought up to date first: the transport's timer has
+    // not yet listed the serial ports, where units are found here.
+    c.m_transport->RefreshDeviceLists (c.m_transport->IsSerialScanning(), false);
+    juce::Array<PORT_SELECTION> inputs;
+    c.m_transport->GetInputDevices (inputs);
+    int units = 0;
+    for (auto& port : inputs)
+        if (port.name.contains ("TK7"))
+            ++units;
+    if (units > 1 && ! content.m_deviceEnumerator->isVisible() && c.m_commandTarget != nullptr)
+        c.m_commandTarget->Perform (Cmd::showAvailableDevices);
 }
 
 void TK7RazeApplication::systemRequestedQuit()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class MainAppWindow;
+class MainContentComponent;
 class SecondInstanceNotice;
 
 /** The nine managers every part of the editor may read. */
@@ -110,6 +111,19 @@ public:
 
 private:
     std::unique_ptr<SecondInstanceNotice> m_instanceNotice;
+
+    // The steps of start-up after the skin, in their order.
+    void InstallLookAndControls();
+    void AddIdentificationCandidates();
+    void LoadSettingsAndMessages();
+    void PrepareBlockLibrary();
+    MainAppWindow& CreateMainWindow (const juce::String& commandLine);
+    void RegisterCommands();
+    MainContentComponent& CreateContent (MainAppWindow& window);
+    void InstallKeys (MainAppWindow& window, MainContentComponent& content);
+    void RestoreWindowAndRecentPresets (MainAppWindow& window);
+    /** Opens the device picker when more than one unit is attached. */
+    void OfferDeviceChoice (MainContentComponent& content);
 };
 
 /** The factory the framework uses. */

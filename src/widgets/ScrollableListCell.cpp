@@ -184,20 +184,51 @@ std::unique_ptr<juce::AccessibilityHandler> ScrollableListCell::createAccessibil
 //==============================================================================
 // Painting
 
-void ScrollableListCell::paint (juce::Graphics& g)
+namespace
 {
-    const bool editorOpen = m_renameLabel != nullptr && m_renameLabel->isBeingEdited();
-    if (editorOpen && ! m_renameNameOnly)
-        return;
+/** The colours of the number and the name over the background. */
+struct TextColours
+{
+    juce::uint32 number, name;
+};
 
-    const int W = getWidth(), H = getHeight();
-    auto* list = GetList();
-    const int inset = list != nullptr && list->m_fillInset > 0 ? (int) list->m_fillInset : 1;
-    const juce::Rectangle<int> back (inset, 0, juce::jmax (0, W - 2 * inset), H);
-    const float radius = list != nullptr ? list->m_fillRadius : 0.0f;
-    const bool overlay = list != nullptr && list->m_hoverOverlay;
-    const bool unfocused = list != nullptr && list->m_useUnfocusedSelectionColour && ! list->m_hasFocus;
-    const bool hot = m_hover || m_dropHighlight;
+/** One paint of a cell: its parts in the order they overlap. */
+class CellPainter
+{
+public:
+    CellPainter (const ScrollableListCell& cell, juce::Graphics& g)
+        : m_cell (cell), m_g (g), m_list (cell.GetList()), m_width (cell.getWidth()), m_height (cell.getHeight()),
+          m_unfocused (m_list != nullptr && m_list->m_useUnfocusedSelectionColour && ! m_list->m_hasFocus)
+    {
+    }
+
+    TextColours PaintBackground() const;
+    /** Returns the number's font, which places the badge. */
+    juce::Font PaintNumber (juce::uint32 colour) const;
+    void PaintBadge (const juce::Font& numberFont) const;
+    void PaintName (juce::uint32 colour, bool editorOpen) const;
+    void PaintExtraColumns() const;
+    void PaintInsertLine() const;
+    /** Last, over everything. */
+    void PaintIcon() const;
+
+private:
+    const ScrollableListCell& m_cell;
+    juce::Graphics& m_g;
+    const OrnScrollableListCtrl* m_list;
+    const int m_width, m_height;
+    const bool m_unfocused;
+};
+
+TextColours CellPainter::PaintBackground() const
+{
+    auto& g = m_g;
+    const auto& item = m_cell.m_item;
+    const int inset = m_list != nullptr && m_list->m_fillInset > 0 ? (int) m_list->m_fillInset : 1;
+    const juce::Rectangle<int> back (inset, 0, juce::jmax (0, m_width - 2 * inset), m_height);
+    const float radius = m_list != nullptr ? m_list->m_fillRadius : 0.0f;
+    const bool overlay = m_list != nullptr && m_list->m_hoverOverlay;
+    const bool hot = m_cell.m_hover || m_cell.m_dropHighlight;
 
     auto fill = [&] (juce::uint32 colour)
     {
@@ -210,102 +241,118 @@ void ScrollableListCell::paint (juce::Graphics& g)
             g.fillRect (back);
     };
 
-    juce::uint32 numberColour = m_numberColour, nameColour = m_nameColour;
+    TextColours colours { m_cell.m_numberColour, m_cell.m_nameColour };
     bool accent = false;
-    if (m_selected)
+    if (m_cell.m_selected)
     {
         if (! overlay && hot)
-            fill (m_overlapColour);
+            fill (m_cell.m_overlapColour);
         else
         {
-            fill (unfocused && list->m_unfocusedSelectionColour != 0 ? list->m_unfocusedSelectionColour : m_selectionColour);
+            fill (m_unfocused && m_list->m_unfocusedSelectionColour != 0 ? m_list->m_unfocusedSelectionColour : m_cell.m_selectionColour);
             if (overlay && hot)
-                fill (m_hoverColour);
+                fill (m_cell.m_hoverColour);
         }
-        numberColour = m_numberColourSelected;
-        nameColour = unfocused ? m_nameColour : m_nameColourSelected;
-        accent = ! unfocused;
+        colours.number = m_cell.m_numberColourSelected;
+        colours.name = m_unfocused ? m_cell.m_nameColour : m_cell.m_nameColourSelected;
+        accent = ! m_unfocused;
     }
-    else if (HasText())
+    else if (m_cell.HasText())
     {
-        if (! overlay && m_hover)
+        if (! overlay && m_cell.m_hover)
         {
-            fill (m_hoverColour);
-            nameColour = m_nameColourHover;
+            fill (m_cell.m_hoverColour);
+            colours.name = m_cell.m_nameColourHover;
         }
-        else if (! overlay && m_dropHighlight)
-            fill (m_hoverColour);
+        else if (! overlay && m_cell.m_dropHighlight)
+            fill (m_cell.m_hoverColour);
         else
         {
-            if (m_item.useStripe)
-                fill (m_item.stripeColour);
-            if (m_item.useBackgroundColour)
-                fill (m_item.backgroundColour);
+            if (item.useStripe)
+                fill (item.stripeColour);
+            if (item.useBackgroundColour)
+                fill (item.backgroundColour);
             if (overlay && hot)
-                fill (m_hoverColour);
+                fill (m_cell.m_hoverColour);
         }
     }
-    if (accent && list != nullptr && list->m_accentColour != 0 && list->m_accentWidth > 0)
+    if (accent && m_list != nullptr && m_list->m_accentColour != 0 && m_list->m_accentWidth > 0)
     {
-        g.setColour (juce::Colour (list->m_accentColour));
-        g.fillRect (back.getX(), 0, (int) list->m_accentWidth, H);
+        g.setColour (juce::Colour (m_list->m_accentColour));
+        g.fillRect (back.getX(), 0, (int) m_list->m_accentWidth, m_height);
     }
-    if (m_item.useNumberColour)
-        numberColour = m_item.numberColour;
-    const bool selectedStyle = m_selected && ! unfocused;
+    if (item.useNumberColour)
+        colours.number = item.numberColour;
+    return colours;
+}
 
-    // Number
-    const auto numberFont = m_numberFont.withHeight (m_numberFontHeight);
-    if (m_item.useNumberBox)
+juce::Font CellPainter::PaintNumber (juce::uint32 colour) const
+{
+    const auto& item = m_cell.m_item;
+    const auto numberFont = m_cell.m_numberFont.withHeight (m_cell.m_numberFontHeight);
+    if (item.useNumberBox)
     {
-        g.setColour (juce::Colour (m_item.numberBoxColour));
-        g.fillRoundedRectangle (m_numberRect.reduced (1).toFloat(), m_item.numberBoxRadius);
+        m_g.setColour (juce::Colour (item.numberBoxColour));
+        m_g.fillRoundedRectangle (m_cell.m_numberRect.reduced (1).toFloat(), item.numberBoxRadius);
     }
-    if (m_item.numberText.isNotEmpty())
+    if (item.numberText.isNotEmpty())
     {
-        g.setFont (numberFont);
-        g.setColour (juce::Colour (numberColour));
-        g.drawText (m_item.numberText, m_numberRect, juce::Justification (m_item.numberJustification), true);
+        m_g.setFont (numberFont);
+        m_g.setColour (juce::Colour (colour));
+        m_g.drawText (item.numberText, m_cell.m_numberRect, juce::Justification (item.numberJustification), true);
     }
+    return numberFont;
+}
 
-    // Badge
-    if (m_item.showBadge && m_item.badgeText.isNotEmpty())
-    {
-        const auto badgeFont = list != nullptr && list->m_useBadgeFont ? list->m_badgeFont.withHeight (list->m_badgeFontHeight)
-                                                                        : numberFont.withHeight (m_numberFontHeight * 0.75f);
-        const int y = juce::roundToInt (numberFont.getAscent() + ((float) H - numberFont.getHeight()) * 0.5f);
-        const int x = ! m_badgeRect.isEmpty()
-                          ? m_badgeRect.getX()
-                          : m_iconRect.getX() + m_iconRect.getWidth() / 2 - juce::roundToInt (badgeFont.getStringWidthFloat (m_item.badgeText)) / 2;
-        g.setFont (badgeFont);
-        g.setColour (juce::Colour (m_item.badgeColour));
-        g.drawSingleLineText (m_item.badgeText, x, y);
-    }
+void CellPainter::PaintBadge (const juce::Font& numberFont) const
+{
+    const auto& item = m_cell.m_item;
+    if (! item.showBadge || item.badgeText.isEmpty())
+        return;
+    const auto badgeFont = m_list != nullptr && m_list->m_useBadgeFont ? m_list->m_badgeFont.withHeight (m_list->m_badgeFontHeight)
+                                                                      : numberFont.withHeight (m_cell.m_numberFontHeight * 0.75f);
+    const int y = juce::roundToInt (numberFont.getAscent() + ((float) m_height - numberFont.getHeight()) * 0.5f);
+    const auto& iconRect = m_cell.m_iconRect;
+    const int x = ! m_cell.m_badgeRect.isEmpty()
+                      ? m_cell.m_badgeRect.getX()
+                      : iconRect.getX() + iconRect.getWidth() / 2 - juce::roundToInt (badgeFont.getStringWidthFloat (item.badgeText)) / 2;
+    m_g.setFont (badgeFont);
+    m_g.setColour (juce::Colour (item.badgeColour));
+    m_g.drawSingleLineText (item.badgeText, x, y);
+}
 
-    // Name
-    const bool bold = m_item.bold || (m_current && (list == nullptr || list->m_boldCurrentItem));
-    auto nameFont = m_nameFonts[(bold ? 1 : 0) + (m_item.italic ? 2 : 0)].withHeight (m_nameFontHeight);
-    nameFont.setUnderline (m_current && m_underlineCurrent);
-    if (m_item.useNameBox)
+void CellPainter::PaintName (juce::uint32 colour, bool editorOpen) const
+{
+    const auto& item = m_cell.m_item;
+    const bool bold = item.bold || (m_cell.m_current && (m_list == nullptr || m_list->m_boldCurrentItem));
+    auto nameFont = m_cell.m_nameFonts[(bold ? 1 : 0) + (item.italic ? 2 : 0)].withHeight (m_cell.m_nameFontHeight);
+    nameFont.setUnderline (m_cell.m_current && m_cell.m_underlineCurrent);
+    if (item.useNameBox)
     {
-        g.setColour (juce::Colour (m_item.nameBoxColour));
-        g.fillRoundedRectangle (m_nameRect.reduced (1).toFloat(), m_item.nameBoxRadius);
+        m_g.setColour (juce::Colour (item.nameBoxColour));
+        m_g.fillRoundedRectangle (m_cell.m_nameRect.reduced (1).toFloat(), item.nameBoxRadius);
     }
-    if (! editorOpen && m_item.name.isNotEmpty())
+    if (! editorOpen && item.name.isNotEmpty())
     {
-        g.setFont (nameFont);
-        g.setColour (juce::Colour (nameColour));
-        g.drawText (m_item.name, m_nameRect, juce::Justification (m_item.nameJustification), true);
+        m_g.setFont (nameFont);
+        m_g.setColour (juce::Colour (colour));
+        m_g.drawText (item.name, m_cell.m_nameRect, juce::Justification (item.nameJustification), true);
     }
+}
 
-    // Extra columns
-    const auto extraFont = m_extraColumnFont.withHeight (m_extraColumnFontHeight);
-    const float opacity = getAlpha();
-    const size_t columns = juce::jmin (m_item.extraColumns.size(), m_extraColumnRects.size());
+void CellPainter::PaintExtraColumns() const
+{
+    auto& g = m_g;
+    const int H = m_height;
+    const auto& item = m_cell.m_item;
+    const bool selectedStyle = m_cell.m_selected && ! m_unfocused;
+    const auto extraFont = m_cell.m_extraColumnFont.withHeight (m_cell.m_extraColumnFontHeight);
+    const float opacity = m_cell.getAlpha();
+    const size_t columns = juce::jmin (item.extraColumns.size(), m_cell.m_extraColumnRects.size());
     for (size_t j = 0; j < columns; ++j)
     {
-        const auto& line = m_item.extraColumns[j];
-        const auto& r = m_extraColumnRects[j];
+        const auto& line = item.extraColumns[j];
+        const auto& r = m_cell.m_extraColumnRects[j];
         const int c = juce::jmin (r.getWidth(), OrnScrollableListCtrl::MeasureLine (line, extraFont, H));
         int x0 = r.getX();
         if ((line.justification & 4) != 0)
@@ -325,29 +372,51 @@ void ScrollableListCell::paint (juce::Graphics& g)
         }
         if (line.text.isNotEmpty())
         {
-            const auto colour = selectedStyle ? m_extraColumnColourSelected : line.useColour ? line.colour : m_extraColumnColour;
+            const auto colour = selectedStyle ? m_cell.m_extraColumnColourSelected : line.useColour ? line.colour : m_cell.m_extraColumnColour;
             const int tx = juce::jmin (x, x0 + c);
             g.setFont (extraFont);
             g.setColour (juce::Colour (colour));
             g.drawText (line.text, juce::Rectangle<int> (tx, r.getY(), x0 + c - tx, r.getHeight()), juce::Justification::centredLeft, true);
         }
     }
+}
 
-    // Insert line
-    if (m_dropHighlight && HasText() && W > 0 && m_insertPosition != 0)
+void CellPainter::PaintInsertLine() const
+{
+    if (m_cell.m_dropHighlight && m_cell.HasText() && m_width > 0 && m_cell.m_insertPosition != 0)
     {
-        g.setColour (list != nullptr ? juce::Colour (list->m_insertLineColour) : juce::Colours::black);
-        const float y = m_insertPosition == 1 ? 1.0f : (float) (H - 1);
-        g.drawLine (0.0f, y, (float) W, y, 1.0f);
+        m_g.setColour (m_list != nullptr ? juce::Colour (m_list->m_insertLineColour) : juce::Colours::black);
+        const float y = m_cell.m_insertPosition == 1 ? 1.0f : (float) (m_height - 1);
+        m_g.drawLine (0.0f, y, (float) m_width, y, 1.0f);
     }
+}
 
-    // Icon last, over everything
-    if (m_icon != nullptr && (m_item.showIcon || m_iconIsDefault))
+void CellPainter::PaintIcon() const
+{
+    if (m_cell.m_icon != nullptr && (m_cell.m_item.showIcon || m_cell.m_iconIsDefault))
     {
-        const int s = m_iconSize;
-        const int x = juce::jmax (0, m_iconSlotWidth / 2 - s / 2), y = juce::jmax (0, H / 2 - s / 2);
-        CachedImageDrawable::DrawWithin (*m_icon, g, juce::Rectangle<float> ((float) x, (float) y, (float) s, (float) s), opacity);
+        const int s = m_cell.m_iconSize;
+        const int x = juce::jmax (0, m_cell.m_iconSlotWidth / 2 - s / 2), y = juce::jmax (0, m_height / 2 - s / 2);
+        CachedImageDrawable::DrawWithin (*m_cell.m_icon, m_g, juce::Rectangle<float> ((float) x, (float) y, (float) s, (float) s),
+                                         m_cell.getAlpha());
     }
+}
+} // namespace
+
+void ScrollableListCell::paint (juce::Graphics& g)
+{
+    const bool editorOpen = m_renameLabel != nullptr && m_renameLabel->isBeingEdited();
+    if (editorOpen && ! m_renameNameOnly)
+        return;
+
+    const CellPainter painter (*this, g);
+    const auto colours = painter.PaintBackground();
+    const auto numberFont = painter.PaintNumber (colours.number);
+    painter.PaintBadge (numberFont);
+    painter.PaintName (colours.name, editorOpen);
+    painter.PaintExtraColumns();
+    painter.PaintInsertLine();
+    painter.PaintIcon();
 }
 
 //==============================================================================
