@@ -34,6 +34,8 @@ class ImageDepot;
 class KorFxReadout;
 class NamMetadataInfo;
 class LocalizedText;
+struct MANAGER_LIST_LOOK;
+struct ManagerSkinPlacer;
 class ORNDrawableButton;
 class ORNLabelComponent;
 class ORNPaintedButton;
@@ -415,6 +417,49 @@ protected:
     /** Stops and joins the manager thread and the IR import thread. */
     void StopWorkers();
     juce::Component* MainContentAncestor() const;
+
+    // Construction from the skin, step by step.
+    void ReadSkinStyle (const SkinManager& skin, const juce::XmlElement& section, MANAGER_LIST_LOOK& look);
+    void BuildSlotMarks();
+    void BuildDeviceList (const MANAGER_LIST_LOOK& look);
+    void BuildBrowserPane (SkinManager& skin, const MANAGER_LIST_LOOK& look);
+    /** One widget of the section, by its name; a name the window does not know is passed over. */
+    void BuildSkinWidget (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildSearchEditor (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildSearchClearButton (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildStatusBarLabel (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildStatusLine (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildSplitter (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildHelpButton (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildScratchpadArrow (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildJumpTo (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildProgressBar (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildNamPanel (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildTabMarks (const SkinManager& skin, const juce::XmlElement& section);
+
+    // Entering a mode, step by step.
+    bool IsKnownMode() const noexcept;
+    void EnterMode (int32_t mode);
+    void ReadUnitIdentity (Listener* listener);
+    /** The empty items of the connected model, then the mode's rows and jump entries. */
+    void PrepareModeRows();
+    void ShowModeControls();
+    void ResetBrowserPane (BrowserChooserDlg* scanDialog);
+    /** The device list, the NAM panel and the status line laid out for the mode, and the splitter put back. */
+    void LayoutModePanels();
+    void FillDeviceList();
+    /** Selects and shows the unit's current preset. */
+    void SelectUnitPreset();
+
+    // Dropped files, one at a time; false (after a warning) stops the import.
+    BROWSER_DATA* AddImportItem (const juce::File& file, const juce::String& name, int kind);
+    bool ReadImportFile (const juce::String& path, bool several);
+    bool ReadNamImport (const juce::File& file);
+    bool ReadIrImport (const juce::File& file);
+    bool ReadWavImport (const juce::File& file);
+    bool ReadSysexImport (const juce::File& file, bool several);
+    /** The read items into the slots from `row` on: cabs through the IR import thread, the rest at once. */
+    void PlaceImportItems (int32_t row);
 
     enum CellLook
     {

@@ -444,102 +444,12 @@ void KorManageDialog::ImportFiles()
     const bool several = paths.size() > 1;
     m_importItems.clear();
     bool failed = false;
-    auto add = [this] (const juce::File& f, const juce::String& name, int kind) {
-        auto* item = m_importItems.add (new BROWSER_DATA());
-        item->path = f.getFullPathName();
-        item->name = name;
-        item->kind = kind;
-        return item;
-    };
     for (const auto& path : paths)
     {
-        const juce::File file (path);
-        const auto ext = file.getFileExtension().toLowerCase();
-        const auto base = file.getFileNameWithoutExtension();
-        if (path.isEmpty() || ! file.existsAsFile())
+        if (! ReadImportFile (path, several))
         {
-            WarnText (textBadFile, "Unable to read the file.");
             failed = true;
             break;
-        }
-        if (m_mode == ManagerModeNamModels && ext == ".nam")
-        {
-            auto model = std::make_unique<NAM_MODEL>();
-            int32_t result = 0;
-            if (! ReadNamModel (file.loadFileAsString(), *model, &result))
-            {
-                Warn (result == 2 ? MakeNotNamA2Message (file) : Quoted (file) + " does not contain a valid NAM model.");
-                failed = true;
-                break;
-            }
-            juce::String name (model->metadata.texts[0], strnlen (model->metadata.texts[0], sizeof (model->metadata.texts[0])));
-            auto* item = add (file, name.trim().isNotEmpty() ? name.trim() : base, BrowserKindNamFile);
-            model->Serialise (item->data);
-        }
-        else if (IsCabMode (m_mode) && ext == ".ir")
-        {
-            auto* item = add (file, base, BrowserKindIrFile);
-            juce::String name;
-            bool ok = file.loadFileAsData (item->data) && ReadIrFileName (item->data.getData(), item->data.getSize(), name)
-                      && item->data.getSize() >= 6;
-            if (ok && HasFamilyHeader (item->data))
-                item->kind = IsLongIrStream (item->data) ? BrowserKindLongIrFile : BrowserKindIrFile;
-            else if (ok)
-            {
-                // Full length by the header's sample count.
-                bool isLong = false;
-                ok = item->data.getSize() >= (size_t) kRawIrSampleCountEnd
-                     && IsLongIrData (item->data.getData(), item->data.getSize(), isLong);
-                item->kind = isLong ? BrowserKindLongIrFile : BrowserKindIrFile;
-            }
-            if (! ok)
-            {
-                Warn (Quoted (file) + " is not a valid IR file.");
-                failed = true;
-                break;
-            }
-        }
-        else if (IsCabMode (m_mode) && ext == ".wav")
-        {
-            juce::WavAudioFormat wav;
-            auto stream = file.createInputStream();
-            std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? wav.createReaderFor (stream.release(), true)
-                                                                               : nullptr);
-            if (reader == nullptr || (reader->numChannels != 1 && reader->numChannels != 2))
-            {
-                Warn (Quoted (file) + " is not a mono or stereo WAV file.");
-                failed = true;
-                break;
-            }
-            if (reader->numChannels == 1)
-                add (file, base, BrowserKindMonoWav);
-            else
-            {
-                const int choice = m_services.settings != nullptr ? m_services.settings->m_wavImportFormat : BrowserStereoBoth;
-                if (choice != BrowserStereoRight)
-                    add (file, base + " (L)", BrowserKindLeftWav);
-                if (choice == BrowserStereoRight || choice == BrowserStereoBoth)
-                    add (file, base + " (R)", BrowserKindRightWav);
-            }
-        }
-        else
-        {
-            const int kind = m_mode == ManagerModePresets     ? BrowserKindPreset
-                             : m_mode == ManagerModeUserCabs   ? BrowserKindCab
-                             : m_mode == ManagerModeLongformCabs ? BrowserKindLongCab
-                                                                 : BrowserKindNamSysex;
-            auto* item = add (file, base, kind);
-            if (! file.loadFileAsData (item->data))
-            {
-                WarnText (textBadFile, "Unable to read the file.");
-                failed = true;
-                break;
-            }
-            if (! CheckSysexImport (file, item->data, several))
-            {
-                failed = true;
-                break;
-            }
         }
     }
     if (! failed && row + m_importItems.size() > slots)
@@ -549,35 +459,140 @@ void KorManageDialog::ImportFiles()
         failed = true;
     }
     if (! failed)
-    {
-        if (IsCabMode (m_mode))
-        {
-            juce::Array<BROWSER_DATA*> items;
-            for (auto* i : m_importItems)
-                items.add (i);
-            StartIrImport (items, row);
-        }
-        else
-        {
-            for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
-                m_deviceList->SetItemSelected (i, false, false, false);
-            for (int i = 0; i < m_importItems.size(); ++i)
-            {
-                juce::MemoryBlock out;
-                const bool converted = ConvertNamImportItem (*m_importItems[i], out);
-                // A preset whose translation failed is refused, not stored foreign.
-                if (m_mode == ManagerModePresets && ! converted && FileModel (m_importItems[i]->data) != m_modelId)
-                {
-                    WarnText (textBadFile, "Unable to read the file.");
-                    continue;
-                }
-                if (SetSlotData (out, row + i))
-                    m_deviceList->SetItemSelected (row + i, true, false, false);
-            }
-        }
-    }
+        PlaceImportItems (row);
     m_importItems.clear();
     UpdateSelectionStatus();
+}
+
+BROWSER_DATA* KorManageDialog::AddImportItem (const juce::File& file, const juce::String& name, int kind)
+{
+    auto* item = m_importItems.add (new BROWSER_DATA());
+    item->path = file.getFullPathName();
+    item->name = name;
+    item->kind = kind;
+    return item;
+}
+
+bool KorManageDialog::ReadImportFile (const juce::String& path, bool several)
+{
+    const juce::File file (path);
+    const auto ext = file.getFileExtension().toLowerCase();
+    if (path.isEmpty() || ! file.existsAsFile())
+    {
+        WarnText (textBadFile, "Unable to read the file.");
+        return false;
+    }
+    if (m_mode == ManagerModeNamModels && ext == ".nam")
+        return ReadNamImport (file);
+    if (IsCabMode (m_mode) && ext == ".ir")
+        return ReadIrImport (file);
+    if (IsCabMode (m_mode) && ext == ".wav")
+        return ReadWavImport (file);
+    return ReadSysexImport (file, several);
+}
+
+bool KorManageDialog::ReadNamImport (const juce::File& file)
+{
+    auto model = std::make_unique<NAM_MODEL>();
+    int32_t result = 0;
+    if (! ReadNamModel (file.loadFileAsString(), *model, &result))
+    {
+        Warn (result == 2 ? MakeNotNamA2Message (file) : Quoted (file) + " does not contain a valid NAM model.");
+        return false;
+    }
+    juce::String name (model->metadata.texts[0], strnlen (model->metadata.texts[0], sizeof (model->metadata.texts[0])));
+    auto* item = AddImportItem (file, name.trim().isNotEmpty() ? name.trim() : file.getFileNameWithoutExtension(),
+                                BrowserKindNamFile);
+    model->Serialise (item->data);
+    return true;
+}
+
+bool KorManageDialog::ReadIrImport (const juce::File& file)
+{
+    auto* item = AddImportItem (file, file.getFileNameWithoutExtension(), BrowserKindIrFile);
+    juce::String name;
+    bool ok = file.loadFileAsData (item->data) && ReadIrFileName (item->data.getData(), item->data.getSize(), name)
+              && item->data.getSize() >= 6;
+    if (ok && HasFamilyHeader (item->data))
+        item->kind = IsLongIrStream (item->data) ? BrowserKindLongIrFile : BrowserKindIrFile;
+    else if (ok)
+    {
+        // Full length by the header's sample count.
+        bool isLong = false;
+        ok = item->data.getSize() >= (size_t) kRawIrSampleCountEnd
+             && IsLongIrData (item->data.getData(), item->data.getSize(), isLong);
+        item->kind = isLong ? BrowserKindLongIrFile : BrowserKindIrFile;
+    }
+    if (! ok)
+        Warn (Quoted (file) + " is not a valid IR file.");
+    return ok;
+}
+
+bool KorManageDialog::ReadWavImport (const juce::File& file)
+{
+    const auto base = file.getFileNameWithoutExtension();
+    juce::WavAudioFormat wav;
+    auto stream = file.createInputStream();
+    std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? wav.createReaderFor (stream.release(), true)
+                                                                       : nullptr);
+    if (reader == nullptr || (reader->numChannels != 1 && reader->numChannels != 2))
+    {
+        Warn (Quoted (file) + " is not a mono or stereo WAV file.");
+        return false;
+    }
+    if (reader->numChannels == 1)
+        AddImportItem (file, base, BrowserKindMonoWav);
+    else
+    {
+        const int choice = m_services.settings != nullptr ? m_services.settings->m_wavImportFormat : BrowserStereoBoth;
+        if (choice != BrowserStereoRight)
+            AddImportItem (file, base + " (L)", BrowserKindLeftWav);
+        if (choice == BrowserStereoRight || choice == BrowserStereoBoth)
+            AddImportItem (file, base + " (R)", BrowserKindRightWav);
+    }
+    return true;
+}
+
+bool KorManageDialog::ReadSysexImport (const juce::File& file, bool several)
+{
+    const int kind = m_mode == ManagerModePresets        ? BrowserKindPreset
+                     : m_mode == ManagerModeUserCabs     ? BrowserKindCab
+                     : m_mode == ManagerModeLongformCabs ? BrowserKindLongCab
+                                                         : BrowserKindNamSysex;
+    auto* item = AddImportItem (file, file.getFileNameWithoutExtension(), kind);
+    if (! file.loadFileAsData (item->data))
+    {
+        WarnText (textBadFile, "Unable to read the file.");
+        return false;
+    }
+    return CheckSysexImport (file, item->data, several);
+}
+
+void KorManageDialog::PlaceImportItems (int32_t row)
+{
+    if (IsCabMode (m_mode))
+    {
+        juce::Array<BROWSER_DATA*> items;
+        for (auto* i : m_importItems)
+            items.add (i);
+        StartIrImport (items, row);
+        return;
+    }
+    for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+        m_deviceList->SetItemSelected (i, false, false, false);
+    for (int i = 0; i < m_importItems.size(); ++i)
+    {
+        juce::MemoryBlock out;
+        const bool converted = ConvertNamImportItem (*m_importItems[i], out);
+        // A preset whose translation failed is refused, not stored foreign.
+        if (m_mode == ManagerModePresets && ! converted && FileModel (m_importItems[i]->data) != m_modelId)
+        {
+            WarnText (textBadFile, "Unable to read the file.");
+            continue;
+        }
+        if (SetSlotData (out, row + i))
+            m_deviceList->SetItemSelected (row + i, true, false, false);
+    }
 }
 
 //==============================================================================

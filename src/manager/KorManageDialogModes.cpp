@@ -315,9 +315,51 @@ void KorManageDialog::BuildGearTypeLines (const juce::String& gearType, bool val
 void KorManageDialog::SetMode (Listener* listener, int32_t mode)
 {
     BrowserChooserDlg* scanDialog = m_services.host != nullptr ? m_services.host->GetScanDialog() : nullptr;
+    EnterMode (mode);
+    ReadUnitIdentity (listener);
+    PrepareModeRows();
+    ShowModeControls();
+
+    EnableControls (true);
+    if (m_countMismatch)
+        EnableControls (false);
+    setWantsKeyboardFocus (true);
+    setVisible (true);
+    if (isShowing())
+        grabKeyboardFocus();
+
+    ResetBrowserPane (scanDialog);
+    LayoutModePanels();
+    FillDeviceList();
+    if (m_btnPbBank != nullptr)
+    {
+        m_btnPbBank->setToggleState (false, juce::dontSendNotification);
+        m_btnPbBank->setVisible (mode == ManagerModePresets);
+    }
+    if (m_deviceList != nullptr && isShowing())
+        m_deviceList->grabKeyboardFocus();
+
+    if (! s_firstOpeningShown)
+    {
+        s_firstOpeningShown = true;
+        if (m_services.settings != nullptr && m_services.settings->m_promptManagerLoad && m_services.texts != nullptr)
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, m_caption,
+                                                 m_services.texts->GetText (textFirstOpening));
+    }
+    SetPollingHolds (m_services.deviceManager, true);
+    UpdateSelectionStatus();
+}
+
+bool KorManageDialog::IsKnownMode() const noexcept
+{
+    return m_mode >= 0 && m_mode < ManagerModeCount;
+}
+
+void KorManageDialog::EnterMode (int32_t mode)
+{
     m_mode = mode;
     DropAudition();
-    const bool known = mode >= 0 && mode < ManagerModeCount;
+    const bool known = IsKnownMode();
     m_current = &m_modes[known ? mode : ManagerModePresets];
 
     static const char* const titles[] = { "Presets on device", "User cabs on device", "Longform user cabs on device",
@@ -334,9 +376,11 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
         m_editSearch->m_placeholderColour = juce::Colour (m_placeholderColor);
         m_editSearch->repaint();
     }
+}
 
-    auto* dm = m_services.deviceManager;
-    if (dm != nullptr)
+void KorManageDialog::ReadUnitIdentity (Listener* listener)
+{
+    if (auto* dm = m_services.deviceManager)
     {
         const auto state = dm->GetDeviceState();
         m_device = state.deviceInfo;
@@ -345,11 +389,15 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
                                                dm->GetPresetCount());
     }
     m_listener = listener;
+    const int32_t mode = m_mode;
     m_caption = mode == ManagerModePresets ? CatalogueText (textTitlePresets, "Manage Presets")
                 : IsCabMode (mode)         ? CatalogueText (textTitleCabs, "Manage Cabs")
                 : mode == ManagerModeNamModels ? juce::String ("Manage NAM")
                                                : juce::String (kProductName);
+}
 
+void KorManageDialog::PrepareModeRows()
+{
     // The empty preset of the connected model.
     auto& presetEmpty = m_modes[ManagerModePresets].emptyItemData;
     const auto* bytes = static_cast<const uint8_t*> (presetEmpty.getData());
@@ -365,10 +413,15 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
             presetEmpty.reset();
     }
     BuildEmptyNamModel();
-    if (known)
+    if (IsKnownMode())
         RebuildModeRows();
     FillJumpEntries();
+}
 
+void KorManageDialog::ShowModeControls()
+{
+    const int32_t mode = m_mode;
+    auto* dm = m_services.deviceManager;
     const bool cab = IsCabMode (mode);
     ShowIf (m_cabAuditionLabel.get(), cab);
     ShowIf (m_cabScratchpad.get(), cab);
@@ -395,18 +448,14 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
     if (m_tabNam != nullptr && dm != nullptr && dm->SupportsNamModels())
         m_tabNam->setTopLeftPosition (x, m_tabNam->getY());
     UpdateTabs();
+}
 
-    EnableControls (true);
-    if (m_countMismatch)
-        EnableControls (false);
-    setWantsKeyboardFocus (true);
-    setVisible (true);
-    if (isShowing())
-        grabKeyboardFocus();
-
+void KorManageDialog::ResetBrowserPane (BrowserChooserDlg* scanDialog)
+{
+    const int32_t mode = m_mode;
     if (m_browser != nullptr)
     {
-        m_browser->m_mode = known ? mode : ManagerModePresets;
+        m_browser->m_mode = IsKnownMode() ? mode : ManagerModePresets;
         m_browser->m_device = m_device;
         m_browser->m_modelId = m_modelId;
         m_browser->m_scanDialog = scanDialog;
@@ -420,7 +469,7 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
         if (auto* list = m_browser->GetList())
         {
             list->m_emptyText = mode == ManagerModePresets     ? JoinParagraphs (kHelpPresets)
-                                : cab                          ? JoinParagraphs (kHelpCabs)
+                                : IsCabMode (mode)             ? JoinParagraphs (kHelpCabs)
                                 : mode == ManagerModeNamModels ? JoinParagraphs (kHelpNam)
                                                                : juce::String();
             list->repaint();
@@ -429,7 +478,11 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
     }
     if (m_btnAutoAudition != nullptr)
         m_btnAutoAudition->setToggleState (false, juce::dontSendNotification);
+}
 
+void KorManageDialog::LayoutModePanels()
+{
+    const int32_t mode = m_mode;
     // The NAM layout gives the metadata panel the bottom of the content.
     const bool namLayout = m_namPanelEnabled && mode == ManagerModeNamModels;
     const int panelTop = m_content.getBottom() - m_namPanelHeight;
@@ -467,75 +520,67 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
 
     // The splitter where the player left it for this kind of slot.
     double proportion = m_splitterPosition;
-    if (m_services.settings != nullptr && known)
+    if (m_services.settings != nullptr && IsKnownMode())
         proportion = mode == ManagerModePresets ? m_services.settings->m_browserSplitterPreset
-                     : cab                      ? m_services.settings->m_browserSplitterCab
+                     : IsCabMode (mode)         ? m_services.settings->m_browserSplitterCab
                                                 : m_services.settings->m_browserSplitterNam;
     m_splitterPosition = proportion;
     if (m_splitter != nullptr)
         m_splitter->SetPosition (proportion, false);
     LayoutPanes();
+}
 
-    if (m_deviceList != nullptr)
+void KorManageDialog::FillDeviceList()
+{
+    if (m_deviceList == nullptr)
+        return;
+    const int32_t mode = m_mode;
+    m_deviceList->m_groupSize = 0;
+    m_deviceList->m_groupOutlineColour = 0;
+    m_deviceList->m_groupOutlineRadius = 0.0f;
+    m_appliedGroupSize = 0;
+    m_deviceList->m_layoutMode = 0;
+    m_deviceList->m_layoutCount = 1;
+    m_deviceList->SetReorderMode (mode == ManagerModeNamModels);
+    juce::Array<SLC_ITEM*> items;
+    for (auto* item : m_current->items)
     {
-        m_deviceList->m_groupSize = 0;
-        m_deviceList->m_groupOutlineColour = 0;
-        m_deviceList->m_groupOutlineRadius = 0.0f;
-        m_appliedGroupSize = 0;
-        m_deviceList->m_layoutMode = 0;
-        m_deviceList->m_layoutCount = 1;
-        m_deviceList->SetReorderMode (mode == ManagerModeNamModels);
-        juce::Array<SLC_ITEM*> items;
-        for (auto* item : m_current->items)
-        {
-            item->useStripe = false;
-            items.add (item);
-        }
-        m_deviceList->SetItems (items);
-        for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
-        {
-            auto* cell = m_deviceList->GetCell (i);
-            cell->m_reservedNames.clear();
-            if (cab)
-                cell->m_reservedNames.add (kEmptySlotName);
-        }
-        SearchSlots ({});
-        for (int i = 0; i < m_current->slotStates.GetSize(); ++i)
-            UpdateCellLook (i, lookNormal);
-        if (mode == ManagerModePresets && dm != nullptr)
-        {
-            int current = 0;
-            {
-                const juce::ScopedLock lock (dm->statusLock);
-                if (dm->statusValid)
-                    current = dm->status.presetNumber;
-            }
-            if (m_deviceList->GetCell (current) != nullptr)
-            {
-                m_deviceList->m_currentItemId = current;
-                m_deviceList->GetCell (current)->SetCurrent (true); // the new cells carry no mark yet
-                m_deviceList->SetItemSelected (current, true, true, false);
-                m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (current));
-            }
-        }
+        item->useStripe = false;
+        items.add (item);
     }
-    if (m_btnPbBank != nullptr)
+    m_deviceList->SetItems (items);
+    for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
     {
-        m_btnPbBank->setToggleState (false, juce::dontSendNotification);
-        m_btnPbBank->setVisible (mode == ManagerModePresets);
+        auto* cell = m_deviceList->GetCell (i);
+        cell->m_reservedNames.clear();
+        if (IsCabMode (mode))
+            cell->m_reservedNames.add (kEmptySlotName);
     }
-    if (m_deviceList != nullptr && isShowing())
-        m_deviceList->grabKeyboardFocus();
+    SearchSlots ({});
+    for (int i = 0; i < m_current->slotStates.GetSize(); ++i)
+        UpdateCellLook (i, lookNormal);
+    if (mode == ManagerModePresets)
+        SelectUnitPreset();
+}
 
-    if (! s_firstOpeningShown)
+void KorManageDialog::SelectUnitPreset()
+{
+    auto* dm = m_services.deviceManager;
+    if (dm == nullptr)
+        return;
+    int current = 0;
     {
-        s_firstOpeningShown = true;
-        if (m_services.settings != nullptr && m_services.settings->m_promptManagerLoad && m_services.texts != nullptr)
-            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::NoIcon, m_caption,
-                                                 m_services.texts->GetText (textFirstOpening));
+        const juce::ScopedLock lock (dm->statusLock);
+        if (dm->statusValid)
+            current = dm->status.presetNumber;
     }
-    SetPollingHolds (dm, true);
-    UpdateSelectionStatus();
+    if (m_deviceList->GetCell (current) != nullptr)
+    {
+        m_deviceList->m_currentItemId = current;
+        m_deviceList->GetCell (current)->SetCurrent (true); // the new cells carry no mark yet
+        m_deviceList->SetItemSelected (current, true, true, false);
+        m_deviceList->ScrollCellIntoView (m_deviceList->GetCell (current));
+    }
 }
 
 //==============================================================================

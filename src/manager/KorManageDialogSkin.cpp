@@ -55,6 +55,7 @@
 #include <set>
 
 using namespace ManagerWindow;
+using namespace SkinAttributes;
 
 namespace
 {
@@ -63,7 +64,107 @@ constexpr const char* kCellDrag = BrowserListComponent::kDeviceCellsDrag;
 constexpr const char* kBrowserDrag = BrowserListComponent::kBrowserRowsDrag;
 constexpr const char* kGearColumnSample = "amp_pedal_cab";
 constexpr int kGearColumnGap = 8;
+
+juce::uint32 HexAttribute (const juce::XmlElement& s, const char* name, juce::uint32 fallback)
+{
+    const auto text = s.getStringAttribute (name).trim();
+    return text.isEmpty() ? fallback : (juce::uint32) text.getHexValue64();
+}
+
+juce::uint32 NamedColour (const juce::XmlElement& s, const char* name, juce::uint32 fallback)
+{
+    const auto text = s.getStringAttribute (name).trim();
+    return text.isEmpty() ? fallback : ColourFromSkinName (text).getARGB();
+}
+
+juce::Font FontAttribute (const SkinManager& skin, const juce::XmlElement& s, const char* name, float height)
+{
+    const auto text = s.getStringAttribute (name).trim();
+    auto f = text.isEmpty() ? juce::Font() : SkinAttributes::Font (skin, text);
+    return height > 0.0f ? f.withHeight (height) : f;
+}
 } // namespace
+
+/** The cell style the section gives the device list and the browser's list. */
+struct MANAGER_LIST_LOOK
+{
+    float numbersSize = 0.0f, namesSize = 0.0f;
+    juce::Font numberFont;
+    juce::Font nameFonts[4];
+    bool badges = false;
+    float badgeSize = 12.0f;
+    juce::Font badgeFont;
+    juce::uint32 mouseOver = 0, selection = 0, overlapping = 0, unfocused = 0, accent = 0, dividerColour = 0;
+    bool hoverOverlay = false, nameOnly = false;
+    int accentWidth = 0, dividerWidth = 1, badgeArea = 0;
+};
+
+/** Places the section's widgets by the content origin; the window hears their buttons. */
+struct ManagerSkinPlacer
+{
+    KorManageDialog& window;
+    SkinManager& skin;
+    juce::Point<int> origin;
+
+    void Place (juce::Component& c) const
+    {
+        c.setTopLeftPosition (c.getPosition() + origin);
+        window.addAndMakeVisible (c);
+    }
+
+    std::unique_ptr<ORNLabelComponent> Label (const juce::XmlElement& e) const
+    {
+        WIDGET_PROPERTIES p;
+        ORNLabelComponent::ReadProperties (&skin, &e, &p);
+        auto l = ORNLabelComponent::Create (p);
+        Place (*l);
+        return l;
+    }
+
+    /** A button the window listens to, labelled for accessibility and placed. */
+    template <typename ButtonType>
+    std::unique_ptr<ButtonType> Wired (std::unique_ptr<ButtonType> button, const juce::XmlElement& e,
+                                       const char* accessibility) const
+    {
+        if (button != nullptr)
+        {
+            button->addListener (&window);
+            ApplyAccessibilityLabel (button.get(), &e, accessibility);
+            Place (*button);
+        }
+        return button;
+    }
+
+    std::unique_ptr<ORNPaintedButton> Painted (const juce::XmlElement& e, const char* accessibility) const
+    {
+        return Wired (CreateSkinPaintedButton (&skin, &e), e, accessibility);
+    }
+
+    std::unique_ptr<RectTextButton> SkinButton (const juce::XmlElement& e, const char* accessibility) const
+    {
+        return Wired (CreateSkinButton (&skin, &e), e, accessibility);
+    }
+
+    void Shape (const juce::XmlElement& e, RECT_SHAPE& r, bool& has) const
+    {
+        ReadRectShapeProperties (&e, &r);
+        r.bounds = r.bounds.withPosition (std::round (r.bounds.getX()), std::round (r.bounds.getY()))
+                       .translated ((float) origin.x, (float) origin.y);
+        has = true;
+    }
+
+    std::unique_ptr<juce::ArrowButton> Arrow (const juce::XmlElement& e, const char* name, float direction,
+                                              const char* accessibility) const
+    {
+        auto b = std::make_unique<juce::ArrowButton> (name, direction, juce::Colours::white);
+        b->setBounds (ReadBounds (e));
+        b->setTooltip (Text (e, "tooltip"));
+        b->addListener (&window);
+        ApplyAccessibilityLabel (b.get(), &e, accessibility);
+        Place (*b);
+        return b;
+    }
+};
 
 //==============================================================================
 std::unique_ptr<juce::Drawable> CreateMarkDrawable (const juce::Path& path, juce::Colour colour)
@@ -92,153 +193,155 @@ void KorManageDialog::InitializeSkinComponents()
     auto* section = skin->FindSection (kSectionName);
     if (section == nullptr)
         return;
-    using namespace SkinAttributes;
-    const auto& s = *section;
 
-    auto hex = [&s] (const char* name, juce::uint32 fallback) {
-        const auto text = s.getStringAttribute (name).trim();
-        return text.isEmpty() ? fallback : (juce::uint32) text.getHexValue64();
-    };
-    auto named = [&s] (const char* name, juce::uint32 fallback) {
-        const auto text = s.getStringAttribute (name).trim();
-        return text.isEmpty() ? fallback : ColourFromSkinName (text).getARGB();
-    };
-    auto font = [&] (const char* name, float height) {
-        const auto text = s.getStringAttribute (name).trim();
-        auto f = text.isEmpty() ? juce::Font() : SkinAttributes::Font (*skin, text);
-        return height > 0.0f ? f.withHeight (height) : f;
-    };
-
-    if (Text (s, "imageRedDot").isNotEmpty())
-        m_redDot = skin->GetImage (Text (s, "imageRedDot"));
-    const float numbersSize = (float) Real (s, "numbersFontSize");
-    const float namesSize = (float) Real (s, "namesFontSize");
-    const auto numberFont = font ("fontNumber", numbersSize);
-    const juce::Font nameFonts[4] = { font ("fontPresetName", namesSize), font ("fontBold", namesSize),
-                                      font ("fontItalic", namesSize), font ("fontItalicBold", namesSize) };
-    const bool badges = Text (s, "fontBadge").isNotEmpty();
-    const float badgeSize = badges ? (float) Real (s, "badgeFontSize", 12.0) : 12.0f;
-    const auto badgeFont = badges ? font ("fontBadge", badgeSize > 0.0f ? badgeSize : 12.0f) : juce::Font();
-    m_cellHeight = Int (s, "cellHeight");
-    m_cellWidth = Int (s, "cellWidth");
-    m_columnSpacer = Int (s, "columnWidthSpacer");
-    const auto mouseOver = hex ("mouseOverColor", 0xFF0000FF);
-    const auto selection = hex ("selectionColor", 0xFF0000FF);
-    const auto overlapping = hex ("overlappingColor", 0xFF0000FF);
-    m_numbersColor = hex ("numbersColor", 0xFF808080);
-    m_nameSearchMatchColor = hex ("nameSearchMatchColor", 0xFF0000FF);
-    m_stripeColor = hex ("stripeColor", 0xFFD3D3D3);
-    m_namesColor = named ("namesColor", 0xFF000000);
-    m_namesColorSelected = named ("namesColorSelected", 0x00000000);
-    m_titleBarColor = named ("titleBarColor", 0xFFCCCCCC);
-    m_viewportColor = named ("viewportColor", 0xFFF5F5F5);
-    m_overlayColor = named ("overlayColor", 0x7F000000);
-    const bool hoverOverlay = Bool (s, "hoverOverlay");
-    const bool nameOnly = Bool (s, "inplaceEditNameOnly");
-    const auto unfocused = named ("selectionColorUnfocused", 0);
-    const auto accent = named ("selectionAccentColor", 0);
-    const int accentWidth = Int (s, "selectionAccentWidth");
-    m_emptyNameColor = named ("emptyNameColor", 0xFF666666);
-    m_pendingColorGiven = Text (s, "pendingColor").isNotEmpty();
-    m_pendingColor = named ("pendingColor", 0xFFFF0000);
-    m_savedColor = named ("savedColor", 0xFF008000);
-    m_bankOutlineColor = named ("bankOutlineColor", 0);
-    m_bankOutlineRadius = (float) Real (s, "bankOutlineRadius", 4.0);
-    m_hintHighlightColor = named ("hintHighlightColor", 0);
-    const auto dividerColour = named ("columnDividerColor", 0);
-    const int dividerWidth = juce::jmax (1, Int (s, "columnDividerWidth", 1));
-    const int badgeArea = juce::jmax (0, Int (s, "badgeAreaWidth"));
-    m_browserXOffset = Int (s, "browserXOffset");
-    m_browserYOffset = Int (s, "browserYOffset");
-
-    if (m_pendingColorGiven)
-    {
-        juce::Path dot;
-        dot.addEllipse (1.0f, 1.0f, 8.0f, 8.0f);
-        m_pendingMark = std::make_unique<CachedImageDrawable> (CreateMarkDrawable (dot, juce::Colour (m_pendingColor)));
-        juce::Path tick;
-        tick.startNewSubPath (1.5f, 5.5f);
-        tick.lineTo (4.0f, 8.0f);
-        tick.lineTo (8.5f, 2.0f);
-        juce::Path stroked;
-        juce::PathStrokeType (1.75f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-            .createStrokedPath (stroked, tick);
-        m_savedMark = std::make_unique<CachedImageDrawable> (CreateMarkDrawable (stroked, juce::Colour (m_savedColor)));
-    }
-
+    MANAGER_LIST_LOOK look;
+    ReadSkinStyle (*skin, *section, look);
+    BuildSlotMarks();
     if (m_lookWearer != nullptr)
         TakePopupLookOff (*m_lookWearer); // the look it wears goes now
     m_popupLook = ManagePopupLookAndFeel::Create (skin, section, m_popupColours);
+    BuildDeviceList (look);
+    BuildBrowserPane (*skin, look);
 
-    // The device memory list.
+    const ManagerSkinPlacer placer { *this, *skin, m_contentOrigin };
+    for (auto* e : section->getChildWithTagNameIterator ("Widget"))
+        BuildSkinWidget (placer, *e);
+    BuildTabMarks (*skin, *section);
+}
+
+void KorManageDialog::ReadSkinStyle (const SkinManager& skin, const juce::XmlElement& s, MANAGER_LIST_LOOK& look)
+{
+    if (Text (s, "imageRedDot").isNotEmpty())
+        m_redDot = skin.GetImage (Text (s, "imageRedDot"));
+    look.numbersSize = (float) Real (s, "numbersFontSize");
+    look.namesSize = (float) Real (s, "namesFontSize");
+    look.numberFont = FontAttribute (skin, s, "fontNumber", look.numbersSize);
+    look.nameFonts[0] = FontAttribute (skin, s, "fontPresetName", look.namesSize);
+    look.nameFonts[1] = FontAttribute (skin, s, "fontBold", look.namesSize);
+    look.nameFonts[2] = FontAttribute (skin, s, "fontItalic", look.namesSize);
+    look.nameFonts[3] = FontAttribute (skin, s, "fontItalicBold", look.namesSize);
+    look.badges = Text (s, "fontBadge").isNotEmpty();
+    look.badgeSize = look.badges ? (float) Real (s, "badgeFontSize", 12.0) : 12.0f;
+    if (look.badges)
+        look.badgeFont = FontAttribute (skin, s, "fontBadge", look.badgeSize > 0.0f ? look.badgeSize : 12.0f);
+    m_cellHeight = Int (s, "cellHeight");
+    m_cellWidth = Int (s, "cellWidth");
+    m_columnSpacer = Int (s, "columnWidthSpacer");
+    look.mouseOver = HexAttribute (s, "mouseOverColor", 0xFF0000FF);
+    look.selection = HexAttribute (s, "selectionColor", 0xFF0000FF);
+    look.overlapping = HexAttribute (s, "overlappingColor", 0xFF0000FF);
+    m_numbersColor = HexAttribute (s, "numbersColor", 0xFF808080);
+    m_nameSearchMatchColor = HexAttribute (s, "nameSearchMatchColor", 0xFF0000FF);
+    m_stripeColor = HexAttribute (s, "stripeColor", 0xFFD3D3D3);
+    m_namesColor = NamedColour (s, "namesColor", 0xFF000000);
+    m_namesColorSelected = NamedColour (s, "namesColorSelected", 0x00000000);
+    m_titleBarColor = NamedColour (s, "titleBarColor", 0xFFCCCCCC);
+    m_viewportColor = NamedColour (s, "viewportColor", 0xFFF5F5F5);
+    m_overlayColor = NamedColour (s, "overlayColor", 0x7F000000);
+    look.hoverOverlay = Bool (s, "hoverOverlay");
+    look.nameOnly = Bool (s, "inplaceEditNameOnly");
+    look.unfocused = NamedColour (s, "selectionColorUnfocused", 0);
+    look.accent = NamedColour (s, "selectionAccentColor", 0);
+    look.accentWidth = Int (s, "selectionAccentWidth");
+    m_emptyNameColor = NamedColour (s, "emptyNameColor", 0xFF666666);
+    m_pendingColorGiven = Text (s, "pendingColor").isNotEmpty();
+    m_pendingColor = NamedColour (s, "pendingColor", 0xFFFF0000);
+    m_savedColor = NamedColour (s, "savedColor", 0xFF008000);
+    m_bankOutlineColor = NamedColour (s, "bankOutlineColor", 0);
+    m_bankOutlineRadius = (float) Real (s, "bankOutlineRadius", 4.0);
+    m_hintHighlightColor = NamedColour (s, "hintHighlightColor", 0);
+    look.dividerColour = NamedColour (s, "columnDividerColor", 0);
+    look.dividerWidth = juce::jmax (1, Int (s, "columnDividerWidth", 1));
+    look.badgeArea = juce::jmax (0, Int (s, "badgeAreaWidth"));
+    m_browserXOffset = Int (s, "browserXOffset");
+    m_browserYOffset = Int (s, "browserYOffset");
+}
+
+void KorManageDialog::BuildSlotMarks()
+{
+    if (! m_pendingColorGiven)
+        return;
+    juce::Path dot;
+    dot.addEllipse (1.0f, 1.0f, 8.0f, 8.0f);
+    m_pendingMark = std::make_unique<CachedImageDrawable> (CreateMarkDrawable (dot, juce::Colour (m_pendingColor)));
+    juce::Path tick;
+    tick.startNewSubPath (1.5f, 5.5f);
+    tick.lineTo (4.0f, 8.0f);
+    tick.lineTo (8.5f, 2.0f);
+    juce::Path stroked;
+    juce::PathStrokeType (1.75f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (stroked, tick);
+    m_savedMark = std::make_unique<CachedImageDrawable> (CreateMarkDrawable (stroked, juce::Colour (m_savedColor)));
+}
+
+void KorManageDialog::BuildDeviceList (const MANAGER_LIST_LOOK& look)
+{
     m_deviceList = std::make_unique<OrnScrollableListCtrl> (m_deviceListBounds.getX(), m_deviceListBounds.getY(),
                                                             m_deviceListBounds.getWidth(), m_deviceListBounds.getHeight());
-    m_deviceList->setName ("DeviceMemoryListCtrl");
-    m_deviceList->m_layoutMode = 0;
-    m_deviceList->m_layoutCount = 1;
-    m_deviceList->m_minColumnWidth = m_cellWidth;
-    m_deviceList->m_minRowHeight = m_cellHeight;
-    m_deviceList->m_leadingWidth = m_columnSpacer;
-    m_deviceList->m_dividerColour = dividerColour;
-    m_deviceList->m_dividerWidth = dividerWidth;
-    m_deviceList->m_fillBackground = true;
-    m_deviceList->m_backgroundColour = m_viewportColor;
-    m_deviceList->SetCellFont (&numberFont, m_numbersColor, numbersSize);
-    m_deviceList->SetCellFonts (&nameFonts[0], &nameFonts[1], &nameFonts[2], &nameFonts[3], m_namesColor, namesSize,
-                                m_namesColorSelected != 0 ? m_namesColorSelected : m_namesColor);
-    m_deviceList->SetAltCellFont (&numberFont, m_numbersColor, numbersSize);
-    m_deviceList->m_useExtraColumnFont = true;
-    m_deviceList->m_extraColumnFont = numberFont;
-    m_deviceList->m_extraColumnFontHeight = numbersSize;
-    m_deviceList->m_extraColumnGap = kGearColumnGap;
-    m_deviceList->m_minExtraColumnWidths.clear();
-    m_deviceList->m_minExtraColumnWidths.add ((int) std::ceil (numberFont.withHeight (numbersSize > 0 ? numbersSize : 12.0f)
-                                                                   .getStringWidthFloat (kGearColumnSample)));
-    m_deviceList->SetCellColours (mouseOver, selection, overlapping);
-    m_deviceList->m_hoverOverlay = hoverOverlay;
-    m_deviceList->m_useUnfocusedSelectionColour = true;
-    m_deviceList->m_unfocusedSelectionColour = unfocused;
-    m_deviceList->m_accentColour = accent;
-    m_deviceList->m_accentWidth = accentWidth;
-    if (badges)
+    auto& list = *m_deviceList;
+    list.setName ("DeviceMemoryListCtrl");
+    list.m_layoutMode = 0;
+    list.m_layoutCount = 1;
+    list.m_minColumnWidth = m_cellWidth;
+    list.m_minRowHeight = m_cellHeight;
+    list.m_leadingWidth = m_columnSpacer;
+    list.m_dividerColour = look.dividerColour;
+    list.m_dividerWidth = look.dividerWidth;
+    list.m_fillBackground = true;
+    list.m_backgroundColour = m_viewportColor;
+    list.SetCellFont (&look.numberFont, m_numbersColor, look.numbersSize);
+    list.SetCellFonts (&look.nameFonts[0], &look.nameFonts[1], &look.nameFonts[2], &look.nameFonts[3], m_namesColor,
+                       look.namesSize, m_namesColorSelected != 0 ? m_namesColorSelected : m_namesColor);
+    list.SetAltCellFont (&look.numberFont, m_numbersColor, look.numbersSize);
+    list.m_useExtraColumnFont = true;
+    list.m_extraColumnFont = look.numberFont;
+    list.m_extraColumnFontHeight = look.numbersSize;
+    list.m_extraColumnGap = kGearColumnGap;
+    list.m_minExtraColumnWidths.clear();
+    list.m_minExtraColumnWidths.add (
+        (int) std::ceil (look.numberFont.withHeight (look.numbersSize > 0 ? look.numbersSize : 12.0f)
+                             .getStringWidthFloat (kGearColumnSample)));
+    list.SetCellColours (look.mouseOver, look.selection, look.overlapping);
+    list.m_hoverOverlay = look.hoverOverlay;
+    list.m_useUnfocusedSelectionColour = true;
+    list.m_unfocusedSelectionColour = look.unfocused;
+    list.m_accentColour = look.accent;
+    list.m_accentWidth = look.accentWidth;
+    if (look.badges)
     {
-        m_deviceList->m_useBadgeFont = true;
-        m_deviceList->m_badgeFont = badgeFont;
-        m_deviceList->m_badgeFontHeight = badgeSize;
+        list.m_useBadgeFont = true;
+        list.m_badgeFont = look.badgeFont;
+        list.m_badgeFontHeight = look.badgeSize;
     }
-    m_deviceList->m_badgeAreaWidth = badgeArea;
-    m_deviceList->m_renameNameOnly = nameOnly;
-    m_deviceList->m_maxRenameLength = kMaxNameLength;
-    m_deviceList->m_renameCharacters = READOUT_PROPERTIES::PrintableAscii();
+    list.m_badgeAreaWidth = look.badgeArea;
+    list.m_renameNameOnly = look.nameOnly;
+    list.m_maxRenameLength = kMaxNameLength;
+    list.m_renameCharacters = READOUT_PROPERTIES::PrintableAscii();
     if (m_popupColours.read)
     {
-        KorFxReadout* none = nullptr;
-        juce::ignoreUnused (none);
-        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::backgroundColourId,
-                                           m_popupColours.editBackground);
-        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::textColourId,
-                                           m_popupColours.editText);
-        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::highlightedTextColourId,
-                                           m_popupColours.editText);
-        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::CaretComponent::caretColourId,
-                                           m_popupColours.editText);
-        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::highlightColourId,
-                                           m_popupColours.editHighlight);
-        OrnScrollableListCtrl::SetIdValue (m_deviceList->m_editorColours, juce::TextEditor::outlineColourId,
-                                           m_popupColours.editBorder);
-        m_deviceList->m_editorOutlineColour = m_popupColours.editBorder;
+        auto& colours = list.m_editorColours;
+        OrnScrollableListCtrl::SetIdValue (colours, juce::TextEditor::backgroundColourId, m_popupColours.editBackground);
+        OrnScrollableListCtrl::SetIdValue (colours, juce::TextEditor::textColourId, m_popupColours.editText);
+        OrnScrollableListCtrl::SetIdValue (colours, juce::TextEditor::highlightedTextColourId, m_popupColours.editText);
+        OrnScrollableListCtrl::SetIdValue (colours, juce::CaretComponent::caretColourId, m_popupColours.editText);
+        OrnScrollableListCtrl::SetIdValue (colours, juce::TextEditor::highlightColourId, m_popupColours.editHighlight);
+        OrnScrollableListCtrl::SetIdValue (colours, juce::TextEditor::outlineColourId, m_popupColours.editBorder);
+        list.m_editorOutlineColour = m_popupColours.editBorder;
     }
-    m_deviceList->m_dragEnabled = true;
-    m_deviceList->m_dragDescription = kCellDrag;
-    m_deviceList->m_acceptedDragDescriptions.add (kCellDrag);
-    m_deviceList->m_acceptedDragDescriptions.add (kBrowserDrag);
-    m_deviceList->m_multiSelect = true;
-    m_deviceList->addChangeListener (this);
-    addAndMakeVisible (*m_deviceList);
+    list.m_dragEnabled = true;
+    list.m_dragDescription = kCellDrag;
+    list.m_acceptedDragDescriptions.add (kCellDrag);
+    list.m_acceptedDragDescriptions.add (kBrowserDrag);
+    list.m_multiSelect = true;
+    list.addChangeListener (this);
+    addAndMakeVisible (list);
+}
 
-    // The side-panel browser, collapsed until the splitter opens it.
+void KorManageDialog::BuildBrowserPane (SkinManager& skin, const MANAGER_LIST_LOOK& look)
+{
+    // Collapsed until the splitter opens it.
     m_browser = std::make_unique<Z7BrowserList> (m_services.texts, m_services.settings);
-    m_browser->InitializeSkinComponents (skin);
+    m_browser->InitializeSkinComponents (&skin);
     m_browser->setBounds (m_deviceListBounds.getX() + m_browserXOffset, m_deviceListBounds.getY() + m_browserYOffset, 0,
                           m_deviceListBounds.getHeight() - 2 * m_browserYOffset);
     m_browser->m_listener = this;
@@ -249,11 +352,11 @@ void KorManageDialog::InitializeSkinComponents()
     {
         if (m_namesColorSelected != 0)
             list->m_nameColourSelected = m_namesColorSelected;
-        list->m_hoverOverlay = hoverOverlay;
+        list->m_hoverOverlay = look.hoverOverlay;
         list->m_useUnfocusedSelectionColour = true;
-        list->m_unfocusedSelectionColour = unfocused;
-        list->m_accentColour = accent;
-        list->m_accentWidth = accentWidth;
+        list->m_unfocusedSelectionColour = look.unfocused;
+        list->m_accentColour = look.accent;
+        list->m_accentWidth = look.accentWidth;
         if (m_hintHighlightColor != 0)
         {
             list->m_highlightWords = juce::StringArray { "SAVE", "CLOSE" };
@@ -261,276 +364,305 @@ void KorManageDialog::InitializeSkinComponents()
         }
     }
     addAndMakeVisible (*m_browser);
+}
 
-    // The widgets, each placed by the content origin.
-    const auto origin = m_contentOrigin;
-    auto place = [this, origin] (juce::Component& c) {
-        c.setTopLeftPosition (c.getPosition() + origin);
-        addAndMakeVisible (c);
-    };
-    auto label = [&] (const juce::XmlElement* e) {
-        WIDGET_PROPERTIES p;
-        ORNLabelComponent::ReadProperties (skin, e, &p);
-        auto l = ORNLabelComponent::Create (p);
-        place (*l);
-        return l;
-    };
-    // A button the window listens to, labelled for accessibility and placed.
-    auto wired = [&] (auto button, const juce::XmlElement* e, const char* accessibility) {
-        if (button != nullptr)
-        {
-            button->addListener (this);
-            ApplyAccessibilityLabel (button.get(), e, accessibility);
-            place (*button);
-        }
-        return button;
-    };
-    auto painted = [&] (const juce::XmlElement* e, const char* accessibility) {
-        return wired (CreateSkinPaintedButton (skin, e), e, accessibility);
-    };
-    auto skinButton = [&] (const juce::XmlElement* e, const char* accessibility) {
-        return wired (CreateSkinButton (skin, e), e, accessibility);
-    };
-    auto shape = [&] (const juce::XmlElement* e, RECT_SHAPE& r, bool& has) {
-        ReadRectShapeProperties (e, &r);
-        r.bounds = r.bounds.withPosition (std::round (r.bounds.getX()), std::round (r.bounds.getY()))
-                       .translated ((float) origin.x, (float) origin.y);
-        has = true;
-    };
-    auto arrow = [&] (const juce::XmlElement* e, const char* name, float direction, const char* accessibility) {
-        auto b = std::make_unique<juce::ArrowButton> (name, direction, juce::Colours::white);
-        b->setBounds (ReadBounds (*e));
-        b->setTooltip (Text (*e, "tooltip"));
-        b->addListener (this);
-        ApplyAccessibilityLabel (b.get(), e, accessibility);
-        place (*b);
-        return b;
-    };
-
-    for (auto* e : s.getChildWithTagNameIterator ("Widget"))
+void KorManageDialog::BuildSkinWidget (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    enum Options
     {
-        const auto name = e->getStringAttribute ("name");
-        if (name == "fieldSearch")
-            shape (e, m_searchPill, m_hasSearchPill);
-        else if (name == "editSearch")
-        {
-            READOUT_PROPERTIES p;
-            KorFxReadout::ReadProperties (skin, e, &p);
-            p.editable = true;
-            p.lengthRestricted = true;
-            p.maxLength = BrowserListComponent::kMaxSearchLength;
-            m_editSearch = KorFxReadout::Create (p);
-            m_editSearch->SetInputRestrictions (BrowserListComponent::kMaxSearchLength, READOUT_PROPERTIES::PrintableAscii());
-            m_editSearch->ApplyEditorSkin (e);
-            if (Text (*e, "overlay").isNotEmpty())
-            {
-                m_editSearch->m_overlayImage = skin->GetImage (Text (*e, "overlay"));
-                m_editSearch->m_overlayRect = ParseRectangle (Text (*e, "overlayBounds"));
-            }
-            m_placeholderPresets = Text (*e, "placeholderText");
-            m_placeholderCabs = Text (*e, "placeholderTextCabs", m_placeholderPresets);
-            m_placeholderNam = Text (*e, "placeholderTextNAM", m_placeholderPresets);
-            m_placeholderColor = ColourFromSkinName (Text (*e, "placeholderColor", "ff999999")).getARGB();
-            ApplyAccessibilityLabel (m_editSearch.get(), e, "Search");
-            m_editSearch->addChangeListener (this);
-            place (*m_editSearch);
-        }
-        else if (name == "btnSearchClear")
-        {
-            m_btnSearchClear = ORNDrawableButton::CreateFromSkin (skin, e, name, this, false);
-            if (m_btnSearchClear != nullptr)
-            {
-                ApplyAccessibilityLabel (m_btnSearchClear.get(), e, "Clear search");
-                m_hideClearWhenEmpty = Bool (*e, "hideWhenEmpty");
-                place (*m_btnSearchClear);
-                if (m_hideClearWhenEmpty)
-                    m_btnSearchClear->setVisible (false);
-            }
-        }
-        else if (name == "btnSearchPrevious")
-            m_btnSearchPrevious = arrow (e, "Previous", 0.75f, "Find previous");
-        else if (name == "btnSearchNext")
-            m_btnSearchNext = arrow (e, "Next", 0.25f, "Find next");
-        else if (name == "labelSearchStatus")
-            m_labelSearchStatus = label (e);
-        else if (name == "labelStatusBar")
-        {
-            m_labelStatusBar = label (e);
-            m_statusBarBounds = m_labelStatusBar->getBounds();
-        }
-        else if (name == "statusLine")
-        {
-            m_statusLine = std::make_unique<SLCStatusLine>();
-            const auto fontName = Text (*e, "font");
-            m_statusLine->m_font = fontName.isNotEmpty() ? SkinAttributes::Font (*skin, fontName) : juce::Font();
-            m_statusLine->m_fontHeight = (float) Real (*e, "fontSize", 16.0);
-            m_statusLine->m_rightFontHeight = (float) Real (*e, "descriptionFontSize", 13.0);
-            m_statusLine->m_leftColour = ColourFromSkinName (Text (*e, "numberColor", "ff8c8c8c")).getARGB();
-            m_statusLine->m_middleColour = ColourFromSkinName (Text (*e, "nameColor", "ffe4e4e4")).getARGB();
-            m_statusLine->m_rightColour = ColourFromSkinName (Text (*e, "descriptionColor", "ff6f6f6f")).getARGB();
-            m_statusLine->m_overrideColour = ColourFromSkinName (Text (*e, "emptyColor", "ff8c8c8c")).getARGB();
-            m_statusLine->m_gap = Int (*e, "gap", 10);
-            m_statusLine->setBounds (ReadBounds (*e));
-            place (*m_statusLine);
-            m_statusBarBounds = m_statusLine->getBounds();
-        }
-        else if (name == "labelSearchIcon")
-        {
-            m_labelSearchIcon = label (e);
-            m_labelSearchIcon->setInterceptsMouseClicks (false, false);
-            m_labelSearchIcon->setAccessible (false);
-        }
-        else if (name == "btnRefresh")
-        {
-            m_btnRefresh = skinButton (e, "Refresh");
-            if (m_btnRefresh != nullptr)
-                m_btnRefresh->setMouseClickGrabsKeyboardFocus (false);
-        }
-        else if (name == "btnCloseSmallX")
-            m_btnCloseSmallX = skinButton (e, "Close");
-        else if (name == "slotSaveButton")
-            shape (e, m_saveSlot, m_hasSaveSlot);
-        else if (name == "btnSave")
-        {
-            m_btnSave = painted (e, "Save");
-            if (m_btnSave != nullptr)
-                m_btnSave->setWantsKeyboardFocus (true);
-        }
-        else if (name == "slotCancelButton")
-            shape (e, m_cancelSlot, m_hasCancelSlot);
-        else if (name == "btnCancel")
-        {
-            m_btnCancel = painted (e, "Cancel");
-            if (m_btnCancel != nullptr)
-                m_btnCancel->setWantsKeyboardFocus (true);
-        }
-        else if (name == "windowSplitter")
-        {
-            m_splitter = ORNWindowSplitter::CreateFromSkin (e);
-            if (m_splitter != nullptr)
-            {
-                m_splitter->setBounds (m_deviceListBounds.getX(), m_deviceListBounds.getY(), m_splitter->getWidth(),
-                                       m_deviceListBounds.getHeight());
-                m_splitter->m_window = m_deviceListBounds;
-                m_splitter->addChangeListener (this);
-                addAndMakeVisible (*m_splitter);
-            }
-        }
-        else if (name == "btnBrowserPanel")
-            m_btnBrowserPanel = skinButton (e, "Show computer browser");
-        else if (name == "btnBrowserMenu")
-            m_btnBrowserMenu = skinButton (e, "Browser menu");
-        else if (name == "btnAutoAudition")
-        {
-            m_btnAutoAudition = painted (e, "Auto audition");
-            if (m_btnAutoAudition != nullptr)
-                m_btnAutoAudition->setClickingTogglesState (true);
-        }
-        else if (name == "btnHelp")
-        {
-            if (e->getNumChildElements() > 0)
-            {
-                auto b = skinButton (e, "Help");
-                if (b != nullptr)
-                    b->setWantsKeyboardFocus (false);
-                m_btnHelp = std::move (b);
-            }
-            else
-            {
-                auto b = ORNDrawableButton::CreateFromSkin (skin, e, name, this, false);
-                if (b != nullptr)
-                {
-                    ApplyAccessibilityLabel (b.get(), e, "Help");
-                    place (*b);
-                }
-                m_btnHelp = std::move (b);
-            }
-        }
-        else if (name == "cab_AuditionLabel")
-            m_cabAuditionLabel = label (e);
-        else if (name == "cab_scratchpad")
-            m_cabScratchpad = painted (e, "Scratchpad");
-        else if (name == "cab_arrowScratchpad")
-        {
-            m_cabArrowScratchpad = label (e);
-            m_cabArrowScratchpad->setText (juce::String::charToString (kArrowMark), juce::dontSendNotification);
-            m_cabArrowScratchpad->setAlwaysOnTop (true);
-            m_cabArrowScratchpad->m_notifyListeners = true; // a press reports, as a click on the choice does
-            m_cabArrowScratchpad->addChangeListener (this);
-        }
-        else if (name == "dropdownJumpTo")
-        {
-            DROPDOWN_PROPERTIES p;
-            DropDownCtrl::ReadProperties (skin, e, &p);
-            p.bounds += origin;
-            m_dropdownJumpTo = Z7DropDownCtrl::Create (p);
-            m_dropdownJumpTo->setTooltip ("Select an item to jump to that position in the list.");
-            m_dropdownJumpTo->setTitle ("Jump to");
-            m_dropdownJumpTo->m_notifySynchronously = true;
-            m_dropdownJumpTo->addChangeListener (this);
-            addChildComponent (*m_dropdownJumpTo);
-        }
-        else if (name == "progressBar")
-        {
-            m_progressBar = std::make_unique<ORNProgressBar>();
-            m_progressBar->setColour (juce::ProgressBar::foregroundColourId,
-                                      juce::Colour ((juce::uint32) Text (*e, "foregroundColor").getHexValue64()));
-            m_progressBar->setColour (juce::ProgressBar::backgroundColourId,
-                                      juce::Colour ((juce::uint32) Text (*e, "backgroundColor").getHexValue64()));
-            m_progressBar->setBounds (ReadBounds (*e) + origin);
-            addChildComponent (*m_progressBar);
-        }
-        else if (name == "btnPbBank")
-        {
-            m_btnPbBank = painted (e, "PB Banks");
-            if (m_btnPbBank != nullptr)
-            {
-                m_btnPbBank->setClickingTogglesState (true);
-                m_btnPbBank->setTooltip ("PB Banks");
-            }
-        }
-        else if (name == "tabPresets")
-            m_tabPresets = painted (e, "Presets");
-        else if (name == "tabCabs")
-            m_tabCabs = painted (e, "User Cabs");
-        else if (name == "tabCabsLF")
-            m_tabCabsLF = painted (e, "Longform User Cabs");
-        else if (name == "tabNAMProfiles")
-            m_tabNam = painted (e, "NAM");
-        else if (name == "labelTitleBarTabCover")
-        {
-            m_labelTitleBarTabCover = label (e);
-            m_labelTitleBarTabCover->setAlwaysOnTop (true);
-            m_labelTitleBarTabCover->setInterceptsMouseClicks (false, false);
-        }
-        else if (name == "namMetadataPanel")
-        {
-            m_namPanelBounds = ReadBounds (*e);
-            m_namPanelHeight = Int (*e, "panelHeight");
-            m_statusBarOffsetY = Int (*e, "statusBarOffsetY");
-            m_namPanelEnabled = m_namPanelHeight >= kNamePanelMinHeight;
-            if (m_namPanelEnabled)
-            {
-                NAM_METADATA_INFO_PROPERTIES p;
-                NamMetadataInfo::ReadProperties (skin, e, p);
-                m_namPanel = NamMetadataInfo::Create (p);
-                addChildComponent (*m_namPanel);
-                m_namPanel->toBack();
-            }
-            else
-                m_namPanel.reset();
-        }
-    }
+        none = 0,
+        wantsFocus = 1,       // takes the keyboard focus
+        noClickFocus = 2,     // a click leaves the focus where it is
+        togglesState = 4,     // a click toggles it
+        tooltipIsTitle = 8,   // its accessibility text is its tooltip too
+        alwaysOnTop = 16,
+        ignoresMouse = 32,
+        notAccessible = 64
+    };
+    struct PaintedRow
+    {
+        const char* name;
+        std::unique_ptr<ORNPaintedButton> KorManageDialog::*member;
+        const char* accessibility;
+        int options;
+    };
+    struct SkinButtonRow
+    {
+        const char* name;
+        std::unique_ptr<RectTextButton> KorManageDialog::*member;
+        const char* accessibility;
+        int options;
+    };
+    struct LabelRow
+    {
+        const char* name;
+        std::unique_ptr<ORNLabelComponent> KorManageDialog::*member;
+        int options;
+    };
+    struct ShapeRow
+    {
+        const char* name;
+        RECT_SHAPE KorManageDialog::*shape;
+        bool KorManageDialog::*has;
+    };
+    struct ArrowRow
+    {
+        const char* name;
+        std::unique_ptr<juce::ArrowButton> KorManageDialog::*member;
+        const char* buttonName;
+        float direction;
+        const char* accessibility;
+    };
+    struct StepRow
+    {
+        const char* name;
+        void (KorManageDialog::*build) (const ManagerSkinPlacer&, const juce::XmlElement&);
+    };
+    static const PaintedRow painted[] = {
+        { "btnSave", &KorManageDialog::m_btnSave, "Save", wantsFocus },
+        { "btnCancel", &KorManageDialog::m_btnCancel, "Cancel", wantsFocus },
+        { "btnAutoAudition", &KorManageDialog::m_btnAutoAudition, "Auto audition", togglesState },
+        { "cab_scratchpad", &KorManageDialog::m_cabScratchpad, "Scratchpad", none },
+        { "btnPbBank", &KorManageDialog::m_btnPbBank, "PB Banks", togglesState | tooltipIsTitle },
+        { "tabPresets", &KorManageDialog::m_tabPresets, "Presets", none },
+        { "tabCabs", &KorManageDialog::m_tabCabs, "User Cabs", none },
+        { "tabCabsLF", &KorManageDialog::m_tabCabsLF, "Longform User Cabs", none },
+        { "tabNAMProfiles", &KorManageDialog::m_tabNam, "NAM", none },
+    };
+    static const SkinButtonRow skinButtons[] = {
+        { "btnRefresh", &KorManageDialog::m_btnRefresh, "Refresh", noClickFocus },
+        { "btnCloseSmallX", &KorManageDialog::m_btnCloseSmallX, "Close", none },
+        { "btnBrowserPanel", &KorManageDialog::m_btnBrowserPanel, "Show computer browser", none },
+        { "btnBrowserMenu", &KorManageDialog::m_btnBrowserMenu, "Browser menu", none },
+    };
+    static const LabelRow labels[] = {
+        { "labelSearchStatus", &KorManageDialog::m_labelSearchStatus, none },
+        { "labelSearchIcon", &KorManageDialog::m_labelSearchIcon, ignoresMouse | notAccessible },
+        { "cab_AuditionLabel", &KorManageDialog::m_cabAuditionLabel, none },
+        { "labelTitleBarTabCover", &KorManageDialog::m_labelTitleBarTabCover, alwaysOnTop | ignoresMouse },
+    };
+    static const ShapeRow shapes[] = {
+        { "fieldSearch", &KorManageDialog::m_searchPill, &KorManageDialog::m_hasSearchPill },
+        { "slotSaveButton", &KorManageDialog::m_saveSlot, &KorManageDialog::m_hasSaveSlot },
+        { "slotCancelButton", &KorManageDialog::m_cancelSlot, &KorManageDialog::m_hasCancelSlot },
+    };
+    static const ArrowRow arrows[] = {
+        { "btnSearchPrevious", &KorManageDialog::m_btnSearchPrevious, "Previous", 0.75f, "Find previous" },
+        { "btnSearchNext", &KorManageDialog::m_btnSearchNext, "Next", 0.25f, "Find next" },
+    };
+    static const StepRow steps[] = {
+        { "editSearch", &KorManageDialog::BuildSearchEditor },
+        { "btnSearchClear", &KorManageDialog::BuildSearchClearButton },
+        { "labelStatusBar", &KorManageDialog::BuildStatusBarLabel },
+        { "statusLine", &KorManageDialog::BuildStatusLine },
+        { "windowSplitter", &KorManageDialog::BuildSplitter },
+        { "btnHelp", &KorManageDialog::BuildHelpButton },
+        { "cab_arrowScratchpad", &KorManageDialog::BuildScratchpadArrow },
+        { "dropdownJumpTo", &KorManageDialog::BuildJumpTo },
+        { "progressBar", &KorManageDialog::BuildProgressBar },
+        { "namMetadataPanel", &KorManageDialog::BuildNamPanel },
+    };
 
+    const auto name = e.getStringAttribute ("name");
+    auto find = [&name] (const auto& rows) -> decltype (&rows[0]) {
+        for (const auto& row : rows)
+            if (name == row.name)
+                return &row;
+        return nullptr;
+    };
+    if (auto* row = find (painted))
+    {
+        auto& button = this->*(row->member);
+        button = placer.Painted (e, row->accessibility);
+        if (button == nullptr)
+            return;
+        if ((row->options & wantsFocus) != 0)
+            button->setWantsKeyboardFocus (true);
+        if ((row->options & togglesState) != 0)
+            button->setClickingTogglesState (true);
+        if ((row->options & tooltipIsTitle) != 0)
+            button->setTooltip (row->accessibility);
+    }
+    else if (auto* buttonRow = find (skinButtons))
+    {
+        auto& button = this->*(buttonRow->member);
+        button = placer.SkinButton (e, buttonRow->accessibility);
+        if (button != nullptr && (buttonRow->options & noClickFocus) != 0)
+            button->setMouseClickGrabsKeyboardFocus (false);
+    }
+    else if (auto* labelRow = find (labels))
+    {
+        auto& label = this->*(labelRow->member);
+        label = placer.Label (e);
+        if ((labelRow->options & alwaysOnTop) != 0)
+            label->setAlwaysOnTop (true);
+        if ((labelRow->options & ignoresMouse) != 0)
+            label->setInterceptsMouseClicks (false, false);
+        if ((labelRow->options & notAccessible) != 0)
+            label->setAccessible (false);
+    }
+    else if (auto* shapeRow = find (shapes))
+        placer.Shape (e, this->*(shapeRow->shape), this->*(shapeRow->has));
+    else if (auto* arrowRow = find (arrows))
+        this->*(arrowRow->member) = placer.Arrow (e, arrowRow->buttonName, arrowRow->direction, arrowRow->accessibility);
+    else if (auto* step = find (steps))
+        (this->*(step->build)) (placer, e);
+}
+
+void KorManageDialog::BuildSearchEditor (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    auto& skin = placer.skin;
+    READOUT_PROPERTIES p;
+    KorFxReadout::ReadProperties (&skin, &e, &p);
+    p.editable = true;
+    p.lengthRestricted = true;
+    p.maxLength = BrowserListComponent::kMaxSearchLength;
+    m_editSearch = KorFxReadout::Create (p);
+    m_editSearch->SetInputRestrictions (BrowserListComponent::kMaxSearchLength, READOUT_PROPERTIES::PrintableAscii());
+    m_editSearch->ApplyEditorSkin (&e);
+    if (Text (e, "overlay").isNotEmpty())
+    {
+        m_editSearch->m_overlayImage = skin.GetImage (Text (e, "overlay"));
+        m_editSearch->m_overlayRect = ParseRectangle (Text (e, "overlayBounds"));
+    }
+    m_placeholderPresets = Text (e, "placeholderText");
+    m_placeholderCabs = Text (e, "placeholderTextCabs", m_placeholderPresets);
+    m_placeholderNam = Text (e, "placeholderTextNAM", m_placeholderPresets);
+    m_placeholderColor = ColourFromSkinName (Text (e, "placeholderColor", "ff999999")).getARGB();
+    ApplyAccessibilityLabel (m_editSearch.get(), &e, "Search");
+    m_editSearch->addChangeListener (this);
+    placer.Place (*m_editSearch);
+}
+
+void KorManageDialog::BuildSearchClearButton (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    m_btnSearchClear = ORNDrawableButton::CreateFromSkin (&placer.skin, &e, e.getStringAttribute ("name"), this, false);
+    if (m_btnSearchClear == nullptr)
+        return;
+    ApplyAccessibilityLabel (m_btnSearchClear.get(), &e, "Clear search");
+    m_hideClearWhenEmpty = Bool (e, "hideWhenEmpty");
+    placer.Place (*m_btnSearchClear);
+    if (m_hideClearWhenEmpty)
+        m_btnSearchClear->setVisible (false);
+}
+
+void KorManageDialog::BuildStatusBarLabel (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    m_labelStatusBar = placer.Label (e);
+    m_statusBarBounds = m_labelStatusBar->getBounds();
+}
+
+void KorManageDialog::BuildStatusLine (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    m_statusLine = std::make_unique<SLCStatusLine>();
+    const auto fontName = Text (e, "font");
+    m_statusLine->m_font = fontName.isNotEmpty() ? SkinAttributes::Font (placer.skin, fontName) : juce::Font();
+    m_statusLine->m_fontHeight = (float) Real (e, "fontSize", 16.0);
+    m_statusLine->m_rightFontHeight = (float) Real (e, "descriptionFontSize", 13.0);
+    m_statusLine->m_leftColour = ColourFromSkinName (Text (e, "numberColor", "ff8c8c8c")).getARGB();
+    m_statusLine->m_middleColour = ColourFromSkinName (Text (e, "nameColor", "ffe4e4e4")).getARGB();
+    m_statusLine->m_rightColour = ColourFromSkinName (Text (e, "descriptionColor", "ff6f6f6f")).getARGB();
+    m_statusLine->m_overrideColour = ColourFromSkinName (Text (e, "emptyColor", "ff8c8c8c")).getARGB();
+    m_statusLine->m_gap = Int (e, "gap", 10);
+    m_statusLine->setBounds (ReadBounds (e));
+    placer.Place (*m_statusLine);
+    m_statusBarBounds = m_statusLine->getBounds();
+}
+
+void KorManageDialog::BuildSplitter (const ManagerSkinPlacer&, const juce::XmlElement& e)
+{
+    m_splitter = ORNWindowSplitter::CreateFromSkin (&e);
+    if (m_splitter == nullptr)
+        return;
+    m_splitter->setBounds (m_deviceListBounds.getX(), m_deviceListBounds.getY(), m_splitter->getWidth(),
+                           m_deviceListBounds.getHeight());
+    m_splitter->m_window = m_deviceListBounds;
+    m_splitter->addChangeListener (this);
+    addAndMakeVisible (*m_splitter);
+}
+
+void KorManageDialog::BuildHelpButton (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    // A skin button when the section gives it a face, else a drawable one.
+    if (e.getNumChildElements() > 0)
+    {
+        auto b = placer.SkinButton (e, "Help");
+        if (b != nullptr)
+            b->setWantsKeyboardFocus (false);
+        m_btnHelp = std::move (b);
+        return;
+    }
+    auto b = ORNDrawableButton::CreateFromSkin (&placer.skin, &e, e.getStringAttribute ("name"), this, false);
+    if (b != nullptr)
+    {
+        ApplyAccessibilityLabel (b.get(), &e, "Help");
+        placer.Place (*b);
+    }
+    m_btnHelp = std::move (b);
+}
+
+void KorManageDialog::BuildScratchpadArrow (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    m_cabArrowScratchpad = placer.Label (e);
+    m_cabArrowScratchpad->setText (juce::String::charToString (kArrowMark), juce::dontSendNotification);
+    m_cabArrowScratchpad->setAlwaysOnTop (true);
+    m_cabArrowScratchpad->m_notifyListeners = true; // a press reports, as a click on the choice does
+    m_cabArrowScratchpad->addChangeListener (this);
+}
+
+void KorManageDialog::BuildJumpTo (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    DROPDOWN_PROPERTIES p;
+    DropDownCtrl::ReadProperties (&placer.skin, &e, &p);
+    p.bounds += placer.origin;
+    m_dropdownJumpTo = Z7DropDownCtrl::Create (p);
+    m_dropdownJumpTo->setTooltip ("Select an item to jump to that position in the list.");
+    m_dropdownJumpTo->setTitle ("Jump to");
+    m_dropdownJumpTo->m_notifySynchronously = true;
+    m_dropdownJumpTo->addChangeListener (this);
+    addChildComponent (*m_dropdownJumpTo);
+}
+
+void KorManageDialog::BuildProgressBar (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    m_progressBar = std::make_unique<ORNProgressBar>();
+    m_progressBar->setColour (juce::ProgressBar::foregroundColourId,
+                              juce::Colour ((juce::uint32) Text (e, "foregroundColor").getHexValue64()));
+    m_progressBar->setColour (juce::ProgressBar::backgroundColourId,
+                              juce::Colour ((juce::uint32) Text (e, "backgroundColor").getHexValue64()));
+    m_progressBar->setBounds (ReadBounds (e) + placer.origin);
+    addChildComponent (*m_progressBar);
+}
+
+void KorManageDialog::BuildNamPanel (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
+{
+    m_namPanelBounds = ReadBounds (e);
+    m_namPanelHeight = Int (e, "panelHeight");
+    m_statusBarOffsetY = Int (e, "statusBarOffsetY");
+    m_namPanelEnabled = m_namPanelHeight >= kNamePanelMinHeight;
+    if (! m_namPanelEnabled)
+    {
+        m_namPanel.reset();
+        return;
+    }
+    NAM_METADATA_INFO_PROPERTIES p;
+    NamMetadataInfo::ReadProperties (&placer.skin, &e, p);
+    m_namPanel = NamMetadataInfo::Create (p);
+    addChildComponent (*m_namPanel);
+    m_namPanel->toBack();
+}
+
+void KorManageDialog::BuildTabMarks (const SkinManager& skin, const juce::XmlElement& section)
+{
     // The marks beside two tab labels ride on their tabs, placed in the tab's own frame.
-    for (auto* e : s.getChildWithTagNameIterator ("Widget"))
+    for (auto* e : section.getChildWithTagNameIterator ("Widget"))
     {
         const auto name = e->getStringAttribute ("name");
         auto* tab = name == "tabCabsEP" ? m_tabCabs.get() : name == "tabCabsLFEP" ? m_tabCabsLF.get() : nullptr;
         if (tab == nullptr)
             continue;
         WIDGET_PROPERTIES p;
-        ORNLabelComponent::ReadProperties (skin, e, &p);
+        ORNLabelComponent::ReadProperties (&skin, e, &p);
         auto mark = ORNLabelComponent::Create (p);
         mark->setAlwaysOnTop (true);
         mark->setAccessible (false);
