@@ -154,9 +154,10 @@ TK7KorManageDialog::TK7KorManageDialog (const MANAGER_SERVICES& services) : KorM
 
 std::unique_ptr<KorManageThread> TK7KorManageDialog::CreateManageThread (const DEVICE_INFO& identity)
 {
-    if (m_services.deviceManager == nullptr)
+    auto* dm = GetServices().deviceManager;
+    if (dm == nullptr)
         return nullptr;
-    return MakeTK7KorManageThread (*m_services.deviceManager, identity);
+    return MakeTK7KorManageThread (*dm, identity);
 }
 
 void KorManageDialog::ApplyScale (bool setTransform)

@@ -156,7 +156,12 @@ void KorManageDialog::browserEntryActivated()
     const auto selected = m_browser->GetSelectedEntries();
     if (selected.isEmpty())
         return;
-    m_auditionEntry = selected.getFirst()->sequenceId;
+    RequestAudition (selected.getFirst()->sequenceId);
+}
+
+void KorManageDialog::RequestAudition (int32_t entrySequenceId)
+{
+    m_auditionEntry = entrySequenceId;
     m_auditionRequested = true;
     m_tickWake.Wake(); // the tick serves it, shown or not
 }

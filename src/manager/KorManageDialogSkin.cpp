@@ -185,6 +185,38 @@ std::unique_ptr<juce::Drawable> CreateMarkDrawable (const juce::Path& path, juce
     return composite;
 }
 
+KorManageDialog::WIDGETS KorManageDialog::Widgets() const
+{
+    return { m_deviceList.get(),        m_browser.get(),           m_editSearch.get(),
+             m_btnSearchClear.get(),    m_btnSearchPrevious.get(), m_btnSearchNext.get(),
+             m_labelSearchStatus.get(), m_labelStatusBar.get(),    m_labelSearchIcon.get(),
+             m_cabAuditionLabel.get(),  m_cabArrowScratchpad.get(), m_labelTitleBarTabCover.get(),
+             m_tabCabsEP.get(),         m_tabCabsLFEP.get(),       m_statusLine.get(),
+             m_btnRefresh.get(),        m_btnCloseSmallX.get(),    m_btnBrowserPanel.get(),
+             m_btnBrowserMenu.get(),    m_btnHelp.get(),           m_btnSave.get(),
+             m_btnCancel.get(),         m_btnAutoAudition.get(),   m_cabScratchpad.get(),
+             m_btnPbBank.get(),         m_tabPresets.get(),        m_tabCabs.get(),
+             m_tabCabsLF.get(),         m_tabNam.get(),            m_splitter.get(),
+             m_progressBar.get(),       m_namPanel.get(),          m_dropdownJumpTo.get() };
+}
+
+KorManageDialog::GEOMETRY KorManageDialog::Geometry() const
+{
+    return { m_content, m_deviceListBounds, m_namPanelHeight, m_statusBarOffsetY };
+}
+
+KorManageDialog::LIST_LOOK KorManageDialog::ListLook() const
+{
+    return { m_cellHeight, m_cellWidth, m_columnSpacer, m_pendingColor, m_nameSearchMatchColor, m_stripeColor, m_bankOutlineColor };
+}
+
+void KorManageDialog::SetBankMarkLook (juce::uint32 outlineColour, int cellHeight) noexcept
+{
+    m_bankOutlineColor = outlineColour;
+    m_cellHeight = cellHeight;
+}
+
+//==============================================================================
 void KorManageDialog::InitializeSkinComponents()
 {
     auto* skin = m_services.skin;
