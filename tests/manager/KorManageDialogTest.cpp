@@ -158,6 +158,17 @@ protected:
                                              30000);
     }
 
+    /** One of the window's buttons clicked as the player clicks it, and the click delivered. */
+    static ::testing::AssertionResult Click (juce::Button* button)
+    {
+        if (button == nullptr)
+            return ::testing::AssertionFailure() << "the skin built no such button";
+        button->triggerClick();
+        if (! tk7test::DeliverPostedMessages())
+            return ::testing::AssertionFailure() << "the click was not delivered";
+        return ::testing::AssertionSuccess();
+    }
+
     /** A drop of the list's own cells at `target`, as the list reports it. */
     void Drop (std::vector<int> dragged, int target, int reason)
     {
@@ -342,13 +353,13 @@ TEST_F (ManagerWindow, SlotOperationsStayPendingUntilRevertedAndTabsAsk)
     Select ({ 9 });
     window->ClearSelected();
     dialogs.answers = { false };
-    window->buttonClicked (window->Widgets().tabCabs);
+    ASSERT_TRUE (Click (window->Widgets().tabCabs));
     EXPECT_EQ (window->GetMode(), ManagerModePresets);
     EXPECT_TRUE (window->Widgets().tabPresets->getToggleState());
     ASSERT_EQ (dialogs.questions.size(), 1u);
     EXPECT_TRUE (dialogs.questions.back().message.contains ("switching tabs"));
     EXPECT_EQ (Flags (9), (uint32_t) SLOT_CLEAR);
-    window->buttonClicked (window->Widgets().tabCabs); // answered OK: reverted and switched
+    ASSERT_TRUE (Click (window->Widgets().tabCabs)); // answered OK: reverted and switched
     EXPECT_EQ (window->GetMode(), ManagerModeUserCabs);
     EXPECT_TRUE (window->Widgets().tabCabs->getToggleState());
 }
@@ -1690,7 +1701,7 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
         window->SetMode (&listener, mode);
         listener.requests.clear();
         ASSERT_NE (window->Widgets().btnRefresh, nullptr);
-        window->buttonClicked (window->Widgets().btnRefresh);
+        ASSERT_TRUE (Click (window->Widgets().btnRefresh));
         EXPECT_EQ (listener.requests, (std::vector<int> { kind }));
         EXPECT_FALSE (window->AreControlsEnabled());
         EXPECT_FALSE (List().isEnabled());
@@ -1700,7 +1711,7 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
     window->Widgets().editSearch->SetValueText ("Amp");
     window->SearchSlots ("Amp");
     ASSERT_EQ (window->Widgets().labelSearchStatus->getText(), "1 matching item");
-    window->buttonClicked (window->Widgets().btnSearchClear);
+    ASSERT_TRUE (Click (window->Widgets().btnSearchClear));
     EXPECT_EQ (window->Widgets().editSearch->GetShownText(), "");
     EXPECT_EQ (window->Widgets().labelSearchStatus->getText(), "");
 
@@ -1711,7 +1722,7 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
     splitter.m_defaultPosition = 0.0;
     splitter.SetPosition (0.0, true);
     ASSERT_EQ (pane.getWidth(), 0);
-    const auto click = [&] { window->buttonClicked (window->Widgets().btnBrowserPanel); };
+    const auto click = [&] { ASSERT_TRUE (Click (window->Widgets().btnBrowserPanel)); };
     click();
     EXPECT_NEAR (splitter.GetPosition(), 1.0 / 3.0, 0.01);
     EXPECT_GT (pane.getWidth(), 0);
@@ -1748,7 +1759,7 @@ TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsT
         window->SetMode (&listener, mode);
         dialogs.menuAnswers = { Cmd::browserOpenFolder };
         host.commands.clear();
-        window->buttonClicked (window->Widgets().btnBrowserMenu);
+        ASSERT_TRUE (Click (window->Widgets().btnBrowserMenu));
         EXPECT_EQ (Outline (dialogs.lastMenu), outline);
         EXPECT_EQ (host.commands, (std::vector<int> { Cmd::browserOpenFolder }));
     }
@@ -1760,7 +1771,7 @@ TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsT
     EXPECT_EQ (texts[2], "Open Folder...");
     // A dismissed menu performs nothing.
     host.commands.clear();
-    window->buttonClicked (window->Widgets().btnBrowserMenu);
+    ASSERT_TRUE (Click (window->Widgets().btnBrowserMenu));
     EXPECT_TRUE (host.commands.empty());
 }
 
