@@ -9,6 +9,10 @@
 //
 // Message thread only, apart from the two worker threads it owns (the manager
 // thread and the IR import thread), both stopped and joined before they go.
+//
+// One class over one file per part: KorManageDialog.cpp (making and end),
+// ...Skin, ...Modes, ...Slots, ...Files, ...Commands, ...Browser and ...Save,
+// with ManagerMainTick.cpp for the main window's tick.
 #include "commands/KeyBindings.h"
 #include "commands/KorManageDialog.h"
 #include "device/Z7ComponentComm.h"
