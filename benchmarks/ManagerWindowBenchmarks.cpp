@@ -77,7 +77,7 @@ void OpenMode (benchmark::State& state, int32_t mode)
     auto& b = Bench();
     auto& window = *b.window;
     double modeMs = 0.0, listMs = 0.0;
-    OrnScrollableListCtrl bare (0, 0, window.m_deviceListBounds.getWidth(), window.m_deviceListBounds.getHeight());
+    OrnScrollableListCtrl bare (0, 0, window.Geometry().deviceListBounds.getWidth(), window.Geometry().deviceListBounds.getHeight());
     for (auto _ : state)
     {
         auto start = juce::Time::getMillisecondCounterHiRes();
@@ -88,8 +88,8 @@ void OpenMode (benchmark::State& state, int32_t mode)
         juce::Array<SLC_ITEM*> rows;
         for (auto* item : window.GetModeState().items)
             rows.add (item);
-        bare.m_minColumnWidth = window.m_cellWidth;
-        bare.m_minRowHeight = window.m_cellHeight;
+        bare.m_minColumnWidth = window.ListLook().cellWidth;
+        bare.m_minRowHeight = window.ListLook().cellHeight;
         start = juce::Time::getMillisecondCounterHiRes();
         bare.SetItems (rows);
         Paint (bare);

@@ -9,6 +9,10 @@
 //
 // Message thread only, apart from the two worker threads it owns (the manager
 // thread and the IR import thread), both stopped and joined before they go.
+//
+// One class over one file per part: KorManageDialog.cpp (making and end),
+// ...Skin, ...Modes, ...Slots, ...Files, ...Commands, ...Browser and ...Save,
+// with ManagerMainTick.cpp for the main window's tick.
 #include "commands/KeyBindings.h"
 #include "commands/KorManageDialog.h"
 #include "device/Z7ComponentComm.h"
@@ -34,6 +38,8 @@ class ImageDepot;
 class KorFxReadout;
 class NamMetadataInfo;
 class LocalizedText;
+struct MANAGER_LIST_LOOK;
+struct ManagerSkinPlacer;
 class ORNDrawableButton;
 class ORNLabelComponent;
 class ORNPaintedButton;
@@ -288,13 +294,103 @@ public:
     /** The list indices of the selected cells, in cell order. */
     std::vector<int32_t> SelectedIndices() const;
 
+    ManagePopupLookAndFeel* GetPopupLook() const { return m_popupLook.get(); }
+    /** Dresses one of the window's boxes in its popup look, `buttonName` (when given) as the primary button. */
+    void ApplyAlertLook (juce::AlertWindow& alert, const juce::String& buttonName) const;
+
+    /** The borrowed collaborators the window was made with. */
+    const MANAGER_SERVICES& GetServices() const noexcept { return m_services; }
+    /** Hands the window another main content to ask things of (none: it asks nothing). */
+    void SetHost (ManagerHost* host) noexcept { m_services.host = host; }
+    /** Hands the window another text catalogue (none: built-in wording, and no questions on close). */
+    void SetTexts (LocalizedText* texts) noexcept { m_services.texts = texts; }
+
+    /** The window's widgets as the skin built them; null where the skin has none. */
+    struct WIDGETS
+    {
+        OrnScrollableListCtrl* deviceList;
+        Z7BrowserList* browser;
+        KorFxReadout* editSearch;
+        ORNDrawableButton* btnSearchClear;
+        juce::ArrowButton *btnSearchPrevious, *btnSearchNext;
+        ORNLabelComponent *labelSearchStatus, *labelStatusBar, *labelSearchIcon, *cabAuditionLabel, *cabArrowScratchpad,
+            *labelTitleBarTabCover, *tabCabsEP, *tabCabsLFEP;
+        SLCStatusLine* statusLine;
+        RectTextButton *btnRefresh, *btnCloseSmallX, *btnBrowserPanel, *btnBrowserMenu;
+        juce::Component* btnHelp;
+        ORNPaintedButton *btnSave, *btnCancel, *btnAutoAudition, *cabScratchpad, *btnPbBank, *tabPresets, *tabCabs,
+            *tabCabsLF, *tabNam;
+        ORNWindowSplitter* splitter;
+        ORNProgressBar* progressBar;
+        NamMetadataInfo* namPanel;
+        Z7DropDownCtrl* dropdownJumpTo;
+    };
+    WIDGETS Widgets() const;
+
+    /** Where the window put its parts in its design frame, for the mode it shows. */
+    struct GEOMETRY
+    {
+        juce::Rectangle<int> content, deviceListBounds;
+        int namPanelHeight, statusBarOffsetY;
+    };
+    GEOMETRY Geometry() const;
+
+    /** The device list's cell style the skin gave. */
+    struct LIST_LOOK
+    {
+        int cellHeight, cellWidth, columnSpacer;
+        juce::uint32 pendingColor, nameSearchMatchColor, stripeColor, bankOutlineColor;
+    };
+    LIST_LOOK ListLook() const;
+    /** How the bank marks are drawn, as the skin gives it: an outline colour (0 stripes the
+        banks instead) and the cell height that decides how many rows a column holds.
+        The marks laid next follow it. */
+    void SetBankMarkLook (juce::uint32 outlineColour, int cellHeight) noexcept;
+    const MANAGE_POPUP_COLOURS& GetPopupColours() const noexcept { return m_popupColours; }
+
+    bool AreControlsEnabled() const noexcept { return m_controlsEnabled; }
+    /** The list indices of the slots the search text matches, in list order. */
+    const std::vector<int32_t>& GetSearchMatches() const noexcept { return m_matchList; }
+    int32_t GetBrowserSortOrder() const noexcept { return m_browserSortOrder; }
+    /** The browser entries the mode was last filled with; -1 before any. */
+    int32_t GetBrowserEntryCount() const noexcept { return m_browserEntryCount; }
+    /** The bank size the marks were laid with; 0 without marks. */
+    int32_t GetAppliedBankSize() const noexcept { return m_appliedGroupSize; }
+    /** Forgets the browser pane's remembered width: the next opening takes the splitter's default. */
+    void ForgetBrowserPaneWidth() noexcept { m_splitterPosition = 0.0; }
+
+    /** Asks for a browser entry to be auditioned; the main window's tick serves it. */
+    void RequestAudition (int32_t entrySequenceId);
+    bool IsAuditionRequested() const noexcept { return m_auditionRequested; }
+    /** The requested entry's data is read and waits for the unit's queue. */
+    bool IsAuditionPrepared() const noexcept { return m_auditionPrepared; }
+    /** A unit slot's cab waits for the scratchpad behind another cab import. */
+    bool IsSlotAuditionPending() const noexcept { return m_slotAuditionPending; }
+
+    enum NamPanelSource
+    {
+        namSourceDeviceList = 0,
+        namSourceBrowser = 1
+    };
+    /** Makes the NAM panel follow one list, as the keyboard focus entering it does. */
+    void SetNamPanelSource (NamPanelSource source) noexcept { m_namSource = source; }
+
+protected:
+    enum CellLook
+    {
+        lookNormal = 0,
+        lookPending = 1,
+        lookSaved = 2
+    };
+    /** Gives a row one of the looks, as an edit (pending) or a finished job (saved) leaves it. */
+    void UpdateCellLook (int listIndex, int look);
+
+private:
+    // The window's own state and steps: its callers go through the operations above.
     MANAGER_SERVICES m_services;
     Listener* m_listener = nullptr;
     /** The keys of the slot commands; the menu shows the same table. */
     const KEY_BINDING* m_keyBindings = MANAGER_KEY_BINDINGS;
-    ManagePopupLookAndFeel* GetPopupLook() const { return m_popupLook.get(); }
-    /** Dresses one of the window's boxes in its popup look, `buttonName` (when given) as the primary button. */
-    void ApplyAlertLook (juce::AlertWindow& alert, const juce::String& buttonName) const;
 
     // Geometry.
     juce::Rectangle<int> m_content { 24, 90, 978, 808 };
@@ -346,11 +442,6 @@ public:
     bool m_slotAuditionPending = false;
     juce::MemoryBlock m_slotAuditionData;
 
-    enum NamPanelSource
-    {
-        namSourceDeviceList = 0,
-        namSourceBrowser = 1
-    };
     /** What the NAM panel shows: the list it came from, the one selected model's id
         (a slot or a browser entry), name, data and metadata. */
     struct NAM_PANEL_SELECTION
@@ -392,13 +483,11 @@ public:
     /** The clock of the first-opening notice; once per run. */
     static bool s_firstOpeningShown;
 
-protected:
     /** The cell of a list index (none outside the list). */
     bool LookupCell (int32_t listIndex, MANAGER_CELL& cell) const;
     CellLookup Cells() const;
     /** Shows the slot's name, colour mark and look in its cell. */
     void ShowSlot (int listIndex, int look);
-    void UpdateCellLook (int listIndex, int look);
     void UpdateCabBadge (int listIndex);
     void RebuildModeRows();
     void StartJob (int32_t job);
@@ -416,12 +505,48 @@ protected:
     void StopWorkers();
     juce::Component* MainContentAncestor() const;
 
-    enum CellLook
-    {
-        lookNormal = 0,
-        lookPending = 1,
-        lookSaved = 2
-    };
+    // Construction from the skin, step by step.
+    void ReadSkinStyle (const SkinManager& skin, const juce::XmlElement& section, MANAGER_LIST_LOOK& look);
+    void BuildSlotMarks();
+    void BuildDeviceList (const MANAGER_LIST_LOOK& look);
+    void BuildBrowserPane (SkinManager& skin, const MANAGER_LIST_LOOK& look);
+    /** One widget of the section, by its name; a name the window does not know is passed over. */
+    void BuildSkinWidget (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildSearchEditor (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildSearchClearButton (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildStatusBarLabel (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildStatusLine (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildSplitter (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildHelpButton (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildScratchpadArrow (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildJumpTo (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildProgressBar (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildNamPanel (const ManagerSkinPlacer& placer, const juce::XmlElement& e);
+    void BuildTabMarks (const SkinManager& skin, const juce::XmlElement& section);
+
+    // Entering a mode, step by step.
+    bool IsKnownMode() const noexcept;
+    void EnterMode (int32_t mode);
+    void ReadUnitIdentity (Listener* listener);
+    /** The empty items of the connected model, then the mode's rows and jump entries. */
+    void PrepareModeRows();
+    void ShowModeControls();
+    void ResetBrowserPane (BrowserChooserDlg* scanDialog);
+    /** The device list, the NAM panel and the status line laid out for the mode, and the splitter put back. */
+    void LayoutModePanels();
+    void FillDeviceList();
+    /** Selects and shows the unit's current preset. */
+    void SelectUnitPreset();
+
+    // Dropped files, one at a time; false (after a warning) stops the import.
+    BROWSER_DATA* AddImportItem (const juce::File& file, const juce::String& name, int kind);
+    bool ReadImportFile (const juce::String& path, bool several);
+    bool ReadNamImport (const juce::File& file);
+    bool ReadIrImport (const juce::File& file);
+    bool ReadWavImport (const juce::File& file);
+    bool ReadSysexImport (const juce::File& file, bool several);
+    /** The read items into the slots from `row` on: cabs through the IR import thread, the rest at once. */
+    void PlaceImportItems (int32_t row);
 
     MANAGER_MODE_STATE m_modes[ManagerModeCount];
     MANAGER_MODE_STATE* m_current = &m_modes[ManagerModePresets];

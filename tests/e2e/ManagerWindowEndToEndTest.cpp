@@ -65,7 +65,7 @@ protected:
                 manager.SetMode (Window().m_commandTarget, mode);
         }
         EXPECT_TRUE (tk7test::RunMessageLoopUntil (
-            [&] { return manager.isVisible() && manager.GetMode() == mode && manager.GetModeState().slotStates.GetSize() > 0 && manager.m_controlsEnabled; },
+            [&] { return manager.isVisible() && manager.GetMode() == mode && manager.GetModeState().slotStates.GetSize() > 0 && manager.AreControlsEnabled(); },
             60000));
         dialogs.alerts.clear(); // the first opening's notice
         return manager;
@@ -141,7 +141,7 @@ TEST_F (ManagerWindowEndToEnd, BrowsedCabsAndUnitSlotsAreAuditionedInAScratchpad
     tk7sim::SetCabHeaderName (words, "Room Tone");
     sim::BuildCabDumpStream (stream, CabIdOf (CabBankUser, 9), juce::MemoryBlock (words.data(), words.size() * 4), kUnitModel);
     Audition (manager, BrowserKindCab, "Room Tone", stream);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! manager.m_auditionRequested; }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! manager.IsAuditionRequested(); }, 10000));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! CabWords (CabBankScratchpad, 2).empty(); }, 30000));
     EXPECT_EQ (CabName (CabWords (CabBankScratchpad, 2)), "Room Tone");
     EXPECT_EQ (CabWords (CabBankScratchpad, 2).size(), words.size());
@@ -229,7 +229,7 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
         [&] { return Dm().operationQueue.isEmpty() && Window().m_commandTarget->m_commandsEnabled; }, 120000));
     ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::managePresets, false));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return manager.isVisible() && manager.GetMode() == ManagerModePresets && manager.m_controlsEnabled; }, 60000));
+        [&] { return manager.isVisible() && manager.GetMode() == ManagerModePresets && manager.AreControlsEnabled(); }, 60000));
     dialogs.alerts.clear();
     auto& pane = *manager.GetBrowser();
     EXPECT_EQ (pane.GetEntryCount (false), 0);
@@ -237,7 +237,7 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     // Browser menu > Open Folder...: the scan dialog opens; Browse is answered with the folder.
     dialogs.menuAnswers = { Cmd::browserOpenFolder };
     dialogs.folderAnswers = { folder.dir };
-    manager.m_btnBrowserMenu->triggerClick();
+    manager.Widgets().btnBrowserMenu->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return scan.isVisible(); }, 10000));
     ASSERT_FALSE (dialogs.menus.empty());
     {
@@ -257,7 +257,7 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     scan.GetOkButton()->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return pane.GetEntryCount (false) == 1; }, 10000));
     EXPECT_FALSE (scan.isVisible());
-    EXPECT_TRUE (manager.m_controlsEnabled);
+    EXPECT_TRUE (manager.AreControlsEnabled());
     EXPECT_EQ (pane.GetEntries (ManagerModePresets)[0]->name, "Scanned Lead");
 
     // The entry dragged onto slot 9, then Save: the unit stores it there.
@@ -269,7 +269,7 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     target->itemDropped ({ BrowserListComponent::kBrowserRowsDrag, rows.GetCell (0), {} });
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (9)->IsPending(); }, 5000));
     unit.WithState ([] (tk7sim::UnitState& s) { s.writtenPresets.clear(); });
-    manager.m_btnSave->triggerClick();
+    manager.Widgets().btnSave->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() != nullptr; }, 10000));
     ASSERT_TRUE (JobCollected (manager));
     unit.WithState ([] (tk7sim::UnitState& s) {
@@ -285,8 +285,8 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     ASSERT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
         [&] {
-            held = held || ! manager.m_controlsEnabled;
-            return held && manager.m_controlsEnabled && ! Dm().opChangePreset.active;
+            held = held || ! manager.AreControlsEnabled();
+            return held && manager.AreControlsEnabled() && ! Dm().opChangePreset.active;
         },
         20000));
     EXPECT_TRUE (held);
@@ -303,7 +303,7 @@ TEST_F (ManagerWindowEndToEnd, ADeletedPresetIsStoredAsTheEmptyPreset)
     ASSERT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (11)->IsPending(); }, 5000));
     unit.WithState ([] (tk7sim::UnitState& s) { s.writtenPresets.clear(); });
-    manager.m_btnSave->triggerClick();
+    manager.Widgets().btnSave->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() != nullptr; }, 10000));
     ASSERT_TRUE (JobCollected (manager));
     EXPECT_FALSE (manager.GetModeState().slotStates.GetSlot (11)->IsPending());

@@ -158,6 +158,17 @@ protected:
                                              30000);
     }
 
+    /** One of the window's buttons clicked as the player clicks it, and the click delivered. */
+    static ::testing::AssertionResult Click (juce::Button* button)
+    {
+        if (button == nullptr)
+            return ::testing::AssertionFailure() << "the skin built no such button";
+        button->triggerClick();
+        if (! tk7test::DeliverPostedMessages())
+            return ::testing::AssertionFailure() << "the click was not delivered";
+        return ::testing::AssertionSuccess();
+    }
+
     /** A drop of the list's own cells at `target`, as the list reports it. */
     void Drop (std::vector<int> dragged, int target, int reason)
     {
@@ -231,14 +242,14 @@ TEST_F (ManagerWindow, EachModeNumbersItsRows)
         EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "amp");
     }
     // The NAM layout gives the metadata panel the content's bottom; a cab mode takes the full height back.
-    ASSERT_NE (window->m_namPanel, nullptr);
-    EXPECT_TRUE (window->m_namPanel->isVisible());
-    EXPECT_EQ (window->m_deviceListBounds.getBottom(), window->m_content.getBottom() - window->m_namPanelHeight);
-    EXPECT_EQ (window->m_statusLine->getY(), window->m_content.getBottom() - window->m_namPanelHeight + window->m_statusBarOffsetY);
-    EXPECT_LE (window->m_statusLine->getRight(), window->m_namPanel->getX());
+    ASSERT_NE (window->Widgets().namPanel, nullptr);
+    EXPECT_TRUE (window->Widgets().namPanel->isVisible());
+    EXPECT_EQ (window->Geometry().deviceListBounds.getBottom(), window->Geometry().content.getBottom() - window->Geometry().namPanelHeight);
+    EXPECT_EQ (window->Widgets().statusLine->getY(), window->Geometry().content.getBottom() - window->Geometry().namPanelHeight + window->Geometry().statusBarOffsetY);
+    EXPECT_LE (window->Widgets().statusLine->getRight(), window->Widgets().namPanel->getX());
     window->SetMode (&listener, ManagerModeLongformCabs);
-    EXPECT_FALSE (window->m_namPanel->isVisible());
-    EXPECT_EQ (window->m_deviceListBounds.getHeight(), KorManageDialog::kListHeight);
+    EXPECT_FALSE (window->Widgets().namPanel->isVisible());
+    EXPECT_EQ (window->Geometry().deviceListBounds.getHeight(), KorManageDialog::kListHeight);
     // Lists as long as the unit's counts ask for nothing.
     EXPECT_TRUE (listener.requests.empty());
 }
@@ -262,7 +273,7 @@ TEST_F (ManagerWindow, ListsThatDifferFromTheUnitsCountsAskForARefresh)
     window->SetMode (&listener, ManagerModeNamModels);
     EXPECT_EQ (listener.requests, std::vector<int> { 4 });
     EXPECT_EQ (window->GetModeState().items.size(), 3);
-    EXPECT_TRUE (window->m_btnSave->isEnabled());
+    EXPECT_TRUE (window->Widgets().btnSave->isEnabled());
     EXPECT_TRUE (List().isEnabled());
 
     // One preset name more than the model has presets: the names cannot be trusted, so the
@@ -272,12 +283,12 @@ TEST_F (ManagerWindow, ListsThatDifferFromTheUnitsCountsAskForARefresh)
     window->SetMode (&listener, ManagerModePresets);
     EXPECT_EQ (listener.requests, std::vector<int> { 0 });
     EXPECT_EQ (window->GetModeState().items.size(), kPresetCount + 1);
-    EXPECT_FALSE (window->m_btnSave->isEnabled());
+    EXPECT_FALSE (window->Widgets().btnSave->isEnabled());
     EXPECT_FALSE (List().isEnabled());
     Select ({ 3 });
     window->CopySelected (true); // read from the unit through a job
     ASSERT_TRUE (WaitForJob());
-    EXPECT_FALSE (window->m_btnSave->isEnabled());
+    EXPECT_FALSE (window->Widgets().btnSave->isEnabled());
     EXPECT_FALSE (List().isEnabled());
 }
 
@@ -342,15 +353,15 @@ TEST_F (ManagerWindow, SlotOperationsStayPendingUntilRevertedAndTabsAsk)
     Select ({ 9 });
     window->ClearSelected();
     dialogs.answers = { false };
-    window->buttonClicked (window->m_tabCabs.get());
+    ASSERT_TRUE (Click (window->Widgets().tabCabs));
     EXPECT_EQ (window->GetMode(), ManagerModePresets);
-    EXPECT_TRUE (window->m_tabPresets->getToggleState());
+    EXPECT_TRUE (window->Widgets().tabPresets->getToggleState());
     ASSERT_EQ (dialogs.questions.size(), 1u);
     EXPECT_TRUE (dialogs.questions.back().message.contains ("switching tabs"));
     EXPECT_EQ (Flags (9), (uint32_t) SLOT_CLEAR);
-    window->buttonClicked (window->m_tabCabs.get()); // answered OK: reverted and switched
+    ASSERT_TRUE (Click (window->Widgets().tabCabs)); // answered OK: reverted and switched
     EXPECT_EQ (window->GetMode(), ManagerModeUserCabs);
-    EXPECT_TRUE (window->m_tabCabs->getToggleState());
+    EXPECT_TRUE (window->Widgets().tabCabs->getToggleState());
 }
 
 TEST_F (ManagerWindow, ASwapIsReadFromTheUnitAndSavedInOrder)
@@ -419,21 +430,21 @@ TEST_F (ManagerWindow, SearchMarksMatchesAndStepsThroughThem)
     {
         config.m_searchNumberAndName = c.numbers;
         window->SearchSlots (c.text);
-        EXPECT_EQ ((int) window->m_matchList.size(), c.matches) << c.text;
-        EXPECT_EQ (window->m_labelSearchStatus->getText(), c.status) << c.text;
-        EXPECT_EQ (window->m_btnSearchNext->isVisible(), juce::String (c.text).isNotEmpty());
+        EXPECT_EQ ((int) window->GetSearchMatches().size(), c.matches) << c.text;
+        EXPECT_EQ (window->Widgets().labelSearchStatus->getText(), c.status) << c.text;
+        EXPECT_EQ (window->Widgets().btnSearchNext->isVisible(), juce::String (c.text).isNotEmpty());
     }
     config.m_searchNumberAndName = false;
     window->SearchSlots ("preset");
-    ASSERT_GT (window->m_matchList.size(), 2u);
-    EXPECT_EQ (List().GetCell (window->m_matchList[0])->m_nameColour, window->m_nameSearchMatchColor);
+    ASSERT_GT (window->GetSearchMatches().size(), 2u);
+    EXPECT_EQ (List().GetCell (window->GetSearchMatches()[0])->m_nameColour, window->ListLook().nameSearchMatchColor);
     Select ({});
     window->JumpToMatch (true);
-    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[0] }));
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->GetSearchMatches()[0] }));
     window->JumpToMatch (true);
-    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[1] }));
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->GetSearchMatches()[1] }));
     window->JumpToMatch (false);
-    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->m_matchList[0] }));
+    EXPECT_EQ (window->SelectedIndices(), (std::vector<int32_t> { window->GetSearchMatches()[0] }));
 }
 
 TEST_F (ManagerWindow, TheSlotMenuEnablesBySelection)
@@ -537,8 +548,8 @@ TEST_F (ManagerWindow, BrowserCommandsOfTheWindow)
         e->sequenceId = entries.size();
     }
     window->SetBrowserSortOrder (BrowserListComponent::sortByName);
-    EXPECT_EQ (window->m_browserSortOrder, BrowserListComponent::sortByName);
-    EXPECT_EQ (window->m_browserEntryCount, 3);
+    EXPECT_EQ (window->GetBrowserSortOrder(), BrowserListComponent::sortByName);
+    EXPECT_EQ (window->GetBrowserEntryCount(), 3);
     EXPECT_EQ (window->GetBrowser()->GetList()->GetCell (0)->m_item.name, "a");
 }
 
@@ -618,21 +629,21 @@ TEST_F (ManagerWindow, Pictures)
     auto image = tk7test::SaveScreenshot (*window, "manager-presets");
     ASSERT_TRUE (image.isValid());
     // The status line names the one selected preset.
-    EXPECT_EQ (window->m_statusLine->m_leftText + " " + window->m_statusLine->m_middleText, "006 Preset");
-    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_statusLine)));
+    EXPECT_EQ (window->Widgets().statusLine->m_leftText + " " + window->Widgets().statusLine->m_middleText, "006 Preset");
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->Widgets().statusLine)));
     EXPECT_EQ (image.getWidth(), KorManageDialog::kDesignWidth);
     // The current tab is drawn in its pressed look, the other not.
-    const auto presetsTab = tk7test::AreaIn (*window, *window->m_tabPresets);
-    const auto cabsTab = tk7test::AreaIn (*window, *window->m_tabCabs);
+    const auto presetsTab = tk7test::AreaIn (*window, *window->Widgets().tabPresets);
+    const auto cabsTab = tk7test::AreaIn (*window, *window->Widgets().tabCabs);
     EXPECT_NE (tk7test::MeanColour (image, presetsTab).getARGB(), tk7test::MeanColour (image, cabsTab).getARGB());
     // The cleared cell shows its pending mark and "<EMPTY>"; the match is in the match colour.
     const auto cleared = tk7test::AreaIn (*window, *List().GetCell (2));
-    EXPECT_GT (tk7test::ShareNear (image, cleared, juce::Colour (window->m_pendingColor), 24), 0.0f);
-    const auto gutter = cleared.withWidth (window->m_columnSpacer);
-    EXPECT_GT (tk7test::ShareNear (image, gutter, juce::Colour (window->m_pendingColor), 40), 0.05f); // the dot
+    EXPECT_GT (tk7test::ShareNear (image, cleared, juce::Colour (window->ListLook().pendingColor), 24), 0.0f);
+    const auto gutter = cleared.withWidth (window->ListLook().columnSpacer);
+    EXPECT_GT (tk7test::ShareNear (image, gutter, juce::Colour (window->ListLook().pendingColor), 40), 0.05f); // the dot
     const auto match = tk7test::AreaIn (*window, *List().GetCell (3));
-    EXPECT_GT (tk7test::ShareNear (image, match, juce::Colour (window->m_nameSearchMatchColor), 40), 0.0f);
-    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_labelSearchStatus)));
+    EXPECT_GT (tk7test::ShareNear (image, match, juce::Colour (window->ListLook().nameSearchMatchColor), 40), 0.0f);
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->Widgets().labelSearchStatus)));
     // The browser pane is open beside the list and every shown widget lies inside the window.
     EXPECT_GT (window->GetBrowser()->getWidth(), 200);
     for (auto* child : window->getChildren())
@@ -646,25 +657,25 @@ TEST_F (ManagerWindow, Pictures)
     Drop ({ 3 }, 4, OrnScrollableListCtrl::reasonSwapDropped);
     ASSERT_NE (window->GetThread(), nullptr);
     image = tk7test::SaveScreenshot (*window, "manager-job");
-    EXPECT_TRUE (window->m_progressBar->isVisible());
-    EXPECT_FALSE (window->m_btnSave->isEnabled());
-    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_progressBar)));
+    EXPECT_TRUE (window->Widgets().progressBar->isVisible());
+    EXPECT_FALSE (window->Widgets().btnSave->isEnabled());
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->Widgets().progressBar)));
     ASSERT_TRUE (WaitForJob());
-    EXPECT_FALSE (window->m_progressBar->isVisible());
-    EXPECT_TRUE (window->m_btnSave->isEnabled());
+    EXPECT_FALSE (window->Widgets().progressBar->isVisible());
+    EXPECT_TRUE (window->Widgets().btnSave->isEnabled());
 
     window->SetMode (&listener, ManagerModeUserCabs);
     image = tk7test::SaveScreenshot (*window, "manager-cabs");
-    EXPECT_TRUE (window->m_cabScratchpad->isVisible());
-    EXPECT_FALSE (window->m_btnPbBank->isVisible());
-    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->m_cabScratchpad)));
+    EXPECT_TRUE (window->Widgets().cabScratchpad->isVisible());
+    EXPECT_FALSE (window->Widgets().btnPbBank->isVisible());
+    EXPECT_TRUE (tk7test::HasInk (image, tk7test::AreaIn (*window, *window->Widgets().cabScratchpad)));
     // The jump-to drop-down shows its first entry beside the scratchpad.
-    ASSERT_TRUE (window->m_dropdownJumpTo->isVisible());
-    const auto jumpArea = tk7test::AreaIn (*window, *window->m_dropdownJumpTo);
+    ASSERT_TRUE (window->Widgets().dropdownJumpTo->isVisible());
+    const auto jumpArea = tk7test::AreaIn (*window, *window->Widgets().dropdownJumpTo);
     EXPECT_TRUE (tk7test::HasInk (image, jumpArea));
-    EXPECT_FALSE (jumpArea.intersects (tk7test::AreaIn (*window, *window->m_cabScratchpad)));
+    EXPECT_FALSE (jumpArea.intersects (tk7test::AreaIn (*window, *window->Widgets().cabScratchpad)));
     // Its arrow mark stands at the right end, in the mark's colour, clear of the value.
-    auto& jump = *window->m_dropdownJumpTo;
+    auto& jump = *window->Widgets().dropdownJumpTo;
     ASSERT_NE (jump.m_label, nullptr);
     EXPECT_EQ (jump.m_label->getText(), juce::String::charToString (KorManageDialog::kArrowMark));
     const auto arrowArea = tk7test::AreaIn (*window, *jump.m_label);
@@ -703,8 +714,8 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_GT (tk7test::ShareNear (image, iconColumn (List(), 2), otherInk, 40), 0.0f);
     EXPECT_EQ (tk7test::ShareNear (image, iconColumn (List(), 2), ampInk, 40), 0.0f);
     EXPECT_EQ (List().GetCell (0)->m_item.extraColumns.front().text, "amp");
-    EXPECT_TRUE (window->m_namPanel->isVisible());
-    EXPECT_FALSE (window->m_cabScratchpad->isVisible());
+    EXPECT_TRUE (window->Widgets().namPanel->isVisible());
+    EXPECT_FALSE (window->Widgets().cabScratchpad->isVisible());
 }
 
 TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefusesTheDrop)
@@ -778,7 +789,7 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
     EXPECT_EQ (config.m_browserScratchpad, 6);
     EXPECT_TRUE (state (Cmd::auditionToScratchpad7).second);
     EXPECT_FALSE (state (Cmd::auditionToScratchpad1).second);
-    EXPECT_EQ (window->m_cabScratchpad->getButtonText(), " Scratchpad 7");
+    EXPECT_EQ (window->Widgets().cabScratchpad->getButtonText(), " Scratchpad 7");
     // Settings ticks.
     EXPECT_TRUE (window->PerformBrowserCommand (Cmd::wavImportRight));
     EXPECT_EQ (config.m_wavImportFormat, BrowserStereoRight);
@@ -1004,7 +1015,7 @@ TEST_F (ManagerWindow, TheStatusLineDescribesTheSelectionOfTheListHoldingTheFocu
     }
     window->GetBrowser()->RebuildList (BrowserListComponent::sortNone);
     auto& browserList = *window->GetBrowser()->GetList();
-    auto& line = *window->m_statusLine;
+    auto& line = *window->Widgets().statusLine;
     auto selectIn = [] (OrnScrollableListCtrl& list, std::initializer_list<int> rows) {
         for (int i = 0; i < list.GetCellCount(); ++i)
             list.SetItemSelected (i, false, false, false);
@@ -1168,17 +1179,17 @@ TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
 
     // F3 types into the window's search, Shift+F3 into the browser's.
     auto* browserSearch = window->GetBrowser()->GetSearchField();
-    ASSERT_NE (window->m_editSearch, nullptr);
+    ASSERT_NE (window->Widgets().editSearch, nullptr);
     ASSERT_NE (browserSearch, nullptr);
     EXPECT_TRUE (window->keyPressed (KP (KP::F3Key)));
-    EXPECT_TRUE (window->m_editSearch->IsEditingText());
-    EXPECT_FALSE (window->m_btnSearchClear->isVisible());
+    EXPECT_TRUE (window->Widgets().editSearch->IsEditingText());
+    EXPECT_FALSE (window->Widgets().btnSearchClear->isVisible());
     EXPECT_TRUE (window->keyPressed (KP (KP::F3Key, juce::ModifierKeys::shiftModifier, 0)));
-    EXPECT_FALSE (window->m_editSearch->IsEditingText());
+    EXPECT_FALSE (window->Widgets().editSearch->IsEditingText());
     EXPECT_TRUE (browserSearch->IsEditingText());
     EXPECT_TRUE (window->keyPressed (KP (KP::F3Key)));
     EXPECT_FALSE (browserSearch->IsEditingText());
-    window->m_editSearch->HideEditor();
+    window->Widgets().editSearch->HideEditor();
 
     // While a job runs every key but Escape is swallowed.
     ASSERT_TRUE (window->SetSlotData (browsertest::PresetDump (17, "Saved Lead", 3), 3));
@@ -1203,11 +1214,11 @@ TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
 TEST_F (ManagerWindow, TheJumpToDropDownScrollsToItsEntry)
 {
     window->SetMode (&listener, ManagerModePresets);
-    ASSERT_NE (window->m_dropdownJumpTo, nullptr);
-    EXPECT_FALSE (window->m_dropdownJumpTo->isVisible()); // presets have no entries
+    ASSERT_NE (window->Widgets().dropdownJumpTo, nullptr);
+    EXPECT_FALSE (window->Widgets().dropdownJumpTo->isVisible()); // presets have no entries
 
     window->SetMode (&listener, ManagerModeUserCabs);
-    auto& jump = *window->m_dropdownJumpTo;
+    auto& jump = *window->Widgets().dropdownJumpTo;
     EXPECT_TRUE (jump.isVisible());
     ASSERT_EQ (jump.m_items.size(), 5);
     EXPECT_EQ (jump.m_items[4]->name, "5");
@@ -1272,7 +1283,7 @@ TEST_F (ManagerWindow, JumpToSelectsTheRowOfTheChosenValue)
         window->SetMode (&listener, c.mode);
         if (c.value == -1 && c.mode == ManagerModePresets)
             Select ({ 100 }); // the current row is found by its mark, not by the selection
-        auto& jump = *window->m_dropdownJumpTo;
+        auto& jump = *window->Widgets().dropdownJumpTo;
         jump.ClearItems();
         jump.AddItem ("1", "first", 0);
         jump.AddItem ("2", "chosen", c.value);
@@ -1350,7 +1361,7 @@ TEST_F (ManagerWindow, PicturesOfTheSlotMenuAndTheSaveQuestion)
     auto* cancel = ButtonNamed (box, "Cancel");
     ASSERT_NE (ok, nullptr);
     ASSERT_NE (cancel, nullptr);
-    const auto& colours = window->m_popupColours;
+    const auto& colours = window->GetPopupColours();
     EXPECT_EQ (ok->findColour (juce::TextButton::buttonColourId), colours.primaryButtonFill);
     EXPECT_EQ (ok->findColour (juce::TextButton::textColourOffId), colours.primaryButtonText);
     EXPECT_EQ (ok->findColour (juce::TextButton::textColourOnId), colours.primaryButtonText);
@@ -1413,7 +1424,7 @@ juce::Component* WaitForDesktopMenu (juce::Component& inside)
 TEST_F (ManagerWindow, TheMainWindowWearsThePopupLookWhileTheWindowShows)
 {
     StageHost host (stage);
-    window->m_services.host = &host;
+    window->SetHost (&host);
     auto* look = window->GetPopupLook();
     ASSERT_NE (look, nullptr);
     // A drop-down of the main window beside the window, as the editor's are.
@@ -1689,29 +1700,29 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
         SCOPED_TRACE (mode);
         window->SetMode (&listener, mode);
         listener.requests.clear();
-        ASSERT_NE (window->m_btnRefresh, nullptr);
-        window->buttonClicked (window->m_btnRefresh.get());
+        ASSERT_NE (window->Widgets().btnRefresh, nullptr);
+        ASSERT_TRUE (Click (window->Widgets().btnRefresh));
         EXPECT_EQ (listener.requests, (std::vector<int> { kind }));
-        EXPECT_FALSE (window->m_controlsEnabled);
+        EXPECT_FALSE (window->AreControlsEnabled());
         EXPECT_FALSE (List().isEnabled());
     }
 
     window->SetMode (&listener, ManagerModePresets);
-    window->m_editSearch->SetValueText ("Amp");
+    window->Widgets().editSearch->SetValueText ("Amp");
     window->SearchSlots ("Amp");
-    ASSERT_EQ (window->m_labelSearchStatus->getText(), "1 matching item");
-    window->buttonClicked (window->m_btnSearchClear.get());
-    EXPECT_EQ (window->m_editSearch->GetShownText(), "");
-    EXPECT_EQ (window->m_labelSearchStatus->getText(), "");
+    ASSERT_EQ (window->Widgets().labelSearchStatus->getText(), "1 matching item");
+    ASSERT_TRUE (Click (window->Widgets().btnSearchClear));
+    EXPECT_EQ (window->Widgets().editSearch->GetShownText(), "");
+    EXPECT_EQ (window->Widgets().labelSearchStatus->getText(), "");
 
     // Show computer browser: a third the first time, then where the player left it.
-    auto& splitter = *window->m_splitter;
+    auto& splitter = *window->Widgets().splitter;
     auto& pane = *window->GetBrowser();
-    window->m_splitterPosition = 0.0;
+    window->ForgetBrowserPaneWidth();
     splitter.m_defaultPosition = 0.0;
     splitter.SetPosition (0.0, true);
     ASSERT_EQ (pane.getWidth(), 0);
-    const auto click = [&] { window->buttonClicked (window->m_btnBrowserPanel.get()); };
+    const auto click = [&] { ASSERT_TRUE (Click (window->Widgets().btnBrowserPanel)); };
     click();
     EXPECT_NEAR (splitter.GetPosition(), 1.0 / 3.0, 0.01);
     EXPECT_GT (pane.getWidth(), 0);
@@ -1722,7 +1733,7 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
     EXPECT_NEAR (splitter.GetPosition(), 0.6, 0.01);
     // Nothing remembered: the splitter's own default.
     click();
-    window->m_splitterPosition = 0.0;
+    window->ForgetBrowserPaneWidth();
     splitter.m_defaultPosition = 0.25;
     click();
     EXPECT_NEAR (splitter.GetPosition(), 0.25, 0.01);
@@ -1748,7 +1759,7 @@ TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsT
         window->SetMode (&listener, mode);
         dialogs.menuAnswers = { Cmd::browserOpenFolder };
         host.commands.clear();
-        window->buttonClicked (window->m_btnBrowserMenu.get());
+        ASSERT_TRUE (Click (window->Widgets().btnBrowserMenu));
         EXPECT_EQ (Outline (dialogs.lastMenu), outline);
         EXPECT_EQ (host.commands, (std::vector<int> { Cmd::browserOpenFolder }));
     }
@@ -1760,7 +1771,7 @@ TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsT
     EXPECT_EQ (texts[2], "Open Folder...");
     // A dismissed menu performs nothing.
     host.commands.clear();
-    window->buttonClicked (window->m_btnBrowserMenu.get());
+    ASSERT_TRUE (Click (window->Widgets().btnBrowserMenu));
     EXPECT_TRUE (host.commands.empty());
 }
 
@@ -1778,20 +1789,20 @@ TEST_F (ManagerWindow, TheUnitsEventsTheScanDialogAndTheArrowReachTheWindow)
         SCOPED_TRACE (event);
         dm->PostEvent (event, 0, 0);
         ASSERT_TRUE (dm->DeliverEvent());
-        EXPECT_EQ (window->m_controlsEnabled, enabled);
+        EXPECT_EQ (window->AreControlsEnabled(), enabled);
     }
     // Hidden, the window leaves its controls alone.
     window->setVisible (false);
     dm->PostEvent (DeviceEvent::refreshCabinetNamesStarted, 0, 0);
     ASSERT_TRUE (dm->DeliverEvent());
-    EXPECT_TRUE (window->m_controlsEnabled);
+    EXPECT_TRUE (window->AreControlsEnabled());
     dm->removeChangeListener (window.get());
     window->setVisible (true);
 
     // The arrow beside the scratchpad choice opens the choice's menu.
     dialogs.menuAnswers = { 7 };
     host.commands.clear();
-    auto& arrow = *window->m_cabArrowScratchpad;
+    auto& arrow = *window->Widgets().cabArrowScratchpad;
     arrow.mouseDown (listtest::Event (arrow, { 2, 2 }, listtest::leftButton));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! host.commands.empty(); }, 5000));
     EXPECT_EQ (host.commands, (std::vector<int> { Cmd::auditionToScratchpad7 }));
@@ -1815,7 +1826,7 @@ TEST_F (ManagerWindow, TheUnitsEventsTheScanDialogAndTheArrowReachTheWindow)
     ASSERT_TRUE (scanOf (folder.dir));
     scan.GetOkButton()->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return pane.GetEntryCount (false) == 1; }, 5000));
-    EXPECT_TRUE (window->m_controlsEnabled);
+    EXPECT_TRUE (window->AreControlsEnabled());
     ASSERT_TRUE (scanOf (folder.dir));
     EXPECT_EQ (scan.GetCountLabel()->getText(), "1 Presets Found"); // the earlier scan's entry is not counted again
     scan.Cancel();
@@ -1866,10 +1877,10 @@ TEST_F (ManagerWindow, ClosingAsksOnlyWithPendingSlotsAndLeavesACleanWindow)
     auto* entry = pane.GetEntries (ManagerModePresets).add (new BROWSER_DATA());
     entry->name = "Listed";
     pane.GetSearchField()->SetValueText ("Lis");
-    window->m_splitter->SetPosition (0.4, true);
+    window->Widgets().splitter->SetPosition (0.4, true);
     window->GetModeState().written = true;
     window->GetModeState().targetIndex = 5;
-    window->m_auditionRequested = true;
+    window->RequestAudition (entry->sequenceId);
     scan.StartScan (dm->deviceInfo, dm->deviceInfo.modelId, ManagerModePresets, {}, true, false);
     ASSERT_TRUE (scan.isVisible());
     dialogs.questions.clear();
@@ -1881,7 +1892,7 @@ TEST_F (ManagerWindow, ClosingAsksOnlyWithPendingSlotsAndLeavesACleanWindow)
     EXPECT_NEAR (config.m_browserSplitterPreset, 0.4, 0.01);
     EXPECT_EQ (pane.GetEntryCount (false), 0);
     EXPECT_EQ (pane.GetSearchText(), "");
-    EXPECT_FALSE (window->m_auditionRequested);
+    EXPECT_FALSE (window->IsAuditionRequested());
     EXPECT_TRUE (dm->opRefreshPresetNames.active); // the written presets' names are asked for again
     EXPECT_EQ (listener.closed, 2);
     for (int32_t m = 0; m < ManagerModeCount; ++m)
@@ -1910,7 +1921,7 @@ TEST_F (ManagerWindow, ClosingAsksOnlyWithPendingSlotsAndLeavesACleanWindow)
     window->SetMode (&listener, ManagerModePresets);
     Select ({ 4 });
     ASSERT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
-    window->m_services.texts = nullptr;
+    window->SetTexts (nullptr);
     EXPECT_TRUE (window->CloseManager());
     EXPECT_TRUE (dialogs.questions.empty());
     host.scanDialog = nullptr;
@@ -1942,7 +1953,9 @@ TEST_F (ManagerWindow, TheBulkTransferFlagGoesOnlyToTheModelsThatTakeIt)
     // Model 18: on for the job, off when it ends and when the window closes.
     dm->SetConnectedFlag (true);
     window->SetMode (&listener, ManagerModePresets);
-    window->m_device = UnitIdentity(); // the job itself talks to the simulated unit
+    window->m_make = [this] (const DEVICE_INFO&) { // the job itself talks to the simulated unit
+        return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), UnitIdentity()));
+    };
     window->bulkFlags.clear();
     ASSERT_TRUE (window->SetSlotData (browsertest::PresetDump (17, "Saved Lead", 3), 3));
     window->SaveChanges();
@@ -2002,7 +2015,7 @@ TEST_F (ManagerWindow, BankMarksKeepEachRowsLookTheSelectionAndTheScroll)
 TEST_F (ManagerWindow, TabMarksRideOnTheirTabsWhenTheSkinHasThem)
 {
     // The shipped skin leaves them out; a skin that has them puts them on the two cab tabs.
-    EXPECT_EQ (window->m_tabCabsEP, nullptr);
+    EXPECT_EQ (window->Widgets().tabCabsEP, nullptr);
     auto* section = skin.GetSkinRoot()->getChildByName ("Kor-Manage-Dialog");
     ASSERT_NE (section, nullptr);
     for (auto* name : { "tabCabsEP", "tabCabsLFEP" })
@@ -2012,16 +2025,16 @@ TEST_F (ManagerWindow, TabMarksRideOnTheirTabsWhenTheSkinHasThem)
         e->setAttribute ("bounds", "120,4,24,14");
         e->setAttribute ("text", "TM");
     }
-    MANAGER_SERVICES services = window->m_services;
+    MANAGER_SERVICES services = window->GetServices();
     TK7KorManageDialog marked (services);
-    ASSERT_NE (marked.m_tabCabsEP, nullptr);
-    ASSERT_NE (marked.m_tabCabsLFEP, nullptr);
-    EXPECT_EQ (marked.m_tabCabsEP->getParentComponent(), marked.m_tabCabs.get());
-    EXPECT_EQ (marked.m_tabCabsLFEP->getParentComponent(), marked.m_tabCabsLF.get());
-    EXPECT_EQ (marked.m_tabCabsEP->getBounds(), juce::Rectangle<int> (120, 4, 24, 14)); // in the tab's own frame
-    EXPECT_EQ (marked.m_tabCabsEP->getText(), "TM");
-    EXPECT_TRUE (marked.m_tabCabsEP->isAlwaysOnTop());
-    EXPECT_FALSE (marked.m_tabCabsEP->isAccessible());
+    ASSERT_NE (marked.Widgets().tabCabsEP, nullptr);
+    ASSERT_NE (marked.Widgets().tabCabsLFEP, nullptr);
+    EXPECT_EQ (marked.Widgets().tabCabsEP->getParentComponent(), marked.Widgets().tabCabs);
+    EXPECT_EQ (marked.Widgets().tabCabsLFEP->getParentComponent(), marked.Widgets().tabCabsLF);
+    EXPECT_EQ (marked.Widgets().tabCabsEP->getBounds(), juce::Rectangle<int> (120, 4, 24, 14)); // in the tab's own frame
+    EXPECT_EQ (marked.Widgets().tabCabsEP->getText(), "TM");
+    EXPECT_TRUE (marked.Widgets().tabCabsEP->isAlwaysOnTop());
+    EXPECT_FALSE (marked.Widgets().tabCabsEP->isAccessible());
 }
 
 TEST_F (ManagerWindow, ResetAmpBlocksSoftResetsFromFirmware10AndUpdatesChannelsBelow)
@@ -2061,9 +2074,9 @@ struct CommandHost : ManagerHost
 TEST_F (ManagerWindow, TheScratchpadChooserPerformsTheCommandOfTheChosenScratchpad)
 {
     CommandHost host;
-    window->m_services.host = &host;
+    window->SetHost (&host);
     window->SetMode (&listener, ManagerModeUserCabs);
-    auto& label = *window->m_cabScratchpad;
+    auto& label = *window->Widgets().cabScratchpad;
     ASSERT_TRUE (label.isVisible());
     const struct
     {
@@ -2090,13 +2103,13 @@ TEST_F (ManagerWindow, TheScratchpadChooserPerformsTheCommandOfTheChosenScratchp
     EXPECT_TRUE (tk7test::DeliverPostedMessages());
     EXPECT_EQ (dialogs.menus.size(), menusBefore);
     window->setEnabled (true);
-    window->m_services.host = nullptr;
+    window->SetHost (nullptr);
 }
 
 TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
 {
     window->SetMode (&listener, ManagerModePresets);
-    auto& button = *window->m_btnPbBank;
+    auto& button = *window->Widgets().btnPbBank;
     ASSERT_TRUE (button.isVisible());
     const auto press = [&] (bool on) {
         button.triggerClick();
@@ -2120,11 +2133,10 @@ TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
     {
         SCOPED_TRACE (testing::Message() << "bank size " << c.bankSize << ", " << c.fit << " fit, outline " << c.outline);
         config.m_footControllerBankSize = c.bankSize;
-        window->m_bankOutlineColor = c.outline;
-        window->m_cellHeight = List().GetViewport().getMaximumVisibleHeight() / c.fit;
+        window->SetBankMarkLook (c.outline, List().GetViewport().getMaximumVisibleHeight() / c.fit);
         press (true);
         const bool marked = c.bankSize != 0;
-        EXPECT_EQ (window->m_appliedGroupSize, marked ? c.bankSize : 0);
+        EXPECT_EQ (window->GetAppliedBankSize(), marked ? c.bankSize : 0);
         EXPECT_EQ (List().m_layoutMode, marked ? 2 : 0);
         EXPECT_EQ (List().m_layoutCount, c.perColumn);
         EXPECT_EQ (List().m_groupSize, marked && c.outline != 0 ? c.bankSize : 0);
@@ -2133,10 +2145,10 @@ TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
             const bool striped = marked && c.outline == 0 && (i / c.bankSize) % 2 == 0;
             EXPECT_EQ (items[i]->useStripe, striped) << "item " << i;
             if (striped)
-                EXPECT_EQ (items[i]->stripeColour, window->m_stripeColor) << "item " << i;
+                EXPECT_EQ (items[i]->stripeColour, window->ListLook().stripeColor) << "item " << i;
         }
         press (false);
-        EXPECT_EQ (window->m_appliedGroupSize, 0);
+        EXPECT_EQ (window->GetAppliedBankSize(), 0);
         EXPECT_EQ (List().m_layoutMode, 0);
         EXPECT_FALSE (items[0]->useStripe);
     }

@@ -138,7 +138,7 @@ protected:
             list.SetItemSelected (i, false, false, false);
         ASSERT_TRUE (list.SelectItemById (id, false));
         window->browserEntryActivated();
-        ASSERT_TRUE (window->m_auditionRequested);
+        ASSERT_TRUE (window->IsAuditionRequested());
     }
 
     tk7test::RecordingDialogs dialogs;
@@ -171,12 +171,12 @@ TEST_F (ManagerTick, APresetIsAuditionedInTheEditBufferAfterThePasteBeforeIt)
     EXPECT_EQ (dm->opPastePreset.destinationBank, 127);
     EXPECT_EQ (dm->opPastePreset.destinationSlot, 127);
     EXPECT_EQ (dm->opPastePreset.data, first);
-    EXPECT_FALSE (window->m_auditionRequested);
+    EXPECT_FALSE (window->IsAuditionRequested());
 
     // While A is on its way, B waits; then it follows.
     Activate (b);
     window->RefreshFromMainTick();
-    EXPECT_TRUE (window->m_auditionRequested);
+    EXPECT_TRUE (window->IsAuditionRequested());
     EXPECT_EQ (dm->opPastePreset.data, first);
     std::vector<std::string> shown;
     harness->afterTick = [&] {
@@ -185,14 +185,14 @@ TEST_F (ManagerTick, APresetIsAuditionedInTheEditBufferAfterThePasteBeforeIt)
         if (shown.empty() || shown.back() != name)
             shown.push_back (name);
     };
-    ASSERT_TRUE (TickUntil ([&] { return ! window->m_auditionRequested && ! dm->opPastePreset.active; }));
+    ASSERT_TRUE (TickUntil ([&] { return ! window->IsAuditionRequested() && ! dm->opPastePreset.active; }));
     shown.erase (std::remove (shown.begin(), shown.end(), std::string()), shown.end());
     EXPECT_EQ (shown, (std::vector<std::string> { "Audition A", "Audition B" }));
 
     // An entry without data stays pending and sends nothing.
     Activate (unread);
     window->RefreshFromMainTick();
-    EXPECT_TRUE (window->m_auditionRequested);
+    EXPECT_TRUE (window->IsAuditionRequested());
     EXPECT_FALSE (dm->opPastePreset.active);
 }
 
@@ -208,11 +208,11 @@ TEST_F (ManagerTick, ACabIsConvertedOnceAndWaitsForTheImportBeforeIt)
     ASSERT_TRUE (dm->QueueImportUserCab (CabBankScratchpad, 0, browsertest::IrWords ("Earlier", browsertest::kStandardWords)));
     Activate (room);
     window->RefreshFromMainTick();
-    EXPECT_TRUE (window->m_auditionRequested);
-    EXPECT_TRUE (window->m_auditionPrepared);
+    EXPECT_TRUE (window->IsAuditionRequested());
+    EXPECT_TRUE (window->IsAuditionPrepared());
     // Converted once: what the entry holds now is not looked at again.
     Browser().FindEntry (room)->data = junk;
-    ASSERT_TRUE (TickUntil ([&] { return ! window->m_auditionRequested && ! dm->opImportUserCab.active; }));
+    ASSERT_TRUE (TickUntil ([&] { return ! window->IsAuditionRequested() && ! dm->opImportUserCab.active; }));
     State ([] (tk7sim::UnitState& s) {
         EXPECT_EQ (CabName (s.cabData[CabIdOf (CabBankScratchpad, 0)]), "Earlier");
         EXPECT_EQ (CabName (s.cabData[CabIdOf (CabBankScratchpad, 2)]), "Room Tone");
@@ -221,7 +221,7 @@ TEST_F (ManagerTick, ACabIsConvertedOnceAndWaitsForTheImportBeforeIt)
     // A cab that does not convert is dropped, nothing queued.
     Activate (bad);
     window->RefreshFromMainTick();
-    EXPECT_FALSE (window->m_auditionRequested);
+    EXPECT_FALSE (window->IsAuditionRequested());
     EXPECT_FALSE (dm->opImportUserCab.active);
 }
 
@@ -239,8 +239,8 @@ TEST_F (ManagerTick, AUnitSlotsCabWaitsForTheImportBeforeItThenReachesTheScratch
     // Another cab import running: the slot's cab is kept, not lost.
     ASSERT_TRUE (dm->QueueImportUserCab (CabBankScratchpad, 0, browsertest::IrWords ("Earlier", browsertest::kStandardWords)));
     window->AuditionSelectedCab();
-    EXPECT_TRUE (window->m_slotAuditionPending);
-    ASSERT_TRUE (TickUntil ([&] { return ! window->m_slotAuditionPending && ! dm->opImportUserCab.active; }));
+    EXPECT_TRUE (window->IsSlotAuditionPending());
+    ASSERT_TRUE (TickUntil ([&] { return ! window->IsSlotAuditionPending() && ! dm->opImportUserCab.active; }));
     State ([] (tk7sim::UnitState& s) {
         EXPECT_EQ (CabName (s.cabData[CabIdOf (CabBankScratchpad, 0)]), "Earlier");
         EXPECT_EQ (CabName (s.cabData[CabIdOf (CabBankScratchpad, 4)]), "Slot Cab");
@@ -271,7 +271,7 @@ TEST_F (ManagerTick, AuditionsThatCannotBeServedAreDroppedAndNamModelsFollowTheU
         if (c.removed)
             Browser().GetEntries (c.mode).clear();
         window->RefreshFromMainTick();
-        EXPECT_FALSE (window->m_auditionRequested);
+        EXPECT_FALSE (window->IsAuditionRequested());
         EXPECT_FALSE (dm->opPastePreset.active);
         EXPECT_EQ (dm->opDownload.active, c.queued);
     }
@@ -279,7 +279,7 @@ TEST_F (ManagerTick, AuditionsThatCannotBeServedAreDroppedAndNamModelsFollowTheU
     // The unit's model download still running: the next one waits for it.
     Activate (Add (BrowserKindNamSysex, "Next", model));
     window->RefreshFromMainTick();
-    EXPECT_TRUE (window->m_auditionRequested);
+    EXPECT_TRUE (window->IsAuditionRequested());
 }
 
 TEST_F (ManagerTick, TheNamPanelShowsTheSelectedModelOfTheListInUse)
@@ -303,7 +303,7 @@ TEST_F (ManagerTick, TheNamPanelShowsTheSelectedModelOfTheListInUse)
     dm->namModels.add (meta ("Full Stack", "Bo", "Mesa", "full-rig", "", std::numeric_limits<float>::quiet_NaN()));
     dm->namModels.add (meta ("<EMPTY>", "", "", "", "", std::numeric_limits<float>::quiet_NaN()));
     window->SetMode (&listener, ManagerModeNamModels);
-    auto& panel = *window->m_namPanel;
+    auto& panel = *window->Widgets().namPanel;
     auto& list = *window->GetDeviceList();
     auto rows = [&] {
         juce::StringArray out;
@@ -351,13 +351,13 @@ TEST_F (ManagerTick, TheNamPanelShowsTheSelectedModelOfTheListInUse)
     EXPECT_EQ (rows(), "");
     const auto id = Add (BrowserKindNamSysex, "", browsertest::NamStream (browsertest::NamFile ("Clean Boost", "pedal")));
     ASSERT_TRUE (Browser().GetList()->SelectItemById (id, false));
-    window->m_namSource = KorManageDialog::namSourceBrowser;
+    window->SetNamPanelSource (KorManageDialog::namSourceBrowser);
     window->RefreshFromMainTick();
     EXPECT_TRUE (rows().startsWith ("Name:Clean Boost|")) << rows();
     EXPECT_TRUE (rows().endsWith ("|Calibrated:No|Note:Pedal")) << rows();
 
     // The picture: every row of both columns inside the panel, with its label and its value drawn.
-    window->m_namSource = KorManageDialog::namSourceDeviceList;
+    window->SetNamPanelSource (KorManageDialog::namSourceDeviceList);
     select ({ 0 });
     const auto image = tk7test::SaveScreenshot (*window, "manager-nam-panel");
     ASSERT_TRUE (image.isValid());
@@ -380,34 +380,34 @@ TEST_F (ManagerTick, TheNamPanelShowsTheSelectedModelOfTheListInUse)
 TEST_F (ManagerTick, TheBrowserButtonStatusAndBankMarksFollowTheWindow)
 {
     window->SetMode (&listener, ManagerModePresets);
-    ASSERT_NE (window->m_btnBrowserPanel, nullptr);
-    ASSERT_NE (window->m_btnPbBank, nullptr);
+    ASSERT_NE (window->Widgets().btnBrowserPanel, nullptr);
+    ASSERT_NE (window->Widgets().btnPbBank, nullptr);
     for (bool open : { false, true })
     {
-        window->m_splitter->SetPosition (open ? 0.3 : 0.0, false);
+        window->Widgets().splitter->SetPosition (open ? 0.3 : 0.0, false);
         window->LayoutPanes();
         window->RefreshFromMainTick();
-        EXPECT_EQ (window->m_btnBrowserPanel->getToggleState(), open);
+        EXPECT_EQ (window->Widgets().btnBrowserPanel->getToggleState(), open);
     }
 
     // One selected row is described by its number and name.
     window->GetDeviceList()->SetItemSelected (7, true, true, false);
     window->RefreshFromMainTick();
     const auto& row = window->GetDeviceList()->GetCell (7)->m_item;
-    EXPECT_EQ (window->m_statusLine->m_leftText, row.numberText.trim());
-    EXPECT_EQ (window->m_statusLine->m_middleText, row.name.trim());
+    EXPECT_EQ (window->Widgets().statusLine->m_leftText, row.numberText.trim());
+    EXPECT_EQ (window->Widgets().statusLine->m_middleText, row.name.trim());
 
     // The marks are laid again once their size changes in the settings, and only while PB Banks is on.
     config.m_footControllerBankSize = 4;
-    window->m_btnPbBank->setToggleState (true, juce::dontSendNotification);
+    window->Widgets().btnPbBank->setToggleState (true, juce::dontSendNotification);
     window->ApplySlotGroupButton();
-    EXPECT_EQ (window->m_appliedGroupSize, 4);
+    EXPECT_EQ (window->GetAppliedBankSize(), 4);
     config.m_footControllerBankSize = 8;
     window->RefreshFromMainTick();
-    EXPECT_EQ (window->m_appliedGroupSize, 8);
+    EXPECT_EQ (window->GetAppliedBankSize(), 8);
     EXPECT_EQ (window->GetDeviceList()->m_layoutMode, 2);
-    window->m_btnPbBank->setToggleState (false, juce::dontSendNotification);
+    window->Widgets().btnPbBank->setToggleState (false, juce::dontSendNotification);
     config.m_footControllerBankSize = 16;
     window->RefreshFromMainTick();
-    EXPECT_EQ (window->m_appliedGroupSize, 8);
+    EXPECT_EQ (window->GetAppliedBankSize(), 8);
 }
