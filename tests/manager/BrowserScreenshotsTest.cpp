@@ -206,6 +206,8 @@ TEST (BrowserScreenshots, AnEmptyPaneKeepsItsHelpTextToItsWidthAndNoSidewaysScro
         // widened pane's room and stays clear of a narrowed one's edge.
         EXPECT_FALSE (tk7test::HasInk (image, { width - 18, 46, 16, 200 }, 32, 6));
         if (width > kPaneWidth)
+        {
             EXPECT_TRUE (tk7test::HasInk (image, { kPaneWidth + 10, 46, width - kPaneWidth - 30, 200 }, 32, 6));
+        }
     }
 }

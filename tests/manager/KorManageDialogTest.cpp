@@ -2145,7 +2145,9 @@ TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
             const bool striped = marked && c.outline == 0 && (i / c.bankSize) % 2 == 0;
             EXPECT_EQ (items[i]->useStripe, striped) << "item " << i;
             if (striped)
+            {
                 EXPECT_EQ (items[i]->stripeColour, window->ListLook().stripeColor) << "item " << i;
+            }
         }
         press (false);
         EXPECT_EQ (window->GetAppliedBankSize(), 0);
