@@ -329,6 +329,15 @@ private:
     void RequestState (FIELD_STATE& state, uint16_t effectId, int paramId, bool withText, bool forced);
     void RefreshPass (juce::uint32 now);
     void HandleFollowReply (const PARAM_VALUE& reply, int32_t value);
+    // The index replies, by the block they come from.
+    void OnGlobalIndex (int id, int32_t value);
+    void OnFootControllerIndex (const PARAM_VALUE& reply, int32_t value);
+    /** A tap or hold field of the selected switch; false when the reply is none of them. */
+    bool OnSideFieldIndex (const PARAM_VALUE& reply, int32_t value);
+    /** The EZ mode state; false when the reply is none of it. */
+    bool OnEzIndex (int id, int32_t value);
+    void OnPresetSwitchIndex (int id, int32_t value);
+    void OnSpecialIndex (const PARAM_VALUE& reply, int32_t value);
     void ApplyOverrideNotes();
     void UpdateDefaultColour (int paramId, int32_t value);
     PbSwitchRules::RING_CONTEXT BuildRingContext() const;
