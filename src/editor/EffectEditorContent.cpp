@@ -39,6 +39,22 @@ const char* const kNameCharacters
     = " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz~!@#$%^&*()_+-=`{}|[]\\\";:<>?./',";
 constexpr int kNameLength = 31;
 
+/** The header's outlines and fills: the element's name and the shape it fills. */
+struct HEADER_SHAPE_ROW
+{
+    const char* name;
+    RECT_SHAPE EffectEditorContent::*shape;
+};
+const HEADER_SHAPE_ROW kHeaderShapes[] = {
+    { "fieldBlockIcon", &EffectEditorContent::m_fieldBlockIcon },
+    { "fieldChannels", &EffectEditorContent::m_fieldChannels },
+    { "fieldSeparator", &EffectEditorContent::m_fieldSeparator },
+    { "param_field_stroke", &EffectEditorContent::m_paramFieldStroke },
+    { "param_page_stroke", &EffectEditorContent::m_paramPageStroke },
+    { "param_field_fill", &EffectEditorContent::m_paramFieldFill },
+    { "param_page_fill", &EffectEditorContent::m_paramPageFill },
+};
+
 /** The status's 32-byte name as the labels show it: trimmed when its first byte is printable, else empty. */
 juce::String NameText (const uint8_t (&name)[32])
 {
@@ -201,145 +217,7 @@ void EffectEditorContent::InitializeSkinComponents()
 
     if (auto* section = root->getChildByName ("EffectEditorSkin"))
         for (auto* e : section->getChildWithTagNameIterator ("Widget"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            auto label = [&] (std::unique_ptr<ORNLabelComponent>& slot) {
-                WIDGET_PROPERTIES p;
-                ORNLabelComponent::ReadProperties (skin, e, &p);
-                slot = ORNLabelComponent::Create (p);
-                slot->setName (name);
-                addChildComponent (*slot);
-                return slot.get();
-            };
-            auto arrow = [&] (std::unique_ptr<ORNLabelComponent>& slot) {
-                const WIDGET_PROPERTIES* style = m_context.controlManager != nullptr
-                                                     ? m_context.controlManager->FindLabelStyle ("labelMenuArrow")
-                                                     : nullptr;
-                WIDGET_PROPERTIES p;
-                if (style != nullptr)
-                    p = *style;
-                else
-                    ORNLabelComponent::ReadProperties (skin, e, &p);
-                slot = ORNLabelComponent::Create (p);
-                slot->setTopLeftPosition (SkinAttributes::Int (*e, "positionX"), SkinAttributes::Int (*e, "positionY"));
-                slot->setTitle (e->getStringAttribute ("accessibilityLabel"));
-                slot->m_notifyListeners = true;
-                slot->addChangeListener (this);
-                addAndMakeVisible (*slot);
-                return slot.get();
-            };
-            auto shape = [&] (RECT_SHAPE& s) { ReadRectShapeProperties (e, &s); };
-            auto dropDown = [&] (std::unique_ptr<Z7DropDownCtrl>& slot) {
-                DROPDOWN_PROPERTIES p;
-                DropDownCtrl::ReadProperties (skin, e, &p);
-                slot = Z7DropDownCtrl::Create (p);
-                slot->setName (name);
-                slot->setTitle (e->getStringAttribute ("accessibilityLabel"));
-                slot->m_pickerThreshold = typePickerThreshold;
-                slot->addChangeListener (this);
-                addAndMakeVisible (*slot);
-            };
-
-            if (name == "fileDropTarget")
-            {
-                if (SkinAttributes::Has (*e, "color"))
-                    m_dropColour = SkinAttributes::Colour (*e, "color", m_dropColour);
-            }
-            else if (name == "fieldBlockIcon") shape (m_fieldBlockIcon);
-            else if (name == "fieldChannels") shape (m_fieldChannels);
-            else if (name == "fieldSeparator") shape (m_fieldSeparator);
-            else if (name == "param_field_stroke") shape (m_paramFieldStroke);
-            else if (name == "param_page_stroke") shape (m_paramPageStroke);
-            else if (name == "param_field_fill") shape (m_paramFieldFill);
-            else if (name == "param_page_fill") shape (m_paramPageFill);
-            else if (name == "mixerDivider")
-            {
-                shape (m_mixerDivider);
-                m_mixerDividerOffset = (int) m_mixerDivider.bounds.getX();
-                m_mixerDividerRead = true;
-            }
-            else if (name == "blockIcon")
-            {
-                if (SkinAttributes::Has (*e, "bounds"))
-                {
-                    m_blockIconBounds = ParseRectangle (e->getStringAttribute ("bounds"));
-                    m_blockIconLocalBounds = { 0, 0, m_blockIconBounds.getWidth(), m_blockIconBounds.getHeight() };
-                }
-                m_blockIcon = std::make_unique<juce::ImageComponent>();
-                m_blockIcon->setImagePlacement (juce::RectanglePlacement::centred);
-                m_blockIcon->setBounds (m_blockIconBounds);
-                m_blockIcon->setWantsKeyboardFocus (false);
-                m_blockIcon->setInterceptsMouseClicks (false, false);
-                addChildComponent (*m_blockIcon);
-            }
-            else if (name == "blockName")
-            {
-                label (m_blockName)->setVisible (true);
-                m_blockName->setWantsKeyboardFocus (false);
-            }
-            else if (name == "labelChannel") label (m_labelChannel)->setVisible (true);
-            else if (name == "labelInstructions") label (m_labelInstructions);
-            else if (name == "labelPresetNumber") label (m_labelPresetNumber);
-            else if (name == "labelPerformWarning")
-            {
-                auto* l = label (m_labelPerformWarning);
-                l->setBounds (getWidth() / 2 - l->getWidth() / 2, l->getY(), l->getWidth(), l->getHeight());
-            }
-            else if (name == "labelPresetName")
-            {
-                auto* l = label (m_labelPresetName);
-                MakeNameEditable (*l);
-                l->addListener (this);
-            }
-            else if (name == "labelSceneNumber" || name == "labelSceneName")
-            {
-                const bool names = name == "labelSceneName";
-                WIDGET_PROPERTIES p;
-                ORNLabelComponent::ReadProperties (skin, e, &p);
-                for (size_t k = 0; k < 8; ++k)
-                {
-                    auto l = ORNLabelComponent::Create (p);
-                    l->setName (name + juce::String ((int) k + 1));
-                    if (names)
-                    {
-                        MakeNameEditable (*l);
-                        l->addListener (this);
-                    }
-                    else
-                    {
-                        l->m_notifyListeners = true;
-                        l->m_notifySynchronously = false;
-                        l->addChangeListener (this);
-                    }
-                    addChildComponent (*l);
-                    (names ? m_sceneNames : m_sceneNumbers)[k] = std::move (l);
-                    p.bounds.translate (0, p.bounds.getHeight());
-                }
-            }
-            else if (name == "btnChannel")
-            {
-                PAINTED_BUTTON_PROPERTIES p;
-                ORNPaintedButton::ReadProperties (skin, e, &p);
-                CreateChannelButtons (p);
-            }
-            else if (name == "labelChannelArrow") arrow (m_labelChannelArrow);
-            else if (name == "labelBlockLibArrow") arrow (m_labelBlockLibArrow)->setName (e->getStringAttribute ("accessibilityLabel"));
-            else if (name == "labelBlockArrow")
-            {
-                arrow (m_labelBlockArrow)->setTooltip (e->getStringAttribute ("tooltip"));
-                m_blockArrowNormal = SkinAttributes::Colour (*e, "normalTextColor", juce::Colour (0xFF888888));
-                m_blockArrowPerform = SkinAttributes::Colour (*e, "performTextColor", juce::Colour (0xFF888888));
-                SetLabelNormalTextColour (m_labelBlockArrow.get(), m_blockArrowNormal);
-            }
-            else if (name == "dropdownType") dropDown (m_typeDropDown);
-            else if (name == "dropdownBlockLib")
-            {
-                m_libraryMatchColour = juce::Colour ((juce::uint32) e->getStringAttribute ("colorLibraryMatch").getHexValue64());
-                m_libraryChangeColour = juce::Colour ((juce::uint32) e->getStringAttribute ("colorLibraryChange").getHexValue64());
-                dropDown (m_libraryDropDown);
-            }
-            // This model's skin has no global-block control; its widget is not read.
-        }
+            CreateHeaderWidget (*e);
 
     if (m_context.layoutManager != nullptr)
         LoadPageLayouts (skin, m_context.layoutManager);
@@ -352,6 +230,176 @@ void EffectEditorContent::InitializeSkinComponents()
         m_valueBubble->setVisible (false);
         addChildComponent (*m_valueBubble);
     }
+}
+
+void EffectEditorContent::CreateHeaderWidget (const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    for (auto& row : kHeaderShapes)
+        if (name == row.name)
+        {
+            ReadRectShapeProperties (&e, &(this->*row.shape));
+            return;
+        }
+    if (! CreateHeaderLabel (e, name))
+        CreateHeaderControl (e, name);
+}
+
+bool EffectEditorContent::CreateHeaderLabel (const juce::XmlElement& e, const juce::String& name)
+{
+    if (name == "blockName")
+    {
+        AddSkinLabel (e, m_blockName)->setVisible (true);
+        m_blockName->setWantsKeyboardFocus (false);
+    }
+    else if (name == "labelChannel")
+        AddSkinLabel (e, m_labelChannel)->setVisible (true);
+    else if (name == "labelInstructions")
+        AddSkinLabel (e, m_labelInstructions);
+    else if (name == "labelPresetNumber")
+        AddSkinLabel (e, m_labelPresetNumber);
+    else if (name == "labelPerformWarning")
+    {
+        auto* l = AddSkinLabel (e, m_labelPerformWarning);
+        l->setBounds (getWidth() / 2 - l->getWidth() / 2, l->getY(), l->getWidth(), l->getHeight());
+    }
+    else if (name == "labelPresetName")
+    {
+        auto* l = AddSkinLabel (e, m_labelPresetName);
+        MakeNameEditable (*l);
+        l->addListener (this);
+    }
+    else if (name == "labelSceneNumber" || name == "labelSceneName")
+        CreateSceneLabels (e, name, name == "labelSceneName");
+    else
+        return false;
+    return true;
+}
+
+void EffectEditorContent::CreateSceneLabels (const juce::XmlElement& e, const juce::String& name, bool names)
+{
+    WIDGET_PROPERTIES p;
+    ORNLabelComponent::ReadProperties (m_context.skinManager, &e, &p);
+    for (size_t k = 0; k < 8; ++k)
+    {
+        auto l = ORNLabelComponent::Create (p);
+        l->setName (name + juce::String ((int) k + 1));
+        if (names)
+        {
+            MakeNameEditable (*l);
+            l->addListener (this);
+        }
+        else
+        {
+            l->m_notifyListeners = true;
+            l->m_notifySynchronously = false;
+            l->addChangeListener (this);
+        }
+        addChildComponent (*l);
+        (names ? m_sceneNames : m_sceneNumbers)[k] = std::move (l);
+        p.bounds.translate (0, p.bounds.getHeight());
+    }
+}
+
+void EffectEditorContent::CreateHeaderControl (const juce::XmlElement& e, const juce::String& name)
+{
+    if (name == "fileDropTarget")
+    {
+        if (SkinAttributes::Has (e, "color"))
+            m_dropColour = SkinAttributes::Colour (e, "color", m_dropColour);
+    }
+    else if (name == "mixerDivider")
+    {
+        ReadRectShapeProperties (&e, &m_mixerDivider);
+        m_mixerDividerOffset = (int) m_mixerDivider.bounds.getX();
+        m_mixerDividerRead = true;
+    }
+    else if (name == "blockIcon")
+        CreateBlockIcon (e);
+    else if (name == "btnChannel")
+    {
+        PAINTED_BUTTON_PROPERTIES p;
+        ORNPaintedButton::ReadProperties (m_context.skinManager, &e, &p);
+        CreateChannelButtons (p);
+    }
+    else if (name == "labelChannelArrow")
+        AddMenuArrow (e, m_labelChannelArrow);
+    else if (name == "labelBlockLibArrow")
+        AddMenuArrow (e, m_labelBlockLibArrow)->setName (e.getStringAttribute ("accessibilityLabel"));
+    else if (name == "labelBlockArrow")
+    {
+        AddMenuArrow (e, m_labelBlockArrow)->setTooltip (e.getStringAttribute ("tooltip"));
+        m_blockArrowNormal = SkinAttributes::Colour (e, "normalTextColor", juce::Colour (0xFF888888));
+        m_blockArrowPerform = SkinAttributes::Colour (e, "performTextColor", juce::Colour (0xFF888888));
+        SetLabelNormalTextColour (m_labelBlockArrow.get(), m_blockArrowNormal);
+    }
+    else if (name == "dropdownType")
+        AddHeaderDropDown (e, m_typeDropDown);
+    else if (name == "dropdownBlockLib")
+    {
+        m_libraryMatchColour = juce::Colour ((juce::uint32) e.getStringAttribute ("colorLibraryMatch").getHexValue64());
+        m_libraryChangeColour =
+            juce::Colour ((juce::uint32) e.getStringAttribute ("colorLibraryChange").getHexValue64());
+        AddHeaderDropDown (e, m_libraryDropDown);
+    }
+    // This model's skin has no global-block control; its widget is not read.
+}
+
+void EffectEditorContent::CreateBlockIcon (const juce::XmlElement& e)
+{
+    if (SkinAttributes::Has (e, "bounds"))
+    {
+        m_blockIconBounds = ParseRectangle (e.getStringAttribute ("bounds"));
+        m_blockIconLocalBounds = { 0, 0, m_blockIconBounds.getWidth(), m_blockIconBounds.getHeight() };
+    }
+    m_blockIcon = std::make_unique<juce::ImageComponent>();
+    m_blockIcon->setImagePlacement (juce::RectanglePlacement::centred);
+    m_blockIcon->setBounds (m_blockIconBounds);
+    m_blockIcon->setWantsKeyboardFocus (false);
+    m_blockIcon->setInterceptsMouseClicks (false, false);
+    addChildComponent (*m_blockIcon);
+}
+
+ORNLabelComponent* EffectEditorContent::AddSkinLabel (const juce::XmlElement& e,
+                                                      std::unique_ptr<ORNLabelComponent>& slot)
+{
+    WIDGET_PROPERTIES p;
+    ORNLabelComponent::ReadProperties (m_context.skinManager, &e, &p);
+    slot = ORNLabelComponent::Create (p);
+    slot->setName (e.getStringAttribute ("name"));
+    addChildComponent (*slot);
+    return slot.get();
+}
+
+ORNLabelComponent* EffectEditorContent::AddMenuArrow (const juce::XmlElement& e,
+                                                      std::unique_ptr<ORNLabelComponent>& slot)
+{
+    const WIDGET_PROPERTIES* style =
+        m_context.controlManager != nullptr ? m_context.controlManager->FindLabelStyle ("labelMenuArrow") : nullptr;
+    WIDGET_PROPERTIES p;
+    if (style != nullptr)
+        p = *style;
+    else
+        ORNLabelComponent::ReadProperties (m_context.skinManager, &e, &p);
+    slot = ORNLabelComponent::Create (p);
+    slot->setTopLeftPosition (SkinAttributes::Int (e, "positionX"), SkinAttributes::Int (e, "positionY"));
+    slot->setTitle (e.getStringAttribute ("accessibilityLabel"));
+    slot->m_notifyListeners = true;
+    slot->addChangeListener (this);
+    addAndMakeVisible (*slot);
+    return slot.get();
+}
+
+void EffectEditorContent::AddHeaderDropDown (const juce::XmlElement& e, std::unique_ptr<Z7DropDownCtrl>& slot)
+{
+    DROPDOWN_PROPERTIES p;
+    DropDownCtrl::ReadProperties (m_context.skinManager, &e, &p);
+    slot = Z7DropDownCtrl::Create (p);
+    slot->setName (e.getStringAttribute ("name"));
+    slot->setTitle (e.getStringAttribute ("accessibilityLabel"));
+    slot->m_pickerThreshold = typePickerThreshold;
+    slot->addChangeListener (this);
+    addAndMakeVisible (*slot);
 }
 
 void EffectEditorContent::CreateChannelButtons (const PAINTED_BUTTON_PROPERTIES& style)

@@ -239,6 +239,15 @@ public:
     void HidePageTabs();
     void ReleaseSkinDrawables();
     void CreateChannelButtons (const PAINTED_BUTTON_PROPERTIES& style);
+    void CreateHeaderWidget (const juce::XmlElement& e);
+    /** The header's text labels; false when `name` is none of them. */
+    bool CreateHeaderLabel (const juce::XmlElement& e, const juce::String& name);
+    void CreateSceneLabels (const juce::XmlElement& e, const juce::String& name, bool names);
+    void CreateHeaderControl (const juce::XmlElement& e, const juce::String& name);
+    void CreateBlockIcon (const juce::XmlElement& e);
+    ORNLabelComponent* AddSkinLabel (const juce::XmlElement& e, std::unique_ptr<ORNLabelComponent>& slot);
+    ORNLabelComponent* AddMenuArrow (const juce::XmlElement& e, std::unique_ptr<ORNLabelComponent>& slot);
+    void AddHeaderDropDown (const juce::XmlElement& e, std::unique_ptr<Z7DropDownCtrl>& slot);
     /** The header's part of the device tick. */
     void UpdateHeader();
     /** The main window's connection change. */

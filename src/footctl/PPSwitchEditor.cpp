@@ -2,6 +2,7 @@
 
 #include "controls/OstraControlManager.h"
 #include "footctl/PbEditorParts.h"
+#include "footctl/PbSkinRows.h"
 #include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
 #include "skin/SkinManager.h"
@@ -91,6 +92,45 @@ PPSwitchEditor::~PPSwitchEditor()
 }
 
 //==============================================================================
+namespace
+{
+using SkinRow = pbparts::SKIN_ROW<PPSwitchEditor>;
+using pbparts::kFitText;
+
+/** The definitions page's function area, placed from its field's corner. */
+const SkinRow kFunctionsRows[] = {
+    { "labelTitle", &PPSwitchEditor::labelTitle, kFitText },
+    { "labelColor", &PPSwitchEditor::labelColor, kFitText },
+    { "labelTap", &PPSwitchEditor::labelTap, kFitText },
+    { "labelHold", &PPSwitchEditor::labelHold, kFitText },
+    { "labelLayoutLinks", &PPSwitchEditor::labelLayoutLinks, kFitText },
+    { "labelLayoutLinksHelp", &PPSwitchEditor::labelLayoutLinksHelp },
+    { "labelHelp", &PPSwitchEditor::labelHelp },
+    { "btnTapClear", &PPSwitchEditor::btnTapClear },
+    { "btnTapCopy", &PPSwitchEditor::btnTapCopy },
+    { "btnTapPaste", &PPSwitchEditor::btnTapPaste },
+    { "btnHoldClear", &PPSwitchEditor::btnHoldClear },
+    { "btnHoldCopy", &PPSwitchEditor::btnHoldCopy },
+    { "btnHoldPaste", &PPSwitchEditor::btnHoldPaste },
+    { "btnLayoutLinks", &PPSwitchEditor::btnLayoutLinks },
+    { "btnColorOff", &PPSwitchEditor::btnColorOff },
+    { "btnColorDefault", &PPSwitchEditor::btnColorDefault },
+};
+
+WIDGET_PROPERTIES ReadLabel (SkinManager* skin, const juce::XmlElement& e)
+{
+    WIDGET_PROPERTIES p;
+    ORNLabelComponent::ReadProperties (skin, &e, &p);
+    return p;
+}
+
+void Place (juce::Component& parent, juce::Component& widget, bool visible)
+{
+    parent.addChildComponent (widget);
+    widget.setVisible (visible);
+}
+} // namespace
+
 void PPSwitchEditor::InitializeSkinComponents()
 {
     auto* skin = m_services.skin;
@@ -98,270 +138,243 @@ void PPSwitchEditor::InitializeSkinComponents()
         return;
     auto* root = skin->GetSkinRoot();
 
-    auto readLabel = [skin] (const juce::XmlElement* e) {
-        WIDGET_PROPERTIES p;
-        ORNLabelComponent::ReadProperties (skin, e, &p);
-        return p;
-    };
-    auto place = [] (juce::Component& parent, juce::Component& widget, bool visible) {
-        parent.addChildComponent (widget);
-        widget.setVisible (visible);
-    };
-    auto painted = [skin, &place] (const juce::XmlElement* e, std::unique_ptr<ORNPaintedButton>& slot,
-                                   juce::Component& parent, juce::Point<int> origin, bool outline) {
-        slot = pbparts::CreatePaintedButton (skin, e, origin, outline);
-        if (slot != nullptr)
-            place (parent, *slot, true);
-    };
-
     if (auto* section = root->getChildByName ("PPSwitchEditor"))
     {
-        // Tabs, their highlight and the two page containers.
-        int tabs = 0;
-        for (auto* e : section->getChildWithTagNameIterator ("Widget-Page"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            if (name == "button")
-            {
-                if (tabs >= (int) m_tabs.size())
-                    continue;
-                auto tab = ORNLabelComponent::Create (readLabel (e));
-                tab->setName (tabs == 0 ? "tabOverrides" : "tabDefinitions");
-                tab->m_notifyListeners = true;
-                tab->m_notifySynchronously = false;
-                tab->addChangeListener (this);
-                place (*this, *tab, true);
-                m_tabs[(size_t) tabs++] = std::move (tab);
-            }
-            else if (name == "background_page_stroke")
-                ReadRectShapeProperties (e, &m_tabStroke);
-            else if (name == "background_page_fill")
-                ReadRectShapeProperties (e, &m_tabFill);
-            else if (name == "parentOverrides" || name == "parentDefinitions")
-            {
-                const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
-                auto& container = name == "parentOverrides" ? parentOverrides : parentDefinitions;
-                container->setBounds (at.getX(), at.getY(), getWidth(), getHeight() - at.getY());
-            }
-        }
-
+        CreatePageWidgets (*section);
         // The Overrides page, in document order: a row kind needs the headers made before it.
-        auto& overrides = *parentOverrides;
-        const int oy = parentOverrides->getY();
         for (auto* e : section->getChildWithTagNameIterator ("Widget-Overrides"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            if (name == "background_field_stroke")
-            {
-                ReadRectShapeProperties (e, &m_overridesStroke);
-                m_overridesOrigin = RoundedOrigin (m_overridesStroke, oy);
-            }
-            else if (name == "background_field_fill")
-                ReadRectShapeProperties (e, &m_overridesFill);
-            else if (name == "labelLayoutHeader")
-            {
-                const auto style = readLabel (e);
-                int n = 0;
-                for (auto* h : section->getChildWithTagNameIterator ("Widget-Overrides-Header"))
-                {
-                    if (n >= kPbLayoutCount)
-                        break;
-                    const auto at = ParseRectangle (h->getStringAttribute ("bounds"));
-                    auto p = style;
-                    p.bounds.setPosition (m_overridesOrigin.x + at.getX(), m_overridesOrigin.y + at.getY());
-                    auto header = ORNLabelComponent::Create (p);
-                    header->setName ("labelLayoutHeader");
-                    header->setText (juce::String::formatted ("LAYOUT %d", n + 1), juce::dontSendNotification);
-                    place (overrides, *header, true);
-                    m_layoutHeaders[(size_t) n++] = std::move (header);
-                }
-            }
-            else if (name == "labelLayoutNumber" || name == "labelLayoutType" || name == "ddLayoutPp"
-                     || name == "labelLayoutPpEdit")
-            {
-                const char* tag = name == "labelLayoutNumber" ? "Widget-Overrides-Number"
-                                  : name == "labelLayoutType" ? "Widget-Overrides-Type"
-                                  : name == "ddLayoutPp"      ? "Widget-Overrides-PP"
-                                                              : "Widget-Overrides-PP-Raze";
-                juce::Point<int> offset;
-                double pitch = 0.0;
-                ReadRowStep (*section, tag, offset, pitch);
-                WIDGET_PROPERTIES labelStyle;
-                DROPDOWN_PROPERTIES dropStyle;
-                const bool dropDown = name == "ddLayoutPp";
-                if (dropDown)
-                    DropDownCtrl::ReadProperties (skin, e, &dropStyle);
-                else
-                    labelStyle = readLabel (e);
-
-                juce::Array<const DROPDOWN_ITEM*> firstChoices;
-                juce::String firstTooltip;
-                // A layout without a header continues where the previous one's rows ended.
-                double x = 0.0, y = 0.0;
-                for (int L = 0; L < kPbLayoutCount; ++L)
-                {
-                    if (auto* header = m_layoutHeaders[(size_t) L].get())
-                    {
-                        x = header->getX() + offset.x;
-                        y = header->getY() + offset.y;
-                    }
-                    for (int S = 0; S < kPbLayoutSwitchCount; ++S, y += pitch)
-                    {
-                        const juce::Point<int> at (juce::roundToInt (x), juce::roundToInt (y));
-                        if (dropDown)
-                        {
-                            auto dd = Z7DropDownCtrl::Create (dropStyle);
-                            dd->setTopLeftPosition (at);
-                            dd->setName ("ddLayoutPp");
-                            dd->m_effectId = kPresetPbEffectId;
-                            dd->m_paramId = (uint16_t) (PP_PARAM_OVERRIDE + kPbLayoutSwitchCount * L + S);
-                            dd->addChangeListener (this);
-                            place (overrides, *dd, true);
-                            if (firstChoices.isEmpty())
-                            {
-                                FillDropDownFromTable (dd.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -1);
-                                for (auto* item : dd->m_items)
-                                    firstChoices.add (item);
-                                firstTooltip = dd->getTooltip();
-                            }
-                            else
-                            {
-                                // The same 25 choices: copied from the first, not built again.
-                                dd->SetPickerItemList (nullptr, firstChoices, -1);
-                                dd->setTooltip (firstTooltip);
-                            }
-                            m_overrideDropDowns[(size_t) L][(size_t) S] = std::move (dd);
-                            continue;
-                        }
-                        auto p = labelStyle;
-                        p.bounds.setPosition (at);
-                        auto label = ORNLabelComponent::Create (p);
-                        label->setName (name);
-                        auto& cells = name == "labelLayoutNumber" ? m_numberLabels
-                                      : name == "labelLayoutType" ? m_typeLabels
-                                                                  : m_editLabels;
-                        bool visible = true;
-                        if (name == "labelLayoutNumber")
-                            label->setText (juce::String (S + 1), juce::dontSendNotification);
-                        else if (name == "labelLayoutType")
-                            label->setText ({}, juce::dontSendNotification);
-                        else
-                        {
-                            label->m_notifyListeners = true;
-                            label->addChangeListener (this);
-                            visible = false;
-                        }
-                        place (overrides, *label, visible);
-                        cells[(size_t) L][(size_t) S] = std::move (label);
-                    }
-                }
-            }
-            else if (name == "btnCopyAll" || name == "btnPasteAll" || name == "btnClearAll")
-            {
-                auto& slot = name == "btnCopyAll" ? btnCopyAll : name == "btnPasteAll" ? btnPasteAll : btnClearAll;
-                painted (e, slot, overrides, {}, false);
-                if (slot != nullptr)
-                    slot->addListener (this);
-            }
-        }
-
-        const int dy = parentDefinitions->getY();
-        for (auto* e : section->getChildWithTagNameIterator ("Widget-Switches"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            if (name == "background_field_stroke")
-            {
-                ReadRectShapeProperties (e, &m_switchesStroke);
-                m_switchArea = m_switchesStroke.bounds.toNearestInt().translated (0, -dy);
-            }
-            else if (name == "background_field_fill")
-                ReadRectShapeProperties (e, &m_switchesFill);
-        }
-
-        auto& definitions = *parentDefinitions;
+            CreateOverridesWidget (*section, *e);
+        ReadSwitchesField (*section);
         for (auto* e : section->getChildWithTagNameIterator ("Widget-Functions"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            const auto origin = m_functionsOrigin;
-            auto label = [&] (std::unique_ptr<ORNLabelComponent>& slot, bool fit) {
-                auto p = readLabel (e);
-                p.bounds.translate (origin.x, origin.y);
-                slot = ORNLabelComponent::Create (p);
-                slot->setName (name);
-                if (fit)
-                    slot->FitWidthToText();
-                place (definitions, *slot, true);
-            };
-            auto button = [&] (std::unique_ptr<ORNPaintedButton>& slot) {
-                painted (e, slot, definitions, origin, true);
-                if (slot != nullptr)
-                    slot->addChangeListener (this);
-            };
-            if (name == "fieldBackground")
-            {
-                ReadRectShapeProperties (e, &m_functionsField);
-                m_functionsOrigin = RoundedOrigin (m_functionsField, dy);
-            }
-            else if (name == "labelTitle")
-                label (labelTitle, true);
-            else if (name == "labelColor")
-                label (labelColor, true);
-            else if (name == "labelTap")
-                label (labelTap, true);
-            else if (name == "labelHold")
-                label (labelHold, true);
-            else if (name == "labelLayoutLinks")
-                label (labelLayoutLinks, true);
-            else if (name == "labelLayoutLinksHelp")
-                label (labelLayoutLinksHelp, false);
-            else if (name == "labelHelp")
-                label (labelHelp, false);
-            else if (name == "btnTapClear")
-                button (btnTapClear);
-            else if (name == "btnTapCopy")
-                button (btnTapCopy);
-            else if (name == "btnTapPaste")
-                button (btnTapPaste);
-            else if (name == "btnHoldClear")
-                button (btnHoldClear);
-            else if (name == "btnHoldCopy")
-                button (btnHoldCopy);
-            else if (name == "btnHoldPaste")
-                button (btnHoldPaste);
-            else if (name == "btnLayoutLinks")
-                button (btnLayoutLinks);
-            else if (name == "btnColorOff")
-                button (btnColorOff);
-            else if (name == "btnColorDefault")
-                button (btnColorDefault);
-            else if (name == "color_btn_props")
-            {
-                PAINTED_BUTTON_PROPERTIES p;
-                ORNPaintedButton::ReadProperties (skin, e, &p);
-                CreateColourButtons (*section, p);
-            }
-            else if (name == "color-selection")
-            {
-                m_selectionImage = e->getStringAttribute ("image");
-                m_selectionPlacement = ParseRectangleFloat (e->getStringAttribute ("placement"));
-            }
-            else if (name == "dropdown_props")
-            {
-                DROPDOWN_PROPERTIES style;
-                DropDownCtrl::ReadProperties (skin, e, &style);
-                pbparts::CreateFunctionDropDowns (*section, style, origin, this, m_tapControls, m_holdControls, definitions);
-            }
-        }
-
+            CreateFunctionsWidget (*section, *e);
         for (auto* e : section->getChildWithTagNameIterator ("Widget-ring"))
             m_ringImageNames.add (e->getStringAttribute ("image"));
     }
 
-    auto* footElement = root->getChildByName ("PerPresetFootSwitch");
-    if (footElement == nullptr)
+    if (auto* footElement = root->getChildByName ("PerPresetFootSwitch"))
+        CreateFootswitches (*footElement);
+}
+
+void PPSwitchEditor::CreatePageWidgets (const juce::XmlElement& section)
+{
+    // Tabs, their highlight and the two page containers.
+    int tabs = 0;
+    for (auto* e : section.getChildWithTagNameIterator ("Widget-Page"))
+    {
+        const auto name = e->getStringAttribute ("name");
+        if (name == "button")
+        {
+            if (tabs >= (int) m_tabs.size())
+                continue;
+            auto tab = ORNLabelComponent::Create (ReadLabel (m_services.skin, *e));
+            tab->setName (tabs == 0 ? "tabOverrides" : "tabDefinitions");
+            tab->m_notifyListeners = true;
+            tab->m_notifySynchronously = false;
+            tab->addChangeListener (this);
+            Place (*this, *tab, true);
+            m_tabs[(size_t) tabs++] = std::move (tab);
+        }
+        else if (name == "background_page_stroke")
+            ReadRectShapeProperties (e, &m_tabStroke);
+        else if (name == "background_page_fill")
+            ReadRectShapeProperties (e, &m_tabFill);
+        else if (name == "parentOverrides" || name == "parentDefinitions")
+        {
+            const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
+            auto& container = name == "parentOverrides" ? parentOverrides : parentDefinitions;
+            container->setBounds (at.getX(), at.getY(), getWidth(), getHeight() - at.getY());
+        }
+    }
+}
+
+void PPSwitchEditor::CreateOverridesWidget (const juce::XmlElement& section, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    if (name == "background_field_stroke")
+    {
+        ReadRectShapeProperties (&e, &m_overridesStroke);
+        m_overridesOrigin = RoundedOrigin (m_overridesStroke, parentOverrides->getY());
+    }
+    else if (name == "background_field_fill")
+        ReadRectShapeProperties (&e, &m_overridesFill);
+    else if (name == "labelLayoutHeader")
+        CreateLayoutHeaders (section, e);
+    else if (name == "labelLayoutNumber" || name == "labelLayoutType" || name == "ddLayoutPp"
+             || name == "labelLayoutPpEdit")
+        CreateOverrideCells (section, e, name);
+    else if (name == "btnCopyAll" || name == "btnPasteAll" || name == "btnClearAll")
+    {
+        auto& slot = name == "btnCopyAll" ? btnCopyAll : name == "btnPasteAll" ? btnPasteAll : btnClearAll;
+        slot = pbparts::CreatePaintedButton (m_services.skin, &e, {}, false);
+        if (slot != nullptr)
+        {
+            Place (*parentOverrides, *slot, true);
+            slot->addListener (this);
+        }
+    }
+}
+
+void PPSwitchEditor::CreateLayoutHeaders (const juce::XmlElement& section, const juce::XmlElement& e)
+{
+    const auto style = ReadLabel (m_services.skin, e);
+    int n = 0;
+    for (auto* h : section.getChildWithTagNameIterator ("Widget-Overrides-Header"))
+    {
+        if (n >= kPbLayoutCount)
+            break;
+        const auto at = ParseRectangle (h->getStringAttribute ("bounds"));
+        auto p = style;
+        p.bounds.setPosition (m_overridesOrigin.x + at.getX(), m_overridesOrigin.y + at.getY());
+        auto header = ORNLabelComponent::Create (p);
+        header->setName ("labelLayoutHeader");
+        header->setText (juce::String::formatted ("LAYOUT %d", n + 1), juce::dontSendNotification);
+        Place (*parentOverrides, *header, true);
+        m_layoutHeaders[(size_t) n++] = std::move (header);
+    }
+}
+
+void PPSwitchEditor::CreateOverrideCells (const juce::XmlElement& section, const juce::XmlElement& e,
+                                          const juce::String& name)
+{
+    const char* tag = name == "labelLayoutNumber" ? "Widget-Overrides-Number"
+                      : name == "labelLayoutType" ? "Widget-Overrides-Type"
+                      : name == "ddLayoutPp"      ? "Widget-Overrides-PP"
+                                                  : "Widget-Overrides-PP-Raze";
+    juce::Point<int> offset;
+    double pitch = 0.0;
+    ReadRowStep (section, tag, offset, pitch);
+    WIDGET_PROPERTIES labelStyle;
+    DROPDOWN_PROPERTIES dropStyle;
+    const bool dropDown = name == "ddLayoutPp";
+    if (dropDown)
+        DropDownCtrl::ReadProperties (m_services.skin, &e, &dropStyle);
+    else
+        labelStyle = ReadLabel (m_services.skin, e);
+
+    OVERRIDE_CHOICES choices;
+    // A layout without a header continues where the previous one's rows ended.
+    double x = 0.0, y = 0.0;
+    for (int L = 0; L < kPbLayoutCount; ++L)
+    {
+        if (auto* header = m_layoutHeaders[(size_t) L].get())
+        {
+            x = header->getX() + offset.x;
+            y = header->getY() + offset.y;
+        }
+        for (int S = 0; S < kPbLayoutSwitchCount; ++S, y += pitch)
+        {
+            const juce::Point<int> at (juce::roundToInt (x), juce::roundToInt (y));
+            if (dropDown)
+                CreateOverrideDropDown (dropStyle, at, L, S, choices);
+            else
+                CreateOverrideLabel (labelStyle, name, at, L, S);
+        }
+    }
+}
+
+void PPSwitchEditor::CreateOverrideDropDown (const DROPDOWN_PROPERTIES& style, juce::Point<int> at, int L, int S,
+                                             OVERRIDE_CHOICES& choices)
+{
+    auto dd = Z7DropDownCtrl::Create (style);
+    dd->setTopLeftPosition (at);
+    dd->setName ("ddLayoutPp");
+    dd->m_effectId = kPresetPbEffectId;
+    dd->m_paramId = (uint16_t) (PP_PARAM_OVERRIDE + kPbLayoutSwitchCount * L + S);
+    dd->addChangeListener (this);
+    Place (*parentOverrides, *dd, true);
+    if (choices.items.isEmpty())
+    {
+        FillDropDownFromTable (dd.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -1);
+        for (auto* item : dd->m_items)
+            choices.items.add (item);
+        choices.tooltip = dd->getTooltip();
+    }
+    else
+    {
+        // The same 25 choices: copied from the first, not built again.
+        dd->SetPickerItemList (nullptr, choices.items, -1);
+        dd->setTooltip (choices.tooltip);
+    }
+    m_overrideDropDowns[(size_t) L][(size_t) S] = std::move (dd);
+}
+
+void PPSwitchEditor::CreateOverrideLabel (const WIDGET_PROPERTIES& style, const juce::String& name, juce::Point<int> at,
+                                          int L, int S)
+{
+    auto p = style;
+    p.bounds.setPosition (at);
+    auto label = ORNLabelComponent::Create (p);
+    label->setName (name);
+    auto& cells = name == "labelLayoutNumber" ? m_numberLabels
+                  : name == "labelLayoutType" ? m_typeLabels
+                                              : m_editLabels;
+    bool visible = true;
+    if (name == "labelLayoutNumber")
+        label->setText (juce::String (S + 1), juce::dontSendNotification);
+    else if (name == "labelLayoutType")
+        label->setText ({}, juce::dontSendNotification);
+    else
+    {
+        label->m_notifyListeners = true;
+        label->addChangeListener (this);
+        visible = false;
+    }
+    Place (*parentOverrides, *label, visible);
+    cells[(size_t) L][(size_t) S] = std::move (label);
+}
+
+void PPSwitchEditor::ReadSwitchesField (const juce::XmlElement& section)
+{
+    const int dy = parentDefinitions->getY();
+    for (auto* e : section.getChildWithTagNameIterator ("Widget-Switches"))
+    {
+        const auto name = e->getStringAttribute ("name");
+        if (name == "background_field_stroke")
+        {
+            ReadRectShapeProperties (e, &m_switchesStroke);
+            m_switchArea = m_switchesStroke.bounds.toNearestInt().translated (0, -dy);
+        }
+        else if (name == "background_field_fill")
+            ReadRectShapeProperties (e, &m_switchesFill);
+    }
+}
+
+void PPSwitchEditor::CreateFunctionsWidget (const juce::XmlElement& section, const juce::XmlElement& e)
+{
+    auto* skin = m_services.skin;
+    const auto origin = m_functionsOrigin;
+    if (pbparts::AddSkinRow (*this, kFunctionsRows, { skin, parentDefinitions.get(), origin, this, this }, e))
         return;
+    const auto name = e.getStringAttribute ("name");
+    if (name == "fieldBackground")
+    {
+        ReadRectShapeProperties (&e, &m_functionsField);
+        m_functionsOrigin = RoundedOrigin (m_functionsField, parentDefinitions->getY());
+    }
+    else if (name == "color_btn_props")
+    {
+        PAINTED_BUTTON_PROPERTIES p;
+        ORNPaintedButton::ReadProperties (skin, &e, &p);
+        CreateColourButtons (section, p);
+    }
+    else if (name == "color-selection")
+    {
+        m_selectionImage = e.getStringAttribute ("image");
+        m_selectionPlacement = ParseRectangleFloat (e.getStringAttribute ("placement"));
+    }
+    else if (name == "dropdown_props")
+    {
+        DROPDOWN_PROPERTIES style;
+        DropDownCtrl::ReadProperties (skin, &e, &style);
+        pbparts::CreateFunctionDropDowns (section, style, origin, this, m_tapControls, m_holdControls,
+                                          *parentDefinitions);
+    }
+}
+
+void PPSwitchEditor::CreateFootswitches (const juce::XmlElement& footElement)
+{
     PP_FOOTSWITCH_PROPERTIES style;
-    style.Read (skin, *footElement);
+    style.Read (m_services.skin, footElement);
     for (int i = 0; i < kPbPresetSwitchCount; ++i)
     {
         const int row = i / kSwitchColumns, column = i % kSwitchColumns;
@@ -377,7 +390,7 @@ void PPSwitchEditor::InitializeSkinComponents()
                                     m_switchArea.getY() + kSwitchRowY[row]);
         button->addListener (this);
         button->addMouseListener (this, true);
-        place (*parentDefinitions, *button, true);
+        Place (*parentDefinitions, *button, true);
         m_footswitches[(size_t) i] = std::move (button);
     }
 }

@@ -108,6 +108,25 @@ public:
 
     // ---- construction ----------------------------------------------------------------
     void InitializeSkinComponents();
+    /** The tabs, their highlight and the two page containers. */
+    void CreatePageWidgets (const juce::XmlElement& section);
+    void CreateOverridesWidget (const juce::XmlElement& section, const juce::XmlElement& e);
+    void CreateLayoutHeaders (const juce::XmlElement& section, const juce::XmlElement& e);
+    /** One kind of the overrides table's cells, for every switch of every layout. */
+    void CreateOverrideCells (const juce::XmlElement& section, const juce::XmlElement& e, const juce::String& name);
+    /** The choices of the first override drop-down, which the others share. */
+    struct OVERRIDE_CHOICES
+    {
+        juce::Array<const DROPDOWN_ITEM*> items;
+        juce::String tooltip;
+    };
+    void CreateOverrideDropDown (const DROPDOWN_PROPERTIES& style, juce::Point<int> at, int L, int S,
+                                 OVERRIDE_CHOICES& choices);
+    void CreateOverrideLabel (const WIDGET_PROPERTIES& style, const juce::String& name, juce::Point<int> at, int L,
+                              int S);
+    void ReadSwitchesField (const juce::XmlElement& section);
+    void CreateFunctionsWidget (const juce::XmlElement& section, const juce::XmlElement& e);
+    void CreateFootswitches (const juce::XmlElement& footElement);
     void CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style);
     void FillDropDownFromParam (Z7DropDownCtrl* dropDown, uint16_t paramId);
 

@@ -1,6 +1,7 @@
 #include "footctl/PbSwitchEditor.h"
 
 #include "footctl/PbEditorParts.h"
+#include "footctl/PbSkinRows.h"
 
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -59,6 +60,72 @@ PbSwitchEditor::~PbSwitchEditor()
 }
 
 //==============================================================================
+namespace
+{
+using SkinRow = pbparts::SKIN_ROW<PbSwitchEditor>;
+using pbparts::kFitText;
+using pbparts::kHidden;
+
+const SkinRow kLayoutRows[] = {
+    { "fieldBackground", &PbSwitchEditor::m_layoutsField },
+    { "fieldLayoutName", &PbSwitchEditor::m_layoutNameField },
+    { "labelTitle", &PbSwitchEditor::labelLayoutTitle, kFitText },
+    { "btnEditMenu", &PbSwitchEditor::btnLayoutEditMenu },
+    { "btnLayoutMenu", &PbSwitchEditor::btnLayoutMenu },
+    { "btnLayoutUp", &PbSwitchEditor::btnLayoutUp },
+    { "btnLayoutDown", &PbSwitchEditor::btnLayoutDown },
+    { "btnLayoutMaster", &PbSwitchEditor::btnLayoutMaster },
+    { "labelShowEdits", &PbSwitchEditor::labelShowEdits, kFitText },
+    { "btnShowEditsHelp", &PbSwitchEditor::btnShowEditsHelp },
+    { "labelEzMode", &PbSwitchEditor::labelEzMode, kHidden },
+    { "labelEzModeHelp", &PbSwitchEditor::labelEzModeHelp, kHidden },
+    { "btnEZMode", &PbSwitchEditor::btnEZMode },
+    { "btnDevices", &PbSwitchEditor::btnDevices },
+    { "btnCsMidi", &PbSwitchEditor::btnCsMidi },
+    { "btnFSConfig", &PbSwitchEditor::btnFSConfig },
+};
+
+const SkinRow kSwitchesRows[] = {
+    { "fieldBackground", &PbSwitchEditor::m_switchesField },
+    { "labelTitle", &PbSwitchEditor::labelSwitchesTitle, kFitText },
+    { "btnEditMenu", &PbSwitchEditor::btnSwitchEditMenu },
+    { "labelShowCount", &PbSwitchEditor::labelShowCount, kFitText },
+    { "labelShowView", &PbSwitchEditor::labelShowView, kFitText },
+    { "labelShowFunction", &PbSwitchEditor::labelShowFunction, kFitText },
+    { "btnShow3", &PbSwitchEditor::btnShow3 },
+    { "btnShow6", &PbSwitchEditor::btnShow6 },
+    { "btnShow12", &PbSwitchEditor::btnShow12 },
+    { "btnShowAsHelp", &PbSwitchEditor::btnShowAsHelp },
+    { "btnFunctionLcd", &PbSwitchEditor::btnFunctionLcd },
+    { "btnFunctionFuncs", &PbSwitchEditor::btnFunctionFuncs },
+};
+
+/** Placed from the functions field's corner. */
+const SkinRow kFunctionsRows[] = {
+    { "labelTitle", &PbSwitchEditor::labelFunctionsTitle, kFitText },
+    { "labelColor", &PbSwitchEditor::labelColor, kFitText },
+    { "labelTap", &PbSwitchEditor::labelTap, kFitText },
+    { "labelHold", &PbSwitchEditor::labelHold, kFitText },
+    { "labelLayoutLinks", &PbSwitchEditor::labelLayoutLinks, kFitText },
+    { "labelLayoutLinksHelp", &PbSwitchEditor::labelLayoutLinksHelp },
+    { "labelOverride", &PbSwitchEditor::labelOverride, kFitText },
+    { "labelOverrideHelp", &PbSwitchEditor::labelOverrideHelp },
+    { "btnLayoutLinks", &PbSwitchEditor::btnLayoutLinks },
+    { "btnOverrideEdit", &PbSwitchEditor::btnOverrideEdit },
+    { "btnOverrideClear", &PbSwitchEditor::btnOverrideClear },
+    { "btnTapCopy", &PbSwitchEditor::btnTapCopy },
+    { "btnTapPaste", &PbSwitchEditor::btnTapPaste },
+    { "btnTapClear", &PbSwitchEditor::btnTapClear },
+    { "btnHoldCopy", &PbSwitchEditor::btnHoldCopy },
+    { "btnHoldPaste", &PbSwitchEditor::btnHoldPaste },
+    { "btnHoldClear", &PbSwitchEditor::btnHoldClear },
+    { "btnTapPPEdit", &PbSwitchEditor::btnTapPPEdit, kHidden },
+    { "btnHoldPPEdit", &PbSwitchEditor::btnHoldPPEdit, kHidden },
+    { "btnColorDefault", &PbSwitchEditor::btnColorDefault },
+    { "labelPPOverlay", &PbSwitchEditor::labelPPOverlay, kHidden },
+};
+} // namespace
+
 void PbSwitchEditor::InitializeSkinComponents()
 {
     auto* skin = m_services.skin;
@@ -66,269 +133,174 @@ void PbSwitchEditor::InitializeSkinComponents()
         return;
     auto* root = skin->GetSkinRoot();
 
-    auto label = [this, skin] (const juce::XmlElement* e, std::unique_ptr<ORNLabelComponent>& slot, bool fit,
-                               juce::Point<int> origin, bool visible) {
-        WIDGET_PROPERTIES p;
-        ORNLabelComponent::ReadProperties (skin, e, &p);
-        p.bounds.translate (origin.x, origin.y);
-        slot = ORNLabelComponent::Create (p);
-        slot->setName (e->getStringAttribute ("name"));
-        if (fit)
-            slot->FitWidthToText();
-        AddWidget (*this, *slot, visible);
-    };
-    auto painted = [this, skin] (const juce::XmlElement* e, std::unique_ptr<ORNPaintedButton>& slot,
-                                 juce::Point<int> origin, bool visible) {
-        slot = pbparts::CreatePaintedButton (skin, e, origin, true);
-        if (slot == nullptr)
-            return;
-        slot->addChangeListener (this);
-        AddWidget (*this, *slot, visible);
-    };
-    auto drawable = [this, skin] (const juce::XmlElement* e, std::unique_ptr<ORNDrawableButton>& slot) {
-        DRAWABLE_BUTTON_PROPERTIES p;
-        ORNDrawableButton::ReadProperties (skin, e, &p);
-        slot = ORNDrawableButton::Create (p);
-        slot->setName (e->getStringAttribute ("name"));
-        slot->setWantsKeyboardFocus (false);
-        slot->setHasFocusOutline (true);
-        slot->addListener (this);
-        AddWidget (*this, *slot, true);
-    };
-    auto readout = [this, skin] (const juce::XmlElement* e, std::unique_ptr<KorFxReadout>& slot, int maxLength,
-                                 const juce::String& allowed) {
-        READOUT_PROPERTIES p;
-        KorFxReadout::ReadProperties (skin, e, &p);
-        slot = KorFxReadout::Create (p);
-        slot->setName (e->getStringAttribute ("name"));
-        slot->SetInputRestrictions (maxLength, allowed);
-        slot->m_wheelStepping = true;
-        slot->addChangeListener (this);
-        AddWidget (*this, *slot, true);
-    };
-
     if (auto* section = root->getChildByName ("PbSwitchEditor"))
     {
         for (auto* e : section->getChildWithTagNameIterator ("Widget-Layout"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            if (name == "fieldBackground")
-                ReadRectShapeProperties (e, &m_layoutsField);
-            else if (name == "fieldLayoutName")
-                ReadRectShapeProperties (e, &m_layoutNameField);
-            else if (name == "labelTitle")
-                label (e, labelLayoutTitle, true, {}, true);
-            else if (name == "btnEditMenu")
-                drawable (e, btnLayoutEditMenu);
-            else if (name == "btnLayoutMenu")
-                drawable (e, btnLayoutMenu);
-            else if (name == "editLayoutNumber")
-                readout (e, editLayoutNumber, kLayoutNumberCharacters, "123456789");
-            else if (name == "editLayoutName")
-                readout (e, editLayoutName, PbLayoutFile::kLayoutNameCharacters, PrintableAscii());
-            else if (name == "btnLayoutUp")
-                drawable (e, btnLayoutUp);
-            else if (name == "btnLayoutDown")
-                drawable (e, btnLayoutDown);
-            else if (name == "btnLayout")
-            {
-                PAINTED_BUTTON_PROPERTIES p;
-                ORNPaintedButton::ReadProperties (skin, e, &p);
-                CreateLayoutButtons (p);
-            }
-            else if (name == "btnLayoutMaster")
-                painted (e, btnLayoutMaster, {}, true);
-            else if (name == "labelShowEdits")
-                label (e, labelShowEdits, true, {}, true);
-            else if (name.startsWith ("btnShowEdits") && name != "btnShowEditsHelp")
-            {
-                const int d = name.getTrailingIntValue() - 1;
-                if (juce::isPositiveAndBelow (d, kPbFollowTargetCount))
-                {
-                    painted (e, btnShowEdits[(size_t) d], {}, true);
-                    if (btnShowEdits[(size_t) d] != nullptr)
-                        btnShowEdits[(size_t) d]->setClickingTogglesState (true);
-                }
-            }
-            else if (name == "btnShowEditsHelp")
-                drawable (e, btnShowEditsHelp);
-            else if (name == "labelEzMode")
-                label (e, labelEzMode, false, {}, false);
-            else if (name == "labelEzModeHelp")
-                label (e, labelEzModeHelp, false, {}, false);
-            else if (name == "btnEZMode")
-                painted (e, btnEZMode, {}, true);
-            else if (name == "btnDevices")
-                painted (e, btnDevices, {}, true);
-            else if (name == "btnCsMidi")
-                painted (e, btnCsMidi, {}, true);
-            else if (name == "btnFSConfig")
-                painted (e, btnFSConfig, {}, true);
-        }
-
+            CreateLayoutWidget (*e);
         for (auto* e : section->getChildWithTagNameIterator ("Widget-Switches"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            if (name == "fieldBackground")
-                ReadRectShapeProperties (e, &m_switchesField);
-            else if (name == "labelTitle")
-                label (e, labelSwitchesTitle, true, {}, true);
-            else if (name == "btnEditMenu")
-                drawable (e, btnSwitchEditMenu);
-            else if (name == "labelShowCount")
-                label (e, labelShowCount, true, {}, true);
-            else if (name == "labelShowView")
-                label (e, labelShowView, true, {}, true);
-            else if (name == "labelShowFunction")
-                label (e, labelShowFunction, true, {}, true);
-            else if (name == "ddShowAs")
-            {
-                DROPDOWN_PROPERTIES p;
-                DropDownCtrl::ReadProperties (skin, e, &p);
-                ddShowAs = Z7DropDownCtrl::Create (p);
-                ddShowAs->setName (name);
-                ddShowAs->setHasFocusOutline (true);
-                ddShowAs->addChangeListener (this);
-                ddShowAs->AddItem ("1", "PB-4", PbSwitchRules::SHOW_6);
-                ddShowAs->AddItem ("2", "PB-10", PbSwitchRules::SHOW_12);
-                AddWidget (*this, *ddShowAs, true);
-            }
-            else if (name == "btnShow3")
-                painted (e, btnShow3, {}, true);
-            else if (name == "btnShow6")
-                painted (e, btnShow6, {}, true);
-            else if (name == "btnShow12")
-                painted (e, btnShow12, {}, true);
-            else if (name == "btnShowAsHelp")
-                drawable (e, btnShowAsHelp);
-            else if (name.startsWith ("btnView"))
-            {
-                const int v = name.getTrailingIntValue() - 1;
-                if (juce::isPositiveAndBelow (v, kPbViewCount))
-                    painted (e, btnView[(size_t) v], {}, true);
-            }
-            else if (name == "btnFunctionLcd")
-                painted (e, btnFunctionLcd, {}, true);
-            else if (name == "btnFunctionFuncs")
-                painted (e, btnFunctionFuncs, {}, true);
-        }
-
+            CreateSwitchesWidget (*e);
         for (auto* e : section->getChildWithTagNameIterator ("Widget-Functions"))
-        {
-            const auto name = e->getStringAttribute ("name");
-            const auto origin = m_functionsOrigin;
-            if (name == "fieldBackground")
-            {
-                ReadRectShapeProperties (e, &m_functionsField);
-                m_functionsOrigin = { (int) m_functionsField.bounds.getX(), (int) m_functionsField.bounds.getY() };
-            }
-            else if (name == "labelTitle")
-                label (e, labelFunctionsTitle, true, origin, true);
-            else if (name == "labelColor")
-                label (e, labelColor, true, origin, true);
-            else if (name == "labelTap")
-                label (e, labelTap, true, origin, true);
-            else if (name == "labelHold")
-                label (e, labelHold, true, origin, true);
-            else if (name == "labelLayoutLinks")
-                label (e, labelLayoutLinks, true, origin, true);
-            else if (name == "labelLayoutLinksHelp")
-                label (e, labelLayoutLinksHelp, false, origin, true);
-            else if (name == "labelOverride")
-                label (e, labelOverride, true, origin, true);
-            else if (name == "labelOverrideHelp")
-                label (e, labelOverrideHelp, false, origin, true);
-            else if (name == "btnLayoutLinks")
-                painted (e, btnLayoutLinks, origin, true);
-            else if (name == "btnOverrideEdit")
-                painted (e, btnOverrideEdit, origin, true);
-            else if (name == "btnOverrideClear")
-                painted (e, btnOverrideClear, origin, true);
-            else if (name == "btnTapCopy")
-                painted (e, btnTapCopy, origin, true);
-            else if (name == "btnTapPaste")
-                painted (e, btnTapPaste, origin, true);
-            else if (name == "btnTapClear")
-                painted (e, btnTapClear, origin, true);
-            else if (name == "btnHoldCopy")
-                painted (e, btnHoldCopy, origin, true);
-            else if (name == "btnHoldPaste")
-                painted (e, btnHoldPaste, origin, true);
-            else if (name == "btnHoldClear")
-                painted (e, btnHoldClear, origin, true);
-            else if (name == "btnTapPPEdit")
-                painted (e, btnTapPPEdit, origin, false);
-            else if (name == "btnHoldPPEdit")
-                painted (e, btnHoldPPEdit, origin, false);
-            else if (name == "btnColorOff")
-            {
-                painted (e, btnColorOff, origin, true);
-                m_offImage = e->getStringAttribute ("imageNormal");
-            }
-            else if (name == "btnColorDefault")
-                painted (e, btnColorDefault, origin, true);
-            else if (name == "ddOverride")
-            {
-                DROPDOWN_PROPERTIES p;
-                DropDownCtrl::ReadProperties (skin, e, &p);
-                ddOverride = Z7DropDownCtrl::Create (p);
-                const auto at = ParseRectangle (e->getStringAttribute ("bounds"));
-                ddOverride->setTopLeftPosition (origin.x + at.getX(), origin.y + at.getY());
-                ddOverride->setName (name);
-                ddOverride->SetParamName (e->getStringAttribute ("label"));
-                ddOverride->setHasFocusOutline (true);
-                ddOverride->addChangeListener (this);
-                static const char* const kOverrideNames[kPbPresetSwitchCount + 1] = {
-                    "None",    "PP# 1",  "PP# 2",  "PP# 3",  "PP# 4",  "PP# 5",  "PP# 6",  "PP# 7",  "PP# 8",
-                    "PP# 9",   "PP# 10", "PP# 11", "PP# 12", "PP# 13", "PP# 14", "PP# 15", "PP# 16", "PP# 17",
-                    "PP# 18",  "PP# 19", "PP# 20", "PP# 21", "PP# 22", "PP# 23", "PP# 24",
-                };
-                AddWidget (*this, *ddOverride, true);
-                FillValueDropdown (ddOverride.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -2);
-            }
-            else if (name == "color-selection")
-            {
-                m_selectionImage = e->getStringAttribute ("image");
-                m_selectionPlacement = ParseRectangleFloat (e->getStringAttribute ("placement"));
-            }
-            else if (name == "color_btn_props")
-            {
-                PAINTED_BUTTON_PROPERTIES p;
-                ORNPaintedButton::ReadProperties (skin, e, &p);
-                CreateColourButtons (*section, p);
-            }
-            else if (name == "dropdown_props")
-            {
-                DROPDOWN_PROPERTIES p;
-                DropDownCtrl::ReadProperties (skin, e, &p);
-                CreateFunctionDropDowns (*section, p);
-            }
-            else if (name == "labelPPOverlay")
-                label (e, labelPPOverlay, false, origin, false);
-            else if (name == "btnPPOverlayDismiss")
-            {
-                btnPPOverlayDismiss = pbparts::CreatePaintedButton (skin, e, {}, true);
-                if (btnPPOverlayDismiss == nullptr)
-                    continue;
-                btnPPOverlayDismiss->addChangeListener (this);
-                if (labelPPOverlay != nullptr)
-                {
-                    // The overlay is a label: let it pass clicks on to the button.
-                    labelPPOverlay->setInterceptsMouseClicks (true, true);
-                    labelPPOverlay->addAndMakeVisible (*btnPPOverlayDismiss);
-                }
-            }
-        }
-
+            CreateFunctionsWidget (*section, *e);
         for (auto* e : section->getChildWithTagNameIterator ("Widget-ring"))
             m_ringImageNames.add (e->getStringAttribute ("image"));
     }
 
-    auto* footElement = root->getChildByName ("PbFootSwitch");
-    if (footElement == nullptr)
+    if (auto* footElement = root->getChildByName ("PbFootSwitch"))
+        CreateFootswitches (*footElement);
+}
+
+pbparts::ROW_PLACE PbSwitchEditor::RowPlace (juce::Point<int> origin)
+{
+    return { m_services.skin, this, origin, this, this };
+}
+
+void PbSwitchEditor::CreateLayoutWidget (const juce::XmlElement& e)
+{
+    const auto place = RowPlace ({});
+    if (pbparts::AddSkinRow (*this, kLayoutRows, place, e))
         return;
+    const auto name = e.getStringAttribute ("name");
+    if (name == "editLayoutNumber")
+        CreateLayoutReadout (e, editLayoutNumber, kLayoutNumberCharacters, "123456789");
+    else if (name == "editLayoutName")
+        CreateLayoutReadout (e, editLayoutName, PbLayoutFile::kLayoutNameCharacters, PrintableAscii());
+    else if (name == "btnLayout")
+    {
+        PAINTED_BUTTON_PROPERTIES p;
+        ORNPaintedButton::ReadProperties (m_services.skin, &e, &p);
+        CreateLayoutButtons (p);
+    }
+    else if (name.startsWith ("btnShowEdits"))
+    {
+        const int d = name.getTrailingIntValue() - 1;
+        if (juce::isPositiveAndBelow (d, kPbFollowTargetCount))
+        {
+            auto& button = btnShowEdits[(size_t) d];
+            pbparts::AddRowWidget (place, e, button, pbparts::kShown);
+            if (button != nullptr)
+                button->setClickingTogglesState (true);
+        }
+    }
+}
+
+void PbSwitchEditor::CreateLayoutReadout (const juce::XmlElement& e, std::unique_ptr<KorFxReadout>& slot, int maxLength,
+                                          const juce::String& allowed)
+{
+    READOUT_PROPERTIES p;
+    KorFxReadout::ReadProperties (m_services.skin, &e, &p);
+    slot = KorFxReadout::Create (p);
+    slot->setName (e.getStringAttribute ("name"));
+    slot->SetInputRestrictions (maxLength, allowed);
+    slot->m_wheelStepping = true;
+    slot->addChangeListener (this);
+    AddWidget (*this, *slot, true);
+}
+
+void PbSwitchEditor::CreateSwitchesWidget (const juce::XmlElement& e)
+{
+    const auto place = RowPlace ({});
+    if (pbparts::AddSkinRow (*this, kSwitchesRows, place, e))
+        return;
+    const auto name = e.getStringAttribute ("name");
+    if (name == "ddShowAs")
+    {
+        DROPDOWN_PROPERTIES p;
+        DropDownCtrl::ReadProperties (m_services.skin, &e, &p);
+        ddShowAs = Z7DropDownCtrl::Create (p);
+        ddShowAs->setName (name);
+        ddShowAs->setHasFocusOutline (true);
+        ddShowAs->addChangeListener (this);
+        ddShowAs->AddItem ("1", "PB-4", PbSwitchRules::SHOW_6);
+        ddShowAs->AddItem ("2", "PB-10", PbSwitchRules::SHOW_12);
+        AddWidget (*this, *ddShowAs, true);
+    }
+    else if (name.startsWith ("btnView"))
+    {
+        const int v = name.getTrailingIntValue() - 1;
+        if (juce::isPositiveAndBelow (v, kPbViewCount))
+            pbparts::AddRowWidget (place, e, btnView[(size_t) v], pbparts::kShown);
+    }
+}
+
+void PbSwitchEditor::CreateFunctionsWidget (const juce::XmlElement& section, const juce::XmlElement& e)
+{
+    auto* skin = m_services.skin;
+    const auto origin = m_functionsOrigin;
+    const auto place = RowPlace (origin);
+    if (pbparts::AddSkinRow (*this, kFunctionsRows, place, e))
+        return;
+    const auto name = e.getStringAttribute ("name");
+    if (name == "fieldBackground")
+    {
+        ReadRectShapeProperties (&e, &m_functionsField);
+        m_functionsOrigin = { (int) m_functionsField.bounds.getX(), (int) m_functionsField.bounds.getY() };
+    }
+    else if (name == "btnColorOff")
+    {
+        pbparts::AddRowWidget (place, e, btnColorOff, pbparts::kShown);
+        m_offImage = e.getStringAttribute ("imageNormal");
+    }
+    else if (name == "ddOverride")
+        CreateOverrideDropDown (e, origin);
+    else if (name == "color-selection")
+    {
+        m_selectionImage = e.getStringAttribute ("image");
+        m_selectionPlacement = ParseRectangleFloat (e.getStringAttribute ("placement"));
+    }
+    else if (name == "color_btn_props")
+    {
+        PAINTED_BUTTON_PROPERTIES p;
+        ORNPaintedButton::ReadProperties (skin, &e, &p);
+        CreateColourButtons (section, p);
+    }
+    else if (name == "dropdown_props")
+    {
+        DROPDOWN_PROPERTIES p;
+        DropDownCtrl::ReadProperties (skin, &e, &p);
+        CreateFunctionDropDowns (section, p);
+    }
+    else if (name == "btnPPOverlayDismiss")
+        CreateOverlayDismiss (e);
+}
+
+void PbSwitchEditor::CreateOverrideDropDown (const juce::XmlElement& e, juce::Point<int> origin)
+{
+    DROPDOWN_PROPERTIES p;
+    DropDownCtrl::ReadProperties (m_services.skin, &e, &p);
+    ddOverride = Z7DropDownCtrl::Create (p);
+    const auto at = ParseRectangle (e.getStringAttribute ("bounds"));
+    ddOverride->setTopLeftPosition (origin.x + at.getX(), origin.y + at.getY());
+    ddOverride->setName (e.getStringAttribute ("name"));
+    ddOverride->SetParamName (e.getStringAttribute ("label"));
+    ddOverride->setHasFocusOutline (true);
+    ddOverride->addChangeListener (this);
+    static const char* const kOverrideNames[kPbPresetSwitchCount + 1] = {
+        "None",   "PP# 1",  "PP# 2",  "PP# 3",  "PP# 4",  "PP# 5",  "PP# 6",  "PP# 7",  "PP# 8",
+        "PP# 9",  "PP# 10", "PP# 11", "PP# 12", "PP# 13", "PP# 14", "PP# 15", "PP# 16", "PP# 17",
+        "PP# 18", "PP# 19", "PP# 20", "PP# 21", "PP# 22", "PP# 23", "PP# 24",
+    };
+    AddWidget (*this, *ddOverride, true);
+    FillValueDropdown (ddOverride.get(), kOverrideNames, kPbPresetSwitchCount + 1, -1, -2);
+}
+
+void PbSwitchEditor::CreateOverlayDismiss (const juce::XmlElement& e)
+{
+    btnPPOverlayDismiss = pbparts::CreatePaintedButton (m_services.skin, &e, {}, true);
+    if (btnPPOverlayDismiss == nullptr)
+        return;
+    btnPPOverlayDismiss->addChangeListener (this);
+    if (labelPPOverlay != nullptr)
+    {
+        // The overlay is a label: let it pass clicks on to the button.
+        labelPPOverlay->setInterceptsMouseClicks (true, true);
+        labelPPOverlay->addAndMakeVisible (*btnPPOverlayDismiss);
+    }
+}
+
+void PbSwitchEditor::CreateFootswitches (const juce::XmlElement& footElement)
+{
     FOOTSWITCH_PROPERTIES style;
-    style.Read (skin, *footElement);
+    style.Read (m_services.skin, footElement);
     const int x0 = (int) m_switchesField.bounds.getX(), y0 = (int) m_switchesField.bounds.getY();
     for (int k = 0; k < kPbLayoutSwitchCount; ++k)
     {

@@ -40,6 +40,7 @@ class PPSwitchEditor;
 namespace pbparts
 {
 struct LIST_FILLERS;
+struct ROW_PLACE;
 }
 
 /** The overlays the editor's buttons open; the main content fills them in. */
@@ -105,6 +106,17 @@ public:
 
     // ---- construction -------------------------------------------------------------
     void InitializeSkinComponents();
+    /** The skin's groups, one element at a time. */
+    void CreateLayoutWidget (const juce::XmlElement& e);
+    void CreateSwitchesWidget (const juce::XmlElement& e);
+    void CreateFunctionsWidget (const juce::XmlElement& section, const juce::XmlElement& e);
+    void CreateLayoutReadout (const juce::XmlElement& e, std::unique_ptr<KorFxReadout>& slot, int maxLength,
+                              const juce::String& allowed);
+    void CreateOverrideDropDown (const juce::XmlElement& e, juce::Point<int> origin);
+    void CreateOverlayDismiss (const juce::XmlElement& e);
+    void CreateFootswitches (const juce::XmlElement& footElement);
+    /** The editor as the parent and listener of a group's widgets, placed from `origin`. */
+    pbparts::ROW_PLACE RowPlace (juce::Point<int> origin);
     void CreateLayoutButtons (const PAINTED_BUTTON_PROPERTIES& style);
     void CreateFunctionDropDowns (const juce::XmlElement& section, const DROPDOWN_PROPERTIES& style);
     void CreateColourButtons (const juce::XmlElement& section, const PAINTED_BUTTON_PROPERTIES& style);
@@ -317,6 +329,15 @@ private:
     void RequestState (FIELD_STATE& state, uint16_t effectId, int paramId, bool withText, bool forced);
     void RefreshPass (juce::uint32 now);
     void HandleFollowReply (const PARAM_VALUE& reply, int32_t value);
+    // The index replies, by the block they come from.
+    void OnGlobalIndex (int id, int32_t value);
+    void OnFootControllerIndex (const PARAM_VALUE& reply, int32_t value);
+    /** A tap or hold field of the selected switch; false when the reply is none of them. */
+    bool OnSideFieldIndex (const PARAM_VALUE& reply, int32_t value);
+    /** The EZ mode state; false when the reply is none of it. */
+    bool OnEzIndex (int id, int32_t value);
+    void OnPresetSwitchIndex (int id, int32_t value);
+    void OnSpecialIndex (const PARAM_VALUE& reply, int32_t value);
     void ApplyOverrideNotes();
     void UpdateDefaultColour (int paramId, int32_t value);
     PbSwitchRules::RING_CONTEXT BuildRingContext() const;

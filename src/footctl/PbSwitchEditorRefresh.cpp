@@ -191,175 +191,204 @@ void PbSwitchEditor::OnParamIndex (const PARAM_VALUE& reply)
 {
     const int id = reply.paramId;
     const int32_t value = SignExtend16 ((uint32_t) reply.valueIndex);
+    if (reply.effectId == kPbGlobalEffectId)
+        OnGlobalIndex (id, value);
+    else if (reply.effectId == kFootControllerEffectId)
+        OnFootControllerIndex (reply, value);
+    else if (reply.effectId == kPresetPbEffectId)
+        OnPresetSwitchIndex (id, value);
+    if (m_specialValid)
+        OnSpecialIndex (reply, value);
+    HandleFollowReply (reply, value);
+}
+
+void PbSwitchEditor::OnGlobalIndex (int id, int32_t value)
+{
+    if (id == GLOBAL_PB_BANKSIZE)
+    {
+        m_bankSize.Receive (value);
+        if (m_bankSize.Changed())
+            for (bool hold : { false, true })
+                FillValueDropdowns (hold); // the bank positions end at the bank size
+    }
+    else
+        UpdateDefaultColour (id, value);
+}
+
+void PbSwitchEditor::OnFootControllerIndex (const PARAM_VALUE& reply, int32_t value)
+{
+    const int id = reply.paramId;
+    if (OnSideFieldIndex (reply, value) || OnEzIndex (id, value))
+        return;
+    if (In (id, PB_PARAM_RING_COLOUR, kSwitchCount))
+    {
+        const int sw = (id - PB_PARAM_RING_COLOUR) % kPbLayoutSwitchCount;
+        m_switches[(size_t) sw].ringColour.Receive (value);
+        if (m_switches[(size_t) sw].ringColour.Changed())
+            UpdateRingColour (sw);
+    }
+}
+
+bool PbSwitchEditor::OnSideFieldIndex (const PARAM_VALUE& reply, int32_t value)
+{
+    const int id = reply.paramId;
     auto selected = [&] (ORNEffectParam* control) {
         return control != nullptr && control->m_effectId == reply.effectId && control->m_paramId == reply.paramId;
     };
-
-    if (reply.effectId == kPbGlobalEffectId)
+    if (In (id, PB_PARAM_TAP_CATEGORY, kSwitchCount) || In (id, PB_PARAM_HOLD_CATEGORY, kSwitchCount))
     {
-        if (id == GLOBAL_PB_BANKSIZE)
+        const bool hold = id >= PB_PARAM_HOLD_CATEGORY;
+        auto& c = SideControls (hold);
+        if (selected (c.category.get()))
         {
-            m_bankSize.Receive (value);
-            if (m_bankSize.Changed())
-                for (bool hold : { false, true })
-                    FillValueDropdowns (hold); // the bank positions end at the bank size
+            SideStates (hold).category.Receive (value);
+            ShowSelected (c.category.get(), value);
+            if (hold)
+                ApplyHoldCategory();
+            else if (m_tap.category.Changed())
+                FillValueDropdowns (false);
         }
-        else
-            UpdateDefaultColour (id, value);
     }
-    else if (reply.effectId == kFootControllerEffectId)
+    else if (In (id, PB_PARAM_TAP_FUNCTION, kSwitchCount) || In (id, PB_PARAM_HOLD_FUNCTION, kSwitchCount))
     {
-        if (In (id, PB_PARAM_TAP_CATEGORY, kSwitchCount) || In (id, PB_PARAM_HOLD_CATEGORY, kSwitchCount))
+        const bool hold = id >= PB_PARAM_HOLD_FUNCTION;
+        if (selected (SideControls (hold).function.get()))
         {
-            const bool hold = id >= PB_PARAM_HOLD_CATEGORY;
-            auto& c = SideControls (hold);
-            if (selected (c.category.get()))
-            {
-                SideStates (hold).category.Receive (value);
-                ShowSelected (c.category.get(), value);
-                if (hold)
-                    ApplyHoldCategory();
-                else if (m_tap.category.Changed())
-                    FillValueDropdowns (false);
-            }
+            SideStates (hold).function.Receive (value);
+            ApplyFunction (hold);
         }
-        else if (In (id, PB_PARAM_TAP_FUNCTION, kSwitchCount) || In (id, PB_PARAM_HOLD_FUNCTION, kSwitchCount))
+    }
+    else if (In (id, PB_PARAM_TAP_DISPLAY, kSwitchCount) || In (id, PB_PARAM_HOLD_DISPLAY, kSwitchCount))
+    {
+        const bool hold = id >= PB_PARAM_HOLD_DISPLAY;
+        if (selected (SideControls (hold).display.get()))
         {
-            const bool hold = id >= PB_PARAM_HOLD_FUNCTION;
-            if (selected (SideControls (hold).function.get()))
-            {
-                SideStates (hold).function.Receive (value);
-                ApplyFunction (hold);
-            }
+            SideStates (hold).display.Receive (value);
+            ApplyDisplayLabel (hold);
         }
-        else if (In (id, PB_PARAM_TAP_DISPLAY, kSwitchCount) || In (id, PB_PARAM_HOLD_DISPLAY, kSwitchCount))
+    }
+    else if (In (id, PB_PARAM_TAP_VALUES, kSwitchCount * kPbValueCount)
+             || In (id, PB_PARAM_HOLD_VALUES, kSwitchCount * kPbValueCount))
+    {
+        const bool hold = id >= PB_PARAM_HOLD_VALUES;
+        const int offset = id - (hold ? PB_PARAM_HOLD_VALUES : PB_PARAM_TAP_VALUES);
+        const int k = offset % kPbValueCount, sw = (offset / kPbValueCount) % kPbLayoutSwitchCount;
+        // Only the value of the bound parameter: a late reply for the same
+        // switch of another layout must not reach these drop-downs.
+        if (selected (SideControls (hold).values[(size_t) k].get()))
         {
-            const bool hold = id >= PB_PARAM_HOLD_DISPLAY;
-            if (selected (SideControls (hold).display.get()))
-            {
-                SideStates (hold).display.Receive (value);
-                ApplyDisplayLabel (hold);
-            }
-        }
-        else if (In (id, PB_PARAM_TAP_VALUES, kSwitchCount * kPbValueCount)
-                 || In (id, PB_PARAM_HOLD_VALUES, kSwitchCount * kPbValueCount))
-        {
-            const bool hold = id >= PB_PARAM_HOLD_VALUES;
-            const int offset = id - (hold ? PB_PARAM_HOLD_VALUES : PB_PARAM_TAP_VALUES);
-            const int k = offset % kPbValueCount, sw = (offset / kPbValueCount) % kPbLayoutSwitchCount;
-            // Only the value of the bound parameter: a late reply for the same
-            // switch of another layout must not reach these drop-downs.
-            if (selected (SideControls (hold).values[(size_t) k].get()))
-            {
-                auto& state = SideStates (hold).values[(size_t) k];
-                const int32_t old = state.current;
-                state.Receive (value);
-                ApplyValue (hold, k, old);
-            }
-            auto& first = hold ? m_switches[(size_t) sw].holdValue1 : m_switches[(size_t) sw].tapValue1;
-            if (k == 0 && first.pending)
-            {
-                first.Receive (value);
-                if (first.Changed())
-                    m_reread = true; // the per-preset switch it names is read next
-                UpdateFootswitchTexts (sw);
-                UpdateRingColour (sw);
-            }
-        }
-        else if (id == PB_PARAM_EZ_MODE)
-        {
-            m_ez.mode.Receive (value);
-            if (m_ez.mode.Changed())
-                m_reread = true; // the EZ state the pass reads only while EZ mode is on
-            ApplyEzMode();
-        }
-        else if (id == PB_PARAM_EZ_DEVICE || id == PB_PARAM_EZ_SWITCH || id == PB_PARAM_EZ_DEVICE_COUNT
-                 || id == PB_PARAM_EZ_WINDOW_ID || In (id, PB_PARAM_EZ_SWITCH_COUNT, (int) m_ez.switchCount.size()))
-        {
-            auto& state = id == PB_PARAM_EZ_DEVICE         ? m_ez.device
-                          : id == PB_PARAM_EZ_SWITCH       ? m_ez.unitSwitch
-                          : id == PB_PARAM_EZ_DEVICE_COUNT ? m_ez.deviceCount
-                          : id == PB_PARAM_EZ_WINDOW_ID    ? m_ez.unitView
-                                                           : m_ez.switchCount[(size_t) (id - PB_PARAM_EZ_SWITCH_COUNT)];
+            auto& state = SideStates (hold).values[(size_t) k];
+            const int32_t old = state.current;
             state.Receive (value);
-            // Applied at once: the unit's counters may not move again before the next 2232 reply.
-            if (state.Changed() && IsEzMode())
-            {
-                if (&state == &m_ez.device)
-                    m_reread = true; // its switch count is read next
-                ApplyEzMode();
-            }
+            ApplyValue (hold, k, old);
         }
-        else if (id == PB_PARAM_EZ_LAYOUT)
+        auto& first = hold ? m_switches[(size_t) sw].holdValue1 : m_switches[(size_t) sw].tapValue1;
+        if (k == 0 && first.pending)
         {
-            m_ez.unitLayout.Receive (value);
+            first.Receive (value);
+            if (first.Changed())
+                m_reread = true; // the per-preset switch it names is read next
+            UpdateFootswitchTexts (sw);
+            UpdateRingColour (sw);
+        }
+    }
+    else
+        return false;
+    return true;
+}
+
+bool PbSwitchEditor::OnEzIndex (int id, int32_t value)
+{
+    if (id == PB_PARAM_EZ_MODE)
+    {
+        m_ez.mode.Receive (value);
+        if (m_ez.mode.Changed())
+            m_reread = true; // the EZ state the pass reads only while EZ mode is on
+        ApplyEzMode();
+    }
+    else if (id == PB_PARAM_EZ_DEVICE || id == PB_PARAM_EZ_SWITCH || id == PB_PARAM_EZ_DEVICE_COUNT
+             || id == PB_PARAM_EZ_WINDOW_ID || In (id, PB_PARAM_EZ_SWITCH_COUNT, (int) m_ez.switchCount.size()))
+    {
+        auto& state = id == PB_PARAM_EZ_DEVICE         ? m_ez.device
+                      : id == PB_PARAM_EZ_SWITCH       ? m_ez.unitSwitch
+                      : id == PB_PARAM_EZ_DEVICE_COUNT ? m_ez.deviceCount
+                      : id == PB_PARAM_EZ_WINDOW_ID    ? m_ez.unitView
+                                                       : m_ez.switchCount[(size_t) (id - PB_PARAM_EZ_SWITCH_COUNT)];
+        state.Receive (value);
+        // Applied at once: the unit's counters may not move again before the next 2232 reply.
+        if (state.Changed() && IsEzMode())
+        {
+            if (&state == &m_ez.device)
+                m_reread = true; // its switch count is read next
             ApplyEzMode();
         }
-        else if (In (id, PB_PARAM_RING_COLOUR, kSwitchCount))
-        {
-            const int sw = (id - PB_PARAM_RING_COLOUR) % kPbLayoutSwitchCount;
-            m_switches[(size_t) sw].ringColour.Receive (value);
-            if (m_switches[(size_t) sw].ringColour.Changed())
-                UpdateRingColour (sw);
-        }
     }
-    else if (reply.effectId == kPresetPbEffectId)
+    else if (id == PB_PARAM_EZ_LAYOUT)
     {
-        if (In (id, PP_PARAM_OVERRIDE, kSwitchCount))
-        {
-            const int s = (id - PP_PARAM_OVERRIDE) % kPbLayoutSwitchCount;
-            auto& overrideState = m_switches[(size_t) s].presetOverride;
-            overrideState.Receive (value);
-            // A new override brings its per-preset switch into the pass: read it next time, also
-            // while the unit's change counters stand still.
-            if (overrideState.Changed() && value >= 0)
-                m_reread = true;
-            if (overrideState.Changed())
-            {
-                UpdateFootswitchTexts (s);
-                UpdateRingColour (s);
-            }
-            if (s == m_switch)
-                ApplyOverrideNotes();
-        }
-        else if (In (id, PP_PARAM_RING_COLOUR, kPbPresetSwitchCount))
-        {
-            const int p = id - PP_PARAM_RING_COLOUR;
-            m_presetSwitches[(size_t) p].ringColour.Receive (value);
-            for (int s = 0; s < kPbLayoutSwitchCount; ++s)
-            {
-                const auto& sw = m_switches[(size_t) s];
-                if (sw.presetOverride.current == p
-                    || (sw.tapCategory.current == kPbPerPresetCategory && sw.tapValue1.current == p + 1))
-                    UpdateRingColour (s);
-            }
-        }
+        m_ez.unitLayout.Receive (value);
+        ApplyEzMode();
     }
+    else
+        return false;
+    return true;
+}
 
-    if (m_specialValid)
+void PbSwitchEditor::OnPresetSwitchIndex (int id, int32_t value)
+{
+    if (In (id, PP_PARAM_OVERRIDE, kSwitchCount))
     {
-        if (reply.effectId == m_specialA.effectId && id == m_specialA.paramId)
+        const int s = (id - PP_PARAM_OVERRIDE) % kPbLayoutSwitchCount;
+        auto& overrideState = m_switches[(size_t) s].presetOverride;
+        overrideState.Receive (value);
+        // A new override brings its per-preset switch into the pass: read it next time, also
+        // while the unit's change counters stand still.
+        if (overrideState.Changed() && value >= 0)
+            m_reread = true;
+        if (overrideState.Changed())
         {
-            m_arrangement.Receive (value);
-            if (m_arrangement.Changed())
-            {
-                SetShowCount (m_showMode);
-                for (auto& f : m_footswitches)
-                    if (f != nullptr && f->getToggleState())
-                    {
-                        buttonClicked (f.get());
-                        break;
-                    }
-            }
+            UpdateFootswitchTexts (s);
+            UpdateRingColour (s);
         }
-        if (reply.effectId == m_specialB.effectId && id == m_specialB.paramId)
+        if (s == m_switch)
+            ApplyOverrideNotes();
+    }
+    else if (In (id, PP_PARAM_RING_COLOUR, kPbPresetSwitchCount))
+    {
+        const int p = id - PP_PARAM_RING_COLOUR;
+        m_presetSwitches[(size_t) p].ringColour.Receive (value);
+        for (int s = 0; s < kPbLayoutSwitchCount; ++s)
         {
-            m_ez.unitSwitch.Receive (value);
-            if (m_ez.unitSwitch.Changed() && IsEzMode())
-                ApplyEzMode();
+            const auto& sw = m_switches[(size_t) s];
+            if (sw.presetOverride.current == p
+                || (sw.tapCategory.current == kPbPerPresetCategory && sw.tapValue1.current == p + 1))
+                UpdateRingColour (s);
         }
     }
-    HandleFollowReply (reply, value);
+}
+
+void PbSwitchEditor::OnSpecialIndex (const PARAM_VALUE& reply, int32_t value)
+{
+    const int id = reply.paramId;
+    if (reply.effectId == m_specialA.effectId && id == m_specialA.paramId)
+    {
+        m_arrangement.Receive (value);
+        if (m_arrangement.Changed())
+        {
+            SetShowCount (m_showMode);
+            for (auto& f : m_footswitches)
+                if (f != nullptr && f->getToggleState())
+                {
+                    buttonClicked (f.get());
+                    break;
+                }
+        }
+    }
+    if (reply.effectId == m_specialB.effectId && id == m_specialB.paramId)
+    {
+        m_ez.unitSwitch.Receive (value);
+        if (m_ez.unitSwitch.Changed() && IsEzMode())
+            ApplyEzMode();
+    }
 }
 
 void PbSwitchEditor::OnParamValue (const PARAM_VALUE& reply)

@@ -245,6 +245,29 @@ public:
     //==============================================================================
     // Construction (SongSetListSkin.cpp)
     void InitializeSkinComponents();
+    /** The skin's four groups, one element at a time. */
+    void CreateFrameWidget (const juce::XmlElement& e, const juce::String& name);
+    void CreateSetListsWidget (const juce::XmlElement& e, const juce::String& name);
+    void CreateSongsWidget (const juce::XmlElement& e, const juce::String& name);
+    void CreateSectionsWidget (const juce::XmlElement& e, const juce::String& name);
+    void CreateSlotNumbers (const juce::XmlElement& e);
+    void CreateSectionDropDowns (const juce::XmlElement& e, const juce::String& name);
+    void CreateSetListTable();
+    void CreateSongsTable();
+    /** Sets the bounds, moved into the panel unless `moved` is false, and shows it. */
+    void PlaceWidget (juce::Component& c, juce::Rectangle<int> bounds, bool moved = true);
+    std::unique_ptr<ORNLabelComponent> MakeLabel (const juce::XmlElement& e, int dy = 0);
+    /** A label showing the menu arrow, reporting a click at once. */
+    std::unique_ptr<ORNLabelComponent> MakeArrowLabel (const juce::XmlElement& e, int dy = 0);
+    std::unique_ptr<ORNLabelComponent> MakeEditableLabel (const juce::XmlElement& e, int maxLength,
+                                                          const juce::String& allowed, int dy = 0);
+    /** A group's frame, behind the widgets made before it. */
+    std::unique_ptr<ORNControlField> MakeField (const juce::XmlElement& e);
+    std::unique_ptr<KorFxReadout> MakeReadout (const juce::XmlElement& e, int maxLength, const juce::String& allowed);
+    std::unique_ptr<ORNPaintedButton> MakePaintedButton (const juce::XmlElement& e, juce::Rectangle<int> bounds,
+                                                         const juce::String& text);
+    /** A drawn button on top, out of the focus order; its caller places it. */
+    std::unique_ptr<ORNDrawableButton> MakeDrawableButton (const juce::XmlElement& e);
 
     //==============================================================================
     // Events (SongSetListEvents.cpp)

@@ -35,6 +35,55 @@ void EnableIf (juce::Component* c, bool enable)
     if (c != nullptr)
         c->setEnabled (enable);
 }
+
+/** The widgets made the same way by kind: the element's name, the member it
+    fills and the name a screen reader says. */
+struct SKIN_BUTTON_ROW
+{
+    const char* name;
+    std::unique_ptr<RectTextButton> PickerWindow::*slot;
+    const char* access;
+    bool clickFocus;
+};
+struct PAINTED_ROW
+{
+    const char* name;
+    std::unique_ptr<ORNPaintedButton> PickerWindow::*slot;
+    const char* access;
+};
+struct DROPDOWN_ROW
+{
+    const char* name;
+    std::unique_ptr<DropDownCtrl> PickerWindow::*slot;
+    const char* access;
+};
+
+const SKIN_BUTTON_ROW kSkinButtons[] = {
+    { "btnRefresh", &PickerWindow::m_refresh, "Refresh", false },
+    { "btnPushpin", &PickerWindow::m_pin, "Pin window open", false },
+    { "btnClose", &PickerWindow::m_close, "Close", true },
+};
+const PAINTED_ROW kPaintedButtons[] = {
+    { "btnManage", &PickerWindow::m_manage, "Manage" },
+    { "btnSave", &PickerWindow::m_save, "Save" },
+    { "btnCancel", &PickerWindow::m_cancel, "Cancel" },
+    { "btnSortAlpha", &PickerWindow::m_sortAlpha, "Sort A to Z" },
+    { "btnPbBank", &PickerWindow::m_pbBanks, "PB Banks" },
+};
+const DROPDOWN_ROW kDropDowns[] = {
+    { "dropdownBank", &PickerWindow::m_bankDropDown, "Bank" },
+    { "dropdownSort", &PickerWindow::m_sortDropDown, "Sort by" },
+    { "dropdownFilter", &PickerWindow::m_filterDropDown, "Filter" },
+};
+
+template <typename Row, size_t N>
+const Row* FindRow (const Row (&rows)[N], const juce::String& name)
+{
+    for (auto& row : rows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
 } // namespace
 
 const juce::String PickerWindow::multiSelectTooltip = juce::String ("MULTI-SELECT MODE") + "\n"
@@ -80,9 +129,15 @@ void PickerWindow::InitializeSkinComponents()
     auto* section = m_skin->FindSection (m_skinSection);
     if (section == nullptr)
         return;
-    using namespace SkinAttributes;
-    const auto& s = *section;
+    ReadWindowStyle (*section);
+    CreateList (*section);
+    for (auto* e : section->getChildWithTagNameIterator ("Widget"))
+        CreateWidget (*e);
+}
 
+void PickerWindow::ReadWindowStyle (const juce::XmlElement& s)
+{
+    using namespace SkinAttributes;
     m_dlgBounds = ParseRectangle (s.getStringAttribute ("dlgBounds"));
     m_viewportBounds = ParseRectangle (s.getStringAttribute ("viewportBounds"));
     m_overlayColor = Argb (s, "overlayColor");
@@ -96,7 +151,11 @@ void PickerWindow::InitializeSkinComponents()
     m_stripeColor = Argb (s, "stripeColor", m_stripeColor);
     m_bankOutlineColor = Argb (s, "bankOutlineColor", m_bankOutlineColor);
     m_bankOutlineRadius = (float) Real (s, "bankOutlineRadius", 4.0);
+}
 
+void PickerWindow::CreateList (const juce::XmlElement& s)
+{
+    using namespace SkinAttributes;
     const auto numbersSize = (float) Real (s, "numbersFontSize");
     const auto namesSize = (float) Real (s, "namesFontSize");
     auto font = [&] (const char* name, float size) {
@@ -141,181 +200,195 @@ void PickerWindow::InitializeSkinComponents()
     list.SetScrollBarThickness();
     list.addChangeListener (this);
     addAndMakeVisible (list);
+}
 
+void PickerWindow::CreateWidget (const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    if (auto* row = FindRow (kSkinButtons, name))
+        this->*row->slot = CreateButton (e, row->access, row->clickFocus);
+    else if (auto* painted = FindRow (kPaintedButtons, name))
+        this->*painted->slot = CreatePainted (e, painted->access);
+    else if (auto* dropDown = FindRow (kDropDowns, name))
+        this->*dropDown->slot = CreateDropDown (e, dropDown->access);
+    else if (! CreateSearchWidget (e, name))
+        CreateOtherWidget (e, name);
+}
+
+bool PickerWindow::CreateSearchWidget (const juce::XmlElement& e, const juce::String& name)
+{
+    using namespace SkinAttributes;
     const auto origin = m_dlgBounds.getPosition();
-    auto place = [&] (juce::Component* c) {
-        if (c != nullptr)
-            c->setTopLeftPosition (c->getPosition() + origin);
-    };
-    auto label = [&] (const juce::XmlElement* e) {
-        WIDGET_PROPERTIES p;
-        ORNLabelComponent::ReadProperties (m_skin, e, &p);
-        auto l = ORNLabelComponent::Create (p);
-        place (l.get());
-        addAndMakeVisible (*l);
-        return l;
-    };
-    auto skinButton = [&] (const juce::XmlElement* e, const char* access, bool clickFocus) {
-        auto b = CreateSkinButton (m_skin, e);
-        if (b != nullptr)
-        {
-            place (b.get());
-            b->setWantsKeyboardFocus (true);
-            b->setMouseClickGrabsKeyboardFocus (clickFocus);
-            b->addListener (this);
-            ApplyAccessibilityLabel (b.get(), e, access);
-            addAndMakeVisible (*b);
-        }
-        return b;
-    };
-    auto painted = [&] (const juce::XmlElement* e, const char* access) {
-        auto b = CreateSkinPaintedButton (m_skin, e);
-        if (b != nullptr)
-        {
-            place (b.get());
-            b->setWantsKeyboardFocus (true);
-            b->addChangeListener (this);
-            ApplyAccessibilityLabel (b.get(), e, access);
-            addAndMakeVisible (*b);
-        }
-        return b;
-    };
-    auto dropDown = [&] (const juce::XmlElement* e, const char* access) {
-        DROPDOWN_PROPERTIES p;
-        DropDownCtrl::ReadProperties (m_skin, e, &p);
-        auto d = DropDownCtrl::Create (p);
-        place (d.get());
-        d->addChangeListener (this);
-        ApplyAccessibilityLabel (d.get(), e, access);
-        addAndMakeVisible (*d);
-        return d;
-    };
-
-    for (auto* e : s.getChildWithTagNameIterator ("Widget"))
+    if (name == "fieldSearch")
     {
-        const auto name = e->getStringAttribute ("name");
-        if (name == "fieldSearch")
-        {
-            ReadRectShapeProperties (e, &m_fieldSearch);
-            m_fieldSearch.bounds.translate ((float) origin.x, (float) origin.y);
-        }
-        else if (name == "editSearch")
-        {
-            READOUT_PROPERTIES p;
-            KorFxReadout::ReadProperties (m_skin, e, &p);
-            p.lengthRestricted = true;
-            p.maxLength = 31;
-            p.allowedChars = READOUT_PROPERTIES::PrintableAscii();
-            p.editable = true;
-            m_search = KorFxReadout::Create (p);
-            m_search->SetInputRestrictions (31, READOUT_PROPERTIES::PrintableAscii());
-            m_search->ApplyEditorSkin (e);
-            place (m_search.get());
-            m_search->addChangeListener (this);
-            ApplyAccessibilityLabel (m_search.get(), e, "Search");
-            m_placeholderText = e->getStringAttribute ("placeholderText");
-            m_placeholderColor = ColourFromSkinName (Text (*e, "placeholderColor", "ff999999")).getARGB();
-            addAndMakeVisible (*m_search);
-        }
-        else if (name == "btnSearchClear")
-        {
-            m_searchClear = ORNDrawableButton::CreateFromSkin (m_skin, e, name, this, false);
-            if (m_searchClear != nullptr)
-            {
-                place (m_searchClear.get());
-                m_hideClearWhenEmpty = Bool (*e, "hideWhenEmpty");
-                ApplyAccessibilityLabel (m_searchClear.get(), e, "Clear search");
-                addAndMakeVisible (*m_searchClear);
-            }
-        }
-        else if (name == "labelSearchIcon")
-        {
-            m_searchIcon = label (e);
-            m_searchIcon->setInterceptsMouseClicks (false, false);
-            m_searchIcon->setAccessible (false);
-        }
-        else if (name == "labelColorFilter")
-        {
-            m_colorFilterCaption = label (e);
-            m_colorFilterCaption->setInterceptsMouseClicks (false, false);
-        }
-        else if (name == "statusLine")
-        {
-            m_status = std::make_unique<SLCStatusLine>();
-            m_statusBounds = ReadBounds (*e) + origin;
-            m_status->setBounds (m_statusBounds);
-            m_status->m_font = Font (*m_skin, e->getStringAttribute ("font"), juce::Font());
-            m_status->m_fontHeight = (float) Real (*e, "fontSize", 16.0);
-            m_status->m_rightFontHeight = (float) Real (*e, "descriptionFontSize", 13.0);
-            m_status->m_leftColour = ColourFromSkinName (Text (*e, "numberColor", "ff8c8c8c")).getARGB();
-            m_status->m_middleColour = ColourFromSkinName (Text (*e, "nameColor", "ffe4e4e4")).getARGB();
-            m_status->m_rightColour = ColourFromSkinName (Text (*e, "descriptionColor", "ff6f6f6f")).getARGB();
-            m_status->m_overrideColour = ColourFromSkinName (Text (*e, "emptyColor", "ff8c8c8c")).getARGB();
-            m_status->m_gap = Int (*e, "gap", 10);
-            m_emptyStatusText = Text (*e, "emptyText", "Nothing selected");
-            m_status->SetText (m_emptyStatusText);
-            addAndMakeVisible (*m_status);
-        }
-        else if (name == "btnRefresh")
-            m_refresh = skinButton (e, "Refresh", false);
-        else if (name == "btnPushpin")
-            m_pin = skinButton (e, "Pin window open", false);
-        else if (name == "labelTitle")
-        {
-            WIDGET_PROPERTIES p;
-            ORNLabelComponent::ReadProperties (m_skin, e, &p);
-            if (p.bounds.getHeight() == 0)
-                p.bounds.setHeight (kTitleBarHeight);
-            m_title = ORNLabelComponent::Create (p);
-            place (m_title.get());
-            addAndMakeVisible (*m_title);
-            m_titleTextColor = m_title->findColour (juce::Label::textColourId).getARGB();
-        }
-        else if (name == "labelJump")
-            m_jumpLabel = label (e);
-        else if (name == "slotJumpButton")
-        {
-            ReadRoundRectProperties (e, &m_slotJump);
-            m_slotJump.bounds.translate ((float) origin.x, (float) origin.y);
-        }
-        else if (name == "btnJump")
-            CreateJumpButtons (*e, Int (*e, "selectionWidth"));
-        else if (name == "slotManageButton" || name == "slotSaveButton" || name == "slotCancelButton")
-        {
-            auto& slot = name == "slotManageButton" ? m_slotManage : name == "slotSaveButton" ? m_slotSave : m_slotCancel;
-            ReadRoundRectProperties (e, &slot);
-            slot.bounds.translate ((float) origin.x, (float) origin.y);
-        }
-        else if (name == "btnManage")
-            m_manage = painted (e, "Manage");
-        else if (name == "btnSave")
-            m_save = painted (e, "Save");
-        else if (name == "btnCancel")
-            m_cancel = painted (e, "Cancel");
-        else if (name == "dropdownBank")
-            m_bankDropDown = dropDown (e, "Bank");
-        else if (name == "dropdownSort")
-            m_sortDropDown = dropDown (e, "Sort by");
-        else if (name == "dropdownFilter")
-            m_filterDropDown = dropDown (e, "Filter");
-        else if (name == "btnClose")
-            m_close = skinButton (e, "Close", true);
-        else if (name == "labelFilterColor")
-        {
-            m_colorFilterButton = skinButton (e, "Filter by color", true);
-            m_colorFilterTextAny = e->getStringAttribute ("colorFilterTextAny");
-        }
-        else if (name == "btnMultiSelection")
-        {
-            m_multiSelect = skinButton (e, "Multi-select for colors", true);
-            if (m_multiSelect != nullptr)
-                m_multiSelect->setTooltip (multiSelectTooltip);
-        }
-        else if (name == "btnSortAlpha")
-            m_sortAlpha = painted (e, "Sort A to Z");
-        else if (name == "btnPbBank")
-            m_pbBanks = painted (e, "PB Banks");
+        ReadRectShapeProperties (&e, &m_fieldSearch);
+        m_fieldSearch.bounds.translate ((float) origin.x, (float) origin.y);
     }
+    else if (name == "editSearch")
+    {
+        READOUT_PROPERTIES p;
+        KorFxReadout::ReadProperties (m_skin, &e, &p);
+        p.lengthRestricted = true;
+        p.maxLength = 31;
+        p.allowedChars = READOUT_PROPERTIES::PrintableAscii();
+        p.editable = true;
+        m_search = KorFxReadout::Create (p);
+        m_search->SetInputRestrictions (31, READOUT_PROPERTIES::PrintableAscii());
+        m_search->ApplyEditorSkin (&e);
+        MoveToDialog (m_search.get());
+        m_search->addChangeListener (this);
+        ApplyAccessibilityLabel (m_search.get(), &e, "Search");
+        m_placeholderText = e.getStringAttribute ("placeholderText");
+        m_placeholderColor = ColourFromSkinName (Text (e, "placeholderColor", "ff999999")).getARGB();
+        addAndMakeVisible (*m_search);
+    }
+    else if (name == "btnSearchClear")
+    {
+        m_searchClear = ORNDrawableButton::CreateFromSkin (m_skin, &e, name, this, false);
+        if (m_searchClear != nullptr)
+        {
+            MoveToDialog (m_searchClear.get());
+            m_hideClearWhenEmpty = Bool (e, "hideWhenEmpty");
+            ApplyAccessibilityLabel (m_searchClear.get(), &e, "Clear search");
+            addAndMakeVisible (*m_searchClear);
+        }
+    }
+    else if (name == "labelSearchIcon")
+    {
+        m_searchIcon = CreateLabel (e);
+        m_searchIcon->setInterceptsMouseClicks (false, false);
+        m_searchIcon->setAccessible (false);
+    }
+    else
+        return false;
+    return true;
+}
+
+void PickerWindow::CreateOtherWidget (const juce::XmlElement& e, const juce::String& name)
+{
+    using namespace SkinAttributes;
+    const auto origin = m_dlgBounds.getPosition();
+    if (name == "labelColorFilter")
+    {
+        m_colorFilterCaption = CreateLabel (e);
+        m_colorFilterCaption->setInterceptsMouseClicks (false, false);
+    }
+    else if (name == "statusLine")
+        CreateStatusLine (e);
+    else if (name == "labelTitle")
+    {
+        WIDGET_PROPERTIES p;
+        ORNLabelComponent::ReadProperties (m_skin, &e, &p);
+        if (p.bounds.getHeight() == 0)
+            p.bounds.setHeight (kTitleBarHeight);
+        m_title = ORNLabelComponent::Create (p);
+        MoveToDialog (m_title.get());
+        addAndMakeVisible (*m_title);
+        m_titleTextColor = m_title->findColour (juce::Label::textColourId).getARGB();
+    }
+    else if (name == "labelJump")
+        m_jumpLabel = CreateLabel (e);
+    else if (name == "slotJumpButton")
+    {
+        ReadRoundRectProperties (&e, &m_slotJump);
+        m_slotJump.bounds.translate ((float) origin.x, (float) origin.y);
+    }
+    else if (name == "btnJump")
+        CreateJumpButtons (e, Int (e, "selectionWidth"));
+    else if (name == "slotManageButton" || name == "slotSaveButton" || name == "slotCancelButton")
+    {
+        auto& slot = name == "slotManageButton" ? m_slotManage : name == "slotSaveButton" ? m_slotSave : m_slotCancel;
+        ReadRoundRectProperties (&e, &slot);
+        slot.bounds.translate ((float) origin.x, (float) origin.y);
+    }
+    else if (name == "labelFilterColor")
+    {
+        m_colorFilterButton = CreateButton (e, "Filter by color", true);
+        m_colorFilterTextAny = e.getStringAttribute ("colorFilterTextAny");
+    }
+    else if (name == "btnMultiSelection")
+    {
+        m_multiSelect = CreateButton (e, "Multi-select for colors", true);
+        if (m_multiSelect != nullptr)
+            m_multiSelect->setTooltip (multiSelectTooltip);
+    }
+}
+
+void PickerWindow::CreateStatusLine (const juce::XmlElement& e)
+{
+    using namespace SkinAttributes;
+    m_status = std::make_unique<SLCStatusLine>();
+    m_statusBounds = ReadBounds (e) + m_dlgBounds.getPosition();
+    m_status->setBounds (m_statusBounds);
+    m_status->m_font = Font (*m_skin, e.getStringAttribute ("font"), juce::Font());
+    m_status->m_fontHeight = (float) Real (e, "fontSize", 16.0);
+    m_status->m_rightFontHeight = (float) Real (e, "descriptionFontSize", 13.0);
+    m_status->m_leftColour = ColourFromSkinName (Text (e, "numberColor", "ff8c8c8c")).getARGB();
+    m_status->m_middleColour = ColourFromSkinName (Text (e, "nameColor", "ffe4e4e4")).getARGB();
+    m_status->m_rightColour = ColourFromSkinName (Text (e, "descriptionColor", "ff6f6f6f")).getARGB();
+    m_status->m_overrideColour = ColourFromSkinName (Text (e, "emptyColor", "ff8c8c8c")).getARGB();
+    m_status->m_gap = Int (e, "gap", 10);
+    m_emptyStatusText = Text (e, "emptyText", "Nothing selected");
+    m_status->SetText (m_emptyStatusText);
+    addAndMakeVisible (*m_status);
+}
+
+void PickerWindow::MoveToDialog (juce::Component* c) const
+{
+    if (c != nullptr)
+        c->setTopLeftPosition (c->getPosition() + m_dlgBounds.getPosition());
+}
+
+std::unique_ptr<ORNLabelComponent> PickerWindow::CreateLabel (const juce::XmlElement& e)
+{
+    WIDGET_PROPERTIES p;
+    ORNLabelComponent::ReadProperties (m_skin, &e, &p);
+    auto l = ORNLabelComponent::Create (p);
+    MoveToDialog (l.get());
+    addAndMakeVisible (*l);
+    return l;
+}
+
+std::unique_ptr<RectTextButton> PickerWindow::CreateButton (const juce::XmlElement& e, const char* access,
+                                                            bool clickFocus)
+{
+    auto b = CreateSkinButton (m_skin, &e);
+    if (b != nullptr)
+    {
+        MoveToDialog (b.get());
+        b->setWantsKeyboardFocus (true);
+        b->setMouseClickGrabsKeyboardFocus (clickFocus);
+        b->addListener (this);
+        ApplyAccessibilityLabel (b.get(), &e, access);
+        addAndMakeVisible (*b);
+    }
+    return b;
+}
+
+std::unique_ptr<ORNPaintedButton> PickerWindow::CreatePainted (const juce::XmlElement& e, const char* access)
+{
+    auto b = CreateSkinPaintedButton (m_skin, &e);
+    if (b != nullptr)
+    {
+        MoveToDialog (b.get());
+        b->setWantsKeyboardFocus (true);
+        b->addChangeListener (this);
+        ApplyAccessibilityLabel (b.get(), &e, access);
+        addAndMakeVisible (*b);
+    }
+    return b;
+}
+
+std::unique_ptr<DropDownCtrl> PickerWindow::CreateDropDown (const juce::XmlElement& e, const char* access)
+{
+    DROPDOWN_PROPERTIES p;
+    DropDownCtrl::ReadProperties (m_skin, &e, &p);
+    auto d = DropDownCtrl::Create (p);
+    MoveToDialog (d.get());
+    d->addChangeListener (this);
+    ApplyAccessibilityLabel (d.get(), &e, access);
+    addAndMakeVisible (*d);
+    return d;
 }
 
 void PickerWindow::CreateJumpButtons (const juce::XmlElement& style, int selectionWidth)

@@ -187,6 +187,19 @@ public:
 
 private:
     void InitializeSkinComponents();
+    void ReadWindowStyle (const juce::XmlElement& section);
+    void CreateList (const juce::XmlElement& section);
+    void CreateWidget (const juce::XmlElement& e);
+    /** The search field's widgets; false when `name` is none of them. */
+    bool CreateSearchWidget (const juce::XmlElement& e, const juce::String& name);
+    void CreateOtherWidget (const juce::XmlElement& e, const juce::String& name);
+    void CreateStatusLine (const juce::XmlElement& e);
+    /** Skin positions are relative to the dialog's bounds. */
+    void MoveToDialog (juce::Component* c) const;
+    std::unique_ptr<ORNLabelComponent> CreateLabel (const juce::XmlElement& e);
+    std::unique_ptr<RectTextButton> CreateButton (const juce::XmlElement& e, const char* access, bool clickFocus);
+    std::unique_ptr<ORNPaintedButton> CreatePainted (const juce::XmlElement& e, const char* access);
+    std::unique_ptr<DropDownCtrl> CreateDropDown (const juce::XmlElement& e, const char* access);
     void CreateJumpButtons (const juce::XmlElement& style, int selectionWidth);
     void RequestRefill();
     void FillSortFilterDropDowns();
