@@ -753,6 +753,8 @@ const juce::Rectangle<int> overridesBlank { 20, 880, 200, 30 }, override11 { 226
 // Its two page tabs, Overrides and Definitions.
 const juce::Rectangle<int> overridesTab { 1045, 182, 64, 22 }, definitionsTab { 1168, 182, 64, 22 };
 const juce::Colour overrideGreen { 0xFF66CC33 };
+// Where the layout editor's menu opens, over the Layouts field.
+const juce::Rectangle<int> menuArea { 140, 230, 140, 160 };
 } // namespace layout
 
 /** The nine layouts' effect and the per-preset switches' (with the layouts' overrides). */
@@ -851,10 +853,12 @@ protected:
 
     /** Answers the OK/Cancel question that shows over the editor with its OK. */
     /** Answers the OK/Cancel question that shows over the editor with its OK, once it is
-        drawn over what the screen showed (`screenBefore`) while `windowsBefore` were open. */
+        drawn over what the screen showed (`screenBefore`) while `windowsBefore` were open,
+        and the menu that asked for it is gone from `menuArea` (of the editor's content). */
     void ConfirmQuestion (const std::vector<std::string>& windowsBefore, const juce::Image& screenBefore,
-                          const std::string& picture)
+                          juce::Rectangle<int> menuArea, const std::string& picture)
     {
+        const auto menu = OnScreen (menuArea);
         std::string question;
         ASSERT_TRUE (WaitFor ([&] {
             for (auto& w : Windows ("TK7-Raze"))
@@ -865,8 +869,9 @@ protected:
         const auto box = Geometry (question).reduced (8);
         ASSERT_FALSE (box.isEmpty()) << "the question has no size";
         ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) {
-            return tk7test::LargestDifference (image.getClippedImage (box), screenBefore.getClippedImage (box)) > 64;
-        })) << "the question was never drawn";
+            return tk7test::LargestDifference (image.getClippedImage (box), screenBefore.getClippedImage (box)) > 64
+                   && tk7test::LargestDifference (image.getClippedImage (menu), screenBefore.getClippedImage (menu)) <= 16;
+        })) << "the question was never drawn alone";
         Key ("Return");
         ASSERT_TRUE (WaitFor ([&] { return Windows ("TK7-Raze").size() == windowsBefore.size(); }, 20000)) << "the question stayed";
     }
@@ -968,7 +973,7 @@ TEST_F (PlayerSwitches, SwitchLayoutEditorEditsASwitchAndKeepsItsLayoutInAFile)
     ChooseFromLayoutMenu (5, "player-switch-layout-menu-import");
     if (HasFatalFailure())
         return;
-    ConfirmQuestion (windows, screen, "player-switch-import-question");
+    ConfirmQuestion (windows, screen, layout::menuArea, "player-switch-import-question");
     if (HasFatalFailure())
         return;
     UseChooser ("Import Layout", exported, "player-switch-import");
