@@ -38,7 +38,7 @@ if [ "$TSAN" = 1 ]; then
   # does the backup's sweep of dropped links (a whole backup per drop), and the
   # player's walks through the framework's file choosers in the built program:
   # their threads are the ones the in-process tests here already run.
-  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerTool\.|^ToolChooser\.|PlayerManagerEndToEnd\.")
+  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerSwitches\.|^PlayerTool\.|^ToolChooser\.|PlayerManagerEndToEnd\.")
 else
   BUILD="${TK7_BUILD_DIR:-build/test}"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null

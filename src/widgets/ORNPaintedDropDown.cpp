@@ -3,6 +3,9 @@
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
 
+#include <utility>
+#include <vector>
+
 ORNPaintedDropDown::ORNPaintedDropDown()
 {
     setWantsKeyboardFocus (true);
@@ -183,9 +186,13 @@ int32_t ORNPaintedDropDown::GetSelectedId() const
 void ORNPaintedDropDown::ShowPopup()
 {
     juce::PopupMenu menu;
+    std::vector<std::pair<juce::String, int32_t>> offered (m_items.size());
     for (int i = 0; i < m_items.size(); ++i)
         if (auto* item = m_items[i])
+        {
             menu.addItem (i + 1, item->text, true, i == m_selectedIndex, item->icon != nullptr ? item->icon->createCopy() : nullptr);
+            offered[(size_t) i] = { item->text, item->id };
+        }
 
     auto options = juce::PopupMenu::Options().withItemThatMustBeVisible (m_selectedIndex + 1).withMinimumWidth (0);
     options = m_valueLabel != nullptr ? options.withTargetComponent (m_valueLabel.get()) : options.withMousePosition();
@@ -193,10 +200,25 @@ void ORNPaintedDropDown::ShowPopup()
     // While the menu runs, a tick of the page may delete this drop-down.
     juce::Component::SafePointer<ORNPaintedDropDown> self (this);
     const int result = DialogService::Get().ShowMenu (menu, options);
-    if (self == nullptr || result <= 0)
+    if (self == nullptr || result <= 0 || result > (int) offered.size())
         return;
 
-    m_chosenIndex = result - 1;
+    // A reply may refill the list while the menu runs: the choice is the entry
+    // the menu showed, found again by its text and id, and nothing when the
+    // new list lacks it (the index alone would pick another entry).
+    const auto& picked = offered[(size_t) (result - 1)];
+    const auto same = [&] (int i) {
+        const auto* item = m_items[i];
+        return item != nullptr && item->text == picked.first && item->id == picked.second;
+    };
+    int index = same (result - 1) ? result - 1 : -1;
+    for (int i = 0; index < 0 && i < m_items.size(); ++i)
+        if (same (i))
+            index = i;
+    if (index < 0)
+        return;
+
+    m_chosenIndex = index;
     Notify (kNotifyValueChanged);
 }
 

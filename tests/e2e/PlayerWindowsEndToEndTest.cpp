@@ -8,6 +8,8 @@
 #include "PlayerDriver.h"
 #include "ReleaseZip.h"
 
+#include "device/FootControllerIds.h"
+#include "footctl/PbLayoutFile.h"
 #include "link/PresetDump.h"
 #include "sim/DemoUnit.h"
 #include "sim/DumpBuilders.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -755,37 +758,314 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
 
 namespace
 {
-/** The switch-layout editor's places, in the editor's content at design size. */
+/** The foot-controller editors' places, in the editor's content at design size. */
 namespace layout
 {
-constexpr juce::Point<int> toolbarButton { 1056, 156 }, layout2 { 297, 204 }, red { 220, 587 };
+constexpr juce::Point<int> toolbarButton { 1056, 156 }, layout2 { 297, 204 }, editMenu { 157, 205 }, red { 220, 587 },
+    green { 245, 612 }, tapCategory { 498, 595 }, tapFunction { 498, 627 };
 // The Functions pane, blank in the editor's grid and drawn in the layout editor.
 const juce::Rectangle<int> colours { 205, 575, 30, 110 };
+// A bare part of the Layouts field, the second layout's button, and the footswitches' field.
+const juce::Rectangle<int> layoutsBlank { 20, 230, 100, 40 }, layout2Button { 287, 194, 21, 21 },
+    switches { 10, 296, 1260, 224 }, tapFunctionField { 430, 618, 136, 18 };
+const juce::Colour fieldGround { 0xFF191919 }, ringRed { 0xFFCC0000 }, ornYellow { 0xFFFFBC00 };
+// The per-preset editor's Overrides page: a bare part of it, and layout 1 switch 1's override field.
+const juce::Rectangle<int> overridesBlank { 20, 880, 200, 30 }, override11 { 226, 237, 60, 16 };
+// Its two page tabs, Overrides and Definitions.
+const juce::Rectangle<int> overridesTab { 1045, 182, 64, 22 }, definitionsTab { 1168, 182, 64, 22 };
+const juce::Colour overrideGreen { 0xFF66CC33 };
+// Where the layout editor's menu opens, over the Layouts field.
+const juce::Rectangle<int> menuArea { 140, 230, 140, 160 };
 } // namespace layout
 
-/** A foot-controller write: a set of a parameter of the controller's effect. */
-bool FootControllerWrite (const Request& r) { return r.effect == 199 && ((r.sub >= 9 && r.sub <= 16) || r.sub == 82); }
+/** The nine layouts' effect and the per-preset switches' (with the layouts' overrides). */
+constexpr uint32_t kLayouts = kFootControllerEffectId, kPresetSwitches = kPresetPbEffectId;
+// Layout 2 switch 1 (n = 12): its tap category, function and ring colour; layout 1 switch 1's override.
+constexpr uint32_t kTapCategory = PB_PARAM_TAP_CATEGORY + 12, kTapFunction = PB_PARAM_TAP_FUNCTION + 12,
+                   kRingColour = PB_PARAM_RING_COLOUR + 12, kOverride11 = PP_PARAM_OVERRIDE;
+
+class PlayerSwitches : public PlayerWindows
+{
+protected:
+    /** A set of one parameter to one value, logged after `after`. */
+    bool WaitForSet (uint32_t effect, uint32_t param, int value, double after, int limitMs = 20000) const
+    {
+        return WaitForRequest ([=] (const Request& r) {
+            return r.sub == 9 && r.effect == effect && r.param == param && (int) std::lround (r.value) == value;
+        }, after, limitMs);
+    }
+
+    /** The last value set to a parameter after `after`; none without one. */
+    std::optional<int> LastSet (uint32_t effect, uint32_t param, double after) const
+    {
+        std::optional<int> value;
+        for (auto& r : Log())
+            if (r.ms >= after && r.sub == 9 && r.effect == effect && r.param == param)
+                value = (int) std::lround (r.value);
+        return value;
+    }
+
+    /** The sets logged after `after`, for a failure's message. */
+    std::string SetsAfter (double after) const
+    {
+        std::string text;
+        for (auto& r : Log())
+            if (r.ms >= after && r.sub == 9)
+                text += " " + std::to_string (r.effect) + ":" + std::to_string (r.param) + "=" + std::to_string ((int) std::lround (r.value));
+        return text.empty() ? " none" : text;
+    }
+
+    /** Tools > PB Controllers > its `item`th entry (0 the switch-layout editor), by keys once the menu shows. */
+    void ChooseFootControllerEditor (int item, const std::string& picture)
+    {
+        const auto menuArea = OnScreen ({ 400, 60, 200, 200 });
+        const auto closed = Grab (picture).getClippedImage (menuArea);
+        Click (at::toolsMenu.x, at::toolsMenu.y);
+        ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) {
+            return tk7test::LargestDifference (image.getClippedImage (menuArea), closed) > 64;
+        })) << "the Tools menu did not open";
+        // Tidewell, Manage, Kor-Change, Utilities, PB Controllers; into it, then down to the item.
+        std::string keys = "Down Down Down Down Down Right";
+        for (int k = 0; k < item; ++k)
+            keys += " Down";
+        Key (keys + " Return");
+    }
+
+    /** Opens a drop-down of the layout editor and takes its `downs`th entry by keys. */
+    void ChooseFromDropDown (juce::Point<int> field, int downs, const std::string& picture)
+    {
+        // The list opens under the field with no entry lit: the first Down lights its first one.
+        // Keys go only once it shows; sent before, they would reach the editor.
+        const auto below = OnScreen ({ field.x - 40, field.y + 16, 80, 40 });
+        const auto closed = Grab (picture).getClippedImage (below);
+        Click (field.x, field.y);
+        ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) {
+            return tk7test::LargestDifference (image.getClippedImage (below), closed) > 64;
+        })) << "the drop-down's list did not open";
+        std::string keys;
+        for (int k = 0; k < downs; ++k)
+            keys += "Down ";
+        Key (keys + "Return");
+    }
+
+    /** The framework's file chooser named `title`: the path typed into its
+        name box once the box is drawn, then its button once the path shows. */
+    void UseChooser (const std::string& title, const juce::File& file, const std::string& picture)
+    {
+        const auto chooser = WaitForWindow (title, 30000);
+        ASSERT_FALSE (chooser.empty()) << "no chooser \"" << title << "\"";
+        const auto box = Geometry (chooser);
+        const auto nameBox = juce::Rectangle<int> (box.getX() + 120, box.getY() + 428, 400, 16);
+        ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) { return tk7test::HasInk (image, box.reduced (20)); }))
+            << "the chooser was never drawn";
+        ClickAt (box.getX() + 320, box.getY() + 436);
+        Key ("ctrl+a BackSpace");
+        const auto empty = Grab (picture + "-name").getClippedImage (nameBox);
+        Type (file.getFullPathName().toStdString());
+        ASSERT_TRUE (SeeUntil (picture + "-typed", [&] (const juce::Image& image) {
+            return tk7test::LargestDifference (image.getClippedImage (nameBox), empty) > 64;
+        })) << "the path never showed in the chooser";
+        ClickAt (box.getX() + 543, box.getY() + 473);
+        ASSERT_TRUE (WaitFor ([&] { return Windows (title).empty(); }, 20000)) << "the chooser stayed";
+    }
+
+    /** The layout editor's menu, its `downs`th entry, once the menu shows. */
+    void ChooseFromLayoutMenu (int downs, const std::string& picture) { ChooseFromDropDown (layout::editMenu, downs, picture); }
+
+    /** Answers the OK/Cancel question that shows over the editor with its OK. */
+    /** Answers the OK/Cancel question that shows over the editor with its OK, once it is
+        drawn over what the screen showed (`screenBefore`) while `windowsBefore` were open,
+        and the menu that asked for it is gone from `menuArea` (of the editor's content). */
+    void ConfirmQuestion (const std::vector<std::string>& windowsBefore, const juce::Image& screenBefore,
+                          juce::Rectangle<int> menuArea, const std::string& picture)
+    {
+        const auto menu = OnScreen (menuArea);
+        std::string question;
+        ASSERT_TRUE (WaitFor ([&] {
+            for (auto& w : Windows ("TK7-Raze"))
+                if (std::find (windowsBefore.begin(), windowsBefore.end(), w) == windowsBefore.end())
+                    question = w;
+            return ! question.empty();
+        }, 20000)) << "no question";
+        const auto box = Geometry (question).reduced (8);
+        ASSERT_FALSE (box.isEmpty()) << "the question has no size";
+        ASSERT_TRUE (SeeUntil (picture, [&] (const juce::Image& image) {
+            return tk7test::LargestDifference (image.getClippedImage (box), screenBefore.getClippedImage (box)) > 64
+                   && tk7test::LargestDifference (image.getClippedImage (menu), screenBefore.getClippedImage (menu)) <= 16;
+        })) << "the question was never drawn alone";
+        Key ("Return");
+        ASSERT_TRUE (WaitFor ([&] { return Windows ("TK7-Raze").size() == windowsBefore.size(); }, 20000)) << "the question stayed";
+    }
+
+    /** Layout 2's switch 1 as a file holds it. */
+    static std::optional<PB_SWITCH> FirstSwitchOf (const juce::File& file)
+    {
+        PbLayoutFile::CONTENT content;
+        if (PbLayoutFile::Read (file, content).isNotEmpty() || content.layouts.GetCount() != 1)
+            return std::nullopt;
+        return content.layouts.Get (0)->switches[0];
+    }
+};
 } // namespace
 
-TEST_F (PlayerWindows, SwitchLayoutEditorChoosesALayoutAndARingColour)
+TEST_F (PlayerSwitches, SwitchLayoutEditorEditsASwitchAndKeepsItsLayoutInAFile)
 {
     Begin();
     if (HasFatalFailure())
         return;
     const auto grid = Grab ("player-switch-editor").getClippedImage (OnScreen (layout::colours));
 
-    // Its toolbar button opens the layout editor in place of the grid: the colour palette shows.
-    Click (layout::toolbarButton.x, layout::toolbarButton.y);
+    // Tools > PB Controllers > PB Raze opens the layout editor in place of the grid.
+    ChooseFootControllerEditor (0, "player-switch-menu");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE (SeeUntil ("player-switch-open", [&] (const juce::Image& image) {
-        return tk7test::LargestDifference (image.getClippedImage (OnScreen (layout::colours)), grid) > 64;
+        return tk7test::LargestDifference (image.getClippedImage (OnScreen (layout::colours)), grid) > 64
+               && tk7test::ShareNear (image, OnScreen (layout::layoutsBlank), layout::fieldGround, 4) > 0.95f;
     })) << "no layout editor";
 
-    // Layout 2 chosen, then red for switch 1's ring: the unit receives the colour.
+    // Layout 2 chosen: its button lights and the editor reads its switches.
+    double t = LastMs();
     Click (layout::layout2.x, layout::layout2.y);
-    Screenshot ("player-switch-layout2");
-    const double t = LastMs();
+    ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
+        return r.effect == kLayouts && (r.sub == 26 || r.sub == 27) && r.param == kTapCategory;
+    }, t, 20000)) << "layout 2's switches were not read";
+    ASSERT_TRUE (SeeUntil ("player-switch-layout2", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (layout::layout2Button), layout::ornYellow, 24) > 0.03f;
+    })) << "layout 2's button did not light";
+
+    // Red for switch 1's ring: the unit receives the colour and the switch shows a red ring.
+    const auto redShare = [&] (const juce::Image& image) { return tk7test::ShareNear (image, OnScreen (layout::switches), layout::ringRed, 30); };
+    const float redBefore = redShare (Grab ("player-switch-unringed"));
+    t = LastMs();
     Click (layout::red.x, layout::red.y);
-    ASSERT_TRUE (WaitForRequest (FootControllerWrite, t, 20000)) << "the ring colour was not written";
-    Screenshot ("player-switch-red");
+    ASSERT_TRUE (WaitForSet (kLayouts, kRingColour, 1, t)) << "the ring colour was not written; sets:" << SetsAfter (t);
+    ASSERT_TRUE (SeeUntil ("player-switch-red", [&] (const juce::Image& image) { return redShare (image) > redBefore + 0.0003f; }))
+        << "switch 1 shows no red ring";
+
+    // Its tap function: category Scene, then, once the function field shows the category's
+    // first function, the second one.
+    const auto functionField = OnScreen (layout::tapFunctionField);
+    const auto noFunction = Grab ("player-switch-nofunction").getClippedImage (functionField);
+    t = LastMs();
+    ChooseFromDropDown (layout::tapCategory, 4, "player-switch-category");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (WaitForSet (kLayouts, kTapCategory, 3, t)) << "the tap category was not written; sets:" << SetsAfter (t);
+    ASSERT_TRUE (SeeUntil ("player-switch-scene", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (functionField), noFunction) > 64;
+    })) << "the function field did not follow the category";
+    const auto firstFunction = Grab ("player-switch-firstfunction").getClippedImage (functionField);
+    t = LastMs();
+    ChooseFromDropDown (layout::tapFunction, 2, "player-switch-functions");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (WaitForSet (kLayouts, kTapFunction, 1, t)) << "the tap function was not written; sets:" << SetsAfter (t);
+    // Once the unit confirms it, the field names the function chosen.
+    ASSERT_TRUE (SeeUntil ("player-switch-function", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (functionField), firstFunction) > 64;
+    })) << "the function field does not show the function chosen";
+
+    // Layout menu > Export Layout...: the layout read from the unit goes to the file.
+    const auto exported = temp.dir.getChildFile ("Player.pblayout");
+    ChooseFromLayoutMenu (6, "player-switch-layout-menu");
+    if (HasFatalFailure())
+        return;
+    UseChooser ("Export Layout", exported, "player-switch-export");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (WaitFor ([&] { return exported.existsAsFile(); }, 30000)) << "no layout file";
+    const auto saved = FirstSwitchOf (exported);
+    ASSERT_TRUE (saved.has_value()) << exported.loadFileAsString();
+    EXPECT_TRUE (saved->tap.valid);
+    EXPECT_EQ (saved->tap.ringColour, 1);
+    EXPECT_EQ (saved->tap.category, 3);
+    EXPECT_EQ (saved->tap.function, 1);
+
+    // Green for the ring, then the file imported: the unit gets red back, and the switch shows it.
+    t = LastMs();
+    Click (layout::green.x, layout::green.y);
+    ASSERT_TRUE (WaitForSet (kLayouts, kRingColour, 4, t)) << "green was not written; sets:" << SetsAfter (t);
+    ASSERT_TRUE (SeeUntil ("player-switch-green", [&] (const juce::Image& image) { return redShare (image) <= redBefore + 0.0001f; }))
+        << "the red ring stayed";
+    t = LastMs();
+    const auto windows = Windows ("TK7-Raze");
+    const auto screen = Grab ("player-switch-before-import");
+    ChooseFromLayoutMenu (5, "player-switch-layout-menu-import");
+    if (HasFatalFailure())
+        return;
+    ConfirmQuestion (windows, screen, layout::menuArea, "player-switch-import-question");
+    if (HasFatalFailure())
+        return;
+    UseChooser ("Import Layout", exported, "player-switch-import");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (WaitForSet (kLayouts, kRingColour, 1, t, 60000)) << "the import did not write red back; sets:" << SetsAfter (t);
+    EXPECT_EQ (LastSet (kLayouts, kTapCategory, t), 3);
+    EXPECT_EQ (LastSet (kLayouts, kTapFunction, t), 1);
+    ASSERT_TRUE (SeeUntil ("player-switch-imported", [&] (const juce::Image& image) { return redShare (image) > redBefore + 0.0003f; }))
+        << "switch 1 does not show its imported red ring";
+
+    // Exported again, the unit's layout reads back as the first file, byte for byte.
+    const auto again = temp.dir.getChildFile ("Again.pblayout");
+    ChooseFromLayoutMenu (6, "player-switch-layout-menu-again");
+    if (HasFatalFailure())
+        return;
+    UseChooser ("Export Layout", again, "player-switch-export-again");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (WaitFor ([&] { return again.existsAsFile(); }, 30000)) << "no second layout file";
+    EXPECT_EQ (again.loadFileAsString(), exported.loadFileAsString());
+
+    // The toolbar button closes the editor again: the grid is back.
+    Click (layout::toolbarButton.x, layout::toolbarButton.y);
+    ASSERT_TRUE (SeeUntil ("player-switch-closed", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (OnScreen (layout::colours)), grid) <= 16;
+    })) << "the layout editor stayed";
+    // And opens it again, on the layout it showed.
+    Click (layout::toolbarButton.x, layout::toolbarButton.y);
+    ASSERT_TRUE (SeeUntil ("player-switch-reopened", [&] (const juce::Image& image) {
+        return tk7test::LargestDifference (image.getClippedImage (OnScreen (layout::colours)), grid) > 64
+               && tk7test::ShareNear (image, OnScreen (layout::layout2Button), layout::ornYellow, 24) > 0.03f;
+    })) << "the toolbar button did not open the layout editor on layout 2";
+    ASSERT_TRUE (Quit());
+}
+
+TEST_F (PlayerSwitches, PerPresetSwitchEditorSetsAnOverride)
+{
+    Begin();
+    if (HasFatalFailure())
+        return;
+    // Tools > PB Controllers > PB Per-Preset opens the per-preset editor on its Definitions page.
+    ChooseFootControllerEditor (1, "player-switch-pp-menu");
+    if (HasFatalFailure())
+        return;
+    const auto lit = [&] (const juce::Image& image, juce::Rectangle<int> tab) {
+        return tk7test::ShareNear (image, OnScreen (tab), layout::ornYellow, 24) > 0.02f;
+    };
+    ASSERT_TRUE (SeeUntil ("player-switch-pp-open", [&] (const juce::Image& image) {
+        return lit (image, layout::definitionsTab) && ! lit (image, layout::overridesTab);
+    })) << "no per-preset editor";
+
+    // Its Overrides tab lights and shows the layouts' override fields.
+    Click (layout::overridesTab.getCentreX(), layout::overridesTab.getCentreY());
+    ASSERT_TRUE (SeeUntil ("player-switch-pp-overrides", [&] (const juce::Image& image) {
+        return lit (image, layout::overridesTab) && ! lit (image, layout::definitionsTab)
+               && tk7test::ShareNear (image, OnScreen (layout::overridesBlank), layout::fieldGround, 4) > 0.95f
+               && tk7test::HasInk (image, OnScreen (layout::override11), 32, 6);
+    })) << "the Overrides page did not show";
+
+    // Layout 1 switch 1 overridden by per-preset switch 1: the unit receives it, and once it
+    // confirms, the field names the switch in the overridden colour.
+    const auto overridden = [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (layout::override11), layout::overrideGreen, 40) > 0.015f;
+    };
+    ASSERT_FALSE (overridden (Grab ("player-switch-pp-none"))) << "the field shows an override before any was set";
+    const double t = LastMs();
+    ChooseFromDropDown (layout::override11.getCentre(), 2, "player-switch-pp-list");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE (WaitForSet (kPresetSwitches, kOverride11, 0, t)) << "the override was not written; sets:" << SetsAfter (t);
+    ASSERT_TRUE (SeeUntil ("player-switch-pp-override", overridden)) << "the field does not show the override";
     ASSERT_TRUE (Quit());
 }

@@ -88,6 +88,36 @@ TEST (ORNPaintedDropDown, MenuThatOutlivesTheDropDownIsHarmless)
     EXPECT_EQ (d, nullptr);
 }
 
+TEST (ORNPaintedDropDown, AListRefilledWhileItsMenuRunsTakesTheEntryShown)
+{
+    tk7test::RecordingDialogs dialogs;
+    auto d = MakeDropDown ({ "--" });
+    Recorder rec (*d);
+    const auto refill = [&] (std::initializer_list<const char*> texts, int firstId) {
+        juce::StringArray list;
+        juce::Array<int32_t> ids;
+        for (auto* t : texts)
+        {
+            list.add (t);
+            ids.add (firstId + ids.size());
+        }
+        d->SetItems ({}, list, ids, {}, 0);
+    };
+
+    // The old list's only entry is gone from the new one: nothing is chosen.
+    dialogs.menuAnswers = { 1 };
+    dialogs.onMenu = [&] { refill ({ "Select", "Next", "Previous" }, 0); };
+    d->ShowPopup();
+    EXPECT_TRUE (rec.Reasons().empty());
+
+    // The entry shown moved within the new list: that entry is chosen.
+    dialogs.menuAnswers = { 2 };
+    dialogs.onMenu = [&] { refill ({ "Off", "Select", "Next", "Previous" }, -1); };
+    d->ShowPopup();
+    EXPECT_EQ (rec.Reasons(), (std::vector<int> { kNotifyValueChanged }));
+    EXPECT_EQ (d->GetSelectedId(), 1) << "Next, as the menu showed it";
+}
+
 TEST (ORNPaintedDropDown, UpAndDownWrapAndAnEmptyListReportsNothing)
 {
     struct Case
