@@ -106,7 +106,7 @@ static void BM_BankThroughTheTool (benchmark::State& state)
         tool.window.BeginTransfer();
         RunUntil ([&] { return ! IsMultiMsgBusy (link.transport.GetMultiMsgSender().GetState()); });
         state.PauseTiming();
-        RunUntil ([&] { return link.transport.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! tool.window.m_busy; });
+        RunUntil ([&] { return link.transport.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! tool.window.IsBusy(); });
         tool.window.m_resultPending = false;
         state.ResumeTiming();
     }

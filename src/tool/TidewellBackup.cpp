@@ -220,44 +220,40 @@ void TidewellDialog::StartBackup()
         return;
     ReleaseBackupRequest();
     m_backupData.reset();
-    m_backupRetryPending = false;
-    m_backupRetryCount = 0;
-    m_backupCancelRequested = false;
+    m_watch.BackupStarted();
     m_device->StartBackup();
     NextBackupRequest();
-    m_busy = m_backupRequest != nullptr;
+    m_watch.SetBackupRunning (m_backupRequest != nullptr);
     if (m_backupRequest != nullptr && ! m_backupPollTimer.isTimerRunning())
         m_backupPollTimer.startTimer (backupPollPeriodMs);
 }
 
+void TidewellDialog::ResendBackupRequest()
+{
+    if (m_backupRequest == nullptr)
+        return;
+    auto& r = *m_backupRequest;
+    {
+        const juce::ScopedLock l (r.m_replyLock);
+        r.m_replies.clearQuick();
+    }
+    {
+        const juce::ScopedLock l (r.m_timingLock);
+        r.m_sent = false;
+        r.m_lastActivity = 0;
+    }
+    {
+        const juce::ScopedLock l (r.m_cancelLock);
+        r.m_cancelled = false;
+    }
+    m_backupAheadSent += m_backupWake.Forget(); // nothing behind it goes out first
+    m_watch.RequestSent (m_clock());
+    SendBackupRequest (m_backupRequest.get());
+    WatchBackupRequests();
+}
+
 void TidewellDialog::NextBackupRequest()
 {
-    if (m_backupRetryPending)
-    {
-        if (m_backupRequest == nullptr)
-            return;
-        // The same request again, as if new.
-        auto& r = *m_backupRequest;
-        {
-            const juce::ScopedLock l (r.m_replyLock);
-            r.m_replies.clearQuick();
-        }
-        {
-            const juce::ScopedLock l (r.m_timingLock);
-            r.m_sent = false;
-            r.m_lastActivity = 0;
-        }
-        {
-            const juce::ScopedLock l (r.m_cancelLock);
-            r.m_cancelled = false;
-        }
-        m_backupAheadSent += m_backupWake.Forget(); // nothing behind it goes out first
-        m_backupSentTime = m_clock();
-        SendBackupRequest (m_backupRequest.get());
-        WatchBackupRequests();
-        return;
-    }
-
     // The one before has ended; it is freed once the watcher has let go of it.
     m_backupAheadSent += m_backupWake.TakeSent();
     if (m_backupRequest != nullptr)
@@ -291,12 +287,10 @@ void TidewellDialog::NextBackupRequest()
     else if (m_device != nullptr)
         m_backupRequest.reset (m_device->NextBackupStep (m_backupNamePrefix, m_backupFileName, m_backupStepName,
                                                          m_backupProgress, m_backupItemDone));
-    m_backupRetryPending = false;
-    m_backupRetryCount = 0;
-    m_backupRetryTime = 0;
+    m_watch.NewRequest();
     if (m_backupRequest == nullptr)
         return;
-    m_backupSentTime = m_clock();
+    m_watch.RequestSent (m_clock());
     if (! sent)
     {
         SendBackupRequest (m_backupRequest.get());
@@ -317,7 +311,7 @@ void TidewellDialog::WatchBackupRequests()
 
 void TidewellDialog::PrepareBackupAhead()
 {
-    if (m_backupCancelRequested)
+    if (m_watch.IsCancelRequested())
     {
         // Only what is already on its way is waited for.
         m_backupWake.HoldNext();
@@ -348,7 +342,7 @@ void TidewellDialog::DrainBackupSteps()
 {
     // Requests the watcher sent may have ended before the driver woke: each
     // is taken in turn now, rather than one per wake.
-    for (int i = 0; i <= backupAheadDepth && m_backupRequest != nullptr && ! m_backupRetryPending
+    for (int i = 0; i <= backupAheadDepth && m_backupRequest != nullptr && ! m_watch.IsRetryPending()
                     && m_backupRequest->GetState() != MESSAGE_PENDING;
          ++i)
         BackupStep();
@@ -403,8 +397,7 @@ void TidewellDialog::ReclaimBackupRequest (std::unique_ptr<DeviceMessage>& reque
 void TidewellDialog::EndBackup (const juce::String& text)
 {
     ReleaseBackupRequest();
-    m_backupCancelRequested = false;
-    m_backupRetryPending = false;
+    m_watch.BackupEnded();
     m_backupItemDone = false;
     ShowResult (text);
 }
@@ -412,15 +405,11 @@ void TidewellDialog::EndBackup (const juce::String& text)
 void TidewellDialog::BackupStep()
 {
     const auto now = m_clock();
-    if (m_backupRetryPending)
+    if (m_watch.IsRetryPending())
     {
-        if (m_backupCancelRequested)
-            m_backupRetryPending = false; // the next step ends it, without sending again
-        else if (now - m_backupRetryTime > backupRetryDelayMs)
-        {
-            NextBackupRequest();
-            m_backupRetryPending = false;
-        }
+        // On a cancel the next step ends the backup, without sending again.
+        if (m_watch.TakeRetryTurn (now) == TransferWatch::RetryTurn::resend)
+            ResendBackupRequest();
     }
     else if (m_backupRequest != nullptr)
     {
@@ -428,79 +417,67 @@ void TidewellDialog::BackupStep()
         // A request the transport no longer serves (its thread stopped with
         // the ports) is taken back after its time-out, or at once on Cancel.
         if (state == MESSAGE_PENDING && m_transport != nullptr
-            && (m_backupCancelRequested || (! m_connected && now - m_backupSentTime > m_backupRequest->GetTimeout()))
+            && m_watch.ShouldTakeBack (now, m_connected, m_backupRequest->GetTimeout())
             && m_transport->TryRemoveMessage (m_backupRequest.get()))
             state = MESSAGE_DROPPED;
 
-        bool next = false;
-        if (state == MESSAGE_COMPLETE && m_backupRequest->GetReplyCount() == m_backupRequest->GetExpectedReplies())
+        const bool allReplies = m_backupRequest->GetReplyCount() == m_backupRequest->GetExpectedReplies();
+        switch (m_watch.OnRequestState (state, allReplies, now))
         {
-            juce::MemoryBlock replies;
-            m_backupRequest->GetAllReplies (replies);
-            m_backupData.write (replies.getData(), replies.getSize());
-            next = true;
-            if (m_backupItemDone)
-            {
-                m_backupItemDone = false;
-                const auto error = WriteBackupFile (false);
-                if (error.isNotEmpty())
-                {
-                    EndBackup (error + stoppedLine);
-                    next = false;
-                }
-            }
-        }
-        else if (state != MESSAGE_PENDING)
-        {
-            // Timed out, dropped, or complete with another number of replies.
-            if (m_backupCancelRequested)
-                next = true;
-            else if (m_backupRetryCount >= backupRetries)
-            {
-                auto text = timeoutText + m_backupStepName;
-                ReleaseBackupRequest();
-                if (m_backupData.getDataSize() > 0)
-                {
-                    const auto error = WriteBackupFile (true);
-                    text += error.isEmpty() ? partialLine : "\n" + error;
-                }
-                EndBackup (text);
-            }
-            else
-            {
-                m_backupRetryPending = true;
-                m_backupRetryTime = now;
-                ++m_backupRetryCount;
-            }
-        }
-
-        if (next)
-        {
-            // Whoever saw the end first, the next request is on its way now.
-            m_backupWake.Ended (m_backupRequest.get());
-            m_backupAheadSent += m_backupWake.TakeSent();
-            // A cancel waits for a request already on its way, as for the
-            // one before it, and keeps its replies.
-            if (m_backupCancelRequested && m_backupAheadSent == 0)
-            {
-                ReleaseBackupRequest();
-                juce::String text = cancelledText;
-                if (m_backupData.getDataSize() > 0)
-                {
-                    const auto error = WriteBackupFile (true);
-                    text += error.isEmpty() ? partialLine : "\n" + error;
-                }
-                EndBackup (text);
-            }
-            else
-            {
-                NextBackupRequest();
-                if (m_backupRequest == nullptr)
-                    EndBackup (completeText);
-            }
+            case TransferWatch::Reply::collect:
+                if (CollectBackupReplies())
+                    TakeNextBackupRequest();
+                break;
+            case TransferWatch::Reply::skip: TakeNextBackupRequest(); break;
+            case TransferWatch::Reply::giveUp: EndBackupKeepingPart (timeoutText + m_backupStepName); break;
+            case TransferWatch::Reply::waiting:
+            case TransferWatch::Reply::retryLater: break;
         }
     }
-    m_busy = m_backupRequest != nullptr;
+    m_watch.SetBackupRunning (m_backupRequest != nullptr);
+}
+
+bool TidewellDialog::CollectBackupReplies()
+{
+    juce::MemoryBlock replies;
+    m_backupRequest->GetAllReplies (replies);
+    m_backupData.write (replies.getData(), replies.getSize());
+    if (! m_backupItemDone)
+        return true;
+    m_backupItemDone = false;
+    const auto error = WriteBackupFile (false);
+    if (error.isEmpty())
+        return true;
+    EndBackup (error + stoppedLine);
+    return false;
+}
+
+void TidewellDialog::EndBackupKeepingPart (juce::String text)
+{
+    ReleaseBackupRequest();
+    if (m_backupData.getDataSize() > 0)
+    {
+        const auto error = WriteBackupFile (true);
+        text += error.isEmpty() ? partialLine : "\n" + error;
+    }
+    EndBackup (text);
+}
+
+void TidewellDialog::TakeNextBackupRequest()
+{
+    // Whoever saw the end first, the next request is on its way now.
+    m_backupWake.Ended (m_backupRequest.get());
+    m_backupAheadSent += m_backupWake.TakeSent();
+    // A cancel waits for a request already on its way, as for the one before
+    // it, and keeps its replies.
+    if (m_watch.EndsOnCancel (m_backupAheadSent))
+    {
+        EndBackupKeepingPart (cancelledText);
+        return;
+    }
+    NextBackupRequest();
+    if (m_backupRequest == nullptr)
+        EndBackup (completeText);
 }
 
 void TidewellDialog::ReceiveModeStep()
@@ -548,7 +525,7 @@ juce::String TidewellDialog::BackupProgressLine (double& value) const
                 text << " (" << received << " of " << expected << ")";
         }
     }
-    if (m_backupCancelRequested)
+    if (m_watch.IsCancelRequested())
         text << " (Cancel pending)";
     return text;
 }

@@ -300,7 +300,7 @@ void TidewellDialog::ClearDeviceInfo()
     m_systemInfo = {};
     m_identityMatched = false;
     m_identifyQuerySent = false;
-    m_awaitingRestart = false;
+    m_watch.ForgetRestart();
     m_deviceInfoGuard.Clear();
     m_systemInfoGuard.Clear();
     m_feedGuard.Clear();
@@ -332,7 +332,7 @@ void TidewellDialog::SetSendMode (bool send)
 
 bool TidewellDialog::StaysOpenWithoutUnit() const
 {
-    return IsPanelShown() || m_busy || m_resultPending || (m_transport != nullptr && IsMultiMsgBusy (m_transport->GetMultiMsgSender().GetState()));
+    return IsPanelShown() || IsBusy() || m_resultPending || (m_transport != nullptr && IsMultiMsgBusy (m_transport->GetMultiMsgSender().GetState()));
 }
 
 bool TidewellDialog::IsPanelShown() const
@@ -387,14 +387,14 @@ void TidewellDialog::Poll()
         const bool needsInput = m_device != nullptr && m_device->UsesInputPort();
         const bool needsOutput = m_device != nullptr && m_device->UsesOutputPort();
 
-        CONTROL_STATE shown { inputOpen, outputOpen, needsInput, needsOutput, m_busy, m_sendMode, IsPanelShown(),
+        CONTROL_STATE shown { inputOpen, outputOpen, needsInput, needsOutput, IsBusy(), m_sendMode, IsPanelShown(),
                               m_device != nullptr && m_selectedModelId != kNoDeviceModelId, m_identityMatched,
-                              ! m_fileData.isEmpty(), m_fileFromDownload, m_fileDragOver, m_awaitingRestart,
+                              ! m_fileData.isEmpty(), m_fileFromDownload, m_fileDragOver, IsAwaitingRestart(),
                               m_firmwarePanel != nullptr, m_releaseOffered, (int) m_fileKind, m_selectedModelId };
         // While a transfer runs its progress moves; otherwise the controls
         // change only with the state they show. The texts are compared where
         // they are kept and copied only for a refresh.
-        const bool unchanged = ! m_busy && m_controlsShown && shown.SameFlags (m_shownState) && SameShownTexts();
+        const bool unchanged = ! IsBusy() && m_controlsShown && shown.SameFlags (m_shownState) && SameShownTexts();
         BlinkEyes (now);
         if (! unchanged)
         {
@@ -456,7 +456,7 @@ void TidewellDialog::Poll()
     }
 
     if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel))
-        panel->UpdateState (m_identityMatched, m_busy, m_awaitingRestart);
+        panel->UpdateState (m_identityMatched, IsBusy(), IsAwaitingRestart());
 
     if (m_filePending)
     {
@@ -489,7 +489,7 @@ bool TidewellDialog::SameShownTexts() const
 
 void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput)
 {
-    const bool busy = m_busy;
+    const bool busy = IsBusy();
     const bool panel = IsPanelShown();
     const bool chosen = m_device != nullptr && m_selectedModelId != kNoDeviceModelId;
 
@@ -609,19 +609,19 @@ void TidewellDialog::RefreshProgress()
         bool percentage = true;
         if (m_sendMode)
         {
-            if (m_busy)
+            if (IsBusy())
             {
                 value = m_transport->GetMultiMsgSender().GetProgress();
                 text = "Transferring SysEx...";
             }
-            else if (m_awaitingRestart)
+            else if (IsAwaitingRestart())
             {
                 value = 1.0;
                 percentage = false;
                 text = MakeProgrammingText (twDevice::GetShortModelName (m_selectedModelId, m_deviceName));
             }
         }
-        else if (m_busy)
+        else if (IsBusy())
             text = BackupProgressLine (value);
         else if (btnBegin != nullptr && btnBegin->isEnabled() && btnBegin->isShowing())
         {
@@ -649,110 +649,62 @@ void TidewellDialog::SendModeStep (juce::uint32 now, bool ready)
 {
     auto& sender = m_transport->GetMultiMsgSender();
     const int state = sender.GetState();
-    if (state == MULTIMSG_IDLE && ! m_awaitingRestart && ! m_busy && ! m_sendPostMessage)
+    if (m_watch.IsQuiet (state))
         return; // nothing ran, nothing to report: the idle tick stays short
-    bool shown = false;
-    if (IsMultiMsgBusy (state))
+    const auto verdict = m_watch.WatchSend ({ state, ready, sender.GetSentCount(), now, m_device != nullptr,
+                                              m_device != nullptr ? m_device->GetInstallWaitMs() : 0 });
+    TakeChanges (verdict.changes);
+    // The file of a release row is in the unit: that row is the one it
+    // programs, and turns done once it has.
+    if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel);
+        verdict.rowProgrammed && panel != nullptr && juce::isPositiveAndBelow (panel->GetCurrentIndex(), panel->GetRowCount()))
+        panel->SetProgrammingIndex (panel->GetCurrentIndex());
+    juce::String text;
+    const bool show = SendSheetText (verdict.sheet, sender.GetErrorCode(), text);
+    if (verdict.stopSender)
+        sender.Stop();
+    if (verdict.clearEnd && ! IsMultiMsgBusy (sender.GetState()))
+        sender.ClearFinalState();
+    if (verdict.sendPostMessage)
     {
-        m_busy = true;
-        if (! m_awaitingRestart)
-            return;
+        juce::MidiMessage m;
+        m_device->GetPostTransferMessage (0, m);
+        if (SEND_REQUEST::IsMessage (m))
+            SendRequest (m);
     }
-    else
+    if (show)
+        ShowResult (text);
+    else if (verdict.installEnded)
     {
-        juce::String text;
-        bool show = false;
-        switch (state)
-        {
-            case MULTIMSG_STOPPED:
-            case MULTIMSG_OUTPUT_CLOSED:
-                // A lost port mid-stream is as much an interruption as Cancel:
-                // the device's text says what was already overwritten.
-                show = m_device != nullptr && m_device->GetCancelledText (text);
-                break;
-            case MULTIMSG_FINISHED:
-                // The file of a release row is in the unit: that row is the
-                // one it programs, and turns done once it has.
-                if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel);
-                    panel != nullptr && juce::isPositiveAndBelow (panel->GetCurrentIndex(), panel->GetRowCount()))
-                    panel->SetProgrammingIndex (panel->GetCurrentIndex());
-                show = m_device != nullptr && m_device->GetCompleteText (text);
-                switch (m_sendingKind)
-                {
-                    case twDevice::FT_PRESET: case twDevice::FT_PRESET_BANK: case twDevice::FT_ALL_PRESET_BANKS:
-                    case twDevice::FT_FACTORY_PRESET_BANKS: m_changedPresets = true; break;
-                    case twDevice::FT_CAB: case twDevice::FT_CAB_BANK: case twDevice::FT_ALL_CAB_BANKS: m_changedCabs = true; break;
-                    case twDevice::FT_SYSTEM: m_changedSystem = true; break;
-                    case twDevice::FT_PRESETS_AND_CABS: m_changedPresets = m_changedCabs = true; break;
-                    case twDevice::FT_NAM_MODEL: case twDevice::FT_NAM_BANK: m_changedNamModels = true; break;
-                    case twDevice::FT_FIRMWARE: case twDevice::FT_DATA_UPDATE: case twDevice::FT_VARIOBOX:
-                    case twDevice::FT_OTHER_UPDATE: case twDevice::FT_OTHER_UPDATE_2:
-                        m_awaitingRestart = true;
-                        m_restartWaitStart = now;
-                        m_unitUpdated = true;
-                        break;
-                    case twDevice::FT_FOOT_CONTROLLER_FIRMWARE: m_unitUpdated = true; break;
-                    default: break;
-                }
-                break;
-            case MULTIMSG_DEVICE_ERROR:
-                text = errorStatusText + (m_device != nullptr ? m_device->GetResultText (sender.GetErrorCode())
-                                                              : GetResultCodeText (sender.GetErrorCode()));
-                show = true;
-                break;
-            case MULTIMSG_TIMED_OUT:
-                if (! ready)
-                {
-                    // The port went away under the message: an interruption,
-                    // not a silent unit.
-                    show = m_device != nullptr && m_device->GetCancelledText (text);
-                    break;
-                }
-                sender.Stop();
-                ShowResult (noResponseText);
-                shown = true;
-                break;
-            default:
-                break;
-        }
-        // Some of a preset or cab stream may have been accepted before it
-        // ended badly: the editor's names must be read again.
-        if ((state == MULTIMSG_STOPPED || state == MULTIMSG_OUTPUT_CLOSED || state == MULTIMSG_DEVICE_ERROR
-             || state == MULTIMSG_TIMED_OUT) && sender.GetSentCount() > 1)
-        {
-            if (m_sendingKind == twDevice::FT_PRESET_BANK || m_sendingKind == twDevice::FT_ALL_PRESET_BANKS || m_sendingKind == twDevice::FT_PRESET)
-                m_changedPresets = true;
-            if (m_sendingKind == twDevice::FT_CAB || m_sendingKind == twDevice::FT_CAB_BANK)
-                m_changedCabs = true;
-        }
-        if (! IsMultiMsgBusy (sender.GetState()))
-            sender.ClearFinalState();
-        m_busy = false;
-        if (m_device != nullptr && m_sendPostMessage)
-        {
-            juce::MidiMessage m;
-            m_device->GetPostTransferMessage (0, m);
-            if (SEND_REQUEST::IsMessage (m))
-                SendRequest (m);
-            m_sendPostMessage = false;
-        }
-        if (show)
-        {
+        m_device->GetInstallText (text);
+        if (text.isNotEmpty())
             ShowResult (text);
-            shown = true;
-        }
     }
-    if (m_awaitingRestart && m_device != nullptr && now - m_restartWaitStart >= m_device->GetInstallWaitMs())
+}
+
+bool TidewellDialog::SendSheetText (TransferWatch::Sheet sheet, int errorCode, juce::String& text) const
+{
+    using Sheet = TransferWatch::Sheet;
+    switch (sheet)
     {
-        m_awaitingRestart = false;
-        if (! shown)
-        {
-            juce::String text;
-            m_device->GetInstallText (text);
-            if (text.isNotEmpty())
-                ShowResult (text);
-        }
+        case Sheet::cancelled: return m_device != nullptr && m_device->GetCancelledText (text);
+        case Sheet::complete: return m_device != nullptr && m_device->GetCompleteText (text);
+        case Sheet::deviceError:
+            text = errorStatusText + (m_device != nullptr ? m_device->GetResultText (errorCode) : GetResultCodeText (errorCode));
+            return true;
+        case Sheet::noResponse: text = noResponseText; return true;
+        case Sheet::none: break;
     }
+    return false;
+}
+
+void TidewellDialog::TakeChanges (const TransferWatch::Changes& changes)
+{
+    m_changedPresets = m_changedPresets || changes.presets;
+    m_changedCabs = m_changedCabs || changes.cabs;
+    m_changedNamModels = m_changedNamModels || changes.namModels;
+    m_changedSystem = m_changedSystem || changes.system;
+    m_unitUpdated = m_unitUpdated || changes.unitUpdated;
 }
 
 void TidewellDialog::ShowResult (const juce::String& text)
@@ -848,7 +800,7 @@ void TidewellDialog::panelCancelTransfer()
         return;
     if (! m_sendMode)
     {
-        m_backupCancelRequested = true;
+        m_watch.CancelBackup();
         m_backupWake.HoldNext(); // nothing more goes out
     }
     else if (m_transport != nullptr)
@@ -1025,7 +977,7 @@ void TidewellDialog::OpenZip (const juce::File& zip)
 
 bool TidewellDialog::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return files.size() == 1 && m_transport != nullptr && m_transport->IsOutputOpen() && ! m_awaitingRestart && ! m_busy
+    return files.size() == 1 && m_transport != nullptr && m_transport->IsOutputOpen() && ! IsAwaitingRestart() && ! IsBusy()
            && ! IsPanelShown();
 }
 
@@ -1077,12 +1029,12 @@ void TidewellDialog::BeginTransfer()
     m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
     m_device->SetTransferDetail (m_fileName);
     SEND_REQUEST request;
-    if (! m_device->ConfirmSendFile (m_fileName, m_fileData, request) || m_busy || m_transport == nullptr)
+    if (! m_device->ConfirmSendFile (m_fileName, m_fileData, request) || IsBusy() || m_transport == nullptr)
         return;
     if (SEND_REQUEST::IsMessage (request.preMessage))
     {
         SendRequest (request.preMessage);
-        m_sendPostMessage = true;
+        m_watch.PostMessageOwed();
     }
     auto& sender = m_transport->GetMultiMsgSender();
     if (SEND_REQUEST::IsMessage (request.leadMessage))
@@ -1120,7 +1072,7 @@ void TidewellDialog::BeginTransfer()
         interval = (int) sliderBufDelay->getValue();
     if (sender.LoadStream (request.data.getData(), request.data.getSize(), model))
     {
-        m_sendingKind = m_fileKind;
+        m_watch.SendStarted (m_fileKind);
         sender.Start (interval);
     }
 }

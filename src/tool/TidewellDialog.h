@@ -12,6 +12,7 @@
 #include "tool/ComponentComm.h"
 #include "tool/TidewellFirmwareOffer.h"
 #include "tool/ToolSettings.h"
+#include "tool/TransferWatch.h"
 #include "tool/twDevice.h"
 #include "tool/twFirmwarePanel.h"
 #include "tool/twPanel.h"
@@ -126,6 +127,11 @@ public:
 
     /** Whether a panel covers the window. */
     bool IsPanelShown() const;
+    /** Whether a send or a backup runs. */
+    bool IsBusy() const noexcept { return m_watch.IsBusy(); }
+    /** An update went in whole; the unit installs it and restarts. */
+    bool IsAwaitingRestart() const noexcept { return m_watch.IsAwaitingRestart(); }
+    const TransferWatch& GetTransferWatch() const noexcept { return m_watch; }
     /** A lost unit leaves the window open while a panel covers it or a send
         has yet to end or to be told: the player learns how it ended. */
     bool StaysOpenWithoutUnit() const;
@@ -161,13 +167,9 @@ public:
     TIMED_FLAG m_deviceInfoGuard { queryGuardMs }, m_systemInfoGuard { queryGuardMs }, m_feedGuard { feedGuardMs };
     bool m_feedDeferred = false;
     bool m_identifyQuerySent = false;
-    bool m_busy = false;
-    bool m_awaitingRestart = false;
-    juce::uint32 m_restartWaitStart = 0;
     bool m_resultPending = false;
     juce::String m_resultText;
     juce::uint32 m_eyesShownTime = 0, m_eyesHiddenTime = 0;
-    bool m_sendPostMessage = false;
     bool m_forceFirmwareOffer = false;
     bool m_releaseOffered = false, m_releaseReceived = false, m_downloadStarted = false;
     FIRMWARE_RELEASE_INFO m_offeredRelease;
@@ -212,9 +214,9 @@ public:
     juce::String m_pendingFilePath;
     juce::uint32 m_pendingFileTime = 0;
     bool m_fileDragOver = false;
-    /** The kind of the file being sent: a lost port clears the loaded file
-        while the send still has to end. */
-    twDevice::FILE_TYPE m_sendingKind = twDevice::FT_NONE;
+    /** Follows a send or a backup (a lost port clears the loaded file while
+        the send still has to end: the watch keeps the kind it sends). */
+    TransferWatch m_watch;
 
     // Panels over the window (none until shown)
     juce::Component* m_backupPanel = nullptr;
@@ -222,14 +224,11 @@ public:
     juce::Component* m_multiFirmwarePanel = nullptr;
     juce::Component* m_overlayPanel = nullptr;
     juce::Component* m_releaseNotesPanel = nullptr;
-    bool m_backupCancelRequested = false;
 
     //==============================================================================
     // Backups (receive mode): one request at a time, each retried, one file
     // per finished item in the receive folder.
     static constexpr int backupPollPeriodMs = 2;
-    static constexpr int backupRetries = 3;
-    static constexpr juce::uint32 backupRetryDelayMs = 1500;
     /** What the device says of one backup request: its file, its step text and
         progress, and whether it ends its item. */
     struct BACKUP_STEP_INFO
@@ -260,9 +259,7 @@ public:
         into the block the file is written from. */
     juce::MemoryBlock m_backupBlock;
     juce::MemoryOutputStream m_backupData { m_backupBlock, false };
-    bool m_backupItemDone = false, m_backupRetryPending = false;
-    juce::int32 m_backupRetryCount = 0;
-    juce::uint32 m_backupRetryTime = 0, m_backupSentTime = 0;
+    bool m_backupItemDone = false;
     double m_backupProgress = -1.0;
     struct BACKUP_POLL_TIMER : juce::Timer
     {
@@ -325,7 +322,17 @@ public:
     /** OK in the backup chooser: the device turns the choice into steps. */
     void StartBackup();
     void NextBackupRequest();
+    /** The same request again, as if new, after its pause. */
+    void ResendBackupRequest();
     void BackupStep();
+    /** Keeps a whole answer, and writes its item's file when it ends the
+        item; false when that failed and ended the backup. */
+    bool CollectBackupReplies();
+    /** After an answer, or a failure under a cancel: the next request, or
+        the backup's end. */
+    void TakeNextBackupRequest();
+    /** Ends the backup, what the item collected written as a partial file. */
+    void EndBackupKeepingPart (juce::String text);
     /** Writes what the current item collected, read back and compared; the
         error text, empty when the file is on disk as collected. */
     juce::String WriteBackupFile (bool partial);
@@ -440,6 +447,10 @@ private:
     void RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput);
     void RefreshProgress();
     void SendModeStep (juce::uint32 now, bool ready);
+    /** The text of the sheet that ends a send; false when none shows. */
+    bool SendSheetText (TransferWatch::Sheet sheet, int errorCode, juce::String& text) const;
+    /** What a send changed, kept for the launcher. */
+    void TakeChanges (const TransferWatch::Changes& changes);
     void ReceiveModeStep();
     void EndBackup (const juce::String& text);
     void ReleaseBackupRequest();

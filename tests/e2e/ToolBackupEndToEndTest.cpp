@@ -28,7 +28,7 @@ struct BackupScript : juce::Timer
         seen = true;
         if (next >= steps.size())
             return;
-        last = tool->m_backupStepName + (tool->m_busy ? ", busy" : ", idle") + (tool->m_connected ? ", connected" : ", ports gone");
+        last = tool->m_backupStepName + (tool->IsBusy() ? ", busy" : ", idle") + (tool->m_connected ? ", connected" : ", ports gone");
         if (juce::Time::getMillisecondCounter() > deadline)
         {
             failed = "step " + juce::String ((int) next) + " timed out";
@@ -135,7 +135,7 @@ protected:
                 auto* chooser = t.m_device->GetBackupPanel();
                 choose (*chooser);
                 chooser->buttonClicked (chooser->m_btnOkay.get());
-                return t.m_busy;
+                return t.IsBusy();
             },
         };
     }
@@ -160,7 +160,7 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
     unit.WithState ([] (tk7sim::UnitState& s) { s.systemInfo[2] = userCabs; return 0; });
 
     auto steps = BackupSteps (folder, [] (TK7BackupDialog& c) { c.SetAllOptions (1); });
-    steps.push_back ([this] (TidewellDialog& t) { return ! t.m_busy && ! t.m_resultPending && ! sheets.texts.empty(); });
+    steps.push_back ([this] (TidewellDialog& t) { return ! t.IsBusy() && ! t.m_resultPending && ! sheets.texts.empty(); });
     RunTool (steps);
     ASSERT_EQ (sheets.texts.size(), 1u) << lastSeen;
     EXPECT_EQ (sheets.texts[0], "Backup complete.");
@@ -197,7 +197,7 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
             return true;
         });
         restore.push_back ([] (TidewellDialog& t) {
-            return ! t.m_busy && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
+            return ! t.IsBusy() && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
         });
     }
     RunTool (restore);
@@ -236,7 +236,7 @@ TEST_F (ToolBackupEndToEnd, AnUnplugMidBankEndsWithTheTimeOutAndThePartialFile)
         endpoint->Unplug();
         return true;
     });
-    steps.push_back ([this] (TidewellDialog& t) { return ! t.m_busy && ! t.m_resultPending && ! sheets.texts.empty(); });
+    steps.push_back ([this] (TidewellDialog& t) { return ! t.IsBusy() && ! t.m_resultPending && ! sheets.texts.empty(); });
     RunTool (steps);
     ASSERT_EQ (sheets.texts.size(), 1u);
     EXPECT_TRUE (sheets.texts[0].startsWith ("Message timeout: Bank C, patch ")) << sheets.texts[0];

@@ -69,7 +69,7 @@ using tooltest::SheetRecorder;
 
 bool SendEnded (TidewellDialog& t)
 {
-    return ! t.m_busy && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
+    return ! t.IsBusy() && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
 }
 } // namespace
 
@@ -213,7 +213,7 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
         [] (TidewellDialog& t) { return t.m_fileFromDownload && ! t.m_downloadStarted; },
         [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "13.04 downloaded."; },
         [] (TidewellDialog& t) { t.btnBegin->triggerClick(); return true; },
-        [] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && ! t.m_awaitingRestart; },
+        [] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && ! t.IsAwaitingRestart(); },
         // Asked again, the unit reports its new version.
         [] (TidewellDialog& t) { t.ClearDeviceInfo(); return true; },
         [] (TidewellDialog& t) { return t.m_identityMatched && t.m_unitFirmwareText == "13.04"; },
@@ -389,7 +389,7 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
         [&] (TidewellDialog& t) {
             seen = juce::String (done (t, 0) ? "row 1 done" : "row 1 not done") + ", rows " + enabledRows (t) + ", "
                    + panelOf (t)->GetStatus() + (t.m_connected ? ", connected" : ", ports gone")
-                   + (t.m_identityMatched ? ", identified" : "") + (t.m_busy ? ", busy" : "");
+                   + (t.m_identityMatched ? ", identified" : "") + (t.IsBusy() ? ", busy" : "");
             if (! done (t, 0) || enabledRows (t) != "-1" || panelOf (t)->GetStatus() != connectedNew)
                 return false;
             statusAfterRestart = panelOf (t)->GetStatus();

@@ -99,7 +99,7 @@ struct ToolFaultSweep : ::testing::Test
 
     bool Ended()
     {
-        return ! window->m_busy && ! window->m_resultPending && window->m_backupRequest == nullptr
+        return ! window->IsBusy() && ! window->m_resultPending && window->m_backupRequest == nullptr
                && link->GetMultiMsgSender().GetState() == MULTIMSG_IDLE;
     }
 
@@ -116,7 +116,7 @@ struct ToolFaultSweep : ::testing::Test
             start();
             ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! endpoint->IsOpen(); }, 60000)) << "the unit never dropped";
             ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_connected && Ended(); }, 60000))
-                << "the window stays busy: " << (window->m_busy ? "busy" : "idle");
+                << "the window stays busy: " << (window->IsBusy() ? "busy" : "idle");
             for (const auto& alert : dialogs.alerts)
                 EXPECT_FALSE (alert.message.contains ("COMPLETE") || alert.message.contains ("complete")) << alert.message;
             if (told != nullptr)

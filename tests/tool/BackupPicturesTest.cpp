@@ -140,7 +140,7 @@ TEST_F (BackupPictures, ReceivingMidBankAndTheEndingSheets)
         return false;
     }, 20000));
     window->Poll();
-    ASSERT_TRUE (window->m_busy);
+    ASSERT_TRUE (window->IsBusy());
     auto picture = tk7test::SaveScreenshot (*window, "tool-backup-receiving");
     EXPECT_EQ (window->labelProgress->getText(), "Now receiving Bank B, patch 138 (11 of 128)");
     EXPECT_TRUE (window->labelProgress->isVisible());
@@ -157,7 +157,7 @@ TEST_F (BackupPictures, ReceivingMidBankAndTheEndingSheets)
     window->Poll();
     EXPECT_TRUE (window->labelProgress->getText().endsWith (" (Cancel pending)"));
     endpoint.HoldReplies (false);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->m_busy; }, 20000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->IsBusy(); }, 20000));
     EXPECT_TRUE (temp.dir.getChildFile ("TK7-" + device.GetBackupStamp() + "-bank-B-partial.syx").existsAsFile());
 
     // The ending sheets over the window.

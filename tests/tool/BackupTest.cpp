@@ -524,7 +524,7 @@ TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
     Choose ({ panel->m_bankA.get() });
     window->StartBackup();
     ASSERT_EQ (sent.size(), 1u);
-    EXPECT_TRUE (window->m_busy);
+    EXPECT_TRUE (window->IsBusy());
     for (int i = 0; i < 128; ++i)
     {
         if (i == 63)
@@ -535,15 +535,15 @@ TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
                 const auto before = sent.size();
                 Request()->SetState (MESSAGE_TIMED_OUT);
                 Step();
-                EXPECT_TRUE (window->m_backupRetryPending);
-                EXPECT_EQ (window->m_backupRetryCount, attempt);
+                EXPECT_TRUE (window->GetTransferWatch().IsRetryPending());
+                EXPECT_EQ (window->GetTransferWatch().RetryCount(), attempt);
                 Step (1500);
                 EXPECT_EQ (sent.size(), before) << "sent again before the pause ended";
                 Step (1);
                 ASSERT_EQ (sent.size(), before + 1);
                 EXPECT_EQ (sent.back(), same);
                 EXPECT_EQ (Request()->GetReplyCount(), 0);
-                EXPECT_FALSE (window->m_backupRetryPending);
+                EXPECT_FALSE (window->GetTransferWatch().IsRetryPending());
             }
             EXPECT_EQ (window->m_backupStepName, "Bank A, patch 63 (64 of 128)");
         }
@@ -552,12 +552,12 @@ TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
         if (i == 63)
         {
             EXPECT_EQ (window->m_backupStepName, "Bank A, patch 64 (65 of 128)");
-            EXPECT_EQ (window->m_backupRetryCount, 0);
+            EXPECT_EQ (window->GetTransferWatch().RetryCount(), 0);
         }
     }
     EXPECT_EQ (Result(), "Backup complete.");
     EXPECT_EQ (Request(), nullptr);
-    EXPECT_FALSE (window->m_busy);
+    EXPECT_FALSE (window->IsBusy());
     ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A.syx"));
     EXPECT_EQ (Content ("TK7-250102-093015-bank-A.syx"), answered);
     EXPECT_EQ (unit.ReceivedCount (0x03), 128); // the retries never reached the unit here
@@ -605,7 +605,7 @@ TEST_F (Driver, ARequestThatFailsFourTimesEndsWithItsStepAndThePartialFile)
         EXPECT_EQ (sent.size(), before + 3) << c.what;
         EXPECT_EQ (Result(), "Message timeout: Bank A, patch 2 (3 of 128)\nPartial backup file written to disk.") << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what;
-        EXPECT_FALSE (window->m_busy) << c.what;
+        EXPECT_FALSE (window->IsBusy()) << c.what;
         EXPECT_EQ (Files(), juce::StringArray ({ "TK7-250102-093015-bank-A-partial.syx", "TK7-250102-093015-system+gb+pb.syx" }))
             << c.what;
         EXPECT_EQ (Content ("TK7-250102-093015-system+gb+pb.syx"), systemFile) << c.what;
@@ -679,7 +679,7 @@ TEST_F (Driver, CancelTakesEffectInEveryStateAndKeepsWhatArrived)
         c.run (*this);
         EXPECT_EQ (Result(), c.text) << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what;
-        EXPECT_FALSE (window->m_backupCancelRequested) << c.what;
+        EXPECT_FALSE (window->GetTransferWatch().IsCancelRequested()) << c.what;
         ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A-partial.syx")) << c.what;
         const auto partial = Content ("TK7-250102-093015-bank-A-partial.syx");
         int headers = 0;
@@ -792,7 +792,7 @@ TEST_F (Driver, AFileThatCannotBeWrittenOrReadBackStopsTheBackupAndKeepsTheEarli
         EXPECT_TRUE (text.contains ("The backup has been stopped")) << c.what;
         EXPECT_FALSE (text.contains ("Backup complete.")) << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what; // bank B is never asked for
-        EXPECT_FALSE (window->m_busy) << c.what;
+        EXPECT_FALSE (window->IsBusy()) << c.what;
         EXPECT_EQ (Files(), juce::StringArray ("TK7-250102-093015-system+gb+pb.syx")) << c.what; // no spoilt file left
     }
     EXPECT_EQ (unit.ReceivedCount (0x03), 2 * 128);
@@ -862,5 +862,5 @@ TEST_F (LostLink, ABackupWithoutItsPortsEndsAfterItsRetriesAndCancelActsAtOnce)
     Step();
     EXPECT_EQ (Result(), "Backup has been cancelled.");
     EXPECT_EQ (link.GetOutstandingRequestCount(), 0);
-    EXPECT_FALSE (window->m_busy);
+    EXPECT_FALSE (window->IsBusy());
 }

@@ -310,7 +310,7 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
         installPicture = tk7test::SaveScreenshot (*window, "tool-firmware-install");
     };
     window->BeginTransfer();
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_unitUpdated && ! window->m_busy && ! window->m_resultPending; }, 30000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_unitUpdated && ! window->IsBusy() && ! window->m_resultPending; }, 30000));
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1302);
     ASSERT_EQ (sheets.texts.size(), 1u);
     EXPECT_TRUE (sheets.texts[0].contains ("will continue the installation.")) << sheets.texts[0];

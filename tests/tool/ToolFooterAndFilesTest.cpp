@@ -66,12 +66,12 @@ TEST_F (ToolFiles, TheReleaseNotesOpenOnlyWhileNothingCoversOrRuns)
               window->OpenFile (firmware.getFullPathName());
               window->Poll();
               Click (window->btnBegin.get());
-              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->m_busy; }));
+              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->IsBusy(); }));
           },
           [&] {
               Click (window->btnCancel.get());
               endpoint.HoldReplies (false);
-              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_busy && ! window->m_resultPending; }));
+              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->IsBusy() && ! window->m_resultPending; }));
           },
           false },
         { "the backup chooser shown",

@@ -58,7 +58,7 @@ struct ToolWindow : ::testing::Test
         // Ended once the poll has taken the sender's end (it is idle again)
         // and its text has been shown.
         return tk7test::RunMessageLoopUntil ([this] {
-            return link.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! window->m_busy && ! window->m_resultPending;
+            return link.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! window->IsBusy() && ! window->m_resultPending;
         }, 20000);
     }
 
@@ -167,8 +167,8 @@ TEST_F (ToolWindow, EndsAreToldTruthfully)
         ASSERT_EQ (dialogs.alerts.size(), 1u) << c.what;
         EXPECT_EQ (dialogs.alerts[0].message, c.text) << c.what;
         EXPECT_EQ (window->m_changedPresets, c.presetsChanged) << c.what;
-        EXPECT_FALSE (window->m_busy) << c.what;
-        EXPECT_FALSE (window->m_awaitingRestart) << c.what;
+        EXPECT_FALSE (window->IsBusy()) << c.what;
+        EXPECT_FALSE (window->IsAwaitingRestart()) << c.what;
         EXPECT_EQ (link.GetMultiMsgSender().GetState(), MULTIMSG_IDLE) << c.what;
     }
 }
