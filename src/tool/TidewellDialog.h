@@ -477,6 +477,20 @@ private:
     void SetDropDownEnabled (RectTextButton* dropDown, bool enabled);
     std::map<RectTextButton*, juce::Colour> m_dropDownTextColours; // each one's enabled text colour
     void BuildSkinWidget (SkinManager* skin, const juce::XmlElement& widget);
+    // The steps BuildSkinWidget hands each widget to, by its name.
+    /** Adds a built child (none: nothing), shown or hidden, its clicks heard when `listened`. */
+    void AddSkinChild (juce::Component* child, bool visible, bool listened);
+    void ReadStepMarker (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildLabel (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildStepButton (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildDropDown (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildCheck (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildBufferDelaySlider (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildDirectoryField (SkinManager* skin, const juce::XmlElement& widget);
+    void ReadDropTarget (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildProgressBar (SkinManager* skin, const juce::XmlElement& widget);
+    void ReadFooter (SkinManager* skin, const juce::XmlElement& widget);
+    void BuildCopyrightLink (SkinManager* skin, const juce::XmlElement& widget);
     /** The artwork, help links, About button and footer's second link; false
         for any other widget. */
     bool BuildExtraWidget (SkinManager* skin, const juce::XmlElement& widget);

@@ -14,6 +14,8 @@
 #include "widgets/SkinTextEditor.h"
 #include "tool/twSkinnedButtons.h"
 
+#include <algorithm>
+
 namespace A = SkinAttributes;
 
 namespace
@@ -76,161 +78,218 @@ void TidewellDialog::BuildSkinWidget (SkinManager* skin, const juce::XmlElement&
 {
     if (BuildExtraWidget (skin, e))
         return;
+    // Which step builds a widget, by its name (a row with `prefix` takes
+    // every name that starts with it); a name no row takes builds nothing.
+    static const struct
+    {
+        const char* name;
+        bool prefix;
+        void (TidewellDialog::*build) (SkinManager*, const juce::XmlElement&);
+    } rows[] = {
+        { "circle", true, &TidewellDialog::ReadStepMarker },
+        { "labelStep", true, &TidewellDialog::BuildLabel },
+        { "labelDescription", true, &TidewellDialog::BuildLabel },
+        { "labelDevice", false, &TidewellDialog::BuildLabel },
+        { "labelIn", false, &TidewellDialog::BuildLabel },
+        { "labelOut", false, &TidewellDialog::BuildLabel },
+        { "labelModeDescription", false, &TidewellDialog::BuildLabel },
+        { "labelBufDelay", false, &TidewellDialog::BuildLabel },
+        { "labelBufDelayValue", false, &TidewellDialog::BuildLabel },
+        { "labelConnected", false, &TidewellDialog::BuildLabel },
+        { "labelProgress", false, &TidewellDialog::BuildLabel },
+        { "btnTabSend", false, &TidewellDialog::BuildStepButton },
+        { "btnTabRecv", false, &TidewellDialog::BuildStepButton },
+        { "btnBrowse", false, &TidewellDialog::BuildStepButton },
+        { "btnShowFile", false, &TidewellDialog::BuildStepButton },
+        { "btnBegin", false, &TidewellDialog::BuildStepButton },
+        { "btnCancel", false, &TidewellDialog::BuildStepButton },
+        { "ddDevice", false, &TidewellDialog::BuildDropDown },
+        { "ddInput", false, &TidewellDialog::BuildDropDown },
+        { "ddOutput", false, &TidewellDialog::BuildDropDown },
+        { "checkConnected", false, &TidewellDialog::BuildCheck },
+        { "checkInput", false, &TidewellDialog::BuildCheck },
+        { "checkOutput", false, &TidewellDialog::BuildCheck },
+        { "sliderBufDelay", false, &TidewellDialog::BuildBufferDelaySlider },
+        { "editorDirectory", false, &TidewellDialog::BuildDirectoryField },
+        { "dropTarget", false, &TidewellDialog::ReadDropTarget },
+        { "progressBar", false, &TidewellDialog::BuildProgressBar },
+        { "footer", false, &TidewellDialog::ReadFooter },
+        { "updateNotice", false, &TidewellDialog::BuildUpdateNotice },
+        { "btnCopyright", false, &TidewellDialog::BuildCopyrightLink },
+    };
     const auto name = e.getStringAttribute ("name");
-    const auto shown = [this] (juce::Component* c, bool visible) {
-        if (c == nullptr)
+    for (const auto& row : rows)
+        if (row.prefix ? name.startsWith (row.name) : name == row.name)
+        {
+            (this->*row.build) (skin, e);
             return;
-        addChildComponent (c);
-        c->setVisible (visible);
-    };
-    const auto listen = [this] (juce::Button* b) {
-        if (b != nullptr)
-            b->addListener (this);
-    };
+        }
+}
 
-    if (name.startsWith ("circle") && name.getTrailingIntValue() >= 1 && name.getTrailingIntValue() <= 3)
+void TidewellDialog::AddSkinChild (juce::Component* child, bool visible, bool listened)
+{
+    if (child == nullptr)
+        return;
+    addChildComponent (child);
+    child->setVisible (visible);
+    if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && listened)
+        button->addListener (this);
+}
+
+void TidewellDialog::ReadStepMarker (SkinManager*, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    const int step = name.getTrailingIntValue();
+    if (step < 1 || step > (int) m_stepMarkers.size())
+        return;
+    auto& marker = m_stepMarkers[(size_t) step - 1];
+    marker.bounds = ParseRectangleFloat (e.getStringAttribute ("bounds"));
+    marker.colour = A::Colour (e, "color");
+}
+
+void TidewellDialog::BuildLabel (SkinManager* skin, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    // The labels the window writes to, and whether each starts hidden; any
+    // other keeps its skin text and shows.
+    static const struct
     {
-        auto& marker = m_stepMarkers[(size_t) name.getTrailingIntValue() - 1];
-        marker.bounds = ParseRectangleFloat (e.getStringAttribute ("bounds"));
-        marker.colour = A::Colour (e, "color");
-    }
-    else if (name.startsWith ("labelStep") || name.startsWith ("labelDescription") || name == "labelDevice"
-             || name == "labelIn" || name == "labelOut" || name == "labelModeDescription" || name == "labelBufDelay"
-             || name == "labelBufDelayValue" || name == "labelConnected" || name == "labelProgress")
+        const char* name;
+        std::unique_ptr<juce::Label> TidewellDialog::*label;
+        bool hidden;
+    } written[] = {
+        { "labelDescription1", &TidewellDialog::labelDescription1, false },
+        { "labelDescription2", &TidewellDialog::labelDescription2, false },
+        { "labelDescription3", &TidewellDialog::labelDescription3, false },
+        { "labelModeDescription", &TidewellDialog::labelModeDescription, false },
+        { "labelConnected", &TidewellDialog::labelConnected, true },
+        { "labelProgress", &TidewellDialog::labelProgress, true },
+        { "labelBufDelay", &TidewellDialog::labelBufDelay, true },
+        { "labelBufDelayValue", &TidewellDialog::labelBufDelayValue, true },
+    };
+    const auto row = std::find_if (std::begin (written), std::end (written), [&] (const auto& r) { return name == r.name; });
+    auto& slot = row != std::end (written) ? this->*(row->label) : m_staticLabels[name];
+    if (name == "labelConnected")
     {
-        auto label = MakeLabel (skin, e);
-        auto& slot = name == "labelDescription1" ? labelDescription1
-                     : name == "labelDescription2" ? labelDescription2
-                     : name == "labelDescription3" ? labelDescription3
-                     : name == "labelModeDescription" ? labelModeDescription
-                     : name == "labelConnected" ? labelConnected
-                     : name == "labelProgress" ? labelProgress
-                     : name == "labelBufDelay" ? labelBufDelay
-                     : name == "labelBufDelayValue" ? labelBufDelayValue
-                                                    : m_staticLabels[name];
-        const bool hidden = name == "labelConnected" || name == "labelProgress" || name == "labelBufDelay"
-                            || name == "labelBufDelayValue";
-        if (name == "labelConnected")
-        {
-            m_connectedColour = A::Colour (e, "fontColor", m_connectedColour);
-            m_alertColour = A::Colour (e, "fontColorAlert", m_alertColour);
-        }
-        slot = std::move (label);
-        shown (slot.get(), ! hidden);
+        m_connectedColour = A::Colour (e, "fontColor", m_connectedColour);
+        m_alertColour = A::Colour (e, "fontColorAlert", m_alertColour);
     }
-    else if (name == "btnTabSend" || name == "btnTabRecv" || name == "btnBrowse" || name == "btnShowFile"
-             || name == "btnBegin" || name == "btnCancel")
-    {
-        auto button = twCreateSkinnedButton (skin, &e);
-        if (name == "btnTabSend" || name == "btnTabRecv")
-        {
-            (name == "btnTabSend" ? btnTabSend : btnTabRecv) = std::move (button);
-            auto* b = (name == "btnTabSend" ? btnTabSend : btnTabRecv).get();
-            shown (b, true);
-            listen (b);
-            return;
-        }
-        auto& slot = name == "btnBrowse" ? btnBrowse : name == "btnShowFile" ? btnShowFile : name == "btnBegin" ? btnBegin : btnCancel;
-        slot = std::move (button);
-        shown (slot.get(), true);
-        listen (slot.get());
-    }
-    else if (name == "ddDevice" || name == "ddInput" || name == "ddOutput")
-    {
-        auto button = CreateSkinButton (skin, &e);
-        StyleDropDown (*button);
-        if (name == "ddInput")
-            button->SetMasterLabel ("Select an Input Port");
-        if (name == "ddOutput")
-            button->SetMasterLabel ("Select an Output Port");
-        auto& slot = name == "ddDevice" ? ddDevice : name == "ddInput" ? ddInput : ddOutput;
-        slot = std::move (button);
-        shown (slot.get(), true);
-        listen (slot.get());
-    }
-    else if (name == "checkConnected" || name == "checkInput" || name == "checkOutput")
-    {
-        std::unique_ptr<juce::Component> check = twDrawableImage::CreateFromSkin (skin, &e);
-        if (check != nullptr)
-            check->setBounds (A::ReadBounds (e));
-        auto& slot = name == "checkConnected" ? checkConnected : name == "checkInput" ? checkInput : checkOutput;
-        slot = std::move (check);
-        shown (slot.get(), false);
-    }
-    else if (name == "sliderBufDelay")
-    {
-        sliderBufDelay = std::make_unique<juce::Slider> ("MIDI Buffer Delay");
-        sliderBufDelay->setBounds (A::ReadBounds (e));
-        sliderBufDelay->setRange (0.0, bufferDelayMaxMs, bufferDelayStepMs);
-        sliderBufDelay->setSliderStyle (juce::Slider::LinearHorizontal);
-        sliderBufDelay->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        sliderBufDelay->setPopupDisplayEnabled (false, false, nullptr);
-        sliderBufDelay->setColour (juce::Slider::backgroundColourId, A::Colour (e, "trackColor"));
-        sliderBufDelay->setColour (juce::Slider::trackColourId, A::Colour (e, "fillColor"));
-        sliderBufDelay->setColour (juce::Slider::thumbColourId, A::Colour (e, "thumbColor"));
-        sliderBufDelay->onValueChange = [this] {
-            if (labelBufDelayValue != nullptr)
-                labelBufDelayValue->setText (juce::String ((int) std::nearbyint (sliderBufDelay->getValue())) + " ms",
-                                             juce::dontSendNotification);
-        };
-        shown (sliderBufDelay.get(), false);
-    }
-    else if (name == "editorDirectory")
-    {
-        editorDirectory = CreateSkinTextEditor (skin, &e, name);
-        editorDirectory->getProperties().set ("twFieldRadius", fieldRadius);
-        for (auto id : { juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
-            editorDirectory->setColour (id, juce::Colours::transparentBlack);
-        editorDirectory->setBorder ({});
-        editorDirectory->setIndents (A::Int (e, "leftIndent", defaultLeftIndent), 0);
-        editorDirectory->setJustification (juce::Justification::centredLeft);
-        editorDirectory->setMouseCursor (juce::MouseCursor::NormalCursor);
-        shown (editorDirectory.get(), true);
-    }
-    else if (name == "dropTarget")
-    {
-        m_dropTarget.bounds = A::ReadBounds (e);
-        m_dropTarget.colour = A::Colour (e, "color", m_dropTarget.colour);
-        m_dropTarget.radius = (float) A::Real (e, "radius", m_dropTarget.radius);
-        m_dropTarget.fillAlpha = (float) A::Real (e, "fillAlpha", m_dropTarget.fillAlpha);
-        m_dropTarget.stroke = (float) A::Real (e, "stroke", m_dropTarget.stroke);
-        m_dropTarget.dash = (float) A::Real (e, "dash", m_dropTarget.dash);
-        m_dropTarget.gap = (float) A::Real (e, "gap", m_dropTarget.gap);
-    }
-    else if (name == "progressBar")
-    {
-        progressBar = std::make_unique<ORNProgressBar>();
-        m_progressField.bounds = ParseRectangleFloat (e.getStringAttribute ("bounds"));
-        progressBar->setBounds (m_progressField.bounds.toNearestInt());
-        m_progressField.radius = (float) A::Real (e, "fieldRadius", m_progressField.radius);
-        if (A::Has (e, "fieldColor"))
-            m_progressField.colour = A::Colour (e, "fieldColor");
-        progressBar->setColour (juce::ProgressBar::backgroundColourId, A::Colour (e, "color"));
-        progressBar->setColour (juce::ProgressBar::foregroundColourId, A::Colour (e, "progressBarColor", juce::Colour (0xff2a8362)));
-        shown (progressBar.get(), true);
-    }
-    else if (name == "footer")
-    {
-        m_footer.bounds = A::ReadBounds (e);
-        m_footer.separator = e.getStringAttribute ("separator");
-        m_footer.colour = A::Colour (e, "fontColor");
-        m_footer.font = A::Font (*skin, e.getStringAttribute ("font")).withHeight ((float) A::Real (e, "fontSize", 0.0));
-    }
-    else if (name == "updateNotice")
-    {
-        BuildUpdateNotice (skin, e);
-    }
-    else if (name == "btnCopyright")
-    {
-        btnCopyright = CreateSkinButton (skin, &e);
-        juce::String text;
-        SetCopyrightText (text);
-        for (int state = 0; state < 3; ++state)
-            btnCopyright->SetStateText (state, text);
-        StyleFooterButton (*btnCopyright);
-        shown (btnCopyright.get(), true);
-        listen (btnCopyright.get());
-    }
+    slot = MakeLabel (skin, e);
+    AddSkinChild (slot.get(), row == std::end (written) || ! row->hidden, false);
+}
+
+void TidewellDialog::BuildStepButton (SkinManager* skin, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    auto button = twCreateSkinnedButton (skin, &e);
+    juce::Button* built = button.get();
+    if (name == "btnTabSend" || name == "btnTabRecv")
+        (name == "btnTabSend" ? btnTabSend : btnTabRecv) = std::move (button);
+    else
+        (name == "btnBrowse" ? btnBrowse : name == "btnShowFile" ? btnShowFile : name == "btnBegin" ? btnBegin : btnCancel) =
+            std::move (button);
+    AddSkinChild (built, true, true);
+}
+
+void TidewellDialog::BuildDropDown (SkinManager* skin, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    auto button = CreateSkinButton (skin, &e);
+    StyleDropDown (*button);
+    if (name == "ddInput")
+        button->SetMasterLabel ("Select an Input Port");
+    if (name == "ddOutput")
+        button->SetMasterLabel ("Select an Output Port");
+    auto& slot = name == "ddDevice" ? ddDevice : name == "ddInput" ? ddInput : ddOutput;
+    slot = std::move (button);
+    AddSkinChild (slot.get(), true, true);
+}
+
+void TidewellDialog::BuildCheck (SkinManager* skin, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    std::unique_ptr<juce::Component> check = twDrawableImage::CreateFromSkin (skin, &e);
+    if (check != nullptr)
+        check->setBounds (A::ReadBounds (e));
+    auto& slot = name == "checkConnected" ? checkConnected : name == "checkInput" ? checkInput : checkOutput;
+    slot = std::move (check);
+    AddSkinChild (slot.get(), false, false);
+}
+
+void TidewellDialog::BuildBufferDelaySlider (SkinManager*, const juce::XmlElement& e)
+{
+    sliderBufDelay = std::make_unique<juce::Slider> ("MIDI Buffer Delay");
+    sliderBufDelay->setBounds (A::ReadBounds (e));
+    sliderBufDelay->setRange (0.0, bufferDelayMaxMs, bufferDelayStepMs);
+    sliderBufDelay->setSliderStyle (juce::Slider::LinearHorizontal);
+    sliderBufDelay->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    sliderBufDelay->setPopupDisplayEnabled (false, false, nullptr);
+    sliderBufDelay->setColour (juce::Slider::backgroundColourId, A::Colour (e, "trackColor"));
+    sliderBufDelay->setColour (juce::Slider::trackColourId, A::Colour (e, "fillColor"));
+    sliderBufDelay->setColour (juce::Slider::thumbColourId, A::Colour (e, "thumbColor"));
+    sliderBufDelay->onValueChange = [this] {
+        if (labelBufDelayValue != nullptr)
+            labelBufDelayValue->setText (juce::String ((int) std::nearbyint (sliderBufDelay->getValue())) + " ms",
+                                         juce::dontSendNotification);
+    };
+    AddSkinChild (sliderBufDelay.get(), false, false);
+}
+
+void TidewellDialog::BuildDirectoryField (SkinManager* skin, const juce::XmlElement& e)
+{
+    const auto name = e.getStringAttribute ("name");
+    editorDirectory = CreateSkinTextEditor (skin, &e, name);
+    editorDirectory->getProperties().set ("twFieldRadius", fieldRadius);
+    for (auto id : { juce::TextEditor::outlineColourId, juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId })
+        editorDirectory->setColour (id, juce::Colours::transparentBlack);
+    editorDirectory->setBorder ({});
+    editorDirectory->setIndents (A::Int (e, "leftIndent", defaultLeftIndent), 0);
+    editorDirectory->setJustification (juce::Justification::centredLeft);
+    editorDirectory->setMouseCursor (juce::MouseCursor::NormalCursor);
+    AddSkinChild (editorDirectory.get(), true, false);
+}
+
+void TidewellDialog::ReadDropTarget (SkinManager*, const juce::XmlElement& e)
+{
+    m_dropTarget.bounds = A::ReadBounds (e);
+    m_dropTarget.colour = A::Colour (e, "color", m_dropTarget.colour);
+    m_dropTarget.radius = (float) A::Real (e, "radius", m_dropTarget.radius);
+    m_dropTarget.fillAlpha = (float) A::Real (e, "fillAlpha", m_dropTarget.fillAlpha);
+    m_dropTarget.stroke = (float) A::Real (e, "stroke", m_dropTarget.stroke);
+    m_dropTarget.dash = (float) A::Real (e, "dash", m_dropTarget.dash);
+    m_dropTarget.gap = (float) A::Real (e, "gap", m_dropTarget.gap);
+}
+
+void TidewellDialog::BuildProgressBar (SkinManager*, const juce::XmlElement& e)
+{
+    progressBar = std::make_unique<ORNProgressBar>();
+    m_progressField.bounds = ParseRectangleFloat (e.getStringAttribute ("bounds"));
+    progressBar->setBounds (m_progressField.bounds.toNearestInt());
+    m_progressField.radius = (float) A::Real (e, "fieldRadius", m_progressField.radius);
+    if (A::Has (e, "fieldColor"))
+        m_progressField.colour = A::Colour (e, "fieldColor");
+    progressBar->setColour (juce::ProgressBar::backgroundColourId, A::Colour (e, "color"));
+    progressBar->setColour (juce::ProgressBar::foregroundColourId, A::Colour (e, "progressBarColor", juce::Colour (0xff2a8362)));
+    AddSkinChild (progressBar.get(), true, false);
+}
+
+void TidewellDialog::ReadFooter (SkinManager* skin, const juce::XmlElement& e)
+{
+    m_footer.bounds = A::ReadBounds (e);
+    m_footer.separator = e.getStringAttribute ("separator");
+    m_footer.colour = A::Colour (e, "fontColor");
+    m_footer.font = A::Font (*skin, e.getStringAttribute ("font")).withHeight ((float) A::Real (e, "fontSize", 0.0));
+}
+
+void TidewellDialog::BuildCopyrightLink (SkinManager* skin, const juce::XmlElement& e)
+{
+    btnCopyright = CreateSkinButton (skin, &e);
+    juce::String text;
+    SetCopyrightText (text);
+    for (int state = 0; state < 3; ++state)
+        btnCopyright->SetStateText (state, text);
+    StyleFooterButton (*btnCopyright);
+    AddSkinChild (btnCopyright.get(), true, true);
 }
 
 void TidewellDialog::StyleDropDown (RectTextButton& button)
