@@ -1,5 +1,7 @@
 #include "tool/TidewellDialog.h"
 
+#include <utility>
+
 #include "link/DeviceIdentity.h"
 #include <juce_cryptography/juce_cryptography.h>
 #include "media/NamModel.h"
@@ -154,6 +156,36 @@ void TidewellDialog::GetFolder (bool send, juce::String& path) const
 }
 
 //==============================================================================
+void TidewellDialog::AddDevice (twDevice& device)
+{
+    m_deviceList.add (&device);
+    m_deviceChoices.addArray (device.GetDeviceChoices());
+}
+
+void TidewellDialog::SetDeviceChoices (const juce::Array<DEVICE_CHOICE>& choices)
+{
+    m_deviceChoices = choices;
+}
+
+void TidewellDialog::SetToolVersion (int major, int minor, int revision)
+{
+    m_toolVersion[0] = major;
+    m_toolVersion[1] = minor;
+    m_toolVersion[2] = revision;
+    LayoutFooter(); // the footer line carries the version
+}
+
+void TidewellDialog::SetEditorPortNames (const juce::String& input, const juce::String& output)
+{
+    m_editorInputName = input;
+    m_editorOutputName = output;
+}
+
+juce::Label* TidewellDialog::GetDescriptionLabel (int step) const noexcept
+{
+    return step == 1 ? labelDescription1.get() : step == 2 ? labelDescription2.get() : step == 3 ? labelDescription3.get() : nullptr;
+}
+
 int TidewellDialog::FindDeviceChoice (juce::uint8 model) const
 {
     for (int i = 0; i < m_deviceChoices.size(); ++i)
@@ -653,7 +685,7 @@ void TidewellDialog::SendModeStep (juce::uint32 now, bool ready)
         return; // nothing ran, nothing to report: the idle tick stays short
     const auto verdict = m_watch.WatchSend ({ state, ready, sender.GetSentCount(), now, m_device != nullptr,
                                               m_device != nullptr ? m_device->GetInstallWaitMs() : 0 });
-    TakeChanges (verdict.changes);
+    KeepChanges (verdict.changes);
     // The file of a release row is in the unit: that row is the one it
     // programs, and turns done once it has.
     if (auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel);
@@ -698,13 +730,18 @@ bool TidewellDialog::SendSheetText (TransferWatch::Sheet sheet, int errorCode, j
     return false;
 }
 
-void TidewellDialog::TakeChanges (const TransferWatch::Changes& changes)
+void TidewellDialog::KeepChanges (const TransferWatch::Changes& changes)
 {
-    m_changedPresets = m_changedPresets || changes.presets;
-    m_changedCabs = m_changedCabs || changes.cabs;
-    m_changedNamModels = m_changedNamModels || changes.namModels;
-    m_changedSystem = m_changedSystem || changes.system;
-    m_unitUpdated = m_unitUpdated || changes.unitUpdated;
+    m_changes.presets = m_changes.presets || changes.presets;
+    m_changes.cabs = m_changes.cabs || changes.cabs;
+    m_changes.namModels = m_changes.namModels || changes.namModels;
+    m_changes.system = m_changes.system || changes.system;
+    m_changes.unitUpdated = m_changes.unitUpdated || changes.unitUpdated;
+}
+
+TransferWatch::Changes TidewellDialog::TakeChanges()
+{
+    return std::exchange (m_changes, {});
 }
 
 void TidewellDialog::ShowResult (const juce::String& text)

@@ -51,6 +51,15 @@ public:
     static constexpr juce::uint32 pendingFileWaitMs = 4999;
     static constexpr int defaultStreamTimeoutMs = 3000;
     static constexpr juce::uint8 anyModelHeader = 254;
+    static constexpr int backupPollPeriodMs = 2;
+    /** The item's requests built ahead of the outstanding one. */
+    static constexpr int backupAheadDepth = 16;
+    /** A feed read younger than this is used again for the same model. */
+    static constexpr juce::uint32 releaseCacheMs = 1800000;
+    /** The largest file the tool reads: the biggest it sends, every cab bank
+        at once, is some tens of megabytes; this leaves a margin and is the
+        firmware download's own limit. */
+    static constexpr juce::int64 maxFileBytes = 64LL * 1024 * 1024;
     static inline const juce::String noPortName { "<< none >>" };
 
     /** `settingsFile` defaults to the user's (tests give their own). */
@@ -58,29 +67,39 @@ public:
     ~TidewellDialog() override;
 
     //==============================================================================
-    // Launch
-    juce::Array<twDevice*> m_deviceList;
-    juce::Array<DEVICE_CHOICE> m_deviceChoices;
-    int m_toolVersion[3] { 0, 0, 0 };
+    // Launch: what the editor hands over before the window shows
+    /** A device the window can work for, with its entries in the device menu. */
+    void AddDevice (twDevice& device);
+    /** The device menu's entries (a launch takes them from its devices). */
+    void SetDeviceChoices (const juce::Array<DEVICE_CHOICE>& choices);
+    const juce::Array<DEVICE_CHOICE>& GetDeviceChoices() const noexcept { return m_deviceChoices; }
+    /** The tool's own version, shown in the footer and the About box. */
+    void SetToolVersion (int major, int minor, int revision);
+    /** The editor's port names: a port without a usable hardware id of its
+        own (a pseudo-terminal's "n/a", or one several ports share) is reopened
+        by its name instead. */
+    void SetEditorPortNames (const juce::String& input, const juce::String& output);
+    /** Where the feed and the firmware come from (the editor's settings). */
+    void SetUpdateEndpoints (const UpdateEndpoints& endpoints) { m_updateEndpoints = endpoints; }
+    const UpdateEndpoints& GetUpdateEndpoints() const noexcept { return m_updateEndpoints; }
+    /** Whether Command (Ctrl) is held now (a held one at launch offers the firmware again). */
+    bool IsCommandHeld() const { return m_commandHeld(); }
 
     int FindDeviceChoice (juce::uint8 model) const;
     /** Chooses the model's entry on the ports named by hardware ids (the
         editor's): reopens them as far as the device needs them. */
     void SelectDeviceByHardwareId (juce::uint8 model, const juce::String& inputId, const juce::String& outputId,
                                    bool commandHeld);
-    /** The editor's port names: a port without a usable hardware id of its
-        own (a pseudo-terminal's "n/a", or one several ports share) is reopened
-        by its name instead. */
-    juce::String m_editorInputName, m_editorOutputName;
     void ResetConnection (bool clearDevice);
     void SelectInputPort (const juce::String& name);
     void SelectOutputPort (const juce::String& name);
     void ClearDeviceInfo();
     void SetSendMode (bool send);
 
-    // Results for the launcher
-    bool m_changedPresets = false, m_changedCabs = false, m_changedNamModels = false, m_changedSystem = false,
-         m_unitUpdated = false;
+    /** What the sends changed on the unit, for the editor to read again. */
+    const TransferWatch::Changes& GetChanges() const noexcept { return m_changes; }
+    /** The changes so far, forgotten here (each send adds its own). */
+    TransferWatch::Changes TakeChanges();
 
     //==============================================================================
     // File intake
@@ -90,19 +109,21 @@ public:
     void OpenZip (const juce::File& zip);
     void SaveFolder (bool send, const juce::String& path);
     void GetFolder (bool send, juce::String& path) const;
+    const juce::String& GetReceiveFolder() const noexcept { return m_receiveFolder; }
     void ClearLoadedFile();
-    /** The largest file the tool reads: the biggest it sends, every cab bank
-        at once, is some tens of megabytes; this leaves a margin and is the
-        firmware download's own limit. */
-    static constexpr juce::int64 maxFileBytes = 64LL * 1024 * 1024;
     /** True when the file is small enough to read; otherwise says so. */
     bool CheckFileSize (const juce::File& file);
+    /** The tool's own settings (its settings file; empty without one). */
+    juce::String ReadSetting (const char* key) const;
+    void WriteSetting (const char* key, const juce::String& value);
 
     // Transfers
     void BeginTransfer();
     /** A text that ends a transfer: shown from the asynchronous update, never
         from inside the poll (a later one replaces an earlier one). */
     void ShowResult (const juce::String& text);
+    /** The text waiting for the asynchronous update is dropped unshown. */
+    void DropPendingResult() noexcept { m_resultPending = false; }
 
     //==============================================================================
     // Component, timer and the framework's callbacks
@@ -116,6 +137,11 @@ public:
     void fileDragExit (const juce::StringArray&) override;
     void filesDropped (const juce::StringArray& files, int, int) override;
     void handleAsyncUpdate() override;
+    /** Escape belongs to the About box, the release notes and a panel in its
+        own modal loop while one covers the window: it closes that, never the
+        whole tool (the dialog's close button listens for Escape as well). */
+    bool keyStateChanged (bool isKeyDown) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Panels report here
     void panelOkay() override;
@@ -125,6 +151,55 @@ public:
     void panelSendMode() override;
     void panelReceiveMode() override;
 
+    /** One poll tick, in the order the window needs. */
+    void Poll();
+    /** The drop-downs' menus (modal; through the dialog service). */
+    void ShowDeviceMenu();
+    void ShowPortMenu (bool input);
+
+    //==============================================================================
+    // Backups (receive mode): one request at a time, each retried, one file
+    // per finished item in the receive folder.
+    /** OK in the backup chooser: the device turns the choice into steps. */
+    void StartBackup();
+    /** One step of the driver (the 2 ms timer's and the watcher's wake). */
+    void BackupStep();
+    /** The progress line of a running backup, and the bar's value. */
+    juce::String BackupProgressLine (double& value) const;
+
+    //==============================================================================
+    // Firmware offer (TidewellFirmwareOffer.cpp)
+    void StartFirmwareCheck();
+    void ProcessFirmwareFeedResult (bool fetched, const FIRMWARE_RELEASE_INFO& release);
+    void FirmwareDownloadFinished();
+    /** The notice's click: the firmware panel, or with Command the save of
+        the downloaded firmware. */
+    void UpdateNoticeClicked();
+    void ShowFirmwarePanel();
+    void SaveDownloadedFirmware();
+    /** Download from the firmware panel: the popup and the transfer. */
+    void StartFirmwareDownload();
+    /** The next identification reads the feed anew, as choosing the model
+        again in send mode does. */
+    void ForgetRelease() noexcept { m_releaseReceived = false; }
+    /** The versions the player chose to skip, as the settings file keeps them. */
+    void SetSkippedFirmware (const juce::Array<SKIPPED_FIRMWARE>& skipped) { m_skippedFirmware = skipped; }
+    /** Offers the newest release even when the unit already has it (a
+        launch or a model choice with Command held). */
+    void SetForceFirmwareOffer (bool force) noexcept { m_forceFirmwareOffer = force; }
+
+    //==============================================================================
+    // The window's extras (TidewellDialogExtras.cpp) and its footer
+    void ShowReleaseNotes();
+    void CloseReleaseNotesPanel();
+    void LayoutFooter();
+    /** "© <year> <maker> · Tidewell <version>". */
+    void SetCopyrightText (juce::String& out) const;
+    /** Where paint draws the footer's separator; empty: none. */
+    void SetFooterSeparatorArea (juce::Rectangle<int> area) { m_footerSeparatorArea = area; }
+
+    //==============================================================================
+    // Read-only views: what the window shows and follows
     /** Whether a panel covers the window. */
     bool IsPanelShown() const;
     /** Whether a send or a backup runs. */
@@ -135,6 +210,113 @@ public:
     /** A lost unit leaves the window open while a panel covers it or a send
         has yet to end or to be told: the player learns how it ended. */
     bool StaysOpenWithoutUnit() const;
+    bool IsSendMode() const noexcept { return m_sendMode; }
+    bool IsConnected() const noexcept { return m_connected; }
+    bool IsIdentityMatched() const noexcept { return m_identityMatched; }
+    bool IsSystemInfoValid() const noexcept { return m_systemInfoValid; }
+    const SYSTEM_INFO& GetSystemInfo() const noexcept { return m_systemInfo; }
+    const juce::String& GetUnitFirmwareText() const noexcept { return m_unitFirmwareText; }
+    MidiProcessing* GetTransport() const noexcept { return m_transport; }
+    twDevice* GetDevice() const noexcept { return m_device; }
+    /** A result text waits for the asynchronous update to show it. */
+    bool IsResultPending() const noexcept { return m_resultPending; }
+    const juce::String& GetResultText() const noexcept { return m_resultText; }
+    // The loaded file
+    const juce::MemoryBlock& GetFileData() const noexcept { return m_fileData; }
+    const juce::String& GetFileName() const noexcept { return m_fileName; }
+    twDevice::FILE_TYPE GetFileKind() const noexcept { return m_fileKind; }
+    bool IsFileFromDownload() const noexcept { return m_fileFromDownload; }
+    bool IsFilePending() const noexcept { return m_filePending; }
+    // The backup
+    const juce::String& GetBackupStepName() const noexcept { return m_backupStepName; }
+    /** The outstanding request (none between backups). */
+    DeviceMessage* GetBackupRequest() const noexcept { return m_backupRequest.get(); }
+    // The firmware offer
+    bool IsReleaseOffered() const noexcept { return m_releaseOffered; }
+    bool IsReleaseReceived() const noexcept { return m_releaseReceived; }
+    bool IsDownloadStarted() const noexcept { return m_downloadStarted; }
+    bool IsFeedDeferred() const noexcept { return m_feedDeferred; }
+    /** Whether the feed is being read now. */
+    bool IsFeedReading() const noexcept { return m_feedThread != nullptr; }
+    const FIRMWARE_RELEASE_INFO& GetOfferedRelease() const noexcept { return m_offeredRelease; }
+    const juce::Array<SKIPPED_FIRMWARE>& GetSkippedFirmware() const noexcept { return m_skippedFirmware; }
+    const juce::String& GetFirmwareVersionText() const noexcept { return m_firmwareVersionText; }
+
+    // What the player sees and touches (each may be missing from a skin)
+    RectTextButton* GetSendTab() const noexcept { return btnTabSend.get(); }
+    RectTextButton* GetReceiveTab() const noexcept { return btnTabRecv.get(); }
+    RectTextButton* GetDeviceDropDown() const noexcept { return ddDevice.get(); }
+    RectTextButton* GetInputDropDown() const noexcept { return ddInput.get(); }
+    RectTextButton* GetOutputDropDown() const noexcept { return ddOutput.get(); }
+    juce::Button* GetBrowseButton() const noexcept { return btnBrowse.get(); }
+    juce::Button* GetShowFileButton() const noexcept { return btnShowFile.get(); }
+    juce::Button* GetBeginButton() const noexcept { return btnBegin.get(); }
+    juce::Button* GetCancelButton() const noexcept { return btnCancel.get(); }
+    juce::Label* GetModeDescriptionLabel() const noexcept { return labelModeDescription.get(); }
+    /** The description of step 1, 2 or 3. */
+    juce::Label* GetDescriptionLabel (int step) const noexcept;
+    juce::Label* GetConnectedLabel() const noexcept { return labelConnected.get(); }
+    juce::Label* GetProgressLabel() const noexcept { return labelProgress.get(); }
+    juce::Component* GetConnectedCheck() const noexcept { return checkConnected.get(); }
+    juce::Component* GetBotEyes() const noexcept { return svgBotEyes.get(); }
+    juce::TextEditor* GetDirectoryField() const noexcept { return editorDirectory.get(); }
+    ORNProgressBar* GetProgressBar() const noexcept { return progressBar.get(); }
+    juce::Slider* GetBufferDelaySlider() const noexcept { return sliderBufDelay.get(); }
+    RectTextButton* GetCopyrightLink() const noexcept { return btnCopyright.get(); }
+    RectTextButton* GetCheckUpdateLink() const noexcept { return btnCheckUpdate.get(); }
+    twLinkButton* GetManualLink() const noexcept { return btnManual.get(); }
+    twLinkButton* GetVideoLink() const noexcept { return btnVideo.get(); }
+    twLinkButton* GetForumLink() const noexcept { return btnForum.get(); }
+    twLinkButton* GetSupportLink() const noexcept { return btnSupport.get(); }
+    juce::Button* GetAboutButton() const noexcept { return m_aboutButton.get(); }
+    AboutBoxOverlay* GetAboutBox() const noexcept { return m_aboutBox.get(); }
+    twUpdateNotice* GetUpdateNotice() const noexcept { return updateNotice.get(); }
+    twDownloadPopup* GetDownloadPopup() const noexcept { return m_downloadPopup.get(); }
+    ORNFirmwareUpdate* GetFirmwareUpdate() const noexcept { return m_firmwareUpdate.get(); }
+    // Panels over the window (none until shown)
+    juce::Component* GetBackupPanel() const noexcept { return m_backupPanel; }
+    twFirmwarePanel* GetFirmwarePanel() const noexcept { return m_firmwarePanel.get(); }
+    juce::Component* GetMultiFirmwarePanel() const noexcept { return m_multiFirmwarePanel; }
+    juce::Component* GetOverlayPanel() const noexcept { return m_overlayPanel; }
+    juce::Component* GetReleaseNotesPanel() const noexcept { return m_releaseNotesPanel; }
+    twTextPanel* GetReleaseNotes() const noexcept { return m_releaseNotes.get(); }
+    // What paint draws from the skin
+    const juce::Drawable* GetChevron() const noexcept { return m_chevron.get(); }
+    const juce::Drawable* GetChevronOver() const noexcept { return m_chevronOver.get(); }
+    const juce::Image& GetLogoImage() const noexcept { return m_logoImage; }
+    juce::Rectangle<int> GetFooterBounds() const noexcept { return m_footer.bounds; }
+    juce::Rectangle<int> GetFooterSeparatorArea() const noexcept { return m_footerSeparatorArea; }
+
+    //==============================================================================
+    // Seams: tests drive the clock, the Command key, the device and the
+    // backup's writer and sender
+    void SetClock (std::function<juce::uint32()> clock) { m_clock = std::move (clock); }
+    void SetCommandHeld (std::function<bool()> held) { m_commandHeld = std::move (held); }
+    /** The device the window works for, bound without its ports. */
+    void UseDevice (twDevice* device) noexcept { m_device = device; }
+    /** Writes a backup file (tests put a faulty writer here). */
+    void SetBackupWriter (std::function<juce::String (const juce::File&, const juce::MemoryBlock&)> writer)
+    {
+        m_backupWriter = std::move (writer);
+    }
+    /** Hands a backup request to the unit (the transport; tests hold it). */
+    void SetBackupSender (std::function<void (DeviceMessage*)> sender) { m_backupSender = std::move (sender); }
+
+protected:
+    void OnDeviceInfo (DEVICE_INFO& info, bool& ok) override;
+    void OnSystemInfo (SYSTEM_INFO& info, bool& ok) override;
+    void OnOtherReply (DeviceMessage* request) override;
+    void ReportQueueMessage (const juce::String& text) override { ShowResult (text); }
+
+private:
+    //==============================================================================
+    // Launch
+    juce::Array<twDevice*> m_deviceList;
+    juce::Array<DEVICE_CHOICE> m_deviceChoices;
+    int m_toolVersion[3] { 0, 0, 0 };
+    juce::String m_editorInputName, m_editorOutputName;
+    /** What the sends changed, for the launcher. */
+    TransferWatch::Changes m_changes;
 
     //==============================================================================
     // State (names shared with the poll, intake, send and watch)
@@ -176,10 +358,7 @@ public:
     juce::String m_firmwareVersionText;
 
     //==============================================================================
-    // Firmware offer (TidewellFirmwareOffer.cpp)
-    /** A feed read younger than this is used again for the same model. */
-    static constexpr juce::uint32 releaseCacheMs = 1800000;
-    /** Where the feed and the firmware come from (the editor's settings). */
+    // Firmware offer
     UpdateEndpoints m_updateEndpoints;
     std::unique_ptr<ORNFirmwareUpdate> m_firmwareUpdate;
     std::unique_ptr<twFirmwareScriptThread> m_feedThread;
@@ -191,16 +370,6 @@ public:
     std::unique_ptr<twUpdateNotice> updateNotice;
     std::unique_ptr<twDownloadPopup> m_downloadPopup;
 
-    void StartFirmwareCheck();
-    void ProcessFirmwareFeedResult (bool fetched, const FIRMWARE_RELEASE_INFO& release);
-    void FirmwareDownloadFinished();
-    /** The notice's click: the firmware panel, or with Command the save of
-        the downloaded firmware. */
-    void UpdateNoticeClicked();
-    void ShowFirmwarePanel();
-    void SaveDownloadedFirmware();
-    /** Download from the firmware panel: the popup and the transfer. */
-    void StartFirmwareDownload();
     void ShowDownloadPopup (juce::Component* content, std::function<void()> onCancel);
     /** Shows or hides the step controls a panel covers. */
     void ShowStepControls (bool visible);
@@ -226,9 +395,7 @@ public:
     juce::Component* m_releaseNotesPanel = nullptr;
 
     //==============================================================================
-    // Backups (receive mode): one request at a time, each retried, one file
-    // per finished item in the receive folder.
-    static constexpr int backupPollPeriodMs = 2;
+    // Backups
     /** What the device says of one backup request: its file, its step text and
         progress, and whether it ends its item. */
     struct BACKUP_STEP_INFO
@@ -241,7 +408,6 @@ public:
         answered so that the watcher sends each the moment the one before has
         all of its replies (none past the item's last request, so a file that
         fails stops the backup before anything more is asked for). */
-    static constexpr int backupAheadDepth = 16;
     struct BACKUP_AHEAD
     {
         std::unique_ptr<DeviceMessage> request;
@@ -314,17 +480,12 @@ public:
         DeviceMessage* inWait = nullptr; // the request the thread waits on, outside the lock
         juce::WaitableEvent waitEnded;
     } m_backupWake;
-    /** Writes a backup file (tests put a faulty writer here). */
     std::function<juce::String (const juce::File&, const juce::MemoryBlock&)> m_backupWriter = WriteFileData;
-    /** Hands a backup request to the unit (the transport; tests hold it). */
     std::function<void (DeviceMessage*)> m_backupSender;
 
-    /** OK in the backup chooser: the device turns the choice into steps. */
-    void StartBackup();
     void NextBackupRequest();
     /** The same request again, as if new, after its pause. */
     void ResendBackupRequest();
-    void BackupStep();
     /** Keeps a whole answer, and writes its item's file when it ends the
         item; false when that failed and ended the backup. */
     bool CollectBackupReplies();
@@ -336,8 +497,6 @@ public:
     /** Writes what the current item collected, read back and compared; the
         error text, empty when the file is on disk as collected. */
     juce::String WriteBackupFile (bool partial);
-    /** The progress line of a running backup, and the bar's value. */
-    juce::String BackupProgressLine (double& value) const;
     /** Begin in receive mode: the device's backup chooser over the window. */
     void ShowBackupChooser();
 
@@ -388,22 +547,12 @@ public:
         "TidewellDialog" (once, from the constructor). */
     void InitializeSkinComponents (SkinManager* skin);
     void StyleDropDown (RectTextButton& button);
-    /** "© <year> <maker> · Tidewell <version>". */
-    void SetCopyrightText (juce::String& out) const;
-    void LayoutFooter();
     juce::Colour m_connectedColour { 0xffd2d2d2 }, m_alertColour { 0xffff5a5a };
 
     /** Clock of the poll (tests drive it). */
     std::function<juce::uint32()> m_clock = [] { return juce::Time::getMillisecondCounter(); };
     /** Whether Command (Ctrl) is held (tests script it). */
     std::function<bool()> m_commandHeld = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isCommandDown(); };
-
-    /** One poll tick, in the order the window needs. */
-    void Poll();
-
-    /** The drop-downs' menus (modal; through the dialog service). */
-    void ShowDeviceMenu();
-    void ShowPortMenu (bool input);
 
     //==============================================================================
     // The window's extras: the artwork column and its help links, the About
@@ -415,7 +564,6 @@ public:
     juce::Image m_logoImage;
     std::unique_ptr<juce::Button> m_aboutButton;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
-    /** Where paint draws the footer's separator; empty: none. */
     juce::Rectangle<int> m_footerSeparatorArea;
     std::unique_ptr<twTextPanel> m_releaseNotes;
     /** Panels that run their own modal loop inside the window (ModalStateHook). */
@@ -426,31 +574,17 @@ public:
     static juce::String VersionText (int major, int minor, int revision);
     /** Fills and shows the About box (the logo's click). */
     void ShowAboutBox();
-    void ShowReleaseNotes();
-    void CloseReleaseNotesPanel();
-    /** Escape belongs to the About box, the release notes and a panel in its
-        own modal loop while one covers the window: it closes that, never the
-        whole tool (the dialog's close button listens for Escape as well). */
-    bool keyStateChanged (bool isKeyDown) override;
-    bool keyPressed (const juce::KeyPress& key) override;
     bool IsCoveredByOverlay() const;
     /** Sets the button's bounds in the footer row and its labels' areas to the whole button. */
     void FitLinkButton (RectTextButton& button, int x, int width);
 
-protected:
-    void OnDeviceInfo (DEVICE_INFO& info, bool& ok) override;
-    void OnSystemInfo (SYSTEM_INFO& info, bool& ok) override;
-    void OnOtherReply (DeviceMessage* request) override;
-    void ReportQueueMessage (const juce::String& text) override { ShowResult (text); }
-
-private:
     void RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput);
     void RefreshProgress();
     void SendModeStep (juce::uint32 now, bool ready);
     /** The text of the sheet that ends a send; false when none shows. */
     bool SendSheetText (TransferWatch::Sheet sheet, int errorCode, juce::String& text) const;
     /** What a send changed, kept for the launcher. */
-    void TakeChanges (const TransferWatch::Changes& changes);
+    void KeepChanges (const TransferWatch::Changes& changes);
     void ReceiveModeStep();
     void EndBackup (const juce::String& text);
     void ReleaseBackupRequest();
@@ -517,8 +651,6 @@ private:
     void RecordSkipChoice();
     void BuildUpdateNotice (SkinManager* skin, const juce::XmlElement& widget);
     void ShowDownloadMessage (juce::MessageBoxIconType icon, const juce::String& text);
-    juce::String ReadSetting (const char* key) const;
-    void WriteSetting (const char* key, const juce::String& value);
 
     bool m_inPoll = false;
     bool m_progressPercentage = true; // what the progress bar was last told

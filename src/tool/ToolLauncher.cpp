@@ -25,16 +25,16 @@ MidiProcessing* EditorTransport()
 /** Queues the editor's refreshes for what the tool changed on the unit. */
 void HandBack (const TidewellDialog& tool, OstraDeviceManager* dm)
 {
-    if (dm == nullptr || tool.m_unitUpdated)
+    if (dm == nullptr || tool.GetChanges().unitUpdated)
         return; // after an update the unit restarts; the editor reads it anew
-    if (tool.m_changedPresets && ! dm->opRefreshPresetNames.active && dm->identified)
+    if (tool.GetChanges().presets && ! dm->opRefreshPresetNames.active && dm->identified)
         dm->PushOperation (&dm->opRefreshPresetNames);
-    if (tool.m_changedCabs && ! dm->opRefreshCabinetNames.active && dm->identified)
+    if (tool.GetChanges().cabs && ! dm->opRefreshCabinetNames.active && dm->identified)
     {
         dm->PushOperation (&dm->opRefreshCabinetNames);
         dm->opRefreshCabinetNames.jobArgument = -1; // every cab slot
     }
-    if (tool.m_changedNamModels && dm->SupportsNamModels())
+    if (tool.GetChanges().namModels && dm->SupportsNamModels())
         dm->QueueRefreshNamModels();
 }
 } // namespace
@@ -81,16 +81,13 @@ void Launch (MainContentComponent& content)
     auto* tool = new TidewellDialog (transport, &skin);
     content.m_firmwareTool.reset (tool);
     if (content.m_mainWindow != nullptr)
-        tool->m_updateEndpoints = content.m_mainWindow->GetUpdateEndpoints();
+        tool->SetUpdateEndpoints (content.m_mainWindow->GetUpdateEndpoints());
     tool->setLookAndFeel (&lookAndFeel);
-    tool->m_deviceList.add (&device);
-    tool->m_deviceChoices.addArray (device.GetDeviceChoices());
-    std::copy (std::begin (toolVersion), std::end (toolVersion), tool->m_toolVersion);
-    tool->LayoutFooter(); // the footer line carries the version
+    tool->AddDevice (device);
+    tool->SetToolVersion (toolVersion[0], toolVersion[1], toolVersion[2]);
     tool->ResetConnection (true);
-    tool->m_editorInputName = inputName;
-    tool->m_editorOutputName = outputName;
-    tool->SelectDeviceByHardwareId (kTK7ModelId, inputId, outputId, tool->m_commandHeld());
+    tool->SetEditorPortNames (inputName, outputName);
+    tool->SelectDeviceByHardwareId (kTK7ModelId, inputId, outputId, tool->IsCommandHeld());
 
     if (content.m_pendingFirmwareFile.isNotEmpty())
     {
