@@ -9,9 +9,9 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "support/RecordingDialogs.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 
 #include "BenchSupport.h"
 

@@ -6,9 +6,9 @@
 #include "link/PresetDump.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "sim/PtyUnit.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twSendDialogs.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
+#include "tool/transfer/twSendDialogs.h"
 #include "support/RecordingDialogs.h"
 
 #include "BenchSupport.h"

@@ -7,9 +7,9 @@
 #include "app/MainContentComponent.h"
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twSheet.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/window/TidewellDialog.h"
+#include "tool/panels/twSheet.h"
 #include "../tool/ToolSendSupport.h"
 
 namespace

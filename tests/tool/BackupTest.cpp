@@ -10,9 +10,9 @@
 #include "sim/SimulatedUnit.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 #include "widgets/ORNSpinControl.h"
 
 #include <gtest/gtest.h>

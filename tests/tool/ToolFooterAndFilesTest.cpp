@@ -5,8 +5,8 @@
 
 #include "sim/SimUpdates.h"
 #include "skin/DesktopOpener.h"
-#include "tool/twBackupPanel.h"
-#include "tool/twPanel.h"
+#include "tool/panels/twBackupPanel.h"
+#include "tool/panels/twPanel.h"
 #include "ToolSendSupport.h"
 
 #include <filesystem>

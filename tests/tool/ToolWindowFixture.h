@@ -8,8 +8,8 @@
 #include "support/MessageLoop.h"
 #include "support/FrameworkMenus.h"
 #include "support/TestSupport.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 
 namespace tooltest
 {

@@ -7,8 +7,8 @@
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 
 #include <gtest/gtest.h>
 

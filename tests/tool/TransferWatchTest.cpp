@@ -4,7 +4,7 @@
 // cancelled, taken back from a transport that stopped serving it).
 #include "link/DeviceMessage.h"
 #include "link/SysExMultiMsgTimer.h"
-#include "tool/TransferWatch.h"
+#include "tool/transfer/TransferWatch.h"
 
 #include <gtest/gtest.h>
 
