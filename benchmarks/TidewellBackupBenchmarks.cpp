@@ -9,9 +9,9 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "support/RecordingDialogs.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 
 #include "BenchSupport.h"
 
@@ -94,11 +94,10 @@ static void BM_BankBackupThroughTheTool (benchmark::State& state)
     TK7Device device;
     device.CreatePanels (&ToolSkin());
     TidewellDialog window (&link.transport, nullptr, tk7bench::TempPath ("tk7-bench-backup-settings"));
-    window.m_deviceList.add (&device);
-    window.m_deviceChoices.addArray (device.GetDeviceChoices());
-    window.m_editorInputName = window.m_editorOutputName = link.path.getFullPathName();
+    window.AddDevice (device);
+    window.SetEditorPortNames (link.path.getFullPathName(), link.path.getFullPathName());
     window.SelectDeviceByHardwareId (kTK7ModelId, "n/a", "n/a", false);
-    if (! RunUntil ([&] { return window.m_identityMatched && window.m_systemInfoValid; }))
+    if (! RunUntil ([&] { return window.IsIdentityMatched() && window.IsSystemInfoValid(); }))
         return state.SkipWithError ("not identified");
     window.SetSendMode (false);
     window.SaveFolder (false, folder.getFullPathName());
@@ -110,9 +109,9 @@ static void BM_BankBackupThroughTheTool (benchmark::State& state)
     if (! SendBankRequests (link.transport))
         return state.SkipWithError ("warm-up not complete");
     window.StartBackup();
-    if (! RunUntil ([&] { return window.m_backupRequest == nullptr; }))
+    if (! RunUntil ([&] { return window.GetBackupRequest() == nullptr; }))
         return state.SkipWithError ("warm-up not complete");
-    window.m_resultPending = false;
+    window.DropPendingResult();
     ClearFolder (folder);
 
     double backupMs = 0, requestsMs = 0;
@@ -127,11 +126,11 @@ static void BM_BankBackupThroughTheTool (benchmark::State& state)
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         window.StartBackup();
-        if (! RunUntil ([&] { return window.m_backupRequest == nullptr; }) || window.m_resultText != "Backup complete.")
+        if (! RunUntil ([&] { return window.GetBackupRequest() == nullptr; }) || window.GetResultText() != "Backup complete.")
             return state.SkipWithError ("backup not complete");
         backupMs += juce::Time::getMillisecondCounterHiRes() - start;
         state.PauseTiming();
-        window.m_resultPending = false;
+        window.DropPendingResult();
         ClearFolder (folder);
         state.ResumeTiming();
     }

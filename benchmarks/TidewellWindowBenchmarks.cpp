@@ -6,9 +6,9 @@
 #include "link/PresetDump.h"
 #include "link/SysExMultiMsgTimer.h"
 #include "sim/PtyUnit.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twSendDialogs.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
+#include "tool/transfer/twSendDialogs.h"
 #include "support/RecordingDialogs.h"
 
 #include "BenchSupport.h"
@@ -73,11 +73,10 @@ struct ToolOnLink
     explicit ToolOnLink (PtyLink& l) : link (l), window (&l.transport, nullptr, temp.getChildFile ("Tidewell.settings"))
     {
         temp.createDirectory();
-        window.m_deviceList.add (&device);
-        window.m_deviceChoices.addArray (device.GetDeviceChoices());
-        window.m_editorInputName = window.m_editorOutputName = link.path.getFullPathName();
+        window.AddDevice (device);
+        window.SetEditorPortNames (link.path.getFullPathName(), link.path.getFullPathName());
         window.SelectDeviceByHardwareId (kTK7ModelId, "n/a", "n/a", false);
-        RunUntil ([this] { return window.m_identityMatched && window.m_systemInfoValid; });
+        RunUntil ([this] { return window.IsIdentityMatched() && window.IsSystemInfoValid(); });
     }
     ~ToolOnLink() { temp.deleteRecursively(); }
 
@@ -106,8 +105,8 @@ static void BM_BankThroughTheTool (benchmark::State& state)
         tool.window.BeginTransfer();
         RunUntil ([&] { return ! IsMultiMsgBusy (link.transport.GetMultiMsgSender().GetState()); });
         state.PauseTiming();
-        RunUntil ([&] { return link.transport.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! tool.window.m_busy; });
-        tool.window.m_resultPending = false;
+        RunUntil ([&] { return link.transport.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! tool.window.IsBusy(); });
+        tool.window.DropPendingResult();
         state.ResumeTiming();
     }
 }

@@ -5,9 +5,9 @@
 // per-tick update of a ten-row panel against one paint of it (under 1 %).
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
-#include "tool/TidewellHost.h"
-#include "tool/twMultiFirmwarePanel.h"
-#include "tool/twSheet.h"
+#include "tool/panels/TidewellHost.h"
+#include "tool/panels/twMultiFirmwarePanel.h"
+#include "tool/panels/twSheet.h"
 
 #include "BenchSupport.h"
 

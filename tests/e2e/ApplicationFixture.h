@@ -4,7 +4,7 @@
 // the application object started and shut down once per test.
 #include "app/MainAppWindow.h"
 #include "app/TK7RazeApplication.h"
-#include "tool/ToolLauncher.h"
+#include "tool/window/ToolLauncher.h"
 #include "device/OstraDeviceManager.h"
 #include "sim/PtyUnit.h"
 #include "support/AppSettingsFile.h"

@@ -7,9 +7,9 @@
 #include "app/MainContentComponent.h"
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twSheet.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/window/TidewellDialog.h"
+#include "tool/panels/twSheet.h"
 #include "../tool/ToolSendSupport.h"
 
 namespace
@@ -28,7 +28,7 @@ struct BackupScript : juce::Timer
         seen = true;
         if (next >= steps.size())
             return;
-        last = tool->m_backupStepName + (tool->m_busy ? ", busy" : ", idle") + (tool->m_connected ? ", connected" : ", ports gone");
+        last = tool->GetBackupStepName() + (tool->IsBusy() ? ", busy" : ", idle") + (tool->IsConnected() ? ", connected" : ", ports gone");
         if (juce::Time::getMillisecondCounter() > deadline)
         {
             failed = "step " + juce::String ((int) next) + " timed out";
@@ -124,7 +124,7 @@ protected:
                                                                     std::function<void (TK7BackupDialog&)> choose)
     {
         return {
-            [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
+            [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
             [folder] (TidewellDialog& t) {
                 t.SetSendMode (false);
                 t.SaveFolder (false, folder.getFullPathName());
@@ -132,10 +132,10 @@ protected:
                 return t.IsPanelShown();
             },
             [choose] (TidewellDialog& t) {
-                auto* chooser = t.m_device->GetBackupPanel();
+                auto* chooser = t.GetDevice()->GetBackupPanel();
                 choose (*chooser);
                 chooser->buttonClicked (chooser->m_btnOkay.get());
-                return t.m_busy;
+                return t.IsBusy();
             },
         };
     }
@@ -160,7 +160,7 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
     unit.WithState ([] (tk7sim::UnitState& s) { s.systemInfo[2] = userCabs; return 0; });
 
     auto steps = BackupSteps (folder, [] (TK7BackupDialog& c) { c.SetAllOptions (1); });
-    steps.push_back ([this] (TidewellDialog& t) { return ! t.m_busy && ! t.m_resultPending && ! sheets.texts.empty(); });
+    steps.push_back ([this] (TidewellDialog& t) { return ! t.IsBusy() && ! t.IsResultPending() && ! sheets.texts.empty(); });
     RunTool (steps);
     ASSERT_EQ (sheets.texts.size(), 1u) << lastSeen;
     EXPECT_EQ (sheets.texts[0], "Backup complete.");
@@ -182,7 +182,7 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
     // Each file back through the tool, the banks to their own banks.
     tooltest::ScriptedSendDialogs sendDialogs;
     std::vector<std::function<bool (TidewellDialog&)>> restore {
-        [] (TidewellDialog& t) { t.SetSendMode (true); return t.m_identityMatched && t.m_systemInfoValid; },
+        [] (TidewellDialog& t) { t.SetSendMode (true); return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
     };
     for (const auto& file : files)
     {
@@ -191,13 +191,13 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
         restore.push_back ([&sendDialogs, file, bank] (TidewellDialog& t) {
             sendDialogs.chosenBank = bank;
             t.OpenFile (file.getFullPathName());
-            if (t.m_fileData.isEmpty())
+            if (t.GetFileData().isEmpty())
                 return false;
             t.BeginTransfer();
             return true;
         });
         restore.push_back ([] (TidewellDialog& t) {
-            return ! t.m_busy && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
+            return ! t.IsBusy() && t.GetTransport()->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.IsResultPending();
         });
     }
     RunTool (restore);
@@ -230,13 +230,13 @@ TEST_F (ToolBackupEndToEnd, AnUnplugMidBankEndsWithTheTimeOutAndThePartialFile)
     steps.push_back ([this] (TidewellDialog& t) {
         // The script looks between its timer's ticks, while the driver may
         // take several presets at a wake: from the 41st on.
-        const int number = t.m_backupStepName.fromLastOccurrenceOf ("(", false, false).getIntValue();
-        if (! t.m_backupStepName.startsWith ("Bank C") || number < 41)
+        const int number = t.GetBackupStepName().fromLastOccurrenceOf ("(", false, false).getIntValue();
+        if (! t.GetBackupStepName().startsWith ("Bank C") || number < 41)
             return false;
         endpoint->Unplug();
         return true;
     });
-    steps.push_back ([this] (TidewellDialog& t) { return ! t.m_busy && ! t.m_resultPending && ! sheets.texts.empty(); });
+    steps.push_back ([this] (TidewellDialog& t) { return ! t.IsBusy() && ! t.IsResultPending() && ! sheets.texts.empty(); });
     RunTool (steps);
     ASSERT_EQ (sheets.texts.size(), 1u);
     EXPECT_TRUE (sheets.texts[0].startsWith ("Message timeout: Bank C, patch ")) << sheets.texts[0];

@@ -10,9 +10,9 @@
 #include "sim/DumpBuilders.h"
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twMultiFirmwarePanel.h"
-#include "tool/twSheet.h"
+#include "tool/window/TidewellDialog.h"
+#include "tool/panels/twMultiFirmwarePanel.h"
+#include "tool/panels/twSheet.h"
 #include "updates/UpdateTestSupport.h"
 #include "../tool/ToolSendSupport.h"
 #include "../tool/ToolTestSupport.h"
@@ -69,7 +69,7 @@ using tooltest::SheetRecorder;
 
 bool SendEnded (TidewellDialog& t)
 {
-    return ! t.m_busy && t.m_transport->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.m_resultPending;
+    return ! t.IsBusy() && t.GetTransport()->GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! t.IsResultPending();
 }
 } // namespace
 
@@ -88,10 +88,10 @@ TEST_F (ToolEndToEnd, TidewellSendsABankAndTheEditorRefreshesItsNamesOnce)
     auto& content = *Window().m_content;
     ToolScript script (content);
     script.steps = {
-        [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
-        [&] (TidewellDialog& t) { t.OpenFile (bankFile.getFullPathName()); return t.m_fileKind == twDevice::FT_PRESET_BANK; },
+        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
+        [&] (TidewellDialog& t) { t.OpenFile (bankFile.getFullPathName()); return t.GetFileKind() == twDevice::FT_PRESET_BANK; },
         [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
-        [] (TidewellDialog& t) { return SendEnded (t) && t.m_changedPresets; },
+        [] (TidewellDialog& t) { return SendEnded (t) && t.GetChanges().presets; },
     };
     content.OpenFirmwareTool ({});
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
@@ -126,8 +126,8 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
     {
         ToolScript script (content);
         script.steps = {
-            [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
-            [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.m_fileKind == twDevice::FT_FIRMWARE; },
+            [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
+            [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.GetFileKind() == twDevice::FT_FIRMWARE; },
             [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
             [&] (TidewellDialog&) { return sheets.texts.size() == 1; },
         };
@@ -156,10 +156,10 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
     {
         ToolScript script (content);
         script.steps = {
-            [] (TidewellDialog& t) { return t.m_identityMatched && t.m_unitFirmwareText == "12.00"; },
-            [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.m_fileKind == twDevice::FT_FIRMWARE; },
+            [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.GetUnitFirmwareText() == "12.00"; },
+            [&] (TidewellDialog& t) { t.OpenFile (fwFile.getFullPathName()); return t.GetFileKind() == twDevice::FT_FIRMWARE; },
             [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
-            [&] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && sheets.texts.size() == 2; },
+            [&] (TidewellDialog& t) { return SendEnded (t) && t.GetChanges().unitUpdated && sheets.texts.size() == 2; },
         };
         content.OpenFirmwareTool ({});
         ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
@@ -203,20 +203,20 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
     auto& content = *Window().m_content;
     ToolScript script (content);
     const auto noticeShown = [] (TidewellDialog& t) {
-        return t.updateNotice != nullptr && t.updateNotice->isShowing();
+        return t.GetUpdateNotice() != nullptr && t.GetUpdateNotice()->isShowing();
     };
     script.steps = {
         // The offer reaches the notice; a click opens its panel, whose Download fetches it.
-        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "13.04 is available."; },
-        [] (TidewellDialog& t) { t.updateNotice->m_onClick(); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
-        [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
-        [] (TidewellDialog& t) { return t.m_fileFromDownload && ! t.m_downloadStarted; },
-        [&] (TidewellDialog& t) { return noticeShown (t) && t.updateNotice->m_title == "13.04 downloaded."; },
-        [] (TidewellDialog& t) { t.btnBegin->triggerClick(); return true; },
-        [] (TidewellDialog& t) { return SendEnded (t) && t.m_unitUpdated && ! t.m_awaitingRestart; },
+        [&] (TidewellDialog& t) { return noticeShown (t) && t.GetUpdateNotice()->m_title == "13.04 is available."; },
+        [] (TidewellDialog& t) { t.GetUpdateNotice()->m_onClick(); return t.GetFirmwarePanel() != nullptr && t.GetFirmwarePanel()->isShowing(); },
+        [] (TidewellDialog& t) { t.GetFirmwarePanel()->m_download->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return t.IsFileFromDownload() && ! t.IsDownloadStarted(); },
+        [&] (TidewellDialog& t) { return noticeShown (t) && t.GetUpdateNotice()->m_title == "13.04 downloaded."; },
+        [] (TidewellDialog& t) { t.GetBeginButton()->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return SendEnded (t) && t.GetChanges().unitUpdated && ! t.IsAwaitingRestart(); },
         // Asked again, the unit reports its new version.
         [] (TidewellDialog& t) { t.ClearDeviceInfo(); return true; },
-        [] (TidewellDialog& t) { return t.m_identityMatched && t.m_unitFirmwareText == "13.04"; },
+        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.GetUnitFirmwareText() == "13.04"; },
     };
     content.OpenFirmwareTool ({});
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
@@ -251,10 +251,10 @@ TEST_F (ToolEndToEnd, TidewellSendsACabToUserSlotSevenAndTheEditorRereadsItsCabN
     auto& content = *Window().m_content;
     ToolScript script (content);
     script.steps = {
-        [] (TidewellDialog& t) { return t.m_identityMatched && t.m_systemInfoValid; },
-        [&] (TidewellDialog& t) { t.OpenFile (cabFile.getFullPathName()); return t.m_fileKind == twDevice::FT_CAB; },
+        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
+        [&] (TidewellDialog& t) { t.OpenFile (cabFile.getFullPathName()); return t.GetFileKind() == twDevice::FT_CAB; },
         [] (TidewellDialog& t) { t.BeginTransfer(); return true; },
-        [&] (TidewellDialog& t) { return SendEnded (t) && t.m_changedCabs && ! sheets.texts.empty(); },
+        [&] (TidewellDialog& t) { return SendEnded (t) && t.GetChanges().cabs && ! sheets.texts.empty(); },
     };
     content.OpenFirmwareTool ({});
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
@@ -358,7 +358,7 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
     unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.updates.restartDownMs = 3000; return 0; });
     auto& content = *Window().m_content;
 
-    const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.m_multiFirmwarePanel); };
+    const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.GetMultiFirmwarePanel()); };
     // Which rows' Begin the player can press, as "0" / "1" / "-" per row.
     const auto enabledRows = [&] (TidewellDialog& t) {
         juce::String rows;
@@ -373,9 +373,9 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
 
     ToolScript script (content);
     script.steps = {
-        [] (TidewellDialog& t) { return t.updateNotice != nullptr && t.updateNotice->isShowing() && t.updateNotice->m_title == "13.01 is available."; },
-        [] (TidewellDialog& t) { ClickOn (*t.updateNotice); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
-        [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return t.GetUpdateNotice() != nullptr && t.GetUpdateNotice()->isShowing() && t.GetUpdateNotice()->m_title == "13.01 is available."; },
+        [] (TidewellDialog& t) { ClickOn (*t.GetUpdateNotice()); return t.GetFirmwarePanel() != nullptr && t.GetFirmwarePanel()->isShowing(); },
+        [] (TidewellDialog& t) { t.GetFirmwarePanel()->m_download->triggerClick(); return true; },
         // The release fills the panel: only row 1 may begin.
         [&] (TidewellDialog& t) {
             if (panelOf (t) == nullptr || ! panelOf (t)->isShowing() || enabledRows (t) != "0-")
@@ -388,8 +388,8 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
         // version, and then row 2 alone may begin.
         [&] (TidewellDialog& t) {
             seen = juce::String (done (t, 0) ? "row 1 done" : "row 1 not done") + ", rows " + enabledRows (t) + ", "
-                   + panelOf (t)->GetStatus() + (t.m_connected ? ", connected" : ", ports gone")
-                   + (t.m_identityMatched ? ", identified" : "") + (t.m_busy ? ", busy" : "");
+                   + panelOf (t)->GetStatus() + (t.IsConnected() ? ", connected" : ", ports gone")
+                   + (t.IsIdentityMatched() ? ", identified" : "") + (t.IsBusy() ? ", busy" : "");
             if (! done (t, 0) || enabledRows (t) != "-1" || panelOf (t)->GetStatus() != connectedNew)
                 return false;
             statusAfterRestart = panelOf (t)->GetStatus();
@@ -399,7 +399,7 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
         [&] (TidewellDialog& t) { return done (t, 1) && enabledRows (t) == "--" && SendEnded (t); },
         // Every file installed, Close takes the panel away.
         [&] (TidewellDialog& t) { panelOf (t)->GetCloseButton()->triggerClick(); return true; },
-        [] (TidewellDialog& t) { return t.m_multiFirmwarePanel == nullptr; },
+        [] (TidewellDialog& t) { return t.GetMultiFirmwarePanel() == nullptr; },
     };
     content.OpenFirmwareTool ({});
     const auto told = [&] {
@@ -448,7 +448,7 @@ TEST_F (ToolEndToEnd, TidewellStopsAReleaseAtAFileThatFailsItsChecksAndSendsNoth
     unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.updates.restartDownMs = 3000; return 0; });
     auto& content = *Window().m_content;
 
-    const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.m_multiFirmwarePanel); };
+    const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.GetMultiFirmwarePanel()); };
     const auto done = [&] (TidewellDialog& t, int row) { return panelOf (t) != nullptr && panelOf (t)->GetRow (row)->m_done; };
     const auto refused = [&] {
         for (const auto& text : sheets.texts)
@@ -462,9 +462,9 @@ TEST_F (ToolEndToEnd, TidewellStopsAReleaseAtAFileThatFailsItsChecksAndSendsNoth
 
     ToolScript script (content);
     script.steps = {
-        [] (TidewellDialog& t) { return t.updateNotice != nullptr && t.updateNotice->isShowing(); },
-        [] (TidewellDialog& t) { ClickOn (*t.updateNotice); return t.m_firmwarePanel != nullptr && t.m_firmwarePanel->isShowing(); },
-        [] (TidewellDialog& t) { t.m_firmwarePanel->m_download->triggerClick(); return true; },
+        [] (TidewellDialog& t) { return t.GetUpdateNotice() != nullptr && t.GetUpdateNotice()->isShowing(); },
+        [] (TidewellDialog& t) { ClickOn (*t.GetUpdateNotice()); return t.GetFirmwarePanel() != nullptr && t.GetFirmwarePanel()->isShowing(); },
+        [] (TidewellDialog& t) { t.GetFirmwarePanel()->m_download->triggerClick(); return true; },
         [&] (TidewellDialog& t) { return panelOf (t) != nullptr && panelOf (t)->isShowing() && panelOf (t)->GetRowCount() == 2; },
         [&] (TidewellDialog& t) { panelOf (t)->GetRow (0)->m_begin->triggerClick(); return true; },
         // Row 1 installed, and the unit back with its new version.

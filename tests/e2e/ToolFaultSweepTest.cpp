@@ -9,10 +9,10 @@
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
-#include "tool/twFirmwareArchive.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
+#include "tool/core/twFirmwareArchive.h"
 #include "../tool/ToolSendSupport.h"
 #include "../tool/ToolTestSupport.h"
 
@@ -38,13 +38,12 @@ struct ToolFaultSweep : ::testing::Test
         window = std::make_unique<TidewellDialog> (link.get(), &tooltest::ToolSkin(), temp.dir.getChildFile ("Tidewell.settings"));
         window->setLookAndFeel (&look);
         device.CreatePanels (&tooltest::ToolSkin()); // as the launch does
-        window->m_deviceList.add (&device);
-        window->m_deviceChoices.addArray (device.GetDeviceChoices());
+        window->AddDevice (device);
         juce::String in, out;
         link->GetPortHardwareId (true, in);
         link->GetPortHardwareId (false, out);
         window->ResetConnection (true);
-        window->m_editorInputName = window->m_editorOutputName = linkPath;
+        window->SetEditorPortNames (linkPath, linkPath);
         window->SelectDeviceByHardwareId (kTK7ModelId, in, out, false);
         ASSERT_TRUE (Identified());
     }
@@ -61,7 +60,7 @@ struct ToolFaultSweep : ::testing::Test
 
     bool Identified()
     {
-        return tk7test::RunMessageLoopUntil ([this] { return window->m_identityMatched && window->m_systemInfoValid; }, 30000);
+        return tk7test::RunMessageLoopUntil ([this] { return window->IsIdentityMatched() && window->IsSystemInfoValid(); }, 30000);
     }
 
     static void Click (juce::Button* button)
@@ -75,20 +74,20 @@ struct ToolFaultSweep : ::testing::Test
     void SendThroughTheWindow (const juce::File& file)
     {
         dialogs.openAnswers.push_back (file);
-        Click (window->btnBrowse.get());
-        ASSERT_FALSE (window->m_fileData.isEmpty()) << file.getFileName();
+        Click (window->GetBrowseButton());
+        ASSERT_FALSE (window->GetFileData().isEmpty()) << file.getFileName();
         window->Poll(); // the tick that enables Begin for the loaded file
-        Click (window->btnBegin.get());
+        Click (window->GetBeginButton());
     }
 
     /** Receive mode, Begin, bank A alone in the chooser, OK. */
     void BackUpBankA (const juce::File& folder)
     {
-        if (window->m_sendMode)
-            Click (window->btnTabRecv.get());
+        if (window->IsSendMode())
+            Click (window->GetReceiveTab());
         window->SaveFolder (false, folder.getFullPathName());
         window->Poll();
-        Click (window->btnBegin.get());
+        Click (window->GetBeginButton());
         auto* chooser = device.GetBackupPanel();
         ASSERT_NE (chooser, nullptr);
         ASSERT_TRUE (chooser->isShowing() || chooser->getParentComponent() == window.get());
@@ -99,7 +98,7 @@ struct ToolFaultSweep : ::testing::Test
 
     bool Ended()
     {
-        return ! window->m_busy && ! window->m_resultPending && window->m_backupRequest == nullptr
+        return ! window->IsBusy() && ! window->IsResultPending() && window->GetBackupRequest() == nullptr
                && link->GetMultiMsgSender().GetState() == MULTIMSG_IDLE;
     }
 
@@ -115,8 +114,8 @@ struct ToolFaultSweep : ::testing::Test
             unit.WithState ([k] (tk7sim::UnitState& s) { s.unplugInMessages = k; return 0; });
             start();
             ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! endpoint->IsOpen(); }, 60000)) << "the unit never dropped";
-            ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_connected && Ended(); }, 60000))
-                << "the window stays busy: " << (window->m_busy ? "busy" : "idle");
+            ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->IsConnected() && Ended(); }, 60000))
+                << "the window stays busy: " << (window->IsBusy() ? "busy" : "idle");
             for (const auto& alert : dialogs.alerts)
                 EXPECT_FALSE (alert.message.contains ("COMPLETE") || alert.message.contains ("complete")) << alert.message;
             if (told != nullptr)
@@ -126,9 +125,9 @@ struct ToolFaultSweep : ::testing::Test
             }
             // The step controls are back while the unit is away.
             window->Poll();
-            EXPECT_TRUE (window->btnTabSend->isEnabled() && window->btnTabRecv->isEnabled());
-            EXPECT_TRUE (window->ddDevice->isEnabled());
-            EXPECT_FALSE (window->btnCancel->isEnabled());
+            EXPECT_TRUE (window->GetSendTab()->isEnabled() && window->GetReceiveTab()->isEnabled());
+            EXPECT_TRUE (window->GetDeviceDropDown()->isEnabled());
+            EXPECT_FALSE (window->GetCancelButton()->isEnabled());
             if (check)
                 check (k);
             ASSERT_TRUE (endpoint->PlugIn());
@@ -177,10 +176,10 @@ TEST_F (ToolFaultSweep, ADroppedLinkEndsEverySendAndTheUnitIsTakenBackAfterwards
     // Back, the unit takes both whole.
     dialogs.alerts.clear();
     SendThroughTheWindow (fwFile);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->m_unitUpdated && Ended(); }, 60000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->GetChanges().unitUpdated && Ended(); }, 60000));
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
     SendThroughTheWindow (bankFile);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->m_changedPresets && Ended(); }, 60000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->GetChanges().presets && Ended(); }, 60000));
     ASSERT_FALSE (dialogs.alerts.empty());
     EXPECT_TRUE (dialogs.alerts.back().message.contains ("TRANSFER COMPLETE")) << dialogs.alerts.back().message;
 }

@@ -1,13 +1,16 @@
 // The source folders form layers, lowest first; a folder may include its own
 // headers and those of the folders below it, never one above it. A folder
 // under src/ that has no place in the order fails too, so that a new layer is
-// placed before anything can depend on it the wrong way.
+// placed before anything can depend on it the wrong way. A layer with
+// sub-folders orders them the same way (a file at its top may include any).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -22,10 +25,28 @@ const std::vector<std::string> kLayerOrder = { "skin",   "net",    "link",     "
                                                "commands", "panels",  "manager", "footctl", "prefs", "songs",
                                                "updates", "exchange", "app", "tool" };
 
+/** The sub-folders of a layer that has them, lowest first. */
+const std::map<std::string, std::vector<std::string>> kSubLayerOrder = {
+    { "tool", { "core", "panels", "transfer", "window" } },
+};
+
+int IndexIn (const std::vector<std::string>& order, const std::string& folder)
+{
+    const auto it = std::find (order.begin(), order.end(), folder);
+    return it == order.end() ? -1 : (int) (it - order.begin());
+}
+
 int LayerOf (const std::string& folder)
 {
-    const auto it = std::find (kLayerOrder.begin(), kLayerOrder.end(), folder);
-    return it == kLayerOrder.end() ? -1 : (int) (it - kLayerOrder.begin());
+    return IndexIn (kLayerOrder, folder);
+}
+
+/** Where a sub-folder stands in its layer's order: -1 outside it, and the
+    top of the layer (a file not in a sub-folder) above every sub-folder. */
+int SubLayerOf (const std::string& layer, const std::string& sub)
+{
+    const auto& order = kSubLayerOrder.at (layer);
+    return sub.empty() ? (int) order.size() : IndexIn (order, sub);
 }
 
 /** Every wrong include below `root` (the src folder), as "file:line: text". */
@@ -35,11 +56,17 @@ std::vector<std::string> FindLayerViolations (const fs::path& root)
     for (const auto& entry : fs::directory_iterator (root))
         if (entry.is_directory() && LayerOf (entry.path().filename().string()) < 0)
             found.push_back (entry.path().filename().string() + "/: folder has no place in the layer order");
+    for (const auto& [layer, order] : kSubLayerOrder)
+        if (fs::is_directory (root / layer))
+            for (const auto& entry : fs::directory_iterator (root / layer))
+                if (entry.is_directory() && IndexIn (order, entry.path().filename().string()) < 0)
+                    found.push_back (layer + "/" + entry.path().filename().string()
+                                     + "/: folder has no place in its layer's order");
 
     // The first path part of a quoted or angled include: only layer names
     // count (a folder outside the order is reported above); system and
     // framework headers do not.
-    static const std::regex include (R"(^\s*#\s*include\s*["<]([A-Za-z0-9_]+)/)");
+    static const std::regex include (R"(^\s*#\s*include\s*["<]([A-Za-z0-9_]+)/(?:([A-Za-z0-9_]+)/)?)");
     for (const auto& entry : fs::recursive_directory_iterator (root))
     {
         if (! entry.is_regular_file())
@@ -49,6 +76,10 @@ std::vector<std::string> FindLayerViolations (const fs::path& root)
         const int ownerLayer = LayerOf (owner);
         if (ownerLayer < 0)
             continue; // reported above
+        // The owner's sub-folder, when its layer has them and it is in one.
+        std::string ownerSub;
+        if (kSubLayerOrder.count (owner) > 0 && std::distance (relative.begin(), relative.end()) > 2)
+            ownerSub = std::next (relative.begin())->string();
 
         std::ifstream in (entry.path());
         std::string line;
@@ -59,7 +90,10 @@ std::vector<std::string> FindLayerViolations (const fs::path& root)
                 continue;
             const auto target = m[1].str();
             const int targetLayer = LayerOf (target);
-            if (targetLayer > ownerLayer)
+            const bool upward = targetLayer > ownerLayer
+                                || (targetLayer == ownerLayer && kSubLayerOrder.count (owner) > 0
+                                    && SubLayerOf (owner, m[2].str()) > SubLayerOf (owner, ownerSub));
+            if (upward)
                 found.push_back (relative.string() + ":" + std::to_string (number) + ": " + line);
         }
     }
@@ -115,6 +149,13 @@ TEST (LayerOrder, CheckerFlagsUpwardIncludesAndUnplacedFolders)
         { "skin/A.cpp", "  #  include <app/Main.h>\n", true },              // spaced, angled
         { "model/sub/A.cpp", "#include \"widgets/W.h\"\n", true },          // nested file
         { "scratch/A.cpp", "#include \"skin/X.h\"\n", true },               // folder not in the order
+        // Inside a layer with sub-folders, the same rule between them.
+        { "tool/window/A.cpp", "#include \"tool/core/C.h\"\n#include \"tool/window/W.h\"\n", false },
+        { "tool/core/A.cpp", "#include \"tool/panels/P.h\"\n", true },
+        { "tool/panels/A.h", "#include \"tool/transfer/T.h\"\n", true },
+        { "tool/Main.cpp", "#include \"tool/window/L.h\"\n", false },      // the layer's top
+        { "tool/core/A.cpp", "#include \"tool/Top.h\"\n", true },          // its top is above all
+        { "tool/scratch/A.cpp", "#include \"skin/X.h\"\n", true },         // sub-folder not in the order
     };
     for (const auto& c : cases)
     {

@@ -8,9 +8,9 @@
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/ORNSpinControl.h"
@@ -30,14 +30,13 @@ struct BackupPictures : ::testing::Test
         device.CreatePanels (&tooltest::ToolSkin());
         window = std::make_unique<TidewellDialog> (&link, &tooltest::ToolSkin(), temp.dir.getChildFile ("Tidewell.settings"));
         window->setLookAndFeel (&look);
-        window->m_deviceList.add (&device);
-        window->m_deviceChoices.addArray (device.GetDeviceChoices());
+        window->AddDevice (device);
         window->ResetConnection (true);
-        window->m_editorInputName = window->m_editorOutputName = portName;
+        window->SetEditorPortNames (portName, portName);
         window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, false);
         window->SaveFolder (false, temp.dir.getFullPathName());
         window->SetSendMode (false);
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_identityMatched && window->m_systemInfoValid; }));
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->IsIdentityMatched() && window->IsSystemInfoValid(); }));
         window->Poll();
     }
 
@@ -71,11 +70,11 @@ TEST_F (BackupPictures, TheChoosersThreeModes)
     auto& chooser = Chooser();
     EXPECT_EQ (chooser.getParentComponent(), window.get());
     // The window's step controls give way to the chooser.
-    EXPECT_FALSE (window->btnBegin->isVisible());
-    EXPECT_FALSE (window->labelDescription3->isVisible());
+    EXPECT_FALSE (window->GetBeginButton()->isVisible());
+    EXPECT_FALSE (window->GetDescriptionLabel (3)->isVisible());
     // So does the connection line, which would stand over the chooser's right column.
-    ASSERT_NE (window->labelConnected, nullptr);
-    EXPECT_FALSE (window->labelConnected->isVisible());
+    ASSERT_NE (window->GetConnectedLabel(), nullptr);
+    EXPECT_FALSE (window->GetConnectedLabel()->isVisible());
 
     struct Shot
     {
@@ -120,7 +119,7 @@ TEST_F (BackupPictures, TheChoosersThreeModes)
     window->panelCancel();
     EXPECT_FALSE (window->IsPanelShown());
     window->Poll();
-    EXPECT_TRUE (window->btnBegin->isVisible());
+    EXPECT_TRUE (window->GetBeginButton()->isVisible());
 }
 
 TEST_F (BackupPictures, ReceivingMidBankAndTheEndingSheets)
@@ -133,31 +132,31 @@ TEST_F (BackupPictures, ReceivingMidBankAndTheEndingSheets)
     ASSERT_FALSE (window->IsPanelShown());
     // Let the first ten presets through, then hold the unit's answer.
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] {
-        if (window->m_backupStepName.contains ("(11 of 128)"))
+        if (window->GetBackupStepName().contains ("(11 of 128)"))
             return true;
         endpoint.HoldReplies (false);
         endpoint.HoldReplies (true);
         return false;
     }, 20000));
     window->Poll();
-    ASSERT_TRUE (window->m_busy);
+    ASSERT_TRUE (window->IsBusy());
     auto picture = tk7test::SaveScreenshot (*window, "tool-backup-receiving");
-    EXPECT_EQ (window->labelProgress->getText(), "Now receiving Bank B, patch 138 (11 of 128)");
-    EXPECT_TRUE (window->labelProgress->isVisible());
-    EXPECT_TRUE (tk7test::HasInk (picture, window->labelProgress->getBounds()));
-    EXPECT_TRUE (window->btnCancel->isEnabled());
-    EXPECT_FALSE (window->btnBegin->isEnabled());
-    EXPECT_NEAR (window->progressBar->m_progress, 11 / 128.0, 1e-9);
+    EXPECT_EQ (window->GetProgressLabel()->getText(), "Now receiving Bank B, patch 138 (11 of 128)");
+    EXPECT_TRUE (window->GetProgressLabel()->isVisible());
+    EXPECT_TRUE (tk7test::HasInk (picture, window->GetProgressLabel()->getBounds()));
+    EXPECT_TRUE (window->GetCancelButton()->isEnabled());
+    EXPECT_FALSE (window->GetBeginButton()->isEnabled());
+    EXPECT_NEAR (window->GetProgressBar()->m_progress, 11 / 128.0, 1e-9);
     // A file dragged over the window takes the line while it lasts.
     window->fileDragEnter ({ "/x.syx" }, 0, 0);
     window->Poll();
-    EXPECT_EQ (window->labelProgress->getText(), "Drop the file to choose it.");
+    EXPECT_EQ (window->GetProgressLabel()->getText(), "Drop the file to choose it.");
     window->fileDragExit ({});
     window->panelCancelTransfer();
     window->Poll();
-    EXPECT_TRUE (window->labelProgress->getText().endsWith (" (Cancel pending)"));
+    EXPECT_TRUE (window->GetProgressLabel()->getText().endsWith (" (Cancel pending)"));
     endpoint.HoldReplies (false);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->m_busy; }, 20000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->IsBusy(); }, 20000));
     EXPECT_TRUE (temp.dir.getChildFile ("TK7-" + device.GetBackupStamp() + "-bank-B-partial.syx").existsAsFile());
 
     // The ending sheets over the window.

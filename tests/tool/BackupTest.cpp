@@ -10,9 +10,9 @@
 #include "sim/SimulatedUnit.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
-#include "tool/TK7BackupDialog.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/panels/TK7BackupDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 #include "widgets/ORNSpinControl.h"
 
 #include <gtest/gtest.h>
@@ -388,14 +388,14 @@ struct Driver : Steps
     {
         Steps::SetUp();
         window = std::make_unique<TidewellDialog> (transport, nullptr, temp.dir.getChildFile ("Tidewell.settings"));
-        window->m_device = &device;
+        window->UseDevice (&device);
         window->SetSendMode (false);
-        window->m_clock = [this] { return now; };
+        window->SetClock ([this] { return now; });
         if (transport == nullptr)
-            window->m_backupSender = [this] (DeviceMessage* r) {
+            window->SetBackupSender ([this] (DeviceMessage* r) {
                 const std::lock_guard<std::mutex> g (sentLock); // the watcher sends too
                 sent.push_back (r);
-            };
+            });
         window->SaveFolder (false, Folder().getFullPathName());
     }
     void TearDown() override
@@ -405,7 +405,7 @@ struct Driver : Steps
     }
 
     juce::File Folder() const { return temp.dir.getChildFile ("backups"); }
-    DeviceMessage* Request() const { return window->m_backupRequest.get(); }
+    DeviceMessage* Request() const { return window->GetBackupRequest(); }
 
     void Choose (std::initializer_list<juce::ToggleButton*> options)
     {
@@ -456,7 +456,7 @@ struct Driver : Steps
         now += advance;
         window->BackupStep();
     }
-    juce::String Result() const { return window->m_resultPending ? window->m_resultText : juce::String(); }
+    juce::String Result() const { return window->IsResultPending() ? window->GetResultText() : juce::String(); }
     juce::StringArray Files() const
     {
         juce::StringArray names;
@@ -497,7 +497,7 @@ TEST_F (Driver, EachRequestOfABankGoesOutAsTheOneBeforeIsAnsweredWithoutWaitingF
     for (int i = 0; i < 3; ++i)
         Step();
     EXPECT_EQ (Request(), LastSent());
-    EXPECT_EQ (window->m_backupStepName, "Bank A, patch 3 (4 of 128)");
+    EXPECT_EQ (window->GetBackupStepName(), "Bank A, patch 3 (4 of 128)");
     for (int i = 3; i < 128; ++i)
     {
         AnswerRequest (LastSent());
@@ -511,7 +511,7 @@ TEST_F (Driver, EachRequestOfABankGoesOutAsTheOneBeforeIsAnsweredWithoutWaitingF
     Step();
     ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A.syx"));
     EXPECT_EQ (Content ("TK7-250102-093015-bank-A.syx"), answered); // every preset, in order
-    EXPECT_EQ (window->m_backupStepName, "Bank B, patch 128 (1 of 128)");
+    EXPECT_EQ (window->GetBackupStepName(), "Bank B, patch 128 (1 of 128)");
     EXPECT_EQ (sent.size(), 129u);
     EXPECT_EQ (Request(), sent.back());
     const auto first = BytesOf (*Request());
@@ -524,7 +524,7 @@ TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
     Choose ({ panel->m_bankA.get() });
     window->StartBackup();
     ASSERT_EQ (sent.size(), 1u);
-    EXPECT_TRUE (window->m_busy);
+    EXPECT_TRUE (window->IsBusy());
     for (int i = 0; i < 128; ++i)
     {
         if (i == 63)
@@ -535,29 +535,29 @@ TEST_F (Driver, ARequestThatTimesOutTwiceIsRetriedAfterItsPauseAndTheBankGoesOn)
                 const auto before = sent.size();
                 Request()->SetState (MESSAGE_TIMED_OUT);
                 Step();
-                EXPECT_TRUE (window->m_backupRetryPending);
-                EXPECT_EQ (window->m_backupRetryCount, attempt);
+                EXPECT_TRUE (window->GetTransferWatch().IsRetryPending());
+                EXPECT_EQ (window->GetTransferWatch().RetryCount(), attempt);
                 Step (1500);
                 EXPECT_EQ (sent.size(), before) << "sent again before the pause ended";
                 Step (1);
                 ASSERT_EQ (sent.size(), before + 1);
                 EXPECT_EQ (sent.back(), same);
                 EXPECT_EQ (Request()->GetReplyCount(), 0);
-                EXPECT_FALSE (window->m_backupRetryPending);
+                EXPECT_FALSE (window->GetTransferWatch().IsRetryPending());
             }
-            EXPECT_EQ (window->m_backupStepName, "Bank A, patch 63 (64 of 128)");
+            EXPECT_EQ (window->GetBackupStepName(), "Bank A, patch 63 (64 of 128)");
         }
         Answer();
         Step();
         if (i == 63)
         {
-            EXPECT_EQ (window->m_backupStepName, "Bank A, patch 64 (65 of 128)");
-            EXPECT_EQ (window->m_backupRetryCount, 0);
+            EXPECT_EQ (window->GetBackupStepName(), "Bank A, patch 64 (65 of 128)");
+            EXPECT_EQ (window->GetTransferWatch().RetryCount(), 0);
         }
     }
     EXPECT_EQ (Result(), "Backup complete.");
     EXPECT_EQ (Request(), nullptr);
-    EXPECT_FALSE (window->m_busy);
+    EXPECT_FALSE (window->IsBusy());
     ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A.syx"));
     EXPECT_EQ (Content ("TK7-250102-093015-bank-A.syx"), answered);
     EXPECT_EQ (unit.ReceivedCount (0x03), 128); // the retries never reached the unit here
@@ -575,7 +575,7 @@ TEST_F (Driver, ARequestThatFailsFourTimesEndsWithItsStepAndThePartialFile)
     {
         Folder().deleteRecursively();
         answered.reset();
-        window->m_resultPending = false;
+        window->DropPendingResult();
         Choose ({ panel->m_bankA.get(), panel->m_system.get() });
         window->StartBackup();
         Answer(); // the system item
@@ -605,7 +605,7 @@ TEST_F (Driver, ARequestThatFailsFourTimesEndsWithItsStepAndThePartialFile)
         EXPECT_EQ (sent.size(), before + 3) << c.what;
         EXPECT_EQ (Result(), "Message timeout: Bank A, patch 2 (3 of 128)\nPartial backup file written to disk.") << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what;
-        EXPECT_FALSE (window->m_busy) << c.what;
+        EXPECT_FALSE (window->IsBusy()) << c.what;
         EXPECT_EQ (Files(), juce::StringArray ({ "TK7-250102-093015-bank-A-partial.syx", "TK7-250102-093015-system+gb+pb.syx" }))
             << c.what;
         EXPECT_EQ (Content ("TK7-250102-093015-system+gb+pb.syx"), systemFile) << c.what;
@@ -668,7 +668,7 @@ TEST_F (Driver, CancelTakesEffectInEveryStateAndKeepsWhatArrived)
     for (const auto& c : cases)
     {
         Folder().deleteRecursively();
-        window->m_resultPending = false;
+        window->DropPendingResult();
         Choose ({ panel->m_bankA.get() });
         window->StartBackup();
         for (int i = 0; i < 2; ++i)
@@ -679,7 +679,7 @@ TEST_F (Driver, CancelTakesEffectInEveryStateAndKeepsWhatArrived)
         c.run (*this);
         EXPECT_EQ (Result(), c.text) << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what;
-        EXPECT_FALSE (window->m_backupCancelRequested) << c.what;
+        EXPECT_FALSE (window->GetTransferWatch().IsCancelRequested()) << c.what;
         ASSERT_EQ (Files(), juce::StringArray ("TK7-250102-093015-bank-A-partial.syx")) << c.what;
         const auto partial = Content ("TK7-250102-093015-bank-A-partial.syx");
         int headers = 0;
@@ -691,7 +691,7 @@ TEST_F (Driver, CancelTakesEffectInEveryStateAndKeepsWhatArrived)
 
     // A cancel on the item's last request writes the whole file; nothing is left over.
     Folder().deleteRecursively();
-    window->m_resultPending = false;
+    window->DropPendingResult();
     panel->m_editBuffer->setToggleState (true, juce::dontSendNotification);
     panel->SelectMode (false, true, false);
     window->StartBackup();
@@ -732,7 +732,7 @@ TEST_F (Driver, ItemsNamedAfterTheirContentStayLegalAndInTheFolder)
         Answer();
         Step();
         EXPECT_EQ (Result(), "Backup complete.");
-        window->m_resultPending = false;
+        window->DropPendingResult();
     };
     const auto preset301 = [this] {
         panel->m_editBuffer->setToggleState (false, juce::dontSendNotification);
@@ -775,13 +775,13 @@ TEST_F (Driver, AFileThatCannotBeWrittenOrReadBackStopsTheBackupAndKeepsTheEarli
     for (const auto& c : cases)
     {
         Folder().deleteRecursively();
-        window->m_resultPending = false;
-        window->m_backupWriter = WriteFileData;
+        window->DropPendingResult();
+        window->SetBackupWriter (WriteFileData);
         Choose ({ panel->m_system.get(), panel->m_bankA.get(), panel->m_bankB.get() });
         window->StartBackup();
         Answer();
         Step(); // the system file is written
-        window->m_backupWriter = c.writer;
+        window->SetBackupWriter (c.writer);
         for (int i = 0; i < 128; ++i)
         {
             Answer();
@@ -792,7 +792,7 @@ TEST_F (Driver, AFileThatCannotBeWrittenOrReadBackStopsTheBackupAndKeepsTheEarli
         EXPECT_TRUE (text.contains ("The backup has been stopped")) << c.what;
         EXPECT_FALSE (text.contains ("Backup complete.")) << c.what;
         EXPECT_EQ (Request(), nullptr) << c.what; // bank B is never asked for
-        EXPECT_FALSE (window->m_busy) << c.what;
+        EXPECT_FALSE (window->IsBusy()) << c.what;
         EXPECT_EQ (Files(), juce::StringArray ("TK7-250102-093015-system+gb+pb.syx")) << c.what; // no spoilt file left
     }
     EXPECT_EQ (unit.ReceivedCount (0x03), 2 * 128);
@@ -813,7 +813,7 @@ TEST_F (Driver, TheProgressLineCountsRepliesExceptForTheSystem)
     Answer();
     Step();
 
-    window->m_resultPending = false;
+    window->DropPendingResult();
     panel->m_editBuffer->setToggleState (true, juce::dontSendNotification);
     panel->SelectMode (false, true, false);
     window->StartBackup();
@@ -856,11 +856,11 @@ TEST_F (LostLink, ABackupWithoutItsPortsEndsAfterItsRetriesAndCancelActsAtOnce)
     EXPECT_EQ (Request(), nullptr);
     EXPECT_EQ (link.GetOutstandingRequestCount(), 0);
 
-    window->m_resultPending = false;
+    window->DropPendingResult();
     window->StartBackup();
     window->panelCancelTransfer();
     Step();
     EXPECT_EQ (Result(), "Backup has been cancelled.");
     EXPECT_EQ (link.GetOutstandingRequestCount(), 0);
-    EXPECT_FALSE (window->m_busy);
+    EXPECT_FALSE (window->IsBusy());
 }

@@ -11,8 +11,8 @@
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 #include "updates/UpdateTestSupport.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/RectTextButton.h"
@@ -55,17 +55,14 @@ struct FirmwareOffer : ::testing::Test
     {
         window = std::make_unique<TidewellDialog> (&link, &tooltest::ToolSkin(), temp.dir.getChildFile ("Tidewell.settings"));
         window->setLookAndFeel (&look);
-        window->m_updateEndpoints = served.Endpoints();
-        window->m_clock = [this] { return juce::Time::getMillisecondCounter() + clockOffset; };
-        window->m_commandHeld = [this] { return commandHeld; };
-        window->m_deviceList.add (&device);
-        window->m_deviceChoices.addArray (device.GetDeviceChoices());
+        window->SetUpdateEndpoints (served.Endpoints());
+        window->SetClock ([this] { return juce::Time::getMillisecondCounter() + clockOffset; });
+        window->SetCommandHeld ([this] { return commandHeld; });
+        window->AddDevice (device);
         window->ResetConnection (true);
-        window->m_editorInputName = window->m_editorOutputName = portName;
+        window->SetEditorPortNames (portName, portName);
         window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, false);
-        window->m_toolVersion[0] = 3; // as the launch sets it
-        window->m_toolVersion[1] = window->m_toolVersion[2] = 1;
-        window->LayoutFooter();
+        window->SetToolVersion (3, 1, 1); // as the launch sets it
     }
 
     void TearDown() override
@@ -93,7 +90,7 @@ struct FirmwareOffer : ::testing::Test
     /** Waits until the feed's result for the identified unit was handled. */
     bool Handled()
     {
-        return tk7test::RunMessageLoopUntil ([this] { return window->m_feedDeferred && window->m_feedThread == nullptr; }, 20000);
+        return tk7test::RunMessageLoopUntil ([this] { return window->IsFeedDeferred() && ! window->IsFeedReading(); }, 20000);
     }
 
     /** As a reconnection does: the unit is identified again, and its firmware looked up again. */
@@ -101,7 +98,7 @@ struct FirmwareOffer : ::testing::Test
     {
         window->ClearDeviceInfo();
         if (fresh)
-            window->m_releaseReceived = false;
+            window->ForgetRelease();
         return Handled();
     }
 
@@ -109,13 +106,13 @@ struct FirmwareOffer : ::testing::Test
     bool DownloadFromTheNotice()
     {
         window->Poll();
-        if (window->updateNotice == nullptr || ! window->updateNotice->isVisible())
+        if (window->GetUpdateNotice() == nullptr || ! window->GetUpdateNotice()->isVisible())
             return false;
-        window->updateNotice->m_onClick();
-        if (window->m_firmwarePanel == nullptr)
+        window->GetUpdateNotice()->m_onClick();
+        if (window->GetFirmwarePanel() == nullptr)
             return false;
-        window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
-        return tk7test::RunMessageLoopUntil ([this] { return ! window->m_downloadStarted; }, 30000);
+        window->GetFirmwarePanel()->buttonClicked (window->GetFirmwarePanel()->m_download.get());
+        return tk7test::RunMessageLoopUntil ([this] { return ! window->IsDownloadStarted(); }, 30000);
     }
 
     void ShowWindow()
@@ -141,20 +138,20 @@ struct FirmwareOffer : ::testing::Test
 TEST_F (FirmwareOffer, TheFeedIsCachedAndTheSkipListAndSettingsDecideTheNotice)
 {
     ASSERT_TRUE (Handled());
-    EXPECT_TRUE (window->m_releaseOffered);
-    EXPECT_EQ (window->m_firmwareVersionText, "13.02");
-    EXPECT_EQ (window->m_offeredRelease.releaseNotes, notesText);
+    EXPECT_TRUE (window->IsReleaseOffered());
+    EXPECT_EQ (window->GetFirmwareVersionText(), "13.02");
+    EXPECT_EQ (window->GetOfferedRelease().releaseNotes, notesText);
     EXPECT_EQ (served.Count (feedPath), 1);
     window->Poll();
-    ASSERT_NE (window->updateNotice, nullptr);
-    EXPECT_TRUE (window->updateNotice->isVisible());
-    EXPECT_EQ (window->updateNotice->GetState(), twUpdateNotice::kAvailable);
-    EXPECT_EQ (window->updateNotice->m_title, "13.02 is available.");
-    EXPECT_EQ (window->updateNotice->m_text, "Click for details.");
+    ASSERT_NE (window->GetUpdateNotice(), nullptr);
+    EXPECT_TRUE (window->GetUpdateNotice()->isVisible());
+    EXPECT_EQ (window->GetUpdateNotice()->GetState(), twUpdateNotice::kAvailable);
+    EXPECT_EQ (window->GetUpdateNotice()->m_title, "13.02 is available.");
+    EXPECT_EQ (window->GetUpdateNotice()->m_text, "Click for details.");
     // Receive mode shows no notice.
     window->SetSendMode (false);
     window->Poll();
-    EXPECT_FALSE (window->updateNotice->isVisible());
+    EXPECT_FALSE (window->GetUpdateNotice()->isVisible());
     window->SetSendMode (true);
 
     struct Case
@@ -181,42 +178,42 @@ TEST_F (FirmwareOffer, TheFeedIsCachedAndTheSkipListAndSettingsDecideTheNotice)
     {
         SCOPED_TRACE (c.what);
         PutFeed (c.major, c.minor, "/fw/tk7-13.02.syx");
-        window->m_skippedFirmware = c.skipped;
-        window->m_settings->setValue ("FIRMWARE_UPDATE_SKIP_CHECK", c.skipCheck);
+        window->SetSkippedFirmware (c.skipped);
+        window->WriteSetting ("FIRMWARE_UPDATE_SKIP_CHECK", c.skipCheck ? "1" : "0");
         clockOffset += c.advanceMs;
         const int before = served.Count (feedPath);
         window->ClearDeviceInfo();
         if (c.fresh)
-            window->m_releaseReceived = false;
-        window->m_forceFirmwareOffer = c.forced;
+            window->ForgetRelease();
+        window->SetForceFirmwareOffer (c.forced);
         ASSERT_TRUE (Handled());
-        EXPECT_EQ (window->m_releaseOffered, c.offered);
+        EXPECT_EQ (window->IsReleaseOffered(), c.offered);
         EXPECT_EQ (served.Count (feedPath) - before, c.reads);
         window->Poll();
-        EXPECT_EQ (window->updateNotice->isVisible(), c.offered);
+        EXPECT_EQ (window->GetUpdateNotice()->isVisible(), c.offered);
     }
 
     // Choosing the unit with Command held forgets its skipped release and
     // offers the published one even when it is not newer.
     PutFeed (12, 0, "/fw/tk7-13.02.syx");
-    window->m_settings->setValue ("FIRMWARE_UPDATE_SKIP_CHECK", false);
-    window->m_skippedFirmware = { SKIPPED_FIRMWARE { 17, 12, 0 }, SKIPPED_FIRMWARE { 18, 1, 0 } };
-    window->m_releaseReceived = false;
+    window->WriteSetting ("FIRMWARE_UPDATE_SKIP_CHECK", "0");
+    window->SetSkippedFirmware ({ SKIPPED_FIRMWARE { 17, 12, 0 }, SKIPPED_FIRMWARE { 18, 1, 0 } });
+    window->ForgetRelease();
     window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, true);
     ASSERT_TRUE (Handled());
-    EXPECT_TRUE (window->m_releaseOffered);
-    ASSERT_EQ (window->m_skippedFirmware.size(), 1);
-    EXPECT_EQ (window->m_skippedFirmware[0].modelId, 18);
+    EXPECT_TRUE (window->IsReleaseOffered());
+    ASSERT_EQ (window->GetSkippedFirmware().size(), 1);
+    EXPECT_EQ (window->GetSkippedFirmware()[0].modelId, 18);
 }
 
 TEST_F (FirmwareOffer, TheNoticeOpensThePanelWhoseSkipBoxEditsTheStoredSkipList)
 {
     ASSERT_TRUE (Handled());
     window->Poll();
-    ASSERT_TRUE (window->updateNotice->isVisible());
-    window->updateNotice->m_onClick();
-    ASSERT_NE (window->m_firmwarePanel, nullptr);
-    auto* panel = window->m_firmwarePanel.get();
+    ASSERT_TRUE (window->GetUpdateNotice()->isVisible());
+    window->GetUpdateNotice()->m_onClick();
+    ASSERT_NE (window->GetFirmwarePanel(), nullptr);
+    auto* panel = window->GetFirmwarePanel();
     EXPECT_EQ (panel->getParentComponent(), window.get());
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (229, 8, 610, 502));
     EXPECT_EQ (panel->m_versionText, "Firmware 13.02 is available. You have 12.00 installed.");
@@ -224,31 +221,31 @@ TEST_F (FirmwareOffer, TheNoticeOpensThePanelWhoseSkipBoxEditsTheStoredSkipList)
     EXPECT_EQ (panel->m_releaseNotes->getText(), notesText);
     EXPECT_FALSE (panel->IsSkipTicked());
     // The panel covers the steps: their controls and the notice go.
-    EXPECT_FALSE (window->btnBegin->isVisible());
-    EXPECT_FALSE (window->ddDevice->isVisible());
+    EXPECT_FALSE (window->GetBeginButton()->isVisible());
+    EXPECT_FALSE (window->GetDeviceDropDown()->isVisible());
     window->Poll();
-    EXPECT_FALSE (window->updateNotice->isVisible());
+    EXPECT_FALSE (window->GetUpdateNotice()->isVisible());
 
     // Ticked and cancelled: the release is skipped from now on.
     panel->m_skipBox->setToggleState (true, juce::dontSendNotification);
     panel->buttonClicked (panel->m_skip.get());
-    EXPECT_EQ (window->m_firmwarePanel, nullptr);
-    EXPECT_TRUE (window->btnBegin->isVisible());
-    ASSERT_EQ (window->m_skippedFirmware.size(), 1);
-    EXPECT_EQ (window->m_skippedFirmware[0], (SKIPPED_FIRMWARE { 17, 13, 2 }));
+    EXPECT_EQ (window->GetFirmwarePanel(), nullptr);
+    EXPECT_TRUE (window->GetBeginButton()->isVisible());
+    ASSERT_EQ (window->GetSkippedFirmware().size(), 1);
+    EXPECT_EQ (window->GetSkippedFirmware()[0], (SKIPPED_FIRMWARE { 17, 13, 2 }));
 
     // Opened again: a new panel with the same texts; cancelled unticked, the entry goes.
-    window->updateNotice->m_onClick();
-    ASSERT_NE (window->m_firmwarePanel, nullptr);
-    EXPECT_EQ (window->m_firmwarePanel->m_versionText, "Firmware 13.02 is available. You have 12.00 installed.");
-    EXPECT_FALSE (window->m_firmwarePanel->IsSkipTicked());
+    window->GetUpdateNotice()->m_onClick();
+    ASSERT_NE (window->GetFirmwarePanel(), nullptr);
+    EXPECT_EQ (window->GetFirmwarePanel()->m_versionText, "Firmware 13.02 is available. You have 12.00 installed.");
+    EXPECT_FALSE (window->GetFirmwarePanel()->IsSkipTicked());
     window->panelCancel();
-    EXPECT_TRUE (window->m_skippedFirmware.isEmpty());
+    EXPECT_TRUE (window->GetSkippedFirmware().isEmpty());
 
     // Ticked once more, then the window closes: the list is stored, and the
     // next window offers nothing.
-    window->updateNotice->m_onClick();
-    window->m_firmwarePanel->m_skipBox->setToggleState (true, juce::dontSendNotification);
+    window->GetUpdateNotice()->m_onClick();
+    window->GetFirmwarePanel()->m_skipBox->setToggleState (true, juce::dontSendNotification);
     window->panelCancel();
     window->setLookAndFeel (nullptr);
     window.reset();
@@ -261,7 +258,7 @@ TEST_F (FirmwareOffer, TheNoticeOpensThePanelWhoseSkipBoxEditsTheStoredSkipList)
     EXPECT_EQ (skipList, "[17,13,2];");
     OpenWindow();
     ASSERT_TRUE (Handled());
-    EXPECT_FALSE (window->m_releaseOffered);
+    EXPECT_FALSE (window->IsReleaseOffered());
 }
 
 TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
@@ -269,35 +266,35 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
     ShowWindow(); // the download's page cancels itself when it is not on screen
     SheetRecorder sheets;
     ASSERT_TRUE (Handled());
-    ASSERT_TRUE (window->m_releaseOffered);
+    ASSERT_TRUE (window->IsReleaseOffered());
     window->Poll();
-    window->updateNotice->m_onClick();
-    ASSERT_NE (window->m_firmwarePanel, nullptr);
-    window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
-    EXPECT_EQ (window->m_firmwarePanel, nullptr);
-    EXPECT_TRUE (window->m_downloadStarted);
-    ASSERT_NE (window->m_downloadPopup, nullptr);
-    EXPECT_EQ (window->m_downloadPopup->m_content, window->m_firmwareUpdate.get());
-    ASSERT_NE (window->m_firmwareUpdate->m_progressDownloadLabel, nullptr);
-    EXPECT_EQ (window->m_firmwareUpdate->m_progressDownloadLabel->getText(),
+    window->GetUpdateNotice()->m_onClick();
+    ASSERT_NE (window->GetFirmwarePanel(), nullptr);
+    window->GetFirmwarePanel()->buttonClicked (window->GetFirmwarePanel()->m_download.get());
+    EXPECT_EQ (window->GetFirmwarePanel(), nullptr);
+    EXPECT_TRUE (window->IsDownloadStarted());
+    ASSERT_NE (window->GetDownloadPopup(), nullptr);
+    EXPECT_EQ (window->GetDownloadPopup()->m_content, window->GetFirmwareUpdate());
+    ASSERT_NE (window->GetFirmwareUpdate()->m_progressDownloadLabel, nullptr);
+    EXPECT_EQ (window->GetFirmwareUpdate()->m_progressDownloadLabel->getText(),
                juce::String::fromUTF8 ("Downloading TK7 firmware 13.02\xe2\x80\xa6"));
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->m_downloadStarted; }, 30000));
-    EXPECT_EQ (window->m_downloadPopup, nullptr);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->IsDownloadStarted(); }, 30000));
+    EXPECT_EQ (window->GetDownloadPopup(), nullptr);
     EXPECT_TRUE (sheets.texts.empty()) << (sheets.texts.empty() ? juce::String() : sheets.texts.front());
     EXPECT_EQ (served.Count ("/fw/tk7-13.02.syx"), 1);
 
     // The downloaded firmware is the file to send: the notice says so.
-    EXPECT_TRUE (window->m_fileFromDownload);
-    EXPECT_EQ (window->m_fileKind, twDevice::FT_FIRMWARE);
-    EXPECT_EQ (window->m_fileData, Block (Firmware()));
+    EXPECT_TRUE (window->IsFileFromDownload());
+    EXPECT_EQ (window->GetFileKind(), twDevice::FT_FIRMWARE);
+    EXPECT_EQ (window->GetFileData(), Block (Firmware()));
     window->Poll();
-    EXPECT_EQ (window->updateNotice->GetState(), twUpdateNotice::kDone);
-    EXPECT_EQ (window->updateNotice->m_title, "13.02 downloaded.");
-    EXPECT_EQ (window->updateNotice->m_text, "Begin Step 3 to install.");
-    EXPECT_EQ (window->editorDirectory->getText(), "13.02 (downloaded)");
+    EXPECT_EQ (window->GetUpdateNotice()->GetState(), twUpdateNotice::kDone);
+    EXPECT_EQ (window->GetUpdateNotice()->m_title, "13.02 downloaded.");
+    EXPECT_EQ (window->GetUpdateNotice()->m_text, "Begin Step 3 to install.");
+    EXPECT_EQ (window->GetDirectoryField()->getText(), "13.02 (downloaded)");
     // A click in the done state without Command changes nothing.
-    window->updateNotice->m_onClick();
-    EXPECT_EQ (window->m_firmwarePanel, nullptr);
+    window->GetUpdateNotice()->m_onClick();
+    EXPECT_EQ (window->GetFirmwarePanel(), nullptr);
     EXPECT_TRUE (dialogs.saveChoosers.empty());
 
     // Begin installs it; the unit reports its new version.
@@ -310,7 +307,7 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
         installPicture = tk7test::SaveScreenshot (*window, "tool-firmware-install");
     };
     window->BeginTransfer();
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_unitUpdated && ! window->m_busy && ! window->m_resultPending; }, 30000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->GetChanges().unitUpdated && ! window->IsBusy() && ! window->IsResultPending(); }, 30000));
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1302);
     ASSERT_EQ (sheets.texts.size(), 1u);
     EXPECT_TRUE (sheets.texts[0].contains ("will continue the installation.")) << sheets.texts[0];
@@ -343,23 +340,23 @@ TEST_F (FirmwareOffer, TheDownloadBecomesTheFileToInstallAndItsEndsAreTold)
         sheets.texts.clear();
         PutFeed (14, 0, c.path);
         ASSERT_TRUE (CheckAgain (true));
-        ASSERT_TRUE (window->m_releaseOffered);
+        ASSERT_TRUE (window->IsReleaseOffered());
         window->Poll();
-        window->updateNotice->m_onClick();
-        ASSERT_NE (window->m_firmwarePanel, nullptr);
-        window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
+        window->GetUpdateNotice()->m_onClick();
+        ASSERT_NE (window->GetFirmwarePanel(), nullptr);
+        window->GetFirmwarePanel()->buttonClicked (window->GetFirmwarePanel()->m_download.get());
         if (c.cancel)
         {
-            ASSERT_NE (window->m_downloadPopup, nullptr);
-            EXPECT_TRUE (window->m_downloadPopup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+            ASSERT_NE (window->GetDownloadPopup(), nullptr);
+            EXPECT_TRUE (window->GetDownloadPopup()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         }
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_downloadStarted && ! sheets.texts.empty(); }, 30000));
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->IsDownloadStarted() && ! sheets.texts.empty(); }, 30000));
         tk7test::DeliverPostedMessages(); // a second text would have been posted by now
         ASSERT_EQ (sheets.texts.size(), 1u);
         EXPECT_TRUE (sheets.texts[0].contains (c.text)) << sheets.texts[0];
-        EXPECT_TRUE (window->m_fileData.isEmpty());
-        EXPECT_FALSE (window->m_fileFromDownload);
-        EXPECT_EQ (window->m_downloadPopup, nullptr);
+        EXPECT_TRUE (window->GetFileData().isEmpty());
+        EXPECT_FALSE (window->IsFileFromDownload());
+        EXPECT_EQ (window->GetDownloadPopup(), nullptr);
     }
     EXPECT_TRUE (unit.WithState ([] (tk7sim::UnitState& s) { return s.streamLog.empty(); }));
 }
@@ -390,40 +387,40 @@ TEST_F (FirmwareOffer, AZipReleaseListsItsFilesInTheMultiFilePanel)
              "processor's firmware.\"/><zipAsset filename=\"TK7/dsp.syx\" name=\"DSP firmware 3.01\" "
              "description=\"The sound processor's firmware.\"/></FIRMWARE>");
     ASSERT_TRUE (CheckAgain (true));
-    ASSERT_TRUE (window->m_offeredRelease.isZip);
+    ASSERT_TRUE (window->GetOfferedRelease().isZip);
     ASSERT_TRUE (DownloadFromTheNotice());
     EXPECT_TRUE (sheets.texts.empty());
 
-    auto* panel = dynamic_cast<twMultiFirmwarePanel*> (window->m_multiFirmwarePanel);
+    auto* panel = dynamic_cast<twMultiFirmwarePanel*> (window->GetMultiFirmwarePanel());
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getParentComponent(), window.get());
     EXPECT_EQ (panel->GetListener(), window.get());
     EXPECT_EQ (panel->GetSummary(), "TK7 firmware 13.02 contains 2 files. Install them in order.");
     EXPECT_EQ (panel->GetRowCount(), 2);
-    EXPECT_TRUE (window->m_fileData.isEmpty()); // the archive is the panel's, not the file to send
-    EXPECT_FALSE (window->btnBegin->isVisible());
+    EXPECT_TRUE (window->GetFileData().isEmpty()); // the archive is the panel's, not the file to send
+    EXPECT_FALSE (window->GetBeginButton()->isVisible());
     window->Poll();
-    EXPECT_FALSE (window->updateNotice->isVisible());
+    EXPECT_FALSE (window->GetUpdateNotice()->isVisible());
     const auto picture = tk7test::SaveScreenshot (*window, "tool-firmware-multi-file");
     EXPECT_TRUE (tk7test::HasInk (picture, { 254, 28, 300, 22 }));                            // the heading
     EXPECT_TRUE (tk7test::HasInk (picture, panel->getBounds().withTop (152).withHeight (96))); // two rows
 
     // Closed, the steps come back.
     window->panelCancel();
-    EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
-    EXPECT_TRUE (window->btnBegin->isVisible());
+    EXPECT_EQ (window->GetMultiFirmwarePanel(), nullptr);
+    EXPECT_TRUE (window->GetBeginButton()->isVisible());
 
     // Shown again, it goes with a return to send mode from receive mode (the
     // panel covers the mode tabs, so this comes from the window's own code).
     window->Poll();
     ASSERT_TRUE (DownloadFromTheNotice());
-    auto* again = window->m_multiFirmwarePanel;
+    auto* again = window->GetMultiFirmwarePanel();
     ASSERT_NE (again, nullptr);
     window->SetSendMode (false);
     window->SetSendMode (true);
-    EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
+    EXPECT_EQ (window->GetMultiFirmwarePanel(), nullptr);
     EXPECT_FALSE (window->getChildren().contains (again));
-    EXPECT_TRUE (window->btnBegin->isVisible());
+    EXPECT_TRUE (window->GetBeginButton()->isVisible());
 }
 
 TEST_F (FirmwareOffer, AZipReleaseWithNoDeviceToInstallItOnSaysSo)
@@ -438,31 +435,33 @@ TEST_F (FirmwareOffer, AZipReleaseWithNoDeviceToInstallItOnSaysSo)
     PutFeed (13, 2, "/fw/tk7-13.02.zip", " isZip=\"1\"><zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.02\"/></FIRMWARE>");
     ASSERT_TRUE (CheckAgain (true));
     window->Poll();
-    ASSERT_TRUE (window->updateNotice->isVisible());
-    window->updateNotice->m_onClick();
-    ASSERT_NE (window->m_firmwarePanel, nullptr);
-    window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
+    ASSERT_TRUE (window->GetUpdateNotice()->isVisible());
+    window->GetUpdateNotice()->m_onClick();
+    ASSERT_NE (window->GetFirmwarePanel(), nullptr);
+    window->GetFirmwarePanel()->buttonClicked (window->GetFirmwarePanel()->m_download.get());
     // The device goes while the archive arrives.
-    window->m_device = nullptr;
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_downloadStarted && ! sheets.texts.empty(); }, 30000));
-    EXPECT_EQ (window->m_multiFirmwarePanel, nullptr);
+    window->UseDevice (nullptr);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->IsDownloadStarted() && ! sheets.texts.empty(); }, 30000));
+    EXPECT_EQ (window->GetMultiFirmwarePanel(), nullptr);
     ASSERT_EQ (sheets.texts.size(), 1u);
     EXPECT_TRUE (sheets.texts[0].contains ("no device is chosen to install it on")) << sheets.texts[0];
     EXPECT_TRUE (sheets.texts[0].contains ("Nothing will be installed.")) << sheets.texts[0];
-    window->m_device = &device;
+    window->UseDevice (&device);
 }
 
 TEST_F (FirmwareOffer, CommandClickOnTheDoneNoticeSavesTheDownloadedFirmware)
 {
+    // The release's address is no file name: the saved file gets a safe one.
+    PutFeed (13, 2, "/fw/TK7:fw*13.02?token=1");
     ASSERT_TRUE (Handled());
-    window->m_offeredRelease.firmwareUrl = served.Url ("/fw/TK7:fw*13.02?token=1");
+    ASSERT_EQ (window->GetOfferedRelease().firmwareUrl, served.Url ("/fw/TK7:fw*13.02?token=1"));
     window->SetFileData (Block (Firmware()), {}, true);
-    ASSERT_TRUE (window->m_fileFromDownload);
+    ASSERT_TRUE (window->IsFileFromDownload());
     window->Poll();
-    ASSERT_EQ (window->updateNotice->GetState(), twUpdateNotice::kDone);
+    ASSERT_EQ (window->GetUpdateNotice()->GetState(), twUpdateNotice::kDone);
 
     // Without Command the click does nothing.
-    window->updateNotice->m_onClick();
+    window->GetUpdateNotice()->m_onClick();
     EXPECT_TRUE (dialogs.saveChoosers.empty());
     commandHeld = true;
 
@@ -495,7 +494,7 @@ TEST_F (FirmwareOffer, CommandClickOnTheDoneNoticeSavesTheDownloadedFirmware)
         dialogs.alerts.clear();
         dialogs.saveAnswers = { folder.getChildFile (c.answer) };
         dialogs.answers = c.replace;
-        window->updateNotice->m_onClick();
+        window->GetUpdateNotice()->m_onClick();
         ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
         EXPECT_EQ (dialogs.saveChoosers[0].title, "Save Firmware");
         EXPECT_EQ (dialogs.saveChoosers[0].patterns, "*.syx");
@@ -510,11 +509,11 @@ TEST_F (FirmwareOffer, CommandClickOnTheDoneNoticeSavesTheDownloadedFirmware)
         {
             juce::MemoryBlock written;
             ASSERT_TRUE (folder.getChildFile (c.written).loadFileAsData (written));
-            EXPECT_EQ (written, window->m_fileData);
-            EXPECT_EQ (window->m_receiveFolder, folder.getFullPathName());
+            EXPECT_EQ (written, window->GetFileData());
+            EXPECT_EQ (window->GetReceiveFolder(), folder.getFullPathName());
         }
         else
-            EXPECT_EQ (window->m_receiveFolder, temp.dir.getFullPathName());
+            EXPECT_EQ (window->GetReceiveFolder(), temp.dir.getFullPathName());
         EXPECT_EQ (dialogs.alerts.size(), c.error ? 1u : 0u);
     }
     EXPECT_EQ (folder.getChildFile ("old.syx").getSize(), (juce::int64) Firmware().size());
@@ -536,19 +535,19 @@ TEST_F (FirmwareOffer, PicturesOfTheNoticeThePanelAndTheDownload)
 
     // Send mode with a file and the notice beside the connection line.
     auto picture = tk7test::SaveScreenshot (*window, "tool-window-send-notice");
-    const auto notice = window->updateNotice->getBounds();
+    const auto notice = window->GetUpdateNotice()->getBounds();
     EXPECT_EQ (notice, juce::Rectangle<int> (573, 151, 246, 48));
     EXPECT_GT (tk7test::ShareNear (picture, notice.withHeight (1).reduced (10, 0), juce::Colour (0xff33ffff), 40), 0.8f);
     EXPECT_TRUE (tk7test::HasInk (picture, { notice.getX() + 43, notice.getY() + 6, 180, 18 }));
     EXPECT_TRUE (tk7test::HasInk (picture, { notice.getX() + 43, notice.getY() + 24, 140, 18 }));
-    EXPECT_FALSE (window->sliderBufDelay != nullptr && window->sliderBufDelay->isVisible()); // nothing under it
-    EXPECT_FALSE (notice.intersects (window->labelConnected->getBounds()));
+    EXPECT_FALSE (window->GetBufferDelaySlider() != nullptr && window->GetBufferDelaySlider()->isVisible()); // nothing under it
+    EXPECT_FALSE (notice.intersects (window->GetConnectedLabel()->getBounds()));
     // The title fits its line.
-    EXPECT_LE (window->updateNotice->m_font.getStringWidthFloat (window->updateNotice->m_title),
-               window->updateNotice->m_line1Area.getWidth());
+    EXPECT_LE (window->GetUpdateNotice()->m_font.getStringWidthFloat (window->GetUpdateNotice()->m_title),
+               window->GetUpdateNotice()->m_line1Area.getWidth());
 
     // The panel from the notice: heading, notes, the two buttons, nothing of the steps.
-    window->updateNotice->m_onClick();
+    window->GetUpdateNotice()->m_onClick();
     window->Poll();
     picture = tk7test::SaveScreenshot (*window, "tool-firmware-panel");
     EXPECT_TRUE (tk7test::HasInk (picture, { 254, 28, 300, 22 }));
@@ -560,10 +559,10 @@ TEST_F (FirmwareOffer, PicturesOfTheNoticeThePanelAndTheDownload)
     EXPECT_LT (tk7test::ShareNear (picture, { 262, 284, 14, 14 }, juce::Colour (0xffd2d2d2), 16), 0.05f);
 
     // The download's popup over the window, its bar part way.
-    window->m_firmwarePanel->buttonClicked (window->m_firmwarePanel->m_download.get());
-    ASSERT_NE (window->m_downloadPopup, nullptr);
+    window->GetFirmwarePanel()->buttonClicked (window->GetFirmwarePanel()->m_download.get());
+    ASSERT_NE (window->GetDownloadPopup(), nullptr);
     // The bar held part way for the picture (the page's own watch resumes after).
-    auto& update = *window->m_firmwareUpdate;
+    auto& update = *window->GetFirmwareUpdate();
     update.stopTimer (ORNFirmwareUpdate::downloadTimer);
     update.stopTimer (ORNFirmwareUpdate::progressTimer);
     update.m_progress = 0.4;
@@ -578,20 +577,22 @@ TEST_F (FirmwareOffer, PicturesOfTheNoticeThePanelAndTheDownload)
     EXPECT_TRUE (tk7test::HasInk (picture, { box.getX() + 20, box.getY() + 12, 240, 24 })); // "Downloading ..."
     EXPECT_GT (tk7test::ShareNear (picture, { box.getX() + 30, box.getY() + 52, 70, 10 }, juce::Colour (0xff28614c), 30), 0.6f);
     EXPECT_LT (tk7test::ShareNear (picture, { box.getX() + 200, box.getY() + 52, 60, 10 }, juce::Colour (0xff28614c), 30), 0.2f);
-    window->m_downloadPopup->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    window->GetDownloadPopup()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     update.startTimer (ORNFirmwareUpdate::downloadTimer, ORNFirmwareUpdate::downloadTimerMs);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->m_downloadStarted; }, 30000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->IsDownloadStarted(); }, 30000));
 }
 
 TEST_F (FirmwareOffer, ClosingTheWindowDuringAStalledFeedReadEndsTheRead)
 {
     ASSERT_TRUE (Handled());
-    window->m_updateEndpoints.firmwareFeedUrl = served.Url ("/mode/stall/firmware.xml");
+    auto endpoints = window->GetUpdateEndpoints();
+    endpoints.firmwareFeedUrl = served.Url ("/mode/stall/firmware.xml");
+    window->SetUpdateEndpoints (endpoints);
     window->ClearDeviceInfo();
-    window->m_releaseReceived = false;
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_feedThread != nullptr; }));
+    window->ForgetRelease();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->IsFeedReading(); }));
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return served.Count ("/mode/stall/firmware.xml") > 0; })); // waiting on the stalled body
-    ASSERT_NE (window->m_feedThread, nullptr);
+    ASSERT_TRUE (window->IsFeedReading());
     const auto started = juce::Time::getMillisecondCounter();
     window->setLookAndFeel (nullptr);
     window.reset();

@@ -4,7 +4,7 @@
 // of the controls in the tool's look.
 #include "ToolTestSupport.h"
 #include "support/Screenshot.h"
-#include "tool/twSkinnedButtons.h"
+#include "tool/panels/twSkinnedButtons.h"
 
 using namespace tooltest;
 

@@ -8,7 +8,7 @@
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
-#include "tool/twFirmwareArchive.h"
+#include "tool/core/twFirmwareArchive.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

@@ -4,8 +4,8 @@
 #include "ToolTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
-#include "tool/twBackupPanel.h"
-#include "tool/twFirmwarePanel.h"
+#include "tool/panels/twBackupPanel.h"
+#include "tool/panels/twFirmwarePanel.h"
 #include "updates/FirmwareUpdate.h"
 #include "widgets/ORNLabelComponent.h"
 

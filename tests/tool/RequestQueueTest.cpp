@@ -9,7 +9,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
-#include "tool/ComponentComm.h"
+#include "tool/core/ComponentComm.h"
 
 #include <gtest/gtest.h>
 

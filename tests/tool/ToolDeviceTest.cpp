@@ -4,7 +4,7 @@
 
 #include "link/CabTransfer.h"
 #include "sim/DumpBuilders.h"
-#include "tool/TK7Device.h"
+#include "tool/transfer/TK7Device.h"
 
 #include <gtest/gtest.h>
 

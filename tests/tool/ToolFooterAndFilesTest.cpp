@@ -5,8 +5,8 @@
 
 #include "sim/SimUpdates.h"
 #include "skin/DesktopOpener.h"
-#include "tool/twBackupPanel.h"
-#include "tool/twPanel.h"
+#include "tool/panels/twBackupPanel.h"
+#include "tool/panels/twPanel.h"
 #include "ToolSendSupport.h"
 
 #include <filesystem>
@@ -65,28 +65,28 @@ TEST_F (ToolFiles, TheReleaseNotesOpenOnlyWhileNothingCoversOrRuns)
               endpoint.HoldReplies (true);
               window->OpenFile (firmware.getFullPathName());
               window->Poll();
-              Click (window->btnBegin.get());
-              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->m_busy; }));
+              Click (window->GetBeginButton());
+              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->IsBusy(); }));
           },
           [&] {
-              Click (window->btnCancel.get());
+              Click (window->GetCancelButton());
               endpoint.HoldReplies (false);
-              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->m_busy && ! window->m_resultPending; }));
+              ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->IsBusy() && ! window->IsResultPending(); }));
           },
           false },
         { "the backup chooser shown",
           [&] {
-              Click (window->btnTabRecv.get());
+              Click (window->GetReceiveTab());
               window->Poll();
-              Click (window->btnBegin.get());
-              ASSERT_NE (window->m_backupPanel, nullptr);
+              Click (window->GetBeginButton());
+              ASSERT_NE (window->GetBackupPanel(), nullptr);
           },
           [&] {
-              auto* chooser = dynamic_cast<twBackupPanel*> (window->m_backupPanel);
+              auto* chooser = dynamic_cast<twBackupPanel*> (window->GetBackupPanel());
               ASSERT_NE (chooser, nullptr);
               Click (chooser->m_btnCancel.get());
-              ASSERT_EQ (window->m_backupPanel, nullptr);
-              Click (window->btnTabSend.get());
+              ASSERT_EQ (window->GetBackupPanel(), nullptr);
+              Click (window->GetSendTab());
           },
           false },
     };
@@ -95,19 +95,19 @@ TEST_F (ToolFiles, TheReleaseNotesOpenOnlyWhileNothingCoversOrRuns)
         c.enter();
         window->Poll();
         window->Poll();
-        EXPECT_EQ (window->btnCopyright->isEnabled(), c.enabled) << c.what;
-        Click (window->btnCopyright.get());
-        EXPECT_EQ (window->m_releaseNotesPanel != nullptr, c.enabled) << c.what;
-        if (window->m_releaseNotesPanel != nullptr)
+        EXPECT_EQ (window->GetCopyrightLink()->isEnabled(), c.enabled) << c.what;
+        Click (window->GetCopyrightLink());
+        EXPECT_EQ (window->GetReleaseNotesPanel() != nullptr, c.enabled) << c.what;
+        if (window->GetReleaseNotesPanel() != nullptr)
         {
             // The notes are a panel themselves: no second one over them.
             window->Poll();
-            EXPECT_FALSE (window->btnCopyright->isEnabled()) << c.what;
+            EXPECT_FALSE (window->GetCopyrightLink()->isEnabled()) << c.what;
             window->CloseReleaseNotesPanel();
         }
         c.leave();
         window->Poll();
-        EXPECT_TRUE (window->btnCopyright->isEnabled()) << c.what << ", after";
+        EXPECT_TRUE (window->GetCopyrightLink()->isEnabled()) << c.what << ", after";
     }
     dialogs.alerts.clear();
 }
@@ -131,7 +131,7 @@ TEST_F (ToolFiles, ShowRevealsWhereTheFileIsOrSaysItIsOnlyInMemory)
           "The downloaded firmware file is contained in Tidewell memory. It is not written to disk." },
         { "a file loaded from disk", [&] { window->OpenFile (file.getFullPathName()); }, sendFolder.getFullPathName(), nullptr },
         { "no file: the send folder", [&] { window->ClearLoadedFile(); }, sendFolder.getFullPathName(), nullptr },
-        { "receive mode: its folder", [&] { Click (window->btnTabRecv.get()); }, receiveFolder.getFullPathName(), nullptr },
+        { "receive mode: its folder", [&] { Click (window->GetReceiveTab()); }, receiveFolder.getFullPathName(), nullptr },
         { "receive mode, the folder deleted", [&] { receiveFolder.deleteRecursively(); }, {}, nullptr },
     };
     window->SaveFolder (true, sendFolder.getFullPathName());
@@ -142,7 +142,7 @@ TEST_F (ToolFiles, ShowRevealsWhereTheFileIsOrSaysItIsOnlyInMemory)
         dialogs.alerts.clear();
         c.arrange();
         window->Poll();
-        Click (window->btnShowFile.get());
+        Click (window->GetShowFileButton());
         EXPECT_EQ (paths.opened.joinIntoString ("|"), c.opened) << c.what;
         ASSERT_EQ (dialogs.alerts.size(), c.told != nullptr ? 1u : 0u) << c.what;
         if (c.told != nullptr)
@@ -175,7 +175,7 @@ TEST_F (ToolFiles, BrowseAsksForAFileOrAFolderAndACancelKeepsTheFolder)
     };
     for (const auto& c : cases)
     {
-        Click ((c.send ? window->btnTabSend : window->btnTabRecv).get());
+        Click (c.send ? window->GetSendTab() : window->GetReceiveTab());
         window->SaveFolder (c.send, before.getFullPathName());
         window->ClearLoadedFile();
         dialogs.openChoosers.clear();
@@ -183,7 +183,7 @@ TEST_F (ToolFiles, BrowseAsksForAFileOrAFolderAndACancelKeepsTheFolder)
         if (c.answer != juce::File())
             (c.send ? dialogs.openAnswers : dialogs.folderAnswers).push_back (c.answer);
         window->Poll();
-        Click (window->btnBrowse.get());
+        Click (window->GetBrowseButton());
 
         const auto& asked = c.send ? dialogs.openChoosers : dialogs.folderChoosers;
         ASSERT_EQ (asked.size(), 1u) << c.what;
@@ -193,13 +193,13 @@ TEST_F (ToolFiles, BrowseAsksForAFileOrAFolderAndACancelKeepsTheFolder)
         juce::String folder;
         window->GetFolder (c.send, folder);
         EXPECT_EQ (folder, c.folderAfter.getFullPathName()) << c.what;
-        EXPECT_EQ (! window->m_fileData.isEmpty(), c.fileLoaded) << c.what;
+        EXPECT_EQ (! window->GetFileData().isEmpty(), c.fileLoaded) << c.what;
     }
     // The receive folder is also what the settings keep.
-    Click (window->btnTabRecv.get());
+    Click (window->GetReceiveTab());
     dialogs.folderAnswers.push_back (chosenFolder);
-    Click (window->btnBrowse.get());
-    EXPECT_EQ (window->m_settings->getValue ("RCV_DIR"), chosenFolder.getFullPathName());
+    Click (window->GetBrowseButton());
+    EXPECT_EQ (window->ReadSetting ("RCV_DIR"), chosenFolder.getFullPathName());
 }
 
 TEST_F (ToolFiles, AFileLargerThanTheUnitTakesIsRefusedBeforeItIsRead)
@@ -226,19 +226,19 @@ TEST_F (ToolFiles, AFileLargerThanTheUnitTakesIsRefusedBeforeItIsRead)
     for (const auto& c : cases)
     {
         window->OpenFile (loaded.getFullPathName());
-        ASSERT_EQ (window->m_fileName, "fw.syx");
+        ASSERT_EQ (window->GetFileName(), "fw.syx");
         dialogs.alerts.clear();
         if (c.dropped)
             window->filesDropped ({ c.file.getFullPathName() }, 10, 10);
         else
         {
             dialogs.openAnswers.push_back (c.file);
-            Click (window->btnBrowse.get());
+            Click (window->GetBrowseButton());
         }
         ASSERT_EQ (dialogs.alerts.size(), 1u) << c.what;
         EXPECT_TRUE (dialogs.alerts[0].message.startsWith ("The file is too large for the TK7 (more than 64 MB):\n"
                                                            + c.file.getFileName()))
             << c.what << ": " << dialogs.alerts[0].message;
-        EXPECT_EQ (window->m_fileName, "fw.syx") << c.what;
+        EXPECT_EQ (window->GetFileName(), "fw.syx") << c.what;
     }
 }

@@ -1,9 +1,9 @@
 // What the tool takes in: a zip's one .syx with its digest and CRC-32, and its
 // stored settings.
 #include "support/TestSupport.h"
-#include "tool/ToolSettings.h"
-#include "tool/ToolZipIntake.h"
-#include "tool/twFirmwareArchive.h"
+#include "tool/core/ToolSettings.h"
+#include "tool/core/ToolZipIntake.h"
+#include "tool/core/twFirmwareArchive.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ToolTestSupport.h"
 
 #include "support/Screenshot.h"
-#include "tool/twSendSheets.h"
+#include "tool/transfer/twSendSheets.h"
 
 namespace
 {

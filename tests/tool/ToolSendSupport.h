@@ -4,7 +4,7 @@
 #include "link/PresetDump.h"
 #include "link/SysExFraming.h"
 #include "sim/SimUpdates.h"
-#include "tool/twSendDialogs.h"
+#include "tool/transfer/twSendDialogs.h"
 
 #include <deque>
 

@@ -5,11 +5,11 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "support/RecordingDialogs.h"
-#include "tool/TidewellHost.h"
-#include "tool/TidewellLookAndFeel.h"
-#include "tool/twMultiFirmwarePanel.h"
-#include "tool/twPanel.h"
-#include "tool/twSheet.h"
+#include "tool/panels/TidewellHost.h"
+#include "tool/panels/TidewellLookAndFeel.h"
+#include "tool/panels/twMultiFirmwarePanel.h"
+#include "tool/panels/twPanel.h"
+#include "tool/panels/twSheet.h"
 
 #include <gtest/gtest.h>
 

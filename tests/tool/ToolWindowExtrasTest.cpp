@@ -43,8 +43,8 @@ struct OnDesktop
 /** The step controls a panel takes the place of. */
 std::vector<juce::Component*> StepControls (TidewellDialog& w)
 {
-    return { w.labelDescription1.get(), w.btnTabSend.get(), w.ddDevice.get(), w.btnBrowse.get(),
-             w.editorDirectory.get(), w.btnBegin.get(), w.progressBar.get(), w.btnCancel.get() };
+    return { w.GetDescriptionLabel (1), w.GetSendTab(), w.GetDeviceDropDown(), w.GetBrowseButton(),
+             w.GetDirectoryField(), w.GetBeginButton(), w.GetProgressBar(), w.GetCancelButton() };
 }
 
 bool AllVisible (const std::vector<juce::Component*>& controls, bool visible)
@@ -59,11 +59,13 @@ bool AllVisible (const std::vector<juce::Component*>& controls, bool visible)
 TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
 {
     // A legacy model and the catch-all entry, so the menu shows every kind of row.
-    window->m_deviceChoices.add ({ 16, "Orbis Neo", "Orbis Neo", "Orbis Neo", 0, 0, 1 });
-    window->m_deviceChoices.add ({ 255, "Other Device", {}, {}, 0, 0, 0 });
+    auto choices = window->GetDeviceChoices();
+    choices.add ({ 16, "Orbis Neo", "Orbis Neo", "Orbis Neo", 0, 0, 1 });
+    choices.add ({ 255, "Other Device", {}, {}, 0, 0, 0 });
+    window->SetDeviceChoices (choices);
     OnDesktop shown (*window);
     // The set-up's traffic has lit the eyes; they go dark once it is over.
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->svgBotEyes->isVisible(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->GetBotEyes()->isVisible(); }, 5000));
     const auto before = tk7test::ChildrenOf (*window);
     dialogs.parent = window.get();
     window->ShowDeviceMenu();
@@ -87,8 +89,8 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
     // The menu opens under the device drop-down, at least as wide, inside the window.
     const auto area = menu->getBounds();
     EXPECT_TRUE (window->getLocalBounds().contains (area)) << area.toString();
-    EXPECT_GE (area.getWidth(), window->ddDevice->getWidth()) << area.toString();
-    EXPECT_GE (area.getY(), window->ddDevice->getY()) << area.toString();
+    EXPECT_GE (area.getWidth(), window->GetDeviceDropDown()->getWidth()) << area.toString();
+    EXPECT_GE (area.getY(), window->GetDeviceDropDown()->getY()) << area.toString();
     const auto menuGround = tk7test::MeanColour (picture, area.reduced (2).withHeight (3));
     EXPECT_GT (tk7test::ShareNear (picture, area.reduced (2).withHeight (3), menuGround, 4), 0.9f);
     EXPECT_GT (std::abs (menuGround.getBrightness() - juce::Colour (0xff1d1d1d).getBrightness()), 0.05f);
@@ -100,7 +102,7 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
     EXPECT_TRUE (tk7test::HasInk (picture, { 21, 7, 183, 58 }, 32, 200));
     EXPECT_GT (tk7test::ShareNear (picture, { 36, 205, 150, 8 }, juce::Colour (0xff0c0c0c), 6), 0.9f); // the balloon's fill
     EXPECT_TRUE (tk7test::HasInk (picture, { 40, 104, 150, 22 }, 32, 100));                           // "Need help?"
-    for (auto* link : { window->btnManual.get(), window->btnVideo.get(), window->btnForum.get(), window->btnSupport.get() })
+    for (auto* link : { window->GetManualLink(), window->GetVideoLink(), window->GetForumLink(), window->GetSupportLink() })
     {
         ASSERT_NE (link, nullptr);
         EXPECT_TRUE (link->isVisible());
@@ -108,8 +110,8 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
             << link->getName();
     }
     EXPECT_TRUE (tk7test::HasInk (picture, { 40, 250, 160, 200 }, 32, 2000)); // the robot
-    ASSERT_NE (window->svgBotEyes, nullptr);
-    EXPECT_FALSE (window->svgBotEyes->isVisible());
+    ASSERT_NE (window->GetBotEyes(), nullptr);
+    EXPECT_FALSE (window->GetBotEyes()->isVisible());
     EXPECT_TRUE (tk7test::HasInk (picture, { 10, 475, 208, 52 }, 32, 200)); // the title
     EXPECT_GT (tk7test::MeanColour (picture, { 4, 300, 8, 60 }).getBrightness(),
                tk7test::MeanColour (picture, { 830, 300, 8, 60 }).getBrightness());
@@ -123,15 +125,15 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
 TEST_F (ToolExtras, TheLogoOpensTheAboutBox)
 {
     OnDesktop shown (*window);
-    ASSERT_NE (window->m_aboutButton, nullptr);
-    EXPECT_EQ (window->m_aboutButton->getBounds(), juce::Rectangle<int> (21, 7, 183, 58));
-    EXPECT_EQ (window->m_aboutButton->getTooltip(), "About Tidewell");
-    ASSERT_NE (window->m_aboutBox, nullptr);
-    EXPECT_FALSE (window->m_aboutBox->isVisible());
+    ASSERT_NE (window->GetAboutButton(), nullptr);
+    EXPECT_EQ (window->GetAboutButton()->getBounds(), juce::Rectangle<int> (21, 7, 183, 58));
+    EXPECT_EQ (window->GetAboutButton()->getTooltip(), "About Tidewell");
+    ASSERT_NE (window->GetAboutBox(), nullptr);
+    EXPECT_FALSE (window->GetAboutBox()->isVisible());
     const auto plain = tk7test::Photograph (*window);
 
-    window->m_aboutButton->onClick();
-    auto& box = *window->m_aboutBox;
+    window->GetAboutButton()->onClick();
+    auto& box = *window->GetAboutBox();
     ASSERT_TRUE (box.isVisible());
     EXPECT_EQ (box.m_info.productName, "Tidewell");
     EXPECT_EQ (box.m_info.versionText, "Version 3.1.01");
@@ -147,9 +149,9 @@ TEST_F (ToolExtras, TheLogoOpensTheAboutBox)
     const auto picture = tk7test::SaveScreenshot (*window, "tool-window-about");
     // The box in front, its logo (half the artwork's size), title and lines
     // drawn; the window behind it dimmed.
-    EXPECT_EQ (box.m_logo.getWidth(), window->m_logoImage.getWidth());
+    EXPECT_EQ (box.m_logo.getWidth(), window->GetLogoImage().getWidth());
     EXPECT_TRUE (tk7test::HasInk (picture, box.m_logoRect, 32, 100)) << box.m_logoRect.toString();
-    EXPECT_LE (box.m_logoRect.getWidth(), window->m_logoImage.getWidth() / 2 + 1);
+    EXPECT_LE (box.m_logoRect.getWidth(), window->GetLogoImage().getWidth() / 2 + 1);
     EXPECT_TRUE (tk7test::HasInk (picture, box.m_titleRect, 32, 20));
     EXPECT_TRUE (tk7test::HasInk (picture, box.m_linesRect, 32, 40));
     EXPECT_TRUE (window->getLocalBounds().contains (box.m_panelRect));
@@ -162,11 +164,11 @@ TEST_F (ToolExtras, TheLogoOpensTheAboutBox)
     EXPECT_FALSE (box.isVisible());
     EXPECT_FALSE (window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     // OK closes it too; without the unit's identity it names no device.
-    window->m_aboutButton->onClick();
+    window->GetAboutButton()->onClick();
     box.m_okButton->onClick();
     EXPECT_FALSE (box.isVisible());
-    window->m_identityMatched = false;
-    window->m_aboutButton->onClick();
+    window->ClearDeviceInfo(); // the unit's identity is gone
+    window->GetAboutButton()->onClick();
     EXPECT_EQ (box.m_lines[0].second, "None");
     EXPECT_FALSE (box.m_info.hasDevice);
 }
@@ -174,11 +176,11 @@ TEST_F (ToolExtras, TheLogoOpensTheAboutBox)
 TEST_F (ToolExtras, TheFooterLinkOpensTheReleaseNotes)
 {
     OnDesktop shown (*window);
-    ASSERT_NE (window->btnCopyright, nullptr);
-    window->buttonClicked (window->btnCopyright.get());
-    ASSERT_NE (window->m_releaseNotesPanel, nullptr);
-    EXPECT_EQ (window->m_overlayPanel, window->m_releaseNotesPanel);
-    auto* panel = dynamic_cast<twTextPanel*> (window->m_releaseNotesPanel);
+    ASSERT_NE (window->GetCopyrightLink(), nullptr);
+    window->buttonClicked (window->GetCopyrightLink());
+    ASSERT_NE (window->GetReleaseNotesPanel(), nullptr);
+    EXPECT_EQ (window->GetOverlayPanel(), window->GetReleaseNotesPanel());
+    auto* panel = dynamic_cast<twTextPanel*> (window->GetReleaseNotesPanel());
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getParentComponent(), window.get());
     ASSERT_EQ (panel->GetLines().size(), 1u);
@@ -192,8 +194,8 @@ TEST_F (ToolExtras, TheFooterLinkOpensTheReleaseNotes)
     // the poll keeps the connection line and checks hidden.
     window->Poll();
     EXPECT_TRUE (AllVisible (StepControls (*window), false));
-    EXPECT_FALSE (window->labelConnected->isVisible());
-    EXPECT_FALSE (window->checkConnected->isVisible());
+    EXPECT_FALSE (window->GetConnectedLabel()->isVisible());
+    EXPECT_FALSE (window->GetConnectedCheck()->isVisible());
     EXPECT_TRUE (window->IsPanelShown());
 
     const auto picture = tk7test::SaveScreenshot (*window, "tool-window-notes");
@@ -208,22 +210,22 @@ TEST_F (ToolExtras, TheFooterLinkOpensTheReleaseNotes)
 
     // Escape reaching the window closes the notes, not the tool.
     EXPECT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_EQ (window->m_releaseNotesPanel, nullptr);
-    window->buttonClicked (window->btnCopyright.get());
+    EXPECT_EQ (window->GetReleaseNotesPanel(), nullptr);
+    window->buttonClicked (window->GetCopyrightLink());
     // A second click replaces the panel; Escape closes it and the steps return.
-    window->buttonClicked (window->btnCopyright.get());
+    window->buttonClicked (window->GetCopyrightLink());
     int panels = 0;
     for (auto* child : window->getChildren())
         panels += dynamic_cast<twTextPanel*> (child) != nullptr ? 1 : 0;
     EXPECT_EQ (panels, 1);
-    juce::Component::SafePointer<juce::Component> second (window->m_releaseNotesPanel);
+    juce::Component::SafePointer<juce::Component> second (window->GetReleaseNotesPanel());
     ASSERT_TRUE (second->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_EQ (second.getComponent(), nullptr);
-    EXPECT_EQ (window->m_releaseNotesPanel, nullptr);
-    EXPECT_EQ (window->m_overlayPanel, nullptr);
+    EXPECT_EQ (window->GetReleaseNotesPanel(), nullptr);
+    EXPECT_EQ (window->GetOverlayPanel(), nullptr);
     window->Poll();
     EXPECT_TRUE (AllVisible (StepControls (*window), true));
-    EXPECT_TRUE (window->labelConnected->isVisible());
+    EXPECT_TRUE (window->GetConnectedLabel()->isVisible());
 }
 
 TEST_F (ToolExtras, HelpLinksOpenTheirPagesFromTheSettings)
@@ -236,34 +238,34 @@ TEST_F (ToolExtras, HelpLinksOpenTheirPagesFromTheSettings)
         juce::String setting, expected;
     };
     const std::vector<Case> cases {
-        { window->btnManual.get(), "MANUAL_URL", {}, "https://tidewell.example.invalid/manual.pdf" },
-        { window->btnVideo.get(), "VIDEO_URL", {}, "https://tidewell.example.invalid/video" },
-        { window->btnForum.get(), "FORUM_URL", "https://forum.example.invalid/other", "https://forum.example.invalid/other" },
-        { window->btnSupport.get(), "SUPPORT_URL", {}, "https://support.example.invalid/" },
+        { window->GetManualLink(), "MANUAL_URL", {}, "https://tidewell.example.invalid/manual.pdf" },
+        { window->GetVideoLink(), "VIDEO_URL", {}, "https://tidewell.example.invalid/video" },
+        { window->GetForumLink(), "FORUM_URL", "https://forum.example.invalid/other", "https://forum.example.invalid/other" },
+        { window->GetSupportLink(), "SUPPORT_URL", {}, "https://support.example.invalid/" },
         // Only https addresses reach the desktop.
-        { window->btnSupport.get(), "SUPPORT_URL", "file:///etc/passwd", {} },
-        { window->btnManual.get(), "MANUAL_URL", "http://tidewell.example.invalid/x.pdf", {} },
+        { window->GetSupportLink(), "SUPPORT_URL", "file:///etc/passwd", {} },
+        { window->GetManualLink(), "MANUAL_URL", "http://tidewell.example.invalid/x.pdf", {} },
     };
     for (const auto& c : cases)
     {
         ASSERT_NE (c.link, nullptr) << c.key;
-        window->m_settings->setValue (c.key, c.setting);
+        window->WriteSetting (c.key, c.setting);
         desktop.opened.clear();
         window->buttonClicked (c.link);
         EXPECT_EQ (desktop.opened, c.expected.isEmpty() ? juce::StringArray() : juce::StringArray (c.expected)) << c.key;
     }
     // The About box's link goes to the product page of the same settings.
-    window->m_settings->setValue ("PRODUCT_PAGE_URL", "https://tidewell.example.invalid/page");
-    window->m_aboutButton->onClick();
+    window->WriteSetting ("PRODUCT_PAGE_URL", "https://tidewell.example.invalid/page");
+    window->GetAboutButton()->onClick();
     desktop.opened.clear();
-    window->m_aboutBox->OpenLink();
+    window->GetAboutBox()->OpenLink();
     EXPECT_EQ (desktop.opened, juce::StringArray ("https://tidewell.example.invalid/page"));
 }
 
 TEST_F (ToolExtras, TheFooterLineIsCentredAndTheUpdateLinkStaysAway)
 {
-    auto& copyright = *window->btnCopyright;
-    const auto footer = window->m_footer.bounds;
+    auto& copyright = *window->GetCopyrightLink();
+    const auto footer = window->GetFooterBounds();
     EXPECT_NEAR (copyright.getBounds().getCentreX(), footer.getCentreX(), 1);
     EXPECT_EQ (copyright.getY(), footer.getY());
     EXPECT_EQ (copyright.getHeight(), footer.getHeight());
@@ -272,12 +274,12 @@ TEST_F (ToolExtras, TheFooterLineIsCentredAndTheUpdateLinkStaysAway)
     copyright.GetStateLabel (0, label);
     EXPECT_LE (label.font.getStringWidthFloat (label.text), (float) copyright.getWidth() - 10.0f) << label.text;
     EXPECT_EQ (label.bounds, copyright.getLocalBounds().toFloat());
-    EXPECT_TRUE (window->m_footerSeparatorArea.isEmpty());
+    EXPECT_TRUE (window->GetFooterSeparatorArea().isEmpty());
     // Inside the editor the tool never checks for a newer version of itself.
-    ASSERT_NE (window->btnCheckUpdate, nullptr);
-    EXPECT_FALSE (window->btnCheckUpdate->isVisible());
-    EXPECT_FALSE (window->btnCheckUpdate->isEnabled());
-    EXPECT_EQ (window->btnCheckUpdate->getTooltip(), "Click to Check for New Version.");
+    ASSERT_NE (window->GetCheckUpdateLink(), nullptr);
+    EXPECT_FALSE (window->GetCheckUpdateLink()->isVisible());
+    EXPECT_FALSE (window->GetCheckUpdateLink()->isEnabled());
+    EXPECT_EQ (window->GetCheckUpdateLink()->getTooltip(), "Click to Check for New Version.");
     // A disabled footer link fades as a whole; its label is not dimmed again.
     copyright.setEnabled (false);
     EXPECT_NEAR (copyright.getAlpha(), 0.35f, 0.005f);
@@ -287,7 +289,7 @@ TEST_F (ToolExtras, TheFooterLineIsCentredAndTheUpdateLinkStaysAway)
 
     // A separator area, once given, is drawn in the footer colour, and fades with the link.
     const juce::Rectangle<int> separator { 700, 514, 24, 20 };
-    window->m_footerSeparatorArea = separator;
+    window->SetFooterSeparatorArea (separator);
     const auto lit = tk7test::Photograph (*window);
     copyright.setEnabled (false);
     const auto faded = tk7test::Photograph (*window);
@@ -299,8 +301,8 @@ TEST_F (ToolExtras, TheFooterLineIsCentredAndTheUpdateLinkStaysAway)
 TEST_F (ToolExtras, TheEyesBlinkOnTraffic)
 {
     juce::uint32 now = 1000000;
-    window->m_clock = [&] { return now; };
-    auto& eyes = *window->svgBotEyes;
+    window->SetClock ([&] { return now; });
+    auto& eyes = *window->GetBotEyes();
     window->Poll();
     now += 100;
     window->Poll(); // whatever the set-up sent has been shown and is over

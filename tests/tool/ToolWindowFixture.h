@@ -8,8 +8,8 @@
 #include "support/MessageLoop.h"
 #include "support/FrameworkMenus.h"
 #include "support/TestSupport.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 
 namespace tooltest
 {
@@ -25,15 +25,12 @@ struct ToolWindowFixture : ::testing::Test
         look.LoadSkin();
         window = std::make_unique<TidewellDialog> (&link, &tooltest::ToolSkin(), temp.dir.getChildFile ("Tidewell.settings"));
         window->setLookAndFeel (&look);
-        window->m_deviceList.add (&device);
-        window->m_deviceChoices.addArray (device.GetDeviceChoices());
+        window->AddDevice (device);
         window->ResetConnection (true);
-        window->m_editorInputName = window->m_editorOutputName = portName;
+        window->SetEditorPortNames (portName, portName);
         window->SelectDeviceByHardwareId (kTK7ModelId, {}, {}, false);
-        window->m_toolVersion[0] = 3; // as the launch sets it
-        window->m_toolVersion[1] = window->m_toolVersion[2] = 1;
-        window->LayoutFooter();
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->m_identityMatched && window->m_systemInfoValid; }));
+        window->SetToolVersion (3, 1, 1); // as the launch sets it
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->IsIdentityMatched() && window->IsSystemInfoValid(); }));
         window->Poll();
     }
 

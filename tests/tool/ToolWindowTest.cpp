@@ -7,8 +7,8 @@
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
-#include "tool/TK7Device.h"
-#include "tool/TidewellDialog.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/window/TidewellDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,12 @@ struct ToolWindow : ::testing::Test
         link.RefreshDeviceLists (false, false);
         ASSERT_TRUE (link.ConnectByNames (portName, portName, false));
         window = std::make_unique<TidewellDialog> (&link, nullptr, temp.dir.getChildFile ("Tidewell.settings"));
-        window->m_deviceList.add (&device);
-        window->m_deviceChoices.addArray (device.GetDeviceChoices());
+        window->AddDevice (device);
         juce::String in, out;
         link.GetPortHardwareId (true, in);
         link.GetPortHardwareId (false, out);
         window->ResetConnection (true);
-        window->m_editorInputName = window->m_editorOutputName = portName;
+        window->SetEditorPortNames (portName, portName);
         window->SelectDeviceByHardwareId (kTK7ModelId, in, out, false);
     }
 
@@ -43,7 +42,7 @@ struct ToolWindow : ::testing::Test
 
     bool Identified()
     {
-        return tk7test::RunMessageLoopUntil ([this] { return window->m_identityMatched && window->m_systemInfoValid; });
+        return tk7test::RunMessageLoopUntil ([this] { return window->IsIdentityMatched() && window->IsSystemInfoValid(); });
     }
 
     /** Loads the bytes as a file of that name and sends it; true once the send has ended. */
@@ -52,13 +51,13 @@ struct ToolWindow : ::testing::Test
         const auto file = temp.dir.getChildFile (name);
         file.replaceWithData (bytes.data(), bytes.size());
         window->OpenFile (file.getFullPathName());
-        if (window->m_fileData.isEmpty())
+        if (window->GetFileData().isEmpty())
             return false;
         window->BeginTransfer();
         // Ended once the poll has taken the sender's end (it is idle again)
         // and its text has been shown.
         return tk7test::RunMessageLoopUntil ([this] {
-            return link.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! window->m_busy && ! window->m_resultPending;
+            return link.GetMultiMsgSender().GetState() == MULTIMSG_IDLE && ! window->IsBusy() && ! window->IsResultPending();
         }, 20000);
     }
 
@@ -86,8 +85,8 @@ struct ToolWindow : ::testing::Test
 TEST_F (ToolWindow, IdentifiesTheUnitThroughItsQueue)
 {
     ASSERT_TRUE (Identified());
-    EXPECT_EQ (window->m_unitFirmwareText, "12.00");
-    EXPECT_EQ (window->m_systemInfo.values[2], 16);
+    EXPECT_EQ (window->GetUnitFirmwareText(), "12.00");
+    EXPECT_EQ (window->GetSystemInfo().values[2], 16);
     EXPECT_EQ (CurrentModelId.load(), kTK7ModelId);
     EXPECT_EQ (unit.ReceivedCount (0x08), 1);
     EXPECT_EQ (unit.ReceivedCount (0x47), 1);
@@ -100,12 +99,12 @@ TEST_F (ToolWindow, AFileOpenedBeforeTheIdentityWaitsForIt)
     const auto bank = PresetFile (4);
     file.replaceWithData (bank.data(), bank.size());
     window->OpenFile (file.getFullPathName());
-    EXPECT_TRUE (window->m_filePending);
-    EXPECT_TRUE (window->m_fileData.isEmpty());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->m_fileData.isEmpty(); }));
-    EXPECT_TRUE (window->m_identityMatched);
-    EXPECT_EQ (window->m_fileKind, twDevice::FT_PRESET_BANK);
-    EXPECT_EQ (window->m_fileName, "bank.syx");
+    EXPECT_TRUE (window->IsFilePending());
+    EXPECT_TRUE (window->GetFileData().isEmpty());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->GetFileData().isEmpty(); }));
+    EXPECT_TRUE (window->IsIdentityMatched());
+    EXPECT_EQ (window->GetFileKind(), twDevice::FT_PRESET_BANK);
+    EXPECT_EQ (window->GetFileName(), "bank.syx");
 }
 
 TEST_F (ToolWindow, ABankGoesToBankCAndEndsComplete)
@@ -127,8 +126,8 @@ TEST_F (ToolWindow, ABankGoesToBankCAndEndsComplete)
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_TRUE (dialogs.alerts[0].message.startsWith ("[[heading]]TRANSFER COMPLETE"));
     EXPECT_TRUE (dialogs.alerts[0].message.contains ("bank.syx"));
-    EXPECT_TRUE (window->m_changedPresets);
-    EXPECT_FALSE (window->m_unitUpdated);
+    EXPECT_TRUE (window->GetChanges().presets);
+    EXPECT_FALSE (window->GetChanges().unitUpdated);
     EXPECT_EQ (link.GetMultiMsgSender().GetState(), MULTIMSG_IDLE);
 }
 
@@ -155,7 +154,7 @@ TEST_F (ToolWindow, EndsAreToldTruthfully)
     for (const auto& c : cases)
     {
         dialogs.alerts.clear();
-        window->m_changedPresets = false;
+        window->TakeChanges();
         unit.WithState ([&] (tk7sim::UnitState& s) {
             s.streamResult = c.result;
             s.streamResultAfter = c.resultAfter;
@@ -166,9 +165,9 @@ TEST_F (ToolWindow, EndsAreToldTruthfully)
         ASSERT_TRUE (Send (PresetFile (2), "bank.syx")) << c.what;
         ASSERT_EQ (dialogs.alerts.size(), 1u) << c.what;
         EXPECT_EQ (dialogs.alerts[0].message, c.text) << c.what;
-        EXPECT_EQ (window->m_changedPresets, c.presetsChanged) << c.what;
-        EXPECT_FALSE (window->m_busy) << c.what;
-        EXPECT_FALSE (window->m_awaitingRestart) << c.what;
+        EXPECT_EQ (window->GetChanges().presets, c.presetsChanged) << c.what;
+        EXPECT_FALSE (window->IsBusy()) << c.what;
+        EXPECT_FALSE (window->IsAwaitingRestart()) << c.what;
         EXPECT_EQ (link.GetMultiMsgSender().GetState(), MULTIMSG_IDLE) << c.what;
     }
 }
@@ -183,7 +182,7 @@ TEST_F (ToolWindow, FirmwareInstallsAndBadFirmwareSendsNothing)
     const auto file = temp.dir.getChildFile ("bad.syx");
     file.replaceWithData (bad.data(), bad.size());
     window->OpenFile (file.getFullPathName());
-    EXPECT_TRUE (window->m_fileData.isEmpty());
+    EXPECT_TRUE (window->GetFileData().isEmpty());
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_TRUE (dialogs.alerts[0].message.contains ("checksum"));
     window->BeginTransfer();
@@ -199,18 +198,19 @@ TEST_F (ToolWindow, FirmwareInstallsAndBadFirmwareSendsNothing)
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_TRUE (dialogs.alerts[0].message.contains ("will continue the installation."));
-    EXPECT_TRUE (window->m_unitUpdated);
+    EXPECT_TRUE (window->GetChanges().unitUpdated);
 }
 
 TEST_F (ToolWindow, TheDeviceMenuListsLegacyModelsApartAndReopensTheLaunchPorts)
 {
     ASSERT_TRUE (Identified());
-    window->m_deviceChoices.clearQuick();
+    juce::Array<DEVICE_CHOICE> choices;
     for (const DEVICE_CHOICE& c : { DEVICE_CHOICE { 17, "TK7", "TK7", "TK7", 0, 0, 0 },
                                     DEVICE_CHOICE { 255, "Other Device", "", "", 0, 0, 0 },
                                     DEVICE_CHOICE { 5, "DW4", "", "", 1, 0, 1 },
                                     DEVICE_CHOICE { 0, "never listed", "", "", 0, 0, 0 } })
-        window->m_deviceChoices.add (c);
+        choices.add (c);
+    window->SetDeviceChoices (choices);
     using Item = std::pair<juce::String, int>;
     const auto shown = [this] {
         std::vector<Item> items; // rows that cannot be chosen (separators, the heading) as id 0

@@ -2,7 +2,7 @@
 // release inside it, the glow's repaint area, and pictures of both states.
 #include "ToolTestSupport.h"
 #include "support/Screenshot.h"
-#include "tool/twUpdateNotice.h"
+#include "tool/panels/twUpdateNotice.h"
 
 using namespace tooltest;
 

@@ -3,7 +3,7 @@
 // the name is read and the file never lands outside the receive folder.
 #include "../FuzzSupport.h"
 
-#include "tool/BackupFiles.h"
+#include "tool/core/BackupFiles.h"
 
 void tk7fuzz::Run (const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 #include "../FuzzSupport.h"
 
 #include "link/SysExFraming.h"
-#include "tool/twFirmwareArchive.h"
+#include "tool/core/twFirmwareArchive.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 

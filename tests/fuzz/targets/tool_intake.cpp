@@ -3,9 +3,9 @@
 // the TK7 (any other first byte).
 #include "../FuzzSupport.h"
 
-#include "tool/TK7Device.h"
-#include "tool/ToolZipIntake.h"
-#include "tool/UpdateStreamCheck.h"
+#include "tool/transfer/TK7Device.h"
+#include "tool/core/ToolZipIntake.h"
+#include "tool/core/UpdateStreamCheck.h"
 
 void tk7fuzz::Run (const uint8_t* data, size_t size)
 {
