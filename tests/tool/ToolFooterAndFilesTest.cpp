@@ -146,7 +146,9 @@ TEST_F (ToolFiles, ShowRevealsWhereTheFileIsOrSaysItIsOnlyInMemory)
         EXPECT_EQ (paths.opened.joinIntoString ("|"), c.opened) << c.what;
         ASSERT_EQ (dialogs.alerts.size(), c.told != nullptr ? 1u : 0u) << c.what;
         if (c.told != nullptr)
+        {
             EXPECT_EQ (dialogs.alerts[0].message, c.told) << c.what;
+        }
     }
 }
 
