@@ -668,6 +668,157 @@ void FinishControl (ORNEffectParam& b, juce::Component& component, const OstraCo
 }
 } // namespace
 
+namespace
+{
+using ControlPlan = OstraControlManager::ControlPlan;
+
+/** The expert slider bar: a marker disables it and the wheel leaves it alone. */
+std::unique_ptr<ORNSliderBar> MakeExpertSlider (const EXPERT_SLIDER_PROPERTIES& style)
+{
+    auto bar = ORNSliderBar::Create (style);
+    if (bar != nullptr)
+    {
+        bar->m_disableOnMarker = true;
+        bar->m_markerChar = 40;
+        if (bar->m_slider != nullptr)
+            bar->m_slider->setScrollWheelEnabled (false);
+    }
+    return bar;
+}
+
+std::unique_ptr<ORNPaintedButton> MakePaintedButton (const PAINTED_BUTTON_PROPERTIES& style)
+{
+    auto button = ORNPaintedButton::Create (style);
+    if (button != nullptr)
+        button->setWantsKeyboardFocus (true);
+    return button;
+}
+
+/** Hands the parameter's value list to a drop-down; without one it stays empty and keeps no picker. */
+void FillPickerItems (OstraControlManager& manager, Z7DropDownCtrl& dropDown, const ControlPlan& plan, PickerWindow* picker)
+{
+    juce::StringArray names, texts;
+    juce::Array<int32_t> ids;
+    juce::Array<bool> flags;
+    if (manager.GetParameterValueList (plan.effectId, plan.paramId, names, texts, ids, flags))
+        dropDown.SetPickerItems (picker, names, texts, ids, flags, 0);
+}
+
+std::unique_ptr<Z7DropDownCtrl> MakeDropDown (OstraControlManager& manager, const DROPDOWN_PROPERTIES& style,
+                                              const ControlPlan& plan, PickerWindow* picker)
+{
+    auto dropDown = Z7DropDownCtrl::Create (style);
+    if (dropDown != nullptr)
+        FillPickerItems (manager, *dropDown, plan, picker);
+    return dropDown;
+}
+
+/** The NAM model drop-down: its extras, the unit's models and the gear icons. */
+std::unique_ptr<NamModelDropdown> MakeNamDropDown (OstraControlManager& manager, const DROPDOWN_PROPERTIES& style,
+                                                   const ControlPlan& plan, PickerWindow* picker,
+                                                   NamModelDropdown::Listener* dropSender)
+{
+    auto nam = NamModelDropdown::Create (style);
+    nam->m_showManage = true;
+    nam->m_columnDividers = true;
+    nam->m_reorderMode = true;
+    nam->m_nameAndText = true;
+    FillPickerItems (manager, *nam, plan, picker);
+    if (auto* device = manager.m_services.deviceManager)
+    {
+        nam->m_modelId = device->GetModelId();
+        nam->m_metadataSource = [device] (int slotNumber, ORN_NAM::NAM_METADATA& out)
+        { return device->GetNamModel (slotNumber, out); };
+        nam->m_namGate = [device] { return device->IsNamSupported(); };
+        nam->AddListener (dropSender);
+    }
+    if (auto* depot = manager.m_services.imageDepot)
+        nam->SetGearTypeIcons (depot->m_namGearImages[ImageDepot::gearAmp], depot->m_namGearImages[ImageDepot::gearCab],
+                               depot->m_namGearImages[ImageDepot::gearPedal],
+                               depot->m_namGearImages[ImageDepot::gearOther], depot->m_namGearIconSize,
+                               depot->m_namGearIconGap);
+    return nam;
+}
+
+std::unique_ptr<CabNameLabel> MakeCabNameLabel (const CONTROL_MANAGER_CONTEXT& context, const WIDGET_PROPERTIES& style)
+{
+    CAB_LABEL_SERVICES services;
+    services.deviceManager = context.deviceManager;
+    services.configuration = context.configuration;
+    services.texts = context.texts;
+    return CabNameLabel::Create (style, services);
+}
+
+std::unique_ptr<Z7GraphCtrl> MakeGraph (const GRAPH_PROPERTIES& style, int32_t type)
+{
+    auto graph = Z7GraphCtrl::Create (style);
+    graph->m_sharedPointCount = type == 88 || type == 89;
+    return graph;
+}
+
+std::unique_ptr<Z7MeterCtrl> MakeMeter (const METER_PROPERTIES& style, int32_t type)
+{
+    auto meter = Z7MeterCtrl::Create (style);
+    if (type == 71)
+        meter->setWantsKeyboardFocus (false);
+    return meter;
+}
+
+/** The plain labels: some show the entry's label, fit it, tell their listeners or start hidden. */
+std::unique_ptr<ORNLabelComponent> MakeLabel (const WIDGET_PROPERTIES& style, int32_t type, const juce::String& name)
+{
+    auto label = ORNLabelComponent::Create (style);
+    if (type == 73 || type == 74 || type == 76 || type == 79)
+        label->setText (name, juce::dontSendNotification);
+    if (type == 74 || type == 76 || type == 79)
+        label->FitWidthToText();
+    if (type == 76 || type == 79)
+    {
+        label->m_notifyListeners = true;
+        label->m_notifySynchronously = false;
+    }
+    if (type == 115)
+        label->setVisible (false);
+    return label;
+}
+
+std::unique_ptr<Z7ReadoutCtrl> MakeReadoutCtrl (const READOUT_CTRL_PROPERTIES& style, int32_t type)
+{
+    auto readout = Z7ReadoutCtrl::Create (style);
+    if (auto* box = readout->GetValueBox())
+    {
+        if (type == 109 || type == 110)
+            box->SetInputRestrictions (31, READOUT_PROPERTIES::PrintableAscii());
+        else if (type == 113)
+            box->SetInputRestrictions (3, "-0123456789");
+    }
+    return readout;
+}
+
+/** The value boxes: decimal, whole number or the MIDI block's row numbers. */
+std::unique_ptr<KorFxReadout> MakeValueBox (const READOUT_PROPERTIES& style, int32_t type)
+{
+    auto box = KorFxReadout::Create (style);
+    if (box == nullptr)
+        return box;
+    if (type == 107)
+    {
+        box->SetValueText ("0");
+        box->SetInputRestrictions (4, ".-0123456789");
+    }
+    else if (type == 108)
+    {
+        box->SetValueText ("0");
+        box->SetInputRestrictions (4, "-0123456789");
+    }
+    else
+    {
+        box->SetInputRestrictions (3, "0123456789");
+    }
+    return box;
+}
+} // namespace
+
 OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const ControlPlan& plan, PickerWindow* picker)
 {
     const int32_t type = plan.type;
@@ -700,17 +851,7 @@ OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const Control
     else if (type == 16 || type == 17)
     {
         if (auto* style = Store::Slot (s.expertSliders, slot))
-        {
-            auto bar = ORNSliderBar::Create (*style);
-            if (bar != nullptr)
-            {
-                bar->m_disableOnMarker = true;
-                bar->m_markerChar = 40;
-                if (bar->m_slider != nullptr)
-                    bar->m_slider->setScrollWheelEnabled (false);
-            }
-            keep (std::move (bar));
-        }
+            keep (MakeExpertSlider (*style));
     }
     else if (type >= 18 && type <= 28)
     {
@@ -720,27 +861,12 @@ OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const Control
     else if (type >= 29 && type <= 31)
     {
         if (auto* style = Store::Slot (s.paintedButtons, slot))
-        {
-            auto button = ORNPaintedButton::Create (*style);
-            if (button != nullptr)
-                button->setWantsKeyboardFocus (true);
-            keep (std::move (button));
-        }
+            keep (MakePaintedButton (*style));
     }
     else if (type >= 36 && type <= 64)
     {
         if (auto* style = Store::Slot (s.dropDowns, slot))
-        {
-            auto dropDown = Z7DropDownCtrl::Create (*style);
-            // The parameter's value list; without one the drop-down stays empty and
-            // keeps no picker.
-            juce::StringArray names, texts;
-            juce::Array<int32_t> ids;
-            juce::Array<bool> flags;
-            if (dropDown != nullptr && GetParameterValueList (plan.effectId, plan.paramId, names, texts, ids, flags))
-                dropDown->SetPickerItems (picker, names, texts, ids, flags, 0);
-            keep (std::move (dropDown));
-        }
+            keep (MakeDropDown (*this, *style, plan, picker));
     }
     else if (type >= 32 && type <= 35)
     {
@@ -750,44 +876,12 @@ OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const Control
     else if (type == 65)
     {
         if (auto* style = Store::Slot (s.dropDowns, slot))
-        {
-            auto nam = NamModelDropdown::Create (*style);
-            // The NAM extras.
-            nam->m_showManage = true;
-            nam->m_columnDividers = true;
-            nam->m_reorderMode = true;
-            nam->m_nameAndText = true;
-            juce::StringArray names, texts;
-            juce::Array<int32_t> ids;
-            juce::Array<bool> flags;
-            if (GetParameterValueList (plan.effectId, plan.paramId, names, texts, ids, flags))
-                nam->SetPickerItems (picker, names, texts, ids, flags, 0);
-            if (auto* device = m_services.deviceManager)
-            {
-                nam->m_modelId = device->GetModelId();
-                nam->m_metadataSource = [device] (int slotNumber, ORN_NAM::NAM_METADATA& out)
-                { return device->GetNamModel (slotNumber, out); };
-                nam->m_namGate = [device] { return device->IsNamSupported(); };
-                nam->AddListener (&m_namDropSender);
-            }
-            if (auto* depot = m_services.imageDepot)
-                nam->SetGearTypeIcons (depot->m_namGearImages[ImageDepot::gearAmp], depot->m_namGearImages[ImageDepot::gearCab],
-                                       depot->m_namGearImages[ImageDepot::gearPedal],
-                                       depot->m_namGearImages[ImageDepot::gearOther], depot->m_namGearIconSize,
-                                       depot->m_namGearIconGap);
-            keep (std::move (nam));
-        }
+            keep (MakeNamDropDown (*this, *style, plan, picker, &m_namDropSender));
     }
     else if (type == 75)
     {
         if (auto* style = Store::Slot (s.labels, slot))
-        {
-            CAB_LABEL_SERVICES services;
-            services.deviceManager = m_services.deviceManager;
-            services.configuration = m_services.configuration;
-            services.texts = m_services.texts;
-            keep (CabNameLabel::Create (*style, services));
-        }
+            keep (MakeCabNameLabel (m_services, *style));
     }
     else if (type == 78)
     {
@@ -801,11 +895,7 @@ OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const Control
     else if (type >= 81 && type <= 103)
     {
         if (auto* style = Store::Slot (s.graphs, slot))
-        {
-            auto graph = Z7GraphCtrl::Create (*style);
-            graph->m_sharedPointCount = type == 88 || type == 89;
-            keep (std::move (graph));
-        }
+            keep (MakeGraph (*style, type));
     }
     else if (type == 106)
     {
@@ -825,71 +915,22 @@ OstraControlManager::MadeWidget OstraControlManager::CreateWidget (const Control
     else if (type >= 66 && type <= 72)
     {
         if (auto* style = Store::Slot (s.meters, slot))
-        {
-            auto meter = Z7MeterCtrl::Create (*style);
-            if (type == 71)
-                meter->setWantsKeyboardFocus (false);
-            keep (std::move (meter));
-        }
+            keep (MakeMeter (*style, type));
     }
     else if (type == 14 || type == 73 || type == 74 || type == 76 || type == 77 || type == 79 || type == 115)
     {
         if (auto* style = Store::Slot (s.labels, slot))
-        {
-            auto label = ORNLabelComponent::Create (*style);
-            if (type == 73 || type == 74 || type == 76 || type == 79)
-                label->setText (name, juce::dontSendNotification);
-            if (type == 74 || type == 76 || type == 79)
-                label->FitWidthToText();
-            if (type == 76 || type == 79)
-            {
-                label->m_notifyListeners = true;
-                label->m_notifySynchronously = false;
-            }
-            if (type == 115)
-                label->setVisible (false);
-            keep (std::move (label));
-        }
+            keep (MakeLabel (*style, type, name));
     }
     else if (type == 104 || type == 105 || type == 109 || type == 110 || type == 111 || type == 113)
     {
         if (auto* style = Store::Slot (s.readoutCtrls, slot))
-        {
-            auto readout = Z7ReadoutCtrl::Create (*style);
-            if (auto* box = readout->GetValueBox())
-            {
-                if (type == 109 || type == 110)
-                    box->SetInputRestrictions (31, READOUT_PROPERTIES::PrintableAscii());
-                else if (type == 113)
-                    box->SetInputRestrictions (3, "-0123456789");
-            }
-            keep (std::move (readout));
-        }
+            keep (MakeReadoutCtrl (*style, type));
     }
     else if (type == 107 || type == 108 || type == 112)
     {
         if (auto* style = Store::Slot (s.readouts, slot))
-        {
-            auto box = KorFxReadout::Create (*style);
-            if (box != nullptr)
-            {
-                if (type == 107)
-                {
-                    box->SetValueText ("0");
-                    box->SetInputRestrictions (4, ".-0123456789");
-                }
-                else if (type == 108)
-                {
-                    box->SetValueText ("0");
-                    box->SetInputRestrictions (4, "-0123456789");
-                }
-                else
-                {
-                    box->SetInputRestrictions (3, "0123456789");
-                }
-            }
-            keep (std::move (box));
-        }
+            keep (MakeValueBox (*style, type));
     }
 
     return made;

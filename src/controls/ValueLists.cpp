@@ -36,6 +36,7 @@ bool ToListBound (float v, int& out)
     return true;
 }
 
+/** The definition's names and range ends, read under the definitions lock. */
 struct ListContext
 {
     PARAM_DEFINITION* def = nullptr;
@@ -43,6 +44,256 @@ struct ListContext
     bool haveRaw = false, haveScaled = false;
     int rawLo = 0, rawHi = 0, lo = 0, hi = 0;
     float multiplier = 0.0f;
+};
+
+ListContext ReadListContext (EffectManager& effects, uint16_t effectId, uint16_t paramId)
+{
+    ListContext c;
+    const juce::ScopedLock sl (effects.GetDefinitionsLock());
+    c.def = effects.FindParamDefinition (effectId, paramId);
+    if (c.def != nullptr)
+    {
+        c.valueNames = c.def->GetValueNames();
+        c.multiplier = c.def->displayScale;
+        const float m = c.multiplier == 0.0f ? 1.0f : c.multiplier;
+        c.haveRaw = ToListBound (c.def->minimum, c.rawLo) && ToListBound (c.def->maximum, c.rawHi);
+        c.haveScaled = ToListBound (c.def->minimum * m, c.lo) && ToListBound (c.def->maximum * m, c.hi);
+    }
+    else
+    {
+        c.haveScaled = true;  // no definition: the range 0..0
+    }
+    return c;
+}
+
+/** Which builder makes a parameter's list, what a fixed list holds and whether the texts are tidied. */
+struct ListPlan
+{
+    Builder builder = Builder::sorted;
+    bool tidy = true;
+    juce::StringArray fixedTexts;
+    juce::Array<int32_t> fixedIds;
+    std::function<juce::String (int)> rangeText = [] (int v) { return juce::String (v); };
+
+    void Use (Builder b, bool tidyTexts = true)
+    {
+        builder = b;
+        tidy = tidyTexts;
+    }
+    void Fixed (std::initializer_list<std::pair<int, const char*>> rows)
+    {
+        builder = Builder::fixed;
+        for (auto& r : rows)
+        {
+            fixedIds.add (r.first);
+            fixedTexts.add (r.second);
+        }
+    }
+    /** The numbers first..last as texts, ids counted from firstId. */
+    void Numbers (int first, int last, int firstId)
+    {
+        builder = Builder::fixed;
+        for (int v = first; v <= last; ++v)
+        {
+            fixedTexts.add (juce::String (v));
+            fixedIds.add (firstId + (v - first));
+        }
+    }
+    /** The raw range, each value shown times the display scale. */
+    void ScaledRawRange (float multiplier)
+    {
+        builder = Builder::rawRange;
+        rangeText = [multiplier] (int v) { return juce::String ((int) ((float) v * multiplier)); };
+    }
+};
+
+/** What decides a parameter's list besides its block type and id. */
+struct ListQuery
+{
+    int param = 0;
+    bool typeSelector = false;
+    bool tempo = false;
+    float multiplier = 0.0f;
+};
+
+Builder NamesInOrder (bool tempo)
+{
+    return tempo ? Builder::unsorted : Builder::sorted;
+}
+
+void PlanGlobalList (ListPlan& plan, int p)
+{
+    if ((p >= 134 && p <= 645) || (p >= 1286 && p <= 1317))
+        plan.Use (Builder::controllerSources, false);
+    else if (p >= 774 && p <= 901)
+    {
+        plan.Fixed ({ { 0, "As Saved" } });
+        plan.Numbers (1, 8, 1);
+        plan.tidy = false;
+    }
+    else if (p == 56 || p == 57 || p == 58 || p == 59 || p == 63 || p == 64 || p == 99 || p == 122 || p == 132)
+        plan.Use (Builder::sorted, false);
+    else if (p == 72)
+        plan.Fixed ({ { 0, "0" }, { 1, "1" } });
+    else if (p == 96)
+        plan.Numbers (1, 32, 0);
+    else if ((p >= 3602 && p <= 3604) || (p >= 8686 && p <= 8688))
+        plan.Use (Builder::scaledRange);
+    else if (p == 8647 || p == 8648)
+        plan.Use (Builder::unsorted);
+    else if (p >= 7010 && p <= 7033)
+        plan.Use (Builder::scaledRange);
+}
+
+void PlanPitchShifterList (ListPlan& plan, const ListQuery& q)
+{
+    const int p = q.param;
+    if (q.typeSelector || q.tempo)
+        plan.Use (NamesInOrder (q.tempo));
+    else if (p == 8)
+        plan.Use (Builder::unsorted);
+    else if (p == 63)
+        plan.Use (Builder::scaledRange);
+    else if (p >= 64 && p <= 70)
+        plan.Use (Builder::notes);
+    else if (p == 76)
+        plan.Use (Builder::pitchTempo);
+    else if (p == 107)
+    {
+        plan.builder = Builder::fixed;
+        for (int v = 0; v < 12; ++v)
+            plan.fixedTexts.add (LookupIdString (kSharpNoteNames, v)), plan.fixedIds.add (v);
+    }
+}
+
+void PlanSceneMidiList (ListPlan& plan, int p)
+{
+    if (p <= 63)
+        plan.Fixed ({ { 0, "--" }, { 1, "CC" }, { 2, "PC" } });
+    else if (p <= 127)
+        plan.Numbers (1, 16, 0);
+    else if (p <= 255)
+        plan.Numbers (0, 127, 0);
+    else
+        plan.Use (Builder::none);
+}
+
+/** The dispatch by block type and parameter; anything not named lists its value names sorted. */
+ListPlan PlanList (int32_t blockType, const ListQuery& q)
+{
+    ListPlan plan;
+    const int p = q.param;
+    switch (blockType)
+    {
+        case 1:
+            PlanGlobalList (plan, p);
+            break;
+        case 2:
+            if (p == 65530)
+            {
+                plan.Fixed ({ { 0, "Off" } });
+                plan.Numbers (2, 16, 2);
+            }
+            else
+                plan.Use (NamesInOrder (q.tempo));
+            break;
+        case 3:
+            if (p == 0 || p == 20)
+                plan.Use (Builder::unsorted, false);
+            else if (p == 17)
+                plan.Use (Builder::modChannel);
+            break;
+        case 10:
+            plan.tidy = ! (p == 6 || p == 130);
+            break;
+        case 12:
+            if (q.typeSelector || q.tempo)
+                plan.Use (NamesInOrder (q.tempo));
+            else if (p == 43 || p == 44)
+                plan.Use (Builder::unsorted);
+            else if (p == 19 || p == 23)
+                plan.ScaledRawRange (q.multiplier);
+            break;
+        case 13:
+            if (q.tempo)
+                plan.Use (Builder::unsorted);
+            else if (q.typeSelector)
+                plan.Use (Builder::sorted, false);
+            else if (p == 27)
+                plan.Use (Builder::unsorted);
+            break;
+        case 14:
+            if (p == 59 || p == 60)
+            {
+                plan.builder = Builder::rawRange;
+                plan.rangeText = [] (int v) { return juce::String (v + 1); };
+            }
+            else if (p == 0 || p == 114)
+                plan.Use (Builder::sorted, false);
+            break;
+        case 15:
+            if (p == 0 || p == 90)
+                plan.Use (Builder::sorted, false);
+            else if (p == 1)
+                plan.ScaledRawRange (q.multiplier);
+            else if (p == 88)
+                plan.Use (Builder::unsorted);
+            break;
+        case 17:
+            if (q.typeSelector)
+                plan.Use (Builder::sorted, false);
+            else
+                plan.Use (NamesInOrder (q.tempo));
+            break;
+        case 21:
+            plan.tidy = p > 2;
+            break;
+        case 23:
+            PlanPitchShifterList (plan, q);
+            break;
+        case 24:
+            if (q.typeSelector || q.tempo)
+                plan.Use (NamesInOrder (q.tempo));
+            else if (p == 22)
+                plan.Use (Builder::rawRange);
+            break;
+        case 25:
+            if (p == 0)
+                plan.Use (Builder::sorted, false);
+            else if (p == 33 || p == 35)
+                plan.Use (Builder::rawRange);
+            break;
+        case 53:
+            PlanSceneMidiList (plan, p);
+            break;
+        case 56:
+            if ((p >= 2237 && p <= 2239) || (p >= 5640 && p <= 5642))
+                plan.Use (Builder::scaledRange);
+            else
+                plan.Use ((p < 108 || (p >= 972 && p <= 1079)) ? Builder::unsorted : Builder::sorted);
+            break;
+        case 57:
+            plan.Use ((p < 24 || (p >= 216 && p <= 239)) ? Builder::unsorted : Builder::sorted);
+            break;
+        default:
+            plan.Use (NamesInOrder (q.tempo));
+            break;
+    }
+    return plan;
+}
+
+/** A list's texts and ids before the texts are tidied. */
+struct ListEntries
+{
+    juce::StringArray texts;
+    juce::Array<int32_t> ids;
+
+    bool Full() const { return texts.size() >= TK7ControlManager::kMaxListEntries; }
+    void Add (const juce::String& text, int32_t id)
+    {
+        texts.add (text);
+        ids.add (id);
+    }
 };
 } // namespace
 
@@ -70,6 +321,106 @@ juce::StringArray GetControllerSourceNames()
     return names;
 }
 
+namespace
+{
+/** The value names sorted, each keeping its position in the unit's order (from the range's low end). */
+void AddSortedNames (const ListContext& c, ListEntries& out)
+{
+    juce::StringArray sortedNames (c.valueNames);
+    sortedNames.sortNatural();
+    for (int i = 0; i < sortedNames.size() && i < TK7ControlManager::kMaxListEntries; ++i)
+        out.Add (sortedNames[i], c.valueNames.indexOf (sortedNames[i], false) + c.lo);
+}
+
+/** The modifier's channels: "All", then one letter for each channel of the range. */
+void AddModifierChannels (const ListContext& c, ListEntries& out)
+{
+    out.Add ("All", 0);
+    for (int k = c.rawLo; k < c.rawHi && ! out.Full(); ++k)
+        out.Add ("Chan " + juce::String::charToString ((juce::juce_wchar) (65 + k)), k + 1);
+}
+
+/** The note names of the range counted from the tonic the block holds in its parameter 107. */
+void AddNoteNames (const ListContext& c, EffectManager& effects, uint16_t effectId, int32_t channel, ListEntries& out)
+{
+    int tonic = 0;
+    PARAM_VALUE value;
+    if (effects.GetParamValue (effectId, 107, channel, value))
+        tonic = value.valueIndex;
+    for (int v = c.lo; v <= c.hi && ! out.Full(); ++v)
+    {
+        const auto text = LookupIdString (kSharpNoteNames, (int) (((int64_t) tonic + v) % 12));
+        if (text.isNotEmpty())
+            out.Add (text, v);
+    }
+}
+
+/** Runs the chosen builder; false when it needs the definition (or a range end) that is not there. */
+bool BuildEntries (const ListPlan& plan, const ListContext& c, EffectManager& effects, uint16_t effectId,
+                   int32_t channel, ListEntries& out)
+{
+    const bool haveDef = c.def != nullptr;
+    auto addRange = [&] (int a, int b)
+    {
+        for (int v = a; v <= b && ! out.Full(); ++v)
+            out.Add (plan.rangeText (v), v);
+    };
+
+    switch (plan.builder)
+    {
+        case Builder::unsorted:
+            if (! haveDef)
+                return false;
+            for (int i = 0; i < c.valueNames.size() && i < TK7ControlManager::kMaxListEntries; ++i)
+                out.Add (c.valueNames[i], i);
+            return true;
+        case Builder::sorted:
+            if (! haveDef || ! c.haveScaled)
+                return false;
+            AddSortedNames (c, out);
+            return true;
+        case Builder::scaledRange:
+            if (! c.haveScaled)
+                return false;
+            addRange (c.lo, c.hi);
+            return true;
+        case Builder::rawRange:
+            if (! haveDef || ! c.haveRaw)
+                return false;
+            addRange (c.rawLo, c.rawHi);
+            return true;
+        case Builder::fixed:
+            out.texts = plan.fixedTexts;
+            out.ids = plan.fixedIds;
+            return true;
+        case Builder::controllerSources:
+            out.texts = GetControllerSourceNames();
+            for (int i = 0; i < out.texts.size(); ++i)
+                out.ids.add (i);
+            return true;
+        case Builder::modChannel:
+            if (! haveDef || ! c.haveRaw)
+                return false;
+            AddModifierChannels (c, out);
+            return true;
+        case Builder::notes:
+            if (! c.haveScaled)
+                return false;
+            AddNoteNames (c, effects, effectId, channel, out);
+            return true;
+        case Builder::pitchTempo:
+            if (! haveDef || ! std::isfinite (c.def->minimum) || std::abs (c.def->minimum) > 65535.0f)
+                return false;
+            for (int i = 0; i < c.valueNames.size() && i < TK7ControlManager::kMaxListEntries; ++i)
+                out.Add (c.valueNames[i], (int32_t) ((float) i + c.def->minimum));
+            return true;
+        case Builder::none:
+            return true;
+    }
+    return true;
+}
+} // namespace
+
 bool TK7ControlManager::GetParameterValueList (uint16_t effectId, uint16_t paramId, juce::StringArray& names,
                                                juce::StringArray& texts, juce::Array<int32_t>& ids, juce::Array<bool>&)
 {
@@ -84,324 +435,23 @@ bool TK7ControlManager::GetParameterValueList (uint16_t effectId, uint16_t param
     const int32_t blockType = EffectIdToTypeIndex (effectId);
     const bool effectLess = effectId == 0 || (effectId & ~0x3F) == 1024;
     const auto* info = GetEffectTypeInfo (blockType);
-    const bool typeSelector = ! effectLess && info != nullptr && info->typeParam != -1 && info->typeParam == (int32_t) paramId;
-    const bool tempo = ! effectLess && IsTempoParameter (blockType, paramId);
 
-    ListContext c;
-    {
-        const juce::ScopedLock sl (effects->GetDefinitionsLock());
-        c.def = effects->FindParamDefinition (effectId, paramId);
-        if (c.def != nullptr)
-        {
-            c.valueNames = c.def->GetValueNames();
-            c.multiplier = c.def->displayScale;
-            const float m = c.multiplier == 0.0f ? 1.0f : c.multiplier;
-            c.haveRaw = ToListBound (c.def->minimum, c.rawLo) && ToListBound (c.def->maximum, c.rawHi);
-            c.haveScaled = ToListBound (c.def->minimum * m, c.lo) && ToListBound (c.def->maximum * m, c.hi);
-        }
-        else
-        {
-            c.haveScaled = true;  // no definition: the range 0..0
-        }
-    }
-    const bool haveDef = c.def != nullptr;
+    const auto c = ReadListContext (*effects, effectId, paramId);
+    ListQuery query;
+    query.param = paramId;
+    query.typeSelector = ! effectLess && info != nullptr && info->typeParam != -1 && info->typeParam == (int32_t) paramId;
+    query.tempo = ! effectLess && IsTempoParameter (blockType, paramId);
+    query.multiplier = c.multiplier;
+    const auto plan = PlanList (blockType, query);
 
-    // Dispatch by block type and parameter.
-    Builder builder = Builder::sorted;
-    bool tidy = true;
-    juce::StringArray fixedTexts;
-    juce::Array<int32_t> fixedIds;
-    std::function<juce::String (int)> rangeText = [] (int v) { return juce::String (v); };
-    const int p = paramId;
-    auto fixed = [&] (std::initializer_list<std::pair<int, const char*>> rows)
-    {
-        builder = Builder::fixed;
-        for (auto& r : rows)
-        {
-            fixedIds.add (r.first);
-            fixedTexts.add (r.second);
-        }
-    };
-    auto decimals = [&] (int first, int last, int firstId)
-    {
-        builder = Builder::fixed;
-        for (int v = first; v <= last; ++v)
-        {
-            fixedTexts.add (juce::String (v));
-            fixedIds.add (firstId + (v - first));
-        }
-    };
+    ListEntries entries;
+    if (! BuildEntries (plan, c, *effects, effectId, channel, entries))
+        return false;
 
-    switch (blockType)
-    {
-        case 1:
-            if ((p >= 134 && p <= 645) || (p >= 1286 && p <= 1317))
-                builder = Builder::controllerSources, tidy = false;
-            else if (p >= 774 && p <= 901)
-            {
-                fixed ({ { 0, "As Saved" } });
-                for (int v = 1; v <= 8; ++v)
-                    fixedTexts.add (juce::String (v)), fixedIds.add (v);
-                tidy = false;
-            }
-            else if (p == 56 || p == 57 || p == 58 || p == 59 || p == 63 || p == 64 || p == 99 || p == 122 || p == 132)
-                builder = Builder::sorted, tidy = false;
-            else if (p == 72)
-                fixed ({ { 0, "0" }, { 1, "1" } });
-            else if (p == 96)
-                decimals (1, 32, 0);
-            else if ((p >= 3602 && p <= 3604) || (p >= 8686 && p <= 8688))
-                builder = Builder::scaledRange;
-            else if (p == 8647 || p == 8648)
-                builder = Builder::unsorted;
-            else if (p >= 7010 && p <= 7033)
-                builder = Builder::scaledRange;
-            else
-                builder = Builder::sorted;
-            break;
-        case 2:
-            if (p == 65530)
-            {
-                fixed ({ { 0, "Off" } });
-                for (int v = 2; v <= 16; ++v)
-                    fixedTexts.add (juce::String (v)), fixedIds.add (v);
-            }
-            else
-                builder = tempo ? Builder::unsorted : Builder::sorted;
-            break;
-        case 3:
-            if (p == 0 || p == 20)
-                builder = Builder::unsorted, tidy = false;
-            else if (p == 17)
-                builder = Builder::modChannel;
-            else
-                builder = Builder::sorted;
-            break;
-        case 10:
-            builder = Builder::sorted;
-            tidy = ! (p == 6 || p == 130);
-            break;
-        case 12:
-            if (typeSelector || tempo)
-                builder = tempo ? Builder::unsorted : Builder::sorted;
-            else if (p == 43 || p == 44)
-                builder = Builder::unsorted;
-            else if (p == 19 || p == 23)
-            {
-                builder = Builder::rawRange;
-                const float m = c.multiplier;
-                rangeText = [m] (int v) { return juce::String ((int) ((float) v * m)); };
-            }
-            else
-                builder = Builder::sorted;
-            break;
-        case 13:
-            if (tempo)
-                builder = Builder::unsorted;
-            else if (typeSelector)
-                builder = Builder::sorted, tidy = false;
-            else if (p == 27)
-                builder = Builder::unsorted;
-            else
-                builder = Builder::sorted;
-            break;
-        case 14:
-            if (p == 59 || p == 60)
-            {
-                builder = Builder::rawRange;
-                rangeText = [] (int v) { return juce::String (v + 1); };
-            }
-            else if (p == 0 || p == 114)
-                builder = Builder::sorted, tidy = false;
-            else
-                builder = Builder::sorted;
-            break;
-        case 15:
-            if (p == 0 || p == 90)
-                builder = Builder::sorted, tidy = false;
-            else if (p == 1)
-            {
-                builder = Builder::rawRange;
-                const float m = c.multiplier;
-                rangeText = [m] (int v) { return juce::String ((int) ((float) v * m)); };
-            }
-            else if (p == 88)
-                builder = Builder::unsorted;
-            else
-                builder = Builder::sorted;
-            break;
-        case 17:
-            if (typeSelector)
-                builder = Builder::sorted, tidy = false;
-            else
-                builder = tempo ? Builder::unsorted : Builder::sorted;
-            break;
-        case 21:
-            builder = Builder::sorted;
-            tidy = p > 2;
-            break;
-        case 23:
-            if (typeSelector || tempo)
-                builder = tempo ? Builder::unsorted : Builder::sorted;
-            else if (p == 8)
-                builder = Builder::unsorted;
-            else if (p == 63)
-                builder = Builder::scaledRange;
-            else if (p >= 64 && p <= 70)
-                builder = Builder::notes;
-            else if (p == 76)
-                builder = Builder::pitchTempo;
-            else if (p == 107)
-            {
-                builder = Builder::fixed;
-                for (int v = 0; v < 12; ++v)
-                    fixedTexts.add (LookupIdString (kSharpNoteNames, v)), fixedIds.add (v);
-            }
-            else
-                builder = Builder::sorted;
-            break;
-        case 24:
-            if (typeSelector || tempo)
-                builder = tempo ? Builder::unsorted : Builder::sorted;
-            else if (p == 22)
-                builder = Builder::rawRange;
-            else
-                builder = Builder::sorted;
-            break;
-        case 25:
-            if (p == 0)
-                builder = Builder::sorted, tidy = false;
-            else if (p == 33 || p == 35)
-                builder = Builder::rawRange;
-            else
-                builder = Builder::sorted;
-            break;
-        case 53:
-            if (p <= 63)
-                fixed ({ { 0, "--" }, { 1, "CC" }, { 2, "PC" } });
-            else if (p <= 127)
-                decimals (1, 16, 0);
-            else if (p <= 255)
-                decimals (0, 127, 0);
-            else
-                builder = Builder::none;
-            break;
-        case 56:
-            if ((p >= 2237 && p <= 2239) || (p >= 5640 && p <= 5642))
-                builder = Builder::scaledRange;
-            else
-                builder = (p < 108 || (p >= 972 && p <= 1079)) ? Builder::unsorted : Builder::sorted;
-            break;
-        case 57:
-            builder = (p < 24 || (p >= 216 && p <= 239)) ? Builder::unsorted : Builder::sorted;
-            break;
-        default:
-            builder = tempo ? Builder::unsorted : Builder::sorted;
-            break;
-    }
-
-    // Build texts and ids; a builder that needs the definition answers false without one.
-    juce::StringArray outTexts;
-    juce::Array<int32_t> outIds;
-    auto addRange = [&] (int a, int b)
-    {
-        for (int v = a; v <= b && outTexts.size() < kMaxListEntries; ++v)
-        {
-            outTexts.add (rangeText (v));
-            outIds.add (v);
-        }
-    };
-
-    switch (builder)
-    {
-        case Builder::unsorted:
-            if (! haveDef)
-                return false;
-            for (int i = 0; i < c.valueNames.size() && i < kMaxListEntries; ++i)
-                outTexts.add (c.valueNames[i]), outIds.add (i);
-            break;
-        case Builder::sorted:
-        {
-            if (! haveDef)
-                return false;
-            if (! c.haveScaled)
-                return false;
-            juce::StringArray sortedNames (c.valueNames);
-            sortedNames.sortNatural();
-            for (int i = 0; i < sortedNames.size() && i < kMaxListEntries; ++i)
-            {
-                outTexts.add (sortedNames[i]);
-                outIds.add (c.valueNames.indexOf (sortedNames[i], false) + c.lo);
-            }
-            break;
-        }
-        case Builder::scaledRange:
-            if (! c.haveScaled)
-                return false;
-            addRange (c.lo, c.hi);
-            break;
-        case Builder::rawRange:
-            if (! haveDef || ! c.haveRaw)
-                return false;
-            addRange (c.rawLo, c.rawHi);
-            break;
-        case Builder::fixed:
-            outTexts = fixedTexts;
-            outIds = fixedIds;
-            break;
-        case Builder::controllerSources:
-        {
-            outTexts = GetControllerSourceNames();
-            for (int i = 0; i < outTexts.size(); ++i)
-                outIds.add (i);
-            break;
-        }
-        case Builder::modChannel:
-            if (! haveDef || ! c.haveRaw)
-                return false;
-            outTexts.add ("All");
-            outIds.add (0);
-            for (int k = c.rawLo; k < c.rawHi && outTexts.size() < kMaxListEntries; ++k)
-            {
-                outTexts.add ("Chan " + juce::String::charToString ((juce::juce_wchar) (65 + k)));
-                outIds.add (k + 1);
-            }
-            break;
-        case Builder::notes:
-        {
-            if (! c.haveScaled)
-                return false;
-            int tonic = 0;
-            PARAM_VALUE value;
-            if (effects->GetParamValue (effectId, 107, channel, value))
-                tonic = value.valueIndex;
-            for (int v = c.lo; v <= c.hi && outTexts.size() < kMaxListEntries; ++v)
-            {
-                const auto text = LookupIdString (kSharpNoteNames, (int) (((int64_t) tonic + v) % 12));
-                if (text.isEmpty())
-                    continue;
-                outTexts.add (text);
-                outIds.add (v);
-            }
-            break;
-        }
-        case Builder::pitchTempo:
-            if (! haveDef || ! std::isfinite (c.def->minimum) || std::abs (c.def->minimum) > 65535.0f)
-                return false;
-            for (int i = 0; i < c.valueNames.size() && i < kMaxListEntries; ++i)
-            {
-                outTexts.add (c.valueNames[i]);
-                outIds.add ((int32_t) ((float) i + c.def->minimum));
-            }
-            break;
-        case Builder::none:
-            break;
-    }
-
-    FillNumberList (1, outTexts.size(), {}, "  ", names);
-    if (tidy)
-        CleanUpValueTexts (outTexts);
-    texts.addArray (outTexts);
-    ids.addArray (outIds);
+    FillNumberList (1, entries.texts.size(), {}, "  ", names);
+    if (plan.tidy)
+        CleanUpValueTexts (entries.texts);
+    texts.addArray (entries.texts);
+    ids.addArray (entries.ids);
     return true;
 }

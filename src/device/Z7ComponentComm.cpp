@@ -410,65 +410,71 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
     if (reply.getRawDataSize() < 9 || raw[0] != 0xF0 || raw[5] != kGenericFunctionId)
         return;
 
-    auto& half = genericRecord->reply;
     const int subFunction = (raw[6] & 0x7F) | ((raw[7] & 0x7F) << 7);
-    auto parse = [&] { ParseGenericReply (reply, half); return half.status == 0; };
-    auto valueField = [&] { return (int32_t) half.value; };
-    auto recordOfReply = [&]
-    {
-        PARAM_VALUE record;
-        record.effectId = (uint16_t) half.effectId;
-        record.paramId = (uint16_t) half.paramId;
-        return record;
-    };
-
     switch (subFunction)
     {
         case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case GENERIC_SET_PARAM_RAW:
+            HandleWriteReply (reply, subFunction);
+            return;
+        case GENERIC_GET_VALUE_NAME:
         {
+            // Called for every reply: an error gives zeros and an empty name.
             juce::uint32 effectId = 0, paramId = 0;
-            float value = 0.0f;
             juce::String name;
-            if (ParseGenericFloatReply (codec, reply, effectId, paramId, value, name) != 0)
-                return;
-            PARAM_VALUE record;
-            record.effectId = (uint16_t) effectId;
-            record.paramId = (uint16_t) paramId;
-            record.value = value;
-            record.displayText = name;
-            ConvertValue (record, subFunction, value);
-            OnParamValue (record);
+            codec.ParseParamInfoReply (reply, effectId, paramId, name);
+            OnValueName (effectId, paramId, 0, name);
             return;
         }
+        case GENERIC_GET_CAB_NAME:
+        {
+            juce::String name;
+            juce::uint32 value = 0;
+            if (ParseGenericNameReply (codec, reply, name, value) == 0)
+                OnCabName (name, (int32_t) value);
+            return;
+        }
+        default:
+            HandleGenericHalfReply (reply, subFunction);
+            return;
+    }
+}
+
+void Z7ComponentComm::HandleWriteReply (const juce::MidiMessage& reply, int subFunction)
+{
+    juce::uint32 effectId = 0, paramId = 0;
+    float value = 0.0f;
+    juce::String name;
+    if (ParseGenericFloatReply (codec, reply, effectId, paramId, value, name) != 0)
+        return;
+    PARAM_VALUE record;
+    record.effectId = (uint16_t) effectId;
+    record.paramId = (uint16_t) paramId;
+    record.value = value;
+    record.displayText = name;
+    ConvertValue (record, subFunction, value);
+    OnParamValue (record);
+}
+
+void Z7ComponentComm::HandleGenericHalfReply (const juce::MidiMessage& reply, int subFunction)
+{
+    auto& half = genericRecord->reply;
+    auto parse = [&] { ParseGenericReply (reply, half); return half.status == 0; };
+    auto valueField = [&] { return (int32_t) half.value; };
+
+    switch (subFunction)
+    {
         case GENERIC_GET_NORMALISED_VALUE:
         case GENERIC_GET_VALUE_WITH_TEXT:
-        {
-            if (! parse())
-                return;
-            auto record = recordOfReply();
-            record.value = GenericValueToFloat (half.value);
-            if (subFunction == GENERIC_GET_VALUE_WITH_TEXT)
-            {
-                record.displayText = ReadDisplayText (half);
-                // The raw field too: some replies hold two texts, one after the other.
-                char raw[32] {};
-                const int length = juce::jmin (31, juce::jlimit (0, kGenericMaxDataLength, half.dataLength));
-                for (int i = 0; i < length; ++i)
-                    raw[i] = half.data[i] >= 0x80 ? ' ' : (char) half.data[i];
-                record.SetText (raw, sizeof (raw));
-            }
-            ConvertValue (record, subFunction, record.value);
-            if (subFunction == GENERIC_GET_NORMALISED_VALUE)
-                OnParamFloat (record);
-            else
-                OnParamValue (record);
+            if (parse())
+                HandleValueReply (half, subFunction);
             return;
-        }
         case GENERIC_GET_VALUE_INDEX:
         {
             if (! parse())
                 return;
-            auto record = recordOfReply();
+            PARAM_VALUE record;
+            record.effectId = (uint16_t) half.effectId;
+            record.paramId = (uint16_t) half.paramId;
             record.valueIndex = valueField();
             OnParamIndex (record);
             return;
@@ -485,15 +491,6 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
             OnParamDefinition (effectId, paramId);
             return;
         }
-        case GENERIC_GET_VALUE_NAME:
-        {
-            // Called for every reply: an error gives zeros and an empty name.
-            juce::uint32 effectId = 0, paramId = 0;
-            juce::String name;
-            codec.ParseParamInfoReply (reply, effectId, paramId, name);
-            OnValueName (effectId, paramId, 0, name);
-            return;
-        }
         case GENERIC_GET_GRAPH_INFO:
             if (! parse())
                 return;
@@ -501,17 +498,9 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
             OnGraphInfo (half.effectId, half.paramId, valueField());
             return;
         case GENERIC_GET_GRAPH_CURVE:
-        {
-            if (! parse())
-                return;
-            const auto bytes = (size_t) juce::jlimit (0, (int) sizeof (curveBuffer), half.dataLength);
-            std::memcpy (curveBuffer.data(), half.data, bytes);
-            // A short curve must not show the tail of the one before.
-            std::memset (reinterpret_cast<uint8_t*> (curveBuffer.data()) + bytes, 0, sizeof (curveBuffer) - bytes);
-            lastGraphParamId = half.paramId;
-            OnGraphCurve (half.effectId, half.paramId, curveBuffer.data(), (int) curveBuffer.size());
+            if (parse())
+                HandleGraphCurveReply (half);
             return;
-        }
         case GENERIC_GET_MODIFIER:
         case GENERIC_ATTACH_MODIFIER:
             if (parse())
@@ -523,14 +512,6 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
         case 114: // global-block link write
             parse();
             return;
-        case GENERIC_GET_CAB_NAME:
-        {
-            juce::String name;
-            juce::uint32 value = 0;
-            if (ParseGenericNameReply (codec, reply, name, value) == 0)
-                OnCabName (name, (int32_t) value);
-            return;
-        }
         case GENERIC_PANEL_REQUEST:
             parse();
             OnRequestStatus (half.status); // whatever it is
@@ -556,6 +537,39 @@ void Z7ComponentComm::HandleParamReply (DeviceMessage* request)
         default:
             return;
     }
+}
+
+void Z7ComponentComm::HandleValueReply (const GENERIC_REQUEST::REPLY_HALF& half, int subFunction)
+{
+    PARAM_VALUE record;
+    record.effectId = (uint16_t) half.effectId;
+    record.paramId = (uint16_t) half.paramId;
+    record.value = GenericValueToFloat (half.value);
+    if (subFunction == GENERIC_GET_VALUE_WITH_TEXT)
+    {
+        record.displayText = ReadDisplayText (half);
+        // The raw field too: some replies hold two texts, one after the other.
+        char raw[32] {};
+        const int length = juce::jmin (31, juce::jlimit (0, kGenericMaxDataLength, half.dataLength));
+        for (int i = 0; i < length; ++i)
+            raw[i] = half.data[i] >= 0x80 ? ' ' : (char) half.data[i];
+        record.SetText (raw, sizeof (raw));
+    }
+    ConvertValue (record, subFunction, record.value);
+    if (subFunction == GENERIC_GET_NORMALISED_VALUE)
+        OnParamFloat (record);
+    else
+        OnParamValue (record);
+}
+
+void Z7ComponentComm::HandleGraphCurveReply (const GENERIC_REQUEST::REPLY_HALF& half)
+{
+    const auto bytes = (size_t) juce::jlimit (0, (int) sizeof (curveBuffer), half.dataLength);
+    std::memcpy (curveBuffer.data(), half.data, bytes);
+    // A short curve must not show the tail of the one before.
+    std::memset (reinterpret_cast<uint8_t*> (curveBuffer.data()) + bytes, 0, sizeof (curveBuffer) - bytes);
+    lastGraphParamId = half.paramId;
+    OnGraphCurve (half.effectId, half.paramId, curveBuffer.data(), (int) curveBuffer.size());
 }
 
 void Z7ComponentComm::ConvertValue (PARAM_VALUE& record, int subFunction, float reported) const

@@ -245,6 +245,14 @@ private:
     void SetParameterInSlot (const PARAM_SET& write, int slotIndex, bool coalesce);
     void SendPendingWrites();
     void ReleaseRequest (DeviceMessage* request);
+    // The steps of HandleParamReply.
+    /** A write's reply, with the value the unit took. */
+    void HandleWriteReply (const juce::MidiMessage& reply, int subFunction);
+    /** The replies read into the generic reply half; one with an error status reaches no hook but the panel request's. */
+    void HandleGenericHalfReply (const juce::MidiMessage& reply, int subFunction);
+    /** A value, normalised or with its text. */
+    void HandleValueReply (const GENERIC_REQUEST::REPLY_HALF& half, int subFunction);
+    void HandleGraphCurveReply (const GENERIC_REQUEST::REPLY_HALF& half);
     void ConvertValue (PARAM_VALUE& record, int subFunction, float reported) const;
     void UpdateWatchedValue (const GENERIC_REQUEST::REPLY_HALF& reply);
     void SetTextParams (uint16_t effectId, int firstParamId, const juce::String& text);

@@ -387,25 +387,72 @@ bool PresetCabBundleThread::ExportBundle()
 }
 
 //==============================================================================
+namespace
+{
+/** A selected NAM item before this one already goes to the same slot from the same file. */
+bool RepeatsEarlierNam (const PRESET_BUNDLE& bundle, int index)
+{
+    const auto* item = bundle.namItems.getUnchecked (index);
+    for (int j = 0; j < index; ++j)
+    {
+        const auto* earlier = bundle.namItems.getUnchecked (j);
+        if (earlier->selected && earlier->slot == item->slot && earlier->file == item->file)
+            return true;
+    }
+    return false;
+}
+
+/** A selected IR item before this one already goes to the same bank and number from the same file. */
+bool RepeatsEarlierCab (const PRESET_BUNDLE& bundle, int index)
+{
+    const auto* item = bundle.cabItems.getUnchecked (index);
+    for (int j = 0; j < index; ++j)
+    {
+        const auto* earlier = bundle.cabItems.getUnchecked (j);
+        if (earlier->selected && earlier->bank == item->bank && earlier->number == item->number
+            && earlier->file == item->file)
+            return true;
+    }
+    return false;
+}
+
+/** The bank and number parameters of the item's IR slot in its block; false for a block that holds no IR. */
+bool CabSlotParams (const BUNDLE_CAB_ITEM& item, int32_t& bankId, int32_t& numberId)
+{
+    const int32_t type = EffectIdToTypeIndex ((uint16_t) item.cabId);
+    if (type == kCabType)
+    {
+        const bool other = item.slotIndex >= 1 && item.slotIndex <= 3;
+        bankId = other ? item.slotIndex : 0;
+        numberId = other ? item.slotIndex + 4 : 4;
+        return true;
+    }
+    if (type == kIrPlayerType)
+    {
+        bankId = item.slotIndex == 1 ? 11 : 0;
+        numberId = item.slotIndex == 1 ? 12 : 1;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 bool PresetCabBundleThread::ImportBundle()
 {
-    IR_ITEM work;
+    bool allDone = WriteBundleNamModels();
+    allDone = WriteBundlePreset() && allDone;
+    allDone = WriteBundleIrs() && allDone;
+    return allDone;
+}
+
+bool PresetCabBundleThread::WriteBundleNamModels()
+{
     const int32_t namSlots = m_deviceManager != nullptr ? m_deviceManager->GetNamSlotCount() : 0;
     bool allDone = true;
-
-    // NAM models.
     for (int i = 0; i < m_bundle.namItems.size() && ! threadShouldExit(); ++i)
     {
         const auto* item = m_bundle.namItems.getUnchecked (i);
-        if (! item->selected || item->slot < 0 || item->slot >= namSlots)
-            continue;
-        bool again = false;
-        for (int j = 0; j < i && ! again; ++j)
-        {
-            const auto* earlier = m_bundle.namItems.getUnchecked (j);
-            again = earlier->selected && earlier->slot == item->slot && earlier->file == item->file;
-        }
-        if (again)
+        if (! item->selected || item->slot < 0 || item->slot >= namSlots || RepeatsEarlierNam (m_bundle, i))
             continue;
 
         SetProgressText ("Writing NAM model \"" + item->name + "\"");
@@ -423,139 +470,136 @@ bool PresetCabBundleThread::ImportBundle()
         }
         if (threadShouldExit())
             break;
-        int wait = 0;
-        const auto subFunction = (juce::uint32) GetModelSubFunction (SUBFUNCTION_NAM_NAME_READ, m_modelId);
-        const auto& reply = m_genericRecord->reply;
-        if (Exchange (subFunction, 0, 0, (juce::uint32) item->slot, nullptr, 0, wait) && reply.status == 0
-            && reply.dataLength == kNamMetadataSize)
-        {
-            ORN_NAM::NAM_METADATA entry;
-            std::memcpy (&entry, reply.data, sizeof (entry));
-            m_deviceManager->ReplaceNamModel (item->slot, entry);
-        }
-        else
+        if (! ReadBackNamModel (item->slot))
             allDone = false;
     }
+    return allDone;
+}
 
-    // The preset, its references and the store. A preset of a model the unit
-    // does not take is left out (nothing is tried); one the translator refuses
-    // is not written either, and that counts as a failure: its data would
-    // reach the unit as another model's.
-    bool ok = true;
+bool PresetCabBundleThread::ReadBackNamModel (int32_t slot)
+{
+    int wait = 0;
+    const auto subFunction = (juce::uint32) GetModelSubFunction (SUBFUNCTION_NAM_NAME_READ, m_modelId);
+    const auto& reply = m_genericRecord->reply;
+    if (! Exchange (subFunction, 0, 0, (juce::uint32) slot, nullptr, 0, wait) || reply.status != 0
+        || reply.dataLength != kNamMetadataSize)
+        return false;
+    ORN_NAM::NAM_METADATA entry;
+    std::memcpy (&entry, reply.data, sizeof (entry));
+    m_deviceManager->ReplaceNamModel (slot, entry);
+    return true;
+}
+
+bool PresetCabBundleThread::WriteBundlePreset()
+{
+    // A preset of a model the unit does not take is left out (nothing is tried);
+    // one the translator refuses is not written either, and that counts as a
+    // failure: its data would reach the unit as another model's.
     const bool presetFits = m_deviceManager != nullptr && AcceptsPresetFrom (m_modelId, m_bundle.deviceId);
-    if (presetFits && m_bundle.presetSelected && ! threadShouldExit())
+    if (! presetFits || ! m_bundle.presetSelected || threadShouldExit())
+        return true;
+
+    const int offset = FirstPresetNumber (m_configuration);
+    SetProgressText ("Writing preset " + juce::String (offset + m_bundle.presetLocation));
+    auto data = m_bundle.presetData;
+    bool ok = m_deviceManager->AcceptForeignPreset (data) && m_deviceManager->RetargetPresetDump (127, 127, data);
+    ok = ok && ChangePreset (m_bundle.presetLocation);
+    if (ok && ! threadShouldExit())
+        ok = SendSysexStream (data);
+
+    SetProgressText ("Updating the preset's cabinet locations...");
+    ok = ok && PointPresetAtCabs();
+    SetProgressText ("Updating the preset's NAM model locations...");
+    ok = ok && PointPresetAtNamModels();
+
+    if (ok && ! threadShouldExit())
+        ok = StorePreset (m_bundle.presetLocation);
+    return ok;
+}
+
+bool PresetCabBundleThread::PointPresetAtCabs()
+{
+    for (auto* item : m_bundle.cabItems)
     {
-        const int offset = FirstPresetNumber (m_configuration);
-        SetProgressText ("Writing preset " + juce::String (offset + m_bundle.presetLocation));
-        auto data = m_bundle.presetData;
-        ok = m_deviceManager->AcceptForeignPreset (data) && m_deviceManager->RetargetPresetDump (127, 127, data);
-        ok = ok && ChangePreset (m_bundle.presetLocation);
-        if (ok && ! threadShouldExit())
-            ok = SendSysexStream (data);
-
-        SetProgressText ("Updating the preset's cabinet locations...");
-        for (auto* item : m_bundle.cabItems)
-        {
-            if (threadShouldExit())
-                break;
-            if (! item->selected || ! ok)
-                continue;
-            const int32_t type = EffectIdToTypeIndex ((uint16_t) item->cabId);
-            int32_t bankId = 0, numberId = 0;
-            if (type == kCabType)
-            {
-                const bool other = item->slotIndex >= 1 && item->slotIndex <= 3;
-                bankId = other ? item->slotIndex : 0;
-                numberId = other ? item->slotIndex + 4 : 4;
-            }
-            else if (type == kIrPlayerType)
-            {
-                bankId = item->slotIndex == 1 ? 11 : 0;
-                numberId = item->slotIndex == 1 ? 12 : 1;
-            }
-            else
-                continue; // the bundle names no IR block here: nothing is written into another block
-
-            const auto id = (uint16_t) item->cabId;
-            int32_t previous = 0;
-            ok = ReadBlockChannel (id, previous);
-            if (ok && ! threadShouldExit())
-                ok = SetChannel (id, item->channel);
-            if (ok && ! threadShouldExit())
-                ok = SendParamAndWait (id, (uint16_t) bankId, 9, (float) item->bank);
-            if (ok && ! threadShouldExit())
-                ok = SendParamAndWait (id, (uint16_t) numberId, 9, (float) item->number);
-            if (ok && ! threadShouldExit())
-                ok = SetChannel (id, previous);
-        }
-
-        SetProgressText ("Updating the preset's NAM model locations...");
-        for (auto* item : m_bundle.namItems)
-        {
-            if (threadShouldExit() || ! ok)
-                break;
-            if (! item->selected)
-                continue;
-            const auto id = (uint16_t) item->namId;
-            int32_t previous = 0;
-            ok = ReadBlockChannel (id, previous);
-            if (ok && ! threadShouldExit())
-                ok = SetChannel (id, item->channel);
-            if (ok && ! threadShouldExit())
-                ok = SendParamAndWait (id, 0, 9, (float) item->slot);
-            if (ok && ! threadShouldExit())
-                ok = SetChannel (id, previous);
-        }
-
-        if (ok && ! threadShouldExit())
-            ok = StorePreset (m_bundle.presetLocation);
-        allDone = allDone && ok;
+        if (threadShouldExit())
+            break;
+        int32_t bankId = 0, numberId = 0;
+        // An item whose block holds no IR writes nothing into another block.
+        if (! item->selected || ! CabSlotParams (*item, bankId, numberId))
+            continue;
+        if (! WriteInChannel ((uint16_t) item->cabId, item->channel,
+                              { { (uint16_t) bankId, (float) item->bank }, { (uint16_t) numberId, (float) item->number } }))
+            return false;
     }
+    return true;
+}
 
-    // IRs.
+bool PresetCabBundleThread::PointPresetAtNamModels()
+{
+    for (auto* item : m_bundle.namItems)
+    {
+        if (threadShouldExit())
+            break;
+        if (item->selected && ! WriteInChannel ((uint16_t) item->namId, item->channel, { { 0, (float) item->slot } }))
+            return false;
+    }
+    return true;
+}
+
+bool PresetCabBundleThread::WriteInChannel (uint16_t effectId, int32_t channel,
+                                            std::initializer_list<std::pair<uint16_t, float>> params)
+{
+    int32_t previous = 0;
+    bool ok = ReadBlockChannel (effectId, previous);
+    if (ok && ! threadShouldExit())
+        ok = SetChannel (effectId, channel);
+    for (const auto& [paramId, value] : params)
+        if (ok && ! threadShouldExit())
+            ok = SendParamAndWait (effectId, paramId, 9, value);
+    if (ok && ! threadShouldExit())
+        ok = SetChannel (effectId, previous);
+    return ok;
+}
+
+bool PresetCabBundleThread::WriteBundleIrs()
+{
     if (m_configuration != nullptr)
     {
         m_irProcessing = m_configuration->m_irProcessingMode;
         m_irFormat = m_configuration->m_irOutputFormat;
     }
+    IR_ITEM work;
+    bool allDone = true;
     for (int i = 0; i < m_bundle.cabItems.size() && ! threadShouldExit(); ++i)
     {
         const auto* item = m_bundle.cabItems.getUnchecked (i);
-        if (! item->selected || ! IsBundleCabBank (item->bank))
+        if (! item->selected || ! IsBundleCabBank (item->bank) || RepeatsEarlierCab (m_bundle, i))
             continue;
-        bool again = false;
-        for (int j = 0; j < i && ! again; ++j)
-        {
-            const auto* earlier = m_bundle.cabItems.getUnchecked (j);
-            again = earlier->selected && earlier->bank == item->bank && earlier->number == item->number
-                    && earlier->file == item->file;
-        }
-        if (again)
-            continue;
-
         SetProgressText ("Writing IR \"" + item->name + "\"");
-        work.Reset();
-        m_converter.LoadSysexIr (item->data, &work);
-        if (work.status == 0 && work.errorCode != IrErrorFinepoint)
-        {
-            allDone = false;
-            continue;
-        }
-        int processing = m_irProcessing;
-        int format = m_irFormat;
-        if (m_deviceManager->IsLongIrBank (item->bank))
-        {
-            format = IrOutputLongform;
-            if (processing == IrProcessMinimumPhase)
-                processing = IrProcessAutoTrim;
-        }
-        juce::MemoryBlock block, sysex;
-        if (! m_converter.ConvertIr (&work, processing, format, block)
-            || ! m_deviceManager->WriteUserCab (item->bank, item->number, block, true, sysex)
-            || ! SendSysexStream (sysex))
+        if (! WriteBundleIr (*item, work))
             allDone = false;
     }
     return allDone;
+}
+
+bool PresetCabBundleThread::WriteBundleIr (const BUNDLE_CAB_ITEM& item, IR_ITEM& work)
+{
+    work.Reset();
+    m_converter.LoadSysexIr (item.data, &work);
+    if (work.status == 0 && work.errorCode != IrErrorFinepoint)
+        return false;
+    // A long IR bank takes the long form, which is never made minimum phase.
+    int processing = m_irProcessing;
+    int format = m_irFormat;
+    if (m_deviceManager->IsLongIrBank (item.bank))
+    {
+        format = IrOutputLongform;
+        if (processing == IrProcessMinimumPhase)
+            processing = IrProcessAutoTrim;
+    }
+    juce::MemoryBlock block, sysex;
+    return m_converter.ConvertIr (&work, processing, format, block)
+           && m_deviceManager->WriteUserCab (item.bank, item.number, block, true, sysex) && SendSysexStream (sysex);
 }
 
 //==============================================================================

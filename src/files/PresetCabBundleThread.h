@@ -67,6 +67,19 @@ private:
     bool IsBundleCabBank (int32_t bank);
     bool ReadNamItem (int32_t slot, int32_t namId, int32_t channel, bool& failed);
 
+    // The steps of ImportBundle; each answers false when a write it tried failed.
+    bool WriteBundleNamModels();
+    /** Reads a written NAM slot's metadata back into the device manager's list. */
+    bool ReadBackNamModel (int32_t slot);
+    /** The preset, pointed at the bundle's IRs and NAM models, and stored. */
+    bool WriteBundlePreset();
+    bool PointPresetAtCabs();
+    bool PointPresetAtNamModels();
+    /** Writes parameters of one channel of a block, then gives the block back the channel it had. */
+    bool WriteInChannel (uint16_t effectId, int32_t channel, std::initializer_list<std::pair<uint16_t, float>> params);
+    bool WriteBundleIrs();
+    bool WriteBundleIr (const BUNDLE_CAB_ITEM& item, IR_ITEM& work);
+
     PRESET_BUNDLE m_bundle;
     bool m_exportMode = false;
     IrConverter m_converter;

@@ -186,148 +186,279 @@ void ControlUnitContent::InitializeSkinComponents()
     SetControlsEnabled (false);
 }
 
+namespace
+{
+using Bar = ControlUnitContent;
+
+/** The bar's named widgets of one kind, each with its member and what sets it apart. */
+struct PaintedButtonRow
+{
+    const char* name;
+    std::unique_ptr<ORNPaintedButton> Bar::*member;
+    bool toggles = false;
+};
+
+struct DrawableButtonRow
+{
+    const char* name;
+    std::unique_ptr<ORNDrawableButton> Bar::*member;
+};
+
+enum LabelOption
+{
+    labelPlain = 0,
+    labelClickable = 1,     // tells the bar of a click
+    labelMenuArrow = 2,     // shows the menu arrow, over its button
+    labelAmpInfo = 4,       // opens the amplifier's information
+    labelBuffered = 8,      // keeps its text's rendering
+};
+
+struct LabelRow
+{
+    const char* name;
+    std::unique_ptr<ORNLabelComponent> Bar::*member;
+    int options;
+};
+
+struct ReadoutRow
+{
+    const char* name;
+    std::unique_ptr<KorFxReadout> Bar::*member;
+    int maxLength;
+    const char* allowed;  // none: printable ASCII
+    bool wheelStepping = false;
+    bool numericEntry = false;
+};
+
+struct RoundRectRow
+{
+    const char* name;
+    ROUND_RECT Bar::*member;
+};
+
+struct RectShapeRow
+{
+    const char* name;
+    RECT_SHAPE Bar::*member;
+};
+
+const PaintedButtonRow kPaintedButtons[] = {
+    { "btnTuner", &Bar::btnTuner },
+    { "btnTap", &Bar::btnTap },
+    { "btnSnapshot", &Bar::btnSnapshot },
+    { "btnSave", &Bar::btnSave },
+    { "btnControllers", &Bar::btnControllers },
+    { "btnQuickBuild", &Bar::btnQuickBuild },
+    { "btnBlockInfo", &Bar::btnBlockInfo },
+    { "btnSetup", &Bar::btnSetup },
+    { "btnPerform", &Bar::btnPerform },
+    { "btnSceneManager", &Bar::btnSceneManager },
+    { "btnFootControl", &Bar::btnFootControl },
+    { "btnPerPresetPb", &Bar::btnPerPresetPb },
+    { "btnSetlists", &Bar::btnSetlists },
+    { "btnCpuInfo", &Bar::btnCpuInfo },
+    { "btnPbMasking", &Bar::btnPbMasking, true },
+};
+
+const DrawableButtonRow kDrawableButtons[] = {
+    { "btnPresetUp", &Bar::btnPresetUp },
+    { "btnPresetDown", &Bar::btnPresetDown },
+    { "btnSceneUp", &Bar::btnSceneUp },
+    { "btnSceneDown", &Bar::btnSceneDown },
+    { "btnPresetPicker", &Bar::btnPresetPicker },
+    { "btnScenePicker", &Bar::btnScenePicker },
+    { "btnLogo", &Bar::btnLogo },
+};
+
+const LabelRow kLabels[] = {
+    { "labelLogo", &Bar::labelLogo, labelClickable },
+    { "labelSnapshotArrow", &Bar::labelSnapshotArrow, labelClickable | labelMenuArrow },
+    { "labelInfoAmp1", &Bar::labelInfoAmp1, labelClickable | labelAmpInfo },
+    { "labelInfoAmp2", &Bar::labelInfoAmp2, labelClickable | labelAmpInfo },
+    { "labelConnectedStatus", &Bar::labelConnectedStatus, labelPlain },
+    { "labelConnectedDevice", &Bar::labelConnectedDevice, labelPlain },
+    { "labelSceneSelect", &Bar::labelSceneSelect, labelPlain },
+    { "labelEdited", &Bar::labelEdited, labelPlain },
+    // The beat light sits inside this label's box: keeping the text's rendering
+    // spares laying the text out again at each of the light's blinks.
+    { "labelCpu", &Bar::labelCpu, labelBuffered },
+    { "labelCpuWarning", &Bar::labelCpuWarning, labelPlain },
+    { "labelCpuOverload", &Bar::labelCpuOverload, labelPlain },
+};
+
+const ReadoutRow kReadouts[] = {
+    { "editPresetNumber", &Bar::editPresetNumber, 4, "0123456789", true },
+    { "editPresetName", &Bar::editPresetName, 31, nullptr },
+    { "editSceneNumber", &Bar::editSceneNumber, 3, "sS012345678", true },
+    { "editSceneName", &Bar::editSceneName, 31, nullptr },
+    { "editTempo", &Bar::editTempo, 3, "0123456789", false, true },
+};
+
+const RoundRectRow kRoundRects[] = {
+    { "slotSceneButton", &Bar::slotSceneButton },
+    { "slotSnapshot", &Bar::slotSnapshot },
+    { "slotSave", &Bar::slotSave },
+    { "slotDivider", &Bar::slotDivider },
+};
+
+const RectShapeRow kRectShapes[] = {
+    { "fieldPreset", &Bar::fieldPreset },
+    { "fieldScene", &Bar::fieldScene },
+    { "fieldInfo", &Bar::fieldInfo },
+};
+
+template <typename Row, size_t count>
+const Row* FindRow (const Row (&rows)[count], const juce::String& name)
+{
+    for (const auto& row : rows)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+juce::Component* BuildPaintedButton (Bar& bar, const juce::XmlElement& e, const PaintedButtonRow& row)
+{
+    PAINTED_BUTTON_PROPERTIES p;
+    ORNPaintedButton::ReadProperties (bar.services.skin, &e, &p);
+    auto& slot = bar.*row.member;
+    slot = ORNPaintedButton::Create (p);
+    slot->setName (row.name);
+    slot->addChangeListener (&bar);
+    if (row.toggles)
+    {
+        slot->setToggleable (true);
+        slot->setClickingTogglesState (true);
+    }
+    return slot.get();
+}
+
+juce::Component* BuildDrawableButton (Bar& bar, const juce::XmlElement& e, const DrawableButtonRow& row)
+{
+    DRAWABLE_BUTTON_PROPERTIES p;
+    ORNDrawableButton::ReadProperties (bar.services.skin, &e, &p);
+    auto& slot = bar.*row.member;
+    slot = ORNDrawableButton::Create (p);
+    slot->setName (row.name);
+    slot->setWantsKeyboardFocus (false);
+    slot->addListener (&bar);
+    return slot.get();
+}
+
+juce::Component* BuildLabel (Bar& bar, const juce::XmlElement& e, const LabelRow& row)
+{
+    WIDGET_PROPERTIES p;
+    ORNLabelComponent::ReadProperties (bar.services.skin, &e, &p);
+    auto& slot = bar.*row.member;
+    slot = ORNLabelComponent::Create (p);
+    slot->setName (row.name);
+    if (e.hasAttribute ("bgFieldColor")) // the badge colour of the CPU state labels
+        slot->setColour (juce::Label::backgroundColourId, SkinAttributes::Colour (e, "bgFieldColor"));
+    if ((row.options & labelClickable) != 0)
+    {
+        slot->m_notifyListeners = true;
+        slot->addChangeListener (&bar);
+    }
+    if ((row.options & labelMenuArrow) != 0)
+    {
+        slot->setText (juce::String::charToString ((juce::juce_wchar) 0xC9), juce::dontSendNotification);
+        slot->setAlwaysOnTop (true);
+    }
+    if ((row.options & labelAmpInfo) != 0)
+    {
+        slot->setComponentID (row.name);
+        slot->setName ("AmpInfoPopopLauncher");
+    }
+    if ((row.options & labelBuffered) != 0)
+        slot->setBufferedToImage (true);
+    return slot.get();
+}
+
+juce::Component* BuildReadout (Bar& bar, const juce::XmlElement& e, const ReadoutRow& row)
+{
+    READOUT_PROPERTIES p;
+    KorFxReadout::ReadProperties (bar.services.skin, &e, &p);
+    auto& slot = bar.*row.member;
+    slot = KorFxReadout::Create (p);
+    slot->setName (row.name);
+    slot->SetInputRestrictions (row.maxLength, row.allowed != nullptr ? juce::String (row.allowed)
+                                                                      : READOUT_PROPERTIES::PrintableAscii());
+    slot->addChangeListener (&bar);
+    slot->onEditingChanged = [b = &bar] { b->fieldsEditing = -1; };
+    bar.fieldsEditing = -1;
+    if (row.wheelStepping)
+        slot->m_wheelStepping = true;
+    if (row.numericEntry)
+        slot->m_numericEntry = true;
+    return slot.get();
+}
+
+/** The element's "image" placed at its position; false when the skin has no such drawing. */
+bool LoadImage (SkinManager* skin, const juce::XmlElement& e, std::unique_ptr<juce::Drawable>& slot)
+{
+    if (skin != nullptr)
+        if (auto* d = skin->GetDrawable (e.getStringAttribute ("image"), true))
+        {
+            slot.reset (d);
+            const auto r = ParseRectangle (e.getStringAttribute ("bounds"));
+            slot->setTopLeftPosition (e.getIntAttribute ("positionX", r.getX()), e.getIntAttribute ("positionY", r.getY()));
+            return true;
+        }
+    return false;
+}
+
+/** The snapshot bubble's font, colours and show time. */
+void ReadBubbleStyle (Bar& bar, const juce::XmlElement& e)
+{
+    auto* skin = bar.services.skin;
+    float height = (float) e.getDoubleAttribute ("fontSize", 15.0);
+    if (skin != nullptr && e.hasAttribute ("font"))
+        if (auto face = skin->GetFont (e.getStringAttribute ("font")))
+            bar.bubbleFont = juce::Font (face);
+    bar.bubbleFont.setHeight (height);
+    bar.bubbleFont.setBold (e.getIntAttribute ("fontBold") != 0);
+    bar.bubbleTextColour = SkinAttributes::Colour (e, "fontColor", bar.bubbleTextColour);
+    bar.bubbleBackground = SkinAttributes::Colour (e, "backgroundColor", bar.bubbleBackground);
+    bar.bubbleTimeMs = e.getIntAttribute ("bubblePopTime", 0);
+}
+} // namespace
+
 void ControlUnitContent::BuildWidget (const juce::XmlElement& e)
 {
     const auto name = e.getStringAttribute ("name");
-    auto* skin = services.skin;
     juce::Component* made = nullptr;
+    if (auto* painted = FindRow (kPaintedButtons, name))
+        made = BuildPaintedButton (*this, e, *painted);
+    else if (auto* drawable = FindRow (kDrawableButtons, name))
+        made = BuildDrawableButton (*this, e, *drawable);
+    else if (auto* label = FindRow (kLabels, name))
+        made = BuildLabel (*this, e, *label);
+    else if (auto* readout = FindRow (kReadouts, name))
+        made = BuildReadout (*this, e, *readout);
+    else if (auto* roundRect = FindRow (kRoundRects, name))
+        ReadRoundRectProperties (&e, &(this->*roundRect->member));
+    else if (auto* rectShape = FindRow (kRectShapes, name))
+        ReadRectShapeProperties (&e, &(this->*rectShape->member));
+    else
+        made = BuildOtherWidget (e, name);
 
-    auto painted = [&] (std::unique_ptr<ORNPaintedButton>& slot) {
-        PAINTED_BUTTON_PROPERTIES p;
-        ORNPaintedButton::ReadProperties (skin, &e, &p);
-        slot = ORNPaintedButton::Create (p);
-        slot->setName (name);
-        slot->addChangeListener (this);
-        made = slot.get();
-    };
-    auto drawable = [&] (std::unique_ptr<ORNDrawableButton>& slot) {
-        DRAWABLE_BUTTON_PROPERTIES p;
-        ORNDrawableButton::ReadProperties (skin, &e, &p);
-        slot = ORNDrawableButton::Create (p);
-        slot->setName (name);
-        slot->setWantsKeyboardFocus (false);
-        slot->addListener (this);
-        made = slot.get();
-    };
-    auto label = [&] (std::unique_ptr<ORNLabelComponent>& slot, bool clickable) {
-        WIDGET_PROPERTIES p;
-        ORNLabelComponent::ReadProperties (skin, &e, &p);
-        slot = ORNLabelComponent::Create (p);
-        slot->setName (name);
-        if (e.hasAttribute ("bgFieldColor")) // the badge colour of the CPU state labels
-            slot->setColour (juce::Label::backgroundColourId, SkinAttributes::Colour (e, "bgFieldColor"));
-        if (clickable)
-        {
-            slot->m_notifyListeners = true;
-            slot->addChangeListener (this);
-        }
-        made = slot.get();
-    };
-    auto readout = [&] (std::unique_ptr<KorFxReadout>& slot, int maxLength, const juce::String& allowed) {
-        READOUT_PROPERTIES p;
-        KorFxReadout::ReadProperties (skin, &e, &p);
-        slot = KorFxReadout::Create (p);
-        slot->setName (name);
-        slot->SetInputRestrictions (maxLength, allowed);
-        slot->addChangeListener (this);
-        slot->onEditingChanged = [this] { fieldsEditing = -1; };
-        fieldsEditing = -1;
-        made = slot.get();
-    };
-    auto image = [&] (std::unique_ptr<juce::Drawable>& slot) {
-        if (skin != nullptr)
-            if (auto* d = skin->GetDrawable (e.getStringAttribute ("image"), true))
-            {
-                slot.reset (d);
-                const auto r = ParseRectangle (e.getStringAttribute ("bounds"));
-                slot->setTopLeftPosition (e.getIntAttribute ("positionX", r.getX()), e.getIntAttribute ("positionY", r.getY()));
-                return true;
-            }
-        return false;
-    };
+    if (made != nullptr)
+        addAndMakeVisible (made);
+}
 
-    if (name == "btnTuner") painted (btnTuner);
-    else if (name == "btnTap") painted (btnTap);
-    else if (name == "btnSnapshot") painted (btnSnapshot);
-    else if (name == "btnSave") painted (btnSave);
-    else if (name == "btnControllers") painted (btnControllers);
-    else if (name == "btnQuickBuild") painted (btnQuickBuild);
-    else if (name == "btnBlockInfo") painted (btnBlockInfo);
-    else if (name == "btnSetup") painted (btnSetup);
-    else if (name == "btnPerform") painted (btnPerform);
-    else if (name == "btnSceneManager") painted (btnSceneManager);
-    else if (name == "btnFootControl") painted (btnFootControl);
-    else if (name == "btnPerPresetPb") painted (btnPerPresetPb);
-    else if (name == "btnSetlists") painted (btnSetlists);
-    else if (name == "btnCpuInfo") painted (btnCpuInfo);
-    else if (name == "btnPbMasking")
-    {
-        painted (btnPbMasking);
-        btnPbMasking->setToggleable (true);
-        btnPbMasking->setClickingTogglesState (true);
-    }
-    else if (name == "btnScene") { BuildSceneButtons (e); return; }
-    else if (name == "btnPresetUp") drawable (btnPresetUp);
-    else if (name == "btnPresetDown") drawable (btnPresetDown);
-    else if (name == "btnSceneUp") drawable (btnSceneUp);
-    else if (name == "btnSceneDown") drawable (btnSceneDown);
-    else if (name == "btnPresetPicker") drawable (btnPresetPicker);
-    else if (name == "btnScenePicker") drawable (btnScenePicker);
-    else if (name == "btnLogo") drawable (btnLogo);
-    else if (name == "labelLogo") label (labelLogo, true);
-    else if (name == "labelSnapshotArrow")
-    {
-        label (labelSnapshotArrow, true);
-        labelSnapshotArrow->setText (juce::String::charToString ((juce::juce_wchar) 0xC9), juce::dontSendNotification);
-        labelSnapshotArrow->setAlwaysOnTop (true);
-    }
-    else if (name == "labelInfoAmp1" || name == "labelInfoAmp2")
-    {
-        auto& slot = name == "labelInfoAmp1" ? labelInfoAmp1 : labelInfoAmp2;
-        label (slot, true);
-        slot->setComponentID (name);
-        slot->setName ("AmpInfoPopopLauncher");
-    }
-    else if (name == "labelConnectedStatus") label (labelConnectedStatus, false);
-    else if (name == "labelConnectedDevice") label (labelConnectedDevice, false);
-    else if (name == "labelSceneSelect") label (labelSceneSelect, false);
-    else if (name == "labelEdited") label (labelEdited, false);
-    else if (name == "labelCpu")
-    {
-        label (labelCpu, false);
-        // The beat light sits inside this label's box: keep the text's rendering
-        // so that the light's blinks do not lay the text out again.
-        labelCpu->setBufferedToImage (true);
-    }
-    else if (name == "labelCpuWarning") label (labelCpuWarning, false);
-    else if (name == "labelCpuOverload") label (labelCpuOverload, false);
-    else if (name == "editPresetNumber")
-    {
-        readout (editPresetNumber, 4, "0123456789");
-        editPresetNumber->m_wheelStepping = true;
-    }
-    else if (name == "editPresetName") readout (editPresetName, 31, READOUT_PROPERTIES::PrintableAscii());
-    else if (name == "editSceneNumber")
-    {
-        readout (editSceneNumber, 3, "sS012345678");
-        editSceneNumber->m_wheelStepping = true;
-    }
-    else if (name == "editSceneName") readout (editSceneName, 31, READOUT_PROPERTIES::PrintableAscii());
-    else if (name == "editTempo")
-    {
-        readout (editTempo, 3, "0123456789");
-        editTempo->m_numericEntry = true;
-    }
+juce::Component* ControlUnitContent::BuildOtherWidget (const juce::XmlElement& e, const juce::String& name)
+{
+    auto* skin = services.skin;
+    if (name == "btnScene")
+        BuildSceneButtons (e);
     else if (name == "ledTempo" || name == "ledSave")
     {
         auto& slot = name == "ledTempo" ? ledTempo : ledSave;
         slot = ORNLedComponent::CreateFromSkin (skin, &e, name);
-        if (slot == nullptr)
-            return;
-        slot->setEnabled (false);
-        if (name == "ledSave")
-            return; // placed inside the save button after the walk
-        made = slot.get();
+        if (slot != nullptr)
+            slot->setEnabled (false);
+        // The save light is placed inside the save button after the walk.
+        if (slot != nullptr && name == "ledTempo")
+            return slot.get();
     }
     else if (name == "meterCpu")
     {
@@ -335,51 +466,26 @@ void ControlUnitContent::BuildWidget (const juce::XmlElement& e)
         ORNMeter::ReadProperties (&e, style);
         meterCpu = ORNMeter::Create (style);
         meterCpu->setName (name);
-        made = meterCpu.get();
+        return meterCpu.get();
     }
     else if (name == "svgBackground")
     {
-        if (image (svgBackground))
+        // Painted by the bar.
+        if (LoadImage (skin, e, svgBackground))
             backgroundPosition = svgBackground->getPosition().toFloat();
-        return; // painted by the bar
     }
     else if (name == "svgConnected" || name == "svgDisonnected" || name == "svgInfo")
     {
         auto& slot = name == "svgConnected" ? svgConnected : name == "svgInfo" ? svgInfo : svgDisonnected;
-        if (! image (slot))
-            return;
-        made = slot.get();
+        if (LoadImage (skin, e, slot))
+            return slot.get();
     }
-    else if (name == "slotSceneButton") { ReadRoundRectProperties (&e, &slotSceneButton); return; }
-    else if (name == "slotSnapshot") { ReadRoundRectProperties (&e, &slotSnapshot); return; }
-    else if (name == "slotSave") { ReadRoundRectProperties (&e, &slotSave); return; }
-    else if (name == "slotDivider") { ReadRoundRectProperties (&e, &slotDivider); return; }
-    else if (name == "fieldPreset") { ReadRectShapeProperties (&e, &fieldPreset); return; }
-    else if (name == "fieldScene") { ReadRectShapeProperties (&e, &fieldScene); return; }
-    else if (name == "fieldInfo") { ReadRectShapeProperties (&e, &fieldInfo); return; }
     else if (name == "snapshotBubble")
-    {
-        float height = (float) e.getDoubleAttribute ("fontSize", 15.0);
-        if (skin != nullptr && e.hasAttribute ("font"))
-            if (auto face = skin->GetFont (e.getStringAttribute ("font")))
-                bubbleFont = juce::Font (face);
-        bubbleFont.setHeight (height);
-        bubbleFont.setBold (e.getIntAttribute ("fontBold") != 0);
-        bubbleTextColour = SkinAttributes::Colour (e, "fontColor", bubbleTextColour);
-        bubbleBackground = SkinAttributes::Colour (e, "backgroundColor", bubbleBackground);
-        bubbleTimeMs = e.getIntAttribute ("bubblePopTime", 0);
-        return;
-    }
+        ReadBubbleStyle (*this, e);
     else if (name == "fileDropTarget")
-    {
         dropColour = SkinAttributes::Colour (e, "color", dropColour);
-        return;
-    }
-    else
-        return; // svgPause and unknown names
-
-    if (made != nullptr)
-        addAndMakeVisible (made);
+    // svgPause and unknown names make nothing.
+    return nullptr;
 }
 
 void ControlUnitContent::BuildSceneButtons (const juce::XmlElement& e)

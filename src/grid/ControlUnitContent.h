@@ -283,6 +283,8 @@ protected:
     juce::String Text (int id, const char* fallback) const;
     void ShowWarning (const juce::String& text);
     void BuildWidget (const juce::XmlElement& element);
+    /** The widgets and skin records that no table of BuildWidget lists; the widget to show, or none. */
+    juce::Component* BuildOtherWidget (const juce::XmlElement& element, const juce::String& name);
     void BuildSceneButtons (const juce::XmlElement& element);
 
 public:
