@@ -35,6 +35,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
+
 /** States of a DeviceMessage. */
 enum MESSAGE_STATE
 {
@@ -128,6 +130,12 @@ public:
         transport then lets go of it (SetQueued (false)). */
     bool CheckTimeout (juce::uint32 now = juce::Time::getMillisecondCounter());
 
+    /** Set by the transport when it ends the message because a side of its
+        port went (state 2 then too): the end is a lost link, whatever the port
+        looks like by the time the requester reads it (a reopen may be under way). */
+    void MarkPortLost() noexcept { m_portLost = true; }
+    bool EndedByLostPort() const noexcept { return m_portLost.load(); }
+
     bool IsCancellable() const;
     void SetCancellable (bool cancellable);
     bool IsCancelled() const;
@@ -157,6 +165,8 @@ public:
 
     bool m_queued = false;
     juce::CriticalSection m_queuedLock;
+
+    std::atomic<bool> m_portLost { false };
 
     juce::WaitableEvent m_waitEvent; ///< auto-reset, signalled on every change GetState() can show
 

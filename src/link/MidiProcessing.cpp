@@ -406,7 +406,12 @@ bool MidiProcessing::SettleCurrent (juce::uint32 written, bool checkTimeout)
             cur->SetState (MESSAGE_COMPLETE);
         // Every current request has been sent, so its silence limit always runs,
         // also when it went out while the counter read 0.
-        const bool timedOut = checkTimeout && cur->GetRawState() != MESSAGE_COMPLETE && cur->CheckTimeout (now);
+        // A silence is timed out only once the ports were looked at after its
+        // limit passed: the run loop looks at them first, but the limit may
+        // pass between that look and this one, and a port that went in that
+        // moment would have the request end as a silent unit.
+        const bool timedOut = checkTimeout && cur->GetRawState() != MESSAGE_COMPLETE && PortsWatchedSinceLimit (*cur)
+                              && cur->CheckTimeout (now);
         if (cur->GetRawState() != MESSAGE_COMPLETE && ! timedOut)
             return false;
         current = nullptr;
@@ -416,6 +421,14 @@ bool MidiProcessing::SettleCurrent (juce::uint32 written, bool checkTimeout)
     ended->SetQueued (false);
     TriggerSender();
     return waiting;
+}
+
+bool MidiProcessing::PortsWatchedSinceLimit (const DeviceMessage& request) const
+{
+    if (! usePorts)
+        return true;
+    // Signed: a look taken before the request went out is not after its limit.
+    return (int) (lastPortCheck - request.GetLastActivity()) > (int) request.GetTimeout();
 }
 
 bool MidiProcessing::CurrentIsOverdue() const
@@ -456,7 +469,10 @@ void MidiProcessing::SendNextRequest (bool outputOpen)
         if (outputOpen)
             claim = ClaimLocked (next, bytes);
         else
+        {
+            next->MarkPortLost();
             EndRequest (next, MESSAGE_TIMED_OUT);
+        }
     }
     if (! outputOpen)
     {
@@ -544,6 +560,7 @@ void MidiProcessing::EndCurrentForLostPort()
     }
     if (ended == nullptr)
         return;
+    ended->MarkPortLost();
     EndRequest (ended, MESSAGE_TIMED_OUT);
     TriggerSender();
 }

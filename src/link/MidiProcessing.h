@@ -171,6 +171,9 @@ private:
         no lock it needs is taken; false when it left it to the thread. */
     bool TrySendNextRequest();
     void WatchPorts (juce::uint32 now);
+    /** True once the ports were watched after the request's silence limit
+        (always without ports); called on the transport's thread only. */
+    bool PortsWatchedSinceLimit (const DeviceMessage& request) const;
     /** The request in flight has waited past its silence limit. */
     bool CurrentIsOverdue() const;
     /** Ends the request in flight when a port it needs has gone. */

@@ -299,8 +299,9 @@ void SysExMultiMsgTimer::Step()
                 break;
             case MESSAGE_TIMED_OUT:
                 // Ended because a side of its port went (the transport ends the
-                // request in flight then): a lost link, not a silent unit.
-                (LinkLost() ? outputClosed : timedOut) = true;
+                // request in flight then, and says so on it: by now a reopen
+                // may show the port open again): a lost link, not a silent unit.
+                (currentRequest->EndedByLostPort() || LinkLost() ? outputClosed : timedOut) = true;
                 break;
             default:
                 // Still waiting for its answer, which a closed port can no

@@ -77,3 +77,27 @@ TEST_F (PtyTransportTest, AStreamWhosePortVanishesEndsAsALostLinkThoughItsMessag
     EXPECT_EQ (mine->GetSentCount(), 2);
     EXPECT_FALSE (transport->IsInputOpen());
 }
+
+TEST_F (PtyTransportTest, AStreamWhosePortGoesAndComesBackBeforeItsSenderLooksEndsAsALostLink)
+{
+    // The unit drops off at the second message and is back before the sender
+    // takes its next step (its steps run on the message thread, held here while
+    // the transport sees the port go and reopens it): the request the transport
+    // ended for the lost port is a lost link, though the port shows open again.
+    const auto stream = PresetPasteStream (300);
+    ASSERT_GE (Messages (stream).size(), 3u);
+    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugAtStreamMessage = 2; return 0; });
+
+    auto& sender = transport->GetMultiMsgSender();
+    sender.SetMessageTimeout (60000);
+    auto mine = sender.TryLoadAndStart (stream.getData(), stream.getSize(), 0x11, 1);
+    ASSERT_NE (mine, nullptr);
+    ASSERT_TRUE (RunMessageLoopUntil ([&] { return Received (unit).size() >= 2; }));
+    ASSERT_TRUE (Eventually ([&] { return ! transport->IsConnected(); }, 20000));
+    ASSERT_TRUE (endpoint->PlugIn());
+    ASSERT_TRUE (Eventually ([&] { return transport->IsConnected(); }, 20000));
+    ASSERT_TRUE (RunMessageLoopUntil ([&] { return mine->HasEnded(); }));
+
+    EXPECT_EQ (mine->GetState(), MULTIMSG_OUTPUT_CLOSED);
+    EXPECT_EQ (mine->GetSentCount(), 2);
+}

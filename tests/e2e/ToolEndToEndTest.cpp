@@ -6,6 +6,9 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <chrono>
+#include <sstream>
+
 #include "app/MainContentComponent.h"
 #include "sim/DumpBuilders.h"
 #include "sim/SimUpdates.h"
@@ -145,7 +148,16 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
     }
     ASSERT_EQ (sheets.texts.size(), 1u);
-    EXPECT_TRUE (sheets.texts[0].contains ("TRANSFER CANCELLED")) << sheets.texts[0];
+    const auto seen = unit.WithState ([] (tk7sim::UnitState& s) {
+        std::ostringstream o;
+        o << "the unit saw " << s.streamLog.size() << " stream messages:";
+        if (s.streamLog.empty())
+            return o.str();
+        for (auto& m : s.streamLog)
+            o << " " << std::chrono::duration_cast<std::chrono::milliseconds> (m.at - s.streamLog.front().at).count() << " ms";
+        return o.str();
+    });
+    EXPECT_TRUE (sheets.texts[0].contains ("TRANSFER CANCELLED")) << sheets.texts[0] << "\n" << seen;
     EXPECT_TRUE (sheets.texts[0].contains ("Reboot your TK7 before trying the update again.")) << sheets.texts[0];
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 0);
 
