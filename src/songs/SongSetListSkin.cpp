@@ -380,6 +380,10 @@ std::unique_ptr<ORNLabelComponent> SongSetListDlg::MakeEditableLabel (const juce
     l->m_maxLength = maxLength;
     l->m_allowedChars = allowed;
     l->m_notifyListeners = true;
+    // The typed text is taken as editing ends: a refresh handled before a
+    // posted notice would show the unit's old text in the field, and a click
+    // on the field would replace the notice's reason.
+    l->m_notifySynchronously = true;
     l->addChangeListener (this);
     return l;
 }

@@ -665,18 +665,6 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
         })) << "the typed name never showed";
         Key ("Return");
     };
-    // A name the window did not take (at the suite's busiest moment a Return
-    // was seen to go unanswered) is typed again, as a player would.
-    const auto rename = [&] (const std::string& text, int pair) {
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            const double t = LastMs();
-            typeName (text);
-            if (nameWritten (pair, t))
-                return true;
-        }
-        return false;
-    };
 
     // The Sets/Songs button opens the window over the editor.
     Click (songs::toolbarButton.x, songs::toolbarButton.y);
@@ -689,7 +677,9 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
     })) << "the song's name never showed";
 
     // Song 1 renamed: its name reaches the unit two characters to a parameter.
-    ASSERT_TRUE (rename ("Encore", NamePair ('E', 'n'))) << "the name was not written";
+    double t = LastMs();
+    typeName ("Encore");
+    ASSERT_TRUE (nameWritten (NamePair ('E', 'n'), t)) << "the name was not written";
     Screenshot ("player-songs-renamed");
 
     // Section 1's preset: the picker opens over the window.
@@ -698,7 +688,7 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
         return tk7test::ShareNear (image, OnScreen (songs::blank), songs::ground, 4) < 0.5f;
     })) << "no preset picker over the songs window";
     // Preset 007 chosen: the section holds it (stored as its number + 1) and the picker goes.
-    double t = LastMs();
+    t = LastMs();
     Click (songs::preset7.x, songs::preset7.y);
     ASSERT_TRUE (WaitForRequest ([] (const Request& r) {
         return r.sub == 9 && r.effect == 1 && r.param == songparams::kSectionPresets && (int) r.value == 8;
@@ -732,7 +722,9 @@ TEST_F (PlayerWindows, SongsRenameRecallExportAndImport)
     ASSERT_TRUE (WaitFor ([&] { return file.loadFileAsString().contains ("Encore"); }, 60000)) << "the songs file holds no Encore";
 
     // Renamed again, then the file imported: the unit gets the exported name back.
-    ASSERT_TRUE (rename ("Changed", NamePair ('C', 'h'))) << "the second name was not written";
+    t = LastMs();
+    typeName ("Changed");
+    ASSERT_TRUE (nameWritten (NamePair ('C', 'h'), t)) << "the second name was not written";
     const auto changed = Grab ("player-songs-changed").getClippedImage (OnScreen (songs::nameField));
     t = LastMs();
     Click (songs::menu.x, songs::menu.y);
