@@ -15,12 +15,15 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <new>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 // Allocations are counted only while a benchmark asks for it (BenchSupport.h).
 std::atomic<bool> tk7bench::countAllocations { false };
@@ -131,9 +134,15 @@ void BM_IdleHeartbeatTick (benchmark::State& state)
 }
 BENCHMARK (BM_IdleHeartbeatTick)->Unit (benchmark::kMicrosecond)->Repetitions (5)->ReportAggregatesOnly (true);
 
-// Both idle figures are taken over this window: the bare window alone swings by
-// half a percent of a core from one five-second window to the next.
+// Both idle figures are taken over windows of this length: the bare window
+// alone swings by half a percent of a core from one five-second window to the
+// next.
 constexpr int kIdleWindowMs = 15000;
+// Each run takes this many consecutive windows in both processes, paired in
+// time; the framework's floor moves by a quarter of a point between two
+// processes over the same seconds, so one pair alone says little of the
+// editor's own share, and the median pair says more.
+constexpr int kIdleWindows = 3;
 // Before its window the bare window settles this long after its start.
 constexpr int kIdleSettleMs = 2000;
 // The bare window stays up this long after its own window: it starts after the
@@ -149,13 +158,40 @@ double ProcessCpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-/** The process's share of one core over one idle window of the framework's
-    own loop, after a settling time. `measured` runs at the window's end; the
-    loop stops `lingerMs` later. */
+/** The processor time of this process's threads other than the message
+    thread and the framework's timer thread: the editor's own threads, whose
+    time the framework's floor does not blur. */
+double OwnThreadsCpuSeconds()
+{
+    double total = 0.0;
+    const auto self = juce::String ((int) ::getpid());
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
+                                                            juce::File::findDirectories))
+    {
+        const auto task = entry.getFile();
+        if (task.getFileName() == self || task.getChildFile ("comm").loadFileAsString().trim() == "JUCE Timer")
+            continue;
+        // The first field is the time run on a processor, in nanoseconds.
+        total += task.getChildFile ("schedstat").loadFileAsString().getLargeIntValue() / 1e9;
+    }
+    return total;
+}
+
+double Median (std::vector<double> v)
+{
+    if (v.empty())
+        return -1.0;
+    std::sort (v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/** The process's share of one core over consecutive idle windows of the
+    framework's own loop, after a settling time. `measured` runs at the last
+    window's end; the loop stops `lingerMs` later. */
 struct IdleWindow : juce::Timer
 {
-    double cpu = 0.0, start = 0.0, share = 0.0;
-    int phase = 0, lingerMs = 0;
+    std::vector<double> shares, ownThreadShares;
+    int lingerMs = 0;
     std::function<void()> measured;
 
     void Run (int settleMs)
@@ -166,36 +202,55 @@ struct IdleWindow : juce::Timer
 
     void timerCallback() override
     {
-        switch (phase++)
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (lingering)
         {
-            case 0:
-                cpu = ProcessCpuSeconds();
-                start = juce::Time::getMillisecondCounterHiRes();
-                startTimer (kIdleWindowMs);
-                return;
-            case 1:
-                share = (ProcessCpuSeconds() - cpu) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
-                if (measured)
-                    measured();
-                if (lingerMs > 0)
-                {
-                    startTimer (lingerMs);
-                    return;
-                }
-                break;
-            default: break;
+            stopTimer();
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+            return;
         }
-        stopTimer();
-        juce::MessageManager::getInstance()->stopDispatchLoop();
+        if (measuring)
+        {
+            const double seconds = (now - start) / 1000.0;
+            shares.push_back ((ProcessCpuSeconds() - cpu) / seconds);
+            ownThreadShares.push_back ((OwnThreadsCpuSeconds() - ownCpu) / seconds);
+        }
+        if ((int) shares.size() < kIdleWindows)
+        {
+            measuring = true;
+            cpu = ProcessCpuSeconds();
+            ownCpu = OwnThreadsCpuSeconds();
+            start = juce::Time::getMillisecondCounterHiRes();
+            startTimer (kIdleWindowMs);
+            return;
+        }
+        if (measured)
+            measured();
+        lingering = true;
+        if (lingerMs > 0)
+            startTimer (lingerMs);
+        else
+            timerCallback();
     }
+
+private:
+    double cpu = 0.0, ownCpu = 0.0, start = 0.0;
+    bool measuring = false, lingering = false;
 };
 
-/** The bare window's share as its process reports it, or -1. */
-double ReadBareShare (juce::ChildProcess& child)
+/** The bare window's share in each of its windows, as its process reports
+    them; empty when it reported none. */
+std::vector<double> ReadBareShares (juce::ChildProcess& child)
 {
+    std::vector<double> shares;
     const auto output = child.readAllProcessOutput();
-    return output.contains ("cpu_percent=") ? output.fromFirstOccurrenceOf ("cpu_percent=", false, false).getDoubleValue()
-                                            : -1.0;
+    if (! output.contains ("window_percents="))
+        return shares;
+    for (const auto& value : juce::StringArray::fromTokens (
+             output.fromFirstOccurrenceOf ("window_percents=", false, false).upToFirstOccurrenceOf ("\n", false, false),
+             ",", ""))
+        shares.push_back (value.getDoubleValue());
+    return shares;
 }
 
 bool StartBareWindow (juce::ChildProcess& child)
@@ -226,11 +281,26 @@ void BM_IdleCpuConnected (benchmark::State& state)
     IdleWindow window;
     for (auto _ : state)
         window.Run (kIdleSettleMs + (bareStarted ? 500 : 0));
-    state.counters["cpu_percent_of_one_core"] = window.share * 100.0;
-    if (const auto bareShare = bareStarted ? ReadBareShare (bare) : -1.0; bareShare >= 0.0)
+    std::vector<double> editor;
+    for (const auto share : window.shares)
+        editor.push_back (share * 100.0);
+    state.counters["cpu_percent_of_one_core"] = Median (editor);
+    std::vector<double> ownThreads;
+    for (const auto share : window.ownThreadShares)
+        ownThreads.push_back (share * 100.0);
+    // The editor's own threads (the link, the poller, the port lists) measured
+    // directly; the message thread's own work is in own_share alone.
+    state.counters["own_threads"] = Median (ownThreads);
+    const auto bareShares = bareStarted ? ReadBareShares (bare) : std::vector<double> {};
+    if (bareShares.size() == editor.size())
     {
-        state.counters["bare_window_same_time"] = bareShare;
-        state.counters["own_share"] = window.share * 100.0 - bareShare;
+        std::vector<double> own;
+        for (size_t k = 0; k < editor.size(); ++k)
+            own.push_back (editor[k] - bareShares[k]);
+        state.counters["bare_window_same_time"] = Median (bareShares);
+        state.counters["own_share"] = Median (own); // target: at most 0.5 in every run
+        state.counters["own_share_min"] = *std::min_element (own.begin(), own.end());
+        state.counters["own_share_max"] = *std::max_element (own.begin(), own.end());
     }
 }
 BENCHMARK (BM_IdleCpuConnected)->Unit (benchmark::kMillisecond)->Iterations (1);
@@ -253,7 +323,7 @@ void BM_IdleCpuFrameworkWindow (benchmark::State& state)
         juce::ChildProcess child;
         if (! StartBareWindow (child))
             break;
-        share = ReadBareShare (child);
+        share = Median (ReadBareShares (child));
     }
     if (share < 0.0)
         state.SkipWithError ("the baseline did not run");
@@ -353,7 +423,10 @@ int RunIdleWindowBaseline()
     IdleWindow phases;
     phases.lingerMs = kBareWindowLingerMs;
     phases.measured = [&phases] {
-        std::printf ("cpu_percent=%.3f\n", phases.share * 100.0);
+        juce::StringArray values;
+        for (const auto share : phases.shares)
+            values.add (juce::String (share * 100.0, 3));
+        std::printf ("window_percents=%s\n", values.joinIntoString (",").toRawUTF8());
         std::fflush (stdout);
     };
     phases.Run (kIdleSettleMs);
@@ -423,14 +496,6 @@ StartupFigures RunStartupChild (const char* kind)
     return f;
 }
 
-double MedianOf (std::vector<double> v)
-{
-    if (v.empty())
-        return -1.0;
-    std::sort (v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 constexpr int kStartupPairs = 10;
 
 void BM_StartupAgainstBareWindow (benchmark::State& state)
@@ -472,15 +537,15 @@ void BM_StartupAgainstBareWindow (benchmark::State& state)
             editorShown.push_back (editor.shownMs);
             bareShown.push_back (bare.shownMs);
         }
-    state.counters["first_paint_over_bare"] = MedianOf (paintRatios); // target: at most 2 in every run
+    state.counters["first_paint_over_bare"] = Median (paintRatios); // target: at most 2 in every run
     state.counters["first_paint_over_bare_max"] = *std::max_element (paintRatios.begin(), paintRatios.end());
     state.counters["first_paint_over_bare_min"] = *std::min_element (paintRatios.begin(), paintRatios.end());
     // The same pairs by processor time to the paint, which a loaded machine's waits do not stretch.
-    state.counters["cpu_over_bare"] = MedianOf (cpuRatios);
-    state.counters["first_paint_ms"] = MedianOf (editorPaint);
-    state.counters["bare_first_paint_ms"] = MedianOf (barePaint);
-    state.counters["shown_ms"] = MedianOf (editorShown);
-    state.counters["bare_shown_ms"] = MedianOf (bareShown);
+    state.counters["cpu_over_bare"] = Median (cpuRatios);
+    state.counters["first_paint_ms"] = Median (editorPaint);
+    state.counters["bare_first_paint_ms"] = Median (barePaint);
+    state.counters["shown_ms"] = Median (editorShown);
+    state.counters["bare_shown_ms"] = Median (bareShown);
 }
 BENCHMARK (BM_StartupAgainstBareWindow)->Unit (benchmark::kMillisecond)->Iterations (1);
 } // namespace
