@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 constexpr int kUnitModel = 17;
@@ -279,17 +281,22 @@ TEST_F (ManagerWindowEndToEnd, AFolderOpenedFromTheBrowserMenuIsListedDroppedOnA
     EXPECT_FALSE (manager.GetModeState().slotStates.GetSlot (9)->IsPending());
 
     // Return on a slot loads it: the unit's preset change holds the controls until it ends.
+    // The list's enablement is recorded as it changes, since on a busy machine one pass
+    // over the message queue can span the whole change and a look between passes miss it.
     auto& list = *manager.GetDeviceList();
     list.SetItemSelected (4, true, true, false);
-    bool held = false;
+    struct EnablementLog : juce::ComponentListener
+    {
+        std::vector<bool> states;
+        void componentEnablementChanged (juce::Component& c) override { states.push_back (c.isEnabled()); }
+    } enablement;
+    list.addComponentListener (&enablement);
     ASSERT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] {
-            held = held || ! manager.AreControlsEnabled();
-            return held && manager.AreControlsEnabled() && ! Dm().opChangePreset.active;
-        },
+        [&] { return enablement.states.size() >= 2 && manager.AreControlsEnabled() && ! Dm().opChangePreset.active; },
         20000));
-    EXPECT_TRUE (held);
+    list.removeComponentListener (&enablement);
+    EXPECT_EQ (enablement.states, (std::vector<bool> { false, true }));
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
     dialogs.lastMenu = {}; // it holds the window's look-and-feel
 }
