@@ -5,8 +5,10 @@
 #include "skin/SvgCheck.h"
 #include "skin/XmlReader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -199,6 +201,14 @@ bool isFontFileName (const juce::String& name)
     return name.endsWithIgnoreCase (".stf") || name.endsWithIgnoreCase (".ttf") || name.endsWithIgnoreCase (".otf");
 }
 
+/** Whether an SVG entry holds a text element, whose drawing needs a font. */
+bool HasSvgText (const juce::MemoryBlock& data)
+{
+    static constexpr char tag[] = "<text";
+    const auto* bytes = static_cast<const char*> (data.getData());
+    return std::search (bytes, bytes + data.getSize(), tag, tag + sizeof (tag) - 1) != bytes + data.getSize();
+}
+
 /** A drawable from an SVG entry: read with the outside-XML reader, then
     drawn by the framework from the tree. None when either refuses it. */
 juce::Drawable* readSvgDrawable (const juce::MemoryBlock& data)
@@ -283,6 +293,8 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
         juce::ImageFileFormat* imageFormat = nullptr;
         juce::Image image;
         juce::Typeface::Ptr serialisedTypeface;
+        std::unique_ptr<juce::Drawable> drawable;
+        bool drawableMade = false;
     };
     std::vector<Entry> entries;
     entries.reserve ((size_t) archive.getNumEntries());
@@ -339,10 +351,21 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
     for (int t = 0; t < juce::jmin (spareCores, (int) pictures.size() / 8); ++t)
         decoders.emplace_back (decodePictures);
 
-    // The serialised typefaces need no system font; the rest waits for the list.
+    // The serialised typefaces and the drawables without text need no system
+    // font, so they are made while the list is being built; a drawable with
+    // text would look its font up, and waits for the list with the font files.
     for (auto& entry : entries)
-        if (entry.imageFormat == nullptr && entry.name.endsWithIgnoreCase (".stf"))
+    {
+        if (entry.imageFormat != nullptr)
+            continue;
+        if (entry.name.endsWithIgnoreCase (".stf"))
             entry.serialisedTypeface = readSerialisedTypeface (entry.data);
+        else if (entry.name.endsWithIgnoreCase (".svg") && ! HasSvgText (entry.data))
+        {
+            entry.drawable.reset (readSvgDrawable (entry.data));
+            entry.drawableMade = true;
+        }
+    }
 
     FinishSystemFontList();
 
@@ -354,7 +377,7 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
         if (entry.name.endsWithIgnoreCase (".svg"))
         {
             m_drawableNames.add (entry.name);
-            m_drawables.add (readSvgDrawable (entry.data));
+            m_drawables.add (entry.drawableMade ? entry.drawable.release() : readSvgDrawable (entry.data));
         }
         else if (entry.name.endsWithIgnoreCase (".stf"))
         {
