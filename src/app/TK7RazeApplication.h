@@ -6,6 +6,7 @@
 #include "grid/BlockMenus.h"
 #include "skin/OrnLookAndFeel.h"
 #include "skin/ProductName.h"
+#include "skin/SystemFontList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,6 +55,10 @@ public:
     /** The running application when it is the editor's; otherwise none. */
     static OstraApplication* GetInstance();
 
+    /** The system's font list, which the skin's font file and the first
+        paint need, is made from the start, beside everything the start-up
+        does before the skin; nothing before the skin touches fonts. */
+    SystemFontList::Early m_systemFonts;
     /** The default look-and-feel of every window; it also shows the wait
         cursor while device operations run. */
     OrnLookAndFeel m_lookAndFeel;

@@ -559,7 +559,11 @@ private:
     juce::Component::SafePointer<juce::Component> m_lookWearer;
     /** Takes the popup look off `mainWindow` when it is what the main window wears. */
     void TakePopupLookOff (juce::Component& mainWindow);
-    IrConverter m_irConverter;
+    /** The converter the window's own imports and auditions use, made at
+        their first need: its transform tables take milliseconds to build, on
+        the start-up's path when made with the window. */
+    IrConverter& ImportConverter();
+    std::unique_ptr<IrConverter> m_irConverter;
     juce::OwnedArray<BROWSER_DATA> m_importItems;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorManageDialog)

@@ -317,6 +317,13 @@ bool KorManageDialog::CheckSysexImport (const juce::File& file, const juce::Memo
     return false;
 }
 
+IrConverter& KorManageDialog::ImportConverter()
+{
+    if (m_irConverter == nullptr)
+        m_irConverter = std::make_unique<IrConverter>();
+    return *m_irConverter;
+}
+
 bool ConvertIrImportItem (IrConverter& converter, const BROWSER_DATA& entry, int processing, int format,
                           juce::MemoryBlock& out)
 {
@@ -371,7 +378,7 @@ bool KorManageDialog::ConvertNamImportItem (BROWSER_DATA& item, juce::MemoryBloc
             const int kind = ClassifySysExFile (item.data.getData(), item.data.getSize());
             if (kind == SysExFileCab && IsCabMode (m_mode))
             {
-                if (! ConvertIrImportItem (m_irConverter, item, processing, format, out))
+                if (! ConvertIrImportItem (ImportConverter(), item, processing, format, out))
                     GetEmptySlotData (out);
                 return true;
             }
@@ -421,7 +428,7 @@ bool KorManageDialog::ConvertNamImportItem (BROWSER_DATA& item, juce::MemoryBloc
         case BrowserKindRightWav:
             if (! IsCabMode (m_mode))
                 return false;
-            if (! ConvertIrImportItem (m_irConverter, item, processing, format, out))
+            if (! ConvertIrImportItem (ImportConverter(), item, processing, format, out))
                 GetEmptySlotData (out);
             return true;
         default: return false;

@@ -157,7 +157,7 @@ void KorManageDialog::ServeAudition()
             ChooseIrConversion (processing, format);
             // A cab that does not convert is not auditioned (the import path
             // would put an empty cab into the scratchpad instead).
-            if (! ConvertIrImportItem (m_irConverter, *entry, processing, format, m_auditionData))
+            if (! ConvertIrImportItem (ImportConverter(), *entry, processing, format, m_auditionData))
             {
                 DropAudition();
                 return;

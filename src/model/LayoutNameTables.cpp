@@ -151,8 +151,11 @@ int32_t FindIdByName (const ID_STRING* table, const juce::String& name)
     if (table == nullptr)
         return -1;
 
+    // Byte for byte: the layouts look up thousands of names at start-up, and
+    // equal texts are equal bytes.
+    const char* const wanted = name.toRawUTF8();
     for (auto* row = table; row->id != -1; ++row)
-        if (row->text != nullptr && name == row->text)
+        if (row->text != nullptr && row->text[0] == wanted[0] && std::strcmp (row->text, wanted) == 0)
             return row->id;
 
     return -1;

@@ -3,6 +3,7 @@
 #include "skin/ResourceArchive.h"
 #include "skin/SkinImageDecoding.h"
 #include "skin/SvgCheck.h"
+#include "skin/SystemFontList.h"
 #include "skin/XmlReader.h"
 
 #include <algorithm>
@@ -278,8 +279,7 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
     // reads the entries. Drawables and typefaces are made here afterwards,
     // once that list exists, and the pictures join the image cache last,
     // everything in the archive's order as before.
-    if (! m_systemFontList.joinable())
-        StartSystemFontList (archive);
+    StartSystemFontList (archive);
 
     juce::PNGImageFormat png;
     juce::JPEGImageFormat jpeg;
@@ -347,7 +347,7 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
         }
     };
     std::vector<std::thread> decoders;
-    const int spareCores = juce::jlimit (0, 3, juce::SystemStats::getNumCpus() - 1);
+    const int spareCores = juce::jlimit (0, 3, (int) std::thread::hardware_concurrency() - 1);
     for (int t = 0; t < juce::jmin (spareCores, (int) pictures.size() / 8); ++t)
         decoders.emplace_back (decodePictures);
 
@@ -407,23 +407,20 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
 
 void SkinManager::StartSystemFontList (juce::ZipFile& archive)
 {
-    if (m_systemFontList.joinable())
-        return;
     // The first font file read from memory makes the list, by opening every
     // font the system has: the longest step of a skin's start-up.
     for (int i = 0; i < archive.getNumEntries(); ++i)
         if (const auto* entry = archive.getEntry (i);
             entry != nullptr && isFontFileName (entry->filename) && ! entry->filename.endsWithIgnoreCase (".stf"))
         {
-            m_systemFontList = std::thread ([] { juce::Font::findAllTypefaceNames(); });
+            SystemFontList::Begin();
             return;
         }
 }
 
 void SkinManager::FinishSystemFontList()
 {
-    if (m_systemFontList.joinable())
-        m_systemFontList.join();
+    SystemFontList::Wait();
 }
 
 void SkinManager::LoadTypeface (const juce::String& name, const juce::MemoryBlock& data)

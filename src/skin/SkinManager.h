@@ -3,8 +3,6 @@
 // of the skin's resource archive, served by their entry names.
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <thread>
-
 class SkinManager : public juce::FileBasedDocument
 {
 public:
@@ -21,11 +19,11 @@ public:
 
     /** When the archive holds font files (other than serialised typefaces),
         starts making the framework's list of the system's fonts, which the
-        first of them needs, on a thread of its own; LoadArchive then waits for
-        it before it makes typefaces. Until LoadArchive or FinishSystemFontList
+        first of them needs, on a thread of its own unless it is being made
+        already; LoadArchive then waits for it before it makes typefaces. Until LoadArchive or FinishSystemFontList
         has returned, this thread must not touch fonts. */
     void StartSystemFontList (juce::ZipFile& archive);
-    /** Waits for the list StartSystemFontList began, if any. */
+    /** Waits for the list being made, if any. */
     void FinishSystemFontList();
 
     /** The image registered under the name, else the missing-image picture,
@@ -85,7 +83,6 @@ private:
     juce::Array<juce::Image> m_images;            // keeps every skin image alive in the image cache
     juce::StringArray m_fontNames;
     juce::Array<juce::Typeface::Ptr> m_fonts;     // same order as the names; null where reading failed
-    std::thread m_systemFontList;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinManager)
 };

@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P (Names, ParamLookup, ::testing::Values (
     LookupCase { 7, "COMP_THRESH", 0 },
     LookupCase { 7, "comp_thresh", -1 },          // exact case only
     LookupCase { 7, " COMP_THRESH", -1 },         // no trimming
+    LookupCase { 7, "COMP_THRES", -1 },           // whole names only
+    LookupCase { 7, "COMP_THRESHOLD", -1 },
+    LookupCase { 7, "", -1 },
     LookupCase { 7, "DISTORT_DRIVE", -1 },        // another type's name
     LookupCase { 10, "DISTORT_TYPE", 6 },
     LookupCase { 10, "DISTORT_LEVEL", 1 },

@@ -171,10 +171,15 @@ TEST (SkinManager, ManyPicturesAmongDrawablesAndTypefacesEachKeepTheirOwnName)
     {
         archive.add ("t7/p" + juce::String (i) + ".png",
                      skintest::pngOf (juce::Colour ((juce::uint8) (i * 5), 40, (juce::uint8) (255 - i), 1.0f), 2 + i, 3));
-        if (i % 16 == 3)
+        if (i % 4 == 3)
         {
+            // Drawables with text wait for the font list, the others do not:
+            // both kinds keep the archive's order.
             drawables.add ("t7/d" + juce::String (i) + ".svg");
-            archive.add (drawables[drawables.size() - 1], skintest::svgBlock());
+            archive.add (drawables[drawables.size() - 1],
+                         i % 8 == 7 ? skintest::svgBlock ("<text x=\"1\" y=\"9\" font-size=\"8\">T" + juce::String (i) + "</text>")
+                                    : skintest::svgBlock ("<rect x=\"0\" y=\"0\" width=\"" + juce::String (i + 1)
+                                                          + "\" height=\"5\" fill=\"#ff0000\"/>"));
         }
         if (i % 16 == 9)
         {
@@ -194,7 +199,15 @@ TEST (SkinManager, ManyPicturesAmongDrawablesAndTypefacesEachKeepTheirOwnName)
     }
     EXPECT_EQ (skin.GetDrawableNames(), drawables);
     for (auto& name : drawables)
-        EXPECT_NE (skin.GetDrawable (name, false), nullptr) << name;
+    {
+        const int i = name.fromFirstOccurrenceOf ("/d", false, false).getIntValue();
+        const auto* drawable = skin.GetDrawable (name, false);
+        ASSERT_NE (drawable, nullptr) << name;
+        if (i % 8 == 7)
+            EXPECT_GT (drawable->getDrawableBounds().getHeight(), 0.0f) << name;
+        else
+            EXPECT_FLOAT_EQ (drawable->getDrawableBounds().getWidth(), (float) (i + 1)) << name;
+    }
     EXPECT_EQ (skin.GetFontNames(), fonts);
     ASSERT_NE (skin.GetFont ("t7/f9.ttf"), nullptr);
     EXPECT_EQ (skin.GetFont ("t7/f9.ttf")->getName(), "DejaVu Sans Mono");
