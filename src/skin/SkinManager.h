@@ -19,9 +19,10 @@ public:
 
     /** When the archive holds font files (other than serialised typefaces),
         starts making the framework's list of the system's fonts, which the
-        first of them needs, on a thread of its own unless it is being made
-        already; LoadArchive then waits for it before it makes typefaces. Until LoadArchive or FinishSystemFontList
-        has returned, this thread must not touch fonts. */
+        first of them needs, on a thread of its own unless this process began
+        it already; LoadArchive then waits for it before it makes typefaces.
+        Until LoadArchive or FinishSystemFontList has returned, this thread
+        must not touch fonts. */
     void StartSystemFontList (juce::ZipFile& archive);
     /** Waits for the list being made, if any. */
     void FinishSystemFontList();
