@@ -4,6 +4,7 @@
 #include "skin/XmlReader.h"
 
 #include <TK7Resources.h>
+#include <future>
 
 namespace
 {
@@ -73,12 +74,22 @@ juce::String LoadSkin (SkinManager* skin, juce::ZipFile& archive)
 
     if (skin != nullptr)
     {
-        // The system's font list is made while the skin's XML is read.
+        // The system's font list is made, and the skin's XML parsed, on threads
+        // of their own while the archive's entries are read; the entries are
+        // added only once the XML has been accepted, and the XML's error comes
+        // first, as when one followed the other.
         skin->StartSystemFontList (archive);
-        error = skin->LoadFromXmlText (ReadEntry (archive, skinEntryName));
-
-        if (error.isEmpty())
-            error = skin->LoadArchive (archive);
+        const auto xmlText = ReadEntry (archive, skinEntryName);
+        auto parsed = std::async (std::launch::async, [&xmlText] { return XmlReader::Read (xmlText).root; });
+        bool xmlTaken = false;
+        const auto takeXml = [&] {
+            xmlTaken = true;
+            return skin->LoadFromXmlRoot (parsed.get());
+        };
+        error = skin->LoadArchive (archive, takeXml);
+        if (! xmlTaken)
+            if (auto xmlError = takeXml(); xmlError.isNotEmpty())
+                error = xmlError;
         skin->FinishSystemFontList();
     }
     return error;

@@ -39,7 +39,15 @@ struct PngState
     size_t size = 0, pos = 0;
     std::vector<juce::uint8> pixels;
     std::vector<png_bytep> rows;
+    juce::Image image;
 };
+
+// Where the framework keeps its pixels blue first (as on this byte order),
+// libpng writes the rows straight into the picture.
+constexpr bool pixelsBlueFirst = juce::PixelARGB::indexB == 0 && juce::PixelARGB::indexG == 1
+                                 && juce::PixelARGB::indexR == 2 && juce::PixelARGB::indexA == 3
+                                 && juce::PixelRGB::indexB == 0 && juce::PixelRGB::indexG == 1
+                                 && juce::PixelRGB::indexR == 2;
 
 /** libpng's fatal errors must not return: leave through libpng's own jump. */
 void leavePngOnError (png_structp png, png_const_charp)
@@ -131,6 +139,46 @@ juce::Image DecodePngImage (const juce::MemoryBlock& data)
     if (hasTransparency)
         png_set_expand (png);
 
+    // ARGB (premultiplied) when the picture has transparency, RGB otherwise,
+    // as the framework's reader gives it.
+    const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
+
+    if constexpr (pixelsBlueFirst)
+    {
+        png_set_bgr (png);
+        if (hasAlpha)
+            png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+        png_read_update_info (png, info);
+
+        if (png_get_rowbytes (png, info) != (size_t) width * (hasAlpha ? 4 : 3))
+            return {};
+
+        // A software picture's rows stay where they are after the bitmap data
+        // goes, which goes before libpng can jump out.
+        state->image = juce::Image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) width, (int) height, false,
+                                    juce::SoftwareImageType());
+        state->rows.resize (height);
+        {
+            const juce::Image::BitmapData pixels (state->image, juce::Image::BitmapData::writeOnly);
+
+            for (png_uint_32 y = 0; y < height; ++y)
+                state->rows[y] = pixels.getLinePointer ((int) y);
+        }
+
+        png_read_image (png, state->rows.data());
+        png_read_end (png, nullptr);
+
+        if (hasAlpha)
+            for (png_uint_32 y = 0; y < height; ++y)
+            {
+                auto* row = reinterpret_cast<juce::PixelARGB*> (state->rows[y]);
+                for (png_uint_32 x = 0; x < width; ++x)
+                    row[x].premultiply();
+            }
+
+        return std::move (state->image);
+    }
+
     png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info (png, info);
 
@@ -146,9 +194,6 @@ juce::Image DecodePngImage (const juce::MemoryBlock& data)
     png_read_image (png, state->rows.data());
     png_read_end (png, nullptr);
 
-    // ARGB (premultiplied) when the picture has transparency, RGB otherwise,
-    // as the framework's reader gives it.
-    const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
     juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) width, (int) height, false);
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 

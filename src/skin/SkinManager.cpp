@@ -25,6 +25,8 @@ const juce::String notValidSkin ("Not a valid Skin file");
 // damaged or hostile archive cannot exhaust memory.
 constexpr size_t maxEntryBytes = 64 * 1024 * 1024;
 constexpr size_t maxTypefaceBytes = 16 * 1024 * 1024;
+// Enough for every picture format's signature (the longest, JPEG's, is 24).
+constexpr int sniffedBytes = 64;
 
 /** Walks a decompressed serialised custom typeface and checks that every
     count and every glyph outline fits in the bytes present, so that the
@@ -154,9 +156,41 @@ juce::Typeface::Ptr readSerialisedTypeface (const juce::MemoryBlock& compressed)
     if (plain.getSize() == 0 || ! SerialisedTypefaceCheck (plain).isSound())
         return nullptr;
 
-    // The framework's reader unpacks the zlib stream itself.
-    juce::MemoryInputStream source (compressed, false);
-    return new juce::CustomTypeface (source);
+    // The checked bytes are read here in the framework's own order, rather
+    // than by its reader, which would unpack the whole stream a second time.
+    juce::MemoryInputStream in (plain, false);
+    const auto readChar = [&in] {
+        auto unit = (juce::uint32) (juce::uint16) in.readShort();
+        if (unit >= 0xd800 && unit <= 0xdfff)
+            unit = 0x10000 + (((unit - 0xd800) << 10) | ((juce::uint32) (juce::uint16) in.readShort() - 0xdc00));
+        return (juce::juce_wchar) unit;
+    };
+
+    auto typeface = std::make_unique<juce::CustomTypeface>();
+    const auto name = in.readString();
+    const bool isBold = in.readBool();
+    const bool isItalic = in.readBool();
+    const auto ascent = in.readFloat();
+    typeface->setCharacteristics (name, ascent, isBold, isItalic, readChar());
+
+    const auto glyphs = in.readInt();
+    for (int i = 0; i < glyphs; ++i)
+    {
+        const auto character = readChar();
+        const auto width = in.readFloat();
+        juce::Path outline;
+        outline.loadPathFromStream (in);
+        typeface->addGlyph (character, outline, width);
+    }
+
+    const auto pairs = in.readInt();
+    for (int i = 0; i < pairs; ++i)
+    {
+        const auto first = readChar();
+        const auto second = readChar();
+        typeface->addKerningPair (first, second, in.readFloat());
+    }
+    return typeface.release();
 }
 
 /** Whether FreeType opens the data as a face with a character map. The
@@ -195,6 +229,19 @@ juce::Typeface::Ptr readFontFile (const juce::MemoryBlock& data)
         return nullptr;
 
     return typeface;
+}
+
+/** A rough measure of the time an entry takes to make: a PNG's pixels (its
+    header gives its size), else its bytes, a serialised typeface's weighing
+    most for its outlines. Only orders the work. */
+juce::uint64 EstimatedMakingCost (const juce::MemoryBlock& data, bool serialisedTypeface)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    if (serialisedTypeface)
+        return (juce::uint64) data.getSize() * 3;
+    if (data.getSize() >= 24 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[12] == 'I' && bytes[13] == 'H')
+        return (juce::uint64) juce::ByteOrder::bigEndianInt (bytes + 16) * juce::ByteOrder::bigEndianInt (bytes + 20);
+    return (juce::uint64) data.getSize() * 10;
 }
 
 bool isFontFileName (const juce::String& name)
@@ -261,24 +308,28 @@ juce::String SkinManager::AdoptSkinRoot (std::unique_ptr<juce::XmlElement> root)
 
 juce::String SkinManager::LoadFromXmlText (const juce::MemoryBlock& xmlText)
 {
+    return LoadFromXmlRoot (XmlReader::Read (xmlText).root);
+}
+
+juce::String SkinManager::LoadFromXmlRoot (std::unique_ptr<juce::XmlElement> root)
+{
     m_skinRoot.reset();
     m_expectedEngineVersion = 2.0;
 
-    auto result = AdoptSkinRoot (XmlReader::Read (xmlText).root);
+    auto result = AdoptSkinRoot (std::move (root));
     m_loaded = result.isEmpty();
     return result;
 }
 
-juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
+juce::String SkinManager::LoadArchive (juce::ZipFile& archive, const std::function<juce::String()>& beforeHandOver)
 {
     if (archive.getNumEntries() == 0)
         return notValidSkin;
 
-    // The pictures are decoded on a few threads of their own, and the
-    // framework's list of the system's fonts on another while this thread
-    // reads the entries. Drawables and typefaces are made here afterwards,
-    // once that list exists, and the pictures join the image cache last,
-    // everything in the archive's order as before.
+    // The pictures and the serialised typefaces are made on a few threads of
+    // their own, and the framework's list of the system's fonts on another,
+    // while this thread reads the entries and makes the drawables. Everything
+    // is handed over in the archive's order as before, the pictures last.
     StartSystemFontList (archive);
 
     juce::PNGImageFormat png;
@@ -310,10 +361,14 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
         entry.name = zipEntry->filename;
         std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
 
-        if (stream == nullptr || ! ResourceArchive::ReadStreamBounded (*stream, entry.data, maxEntryBytes))
+        if (stream == nullptr)
             continue;
 
-        juce::MemoryInputStream content (entry.data, false);
+        // The formats know a picture by its first bytes, so an entry that is
+        // neither a picture nor named as a drawable or a font is left unread.
+        char head[sniffedBytes];
+        const int headSize = juce::jmax (0, stream->read (head, (int) sizeof (head)));
+        juce::MemoryInputStream content (head, (size_t) headSize, false);
 
         for (auto* format : imageFormats)
         {
@@ -327,47 +382,72 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
             }
         }
 
-        if (entry.imageFormat != nullptr || entry.name.endsWithIgnoreCase (".svg") || isFontFileName (entry.name))
-            entries.push_back (std::move (entry));
+        if (entry.imageFormat == nullptr && ! entry.name.endsWithIgnoreCase (".svg") && ! isFontFileName (entry.name))
+            continue;
+
+        juce::MemoryBlock rest;
+        if (! ResourceArchive::ReadStreamBounded (*stream, rest, maxEntryBytes - (size_t) headSize))
+            continue;
+        entry.data.append (head, (size_t) headSize);
+        entry.data.append (rest.getData(), rest.getSize());
+        entries.push_back (std::move (entry));
     }
 
-    std::vector<Entry*> pictures;
+    // The serialised typefaces (plain data) and the pictures are made on a few
+    // threads of their own.
+    std::vector<Entry*> offThread, pictures;
+    for (auto& entry : entries)
+        if (entry.imageFormat == nullptr && entry.name.endsWithIgnoreCase (".stf"))
+            offThread.push_back (&entry);
     for (auto& entry : entries)
         if (entry.imageFormat != nullptr)
             pictures.push_back (&entry);
+    offThread.insert (offThread.end(), pictures.begin(), pictures.end());
+    // The costliest first, so that no thread is left with a large one at the end.
+    std::stable_sort (offThread.begin(), offThread.end(), [] (const Entry* a, const Entry* b) {
+        return EstimatedMakingCost (a->data, a->imageFormat == nullptr) > EstimatedMakingCost (b->data, b->imageFormat == nullptr);
+    });
 
-    std::atomic<size_t> nextPicture { 0 };
-    const auto decodePictures = [&] {
-        for (size_t k; (k = nextPicture++) < pictures.size();)
+    std::atomic<size_t> nextEntry { 0 };
+    const auto makeOffThread = [&] {
+        for (size_t k; (k = nextEntry++) < offThread.size();)
         {
-            auto& entry = *pictures[k];
-            entry.image = entry.imageFormat == &png    ? DecodePngImage (entry.data)
-                          : entry.imageFormat == &jpeg ? DecodeJpegImage (entry.data)
-                                                       : DecodeGifImage (entry.data);
+            auto& entry = *offThread[k];
+            if (entry.imageFormat == nullptr)
+                entry.serialisedTypeface = readSerialisedTypeface (entry.data);
+            else
+                entry.image = entry.imageFormat == &png    ? DecodePngImage (entry.data)
+                              : entry.imageFormat == &jpeg ? DecodeJpegImage (entry.data)
+                                                           : DecodeGifImage (entry.data);
         }
     };
     std::vector<std::thread> decoders;
     const int spareCores = juce::jlimit (0, 3, (int) std::thread::hardware_concurrency() - 1);
-    for (int t = 0; t < juce::jmin (spareCores, (int) pictures.size() / 8); ++t)
-        decoders.emplace_back (decodePictures);
+    for (int t = 0; t < juce::jmin (spareCores, (int) offThread.size() / 8); ++t)
+        decoders.emplace_back (makeOffThread);
 
-    // The serialised typefaces and the drawables without text need no system
-    // font, so they are made while the list is being built; a drawable with
-    // text would look its font up, and waits for the list with the font files.
+    // The drawables without text need no system font, so they are made while
+    // the list is being built; a drawable with text would look its font up,
+    // and waits for the list with the font files.
     for (auto& entry : entries)
     {
         if (entry.imageFormat != nullptr)
             continue;
-        if (entry.name.endsWithIgnoreCase (".stf"))
-            entry.serialisedTypeface = readSerialisedTypeface (entry.data);
-        else if (entry.name.endsWithIgnoreCase (".svg") && ! HasSvgText (entry.data))
+        if (entry.name.endsWithIgnoreCase (".svg") && ! HasSvgText (entry.data))
         {
             entry.drawable.reset (readSvgDrawable (entry.data));
             entry.drawableMade = true;
         }
     }
 
+    makeOffThread(); // what the decoders have not taken yet, or all of it without any
+    for (auto& decoder : decoders)
+        decoder.join();
     FinishSystemFontList();
+
+    if (beforeHandOver != nullptr)
+        if (auto refused = beforeHandOver(); refused.isNotEmpty())
+            return refused;
 
     for (auto& entry : entries)
     {
@@ -389,10 +469,6 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive)
             LoadTypeface (entry.name, entry.data);
         }
     }
-
-    decodePictures(); // what the decoders have not taken yet, or all of them without any
-    for (auto& decoder : decoders)
-        decoder.join();
 
     for (auto* entry : pictures)
     {

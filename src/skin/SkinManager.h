@@ -12,10 +12,14 @@ public:
     /** Parses and checks the skin XML held in the block; empty on success,
         otherwise the reason. Resources are loaded separately by LoadArchive. */
     juce::String LoadFromXmlText (const juce::MemoryBlock& xmlText);
+    /** The same for a document parsed already (none when parsing failed). */
+    juce::String LoadFromXmlRoot (std::unique_ptr<juce::XmlElement> root);
 
     /** Loads every image, drawable and typeface of the archive, adding to what
-        is loaded already. Empty on success. */
-    juce::String LoadArchive (juce::ZipFile& archive);
+        is loaded already. Empty on success. When given, beforeHandOver runs
+        once, after everything is read and before any of it is added: its
+        error is returned and nothing is added. */
+    juce::String LoadArchive (juce::ZipFile& archive, const std::function<juce::String()>& beforeHandOver = {});
 
     /** When the archive holds font files (other than serialised typefaces),
         starts making the framework's list of the system's fonts, which the

@@ -1,8 +1,11 @@
 #include "skin/SkinImageDecoding.h"
+#include "skin/ResourceArchive.h"
 
 #include "SkinFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <png.h>
 
 namespace
 {
@@ -50,6 +53,114 @@ TEST (SkinImageDecoding, DecodesWhatTheFormatsHold)
     EXPECT_TRUE (transparent.hasAlphaChannel());
     EXPECT_EQ (transparent.getPixelAt (0, 1).getAlpha(), 0);
     EXPECT_EQ (transparent.getPixelAt (0, 0), juce::Colours::red);
+}
+
+void appendPngBytes (png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<juce::MemoryOutputStream*> (png_get_io_ptr (png))->write (data, length);
+}
+
+/** A 5 by 3 PNG of the colour type and depth, its samples a pattern, with a
+    transparency chunk when asked. */
+juce::MemoryBlock patternPng (int colourType, int bitDepth, bool withTransparency)
+{
+    constexpr int width = 5, height = 3;
+    juce::MemoryOutputStream out;
+    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    auto* info = png_create_info_struct (png);
+    if (setjmp (png_jmpbuf (png)) != 0)
+    {
+        png_destroy_write_struct (&png, &info);
+        return {};
+    }
+    png_set_write_fn (png, &out, appendPngBytes, nullptr);
+    png_set_IHDR (png, info, width, height, bitDepth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                  PNG_FILTER_TYPE_BASE);
+    png_color palette[4] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 250, 240, 10 } };
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE (png, info, palette, 4);
+    png_byte alphas[4] = { 0, 128, 255, 40 };
+    png_color_16 key {};
+    key.red = key.green = key.blue = key.gray = 1;
+    if (withTransparency)
+        png_set_tRNS (png, info, colourType == PNG_COLOR_TYPE_PALETTE ? alphas : nullptr, 4, &key);
+    png_write_info (png, info);
+    if (bitDepth == 16)
+        png_set_swap (png); // the rows below are written in this machine's order
+
+    const int channels = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colourType == PNG_COLOR_TYPE_RGB ? 3
+                         : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+    std::vector<png_byte> row ((size_t) (width * channels * 2 + 1));
+    for (int y = 0; y < height; ++y)
+    {
+        std::fill (row.begin(), row.end(), 0);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const int sample = (x * 53 + y * 91 + c * 37) % 4 == 0 ? 1 : (x * 53 + y * 91 + c * 37);
+                if (bitDepth == 16)
+                    reinterpret_cast<juce::uint16*> (row.data())[x * channels + c] = (juce::uint16) (sample * 257);
+                else if (bitDepth == 8)
+                    row[(size_t) (x * channels + c)] = (png_byte) sample;
+                else // 2 bits per index or grey level
+                    row[(size_t) x / 4] |= (png_byte) ((sample & 3) << (6 - 2 * (x % 4)));
+            }
+        png_write_row (png, row.data());
+    }
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+    return out.getMemoryBlock();
+}
+
+TEST (SkinImageDecoding, EveryKindOfPngDecodesAsTheFrameworksReaderDecodesIt)
+{
+    struct Kind
+    {
+        const char* name;
+        int colourType, bitDepth;
+        bool transparency;
+    };
+    const Kind kinds[] = {
+        { "rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false },  { "rgb", PNG_COLOR_TYPE_RGB, 8, false },
+        { "rgb key", PNG_COLOR_TYPE_RGB, 8, true },      { "grey", PNG_COLOR_TYPE_GRAY, 8, false },
+        { "grey key", PNG_COLOR_TYPE_GRAY, 8, true },    { "grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false },
+        { "palette", PNG_COLOR_TYPE_PALETTE, 2, false }, { "palette alpha", PNG_COLOR_TYPE_PALETTE, 2, true },
+        { "grey 2-bit", PNG_COLOR_TYPE_GRAY, 2, false }, { "rgba 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16, false },
+        { "rgb 16-bit", PNG_COLOR_TYPE_RGB, 16, false },
+    };
+    for (const auto& kind : kinds)
+    {
+        const auto png = patternPng (kind.colourType, kind.bitDepth, kind.transparency);
+        ASSERT_GT (png.getSize(), 0u) << kind.name;
+        juce::MemoryInputStream stream (png, false);
+        const auto framework = juce::PNGImageFormat().decodeImage (stream);
+        const auto ours = DecodePngImage (png);
+        ASSERT_TRUE (ours.isValid()) << kind.name;
+        EXPECT_EQ (ours.getFormat(), framework.getFormat()) << kind.name;
+        EXPECT_EQ (skintest::pixelsOf (ours), skintest::pixelsOf (framework)) << kind.name;
+    }
+}
+
+TEST (SkinImageDecoding, EveryPictureOfTheEditorsArchiveDecodesAsTheFrameworksReaderDecodesIt)
+{
+    const auto archive = ResourceArchive::OpenEditorArchive();
+    ASSERT_NE (archive, nullptr);
+    int pictures = 0;
+    for (int i = 0; i < archive->getNumEntries(); ++i)
+    {
+        const auto name = archive->getEntry (i)->filename;
+        if (! name.endsWithIgnoreCase (".png"))
+            continue;
+        const auto data = ResourceArchive::ReadEntry (*archive, name);
+        juce::MemoryInputStream stream (data, false);
+        const auto framework = juce::PNGImageFormat().decodeImage (stream);
+        const auto ours = DecodePngImage (data);
+        ASSERT_TRUE (ours.isValid()) << name;
+        EXPECT_EQ (ours.getFormat(), framework.getFormat()) << name;
+        EXPECT_EQ (skintest::pixelsOf (ours), skintest::pixelsOf (framework)) << name;
+        ++pictures;
+    }
+    EXPECT_GT (pictures, 0);
 }
 
 TEST (SkinImageDecoding, DamagedPicturesGiveNullImagesNotCrashes)

@@ -1,4 +1,5 @@
 #include "skin/SkinManager.h"
+#include "skin/ResourceArchive.h"
 
 #include "SkinFixtures.h"
 #include "support/TestSupport.h"
@@ -305,6 +306,81 @@ TEST (SkinManager, TypefacesAreReadAndDamagedOnesFallBack)
     for (auto name : { "t6/random.stf", "t6/liar.stf", "t6/negative.stf", "t6/unfinished.stf", "t6/truncated.stf",
                        "t6/junk.otf", "t6/bold.stf", "t6/never.stf" })
         EXPECT_EQ (skin.GetFont (name), fallback) << name;
+}
+
+TEST (SkinManager, ASerialisedTypefaceReadsAsTheFrameworksOwnReaderReadsIt)
+{
+    // A character beyond the basic plane (written as two units), a default
+    // character, a kerning pair and a bold italic style.
+    juce::Path a, b, guitar;
+    a.addTriangle (0.0f, 0.0f, 0.5f, -0.7f, 0.6f, 0.0f);
+    b.addRectangle (0.1f, -0.7f, 0.4f, 0.7f);
+    guitar.addEllipse (0.0f, -0.5f, 0.5f, 0.5f);
+    guitar.quadraticTo (0.7f, -0.9f, 0.9f, -0.2f);
+    guitar.cubicTo (0.2f, 0.1f, 0.3f, 0.2f, 0.1f, 0.0f);
+    juce::CustomTypeface made;
+    made.setCharacteristics ("Fretted", 0.75f, true, true, 'B');
+    made.addGlyph ('A', a, 0.6f);
+    made.addGlyph ('B', b, 0.55f);
+    made.addGlyph ((juce::juce_wchar) 0x1F3B8, guitar, 0.9f);
+    made.addKerningPair ('A', 'B', -0.125f);
+    juce::MemoryOutputStream serialised;
+    made.writeToStream (serialised);
+
+    Archive archive;
+    archive.add ("t9/fretted.stf", serialised.getMemoryBlock());
+    SkinManager skin;
+    ASSERT_EQ (skin.LoadArchive (archive.zip()), "");
+    const auto ours = skin.GetFont ("t9/fretted.stf");
+    ASSERT_NE (ours, nullptr);
+
+    juce::MemoryInputStream source (serialised.getData(), serialised.getDataSize(), false);
+    const juce::Typeface::Ptr theirs (new juce::CustomTypeface (source));
+    EXPECT_EQ (ours->getName(), theirs->getName());
+    EXPECT_EQ (ours->getStyle(), "Bold Italic");
+    EXPECT_EQ (ours->getStyle(), theirs->getStyle());
+    EXPECT_FLOAT_EQ (ours->getAscent(), theirs->getAscent());
+    for (const auto c : { (juce::juce_wchar) 'A', (juce::juce_wchar) 'B', (juce::juce_wchar) 0x1F3B8 })
+    {
+        juce::Path mine, framework;
+        EXPECT_TRUE (ours->getOutlineForGlyph ((int) c, mine)) << (int) c;
+        theirs->getOutlineForGlyph ((int) c, framework);
+        EXPECT_FALSE (mine.isEmpty()) << (int) c;
+        EXPECT_TRUE (mine == framework) << (int) c;
+    }
+    // The pair's kerning, and the default character's width for one missing.
+    for (const auto* text : { "AB", "BA", "A?" })
+        EXPECT_FLOAT_EQ (ours->getStringWidth (text), theirs->getStringWidth (text)) << text;
+    EXPECT_FLOAT_EQ (ours->getStringWidth ("AB"), 0.6f - 0.125f + 0.55f);
+}
+
+TEST (SkinManager, TheArchivesEntriesAreAddedOnlyOnceItsSkinXmlIsAccepted)
+{
+    auto load = [] (const juce::MemoryBlock& xml, SkinManager& skin) {
+        Archive archive;
+        archive.add (ResourceArchive::skinEntryName, xml)
+            .add ("t10/pic.png", skintest::pngOf (juce::Colours::blue))
+            .add ("t10/shape.svg", skintest::svgBlock())
+            .add ("t10/face.stf", skintest::stfFrom());
+        return ResourceArchive::LoadSkin (&skin, archive.zip());
+    };
+
+    SkinManager refused;
+    EXPECT_EQ (load (skintest::skinXml ("name=\"Test\" skinEngineVersion=\"3.0\" skin=\"test.zip\""), refused),
+               wrongVersion (3.0));
+    EXPECT_EQ (refused.GetSkinRoot(), nullptr);
+    EXPECT_FALSE (refused.IsLoaded());
+    EXPECT_EQ (refused.GetImageCount(), 0);
+    EXPECT_TRUE (refused.GetDrawableNames().isEmpty());
+    EXPECT_TRUE (refused.GetFontNames().isEmpty());
+
+    SkinManager accepted;
+    EXPECT_EQ (load (skintest::validSkinXml(), accepted), "");
+    ASSERT_NE (accepted.GetSkinRoot(), nullptr);
+    EXPECT_EQ (accepted.GetArchiveName(), "test.zip");
+    EXPECT_EQ (accepted.GetImage ("t10/pic.png").getPixelAt (0, 0), juce::Colours::blue);
+    EXPECT_NE (accepted.GetDrawable ("t10/shape.svg", false), nullptr);
+    EXPECT_NE (accepted.GetFont ("t10/face.stf"), nullptr);
 }
 
 TEST (SkinManager, WithoutTheMissingFontAFontIsNeverBuiltFromNothing)

@@ -15,7 +15,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <png.h>
+
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -290,6 +293,63 @@ juce::Image drawMissingImage()
     return image;
 }
 
+void writePngBytes (png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<juce::MemoryOutputStream*> (png_get_io_ptr (png))->write (data, length);
+}
+
+void flushPngBytes (png_structp) {}
+
+/** The picture as a PNG file of the framework's own layout (8-bit RGBA with
+    straight alpha when it has transparency, RGB otherwise), with rows filtered
+    only by their left or upper neighbour: the editor decodes every picture at
+    start-up, and those filters cost a fraction of the others to undo, while
+    skin pictures of flat colours compress about as well. */
+bool writeQuickPng (const juce::Image& image, juce::MemoryOutputStream& out)
+{
+    // Everything with a destructor is made before libpng may jump out.
+    const int width = image.getWidth(), height = image.getHeight();
+    const bool alpha = image.hasAlphaChannel();
+    std::vector<png_byte> row ((size_t) width * 4);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    auto* info = png_create_info_struct (png);
+    if (info == nullptr || setjmp (png_jmpbuf (png)) != 0)
+    {
+        png_destroy_write_struct (&png, &info);
+        return false;
+    }
+
+    png_set_write_fn (png, &out, writePngBytes, flushPngBytes);
+    png_set_IHDR (png, info, (png_uint_32) width, (png_uint_32) height, 8,
+                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_compression_level (png, 9);
+    png_write_info (png, info);
+
+    for (int y = 0; y < height; ++y)
+    {
+        auto* dst = row.data();
+        for (int x = 0; x < width; ++x)
+        {
+            auto colour = pixels.getPixelColour (x, y); // straight alpha, as the file holds it
+            *dst++ = colour.getRed();
+            *dst++ = colour.getGreen();
+            *dst++ = colour.getBlue();
+            if (alpha)
+                *dst++ = colour.getAlpha();
+        }
+        png_write_row (png, row.data());
+    }
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+    return true;
+}
+
 class Maker
 {
 public:
@@ -305,9 +365,8 @@ public:
             return ok;
 
         juce::MemoryOutputStream png;
-        juce::PNGImageFormat format;
 
-        if (! format.writeImageToStream (draw(), png))
+        if (! writeQuickPng (draw(), png))
             return failWith ("cannot encode " + name);
 
         return store (name, png.getData(), png.getDataSize());
