@@ -37,17 +37,16 @@ struct PngState
     png_infop info = nullptr;
     const juce::uint8* source = nullptr;
     size_t size = 0, pos = 0;
-    std::vector<juce::uint8> pixels;
     std::vector<png_bytep> rows;
     juce::Image image;
 };
 
-// Where the framework keeps its pixels blue first (as on this byte order),
-// libpng writes the rows straight into the picture.
-constexpr bool pixelsBlueFirst = juce::PixelARGB::indexB == 0 && juce::PixelARGB::indexG == 1
-                                 && juce::PixelARGB::indexR == 2 && juce::PixelARGB::indexA == 3
-                                 && juce::PixelRGB::indexB == 0 && juce::PixelRGB::indexG == 1
-                                 && juce::PixelRGB::indexR == 2;
+// The framework keeps its pixels blue first on this byte order, so libpng
+// writes the rows straight into the picture.
+static_assert (juce::PixelARGB::indexB == 0 && juce::PixelARGB::indexG == 1 && juce::PixelARGB::indexR == 2
+                   && juce::PixelARGB::indexA == 3 && juce::PixelRGB::indexB == 0 && juce::PixelRGB::indexG == 1
+                   && juce::PixelRGB::indexR == 2,
+               "the PNG decoder writes blue-first pixels");
 
 /** libpng's fatal errors must not return: leave through libpng's own jump. */
 void leavePngOnError (png_structp png, png_const_charp)
@@ -124,7 +123,7 @@ juce::Image DecodePngImage (const juce::MemoryBlock& data)
         return {};
 
     // The same conversions as the framework's reader: everything becomes
-    // 8-bit RGBA rows.
+    // 8-bit rows of colour, with alpha when the picture has transparency.
     if (bitDepth == 16)
         png_set_strip_16 (png);
 
@@ -143,79 +142,38 @@ juce::Image DecodePngImage (const juce::MemoryBlock& data)
     // as the framework's reader gives it.
     const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
 
-    if constexpr (pixelsBlueFirst)
-    {
-        png_set_bgr (png);
-        if (hasAlpha)
-            png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
-        png_read_update_info (png, info);
-
-        if (png_get_rowbytes (png, info) != (size_t) width * (hasAlpha ? 4 : 3))
-            return {};
-
-        // A software picture's rows stay where they are after the bitmap data
-        // goes, which goes before libpng can jump out.
-        state->image = juce::Image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) width, (int) height, false,
-                                    juce::SoftwareImageType());
-        state->rows.resize (height);
-        {
-            const juce::Image::BitmapData pixels (state->image, juce::Image::BitmapData::writeOnly);
-
-            for (png_uint_32 y = 0; y < height; ++y)
-                state->rows[y] = pixels.getLinePointer ((int) y);
-        }
-
-        png_read_image (png, state->rows.data());
-        png_read_end (png, nullptr);
-
-        if (hasAlpha)
-            for (png_uint_32 y = 0; y < height; ++y)
-            {
-                auto* row = reinterpret_cast<juce::PixelARGB*> (state->rows[y]);
-                for (png_uint_32 x = 0; x < width; ++x)
-                    row[x].premultiply();
-            }
-
-        return std::move (state->image);
-    }
-
-    png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr (png);
+    if (hasAlpha)
+        png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info (png, info);
 
-    if (png_get_rowbytes (png, info) != (size_t) width * 4)
+    if (png_get_rowbytes (png, info) != (size_t) width * (hasAlpha ? 4 : 3))
         return {};
 
-    state->pixels.resize ((size_t) width * height * 4);
+    // A software picture's rows stay where they are after the bitmap data
+    // goes, which goes before libpng can jump out.
+    state->image = juce::Image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) width, (int) height, false,
+                                juce::SoftwareImageType());
     state->rows.resize (height);
+    {
+        const juce::Image::BitmapData pixels (state->image, juce::Image::BitmapData::writeOnly);
 
-    for (png_uint_32 y = 0; y < height; ++y)
-        state->rows[y] = state->pixels.data() + (size_t) y * width * 4;
+        for (png_uint_32 y = 0; y < height; ++y)
+            state->rows[y] = pixels.getLinePointer ((int) y);
+    }
 
     png_read_image (png, state->rows.data());
     png_read_end (png, nullptr);
 
-    juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) width, (int) height, false);
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-
-    for (int y = 0; y < (int) height; ++y)
-    {
-        const auto* src = state->rows[(size_t) y];
-
-        for (int x = 0; x < (int) width; ++x, src += 4)
+    if (hasAlpha)
+        for (png_uint_32 y = 0; y < height; ++y)
         {
-            if (hasAlpha)
-            {
-                auto* argb = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y));
-                argb->setARGB (src[3], src[0], src[1], src[2]);
-                argb->premultiply();
-            }
-            else
-            {
-                reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y))->setARGB (0xff, src[0], src[1], src[2]);
-            }
+            auto* row = reinterpret_cast<juce::PixelARGB*> (state->rows[y]);
+            for (png_uint_32 x = 0; x < width; ++x)
+                row[x].premultiply();
         }
-    }
-    return image;
+
+    return std::move (state->image);
 }
 
 juce::Image DecodeJpegImage (const juce::MemoryBlock& data)
