@@ -157,11 +157,15 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
 
     // 1-5. The look, from the archive carried inside the program.
     auto archive = ResourceArchive::OpenEditorArchive();
-    // Step 12's files are read and checked meanwhile on a thread of their own,
-    // from an archive of its own; their failures are still reported at step 12.
+    // Step 12's files are read, checked and loaded meanwhile on a thread of their
+    // own, from an archive of its own, into a manager of their own; the layout
+    // manager takes them over and their failures are reported at step 12.
     auto layoutFiles = std::async (std::launch::async, [] {
+        auto staged = std::make_pair (std::make_unique<TK7EffectLayoutManager>(), StartupLayoutFailures {});
         const auto own = ResourceArchive::OpenEditorArchive();
-        return own != nullptr ? ReadStartupLayoutFiles (*own) : StartupLayoutFiles {};
+        staged.second = LoadStartupLayoutsUnreported (*staged.first, own != nullptr ? ReadStartupLayoutFiles (*own)
+                                                                                   : StartupLayoutFiles {});
+        return staged;
     });
     juce::String error ("Unknown Error");
     if (archive != nullptr && c.m_skinManager != nullptr)
@@ -180,7 +184,11 @@ void TK7RazeApplication::initialise (const juce::String& commandLine)
 
     // 12. Names and the effect-page layouts.
     if (c.m_layoutManager != nullptr && archive != nullptr)
-        LoadStartupLayouts (*c.m_layoutManager, layoutFiles.get());
+    {
+        const auto staged = layoutFiles.get();
+        c.m_layoutManager->TakeLoaded (*staged.first);
+        ReportStartupLayoutFailures (staged.second);
+    }
 
     auto& window = CreateMainWindow (commandLine); // 13-14
     RegisterCommands();                            // 15

@@ -268,6 +268,17 @@ EFFECT_LAYOUT* EffectLayoutManager::GetEffectLayout (int32_t type) const
     return FindEffectLayout (type);
 }
 
+void EffectLayoutManager::TakeLoaded (EffectLayoutManager& other)
+{
+    m_blockNames = std::move (other.m_blockNames);
+    m_effectIdNames = std::move (other.m_effectIdNames);
+    m_layoutNames = std::move (other.m_layoutNames);
+    m_layouts = std::move (other.m_layouts);
+    m_modifierAssignments = std::move (other.m_modifierAssignments);
+    other.m_layoutByType.clear();
+    IndexLayouts();
+}
+
 void EffectLayoutManager::IndexLayouts()
 {
     constexpr int32_t kMostIndexedTypes = 1024;
@@ -603,17 +614,37 @@ void LoadStartupLayouts (EffectLayoutManager& manager, const juce::ZipFile& arch
 
 void LoadStartupLayouts (EffectLayoutManager& manager, StartupLayoutFiles files)
 {
+    // The reports are shown asynchronously, so reporting them after the loads
+    // shows the same messages in the same order.
+    ReportStartupLayoutFailures (LoadStartupLayoutsUnreported (manager, std::move (files)));
+}
+
+StartupLayoutFailures LoadStartupLayoutsUnreported (EffectLayoutManager& manager, StartupLayoutFiles files)
+{
     EffectLayoutManager::RegisterTable (manager.BlockNames(), kLayoutBlockNames);
     EffectLayoutManager::RegisterTable (manager.EffectIdNames(), kEffectIdNames);
 
     for (auto* row = kPageLayoutNames; row->id != -1; ++row)
         manager.RegisterLayoutName (row->text, row->id);
 
+    StartupLayoutFailures failures;
     for (int i = 0; i < 3; ++i)
     {
         if (files.errors[i].isNotEmpty())
-            ReportLayoutError (kLayoutFileNames[i], files.errors[i]);
+        {
+            failures.fileNames.add (kLayoutFileNames[i]);
+            failures.errors.add (files.errors[i]);
+        }
         else if (files.roots[i] != nullptr)
+        {
             manager.LoadLayouts (*files.roots[i]);
+        }
     }
+    return failures;
+}
+
+void ReportStartupLayoutFailures (const StartupLayoutFailures& failures)
+{
+    for (int i = 0; i < failures.fileNames.size(); ++i)
+        ReportLayoutError (failures.fileNames[i], failures.errors[i]);
 }

@@ -108,6 +108,11 @@ public:
     PageLayout* FindPageLayout (int32_t layoutId) const;
     const std::vector<std::unique_ptr<PageLayout>>& GetPageLayouts() const noexcept { return m_pageLayouts; }
 
+    /** Takes over what another manager of the same device loaded (its registries, layouts
+        and modifier assignments) in place of this one's own; the page layouts stay. A
+        manager filled away from the message thread hands its work over so. */
+    void TakeLoaded (EffectLayoutManager& other);
+
 protected:
     std::unique_ptr<EffectPage> ParsePage (int32_t type, const juce::XmlElement& element, int32_t pagesSoFar) const;
     std::unique_ptr<ControlTable> ParseControlTable (int32_t type, const juce::XmlElement& element) const;
@@ -150,3 +155,13 @@ StartupLayoutFiles ReadStartupLayoutFiles (const juce::ZipFile& archive);
 void LoadStartupLayouts (EffectLayoutManager& manager, const juce::ZipFile& archive);
 /** The same with the files read beforehand: their failures are reported here, in order. */
 void LoadStartupLayouts (EffectLayoutManager& manager, StartupLayoutFiles files);
+
+/** The failures of a start-up load, in the files' order, not yet reported. */
+struct StartupLayoutFailures
+{
+    juce::StringArray fileNames, errors;
+};
+/** LoadStartupLayouts without the reporting, which ReportStartupLayoutFailures does
+    later: touches no window, so a manager of its own may be filled on any thread. */
+StartupLayoutFailures LoadStartupLayoutsUnreported (EffectLayoutManager& manager, StartupLayoutFiles files);
+void ReportStartupLayoutFailures (const StartupLayoutFailures& failures);

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -85,6 +86,37 @@ TEST (LayoutFile, StartupSkipsABadFileAndKeepsTheOthers)
 
     EXPECT_NE (manager.GetEffectLayout (7), nullptr);
     EXPECT_EQ (manager.GetEffectLayout (12), nullptr);
+    EXPECT_EQ (manager.BlockNames().size(), 58u);
+    EXPECT_EQ (manager.EffectIdNames().size(), 202u);
+    EXPECT_EQ (manager.LayoutNames().size(), 14u);
+    EXPECT_EQ (alerts.Texts(), juce::StringArray (juce::String (kPrefix) + "__amp_layout.xml: Invalid firmware model."));
+}
+
+TEST (LayoutFile, AManagerLoadedOnAnotherThreadHandsOverItsLayoutsAndFailures)
+{
+    AlertRecorder alerts;
+    auto good = juce::String ("<CONFIG name=\"TK7-Raze\" version=\"1\"><Device model=\"17\" majorVersion=\"1\"/>"
+                              "<ModifierAssignment><EffectParameter id=\"Compressor\" name=\"COMP_RATIO\"/>"
+                              "</ModifierAssignment><EffectLayouts><EditorControls name=\"Compressor\"><EffectVariants>"
+                              "<EffectVariant name=\"A\"/></EffectVariants></EditorControls></EffectLayouts></CONFIG>");
+    auto bad = juce::String ("<CONFIG name=\"TK7-Raze\" version=\"1\"><Device model=\"16\" majorVersion=\"1\"/>"
+                             "<EffectLayouts><EditorControls name=\"Reverb\"/></EffectLayouts></CONFIG>");
+    auto archive = MakeArchive ({ { "__block_layout.xml", good }, { "__amp_layout.xml", bad } });
+
+    TK7EffectLayoutManager staged;
+    StartupLayoutFailures failures;
+    std::thread loader ([&] { failures = LoadStartupLayoutsUnreported (staged, ReadStartupLayoutFiles (*archive)); });
+    loader.join();
+    EXPECT_TRUE (alerts.Texts().isEmpty()); // nothing is shown from the loading thread
+
+    TK7EffectLayoutManager manager;
+    manager.TakeLoaded (staged);
+    ReportStartupLayoutFailures (failures);
+
+    ASSERT_NE (manager.GetEffectLayout (7), nullptr);
+    EXPECT_EQ (manager.GetEffectLayout (7)->m_variants.size(), 1u);
+    EXPECT_EQ (manager.GetEffectLayout (12), nullptr);
+    EXPECT_TRUE (manager.HasModifierAssignment (7, 1));
     EXPECT_EQ (manager.BlockNames().size(), 58u);
     EXPECT_EQ (manager.EffectIdNames().size(), 202u);
     EXPECT_EQ (manager.LayoutNames().size(), 14u);
