@@ -22,6 +22,7 @@
 #include "skin/OrnLookAndFeel.h"
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
+#include "skin/StrandedWindowEvents.h"
 #include "skin/TickWake.h"
 #include "updates/AutoUpdate.h"
 #include "updates/FirmwareUpdate.h"
@@ -528,6 +529,11 @@ void MainAppWindow::ControlBarConnectionStep::operator() (bool connected) const
 //==============================================================================
 void MainAppWindow::timerCallback()
 {
+    // Before anything else, and inside the modal boxes too: events a round
+    // trip of the framework left in the display's queue (a click on a box's
+    // OK) are handled within a tick, not at the next event the server sends.
+    StrandedWindowEvents::Wake();
+
     // A modal box opened from here would let the timer run inside it.
     if (m_inTimer)
         return;

@@ -1,6 +1,8 @@
 #include "app/ShellTestSupport.h"
 #include "device/DeviceEvents.h"
 #include "link/DeviceIdentity.h"
+#include "support/MessageLoop.h"
+#include "support/StrandedClick.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -238,4 +240,23 @@ TEST (Heartbeat, ADownloadOpensTheInstallerOnlyWhenItExistsAndTheUserAgrees)
     ASSERT_EQ (s.f.dialogs.alerts.size(), 1u);
     EXPECT_EQ (s.f.dialogs.alerts[0].message, "Download error.");
     EXPECT_EQ (s.quitRequests, 0);
+}
+
+TEST (Heartbeat, AClickLeftInTheDisplayQueueIsHandledAfterTheNextTick)
+{
+    ShellFixture s;
+    tk7test::ClickCounter target;
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_TRUE (tk7test::StrandClick (target, { 100, 60 }));
+    s.Tick();
+    // The tick sent the wake (taken out here, so that nothing else this test's
+    // desktop sends can stand in for it); the ticks after send it again (a
+    // round trip may read a wake into the queue too), and the woken loop
+    // handles the click.
+    EXPECT_TRUE (tk7test::TakeWakeMessage()) << "the tick did not wake the loop";
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        s.Tick();
+        return target.ups > 0;
+    }, 5000));
+    EXPECT_EQ (target.downs, 1);
 }
