@@ -12,10 +12,19 @@ extern ::Window juce_messageWindowHandle;
 
 namespace tk7test
 {
-bool TakeWakeMessage()
+namespace
+{
+/** The framework's own connection to the X server, none before its first window. */
+::Display* FrameworkDisplay()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+}
+} // namespace
+
+bool TakeWakeMessage()
+{
+    auto* display = FrameworkDisplay();
     if (display == nullptr)
         return false;
     auto* x = juce::X11Symbols::getInstance();
@@ -37,8 +46,7 @@ ClickCounter::~ClickCounter() { removeFromDesktop(); }
 
 int QueuedWindowEvents()
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = FrameworkDisplay();
     if (display == nullptr)
         return 0;
     const juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -48,8 +56,7 @@ int QueuedWindowEvents()
 bool StrandClick (juce::Component& onDesktop, juce::Point<int> local)
 {
     auto* peer = onDesktop.getPeer();
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = FrameworkDisplay();
     if (peer == nullptr || display == nullptr)
         return false;
     auto* x = juce::X11Symbols::getInstance();
