@@ -283,6 +283,19 @@ const juce::Colour beginEnabled { 0xFF265D49 };
 constexpr juce::Point<int> panelClose { 534, 502 };
 const juce::Rectangle<int> connected { 579, 147, 230, 20 }, heading { 300, 60, 230, 24 }, device { 291, 144, 249, 26 },
     progress { 380, 456, 324, 26 };
+// The update notice (noticeArea: the skin's bounds of it under the title bar):
+// its fill and outline, which nothing else in its place draws.
+const juce::Colour noticeFill { 0xFF000000 }, noticeOutline { 0xFF33FFFF };
+
+/** The update notice shows in its area: its fill under its icon and text,
+    its outline along its top (a pixel in from the area's edge). */
+bool NoticeShown (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const auto inside = area.reduced (8);
+    const auto top = area.withHeight (4).reduced (12, 0);
+    return tk7test::ShareNear (image, inside, noticeFill, 4) > 0.5f && tk7test::HasInk (image, inside)
+           && tk7test::ShareNear (image, top, noticeOutline, 16) > 0.2f;
+}
 } // namespace tw
 
 class PlayerTool : public PlayerWindows
@@ -620,9 +633,11 @@ TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
     ASSERT_FALSE (tool.empty()) << "the firmware offer did not open Tidewell";
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Firmware Update").empty(); }, 20000)) << "the offer stayed";
     const auto toolArea = Geometry (tool);
-    // Tidewell shows the offer as its update notice.
-    const auto notice = juce::Rectangle<int> (573, 151, 246, 48) + toolArea.getPosition();
-    ASSERT_TRUE (SeeUntil ("player-update-tool", [&] (const juce::Image& image) { return tk7test::HasInk (image, notice); }))
+    // Tidewell shows the offer as its update notice, under its connection
+    // line: it reads the feed itself once the unit has answered, so a moment
+    // after its window.
+    const auto notice = tw::noticeArea + toolArea.getPosition();
+    ASSERT_TRUE (SeeUntil ("player-update-tool", [&] (const juce::Image& image) { return tw::NoticeShown (image, notice); }, 30000))
         << "Tidewell shows no update notice";
     ASSERT_TRUE (RequestClose (display, std::stoul (tool)));
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Tidewell").empty(); }, 20000)) << "the tool stayed";
