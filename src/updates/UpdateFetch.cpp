@@ -6,8 +6,10 @@
 
 namespace UpdateNet
 {
-bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
-                  juce::MemoryBlock& body, const std::atomic<bool>* cancel)
+namespace
+{
+net::FetchResult Fetch (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
+                        const std::atomic<bool>* cancel)
 {
     net::FetchRequest request;
     request.cancel = cancel;
@@ -16,7 +18,28 @@ bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFil
     request.maxBodyBytes = cap;
     if (timeoutMs > 0)
         request.totalTimeoutMs = timeoutMs;
-    auto result = net::HttpsFetcher::Fetch (request);
+    return net::HttpsFetcher::Fetch (request);
+}
+
+/** The host, its port and the file name: the rest of the path may hold the
+    feed's access segment, which is never logged. */
+juce::String Place (const juce::URL& url)
+{
+    const auto port = url.getPort();
+    return url.getDomain() + (port > 0 ? ":" + juce::String (port) : juce::String()) + " (" + url.getFileName() + ")";
+}
+
+juce::String Reason (const net::FetchResult& result)
+{
+    return juce::String (net::FailureName (result.failure)) + ", HTTP " + juce::String (result.status) + ", "
+           + result.detail;
+}
+} // namespace
+
+bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
+                  juce::MemoryBlock& body, const std::atomic<bool>* cancel)
+{
+    auto result = Fetch (url, timeoutMs, caFile, cap, cancel);
     if (! result.ok())
         return false;
     body = std::move (result.body);
@@ -26,12 +49,18 @@ bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFil
 juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::String& caFile,
                           const std::atomic<bool>* cancel)
 {
-    juce::MemoryBlock body;
-    if (! ReadUrlBody (url, timeoutMs, caFile, kFeedCap, body, cancel))
+    auto result = Fetch (url, timeoutMs, caFile, kFeedCap, cancel);
+    if (! result.ok() || result.body.isEmpty())
+    {
+        // Empty text stands for every failure, so the log keeps the reason.
+        if (result.failure != net::FetchFailure::cancelled)
+            juce::Logger::writeToLog ("Notes from " + Place (url) + " read as empty: "
+                                      + (result.ok() ? juce::String ("the body was empty") : Reason (result)));
         return {};
+    }
     // As the framework turns a whole stream into text: byte-order marks and
     // UTF-16 are recognised, anything else is read as UTF-8.
-    juce::MemoryInputStream stream (body, false);
+    juce::MemoryInputStream stream (result.body, false);
     return stream.readEntireStreamAsString();
 }
 

@@ -41,8 +41,9 @@ enum DownloadStatus
     failed = 3
 };
 
-/** The whole body at an address as text, empty when it could not be read.
-    timeoutMs 0 means the fetcher's default limits. */
+/** The whole body at an address as text, empty when it could not be read
+    (the log then says why, unless it was cancelled). timeoutMs 0 means the
+    fetcher's default limits. */
 juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::String& caFile = {},
                           const std::atomic<bool>* cancel = nullptr);
 

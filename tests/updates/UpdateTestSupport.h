@@ -9,8 +9,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace updatetest
 {
+/** A new, empty folder in the temporary folder. It is made in the one step
+    that picks its name, so test processes running side by side never share
+    one: a shared folder hands a process the other's feeds (whose addresses
+    name a service it does not trust) and loses its files when the other
+    ends. */
+inline juce::File FreshFolder (const char* prefix)
+{
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile (juce::String (prefix) + "-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    if (::mkdtemp (pattern.data()) == nullptr)
+    {
+        ADD_FAILURE() << "no temporary folder " << pattern << ": " << std::strerror (errno);
+        return {};
+    }
+    return juce::File (pattern);
+}
+
 /** A folder of served files and the service over it. */
 struct Served
 {
@@ -18,9 +42,8 @@ struct Served
     std::unique_ptr<tk7test::HttpsTestService> service;
 
     explicit Served (tk7test::ServiceCertificate certificate = tk7test::ServiceCertificate::trusted)
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tk7-served", ""))
+        : root (FreshFolder ("tk7-served"))
     {
-        root.createDirectory();
         service = std::make_unique<tk7test::HttpsTestService> (certificate, root);
     }
     ~Served()
@@ -36,11 +59,21 @@ struct Served
         return ::testing::AssertionFailure() << service->Error();
     }
 
+    /** Written aside and renamed over the old file in one step, so a request
+        meanwhile gets the old bytes or the new, never a 404 (no bytes: an
+        empty file). */
     void Put (const juce::String& path, const juce::MemoryBlock& data) const
     {
         auto file = root.getChildFile (path);
         file.getParentDirectory().createDirectory();
-        file.replaceWithData (data.getData(), data.getSize());
+        const auto part = file.getSiblingFile ("." + file.getFileName() + ".part");
+        part.deleteFile();
+        {
+            juce::FileOutputStream out (part);
+            EXPECT_TRUE (out.openedOk() && out.write (data.getData(), data.getSize())) << part.getFullPathName();
+        }
+        EXPECT_EQ (std::rename (part.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0)
+            << file.getFullPathName() << ": " << std::strerror (errno);
     }
     void Put (const juce::String& path, const juce::String& text) const
     {
@@ -77,8 +110,7 @@ inline juce::MemoryBlock Pattern (size_t size)
 /** A fresh folder of its own, deleted with the object. */
 struct Folder
 {
-    juce::File dir { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tk7-updates", "") };
-    Folder() { dir.createDirectory(); }
+    juce::File dir { FreshFolder ("tk7-updates") };
     ~Folder() { dir.deleteRecursively(); }
 };
 
