@@ -73,7 +73,7 @@ struct CabFixture : ControlFixture
 
     tk7test::InstalledIrNamConversion conversion;
     tk7test::RecordingDialogs dialogs;
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("cabwidgets", "") };
+    juce::File folder { juce::File::createTempFile ("cabwidgets") }; // a name of its own: tests run side by side
 };
 
 std::vector<float> Impulse (size_t count)

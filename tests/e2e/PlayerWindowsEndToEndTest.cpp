@@ -534,7 +534,7 @@ TEST_F (PlayerTool, TidewellInstallsATwoFileReleaseRowByRow)
 
     // The notice of the offer, its panel, Download: the release fills the multi-file panel.
     const auto steps = Grab ("player-tool-open").getClippedImage (At (tw::device));
-    ASSERT_TRUE (SeeUntil ("player-tool-offer", [&] (const juce::Image& image) { return tk7test::HasInk (image, At (tw::noticeArea)); }, 30000))
+    ASSERT_TRUE (SeeUntil ("player-tool-offer", [&] (const juce::Image& image) { return tw::NoticeShown (image, At (tw::noticeArea)); }, 30000))
         << "no update notice";
     Press (tw::notice);
     ASSERT_TRUE (SeeUntil ("player-tool-offer-panel", [&] (const juce::Image& image) { return tk7test::HasInk (image, At (tw::notes)); }))

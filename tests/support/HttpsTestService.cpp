@@ -127,6 +127,9 @@ HttpsTestService::HttpsTestService (ServiceCertificate certificate, const juce::
         return;
     }
     m_log = certs.dir.getNonexistentChildFile ("requests", ".log");
+    // Made now, not at the first request: a service started next would
+    // otherwise pick the same name and share (and delete) this log.
+    m_log.create();
     const auto stem = certs.Stem (certificate);
     const auto script = sourceDir().getChildFile ("tests/support/https_test_service.py");
     std::vector<std::string> args { "python3",

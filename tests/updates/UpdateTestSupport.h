@@ -70,7 +70,9 @@ struct Served
         part.deleteFile();
         {
             juce::FileOutputStream out (part);
-            EXPECT_TRUE (out.openedOk() && out.write (data.getData(), data.getSize())) << part.getFullPathName();
+            // An empty block has no bytes to hand the stream (and no pointer).
+            EXPECT_TRUE (out.openedOk() && (data.isEmpty() || out.write (data.getData(), data.getSize())))
+                << part.getFullPathName();
         }
         EXPECT_EQ (std::rename (part.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0)
             << file.getFullPathName() << ": " << std::strerror (errno);
