@@ -1,6 +1,7 @@
 #pragma once
 // What the update tests share: the loopback service with a folder of served
 // files, endpoints pointing at it, and the shipped skins.
+#include "skin/OrnUtilities.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "support/HttpsTestService.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,23 +59,13 @@ struct Served
         return ::testing::AssertionFailure() << service->Error();
     }
 
-    /** Written aside and renamed over the old file in one step, so a request
-        meanwhile gets the old bytes or the new, never a 404 (no bytes: an
-        empty file). */
+    /** Replaced in one step (the editor's own safe write: a file beside it
+        renamed over it), so a request meanwhile gets the old bytes or the
+        new, never a 404 (no bytes: an empty file). */
     void Put (const juce::String& path, const juce::MemoryBlock& data) const
     {
-        auto file = root.getChildFile (path);
-        file.getParentDirectory().createDirectory();
-        const auto part = file.getSiblingFile ("." + file.getFileName() + ".part");
-        part.deleteFile();
-        {
-            juce::FileOutputStream out (part);
-            // An empty block has no bytes to hand the stream (and no pointer).
-            EXPECT_TRUE (out.openedOk() && (data.isEmpty() || out.write (data.getData(), data.getSize())))
-                << part.getFullPathName();
-        }
-        EXPECT_EQ (std::rename (part.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0)
-            << file.getFullPathName() << ": " << std::strerror (errno);
+        const auto file = root.getChildFile (path);
+        EXPECT_EQ (WriteFileData (file, data), juce::String()) << file.getFullPathName();
     }
     void Put (const juce::String& path, const juce::String& text) const
     {
