@@ -17,7 +17,8 @@ constexpr int kEditorMajor = kVersionMajor, kEditorMinor = kVersionMinor + 1, kE
 
 juce::MemoryBlock Text (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
 
-juce::String EditorVersion() { return juce::String::formatted ("%d.%d.%d", kEditorMajor, kEditorMinor, kEditorRevision); }
+/** As the editor writes its versions: 1.08.00. */
+juce::String EditorVersion() { return juce::String::formatted ("%d.%.2d.%.2d", kEditorMajor, kEditorMinor, kEditorRevision); }
 
 juce::String InstallerPath() { return "dl/tk7-raze_" + EditorVersion() + ".deb"; }
 
@@ -94,7 +95,8 @@ bool WriteUpdateFeeds (const juce::File& root, const juce::String& origin)
         { InstallerPath(), Text ("A stand-in for the " + juce::String (kProductName) + " " + EditorVersion()
                                  + " installer, served by the simulated run; it installs nothing.\n") },
         { kEditorNotesPath, Text (juce::String (kProductName) + " " + EditorVersion()
-                                  + " (served by the simulated run).\n\nBrighter cleans and a faster preset list.") },
+                                  + ", offered by the simulated run's loopback service.\n\nIts installer is a stand-in: OK downloads it, "
+                                    "and it installs nothing.") },
         { juce::String (UpdateFeeds::kFirmwareFeedPath).substring (1), Text (FirmwareFeed (origin)) },
         { kReleaseZipPath, TwoFileReleaseZip() },
         { kReleaseNotesPath, Text ("TK7 firmware 13.01 in two files: the main firmware, then the sound data 2.0.") },
