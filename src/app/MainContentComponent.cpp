@@ -949,6 +949,7 @@ void MainContentComponent::CreateOverlays()
     m_bundleImport = std::make_unique<PresetCabBundleImport> (m_skinManager, m_deviceManager, m_configuration,
                                                               m_localizedText);
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
+    m_bundleImport->m_controlManager = m_levelingControls;
     addChildComponent (*m_bundleImport, -1);
 
     // The browser's folder scan covers the content; it stays hidden until a scan is asked for.
