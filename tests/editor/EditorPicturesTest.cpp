@@ -1,8 +1,9 @@
 // The editor as the user sees it, filled from the simulated unit on a
 // loopback port: the overview and the amplifier, cabinet, graphic EQ and
-// Global pages.
+// Global pages, and the cabinet's IR page with its microphone markers.
 #include "EditorTestSupport.h"
 
+#include "controls/cab/VarioboxControl.h"
 #include "device/CabBanks.h"
 #include "editor/ParamBatchSetter.h"
 #include "sim/LoopbackUnit.h"
@@ -101,6 +102,31 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
         tk7test::SaveScreenshot (e, page.name, 1.0f, juce::Colour (0xff2a2a2a));
         ExpectInside (e, page.name);
     }
+
+    // The Cab's IR page: each microphone marker stands where the unit's two values put it.
+    live.Show (62);
+    auto* irTab = e.m_tabs[7].label.get();
+    ASSERT_EQ (irTab->getText(), "IR");
+    irTab->NotifyListeners (kNotifyFocus, true, 0);
+    live.Show (62);
+    const auto picture = tk7test::SaveScreenshot (e, "effect_editor_cab_ir", 1.0f, juce::Colour (0xff2a2a2a));
+    ExpectInside (e, "effect_editor_cab_ir");
+    int pads = 0;
+    for (auto& c : e.m_controls)
+        if (auto* pad = dynamic_cast<VarioboxControl*> (GetControlComponent (c.get())))
+        {
+            ++pads;
+            const auto unitValue = [&] (int p) { return (float) ((p * 37 + 62) % 97) / 96.0f; };
+            const auto& t = pad->m_travel;
+            const juce::Point<int> expected { juce::roundToInt (unitValue (c->m_paramId) * (float) t.getWidth()) + t.getX(),
+                                              juce::roundToInt (unitValue (c->m_altValue) * (float) t.getHeight()) + t.getY() };
+            EXPECT_EQ (pad->GetMarkerCentre(), expected) << c->m_paramId;
+            // The marker's dot is drawn there, in the marker's colour, over the speaker.
+            const auto dot = e.getLocalPoint (pad, expected);
+            EXPECT_EQ (picture.getPixelAt (dot.x, dot.y).getARGB(), live.fixture->controls->GetVarioboxStyle().color.getARGB())
+                << c->m_paramId;
+        }
+    EXPECT_EQ (pads, 2);
 }
 
 namespace

@@ -331,6 +331,11 @@ float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, fl
     return std::clamp (v, d.minimum, d.maximum);
 }
 
+float ScaledDefaultValue (const ParamDescription& d)
+{
+    return d.minimum + (d.maximum - d.minimum) / 2.0f;
+}
+
 float NormalisedValue (const ParamDescription& d, float value)
 {
     const float range = d.maximum - d.minimum;

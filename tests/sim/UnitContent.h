@@ -51,6 +51,9 @@ bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out
     hundredth of the range (tenfold in the second step mode). Clamped to the
     range. */
 float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten);
+/** What a reset (sub-function 15) leaves in a scaled parameter: its default,
+    the middle of its range; the written value is not looked at. */
+float ScaledDefaultValue (const ParamDescription& d);
 /** A scaled value as a fraction of its range, 0 to 1. */
 float NormalisedValue (const ParamDescription& d, float value);
 /** The text the unit shows for a scaled value ("5.00", "-3.0 dB", "500 Hz"). */

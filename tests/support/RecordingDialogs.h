@@ -73,8 +73,16 @@ struct RecordingDialogs : DialogService
         bool enabled = true;
     };
 
-    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    /** Where a menu was to open: beside a component, or at a place of the screen. */
+    struct MenuPlace
     {
+        juce::Component* target = nullptr;
+        juce::Rectangle<int> screenArea;
+    };
+
+    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        menuPlaces.push_back ({ options.getTargetComponent(), options.getTargetScreenArea() });
         std::vector<MenuItem> items;
         for (juce::PopupMenu::MenuItemIterator it (menu, searchSubMenus); it.next();)
         {
@@ -102,6 +110,7 @@ struct RecordingDialogs : DialogService
 
     bool searchSubMenus = false; // record the items of sub-menus too
     std::vector<std::vector<MenuItem>> menus;
+    std::vector<MenuPlace> menuPlaces; // one per menu shown
     juce::PopupMenu lastMenu; // the last menu shown, submenus and enabled states included
     std::vector<std::vector<MenuItem>> menusWithSubMenus; // the same menus, submenu items included
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
