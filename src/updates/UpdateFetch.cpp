@@ -70,11 +70,7 @@ bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFil
     if (failure != nullptr)
         *failure = { result.failure, result.failure == net::FetchFailure::status ? result.status : 0, false };
     if (! result.ok())
-    {
-        if (result.failure != net::FetchFailure::cancelled)
-            juce::Logger::writeToLog ("Feed from " + Place (url) + " could not be read: " + Reason (result));
         return false;
-    }
     body = std::move (result.body);
     return true;
 }

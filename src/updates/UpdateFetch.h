@@ -74,8 +74,8 @@ juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::Strin
                           const std::atomic<bool>* cancel = nullptr);
 
 /** The whole body (at most `cap` bytes); false when it could not be read
-    (the log then says why, unless it was cancelled, and so does `failure`
-    when given). Raising `cancel` ends the request in any phase. */
+    (`failure`, when given, says why). Raising `cancel` ends the request in
+    any phase. */
 bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
                   juce::MemoryBlock& body, const std::atomic<bool>* cancel = nullptr, ReadFailure* failure = nullptr);
 
