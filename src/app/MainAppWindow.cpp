@@ -793,7 +793,7 @@ UpdateEndpoints MainAppWindow::GetUpdateEndpoints() const
     if (m_configuration == nullptr)
         return {};
     return { m_configuration->m_updateFeedBase, m_configuration->m_firmwareFeedUrl, m_configuration->m_supportPageUrl,
-             m_configuration->m_httpsCaFile };
+             m_configuration->m_httpsCaFile, m_configuration->m_updateCheckTimeoutMs };
 }
 
 void MainAppWindow::StartUpdateCheck (int firmwareMajor, int firmwareMinor)
@@ -845,10 +845,17 @@ void MainAppWindow::CheckForSoftwareUpdate()
         }
 
         int result = ORNAutoUpdate::nothingNewer;
-        if (dialog.ReadUpdateFeed ({}, dialog.m_properties))
+        const bool read = dialog.ReadUpdateFeed ({}, dialog.m_properties);
+        if (read)
             result = dialog.ShowUpdateInfo();
 
-        if (result == ORNAutoUpdate::nothingNewer)
+        if (! read && dialog.GetFeedFailure().Failed())
+        {
+            // A check that could not be made is not "nothing newer".
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Software Update",
+                                                 UpdateNet::CheckFailedMessage ("updates", dialog.GetFeedFailure()));
+        }
+        else if (result == ORNAutoUpdate::nothingNewer)
         {
             DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Software Update", "No update available.");
         }
@@ -893,9 +900,10 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
         m_releaseCopy = std::make_unique<FIRMWARE_RELEASE_INFO>();
 
     int result = ORNFirmwareUpdate::nothingNewer;
-    if (! m_firmwareUpdate->IsSkipCheck() && m_firmwareUpdate->FetchFirmwareFeed (0))
+    if (! m_firmwareUpdate->IsSkipCheck() && m_firmwareUpdate->FetchFirmwareFeed (m_firmwareUpdate->m_endpoints.timeoutMs))
         result = m_firmwareUpdate->PrepareUpdateInfo (m_releaseCopy.get());
     m_firmwareUpdate->GetLatestVersion (m_latestVersionText, m_latestVersionMajor, m_latestVersionMinor);
+    const auto failure = m_firmwareUpdate->GetFeedFailure(); // a copy: a modal box below may replace the object
 
     if (firmware)
     {
@@ -923,7 +931,13 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
         }
         else if (result == ORNFirmwareUpdate::nothingNewer && ! quiet)
         {
-            dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update", "No firmware updates available.");
+            // A check that could not be made is not "nothing newer".
+            if (failure.Failed())
+                dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
+                                        UpdateNet::CheckFailedMessage ("firmware updates", failure));
+            else
+                dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+                                        "No firmware updates available.");
         }
         if (! m_firmwareToolLaunched)
         {
@@ -933,14 +947,14 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
     }
     else
     {
-        CheckForFactoryPresets (quiet);
+        CheckForFactoryPresets (quiet, failure);
         EndUiTask (taskPresetCheck);
         EndUiTask (taskQuietPresetCheck);
     }
     m_lastTickWallTime = m_clocks.wallClock();
 }
 
-void MainAppWindow::CheckForFactoryPresets (bool quiet)
+void MainAppWindow::CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFailure& failure)
 {
     if (m_configuration == nullptr)
         return;
@@ -981,6 +995,12 @@ void MainAppWindow::CheckForFactoryPresets (bool quiet)
             config.m_presetsVersionMajor = release.factoryPresetsMajor;
             config.m_presetsVersionMinor = release.factoryPresetsMinor;
         }
+    }
+    else if (! quiet && failure.Failed() && release.modelId == 0)
+    {
+        // No read of the feed ever succeeded: nothing is known either way.
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
+                                             UpdateNet::CheckFailedMessage ("factory presets", failure));
     }
     else if (! quiet)
     {

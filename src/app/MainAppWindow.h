@@ -36,6 +36,10 @@ class ORNAutoUpdateThread;
 class ORNFirmwareUpdate;
 struct FIRMWARE_RELEASE_INFO;
 struct UpdateEndpoints;
+namespace UpdateNet
+{
+struct ReadFailure;
+}
 
 /** The update checks and the software download, carried out by the updates
     subsystem. Without one, every task ends at once. */
@@ -340,7 +344,7 @@ private:
     void SetPollingPeriods (bool paused, bool firmwareToolOpen);
     void RunUiTasks (bool firmwareToolOpen);
     void CollectUpdateCheck();
-    void CheckForFactoryPresets (bool quiet);
+    void CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFailure& failure);
 
     std::unique_ptr<UpdateTaskStarter> m_ownUpdateTasks;
     void ShowAlert (const juce::String& title, const juce::String& message,

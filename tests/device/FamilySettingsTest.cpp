@@ -87,6 +87,20 @@ TEST (FamilySettings, KnobContrastOutsideOneToThreeBecomesThree)
     }
 }
 
+TEST (FamilySettings, TheUpdateCheckLimitIsPulledIntoATenthOfASecondToTenMinutes)
+{
+    struct Case { juce::var stored; int loaded; };
+    for (const auto& c : { Case { juce::var(), 8000 }, Case { 1000, 1000 }, Case { 5, 100 }, Case { -1, 100 },
+                           Case { 3600000, 600000 } })
+    {
+        Store s;
+        if (! c.stored.isVoid())
+            s.settings().setValue ("UPDATE_CHECK_TIMEOUT_MS", c.stored);
+        s.config.Load();
+        EXPECT_EQ (s.config.m_updateCheckTimeoutMs, c.loaded) << c.stored.toString();
+    }
+}
+
 TEST (FamilySettings, AbsentKeysLoadTheirDefaults)
 {
     Store s;
