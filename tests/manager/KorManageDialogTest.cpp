@@ -1853,6 +1853,63 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
     EXPECT_NEAR (splitter.GetPosition(), 0.25, 0.01);
 }
 
+TEST_F (ManagerWindow, ButtonsThatLeaveTheWindowOpenGiveTheDeviceListTheKeysBack)
+{
+    // On the desktop, as in the application: a click gives a button the keys, the handler hands them on.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    window->SetMode (&listener, ManagerModePresets);
+    const auto w = window->Widgets();
+    auto clickWithKeys = [&] (juce::Button* button) {
+        button->grabKeyboardFocus();
+        EXPECT_TRUE (button->hasKeyboardFocus (true));
+        EXPECT_TRUE (Click (button));
+    };
+    clickWithKeys (w.btnSave); // nothing to save: the box, then the list
+    EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    // A tab switch refused over a pending slot, and one made.
+    Select ({ 4 });
+    window->ClearSelected();
+    dialogs.answers = { false };
+    clickWithKeys (w.tabCabs);
+    EXPECT_EQ (window->GetMode(), ManagerModePresets);
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    clickWithKeys (w.tabCabs);
+    EXPECT_EQ (window->GetMode(), ManagerModeUserCabs);
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    clickWithKeys (w.btnAutoAudition);
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    // Refresh: the window holds the keys while it waits, never a button of it.
+    Select ({ 2 });
+    window->ClearSelected();
+    dialogs.answers = { false };
+    w.btnRefresh->grabKeyboardFocus();
+    ASSERT_TRUE (Click (w.btnRefresh));
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+}
+
+TEST_F (ManagerWindow, ScalingKeepsTheDividerAtItsShareOfTheRange)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    auto& splitter = *window->Widgets().splitter;
+    splitter.m_defaultPosition = 0.3;
+    splitter.SetPosition (0.55, true);
+    window->ApplyScale (true);
+    EXPECT_NEAR (splitter.GetPosition(), 0.55, 0.01);
+    // A divider outside its range (its range was changed under it) goes back to the default.
+    splitter.setTopLeftPosition (splitter.m_window.getRight() + 40, splitter.getY());
+    ASSERT_GT (splitter.GetPosition(), 1.0);
+    window->ApplyScale (true);
+    EXPECT_NEAR (splitter.GetPosition(), 0.3, 0.01);
+    // The pane follows the divider, and its width is what the next opening of the pane comes back to.
+    EXPECT_LE (std::abs (window->GetBrowser()->getRight() - splitter.getX()), 4);
+    ASSERT_TRUE (Click (window->Widgets().btnBrowserPanel));
+    EXPECT_EQ (window->GetBrowser()->getWidth(), 0);
+    ASSERT_TRUE (Click (window->Widgets().btnBrowserPanel));
+    EXPECT_NEAR (splitter.GetPosition(), 0.3, 0.01);
+}
+
 TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsTheChoice)
 {
     const juce::StringArray head { "2200", "-", "2201", "[Bank", "2202", "2203", "]", "2224", "-", "2211", "[Favorites",
