@@ -194,8 +194,14 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         const int reason = m_editSearch->GetNotifyReason();
         if (reason == kNotifyValueTyped)
         {
+            const bool showing = isShowing();
             SearchSlots (m_editSearch->GetShownText());
             UpdateSearchClearButton (false);
+            // The list takes the keys back, unless the entry ended because the player went elsewhere.
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            if (showing && (focused == nullptr || focused == this || m_editSearch->isParentOf (focused)
+                            || focused == m_editSearch.get()))
+                FocusDeviceList();
         }
         else
             UpdateSearchClearButton (reason == kNotifyFocus);
@@ -217,7 +223,10 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     if (m_splitter != nullptr && source == m_splitter.get())
     {
+        const bool showing = isShowing();
         LayoutPanes();
+        if (showing)
+            FocusDeviceList();
         return;
     }
 }

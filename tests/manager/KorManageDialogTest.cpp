@@ -1880,6 +1880,30 @@ TEST_F (ManagerWindow, ButtonsThatLeaveTheWindowOpenGiveTheDeviceListTheKeysBack
     EXPECT_TRUE (List().hasKeyboardFocus (true));
     clickWithKeys (w.btnAutoAudition);
     EXPECT_TRUE (List().hasKeyboardFocus (true));
+    // A search typed and ended with Return, then a move of the divider.
+    w.editSearch->ShowEditor();
+    juce::TextEditor* typing = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && typing == nullptr)
+                typing = editor;
+            find (*child);
+        }
+    };
+    find (*w.editSearch);
+    ASSERT_NE (typing, nullptr);
+    typing->grabKeyboardFocus();
+    typing->setText ("Cab");
+    typing->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    tk7test::DeliverPostedMessages();
+    EXPECT_EQ (w.editSearch->GetShownText(), "Cab");
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    w.btnAutoAudition->grabKeyboardFocus();
+    w.splitter->SetPosition (0.4, true);
+    tk7test::DeliverPostedMessages();
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    window->ClearSearch();
     // Refresh: the window holds the keys while it waits, never a button of it.
     Select ({ 2 });
     window->ClearSelected();
