@@ -1139,6 +1139,9 @@ TEST_F (ManagerWindow, ACabRowWithABadgeShowsItsPendingMark)
 
 TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
 {
+    // On the desktop, as in the application: renaming and searching open editors that take the keys.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
     window->SetMode (&listener, ManagerModePresets);
     using KP = juce::KeyPress;
     const auto cmd = juce::ModifierKeys::commandModifier;
