@@ -381,6 +381,12 @@ void AppCommandShell::OpenManager (KorManageDialogListener* listener, int mode)
         m_content.m_manager->SetMode (listener, mode);
 }
 
+void AppCommandShell::RefreshManagerNames()
+{
+    if (m_content.m_manager != nullptr)
+        m_content.m_manager->ShowRefreshedNames();
+}
+
 bool AppCommandShell::PerformBrowserCommand (int commandId)
 {
     return IsManagerVisible() && m_content.m_manager->PerformBrowserCommand (commandId);

@@ -84,6 +84,7 @@ public:
     bool IsSceneManagerVisible() const override;
     bool IsManagerVisible() const override;
     void OpenManager (KorManageDialogListener* listener, int mode) override;
+    void RefreshManagerNames() override;
     bool PerformBrowserCommand (int commandId) override;
     bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const override;
     bool IsTunerVisible() const override;

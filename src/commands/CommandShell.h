@@ -96,6 +96,8 @@ public:
     virtual bool IsManagerVisible() const { return false; }
     /** Opens (or switches) the manager window in a mode, reporting to `listener`. */
     virtual void OpenManager (class KorManageDialogListener* /*listener*/, int /*mode*/) {}
+    /** The names the open manager asked for are in: it shows them in place. */
+    virtual void RefreshManagerNames() {}
     /** The manager's browser pane: runs one of its menu commands, and tells a
         command's enabling and tick; false for a command the pane does not carry. */
     virtual bool PerformBrowserCommand (int /*commandId*/) { return false; }

@@ -144,9 +144,11 @@ void OstraCommandTarget::ShowManageNamModels()
     OpenManagerMode (kManagerNamModels);
 }
 
-void OstraCommandTarget::OpenPresetManager()
+void OstraCommandTarget::ServeManagerRequest()
 {
-    OpenManagerMode (kManagerPresets);
+    m_manageRequest = 0;
+    if (m_shell != nullptr)
+        m_shell->RefreshManagerNames();
 }
 
 void OstraCommandTarget::FocusGrid()
