@@ -94,7 +94,7 @@ TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogKeepsCommunicationFromPausing)
     EXPECT_TRUE (dialog.isVisible());
 }
 
-TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogCountsAsAnOpenDialogForTheCommands)
+TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogCountsAsAnOpenDialogForTheCommandsAndThePanels)
 {
     auto& dialog = OpenLibrarySaveDialog();
     ASSERT_TRUE (dialog.isVisible());
@@ -105,12 +105,15 @@ TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogCountsAsAnOpenDialogForTheComman
         EXPECT_FALSE (Enabled (command)) << command;
     for (int command : { Cmd::tuner, Cmd::managePresets, Cmd::preferences, Cmd::pauseCommunications })
         EXPECT_TRUE (Enabled (command)) << command;
+    // The editor's and the panels' requests wait behind it as well.
+    EXPECT_EQ (Content().m_effectEditorHost->GetVisibleDialog(), &dialog);
 
     // Dismissed with its Cancel, the block commands are back.
     dialog.m_cancel->triggerClick();
     ASSERT_TRUE (WaitFor ([&] { return ! dialog.isVisible(); }));
     for (int command : { Cmd::cutBlock, Cmd::copyBlock, Cmd::deleteBlock, Cmd::focusGrid })
         EXPECT_TRUE (Enabled (command)) << command;
+    EXPECT_EQ (Content().m_effectEditorHost->GetVisibleDialog(), nullptr);
 }
 
 TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogClosesWhenAnotherDialogOpens)

@@ -172,7 +172,15 @@ TEST_F (SwitchLayoutEndToEnd, QuittingClosesTheEditorFirstWhichTurnsEzModeOffOnT
         editorShownAtQuit = editor.isVisible();
         ezModeAtQuit = UnitEzMode();
     };
+    // The unit is slow to answer: a request is in flight, and the editor's
+    // write has to wait its turn behind it.
+    endpoint->HoldReplies (true);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return endpoint->HeldReplyCount() > 0; }, 5000));
     Window().closeButtonPressed();
+    EXPECT_FALSE (editor.isVisible());
+    EXPECT_FALSE (quitRequested) << "the quit waits for the write";
+    EXPECT_FALSE (Window().m_transport->IsCommPaused());
+    endpoint->HoldReplies (false);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return quitRequested; }, 10000));
     EXPECT_FALSE (editorShownAtQuit);
     EXPECT_FALSE (editor.isVisible());
