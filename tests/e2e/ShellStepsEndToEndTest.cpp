@@ -167,8 +167,10 @@ protected:
 TEST_F (TwoUnitsEndToEnd, ThePickerFindsASecondUnitAfterTheFirstConnection)
 {
     ASSERT_TRUE (Start());
-    ASSERT_TRUE (WaitFor ([&] { return Identified(); }));
-    // The first connection keeps the chosen port's name.
+    // The first connection settles (its reads done, the commands enabled again).
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead(); }, 240000));
+    ASSERT_TRUE (Settled());
+    // It keeps the chosen port's name.
     EXPECT_EQ (app->m_singletons.m_configuration->m_midiInPort, linkPath);
 
     secondEndpoint = std::make_unique<tk7sim::PtyUnit> (secondUnit, secondPath);
@@ -220,4 +222,27 @@ TEST_F (ShellStepsEndToEnd, AFirstConnectionReadsEveryDefinitionWithoutTheFactor
     ASSERT_GE (Dm().scratchpadCabNames.GetCount(), 2);
     EXPECT_EQ (Dm().scratchpadCabNames.slots[0].name, "Scratch Fine");
     EXPECT_EQ (Dm().scratchpadCabNames.slots[1].name, "Scratch Long");
+}
+
+TEST_F (ShellStepsEndToEnd, QuittingClosesTheDesktopWindowsAsTheirCloseButtonsDo)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead(); }, 240000));
+    ASSERT_TRUE (Settled());
+    auto& content = Content();
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::ioMeters, false));
+    ASSERT_TRUE (WaitFor ([&] { return content.m_metersWindow->isVisible(); }));
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::presetLeveling, false));
+    ASSERT_TRUE (WaitFor ([&] { return content.m_levelingWindow->isVisible(); }));
+    auto& configuration = *app->m_singletons.m_configuration;
+    configuration.m_metersWindowState = {};
+    configuration.m_levelingWindowState = {};
+
+    Window().closeButtonPressed();
+    EXPECT_TRUE (quitRequested);
+    EXPECT_FALSE (content.m_metersWindow->isVisible());
+    EXPECT_FALSE (content.m_levelingWindow->isVisible());
+    // Their places are kept for the next start.
+    EXPECT_TRUE (configuration.m_metersWindowState.isNotEmpty());
+    EXPECT_TRUE (configuration.m_levelingWindowState.isNotEmpty());
 }
