@@ -66,6 +66,7 @@ public:
     void ToggleLeveling() override;
     CommandBrowserAccess* GetBrowser() override;
     void ShowPreferences() override;
+    bool ServePendingPresetList() override;
     void ShowExchange() override;
     void ShowSetsSongs() override;
     juce::ChangeBroadcaster* GetDevicePicker() override;

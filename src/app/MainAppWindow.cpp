@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "commands/QueueOperation.h"
 
 #include "exchange/KorChange.h"
 #include "exchange/KorChangeWindow.h"
@@ -166,6 +167,7 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     m_followedPortBits = -1;
     AddPreferencesAndManagerSteps();
     AddToolStep();
+    AddPopupConnectionSteps();
     AddPopupPanelSteps();
     BindPanelWakes();
 }
@@ -255,6 +257,28 @@ void MainAppWindow::AddToolStep()
     m_connectionSteps.push_back ([this] (bool connected) {
         if (! connected && m_content != nullptr)
             CloseFirmwareToolWithoutPanel (m_content->m_firmwareTool.get());
+    });
+}
+
+void MainAppWindow::AddPopupConnectionSteps()
+{
+    // What shows the unit's values goes with the unit: the picker closes, the
+    // amp pop-up hides and a shown meters window closes as its close button does.
+    if (m_content == nullptr || m_popupConnectionStepsAdded)
+        return;
+    m_popupConnectionStepsAdded = true;
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (connected || m_content == nullptr)
+            return;
+        m_content->ClosePicker();
+        if (auto* popup = m_content->m_ampInfoPopup.get(); popup != nullptr && popup->isVisible())
+            popup->setVisible (false);
+    });
+    m_connectionSteps.push_back ([this] (bool connected) {
+        auto* meters = m_content != nullptr ? m_content->m_metersWindow.get() : nullptr;
+        if (meters != nullptr && m_metersConnected && ! connected && meters->isVisible())
+            meters->closeButtonPressed();
+        m_metersConnected = connected;
     });
 }
 
@@ -754,9 +778,10 @@ void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
     m_uiTask = m_uiTaskQueue.removeAndReturn (0);
     if (m_uiTask == 1)
     {
-        // The editor found no usable definitions cache: read every definition from the unit.
-        if (m_deviceManager != nullptr && ! m_deviceManager->opQueryAllParamDefinitions.active)
-            m_deviceManager->PushOperation (&m_deviceManager->opQueryAllParamDefinitions);
+        // The editor found no usable definitions cache: read every definition
+        // from the unit, all effects (-1) as every other caller asks.
+        commands::Queue (m_deviceManager, &OstraDeviceManager::opQueryAllParamDefinitions,
+                         [] (PresetStateMachine& m) { m.jobArgument = -1; });
         m_uiTask = 0;
         return;
     }
@@ -1474,6 +1499,9 @@ ABOUT_INFO MainAppWindow::MakeAboutInfo() const
     info.updateLinkUrl = m_configuration != nullptr && m_configuration->m_productPageUrl.isNotEmpty()
                              ? m_configuration->m_productPageUrl
                              : juce::String (kProductPageUrl);
+    // The logo row shows the skin's dialog logo.
+    if (auto* lnf = dynamic_cast<const OrnLookAndFeel*> (&getLookAndFeel()))
+        info.logoImage = lnf->GetGenericDialogSkin().logo;
     info.invertLogo = true;
     info.logoScale = 1.0f;
     if (m_deviceManager != nullptr)

@@ -248,6 +248,8 @@ public:
     bool m_editorStepsAdded = false;
     bool m_preferencesStepAdded = false;
     bool m_toolStepAdded = false; // the firmware tool's connection step, added once
+    bool m_popupConnectionStepsAdded = false; // the picker's, amp pop-up's and meters' steps
+    bool m_metersConnected = false; // the connection the meters window last followed
     bool m_firstConnectionFailed = false; // the first attempt opened no port
 
     /** One step of the panel phase: its refresh while connected (gates inside)
@@ -322,6 +324,7 @@ private:
     void AddKorChangeStep();
     void AddPreferencesAndManagerSteps();
     void AddToolStep();
+    void AddPopupConnectionSteps();
     void AddPopupPanelSteps();
     void AddEditingPopupSteps();
     void AddFootControllerSteps();

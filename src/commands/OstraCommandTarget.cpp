@@ -474,13 +474,17 @@ void OstraCommandTarget::OnDeviceEvent()
             if (picker != nullptr)
                 picker->SetControlsEnabled (true);
             // One done event serves one waiting request: the picker, then the manager,
-            // then the exchange, which waits for the next refresh when another took this one.
+            // then the preset list, then the exchange; a request another took this
+            // refresh from waits for the next one.
             if (m_pickerPurpose != PickerPurpose::none)
                 ShowPresetPicker();
             else if (m_manageRequest == 1)
                 ServeManagerRequest();
-            else if (m_openExchangePending)
-                ShowExchange();
+            else if (m_shell == nullptr || ! m_shell->ServePendingPresetList())
+            {
+                if (m_openExchangePending)
+                    ShowExchange();
+            }
             m_commandsEnabled = true;
             return;
         case DeviceEvent::refreshNamModelsDone:

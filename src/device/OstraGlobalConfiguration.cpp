@@ -88,8 +88,9 @@ void OstraGlobalConfiguration::RecomputeTimings()
 }
 
 TK7GlobalConfiguration::TK7GlobalConfiguration()
-    : OstraGlobalConfiguration (DevicePorts::defaultPortName, DevicePorts::defaultPortName, {})
+    : OstraGlobalConfiguration (DevicePorts::defaultPortName, DevicePorts::defaultPortName, "color-assignments_neo.dat")
 {
+    m_previousColorAssignmentsFileName = "color-assignments.dat";
     m_readPresetsAtStartupDefault = false;
     m_readCabsAtStartupDefault = false;
 }

@@ -264,7 +264,7 @@ bool KorManageDialog::PaneCarries (int id, bool& enabled, bool& ticked) const
     }
     switch (id)
     {
-        case Cmd::browserShowHide: enabled = true; ticked = m_browser->getWidth() > 0; break;
+        case Cmd::browserShowHide: enabled = true; break; // a toggle without a tick
         case Cmd::browserOpenBank:
         case Cmd::browserSelectAll:
         case Cmd::browserSelectNone:

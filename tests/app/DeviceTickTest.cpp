@@ -1,4 +1,5 @@
 #include "app/ShellTestSupport.h"
+#include "commands/CommandTables.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
@@ -161,6 +162,50 @@ TEST (DeviceTick, ConnectionStepsRunOnAChangeAndWhileTheUnitIsAway)
     // The control bar and the editor still followed every change.
     EXPECT_TRUE (s.content->m_controlUnit->connected);
     EXPECT_TRUE (s.content->m_effectEditor->m_connected);
+}
+
+// What shows the unit's readings goes with the unit: the amp pop-up hides and
+// a meters window opened while connected closes as its close button does,
+// keeping its place; the picker closes even while an update dialog holds the
+// window's view of the connection back.
+TEST (DeviceTick, ALostUnitTakesTheAmpPopupTheMetersAndThePickerWithIt)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    auto& popup = *content.m_ampInfoPopup;
+    auto& meters = *content.m_metersWindow;
+    auto& picker = *content.m_pickerWindow;
+    auto showMeters = [&] {
+        if (! meters.isVisible())
+            content.handleCommandMessage (Cmd::ioMeters);
+        ASSERT_TRUE (meters.isVisible());
+    };
+
+    s.window->SetConnected (true);
+    content.m_controlUnitHost->SetAmpInfoPopupVisible (true);
+    showMeters();
+    s.f.config.m_metersWindowState = {};
+    s.window->SetConnected (false);
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_FALSE (meters.isVisible());
+    EXPECT_TRUE (s.f.config.m_metersWindowState.isNotEmpty()) << "closed as its close button closes it";
+
+    // Opened while the unit is away, the meters window stays; it follows the next loss.
+    showMeters();
+    s.window->SetConnected (false);
+    EXPECT_TRUE (meters.isVisible());
+    s.window->SetConnected (true);
+    s.window->SetConnected (false);
+    EXPECT_FALSE (meters.isVisible());
+
+    // The update dialog holds the window's view back, not the picker's closing.
+    s.window->SetConnected (true);
+    bool dialogShowing = true;
+    s.window->m_updateDialogShowing = [&] { return dialogShowing; };
+    picker.setVisible (true);
+    s.window->SetConnected (false);
+    EXPECT_TRUE (s.window->m_connected);
+    EXPECT_FALSE (picker.isVisible());
 }
 
 TEST (DeviceTick, AnUpdateDialogOnScreenHoldsTheConnectionChangeBack)

@@ -1,4 +1,5 @@
 #include "app/ShellTestSupport.h"
+#include "support/MessageLoop.h"
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
@@ -224,4 +225,48 @@ TEST (MainContent, ReadsTheColourMenuIntoTheImageDepotAndMovesOlderColours)
     }
     s.window->m_skinManager = nullptr;
     s.window->m_imageDepot = nullptr;
+}
+
+// Undo and Redo act on the history of the dialog that holds the keyboard
+// focus: the first of the candidates that shows and has the focus in it. The
+// focus elsewhere (the grid) gives none, whatever shows.
+TEST (MainContent, TheActiveUndoClientIsTheShownCandidateHoldingTheFocus)
+{
+    ShellFixture s;
+    // In the window, on screen and active, as the application shows it.
+    s.window->setContentNonOwned (s.content.get(), false);
+    s.window->setVisible (true);
+    s.window->toFront (true);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return s.window->getPeer() != nullptr && s.window->getPeer()->isFocused(); }));
+    auto& content = *s.content;
+    auto& shell = *content.m_commandShell;
+    auto& editor = *content.m_effectEditor;
+    auto& sequencer = *content.m_sequencer;
+    auto& grid = *content.m_gridUnit;
+    auto focus = [] (juce::Component& c) {
+        c.setWantsKeyboardFocus (true);
+        c.grabKeyboardFocus();
+        EXPECT_TRUE (c.hasKeyboardFocus (false)) << c.getName();
+    };
+
+    // The sequencer shows over the editor, the focus in the grid: neither history.
+    sequencer.setVisible (true);
+    focus (grid);
+    EXPECT_EQ (shell.GetActiveUndoClient(), nullptr);
+
+    // The focus in the editor: the editor's, though the sequencer shows.
+    juce::Component inEditor;
+    editor.addAndMakeVisible (inEditor);
+    focus (inEditor);
+    EXPECT_EQ (shell.GetActiveUndoClient(), &editor.m_undoManager);
+
+    // The focus in the sequencer: the sequencer's.
+    focus (sequencer);
+    EXPECT_EQ (shell.GetActiveUndoClient(), sequencer.GetUndoManager());
+
+    // A focused candidate without a history of its own is passed over.
+    content.m_tuner->setVisible (true);
+    focus (*content.m_tuner);
+    EXPECT_EQ (shell.GetActiveUndoClient(), nullptr);
+    editor.removeChildComponent (&inEditor);
 }

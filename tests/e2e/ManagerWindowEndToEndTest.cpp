@@ -7,6 +7,8 @@
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/CabBanks.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
 #include "link/GenericRequest.h"
 #include "manager/KorManageDialog.h"
 #include "manager/Z7BrowserList.h"
@@ -535,4 +537,41 @@ TEST_F (ManagerWindowEndToEnd, TheBrowserMenusRowsAreTickedAndEnabledAsTheComman
     ASSERT_TRUE (manager.CloseManager());
     check ("the manager closed", { { Cmd::browserSelectAll, false, false }, { Cmd::browserShowOnlyFavorites, false, false },
                                    { Cmd::browserAutoAudition, false, false }, { Cmd::browserSortAlphabetically, false, false } });
+}
+
+TEST_F (ManagerWindowEndToEnd, QuittingWhileTheManagerShowsIsRefusedAndKeepsItsPendingWork)
+{
+    auto& manager = Open (ManagerModePresets);
+    SelectSlot (manager, 11);
+    ASSERT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (11)->IsPending(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Dm().operationQueue.isEmpty(); }, 60000));
+    auto& configuration = *app->m_singletons.m_configuration;
+    const auto questions = dialogs.questions.size();
+    dialogs.alerts.clear();
+
+    // The window's close button asks the application to quit.
+    Window().closeButtonPressed();
+    EXPECT_FALSE (quitRequested);
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].title, "TK7-Raze");
+    EXPECT_EQ (dialogs.alerts[0].message, "Please close Manage Presets/Cabs/NAM before exiting the application.");
+    EXPECT_EQ (dialogs.questions.size(), questions) << "nothing is asked about the pending change";
+    // Nothing was put to rest: the manager and its pending slot stay, the unit is still talked to.
+    EXPECT_TRUE (manager.isVisible());
+    EXPECT_TRUE (manager.GetModeState().slotStates.GetSlot (11)->IsPending());
+    EXPECT_FALSE (Window().m_transport->IsCommPaused());
+    EXPECT_FALSE (Window().m_pausedComm->isVisible());
+    EXPECT_NE (configuration.m_timings[OstraGlobalConfiguration::statusPollPeriod], 0);
+    ASSERT_NE (app->m_lookAndFeel.GetPauseButton(), nullptr);
+    EXPECT_EQ (app->m_lookAndFeel.GetPauseButton()->getParentComponent(), &Window()) << "the title bar is as it was";
+
+    // Closed (its change dropped), the manager no longer holds the quit back.
+    dialogs.answers = { true };
+    ASSERT_TRUE (manager.CloseManager());
+    ASSERT_FALSE (manager.isVisible());
+    Window().closeButtonPressed();
+    EXPECT_TRUE (quitRequested);
+    EXPECT_TRUE (Window().m_transport->IsCommPaused());
+    dialogs.lastMenu = {};
 }
