@@ -306,6 +306,7 @@ MainAppWindow& TK7RazeApplication::CreateMainWindow (const juce::String& command
                           juce::jmax (area.getHeight(), window.m_designHeight / 4));
     window.setConstrainer (&limits);
     window.centreWithSize (window.m_designWidth, window.m_designHeight);
+    window.KeepPlace();
     return window;
 }
 
@@ -346,8 +347,8 @@ void TK7RazeApplication::RestoreWindowAndRecentPresets (MainAppWindow& window)
 {
     auto& c = m_singletons;
     // 19. Where the window was.
-    if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())
-        window.restoreWindowStateFromString (c.m_configuration->m_mainWindowState);
+    if (c.m_configuration != nullptr)
+        window.RestorePlace (c.m_configuration->m_mainWindowState);
 
     // 20. Recent presets, most recent first.
     if (c.m_deviceManager != nullptr && c.m_configuration != nullptr)
@@ -414,7 +415,7 @@ void TK7RazeApplication::systemRequestedQuit()
 
     if (c.m_configuration != nullptr)
     {
-        c.m_configuration->m_mainWindowState = m_mainWindow->getWindowStateAsString();
+        c.m_configuration->m_mainWindowState = m_mainWindow->PlaceState (c.m_configuration->m_mainWindowState);
         if (c.m_deviceManager != nullptr)
             c.m_configuration->m_recentPresets = c.m_deviceManager->recentPresets.ToText();
     }
