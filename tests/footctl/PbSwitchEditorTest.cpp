@@ -354,6 +354,34 @@ TEST (PbSwitchEditor, MasterLayoutQuestionTakesItsTextFromTheCatalogue)
     }
 }
 
+TEST (PbSwitchEditor, TheHelpButtonsShowTheCataloguesNotes)
+{
+    // The catalogue as the application sets it up (no language file beside the program) and no catalogue at all.
+    for (const bool catalogue : { true, false })
+    {
+        EditorFixture f;
+        f.text.SetTables (kMessageKeyTable, kMessageTextTable);
+        if (! catalogue)
+        {
+            f.services.localizedText = nullptr;
+            f.editor = std::make_unique<TK7PbSwitchEditor> (f.services);
+            f.editor->SetClock ([&f] { return f.now; });
+            f.editor->watchCounter.clock = [&f] { return f.now; };
+        }
+        f.Open();
+        auto& e = *f.editor;
+        ASSERT_NE (e.btnShowAsHelp, nullptr);
+        ASSERT_NE (e.btnShowEditsHelp, nullptr);
+        e.btnShowAsHelp->triggerClick();
+        e.btnShowEditsHelp->triggerClick();
+        tk7test::RunMessageLoopUntil ([&] { return f.dialogs.alerts.size() >= 2; }, 2000);
+        ASSERT_EQ (f.dialogs.alerts.size(), 2u) << catalogue;
+        EXPECT_EQ (f.dialogs.alerts[0].title, juce::String ("TK7-Raze"));
+        EXPECT_TRUE (f.dialogs.alerts[0].message.startsWith ("Any layout can be used on the TK7 itself")) << catalogue;
+        EXPECT_TRUE (f.dialogs.alerts[1].message.startsWith ("These options can be turned on")) << catalogue;
+    }
+}
+
 TEST (PbSwitchEditor, LayoutMenuQueuesOperationsAndCancelQueuesNothing)
 {
     const struct { int item; bool answer; PresetStateMachine OstraDeviceManager::*op; int argument; const char* note; } cases[] = {
