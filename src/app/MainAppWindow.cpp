@@ -105,7 +105,7 @@ HeartbeatClocks HeartbeatClocks::System()
 }
 
 MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* container, HeartbeatClocks clocks)
-    : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::allButtons, true),
+    : PlacedWindow (title, juce::Colours::black, juce::DocumentWindow::allButtons, true),
       m_clocks (std::move (clocks))
 {
     if (container != nullptr)
@@ -1378,7 +1378,7 @@ void MainAppWindow::resized()
             const int x = isKioskMode() ? 0 : getWidth() - border.getLeftAndRight();
             button->setTopLeftPosition (x + lnf->GetNetbookButtonOffset(), button->getY());
         }
-    juce::DocumentWindow::resized();
+    PlacedWindow::resized();
 }
 
 void MainAppWindow::AddTitleBarButtons()
@@ -1436,6 +1436,7 @@ void MainAppWindow::SetFullScreen()
     m_constrainer.setMaximumSize (juce::jmax (area.getWidth(), m_constrainer.getMinimumWidth()),
                                   juce::jmax (area.getHeight(), m_constrainer.getMinimumHeight()));
     setBoundsConstrained (area);
+    KeepPlace();
 }
 
 void MainAppWindow::SetNormalSize()
@@ -1444,6 +1445,7 @@ void MainAppWindow::SetNormalSize()
         m_constrainer.setMaximumSize (juce::jmax (display->userArea.getWidth(), m_constrainer.getMinimumWidth()),
                                       juce::jmax (display->userArea.getHeight(), m_constrainer.getMinimumHeight()));
     setBoundsConstrained ({ getX(), getY(), m_designWidth, m_designHeight });
+    KeepPlace();
 }
 
 void MainAppWindow::ResetMidiPorts()

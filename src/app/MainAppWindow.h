@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "device/DeviceRecords.h"
 #include "link/DeviceLock.h"
+#include "skin/PlacedWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -96,7 +97,7 @@ struct SelfTimedRequest
     }
 };
 
-class MainAppWindow : public juce::DocumentWindow,
+class MainAppWindow : public PlacedWindow,
                       public APP_SERVICES,
                       public juce::Button::Listener,
                       public juce::Timer,

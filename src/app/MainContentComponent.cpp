@@ -587,9 +587,9 @@ MainContentComponent::~MainContentComponent()
     if (m_configuration != nullptr)
     {
         if (m_metersWindow != nullptr && m_metersWindow->isVisible())
-            m_configuration->m_metersWindowState = m_metersWindow->getWindowStateAsString();
+            m_configuration->m_metersWindowState = m_metersWindow->PlaceState (m_configuration->m_metersWindowState);
         if (m_levelingWindow != nullptr && m_levelingWindow->isVisible())
-            m_configuration->m_levelingWindowState = m_levelingWindow->getWindowStateAsString();
+            m_configuration->m_levelingWindowState = m_levelingWindow->PlaceState (m_configuration->m_levelingWindowState);
     }
     if (m_korChangeWindow != nullptr && m_korChangeWindow->isVisible())
         m_korChangeWindow->closeButtonPressed();   // keeps its place for the next start

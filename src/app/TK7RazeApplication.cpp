@@ -307,6 +307,7 @@ MainAppWindow& TK7RazeApplication::CreateMainWindow (const juce::String& command
                           juce::jmax (area.getHeight(), window.m_designHeight / 4));
     window.setConstrainer (&limits);
     window.centreWithSize (window.m_designWidth, window.m_designHeight);
+    window.KeepPlace();
     return window;
 }
 
@@ -347,8 +348,8 @@ void TK7RazeApplication::RestoreWindowAndRecentPresets (MainAppWindow& window)
 {
     auto& c = m_singletons;
     // 19. Where the window was.
-    if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())
-        window.restoreWindowStateFromString (c.m_configuration->m_mainWindowState);
+    if (c.m_configuration != nullptr)
+        window.RestorePlace (c.m_configuration->m_mainWindowState);
 
     // 20. Recent presets, most recent first.
     if (c.m_deviceManager != nullptr && c.m_configuration != nullptr)
@@ -487,7 +488,7 @@ void TK7RazeApplication::PrepareQuit()
 
     if (c.m_configuration != nullptr)
     {
-        c.m_configuration->m_mainWindowState = m_mainWindow->getWindowStateAsString();
+        c.m_configuration->m_mainWindowState = m_mainWindow->PlaceState (c.m_configuration->m_mainWindowState);
         if (c.m_deviceManager != nullptr)
             c.m_configuration->m_recentPresets = c.m_deviceManager->recentPresets.ToText();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Every alert and question of the application goes through this one service,
 // so that the texts can be checked and no test ever blocks on a window. The
-// default shows the framework's boxes; a test installs its own recorder.
+// default shows the framework's boxes and choosers, each placed over the
+// window that asked; a test installs its own recorder.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
