@@ -1,5 +1,6 @@
 #include "sim/UnitContent.h"
 
+#include "device/CabBanks.h"
 #include "device/FootControllerCatalogue.h"
 #include "device/FootControllerIds.h"
 #include "device/FootControllerRecords.h"
@@ -145,7 +146,7 @@ void PutFloat (Bytes& b, size_t offset, float v)
 
 std::string CabBankName (int bank)
 {
-    static const char* const names[] = { "Factory 1", "Factory 2", "User", "Legacy", "Scratchpad" };
+    static const char* const names[kCabBankCount] = { "Factory 1", "Factory 2", "User", "Legacy", "Scratchpad" };
     return bank >= 0 && bank < (int) std::size (names) ? names[bank] : std::string();
 }
 
@@ -157,11 +158,10 @@ bool DescribeCabSelection (int32_t type, int32_t param, ParamDescription& out)
     const bool number = (type == cabType && param >= 4 && param <= 7) || (type == irPlayerType && param == 1);
     if (! bank && ! number)
         return false;
-    constexpr int banks = 5, slotsPerBank = 1024;
     out = {};
     out.displayKind = 1;
     out.minimum = 0.0f;
-    out.maximum = (float) ((bank ? banks : slotsPerBank) - 1);
+    out.maximum = (float) ((bank ? kCabBankCount : kCabSlotsPerBank) - 1);
     out.hasNames = bank;
     out.form = bank ? ValueForm::cabBank : ValueForm::cabNumber;
     return true;
