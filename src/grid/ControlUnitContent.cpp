@@ -856,11 +856,14 @@ void ControlUnitContent::ApplyNameMasking (bool masked)
 }
 
 //==============================================================================
-void ControlUnitContent::RunMenuResult (int result)
+void ControlUnitContent::RunMenuResult (const juce::PopupMenu& menu, int result)
 {
-    if (Cmd::IdOf (result) == Cmd::loadSnapshot)
-        PerformCommand (result);
-    else if (result > 0 && result < 0x10000)
+    // A command item was invoked by the menu itself through the command
+    // manager; only a plain item (a snapshot entry, or any item of a menu
+    // built without a command manager) is left to run here.
+    if (result <= 0 || IsRunByMenu (menu, result) || FindMenuItem (menu, result) == nullptr)
+        return;
+    if (Cmd::IdOf (result) == Cmd::loadSnapshot || result < 0x10000)
         PerformCommand (result);
 }
 
@@ -868,7 +871,7 @@ void ControlUnitContent::ShowSceneMenu()
 {
     auto menu = BuildTableMenu (GridMenuTable::sceneMenu, services.host);
     const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnScenePicker.get()));
-    RunMenuResult (result);
+    RunMenuResult (menu, result);
     if (btnScenePicker != nullptr)
     {
         // clears the pressed and hover look left by the menu
@@ -881,7 +884,7 @@ void ControlUnitContent::ShowSceneMenu()
 void ControlUnitContent::ShowSaveMenu()
 {
     auto menu = BuildTableMenu (GridMenuTable::saveMenu, services.host);
-    RunMenuResult (DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnSave.get())));
+    RunMenuResult (menu, DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnSave.get())));
 }
 
 void ControlUnitContent::ShowRecentPresetsMenu()
@@ -906,7 +909,7 @@ void ControlUnitContent::ShowSnapshotMenu()
         menu.addSubMenu ("Load Snapshot", load);
     }
     const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSnapshotArrow.get()));
-    RunMenuResult (result);
+    RunMenuResult (menu, result);
 }
 
 //==============================================================================

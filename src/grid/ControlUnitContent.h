@@ -279,7 +279,8 @@ protected:
     void ShowRecentPresetsMenu();
     void ApplyNameMasking (bool masked);
     void SetFieldsEnabled (bool enabled);
-    void RunMenuResult (int result);
+    /** Performs a menu's result that the menu has not run itself. */
+    void RunMenuResult (const juce::PopupMenu& menu, int result);
     juce::String Text (int id, const char* fallback) const;
     void ShowWarning (const juce::String& text);
     void BuildWidget (const juce::XmlElement& element);
