@@ -301,6 +301,13 @@ public:
         if (content.m_ampInfoPopup != nullptr)
             content.m_ampInfoPopup->RefreshDeviceInfo();
     }
+    void SetNameMasking (bool masked) override
+    {
+        if (content.m_effectEditor != nullptr)
+            content.m_effectEditor->SetNameMasking (masked);
+        if (content.m_sceneManager != nullptr)
+            content.m_sceneManager->SetNameMasking (masked);
+    }
     CONTROL_UNIT_PANELS GetPanels() override
     {
         CONTROL_UNIT_PANELS panels;
