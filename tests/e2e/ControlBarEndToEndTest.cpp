@@ -1,6 +1,7 @@
 // The control bar in the running editor against the simulated unit on a
 // pseudo-terminal, with the real 33 ms heartbeat: what the user types, steps
-// and taps reaches the unit, and the bar follows the unit by polling.
+// and taps reaches the unit, the bar follows the unit by polling, and a
+// choice from its menus runs once.
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
@@ -8,11 +9,14 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/ControlUnitContent.h"
 #include "sim/PtyUnit.h"
+#include "skin/DesktopOpener.h"
+#include "skin/OrnUtilities.h"
 #include "support/AppSettingsFile.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
+#include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNMeter.h"
@@ -184,4 +188,55 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.labelCpuOverload->isVisible(); }, 10000));
     EXPECT_EQ (bar.labelCpu->getText(), "CPU 100%");
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (ControlBarEndToEnd, AChoiceFromTheBarsMenusRunsOnce)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_NE (Window().m_controlUnit, nullptr);
+    auto& bar = Bar();
+    auto& content = *Window().m_content;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
+                     && bar.statusValid && bar.controlsEnabled; },
+        240000));
+    ASSERT_NE (content.m_sceneManager, nullptr);
+    ASSERT_FALSE (content.m_sceneManager->isVisible());
+
+    // "Manage", a toggle, from the scene picker's menu: the scene manager opens
+    // and stays open, and the next choice closes it.
+    for (const bool open : { true, false })
+    {
+        dialogs.menuAnswers = { Cmd::sceneManager };
+        bar.buttonClicked (bar.btnScenePicker.get());
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        EXPECT_EQ (content.m_sceneManager->isVisible(), open);
+    }
+
+    // "Show Folder" from the snapshot menu opens the snapshots folder once.
+    juce::StringArray opened;
+    DesktopOpener::SetLauncher ([&] (const juce::StringArray& arguments) {
+        opened.add (arguments.joinIntoString (" "));
+        return true;
+    });
+    dialogs.menuAnswers = { Cmd::showSnapshotsFolder };
+    bar.labelSnapshotArrow->NotifyListeners (kNotifyFocus, true, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    DesktopOpener::SetLauncher (nullptr);
+    ASSERT_EQ (opened.size(), 1) << opened.joinIntoString ("\n");
+    EXPECT_TRUE (opened[0].contains (snapshots.getFullPathName())) << opened[0];
+
+    // A snapshot entry, a plain item the bar runs itself, is loaded once: its
+    // file has gone, so the one run tells so and drops the entry.
+    auto* list = app->m_singletons.m_stringPairList;
+    ASSERT_NE (list, nullptr);
+    list->Clear();
+    list->Add ("gone", snapshots.getChildFile ("gone.syx").getFullPathName());
+    const auto alertsBefore = dialogs.alerts.size();
+    dialogs.menuAnswers = { Cmd::WithArgument (Cmd::loadSnapshot, 0) };
+    bar.labelSnapshotArrow->NotifyListeners (kNotifyFocus, true, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_EQ (list->GetCount(), 0);
+    ASSERT_EQ (dialogs.alerts.size(), alertsBefore + 1);
+    EXPECT_FALSE (dialogs.alerts.back().message.startsWith ("Unable to locate snapshot file")) << "a second run found no entry";
 }
