@@ -312,8 +312,13 @@ public:
     {
         CONTROL_UNIT_PANELS panels;
         panels.quickBuild = shown.IsVisible (content.m_quickBuild.get());
+        panels.performance = shown.IsVisible (content.m_performCtrls.get());
         panels.switchEditor = shown.IsVisible (content.m_pbSwitchEditor.get());
         panels.perPresetSwitchEditor = shown.IsVisible (content.m_ppSwitchEditor.get());
+        panels.sceneManager = shown.IsVisible (content.m_sceneManager.get());
+        panels.songs = shown.IsVisible (content.m_songSetList.get());
+        panels.editorBlockId = content.m_effectEditor != nullptr ? (int) content.m_effectEditor->m_effectId : 0;
+        panels.blockInfoMode = content.m_gridUnit != nullptr && content.m_gridUnit->IsShowingBlockInfo();
         return panels;
     }
 

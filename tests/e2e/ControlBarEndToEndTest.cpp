@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -211,6 +212,7 @@ TEST_F (ControlBarEndToEnd, AChoiceFromTheBarsMenusRunsOnce)
         bar.buttonClicked (bar.btnScenePicker.get());
         ASSERT_TRUE (tk7test::DeliverPostedMessages());
         EXPECT_EQ (content.m_sceneManager->isVisible(), open);
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.btnSceneManager->getToggleState() == open; }, 5000));
     }
 
     // "Show Folder" from the snapshot menu opens the snapshots folder once.
@@ -239,4 +241,58 @@ TEST_F (ControlBarEndToEnd, AChoiceFromTheBarsMenusRunsOnce)
     EXPECT_EQ (list->GetCount(), 0);
     ASSERT_EQ (dialogs.alerts.size(), alertsBefore + 1);
     EXPECT_FALSE (dialogs.alerts.back().message.startsWith ("Unable to locate snapshot file")) << "a second run found no entry";
+}
+
+TEST_F (ControlBarEndToEnd, APanelButtonLightsWhileWhatItOpensShows)
+{
+    ASSERT_TRUE (Start());
+    auto& bar = Bar();
+    auto& content = *Window().m_content;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
+                     && bar.statusValid && bar.controlsEnabled; },
+        240000));
+
+    ORNPaintedButton* const chain[] = { bar.btnQuickBuild.get(), bar.btnPerform.get(), bar.btnFootControl.get(),
+                                        bar.btnPerPresetPb.get(), bar.btnSceneManager.get(), bar.btnSetlists.get(),
+                                        bar.btnControllers.get(), bar.btnSetup.get() };
+    for (auto* b : chain)
+        ASSERT_NE (b, nullptr);
+    const auto onlyLit = [&] (ORNPaintedButton* lit) {
+        for (auto* b : chain)
+            if (b->getToggleState() != (b == lit))
+                return false;
+        return true;
+    };
+
+    // Each button as the player clicks it; what it opens, then the bar's light.
+    struct Row
+    {
+        ORNPaintedButton* button;
+        std::function<bool()> opened;
+    };
+    const Row rows[] = {
+        { bar.btnPerform.get(), [&] { return content.m_performCtrls->isVisible(); } },
+        { bar.btnSceneManager.get(), [&] { return content.m_sceneManager->isVisible(); } },
+        { bar.btnSetlists.get(), [&] { return content.m_songSetList->isVisible(); } },
+        { bar.btnControllers.get(), [&] { return content.m_effectEditor->m_effectId == 2; } },
+        { bar.btnSetup.get(), [&] { return content.m_effectEditor->m_effectId == 1; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.button->getName());
+        row.button->NotifyListeners (kNotifyActivated, true, 0);
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil (row.opened, 20000));
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return onlyLit (row.button); }, 5000));
+        content.HideAllDialogs (true, true);
+        content.HidePanels (true);
+    }
+
+    // Block Info lights while the grid shows the blocks' information.
+    EXPECT_FALSE (bar.btnBlockInfo->getToggleState());
+    bar.btnBlockInfo->NotifyListeners (kNotifyActivated, true, 0);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return content.m_gridUnit->IsShowingBlockInfo(); }, 5000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.btnBlockInfo->getToggleState(); }, 5000));
+    bar.btnBlockInfo->NotifyListeners (kNotifyActivated, true, 0);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! bar.btnBlockInfo->getToggleState(); }, 5000));
 }
