@@ -858,10 +858,10 @@ void ControlUnitContent::ApplyNameMasking (bool masked)
 //==============================================================================
 void ControlUnitContent::RunMenuResult (const juce::PopupMenu& menu, int result)
 {
-    // A command item was invoked by the menu itself through the command
-    // manager; only a plain item (a snapshot entry, or any item of a menu
-    // built without a command manager) is left to run here.
-    if (result <= 0 || IsRunByMenu (menu, result) || FindMenuItem (menu, result) == nullptr)
+    // A command item was handed to the command manager by the menu itself;
+    // only a plain item (a snapshot entry, or any item of a menu built
+    // without a command manager) is left to run here.
+    if (result <= 0 || FindMenuItem (menu, result) == nullptr || IsRunByMenu (menu, result))
         return;
     if (Cmd::IdOf (result) == Cmd::loadSnapshot || result < 0x10000)
         PerformCommand (result);

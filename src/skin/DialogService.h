@@ -63,8 +63,9 @@ public:
 
     /** Runs a pop-up menu modally and returns the chosen item's id, 0 when it
         was dismissed. A chosen command item (one that carries a command
-        manager) has been invoked through its manager already, as the
-        framework's menu does: see IsRunByMenu. */
+        manager) has been handed to its manager already, which runs it once
+        the posted messages are delivered, as the framework's menu does: see
+        IsRunByMenu. */
     virtual int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
     /** Asks for a file to save to, starting at `initial`, with the file

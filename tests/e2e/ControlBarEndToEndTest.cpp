@@ -79,6 +79,17 @@ protected:
         return started;
     }
 
+    /** Started and connected, every definition read (there is no cache) and the bar enabled. */
+    bool StartAndSettle()
+    {
+        if (! Start() || Window().m_controlUnit == nullptr)
+            return false;
+        return tk7test::RunMessageLoopUntil (
+            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
+                         && Bar().statusValid && Bar().controlsEnabled; },
+            240000);
+    }
+
     OstraDeviceManager& Dm() { return *app->m_singletons.m_deviceManager; }
     MainAppWindow& Window() { return *app->m_mainWindow; }
     TK7ControlUnitContent& Bar() { return *Window().m_controlUnit; }
@@ -193,14 +204,9 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
 
 TEST_F (ControlBarEndToEnd, AChoiceFromTheBarsMenusRunsOnce)
 {
-    ASSERT_TRUE (Start());
-    ASSERT_NE (Window().m_controlUnit, nullptr);
+    ASSERT_TRUE (StartAndSettle());
     auto& bar = Bar();
     auto& content = *Window().m_content;
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
-                     && bar.statusValid && bar.controlsEnabled; },
-        240000));
     ASSERT_NE (content.m_sceneManager, nullptr);
     ASSERT_FALSE (content.m_sceneManager->isVisible());
 
@@ -245,13 +251,9 @@ TEST_F (ControlBarEndToEnd, AChoiceFromTheBarsMenusRunsOnce)
 
 TEST_F (ControlBarEndToEnd, APanelButtonLightsWhileWhatItOpensShows)
 {
-    ASSERT_TRUE (Start());
+    ASSERT_TRUE (StartAndSettle());
     auto& bar = Bar();
     auto& content = *Window().m_content;
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
-        [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
-                     && bar.statusValid && bar.controlsEnabled; },
-        240000));
 
     ORNPaintedButton* const chain[] = { bar.btnQuickBuild.get(), bar.btnPerform.get(), bar.btnFootControl.get(),
                                         bar.btnPerPresetPb.get(), bar.btnSceneManager.get(), bar.btnSetlists.get(),
