@@ -699,9 +699,24 @@ void ControlUnitContent::OnDeviceEvent (int32_t code)
 void ControlUnitContent::OnPaintedButton (ORNPaintedButton* b, int reason)
 {
     if (b == btnSave.get() && reason == kNotifyContextMenu)
+    {
+        saveMenuPress = b->m_popupPresses;
         return ShowSaveMenu();
+    }
     if (reason != kNotifyActivated)
         return;
+    // A secondary click on Save asks for its menu, never for a save: the
+    // click its release makes is its menu when the press's own notice was
+    // folded into it, and nothing when that notice opened the menu already.
+    if (b == btnSave.get() && b->m_popupPressClicked != 0)
+    {
+        if (b->m_popupPressClicked != saveMenuPress)
+        {
+            saveMenuPress = b->m_popupPressClicked;
+            ShowSaveMenu();
+        }
+        return;
+    }
 
     const std::pair<ORNPaintedButton*, int> commands[] = {
         { btnTuner.get(), Cmd::tuner },

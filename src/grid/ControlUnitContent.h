@@ -184,6 +184,8 @@ public:
     std::unique_ptr<juce::BubbleMessageComponent> bubble;
     juce::String lastBubbleText; // what the bubble showed last, for tests and accessibility
 
+    /** The secondary press of Save whose menu was shown last (the button's count). */
+    int saveMenuPress = 0;
     bool dragOver = false;
     juce::Rectangle<int> dragRect;
     juce::Colour dropColour { juce::Colours::white };

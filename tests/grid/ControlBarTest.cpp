@@ -688,6 +688,56 @@ TEST (ControlBar, EveryItemOfTheSceneSaveAndSnapshotMenusRunsOnce)
     }
 }
 
+TEST (ControlBar, ASecondaryClickOnSaveOpensItsMenuAndNeverSaves)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetControlsEnabled (true);
+    b.addToDesktop (0);
+    b.setVisible (true);
+    auto* peer = b.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = b.getLocalPoint (b.btnSave.get(), b.btnSave->getLocalBounds().getCentre()).toFloat();
+    // The mouse as the platform layer reports it: the buttons held after each event.
+    const auto send = [&] (juce::ModifierKeys held) {
+        juce::ModifierKeys::currentModifiers = held;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, held, 1.0f, 0.0f,
+                                juce::Time::currentTimeMillis());
+    };
+    const juce::ModifierKeys none, right (juce::ModifierKeys::rightButtonModifier), left (juce::ModifierKeys::leftButtonModifier);
+    send (none);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+
+    // Quick: the press's notice and its release's click reach the bar as one.
+    // Held: the press's notice opens the menu before the release clicks.
+    for (const bool held : { false, true })
+    {
+        SCOPED_TRACE (held ? "held" : "quick");
+        f.dialogs.menus.clear();
+        f.host.performed.clear();
+        send (right);
+        if (held)
+        {
+            ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        }
+        send (none);
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        ASSERT_EQ (f.dialogs.menus.size(), 1u);
+        EXPECT_EQ (f.dialogs.menus[0][0].id, Cmd::saveCopy);
+        EXPECT_TRUE (f.host.performed.empty()) << f.host.performed.front();
+    }
+
+    // A plain click still saves.
+    f.dialogs.menus.clear();
+    send (left);
+    send (none);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_TRUE (f.dialogs.menus.empty());
+    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::savePreset });
+    juce::ModifierKeys::currentModifiers = none;
+    b.removeFromDesktop();
+}
+
 TEST (ControlBar, DropsOneFileWhileConnected)
 {
     BarFixture f;
