@@ -301,12 +301,24 @@ public:
         if (content.m_ampInfoPopup != nullptr)
             content.m_ampInfoPopup->RefreshDeviceInfo();
     }
+    void SetNameMasking (bool masked) override
+    {
+        if (content.m_effectEditor != nullptr)
+            content.m_effectEditor->SetNameMasking (masked);
+        if (content.m_sceneManager != nullptr)
+            content.m_sceneManager->SetNameMasking (masked);
+    }
     CONTROL_UNIT_PANELS GetPanels() override
     {
         CONTROL_UNIT_PANELS panels;
         panels.quickBuild = shown.IsVisible (content.m_quickBuild.get());
+        panels.performance = shown.IsVisible (content.m_performCtrls.get());
         panels.switchEditor = shown.IsVisible (content.m_pbSwitchEditor.get());
         panels.perPresetSwitchEditor = shown.IsVisible (content.m_ppSwitchEditor.get());
+        panels.sceneManager = shown.IsVisible (content.m_sceneManager.get());
+        panels.songs = shown.IsVisible (content.m_songSetList.get());
+        panels.editorBlockId = content.m_effectEditor != nullptr ? (int) content.m_effectEditor->m_effectId : 0;
+        panels.blockInfoMode = content.m_gridUnit != nullptr && content.m_gridUnit->IsShowingBlockInfo();
         return panels;
     }
 

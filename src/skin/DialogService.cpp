@@ -130,6 +130,22 @@ bool RunChooser (int flags, const juce::String& title, const juce::File& initial
 }
 } // namespace
 
+const juce::PopupMenu::Item* FindMenuItem (const juce::PopupMenu& menu, int itemId)
+{
+    if (itemId == 0)
+        return nullptr;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (const auto& item = it.getItem(); item.itemID == itemId)
+            return &item;
+    return nullptr;
+}
+
+bool IsRunByMenu (const juce::PopupMenu& menu, int result)
+{
+    const auto* item = FindMenuItem (menu, result);
+    return item != nullptr && item->commandManager != nullptr;
+}
+
 bool DialogService::AskYesNo (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                               const juce::String& yesText, const juce::String& noText)
 {

@@ -13,6 +13,7 @@
 #include <map>
 
 using tk7test::ShellFixture;
+using tk7test::SkinnedShell;
 
 namespace
 {
@@ -25,41 +26,6 @@ void SetStatus (OstraDeviceManager& dm, int32_t preset, int32_t edited, const ch
     dm.status.presetEdited = edited;
     std::strncpy ((char*) dm.status.presetName, name, 32);
 }
-
-/** The shell with a content built from the shipped skin: the panels have their
-    cells and rows. */
-struct SkinnedShell
-{
-    SkinnedShell()
-    {
-        auto archive = ResourceArchive::OpenEditorArchive();
-        EXPECT_TRUE (archive != nullptr && ResourceArchive::LoadSkin (&skin, *archive).isEmpty());
-        s.window->m_skinManager = &skin;
-        s.window->m_imageDepot = &depot;
-        content = std::make_unique<MainContentComponent> (s.window.get());
-        s.window->SetContent (content.get());
-        s.window->m_connected = true;
-    }
-
-    ~SkinnedShell()
-    {
-        s.window->SetContent (s.content.get());
-        content.reset();
-        s.window->m_skinManager = nullptr;
-        s.window->m_imageDepot = nullptr;
-    }
-
-    void Tick()
-    {
-        s.now += 33;
-        s.window->ProcessDeviceTick();
-    }
-
-    ShellFixture s;
-    TK7SkinManager skin;
-    TK7ImageDepot depot;
-    std::unique_ptr<MainContentComponent> content;
-};
 
 juce::String ListedName (PARAM_DEFINITION& names, int index)
 {

@@ -5,11 +5,14 @@
 #include "skin/SkinManager.h"
 #include "controls/picker/PickerWindow.h"
 #include "app/AppCommandShell.h"
+#include "device/DeviceEvents.h"
 #include "editor/EffectEditorContent.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 using tk7test::ShellFixture;
+using tk7test::SkinnedShell;
 
 TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
 {
@@ -269,4 +272,38 @@ TEST (MainContent, TheActiveUndoClientIsTheShownCandidateHoldingTheFocus)
     focus (*content.m_tuner);
     EXPECT_EQ (shell.GetActiveUndoClient(), nullptr);
     editor.removeChildComponent (&inEditor);
+}
+
+TEST (MainContent, TheBarsMaskingButtonMasksTheEditorsAndTheSceneManagersNames)
+{
+    SkinnedShell shell;
+    auto& content = *shell.content;
+    auto& bar = *content.m_controlUnit;
+    // The bar's buttons take clicks once a read of the unit has ended; the tick delivers its event.
+    shell.s.f.dm->PostEvent (DeviceEvent::libraryLoadDone, 0, 0);
+    shell.s.Tick();
+    ASSERT_TRUE (bar.controlsEnabled);
+
+    std::vector<ORNLabelComponent*> names { content.m_effectEditor->m_labelPresetName.get() };
+    for (auto& scene : content.m_effectEditor->m_sceneNames)
+        names.push_back (scene.get());
+    for (auto& row : content.m_sceneManager->m_rows)
+        names.push_back (row != nullptr ? row->labelName.get() : nullptr);
+    ASSERT_EQ (names.size(), 17u);
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_NE (names[i], nullptr) << i;
+
+    for (const bool masked : { true, false })
+    {
+        bar.btnPbMasking->triggerClick();
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editPresetName->m_useCharMask == masked; }, 5000));
+        EXPECT_EQ (bar.btnPbMasking->getToggleState(), masked);
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            SCOPED_TRACE (names[i]->getName() + " " + juce::String ((int) i));
+            EXPECT_EQ (names[i]->m_useCharMask, masked);
+            EXPECT_EQ (names[i]->m_charMaskIndex, 10);
+            EXPECT_FLOAT_EQ (names[i]->m_charMaskAlpha, 0.5f);
+        }
+    }
 }

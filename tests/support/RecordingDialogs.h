@@ -80,9 +80,33 @@ struct RecordingDialogs : DialogService
         juce::Rectangle<int> screenArea;
     };
 
+    /** Records the menu and where it was to open, runs `onMenu` while it is "open" and
+        answers from the script. A chosen command item is then invoked as the framework's
+        menu invokes it: through the item's command manager, as from a menu and
+        asynchronously (the command runs once posted messages are delivered), before its
+        id is returned. */
     int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
     {
         menuPlaces.push_back ({ options.getTargetComponent(), options.getTargetScreenArea() });
+        const int answer = RecordAndAnswer (menu);
+        InvokeCommandItem (menu, answer);
+        return answer;
+    }
+
+    /** What the framework's menu does with a chosen item that carries a command manager. */
+    static void InvokeCommandItem (const juce::PopupMenu& menu, int chosen)
+    {
+        const auto* item = FindMenuItem (menu, chosen);
+        if (item == nullptr || item->commandManager == nullptr)
+            return;
+        juce::ApplicationCommandTarget::InvocationInfo info (chosen);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        item->commandManager->invoke (info, true);
+    }
+
+    /** Records the menu, runs `onMenu` and takes the script's next answer (0 once it is used up). */
+    int RecordAndAnswer (const juce::PopupMenu& menu)
+    {
         std::vector<MenuItem> items;
         for (juce::PopupMenu::MenuItemIterator it (menu, searchSubMenus); it.next();)
         {
