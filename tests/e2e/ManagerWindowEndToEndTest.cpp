@@ -445,9 +445,11 @@ TEST_F (ManagerWindowEndToEnd, RefreshReadsTheUnitsNamesIntoTheOpenWindowAndKeep
 TEST_F (ManagerWindowEndToEnd, ARefreshCutOffByALostLinkLeavesNothingHeld)
 {
     auto& manager = Open (ManagerModePresets);
-    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugInMessages = 40; });
     manager.Widgets().btnRefresh->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.IsAwaitingNames(); }, 10000));
+    // Counted from here, so the polling before the refresh began cannot spend the count: the
+    // port goes a few dozen requests into the 512 names.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugInMessages = 40; });
     EXPECT_FALSE (manager.AreControlsEnabled());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 60000));
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
