@@ -11,6 +11,8 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "editor/EffectEditorContent.h"
 #include "manager/Z7BrowserList.h"
+#include "panels/PanelCommands.h"
+#include "panels/UndoManagerClient.h"
 #include "device/PresetNumbers.h"
 
 AppCommandShell::AppCommandShell (MainAppWindow* window, MainContentComponent& content)
@@ -154,6 +156,11 @@ void BrowserCommandAccess::SetAutoAudition (bool on)
         m_content.m_manager->SetAutoAudition (on);
 }
 
+bool AppCommandShell::ServePendingPresetList()
+{
+    return m_content.m_panelCommands != nullptr && m_content.m_panelCommands->ServePendingPresetList();
+}
+
 void AppCommandShell::ShowExchange()
 {
     auto* window = m_content.m_korChangeWindow.get();
@@ -286,10 +293,27 @@ CommandEditorAccess* AppCommandShell::GetEffectEditor()
 
 juce::UndoManager* AppCommandShell::GetActiveUndoClient()
 {
-    // The sequencer keeps its own undo steps while it is open.
-    if (auto* sequencer = m_content.m_sequencer.get(); sequencer != nullptr && sequencer->isVisible())
-        return sequencer->GetUndoManager();
-    return m_content.m_effectEditor != nullptr ? &m_content.m_effectEditor->m_undoManager : nullptr;
+    // Undo acts on the history of the dialog the keyboard focus is in: the
+    // first of these that shows and holds the focus (itself or in a child).
+    // One without a history of its own is passed over.
+    auto& c = m_content;
+    auto* editor = c.m_effectEditor.get();
+    const juce::Component* candidates[] = {
+        editor, c.m_sequencer.get(), c.m_modifierDialog.get(), c.m_pbDevices.get(), c.m_pbConfig.get(),
+        c.m_pbCsMidi.get(), c.m_pickerWindow.get(), c.m_preferences.get(), c.m_tuner.get(), c.m_manager.get(),
+        c.m_browserDialog.get(), c.m_libraryDialog.get(), c.m_pbLayoutLinks.get(), c.m_bundleExport.get(),
+        c.m_bundleImport.get(), c.m_levelingWindow.get(), c.m_songSetList.get(),
+    };
+    for (auto* candidate : candidates)
+    {
+        if (candidate == nullptr || ! candidate->isShowing() || ! candidate->hasKeyboardFocus (true))
+            continue;
+        if (candidate == editor)
+            return &editor->m_undoManager;
+        if (auto* client = dynamic_cast<UndoManagerClient*> (const_cast<juce::Component*> (candidate)))
+            return client->GetUndoManager();
+    }
+    return nullptr;
 }
 
 PickerWindow* AppCommandShell::GetPicker()
@@ -299,24 +323,7 @@ PickerWindow* AppCommandShell::GetPicker()
 
 bool AppCommandShell::IsAnyDialogVisible() const
 {
-    // The content's dialogs as they are built: the picker, the preferences, the tuner, the modifier dialog, the sequencer, the bundle dialogs and the browser's scan so far.
-    for (const juce::Component* dialog : { (const juce::Component*) m_content.m_pickerWindow.get(),
-                                           (const juce::Component*) m_content.m_preferences.get(),
-                                           (const juce::Component*) m_content.m_tuner.get(),
-                                           (const juce::Component*) m_content.m_modifierDialog.get(),
-                                           (const juce::Component*) m_content.m_sequencer.get(),
-                                           (const juce::Component*) m_content.m_bundleExport.get(),
-                                           (const juce::Component*) m_content.m_bundleImport.get(),
-                                           (const juce::Component*) m_content.m_browserDialog.get(),
-                                           (const juce::Component*) m_content.m_manager.get(),
-                                           (const juce::Component*) m_content.m_pbDevices.get(),
-                                           (const juce::Component*) m_content.m_pbConfig.get(),
-                                           (const juce::Component*) m_content.m_pbCsMidi.get(),
-                                           (const juce::Component*) m_content.m_pbLayoutLinks.get(),
-                                           (const juce::Component*) m_content.m_songSetList.get() })
-        if (dialog != nullptr && dialog->isVisible())
-            return true;
-    return false;
+    return m_content.IsAnyDialogVisible();
 }
 
 juce::ApplicationCommandManager* AppCommandShell::GetCommandManager()
@@ -379,6 +386,12 @@ void AppCommandShell::OpenManager (KorManageDialogListener* listener, int mode)
 {
     if (m_content.m_manager != nullptr)
         m_content.m_manager->SetMode (listener, mode);
+}
+
+void AppCommandShell::RefreshManagerNames()
+{
+    if (m_content.m_manager != nullptr)
+        m_content.m_manager->ShowRefreshedNames();
 }
 
 bool AppCommandShell::PerformBrowserCommand (int commandId)

@@ -66,6 +66,7 @@ public:
     void ToggleLeveling() override;
     CommandBrowserAccess* GetBrowser() override;
     void ShowPreferences() override;
+    bool ServePendingPresetList() override;
     void ShowExchange() override;
     void ShowSetsSongs() override;
     juce::ChangeBroadcaster* GetDevicePicker() override;
@@ -84,6 +85,7 @@ public:
     bool IsSceneManagerVisible() const override;
     bool IsManagerVisible() const override;
     void OpenManager (KorManageDialogListener* listener, int mode) override;
+    void RefreshManagerNames() override;
     bool PerformBrowserCommand (int commandId) override;
     bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const override;
     bool IsTunerVisible() const override;

@@ -1,4 +1,5 @@
 #include "app/MainAppWindow.h"
+#include "commands/QueueOperation.h"
 
 #include "exchange/KorChange.h"
 #include "exchange/KorChangeWindow.h"
@@ -104,7 +105,7 @@ HeartbeatClocks HeartbeatClocks::System()
 }
 
 MainAppWindow::MainAppWindow (const juce::String& title, TK7SingletonContainer* container, HeartbeatClocks clocks)
-    : juce::DocumentWindow (title, juce::Colours::black, juce::DocumentWindow::allButtons, true),
+    : PlacedWindow (title, juce::Colours::black, juce::DocumentWindow::allButtons, true),
       m_clocks (std::move (clocks))
 {
     if (container != nullptr)
@@ -166,6 +167,7 @@ void MainAppWindow::SetContent (MainContentComponent* content)
     m_followedPortBits = -1;
     AddPreferencesAndManagerSteps();
     AddToolStep();
+    AddPopupConnectionSteps();
     AddPopupPanelSteps();
     BindPanelWakes();
 }
@@ -255,6 +257,28 @@ void MainAppWindow::AddToolStep()
     m_connectionSteps.push_back ([this] (bool connected) {
         if (! connected && m_content != nullptr)
             CloseFirmwareToolWithoutPanel (m_content->m_firmwareTool.get());
+    });
+}
+
+void MainAppWindow::AddPopupConnectionSteps()
+{
+    // What shows the unit's values goes with the unit: the picker closes, the
+    // amp pop-up hides and a shown meters window closes as its close button does.
+    if (m_content == nullptr || m_popupConnectionStepsAdded)
+        return;
+    m_popupConnectionStepsAdded = true;
+    m_connectionSteps.push_back ([this] (bool connected) {
+        if (connected || m_content == nullptr)
+            return;
+        m_content->ClosePicker();
+        if (auto* popup = m_content->m_ampInfoPopup.get(); popup != nullptr && popup->isVisible())
+            popup->setVisible (false);
+    });
+    m_connectionSteps.push_back ([this] (bool connected) {
+        auto* meters = m_content != nullptr ? m_content->m_metersWindow.get() : nullptr;
+        if (meters != nullptr && m_metersConnected && ! connected && meters->isVisible())
+            meters->closeButtonPressed();
+        m_metersConnected = connected;
     });
 }
 
@@ -754,9 +778,10 @@ void MainAppWindow::RunUiTasks (bool firmwareToolOpen)
     m_uiTask = m_uiTaskQueue.removeAndReturn (0);
     if (m_uiTask == 1)
     {
-        // The editor found no usable definitions cache: read every definition from the unit.
-        if (m_deviceManager != nullptr && ! m_deviceManager->opQueryAllParamDefinitions.active)
-            m_deviceManager->PushOperation (&m_deviceManager->opQueryAllParamDefinitions);
+        // The editor found no usable definitions cache: read every definition
+        // from the unit, all effects (-1) as every other caller asks.
+        commands::Queue (m_deviceManager, &OstraDeviceManager::opQueryAllParamDefinitions,
+                         [] (PresetStateMachine& m) { m.jobArgument = -1; });
         m_uiTask = 0;
         return;
     }
@@ -793,7 +818,7 @@ UpdateEndpoints MainAppWindow::GetUpdateEndpoints() const
     if (m_configuration == nullptr)
         return {};
     return { m_configuration->m_updateFeedBase, m_configuration->m_firmwareFeedUrl, m_configuration->m_supportPageUrl,
-             m_configuration->m_httpsCaFile };
+             m_configuration->m_httpsCaFile, m_configuration->m_updateCheckTimeoutMs };
 }
 
 void MainAppWindow::StartUpdateCheck (int firmwareMajor, int firmwareMinor)
@@ -845,10 +870,17 @@ void MainAppWindow::CheckForSoftwareUpdate()
         }
 
         int result = ORNAutoUpdate::nothingNewer;
-        if (dialog.ReadUpdateFeed ({}, dialog.m_properties))
+        const bool read = dialog.ReadUpdateFeed ({}, dialog.m_properties);
+        if (read)
             result = dialog.ShowUpdateInfo();
 
-        if (result == ORNAutoUpdate::nothingNewer)
+        if (! read && dialog.GetFeedFailure().Failed())
+        {
+            // A check that could not be made is not "nothing newer".
+            DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Software Update",
+                                                 UpdateNet::CheckFailedMessage ("updates", dialog.GetFeedFailure()));
+        }
+        else if (result == ORNAutoUpdate::nothingNewer)
         {
             DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Software Update", "No update available.");
         }
@@ -893,9 +925,10 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
         m_releaseCopy = std::make_unique<FIRMWARE_RELEASE_INFO>();
 
     int result = ORNFirmwareUpdate::nothingNewer;
-    if (! m_firmwareUpdate->IsSkipCheck() && m_firmwareUpdate->FetchFirmwareFeed (0))
+    if (! m_firmwareUpdate->IsSkipCheck() && m_firmwareUpdate->FetchFirmwareFeed (m_firmwareUpdate->m_endpoints.timeoutMs))
         result = m_firmwareUpdate->PrepareUpdateInfo (m_releaseCopy.get());
     m_firmwareUpdate->GetLatestVersion (m_latestVersionText, m_latestVersionMajor, m_latestVersionMinor);
+    const auto failure = m_firmwareUpdate->GetFeedFailure(); // a copy: a modal box below may replace the object
 
     if (firmware)
     {
@@ -923,7 +956,13 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
         }
         else if (result == ORNFirmwareUpdate::nothingNewer && ! quiet)
         {
-            dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update", "No firmware updates available.");
+            // A check that could not be made is not "nothing newer".
+            if (failure.Failed())
+                dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
+                                        UpdateNet::CheckFailedMessage ("firmware updates", failure));
+            else
+                dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+                                        "No firmware updates available.");
         }
         if (! m_firmwareToolLaunched)
         {
@@ -933,14 +972,14 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
     }
     else
     {
-        CheckForFactoryPresets (quiet);
+        CheckForFactoryPresets (quiet, failure);
         EndUiTask (taskPresetCheck);
         EndUiTask (taskQuietPresetCheck);
     }
     m_lastTickWallTime = m_clocks.wallClock();
 }
 
-void MainAppWindow::CheckForFactoryPresets (bool quiet)
+void MainAppWindow::CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFailure& failure)
 {
     if (m_configuration == nullptr)
         return;
@@ -981,6 +1020,12 @@ void MainAppWindow::CheckForFactoryPresets (bool quiet)
             config.m_presetsVersionMajor = release.factoryPresetsMajor;
             config.m_presetsVersionMinor = release.factoryPresetsMinor;
         }
+    }
+    else if (! quiet && failure.Failed() && release.modelId == 0)
+    {
+        // No read of the feed ever succeeded: nothing is known either way.
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
+                                             UpdateNet::CheckFailedMessage ("factory presets", failure));
     }
     else if (! quiet)
     {
@@ -1333,7 +1378,7 @@ void MainAppWindow::resized()
             const int x = isKioskMode() ? 0 : getWidth() - border.getLeftAndRight();
             button->setTopLeftPosition (x + lnf->GetNetbookButtonOffset(), button->getY());
         }
-    juce::DocumentWindow::resized();
+    PlacedWindow::resized();
 }
 
 void MainAppWindow::AddTitleBarButtons()
@@ -1391,6 +1436,7 @@ void MainAppWindow::SetFullScreen()
     m_constrainer.setMaximumSize (juce::jmax (area.getWidth(), m_constrainer.getMinimumWidth()),
                                   juce::jmax (area.getHeight(), m_constrainer.getMinimumHeight()));
     setBoundsConstrained (area);
+    KeepPlace();
 }
 
 void MainAppWindow::SetNormalSize()
@@ -1399,6 +1445,7 @@ void MainAppWindow::SetNormalSize()
         m_constrainer.setMaximumSize (juce::jmax (display->userArea.getWidth(), m_constrainer.getMinimumWidth()),
                                       juce::jmax (display->userArea.getHeight(), m_constrainer.getMinimumHeight()));
     setBoundsConstrained ({ getX(), getY(), m_designWidth, m_designHeight });
+    KeepPlace();
 }
 
 void MainAppWindow::ResetMidiPorts()
@@ -1454,6 +1501,9 @@ ABOUT_INFO MainAppWindow::MakeAboutInfo() const
     info.updateLinkUrl = m_configuration != nullptr && m_configuration->m_productPageUrl.isNotEmpty()
                              ? m_configuration->m_productPageUrl
                              : juce::String (kProductPageUrl);
+    // The logo row shows the skin's dialog logo.
+    if (auto* lnf = dynamic_cast<const OrnLookAndFeel*> (&getLookAndFeel()))
+        info.logoImage = lnf->GetGenericDialogSkin().logo;
     info.invertLogo = true;
     info.logoScale = 1.0f;
     if (m_deviceManager != nullptr)

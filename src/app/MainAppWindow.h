@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "device/DeviceRecords.h"
 #include "link/DeviceLock.h"
+#include "skin/PlacedWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,6 +37,10 @@ class ORNAutoUpdateThread;
 class ORNFirmwareUpdate;
 struct FIRMWARE_RELEASE_INFO;
 struct UpdateEndpoints;
+namespace UpdateNet
+{
+struct ReadFailure;
+}
 
 /** The update checks and the software download, carried out by the updates
     subsystem. Without one, every task ends at once. */
@@ -92,7 +97,7 @@ struct SelfTimedRequest
     }
 };
 
-class MainAppWindow : public juce::DocumentWindow,
+class MainAppWindow : public PlacedWindow,
                       public APP_SERVICES,
                       public juce::Button::Listener,
                       public juce::Timer,
@@ -244,6 +249,8 @@ public:
     bool m_editorStepsAdded = false;
     bool m_preferencesStepAdded = false;
     bool m_toolStepAdded = false; // the firmware tool's connection step, added once
+    bool m_popupConnectionStepsAdded = false; // the picker's, amp pop-up's and meters' steps
+    bool m_metersConnected = false; // the connection the meters window last followed
     bool m_firstConnectionFailed = false; // the first attempt opened no port
 
     /** One step of the panel phase: its refresh while connected (gates inside)
@@ -318,6 +325,7 @@ private:
     void AddKorChangeStep();
     void AddPreferencesAndManagerSteps();
     void AddToolStep();
+    void AddPopupConnectionSteps();
     void AddPopupPanelSteps();
     void AddEditingPopupSteps();
     void AddFootControllerSteps();
@@ -340,7 +348,7 @@ private:
     void SetPollingPeriods (bool paused, bool firmwareToolOpen);
     void RunUiTasks (bool firmwareToolOpen);
     void CollectUpdateCheck();
-    void CheckForFactoryPresets (bool quiet);
+    void CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFailure& failure);
 
     std::unique_ptr<UpdateTaskStarter> m_ownUpdateTasks;
     void ShowAlert (const juce::String& title, const juce::String& message,

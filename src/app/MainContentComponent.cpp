@@ -84,86 +84,90 @@ const ScalableSlot kScalableChildren[] = {
     [] (const Content& c) -> ORNResizableComponent* { return c.m_songSetList.get(); },
 };
 
-// The dialogs whose visibility keeps communication from pausing. The
-// preferences, manager, browser, library save, foot-controller dialogs and
-// songs window join this list.
+// The content's dialogs, one row each, in the order HideAllDialogs hides
+// them. Every rule that lists dialogs reads its rows from this one table, so a
+// dialog added here is in each rule its row names:
+// - the pause rule: a visible one keeps communication from pausing;
+// - the command rule: a visible one counts as an open dialog for enabling;
+// - the panels' rule: a visible one holds the editor's and the panels'
+//   refresh (where the first visible one matters, the picker comes first);
+// - HideAllDialogs: each row hides its dialog in its own way, some only with
+//   the preferences or the device picker asked for.
 using ComponentSlot = juce::Component* (*) (const Content&);
-const ComponentSlot kPauseBlockingDialogs[] = {
-    [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_manager.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_libraryDialog.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_pbDevices.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_pbLayoutLinks.get(); },
-    [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); },
+enum DialogRule
+{
+    hiddenByHideAll = 1,
+    blocksPause = 2,
+    countsAsOpenDialog = 4,
+    holdsPanelRefresh = 8,
+    // The fifteen dialogs each rule names alike.
+    everyRule = hiddenByHideAll | blocksPause | countsAsOpenDialog | holdsPanelRefresh
 };
-
-// HideAllDialogs, in order. The flag says which argument must be set for the
-// step to run (0: always). The preferences, songs, manager, browser,
-// library-save and foot-controller dialogs take their rows before the About box
-// and the device picker as their order says.
 enum HideCondition
 {
     hideAlways = 0,
     hideWithPreferences = 1,
     hideWithDevicePicker = 2
 };
-struct HideStep
+struct ContentDialog
 {
     ComponentSlot slot;
+    int rules;
     HideCondition condition;
     void (*hide) (Content&, juce::Component&);
 };
-const HideStep kHideAllDialogs[] = {
-    { [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); }, hideAlways,
-      [] (Content&, juce::Component& picker) {
-          auto& p = static_cast<PickerWindow&> (picker);
-          p.SetResult (PickerWindow::resultClosed, {});
-          p.sendSynchronousChangeMessage();
-          p.Close();
-      } },
-    { [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); }, hideWithPreferences,
+const ContentDialog kContentDialogs[] = {
+    { [] (const Content& c) -> juce::Component* { return c.m_pickerWindow.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.ClosePicker(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_preferences.get(); }, everyRule, hideWithPreferences,
       [] (Content&, juce::Component& preferences) { FocusOffHide (preferences); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_songSetList->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, hideAlways,
+    { [] (const Content& c) -> juce::Component* { return c.m_tuner.get(); }, everyRule, hideAlways,
       [] (Content& c, juce::Component&) { c.m_tuner->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, hideAlways,
+    { [] (const Content& c) -> juce::Component* { return c.m_modifierDialog.get(); }, everyRule, hideAlways,
       [] (Content& c, juce::Component&) { c.m_modifierDialog->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); }, hideAlways,
+    { [] (const Content& c) -> juce::Component* { return c.m_sequencer.get(); }, everyRule, hideAlways,
       [] (Content& c, juce::Component&) { c.m_sequencer->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); }, hideAlways,
+    { [] (const Content& c) -> juce::Component* { return c.m_bundleExport.get(); }, everyRule, hideAlways,
       [] (Content& c, juce::Component&) { c.m_bundleExport->Hide(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, hideAlways,
+    { [] (const Content& c) -> juce::Component* { return c.m_bundleImport.get(); }, everyRule, hideAlways,
       [] (Content& c, juce::Component&) { c.m_bundleImport->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_browserDialog->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_manager.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_manager->CloseManager(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_pbDevices.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_pbDevices->CloseDialog(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_pbConfig->CloseDialog(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_pbCsMidi->Close (true); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_pbLayoutLinks.get(); }, hideAlways,
-      [] (Content& c, juce::Component&) { c.m_pbLayoutLinks->Close(); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hideAlways,
+    { [] (const Content& c) -> juce::Component* { return c.m_songSetList.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_songSetList->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_aboutBox.get(); }, hiddenByHideAll, hideAlways,
       [] (Content&, juce::Component& about) { about.setVisible (false); } },
-    { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hideWithDevicePicker,
+    { [] (const Content& c) -> juce::Component* { return c.m_manager.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_manager->CloseManager(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_browserDialog.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_browserDialog->Close(); } },
+    // Dismissing it also forgets the panel that opened it, which a confirmed name would reach.
+    { [] (const Content& c) -> juce::Component* { return c.m_libraryDialog.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_libraryDialog->Dismiss(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbDevices.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbDevices->CloseDialog(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbConfig.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbConfig->CloseDialog(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbCsMidi.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbCsMidi->Close (true); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_pbLayoutLinks.get(); }, everyRule, hideAlways,
+      [] (Content& c, juce::Component&) { c.m_pbLayoutLinks->Close(); } },
+    { [] (const Content& c) -> juce::Component* { return c.m_deviceEnumerator.get(); }, hiddenByHideAll,
+      hideWithDevicePicker,
       [] (Content& c, juce::Component& picker) {
           FocusOffHide (picker);
           c.m_deviceEnumerator->SetResult (DeviceEnumerator::resultCancelled);
       } },
 };
+
+/** The first visible dialog of those a rule names; none when none shows. */
+juce::Component* FirstVisibleDialog (const Content& content, DialogRule rule, ShownPanels* shown = nullptr)
+{
+    for (const auto& row : kContentDialogs)
+        if ((row.rules & rule) != 0)
+            if (auto* dialog = row.slot (content);
+                dialog != nullptr && (shown != nullptr ? shown->IsVisible (dialog) : dialog->isVisible()))
+                return dialog;
+    return nullptr;
+}
 
 // HidePanels, in order: quick build, scene manager, the two switch editors
 // (added with their panel) and, with the flag, the performance controls.
@@ -182,11 +186,7 @@ const PanelHideStep kHidePanels[] = {
           c.m_sceneManager->CancelRequests();
       } },
     { [] (const Content& c) -> juce::Component* { return c.m_pbSwitchEditor.get(); }, false,
-      [] (Content& c, juce::Component&) {
-          c.m_pbSwitchEditor->CloseEditor();
-          if (c.m_effectEditor != nullptr)
-              c.m_effectEditor->HideKeptPage();
-      } },
+      [] (Content& c, juce::Component&) { c.CloseSwitchLayoutEditor(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_ppSwitchEditor.get(); }, false,
       [] (Content& c, juce::Component&) { c.m_ppSwitchEditor->Close(); } },
     { [] (const Content& c) -> juce::Component* { return c.m_performCtrls.get(); }, true,
@@ -301,12 +301,24 @@ public:
         if (content.m_ampInfoPopup != nullptr)
             content.m_ampInfoPopup->RefreshDeviceInfo();
     }
+    void SetNameMasking (bool masked) override
+    {
+        if (content.m_effectEditor != nullptr)
+            content.m_effectEditor->SetNameMasking (masked);
+        if (content.m_sceneManager != nullptr)
+            content.m_sceneManager->SetNameMasking (masked);
+    }
     CONTROL_UNIT_PANELS GetPanels() override
     {
         CONTROL_UNIT_PANELS panels;
         panels.quickBuild = shown.IsVisible (content.m_quickBuild.get());
+        panels.performance = shown.IsVisible (content.m_performCtrls.get());
         panels.switchEditor = shown.IsVisible (content.m_pbSwitchEditor.get());
         panels.perPresetSwitchEditor = shown.IsVisible (content.m_ppSwitchEditor.get());
+        panels.sceneManager = shown.IsVisible (content.m_sceneManager.get());
+        panels.songs = shown.IsVisible (content.m_songSetList.get());
+        panels.editorBlockId = content.m_effectEditor != nullptr ? (int) content.m_effectEditor->m_effectId : 0;
+        panels.blockInfoMode = content.m_gridUnit != nullptr && content.m_gridUnit->IsShowingBlockInfo();
         return panels;
     }
 
@@ -380,22 +392,7 @@ public:
             window->m_uiTaskQueue.add (task);
     }
 
-    juce::Component* GetVisibleDialog() override
-    {
-        for (juce::Component* dialog : { (juce::Component*) content.m_pickerWindow.get(),
-                                         (juce::Component*) content.m_preferences.get(), (juce::Component*) content.m_tuner.get(),
-                                         (juce::Component*) content.m_modifierDialog.get(),
-                                         (juce::Component*) content.m_sequencer.get(),
-                                         (juce::Component*) content.m_browserDialog.get(), (juce::Component*) content.m_manager.get(),
-                                         (juce::Component*) content.m_pbDevices.get(), (juce::Component*) content.m_pbConfig.get(),
-                                         (juce::Component*) content.m_pbCsMidi.get(), (juce::Component*) content.m_pbLayoutLinks.get(),
-                                         (juce::Component*) content.m_songSetList.get(),
-                                         (juce::Component*) content.m_aboutBox.get(),
-                                         (juce::Component*) content.m_deviceEnumerator.get() })
-            if (shown.IsVisible (dialog))
-                return dialog;
-        return nullptr;
-    }
+    juce::Component* GetVisibleDialog() override { return FirstVisibleDialog (content, holdsPanelRefresh, &shown); }
 
     int GetPauseNotice() override { return content.m_mainWindow != nullptr ? content.m_mainWindow->GetPauseNotice() : 0; }
 
@@ -602,9 +599,9 @@ MainContentComponent::~MainContentComponent()
     if (m_configuration != nullptr)
     {
         if (m_metersWindow != nullptr && m_metersWindow->isVisible())
-            m_configuration->m_metersWindowState = m_metersWindow->getWindowStateAsString();
+            m_configuration->m_metersWindowState = m_metersWindow->PlaceState (m_configuration->m_metersWindowState);
         if (m_levelingWindow != nullptr && m_levelingWindow->isVisible())
-            m_configuration->m_levelingWindowState = m_levelingWindow->getWindowStateAsString();
+            m_configuration->m_levelingWindowState = m_levelingWindow->PlaceState (m_configuration->m_levelingWindowState);
     }
     if (m_korChangeWindow != nullptr && m_korChangeWindow->isVisible())
         m_korChangeWindow->closeButtonPressed();   // keeps its place for the next start
@@ -949,6 +946,7 @@ void MainContentComponent::CreateOverlays()
     m_bundleImport = std::make_unique<PresetCabBundleImport> (m_skinManager, m_deviceManager, m_configuration,
                                                               m_localizedText);
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
+    m_bundleImport->m_controlManager = m_levelingControls;
     addChildComponent (*m_bundleImport, -1);
 
     // The browser's folder scan covers the content; it stays hidden until a scan is asked for.
@@ -1165,6 +1163,26 @@ void MainContentComponent::ToggleSwitchLayoutEditor()
     m_pbSwitchEditor->OpenEditor();
 }
 
+void MainContentComponent::ClosePicker()
+{
+    auto* picker = m_pickerWindow.get();
+    if (picker == nullptr || ! picker->isVisible())
+        return;
+    // Its listeners hear it closed first, so what it was open for is let go.
+    picker->SetResult (PickerWindow::resultClosed, {});
+    picker->sendSynchronousChangeMessage();
+    picker->Close();
+}
+
+void MainContentComponent::CloseSwitchLayoutEditor()
+{
+    if (m_pbSwitchEditor == nullptr || ! m_pbSwitchEditor->isVisible())
+        return;
+    m_pbSwitchEditor->CloseEditor();
+    if (m_effectEditor != nullptr)
+        m_effectEditor->HideKeptPage();
+}
+
 void MainContentComponent::TogglePerPresetSwitchEditor()
 {
     if (m_ppSwitchEditor == nullptr)
@@ -1180,6 +1198,9 @@ void MainContentComponent::TogglePerPresetSwitchEditor()
         return;
     }
     ClearStage (dialogsAndDockedPanels);
+    // No block stays selected behind it: the block commands rest until it closes.
+    if (m_gridUnit != nullptr)
+        m_gridUnit->ClearSelection();
     m_ppSwitchEditor->Open();
 }
 
@@ -1315,8 +1336,10 @@ void MainContentComponent::ShowBubbleMessage (const juce::String& text, int disp
 bool MainContentComponent::HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker)
 {
     bool result = true;
-    for (auto& step : kHideAllDialogs)
+    for (auto& step : kContentDialogs)
     {
+        if ((step.rules & hiddenByHideAll) == 0)
+            continue;
         if ((step.condition == hideWithPreferences && ! alsoPreferences)
             || (step.condition == hideWithDevicePicker && ! alsoDevicePicker))
             continue;
@@ -1345,8 +1368,10 @@ void MainContentComponent::HidePanels (bool alsoPerformControls)
 
 bool MainContentComponent::IsPauseBlockingDialogVisible() const
 {
-    for (auto slot : kPauseBlockingDialogs)
-        if (auto* dialog = slot (*this); dialog != nullptr && dialog->isVisible())
-            return true;
-    return false;
+    return FirstVisibleDialog (*this, blocksPause) != nullptr;
+}
+
+bool MainContentComponent::IsAnyDialogVisible() const
+{
+    return FirstVisibleDialog (*this, countsAsOpenDialog) != nullptr;
 }

@@ -80,6 +80,8 @@ public:
     bool HideAllDialogs (bool alsoPreferences, bool alsoDevicePicker);
     /** Hides the docked panels. */
     void HidePanels (bool alsoPerformControls);
+    /** Closes a shown picker, its listeners told it was closed. */
+    void ClosePicker();
     /** What clearing the stage hides before a panel shows. */
     enum StageClearing
     {
@@ -113,6 +115,9 @@ public:
     /** Command 2406: closes the shown switch-layout editor and selects the grid
         cell again, or clears the stage and the grid's selection and opens it. */
     void ToggleSwitchLayoutEditor();
+    /** Closes a shown switch-layout editor through its close (which turns the
+        unit's EZ mode off), the block page it kept under the editor going too. */
+    void CloseSwitchLayoutEditor();
     /** Command 2513: hides the shown per-preset switch editor (the switch-layout
         editor's switch is selected again), else clears the stage and opens it. */
     void TogglePerPresetSwitchEditor();
@@ -121,6 +126,8 @@ public:
 
     /** Whether any of the dialogs that keep communication from pausing is visible. */
     bool IsPauseBlockingDialogVisible() const;
+    /** Whether any of the dialogs that count as open for the commands' enabling is visible. */
+    bool IsAnyDialogVisible() const;
 
     /** Remembers the file and opens the firmware tool on a later turn; nothing
         while the tool is open. */

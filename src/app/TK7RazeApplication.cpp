@@ -9,6 +9,7 @@
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/SecondInstanceNotice.h"
+#include "exchange/KorChangeWindow.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "controls/OstraControlManager.h"
@@ -306,6 +307,7 @@ MainAppWindow& TK7RazeApplication::CreateMainWindow (const juce::String& command
                           juce::jmax (area.getHeight(), window.m_designHeight / 4));
     window.setConstrainer (&limits);
     window.centreWithSize (window.m_designWidth, window.m_designHeight);
+    window.KeepPlace();
     return window;
 }
 
@@ -346,8 +348,8 @@ void TK7RazeApplication::RestoreWindowAndRecentPresets (MainAppWindow& window)
 {
     auto& c = m_singletons;
     // 19. Where the window was.
-    if (c.m_configuration != nullptr && c.m_configuration->m_mainWindowState.isNotEmpty())
-        window.restoreWindowStateFromString (c.m_configuration->m_mainWindowState);
+    if (c.m_configuration != nullptr)
+        window.RestorePlace (c.m_configuration->m_mainWindowState);
 
     // 20. Recent presets, most recent first.
     if (c.m_deviceManager != nullptr && c.m_configuration != nullptr)
@@ -379,17 +381,80 @@ void TK7RazeApplication::OfferDeviceChoice (MainContentComponent& content)
 
 void TK7RazeApplication::systemRequestedQuit()
 {
-    auto finish = [this] {
-        if (m_quitAction)
-            m_quitAction();
-        else
-            quit();
-    };
     if (m_mainWindow == nullptr)
     {
-        finish();
+        FinishQuit();
         return;
     }
+    // A quit already waiting for the switch-layout editor's writes goes on by itself.
+    if (m_quitWait.isTimerRunning())
+        return;
+    // The switch-layout editor closes first: its close hands the switches back
+    // to the unit (EZ mode off). Putting communication to rest would cancel
+    // that write, so the quit goes on once the editor has heard back.
+    if (auto* content = m_mainWindow->m_content; content != nullptr && content->m_pbSwitchEditor != nullptr
+                                                 && content->m_pbSwitchEditor->isVisible())
+    {
+        content->CloseSwitchLayoutEditor();
+        auto editorDone = [this] {
+            auto* c = m_mainWindow != nullptr ? m_mainWindow->m_content : nullptr;
+            return c == nullptr || c->m_pbSwitchEditor == nullptr || c->m_pbSwitchEditor->HasNothingToPump();
+        };
+        if (! editorDone())
+        {
+            m_quitWait.Start (editorDone, [this] { ContinueQuit(); });
+            return;
+        }
+    }
+    ContinueQuit();
+}
+
+void TK7RazeApplication::ContinueQuit()
+{
+    auto* content = m_mainWindow != nullptr ? m_mainWindow->m_content : nullptr;
+    // The manager's work is the player's to save or drop: no quit while it shows.
+    if (content != nullptr && content->m_manager != nullptr && content->m_manager->isVisible())
+    {
+        auto* texts = m_singletons.m_localizedText;
+        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, kProductName,
+                                             texts != nullptr ? texts->GetText (106) : juce::String());
+        return;
+    }
+    if (m_mainWindow != nullptr)
+        PrepareQuit();
+    FinishQuit();
+}
+
+void TK7RazeApplication::FinishQuit()
+{
+    if (m_quitAction)
+        m_quitAction();
+    else
+        quit();
+}
+
+void TK7RazeApplication::QuitWait::Start (std::function<bool()> ready, std::function<void()> then)
+{
+    m_ready = std::move (ready);
+    m_then = std::move (then);
+    m_started = juce::Time::getMillisecondCounter();
+    startTimer (kPollMs);
+}
+
+void TK7RazeApplication::QuitWait::timerCallback()
+{
+    // The heartbeat pumps the editor's replies meanwhile; a unit that never
+    // answers holds the quit back no longer than the limit.
+    if (! m_ready() && juce::Time::getMillisecondCounter() - m_started < kLimitMs)
+        return;
+    stopTimer();
+    auto then = std::move (m_then);
+    m_ready = nullptr;
+    then();
+}
+
+void TK7RazeApplication::PrepareQuit()
+{
     auto& c = m_singletons;
     auto* content = m_mainWindow->m_content;
 
@@ -401,7 +466,16 @@ void TK7RazeApplication::systemRequestedQuit()
         c.m_transport->RequestFlush();
     }
     if (content != nullptr)
+    {
         content->HideAllDialogs (true, true);
+        // The desktop windows close as their close buttons do, keeping their places.
+        if (auto* exchange = content->m_korChangeWindow.get(); exchange != nullptr && exchange->isVisible())
+            exchange->closeButtonPressed();
+        if (auto* leveling = content->m_levelingWindow.get(); leveling != nullptr && leveling->isVisible())
+            leveling->closeButtonPressed();
+        if (auto* meters = content->m_metersWindow.get(); meters != nullptr && meters->isVisible())
+            meters->closeButtonPressed();
+    }
     // The editor's pickers close before its controls go, so none is left pointing at them.
     if (content != nullptr && content->m_effectEditor != nullptr)
     {
@@ -414,11 +488,10 @@ void TK7RazeApplication::systemRequestedQuit()
 
     if (c.m_configuration != nullptr)
     {
-        c.m_configuration->m_mainWindowState = m_mainWindow->getWindowStateAsString();
+        c.m_configuration->m_mainWindowState = m_mainWindow->PlaceState (c.m_configuration->m_mainWindowState);
         if (c.m_deviceManager != nullptr)
             c.m_configuration->m_recentPresets = c.m_deviceManager->recentPresets.ToText();
     }
-    finish();
 }
 
 void TK7RazeApplication::shutdown()

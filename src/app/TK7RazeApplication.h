@@ -117,6 +117,33 @@ public:
 private:
     std::unique_ptr<SecondInstanceNotice> m_instanceNotice;
 
+    /** The quit after the switch-layout editor has closed: refused while the
+        manager shows, else prepared and finished. */
+    void ContinueQuit();
+    /** Quitting once nothing holds it back: communication put to rest, the
+        dialogs and windows closed, the window state and recent presets kept. */
+    void PrepareQuit();
+    /** The framework's quit, or the test's. */
+    void FinishQuit();
+
+    /** Waits, on the message thread, until something is ready or a limit has
+        passed, then goes on. */
+    class QuitWait final : private juce::Timer
+    {
+    public:
+        static constexpr int kPollMs = 20;
+        static constexpr juce::uint32 kLimitMs = 3000;
+        void Start (std::function<bool()> ready, std::function<void()> then);
+        using juce::Timer::isTimerRunning;
+
+    private:
+        void timerCallback() override;
+        std::function<bool()> m_ready;
+        std::function<void()> m_then;
+        juce::uint32 m_started = 0;
+    };
+    QuitWait m_quitWait;
+
     // The steps of start-up after the skin, in their order.
     void InstallLookAndControls();
     void AddIdentificationCandidates();

@@ -224,8 +224,6 @@ bool GetCommandRule (OstraCommandTarget& target, const COMMAND_STATE& s, int id,
     }
     else if (In (id, Cmd::auditionGuidanceEvery, Cmd::auditionGuidanceNever))
         ticked = GetAuditionGuidanceCommand (target.m_configuration) == id;
-    else if (id == Cmd::blockInformation && grid != nullptr)
-        ticked = grid->IsShowingBlockInfo();
     return true;
 }
 

@@ -90,12 +90,14 @@ public:
     /** Hides every open dialog; false when one refused to close. */
     virtual bool HideAllDialogs (bool /*alsoPreferences*/, bool /*alsoDevicePicker*/) { return true; }
     virtual void PostCommandMessage (int /*commandId*/) {}
-    /** The undo manager of the dialog that has focus (else the editor's), or none. */
+    /** The undo manager of the dialog that shows and holds the keyboard focus, or none. */
     virtual juce::UndoManager* GetActiveUndoClient() { return nullptr; }
     virtual bool IsPerformPanelVisible() const { return false; }
     virtual bool IsManagerVisible() const { return false; }
     /** Opens (or switches) the manager window in a mode, reporting to `listener`. */
     virtual void OpenManager (class KorManageDialogListener* /*listener*/, int /*mode*/) {}
+    /** The names the open manager asked for are in: it shows them in place. */
+    virtual void RefreshManagerNames() {}
     /** The manager's browser pane: runs one of its menu commands, and tells a
         command's enabling and tick; false for a command the pane does not carry. */
     virtual bool PerformBrowserCommand (int /*commandId*/) { return false; }
@@ -128,12 +130,14 @@ public:
     virtual CommandBrowserAccess* GetBrowser() { return nullptr; }
 
     // ---- the device picker ------------------------------------------------------
-    /** Shows the picker starting from the stored port names: the transport is
-        disconnected and a scan started. */
+    /** Shows the picker scanning the ports whose names hold the filters (the
+        model's default port names): the transport is disconnected and a scan started. */
     virtual void ShowDevicePicker (const juce::String& /*inputName*/, const juce::String& /*outputName*/) {}
     /** Clears the stage and shows the preferences, built on their first opening
         and set from the settings and the ports. */
     virtual void ShowPreferences() {}
+    /** Writes the preset-name list that waits for the preset names; false when none waits. */
+    virtual bool ServePendingPresetList() { return false; }
     /** Command 1310: opens the exchange window for the unit (its preset names complete). */
     virtual void ShowExchange() {}
     /** Clears the stage and shows the songs window for the connected unit. */

@@ -459,14 +459,10 @@ void OstraCommandTarget::OnDeviceEvent()
                 m_configuration->m_editorVersion = 0x010712;
             if (picker != nullptr)
                 picker->SetControlsEnabled (true);
-            // A cab-name refresh the manager asked for reopens its cab mode with the new names
-            // (requests 2 and 3 stand for the user and the Longform cabs).
-            if ((m_manageRequest == 2 || m_manageRequest == 3) && m_shell != nullptr)
-            {
-                const int mode = m_manageRequest - 1;
-                m_manageRequest = 0;
-                m_shell->OpenManager (this, mode);
-            }
+            // A cab-name refresh the manager asked for (requests 2 and 3: the user and the
+            // Longform cabs) is shown in the open window.
+            if (m_manageRequest == 2 || m_manageRequest == 3)
+                ServeManagerRequest();
             break;
         case DeviceEvent::refreshPresetNamesStarted:
         case DeviceEvent::refreshCabinetNamesStarted:
@@ -478,24 +474,22 @@ void OstraCommandTarget::OnDeviceEvent()
             if (picker != nullptr)
                 picker->SetControlsEnabled (true);
             // One done event serves one waiting request: the picker, then the manager,
-            // then the exchange, which waits for the next refresh when another took this one.
+            // then the preset list, then the exchange; a request another took this
+            // refresh from waits for the next one.
             if (m_pickerPurpose != PickerPurpose::none)
                 ShowPresetPicker();
             else if (m_manageRequest == 1)
+                ServeManagerRequest();
+            else if (m_shell == nullptr || ! m_shell->ServePendingPresetList())
             {
-                m_manageRequest = 0;
-                OpenPresetManager();
+                if (m_openExchangePending)
+                    ShowExchange();
             }
-            else if (m_openExchangePending)
-                ShowExchange();
             m_commandsEnabled = true;
             return;
         case DeviceEvent::refreshNamModelsDone:
             if (m_manageRequest == 4)
-            {
-                m_manageRequest = 0;
-                ShowManageNamModels();
-            }
+                ServeManagerRequest();
             return;
         default:
             break;

@@ -210,7 +210,8 @@ public:
     void ShowManageCabs (bool longform);
     void ShowManageNamModels();
     /** The manager in preset mode, without the question (a names refresh done). */
-    void OpenPresetManager();
+    /** The names refresh the manager asked for has ended: the open window shows them in place. */
+    void ServeManagerRequest();
     void FocusGrid();
     void OpenBrowserFolder();
     void ToggleBrowserFavoritesOnly();

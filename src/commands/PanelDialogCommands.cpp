@@ -92,9 +92,10 @@ void OstraCommandTarget::ShowDevicePicker()
 {
     if (m_shell == nullptr)
         return;
-    // The picker starts from the ports the user chose last.
-    const juce::String input = m_configuration != nullptr ? m_configuration->m_midiInPort : juce::String();
-    const juce::String output = m_configuration != nullptr ? m_configuration->m_midiOutPort : juce::String();
+    // The scan looks at every port named for the model, not only the one
+    // chosen last, so a second unit plugged in later is listed too.
+    const juce::String input = m_configuration != nullptr ? m_configuration->m_defaultMidiIn : juce::String();
+    const juce::String output = m_configuration != nullptr ? m_configuration->m_defaultMidiOut : juce::String();
     m_shell->ShowDevicePicker (input, output);
 }
 
@@ -144,9 +145,11 @@ void OstraCommandTarget::ShowManageNamModels()
     OpenManagerMode (kManagerNamModels);
 }
 
-void OstraCommandTarget::OpenPresetManager()
+void OstraCommandTarget::ServeManagerRequest()
 {
-    OpenManagerMode (kManagerPresets);
+    m_manageRequest = 0;
+    if (m_shell != nullptr)
+        m_shell->RefreshManagerNames();
 }
 
 void OstraCommandTarget::FocusGrid()

@@ -3,6 +3,13 @@
 #include "link/DevicePorts.h"
 #include <atomic>
 
+namespace
+{
+/** The range of an update check's read limit. */
+constexpr int kMinUpdateCheckTimeoutMs = 100;
+constexpr int kMaxUpdateCheckTimeoutMs = 10 * 60 * 1000;
+} // namespace
+
 OstraGlobalConfiguration::OstraGlobalConfiguration (const juce::String& defaultMidiIn,
                                                     const juce::String& defaultMidiOut,
                                                     const juce::String& colorAssignmentsFileName)
@@ -35,6 +42,8 @@ GlobalConfiguration::SettingKeys OstraGlobalConfiguration::FamilyKeys()
         TextKey ("PRODUCT_PAGE_URL", m_productPageUrl, true),
         TextKey ("UPDATE_FEED_BASE", m_updateFeedBase, true),
         TextKey ("FIRMWARE_FEED_URL", m_firmwareFeedUrl, true),
+        ClampedIntKey ("UPDATE_CHECK_TIMEOUT_MS", m_updateCheckTimeoutMs, net::kRequestTimeoutMs, kMinUpdateCheckTimeoutMs,
+                       kMaxUpdateCheckTimeoutMs),
         TextKey ("SUPPORT_PAGE_URL", m_supportPageUrl, true),
         TextKey ("INSTALLER_KEY", m_installerKey, true),
         TextKey ("KORCHANGE_ORIGIN", m_exchangeOrigin, true),
@@ -79,8 +88,9 @@ void OstraGlobalConfiguration::RecomputeTimings()
 }
 
 TK7GlobalConfiguration::TK7GlobalConfiguration()
-    : OstraGlobalConfiguration (DevicePorts::defaultPortName, DevicePorts::defaultPortName, {})
+    : OstraGlobalConfiguration (DevicePorts::defaultPortName, DevicePorts::defaultPortName, "color-assignments_neo.dat")
 {
+    m_previousColorAssignmentsFileName = "color-assignments.dat";
     m_readPresetsAtStartupDefault = false;
     m_readCabsAtStartupDefault = false;
 }

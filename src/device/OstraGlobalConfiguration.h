@@ -2,6 +2,7 @@
 // The device family's layer of the settings store: its own keys, the polling
 // and refresh periods that follow from the refresh-rate setting, and the count
 // of sends waiting to go out.
+#include "net/HttpsFetcher.h"
 #include "skin/GlobalConfiguration.h"
 
 #include <array>
@@ -78,6 +79,9 @@ public:
     juce::String m_updateFeedBase { "https://updates.example.invalid/rss/qopzlatbvrenmk/" }; // UPDATE_FEED_BASE
     /** The firmware feed of every product (https only). */
     juce::String m_firmwareFeedUrl { "https://updates.example.invalid/rss/firmware/firmware.xml" }; // FIRMWARE_FEED_URL
+    /** How long one read of an update check (a feed, its notes) may take before
+        the check is given up as not answered. */
+    int m_updateCheckTimeoutMs = net::kRequestTimeoutMs; // UPDATE_CHECK_TIMEOUT_MS, 100 ms to 10 min
     /** The maker's support page: the firmware notice's link and the address the
         manual-installation messages name (https only). */
     juce::String m_supportPageUrl { "https://support.example.invalid/" }; // SUPPORT_PAGE_URL

@@ -45,6 +45,17 @@ bool IsEditorOnly (int32_t type, uint16_t paramId)
     return count > 0 && (int32_t) paramId >= count;
 }
 
+/** Calls `send` (slot, parameter id, fraction) for each of the pad's two
+    parameters that is bound: the across one in slot 0, the up-and-down one in slot 1. */
+template <typename Send>
+void ForEachPadParameter (const VarioboxControl& pad, Send send)
+{
+    if (pad.m_paramId != 0xFFFF)
+        send (0, pad.m_paramId, pad.m_horizontalFraction);
+    if (pad.m_altValue >= 0)
+        send (1, (uint16_t) pad.m_altValue, pad.m_verticalFraction);
+}
+
 constexpr const char* kBypassModifierText
     = "This block's Bypass parameter is currently controlled by a modifier. Scene bypass states will have no effect until this modifier is removed.";
 } // namespace
@@ -129,11 +140,24 @@ void EffectEditorContent::SendControlValue (ORNEffectParam* control)
 {
     if (control == nullptr)
         return;
+    const uint16_t effect = TargetEffect (control);
+    // The microphone pad moves two parameters at once; its writes are not undo steps.
+    if (auto* pad = dynamic_cast<VarioboxControl*> (GetControlComponent (control)))
+    {
+        ForEachPadParameter (*pad, [this, effect] (int slot, uint16_t param, float fraction) {
+            SetParameterDirect ({ effect, param, GENERIC_SET_PARAM_RAW, fraction }, slot);
+        });
+        return;
+    }
     auto send = ComputeControlSend (control);
     if (control->m_messageCode != -1)
         send.subFunction = control->m_messageCode;
+    if (control->m_sendsControlChange)
+    {
+        SendControlChange (control->m_controllerNumber);
+        return;
+    }
 
-    const uint16_t effect = TargetEffect (control);
     const int32_t t = BlockTypeOf (effect);
     const uint16_t p = control->m_paramId;
     // Parameters at or above the block type's count exist only in the editor.
@@ -208,7 +232,15 @@ void EffectEditorContent::ResetControlParameter (ORNEffectParam* control)
 {
     if (control == nullptr)
         return;
-    SetParameter ({ TargetEffect (control), control->m_paramId, 15, 0.0f }, false, &m_undoManager);
+    const uint16_t effect = TargetEffect (control);
+    if (auto* pad = dynamic_cast<VarioboxControl*> (GetControlComponent (control)))
+    {
+        ForEachPadParameter (*pad, [this, effect] (int slot, uint16_t param, float) {
+            SetParameterDirect ({ effect, param, GENERIC_SET_PARAM_DOUBLE_CLICK, 0.0f }, slot);
+        });
+        return;
+    }
+    SetParameter ({ effect, control->m_paramId, GENERIC_SET_PARAM_DOUBLE_CLICK, 0.0f }, false, &m_undoManager);
 }
 
 void EffectEditorContent::SendEnteredValue (ORNEffectParam* control)

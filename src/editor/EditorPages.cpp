@@ -2,6 +2,7 @@
 #include "editor/EffectEditorContent.h"
 
 #include "controls/OstraControlManager.h"
+#include "controls/cab/VarioboxControl.h"
 #include "controls/picker/PickerWindow.h"
 #include "controls/widgets/ParamValueBubble.h"
 #include "controls/widgets/Z7GraphCtrl.h"
@@ -665,6 +666,8 @@ void EffectEditorContent::ApplyValueToControls (ORNEffectParam* binding, const P
             painted->setToggleState (value.value != 0.0f, juce::dontSendNotification);
         else if (auto* drawable = dynamic_cast<ORNDrawableButton*> (component))
             drawable->setToggleState (value.valueIndex != 0, juce::dontSendNotification);
+        else if (auto* pad = dynamic_cast<VarioboxControl*> (component))
+            pad->ShowUnitValue (value.paramId, value.value);
         else if (component != nullptr)
             t->ShowValue (value.valueIndex, position, text);
 

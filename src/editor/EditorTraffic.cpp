@@ -3,6 +3,7 @@
 #include "editor/EffectEditorContent.h"
 
 #include "controls/OstraControlManager.h"
+#include "controls/cab/VarioboxControl.h"
 #include "controls/picker/PickerWindow.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7GraphCtrl.h"
@@ -220,6 +221,12 @@ void EffectEditorContent::RefreshValues (juce::uint32 now)
     {
         const uint16_t effect = TargetEffect (b);
         const int32_t type = BlockTypeOf (effect);
+        auto* secondary = b->m_altValue >= 0 ? b->GetAttachedParam() : nullptr;
+        // The microphone pad is its own secondary: one tracker paces both of its
+        // parameters, so both are let through together, before the first request
+        // marks it (a unit that does not count changes would never be asked the second).
+        const bool ownSecondary = secondary == b;
+        const bool ownSecondaryAllowed = ownSecondary && watchCounter.IsUpdateAllowed (b);
         if (b->m_paramId != 0xFFFF && IsPolledParameter (type, b->m_paramId) && watchCounter.IsUpdateAllowed (b))
         {
             const bool isDropDown = dynamic_cast<ORNPaintedDropDown*> (GetControlComponent (b)) != nullptr;
@@ -238,10 +245,13 @@ void EffectEditorContent::RefreshValues (juce::uint32 now)
             RequestParamDefinition (effect, b->m_paramId);
             Mark (b->m_definitionRefresh, now);
         }
-        if (auto* secondary = b->GetAttachedParam(); secondary != nullptr && b->m_altValue >= 0
-                                                      && watchCounter.IsUpdateAllowed (secondary))
+        if (secondary != nullptr && (ownSecondary ? ownSecondaryAllowed : watchCounter.IsUpdateAllowed (secondary)))
         {
-            RequestParamIndex (effect, (uint16_t) b->m_altValue);
+            // A pad's secondary in a Cabinet block is a position: asked with its text, like its primary.
+            if (type == 11 && dynamic_cast<VarioboxControl*> (GetControlComponent (b)) != nullptr)
+                RequestParamValue (effect, (uint16_t) b->m_altValue);
+            else
+                RequestParamIndex (effect, (uint16_t) b->m_altValue);
             Mark (secondary->m_valueRefresh, now);
         }
     }

@@ -662,6 +662,20 @@ void EffectEditorContent::RefreshBlockState()
     UpdateHeader();
 }
 
+void EffectEditorContent::SetNameMasking (bool masked)
+{
+    auto mask = [masked] (ORNLabelComponent* label) {
+        if (label != nullptr && label->m_useCharMask != masked)
+        {
+            label->m_useCharMask = masked;
+            label->repaint();
+        }
+    };
+    mask (m_labelPresetName.get());
+    for (auto& name : m_sceneNames)
+        mask (name.get());
+}
+
 void EffectEditorContent::UpdatePresetLabel()
 {
     using Shown = HEADER_TEXTS::Shown;

@@ -235,6 +235,9 @@ public:
     void UpdateChannelButtons();
     void RefreshBlockState();
     void UpdatePresetLabel();
+    /** Switches the character mask of the nine name fields (the preset's and
+        the eight scenes'), which shows what fits on the foot controller's strips. */
+    void SetNameMasking (bool masked);
     void SetHeaderEnabled (bool on);
     void HidePageTabs();
     void ReleaseSkinDrawables();

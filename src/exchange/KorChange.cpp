@@ -268,17 +268,28 @@ juce::String* KorChange::FilterText()
     return &m_filterText;
 }
 
+KorChange::WaitCursor::WaitCursor (KorChange& owner) : m_owner (owner)
+{
+    if (m_owner.m_waitDepth++ == 0 && m_owner.m_showWaitCursor)
+        m_owner.m_showWaitCursor (true);
+}
+
+KorChange::WaitCursor::~WaitCursor()
+{
+    if (--m_owner.m_waitDepth == 0 && m_owner.m_showWaitCursor)
+        m_owner.m_showWaitCursor (false);
+}
+
 void KorChange::Search (int page, int kind, bool selectFirst)
 {
     if (page < 0)
         return;
-    juce::MouseCursor::showWaitCursor();
+    const WaitCursor wait (*this);
     kind = m_search.Search (page, kind, Terms(), FilterText());
     InstallResults (kind, selectFirst);
     const auto perPage = m_search.State (kind).itemsPerPage;
     SetupPagination (m_search.Total (CurrentKind()), perPage == kAllResults ? m_search.Total (CurrentKind()) : perPage,
                      true);
-    juce::MouseCursor::hideWaitCursor();
 }
 
 void KorChange::InstallResults (int kind, bool selectFirst)
@@ -328,10 +339,11 @@ void KorChange::SetPaginationPage (int page)
 bool KorChange::DownloadItem (int kind, juce::MemoryBlock& data, juce::String& fileName)
 {
     const bool autoAudition = m_detailsComponent != nullptr && m_detailsComponent->IsAutoAuditionTicked();
-    if (! m_search.DownloadItem (kind, SelectedRow(), data, fileName, Terms(), FilterText(), autoAudition))
+    if (! m_search.DownloadItem (kind, SelectedRow(), data, fileName, autoAudition))
         return false;
-    // The service's counts changed: the page it searched again is installed as a search's would be.
-    InstallResults (CurrentKind(), false);
+    // The service's counts changed, and its total may have: the current tab's
+    // page is searched again, its page bar set up anew with it.
+    Search (m_search.State (kind).pageNumber, kindOfCurrentTab, false);
     return true;
 }
 
@@ -559,7 +571,7 @@ void KorChange::ChooseResultsPerPage()
         return;
     if (m_detailsComponent != nullptr && m_detailsComponent->IsAutoAuditionTicked())
         m_search.m_suppressNextAudition = true;
-    juce::MouseCursor::showWaitCursor();
+    const WaitCursor wait (*this);
     Search (keep.page, kindOfCurrentTab, false);
     if (m_activeTable != nullptr)
     {
@@ -572,7 +584,6 @@ void KorChange::ChooseResultsPerPage()
     // way round the label would count the new page size from the old page.
     SetPaginationPage (keep.page);
     UpdatePositionLabel();
-    juce::MouseCursor::hideWaitCursor();
 }
 
 void KorChange::SetResultsPerPageText (int count)
@@ -590,10 +601,9 @@ void KorChange::SetResultsPerPageText (int count)
 
 void KorChange::OnPageChosen()
 {
-    juce::MouseCursor::showWaitCursor();
+    const WaitCursor wait (*this);
     Search (m_pagination->GetReasonPage(), kindOfCurrentTab, true);
     UpdatePositionLabel();
-    juce::MouseCursor::hideWaitCursor();
 }
 
 void KorChange::OnSplitterMoved()
@@ -739,6 +749,7 @@ void KorChange::OnDetailsNotice (int reason)
     switch (reason)
     {
         case KorChangeDetailsComponent::noticePrevious:
+        {
             if (row < 0)
                 return;
             if (row > 0)
@@ -751,6 +762,7 @@ void KorChange::OnDetailsNotice (int reason)
                 state.pageNumber = 1;
                 return;
             }
+            const WaitCursor wait (*this);
             Search (state.pageNumber, kindOfCurrentTab, true);
             SetPaginationPage (state.pageNumber);
             m_activeTable->selectRow (m_search.PageSize (kindOfCurrentTab) - 1);
@@ -758,6 +770,7 @@ void KorChange::OnDetailsNotice (int reason)
                 m_activeTable->scrollToEnsureRowIsOnscreen (0);
             UpdatePositionLabel();
             return;
+        }
         case KorChangeDetailsComponent::noticeNext:
         {
             if (row < 0)
@@ -774,6 +787,7 @@ void KorChange::OnDetailsNotice (int reason)
                 state.pageNumber = pages;
                 return;
             }
+            const WaitCursor wait (*this);
             Search (state.pageNumber, kindOfCurrentTab, true);
             SetPaginationPage (state.pageNumber);
             UpdatePositionLabel();

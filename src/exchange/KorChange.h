@@ -13,6 +13,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 
 class SkinManager;
@@ -79,6 +80,14 @@ public:
     /** The searches of Return and the search button: the other kind first, the current tab's last. */
     void SearchBothKinds();
 
+    /** Shows (true) or hides (false) the platform's wait cursor; tests put their own in. */
+    std::function<void (bool)> m_showWaitCursor = [] (bool on) {
+        if (on)
+            juce::MouseCursor::showWaitCursor();
+        else
+            juce::MouseCursor::hideWaitCursor();
+    };
+
     /** The rectangle the dialog's skin gives it. */
     juce::Rectangle<int> GetSkinBounds() const noexcept { return m_skinBounds; }
     /** Selectable product models (ids the model-name table knows). */
@@ -118,6 +127,20 @@ private:
     int ShowMenuAt (const juce::PopupMenu& menu, juce::Component* anchor);
     void Add (const juce::String& name, std::unique_ptr<juce::Component> widget, bool visible);
 
+    /** The wait cursor from its making to its end. Nested (a search inside a
+        step that shows it itself) it stays up until the outermost one ends:
+        the platform's cursor does not count, so an inner end would drop it. */
+    class WaitCursor
+    {
+    public:
+        explicit WaitCursor (KorChange& owner);
+        ~WaitCursor();
+
+    private:
+        KorChange& m_owner;
+        JUCE_DECLARE_NON_COPYABLE (WaitCursor)
+    };
+
     std::map<juce::String, std::unique_ptr<juce::Component>> m_widgets;
     std::unique_ptr<KorChangeTableListBox> m_tablePresets, m_tableCabs;
     std::unique_ptr<KorChangeDetailsComponent> m_detailsComponent;
@@ -133,4 +156,5 @@ private:
     juce::String m_placeholderText;
     juce::String m_filterText;
     bool m_inSearch = false;
+    int m_waitDepth = 0;
 };

@@ -97,7 +97,7 @@ int KorChangeSearch::Search (int page, int kind, const juce::String& terms, cons
 }
 
 bool KorChangeSearch::DownloadItem (int kind, int selectedRow, juce::MemoryBlock& data, juce::String& fileName,
-                                    const juce::String& terms, const juce::String* filterText, bool autoAudition)
+                                    bool autoAudition)
 {
     kind = ResolveKind (kind);
     const auto* row = RowAt (kind, selectedRow);
@@ -109,7 +109,6 @@ bool KorChangeSearch::DownloadItem (int kind, int selectedRow, juce::MemoryBlock
     m_client.PostDownloadCount (row->id, kind);
     if (autoAudition)
         m_suppressNextAudition = true;
-    Search (State (kind).pageNumber, kindOfCurrentTab, terms, filterText);
     return true;
 }
 

@@ -24,15 +24,13 @@ public:
         searched, or 0 when the page is below 0 (nothing is done). */
     int Search (int page, int kind, const juce::String& terms, const juce::String* filterText);
 
-    /** Fetches the file of the selected row of a kind (`selectedRow` -1 for none),
-        reports the download and searches the current tab's page again (with
-        `terms` and `filterText` as for Search), so the counts shown are fresh;
-        with `autoAudition` the selection notice of that search is not taken
-        for a new audition request.
+    /** Fetches the file of the selected row of a kind (`selectedRow` -1 for none)
+        and reports the download; with `autoAudition` the selection notice of
+        the search the dialog then runs (so the counts shown are fresh) is not
+        taken for a new audition request.
         False, with nothing sent, without a selected row or a file name; false,
         with nothing reported, when the fetch or its check failed. */
-    bool DownloadItem (int kind, int selectedRow, juce::MemoryBlock& data, juce::String& fileName,
-                       const juce::String& terms, const juce::String* filterText, bool autoAudition);
+    bool DownloadItem (int kind, int selectedRow, juce::MemoryBlock& data, juce::String& fileName, bool autoAudition);
 
     /** The kind of a request: 1 or 2 unchanged, 0 the current tab's. */
     int ResolveKind (int kind) const noexcept;

@@ -4,8 +4,7 @@
 #include "skin/GlobalConfiguration.h"
 
 KorChangeWindow::KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfiguration* configuration)
-    : juce::DocumentWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton,
-                            false),
+    : PlacedWindow (KorChangeProtocol::kTitle, juce::Colour (0xFF000000), juce::DocumentWindow::closeButton, false),
       m_dialog (std::move (dialog)),
       m_configuration (configuration)
 {
@@ -27,8 +26,8 @@ KorChangeWindow::KorChangeWindow (std::unique_ptr<KorChange> dialog, GlobalConfi
             constrainer->setSizeLimits (width, height, width, height);
         setContentNonOwned (m_dialog.get(), true);
     }
-    if (m_configuration != nullptr && StateIsOnScreen (m_configuration->m_exchangeWindowState))
-        m_placed = restoreWindowStateFromString (m_configuration->m_exchangeWindowState);
+    if (m_configuration != nullptr)
+        RestorePlace (m_configuration->m_exchangeWindowState);
 }
 
 KorChangeWindow::~KorChangeWindow()
@@ -37,33 +36,11 @@ KorChangeWindow::~KorChangeWindow()
     m_dialog.reset();
 }
 
-bool KorChangeWindow::StateIsOnScreen (const juce::String& state)
-{
-    if (state.isEmpty())
-        return false;
-    // The framework's state text: an optional "fs " then x y width height.
-    auto tokens = juce::StringArray::fromTokens (state.trim(), false);
-    tokens.removeEmptyStrings();
-    if (tokens[0] == "fs")
-        tokens.remove (0);
-    if (tokens.size() < 4)
-        return false;
-    const juce::Rectangle<int> r (tokens[0].getIntValue(), tokens[1].getIntValue(), tokens[2].getIntValue(),
-                                  tokens[3].getIntValue());
-    if (r.isEmpty())
-        return false;
-    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-        if (display.userArea.intersects (r))
-            return true;
-    return false;
-}
-
 void KorChangeWindow::Open (juce::Component* over)
 {
     // A window never placed would open at the screen's corner, away from the editor.
-    if (! m_placed && over != nullptr && over->isShowing())
-        centreAroundComponent (over, getWidth(), getHeight());
-    m_placed = true;
+    if (! HasPlace())
+        CentrePlace (over);
     // A native window keeps a refresh timer running even while it is hidden:
     // the window is on the desktop only while it shows.
     if (! isOnDesktop())
@@ -75,7 +52,7 @@ void KorChangeWindow::Open (juce::Component* over)
 void KorChangeWindow::closeButtonPressed()
 {
     if (m_configuration != nullptr)
-        m_configuration->m_exchangeWindowState = getWindowStateAsString();
+        m_configuration->m_exchangeWindowState = PlaceState (m_configuration->m_exchangeWindowState);
     if (m_dialog != nullptr)
         m_dialog->Close();
     setVisible (false);

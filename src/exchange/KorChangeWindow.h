@@ -1,13 +1,14 @@
 #pragma once
 // The exchange's own window: a fixed-size document window around the dialog,
-// closed from its title bar, on the desktop only while it shows. Its place is saved when it closes (and when the
-// application quits while it shows) and restored only onto a visible screen.
-#include <juce_gui_basics/juce_gui_basics.h>
+// closed from its title bar, on the desktop only while it shows. Its own place
+// (see PlacedWindow) is saved when it closes (and when the application quits
+// while it shows) and restored only onto a visible screen.
+#include "skin/PlacedWindow.h"
 
 class KorChange;
 class GlobalConfiguration;
 
-class KorChangeWindow : public juce::DocumentWindow
+class KorChangeWindow : public PlacedWindow
 {
 public:
     /** `dialog` is owned by the window; `configuration` is borrowed. */
@@ -22,11 +23,7 @@ public:
 
     KorChange* GetDialog() const noexcept { return m_dialog.get(); }
 
-    /** Whether a saved state text puts the window onto one of the screens. */
-    static bool StateIsOnScreen (const juce::String& state);
-
 private:
     std::unique_ptr<KorChange> m_dialog;
     GlobalConfiguration* m_configuration;
-    bool m_placed = false;
 };

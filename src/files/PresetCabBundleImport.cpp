@@ -1,5 +1,6 @@
 #include "files/PresetCabBundleImport.h"
 
+#include "controls/OstraControlManager.h"
 #include "controls/picker/PickerWindow.h"
 #include "device/CabBanks.h"
 #include "device/DeviceEvents.h"
@@ -58,14 +59,18 @@ void PushUnlessQueued (OstraDeviceManager& dm, PresetStateMachine& op, int jobAr
     op.jobArgument = jobArgument;
 }
 
+/** The colour tables of the picker's colour marks, by kind of row (presets use 0). */
+constexpr int kCabColourTable = 11;
+constexpr int kNamColourTable = 60;
+} // namespace
+
 /** A list of picker items, deleted when it goes out of scope. */
-struct ItemList
+struct PresetCabBundleImport::BundleModel::ItemList
 {
     ~ItemList() { PickerWindow::FreeItemLists (items, banks); }
     juce::Array<SLC_ITEM*> items;
     juce::Array<PICKER_BANK> banks;
 };
-} // namespace
 
 bool IsPresetModelAccepted (int unit, int file)
 {
@@ -677,116 +682,137 @@ void PresetCabBundleImport::BundleModel::OpenPicker (int rowIndex)
     m_currentRow = rowIndex;
     if (! juce::isPositiveAndBelow (rowIndex, m_rows.size()) || m_picker == nullptr)
         return;
-    auto* dm = m_owner.m_deviceManager;
     const auto& row = m_rows.getReference (rowIndex);
     ItemList list;
     int current = -1;
-    bool presetWording = false;
     int colourTable = 0;
+    if (row.isPreset)
+        current = ListPresets (list);
+    else if (row.cabIndex >= 0)
+    {
+        current = ListCabSlots (row, list);
+        colourTable = kCabColourTable;
+    }
+    else if (row.namIndex >= 0)
+    {
+        current = ListNamSlots (row, list);
+        colourTable = kNamColourTable;
+    }
 
+    m_picker->ShowItems (this, list.items, list.banks, current, row.isPreset, {});
+    m_picker->ShowManageButton (false);
+    if (row.isPreset)
+        m_picker->SetSaveMode (true); // Save and Cancel, the list choosing a destination
+    else
+        m_picker->ShowColorControls (true);
+    m_picker->SetSearchVisible (true);
+    m_picker->ShowRefreshButton (true);
     if (row.isPreset)
     {
+        m_picker->SetPinned (false);
+        m_picker->HidePushpinButton();
+    }
+    else
+        m_picker->HideMultiSelectButton();
+    m_picker->SetColorAssignMode (true, colourTable);
+    m_pickerOpen = true;
+}
+
+int PresetCabBundleImport::BundleModel::ListPresets (ItemList& list) const
+{
+    juce::StringArray names;
+    if (auto* dm = m_owner.m_deviceManager)
+        dm->GetPresetNames (names, true);
+    juce::StringArray numbers;
+    FillNumberList (FirstPresetNumber (m_owner.m_configuration), names.size(), {}, "  ", numbers);
+    for (int i = 0; i < names.size(); ++i)
+    {
+        auto* item = new SLC_ITEM();
+        item->id = i;
+        item->numberText = numbers[i];
+        item->name = names[i];
+        if (names[i].trim() == "<EMPTY>")
+        {
+            item->useNameColour = true;
+            item->nameColour = kGreyedName;
+        }
+        list.items.add (item);
+    }
+    return m_bundle.presetLocation;
+}
+
+int PresetCabBundleImport::BundleModel::ListCabSlots (const BUNDLE_IMPORT_ROW& row, ItemList& list) const
+{
+    auto* dm = m_owner.m_deviceManager;
+    const auto* first = m_bundle.cabItems[row.cabIndex];
+    if (dm == nullptr || first == nullptr)
+        return -1;
+    juce::Array<int32_t> banks;
+    CabBanksOfKind (*dm, IsLongformIrData (first->data), banks);
+    // The picker's items are numbered bank x 1024 + slot, so the current value is too.
+    const int current = dm->IsWritableCabBank (first->bank) ? CabIdOf (first->bank, first->number) : -1;
+    for (auto bank : banks)
+    {
+        juce::String longName, shortName;
+        dm->GetBankName (bank, false, longName);
+        dm->GetBankName (bank, true, shortName);
         juce::StringArray names;
-        if (dm != nullptr)
-            dm->GetPresetNames (names, true);
+        juce::Array<int32_t> formats, ids;
+        const int count = dm->GetBankItems (bank, names, formats, ids);
+        list.banks.add ({ longName, 1024 });
         juce::StringArray numbers;
-        const int first = FirstPresetNumber (m_owner.m_configuration);
-        FillNumberList (first, names.size(), {}, "  ", numbers);
-        for (int i = 0; i < names.size(); ++i)
+        FillNumberList (1, count, shortName.removeCharacters ("."), "  ", numbers);
+        for (int slot = 0; slot < count; ++slot)
         {
             auto* item = new SLC_ITEM();
-            item->id = i;
-            item->numberText = numbers[i];
-            item->name = names[i];
-            if (names[i].trim() == "<EMPTY>")
+            item->id = CabIdOf (bank, slot);
+            item->numberText = numbers[slot];
+            item->name = names[slot].trim();
+            // The unit reports some empty slots as "EMPTY": greyed the same.
+            if (IsEmptyName (item->name))
+            {
+                if (item->id != current)
+                {
+                    item->useNameColour = true;
+                    item->nameColour = kGreyedName;
+                }
+            }
+            else if (m_owner.m_controlManager != nullptr)
+                m_owner.m_controlManager->ApplyIrTypeBadge (item, formats[slot]);
+            list.items.add (item);
+        }
+    }
+    return current;
+}
+
+int PresetCabBundleImport::BundleModel::ListNamSlots (const BUNDLE_IMPORT_ROW& row, ItemList& list) const
+{
+    juce::Array<ORN_NAM::NAM_METADATA> models;
+    if (auto* dm = m_owner.m_deviceManager)
+        dm->CopyNamModels (models);
+    const int current = m_bundle.namItems[row.namIndex]->slot;
+    juce::StringArray numbers;
+    FillNumberList (1, models.size(), {}, "  ", numbers);
+    for (int i = 0; i < models.size(); ++i)
+    {
+        const auto& entry = models.getReference (i);
+        auto name = juce::String::fromUTF8 (entry.texts[0], (int) strnlen (entry.texts[0], sizeof (entry.texts[0]))).trim();
+        auto* item = new SLC_ITEM();
+        item->id = i;
+        item->numberText = numbers[i];
+        if (name.isEmpty() || name == "<EMPTY>")
+        {
+            name = "<EMPTY>";
+            if (i != current)
             {
                 item->useNameColour = true;
                 item->nameColour = kGreyedName;
             }
-            list.items.add (item);
         }
-        current = m_bundle.presetLocation;
-        presetWording = true;
+        item->name = name;
+        list.items.add (item);
     }
-    else if (row.cabIndex >= 0)
-    {
-        const auto* first = m_bundle.cabItems[row.cabIndex];
-        juce::Array<int32_t> banks;
-        if (dm != nullptr && first != nullptr)
-            CabBanksOfKind (*dm, IsLongformIrData (first->data), banks);
-        // The picker's items are numbered bank x 1024 + slot, so the current
-        // value is too.
-        if (first != nullptr && dm != nullptr && dm->IsWritableCabBank (first->bank))
-            current = CabIdOf (first->bank, first->number);
-        for (auto bank : banks)
-        {
-            juce::String longName, shortName;
-            dm->GetBankName (bank, false, longName);
-            dm->GetBankName (bank, true, shortName);
-            juce::StringArray names;
-            juce::Array<int32_t> formats, ids;
-            const int count = dm->GetBankItems (bank, names, formats, ids);
-            list.banks.add ({ longName, 1024 });
-            juce::StringArray numbers;
-            FillNumberList (1, count, shortName.removeCharacters ("."), "  ", numbers);
-            for (int slot = 0; slot < count; ++slot)
-            {
-                auto* item = new SLC_ITEM();
-                item->id = CabIdOf (bank, slot);
-                item->numberText = numbers[slot];
-                item->name = names[slot].trim();
-                // The unit reports some empty slots as "EMPTY": greyed the same.
-                if (IsEmptyName (item->name) && item->id != current)
-                {
-                    item->useNameColour = true;
-                    item->nameColour = kGreyedName;
-                }
-                list.items.add (item);
-            }
-        }
-        colourTable = 11;
-    }
-    else if (row.namIndex >= 0)
-    {
-        juce::Array<ORN_NAM::NAM_METADATA> models;
-        if (dm != nullptr)
-            dm->CopyNamModels (models);
-        current = m_bundle.namItems[row.namIndex]->slot;
-        juce::StringArray numbers;
-        FillNumberList (1, models.size(), {}, "  ", numbers);
-        for (int i = 0; i < models.size(); ++i)
-        {
-            const auto& entry = models.getReference (i);
-            auto name = juce::String::fromUTF8 (entry.texts[0], (int) strnlen (entry.texts[0], sizeof (entry.texts[0]))).trim();
-            auto* item = new SLC_ITEM();
-            item->id = i;
-            item->numberText = numbers[i];
-            if (name.isEmpty() || name == "<EMPTY>")
-            {
-                name = "<EMPTY>";
-                if (i != current)
-                {
-                    item->useNameColour = true;
-                    item->nameColour = kGreyedName;
-                }
-            }
-            item->name = name;
-            list.items.add (item);
-        }
-        colourTable = 60;
-    }
-
-    m_picker->ShowItems (this, list.items, list.banks, current, presetWording, {});
-    m_picker->ShowManageButton (false);
-    m_picker->ShowRefreshButton (true);
-    if (row.isPreset)
-    {
-        m_picker->SetSaveMode (true);
-        m_picker->SetPinned (false);
-        m_picker->HidePushpinButton();
-    }
-    m_picker->SetColorAssignMode (true, colourTable);
-    m_pickerOpen = true;
+    return current;
 }
 
 void PresetCabBundleImport::BundleModel::SetRowTarget (int rowIndex, int location)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class SkinManager;
+class OstraControlManager;
 class OstraDeviceManager;
 class OstraGlobalConfiguration;
 class LocalizedText;
@@ -78,6 +79,12 @@ public:
         int m_currentRow = 0;
 
     private:
+        struct ItemList;
+        /** The picker's items for a row, each returning the row's current value. */
+        int ListPresets (ItemList& list) const;
+        int ListCabSlots (const BUNDLE_IMPORT_ROW& row, ItemList& list) const;
+        int ListNamSlots (const BUNDLE_IMPORT_ROW& row, ItemList& list) const;
+
         PresetCabBundleImport& m_owner;
     };
 
@@ -116,6 +123,8 @@ public:
     LocalizedText* m_texts = nullptr;
     /** The application's shared picker, given by the owner. */
     PickerWindow* m_sharedPicker = nullptr;
+    /** Puts the IR-type badges on the picker's occupied cab slots; given by the owner. */
+    OstraControlManager* m_controlManager = nullptr;
 
     juce::Rectangle<int> m_outer, m_inner;
     juce::String m_description, m_descriptionNam, m_noteTemplate;

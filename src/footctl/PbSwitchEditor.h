@@ -323,6 +323,8 @@ protected:
     FUNCTION_CONTROLS& SideControls (bool hold) noexcept { return hold ? m_holdControls : m_tapControls; }
 
 private:
+    /** A message of the catalogue: the language file's text, else the built-in one. */
+    juce::String CatalogueText (int id) const;
     void Write (uint16_t effectId, int paramId, float value, bool coalesce, int subFunction = GENERIC_SET_PARAM);
     void WriteText (int firstParamId, const juce::String& text, int length);
     /** Sends a state-gated request: when the set counter allows it or, forced, while re-reading. */

@@ -113,25 +113,33 @@ void PbSwitchEditor::SelectLayout (int layout, bool force)
 
 void PbSwitchEditor::GoToLayout (int layout)
 {
-    // Clamped before the master-layout test, so that a typed 10 to 999 asks too.
-    layout = juce::jlimit (0, kPbLayoutCount - 1, layout);
+    const int target = juce::jlimit (0, kPbLayoutCount - 1, layout);
     if (IsEzMode())
     {
-        Write (kFootControllerEffectId, PB_PARAM_EZ_LAYOUT, (float) layout, true);
+        Write (kFootControllerEffectId, PB_PARAM_EZ_LAYOUT, (float) target, true);
         return;
     }
-    if (layout == kMasterLayout && layout != m_layout && configuration != nullptr && configuration->m_promptPbLayoutChange)
+    // Layout 9 chosen asks, also when it is shown already; so does a number
+    // past it that leads there (a typed 10 to 999), but not the step past it
+    // from layout 9 itself, which stays where it is.
+    const bool master = layout == kMasterLayout || (layout > kMasterLayout && m_layout != kMasterLayout);
+    const bool prompt = configuration == nullptr || configuration->m_promptPbLayoutChange; // on by default
+    if (master && prompt
+        && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kTitle, CatalogueText (kMessageMasterLayout)))
     {
-        const auto text = m_services.localizedText != nullptr ? m_services.localizedText->GetText (kMessageMasterLayout)
-                                                              : juce::String();
-        if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, kTitle, text))
-        {
-            SelectLayout (m_layout, false); // the buttons show the layout kept
-            return;
-        }
+        SelectLayout (m_layout, false); // the buttons show the layout kept
+        return;
     }
-    SelectLayout (layout, false);
+    SelectLayout (target, false);
     SendFollowTargets();
+}
+
+juce::String PbSwitchEditor::CatalogueText (int id) const
+{
+    auto text = LookupIdString (kMessageTextTable, id);
+    if (m_services.localizedText != nullptr)
+        m_services.localizedText->GetText (id, text);
+    return text;
 }
 
 void PbSwitchEditor::BindSwitchControls (int sw)
@@ -488,8 +496,7 @@ void PbSwitchEditor::buttonClicked (juce::Button* button)
         ShowSwitchMenu (btnSwitchEditMenu.get());
     else if (button == btnShowEditsHelp.get() || button == btnShowAsHelp.get())
     {
-        const int id = button == btnShowEditsHelp.get() ? kMessageShowEditsHelp : kMessageShowAsHelp;
-        const auto text = m_services.localizedText != nullptr ? m_services.localizedText->GetText (id) : juce::String();
+        const auto text = CatalogueText (button == btnShowEditsHelp.get() ? kMessageShowEditsHelp : kMessageShowAsHelp);
         if (text.isNotEmpty())
             DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, kTitle, text);
     }

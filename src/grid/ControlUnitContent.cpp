@@ -699,9 +699,24 @@ void ControlUnitContent::OnDeviceEvent (int32_t code)
 void ControlUnitContent::OnPaintedButton (ORNPaintedButton* b, int reason)
 {
     if (b == btnSave.get() && reason == kNotifyContextMenu)
+    {
+        saveMenuPress = b->m_popupPresses;
         return ShowSaveMenu();
+    }
     if (reason != kNotifyActivated)
         return;
+    // A secondary click on Save asks for its menu, never for a save: the
+    // click its release makes is its menu when the press's own notice was
+    // folded into it, and nothing when that notice opened the menu already.
+    if (b == btnSave.get() && b->m_popupPressClicked != 0)
+    {
+        if (b->m_popupPressClicked != saveMenuPress)
+        {
+            saveMenuPress = b->m_popupPressClicked;
+            ShowSaveMenu();
+        }
+        return;
+    }
 
     const std::pair<ORNPaintedButton*, int> commands[] = {
         { btnTuner.get(), Cmd::tuner },
@@ -856,11 +871,14 @@ void ControlUnitContent::ApplyNameMasking (bool masked)
 }
 
 //==============================================================================
-void ControlUnitContent::RunMenuResult (int result)
+void ControlUnitContent::RunMenuResult (const juce::PopupMenu& menu, int result)
 {
-    if (Cmd::IdOf (result) == Cmd::loadSnapshot)
-        PerformCommand (result);
-    else if (result > 0 && result < 0x10000)
+    // A command item was handed to the command manager by the menu itself;
+    // only a plain item (a snapshot entry, or any item of a menu built
+    // without a command manager) is left to run here.
+    if (result <= 0 || FindMenuItem (menu, result) == nullptr || IsRunByMenu (menu, result))
+        return;
+    if (Cmd::IdOf (result) == Cmd::loadSnapshot || result < 0x10000)
         PerformCommand (result);
 }
 
@@ -868,7 +886,7 @@ void ControlUnitContent::ShowSceneMenu()
 {
     auto menu = BuildTableMenu (GridMenuTable::sceneMenu, services.host);
     const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnScenePicker.get()));
-    RunMenuResult (result);
+    RunMenuResult (menu, result);
     if (btnScenePicker != nullptr)
     {
         // clears the pressed and hover look left by the menu
@@ -881,7 +899,7 @@ void ControlUnitContent::ShowSceneMenu()
 void ControlUnitContent::ShowSaveMenu()
 {
     auto menu = BuildTableMenu (GridMenuTable::saveMenu, services.host);
-    RunMenuResult (DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnSave.get())));
+    RunMenuResult (menu, DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (btnSave.get())));
 }
 
 void ControlUnitContent::ShowRecentPresetsMenu()
@@ -906,7 +924,7 @@ void ControlUnitContent::ShowSnapshotMenu()
         menu.addSubMenu ("Load Snapshot", load);
     }
     const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (labelSnapshotArrow.get()));
-    RunMenuResult (result);
+    RunMenuResult (menu, result);
 }
 
 //==============================================================================

@@ -184,6 +184,8 @@ public:
     std::unique_ptr<juce::BubbleMessageComponent> bubble;
     juce::String lastBubbleText; // what the bubble showed last, for tests and accessibility
 
+    /** The secondary press of Save whose menu was shown last (the button's count). */
+    int saveMenuPress = 0;
     bool dragOver = false;
     juce::Rectangle<int> dragRect;
     juce::Colour dropColour { juce::Colours::white };
@@ -279,7 +281,8 @@ protected:
     void ShowRecentPresetsMenu();
     void ApplyNameMasking (bool masked);
     void SetFieldsEnabled (bool enabled);
-    void RunMenuResult (int result);
+    /** Performs a menu's result that the menu has not run itself. */
+    void RunMenuResult (const juce::PopupMenu& menu, int result);
     juce::String Text (int id, const char* fallback) const;
     void ShowWarning (const juce::String& text);
     void BuildWidget (const juce::XmlElement& element);

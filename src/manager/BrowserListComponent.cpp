@@ -326,6 +326,7 @@ void BrowserListComponent::SortEntries (juce::OwnedArray<BROWSER_DATA>& entries,
     entries.clear (false);
     for (auto& k : keyed)
         entries.add (k.entry);
+    ++m_entryChanges;
 }
 
 void BrowserListComponent::RebuildList (int32_t sortOrder)
@@ -403,6 +404,7 @@ void BrowserListComponent::ClearEntries()
 {
     if (IsBrowserMode (m_mode))
         m_entries[m_mode].clear();
+    ++m_entryChanges;
 }
 
 void BrowserListComponent::ClearSearch (bool rebuild)
@@ -470,6 +472,7 @@ void BrowserListComponent::RemoveSelectedEntries()
         if (auto* cell = m_list->GetCell (i); cell != nullptr && cell->m_selected)
             if (auto* e = FindEntry (cell->m_item.id))
                 m_entries[m_mode].removeObject (e);
+    ++m_entryChanges;
     RebuildList (sortNone);
     m_list->GetViewport().setViewPosition (scroll);
 }
@@ -520,6 +523,7 @@ void BrowserListComponent::CollectScanResults()
     for (int i = 0; i < found.size(); ++i)
         entries.add (found.getUnchecked (i));
     found.clear (false);
+    ++m_entryChanges;
     ClearSearch (true);
 }
 
@@ -657,6 +661,7 @@ void BrowserListComponent::ReorderSelected (int targetRow, int dropPosition)
     const int insert = juce::jlimit (0, entries.size(), dropPosition == 2 ? t + 1 : t);
     for (int k = 0; k < dragged.size(); ++k)
         entries.insert (insert + k, dragged[k]);
+    ++m_entryChanges;
     RebuildList (sortNone);
 }
 

@@ -125,6 +125,10 @@ public:
     KorFxReadout* GetSearchField() const { return m_searchField.get(); }
     juce::Button* GetClearButton() const;
     juce::String GetSearchText() const;
+    /** Counts the changes of the entries' set or order (a scan, a removal, a reorder, a sort);
+        a filter (the search, the favourites view) changes nothing. Who sorted the list knows
+        from it whether the list still stands in that order. */
+    uint32_t GetEntryChanges() const noexcept { return m_entryChanges; }
     /** Replaces the clear button (the manager window installs its own). */
     void SetClearButton (std::unique_ptr<ORNDrawableButton> button, bool hideWhenEmpty);
 
@@ -156,6 +160,7 @@ protected:
     void FocusList();
 
     juce::OwnedArray<BROWSER_DATA> m_entries[BrowserModeCount];
+    uint32_t m_entryChanges = 0;
     std::unique_ptr<KorFxReadout> m_searchField;
     std::unique_ptr<ORNDrawableButton> m_clearButton;
     std::unique_ptr<OrnScrollableListCtrl> m_list;

@@ -163,6 +163,15 @@ std::unique_ptr<KorManageThread> TK7KorManageDialog::CreateManageThread (const D
 void KorManageDialog::ApplyScale (bool setTransform)
 {
     ApplyScaleTo (*this, setTransform);
+    // The divider stays at its share of the range; one outside it goes back to the default.
+    if (m_splitter == nullptr)
+        return;
+    double proportion = m_splitter->GetPosition();
+    if (proportion < 0.0 || proportion > 1.0)
+        proportion = m_splitter->m_defaultPosition;
+    m_splitterPosition = proportion;
+    m_splitter->SetPosition (proportion, false);
+    LayoutPanes();
 }
 
 juce::String KorManageDialog::CatalogueText (int textId, const char* fallback) const

@@ -176,6 +176,16 @@ public:
     void ApplyBrowserPaneWidth();
     /** Empties the search field and shows every slot again. */
     void ClearSearch();
+    /** The Refresh button: with pending slots of the mode it asks first (they are
+        discarded); then the unit's names of the mode are asked for, the controls
+        held until they are in (ShowRefreshedNames) or the request ends without them. */
+    void RefreshNames();
+    /** The names the window asked for are in: the mode's rows are rebuilt from them in
+        place, the browser pane, both searches, the clipboards, the selection and the
+        view kept. Nothing when the window is not waiting for names. */
+    void ShowRefreshedNames();
+    /** The window waits for the names it asked the listener for. */
+    bool IsAwaitingNames() const noexcept { return m_awaitingNames; }
     /** The browser command table of the mode at the Browser menu button; the chosen
         command runs through the application's command target. */
     void ShowBrowserMenu();
@@ -248,6 +258,8 @@ public:
     /** The enabling and tick of a browser-menu command; false for one it does not carry. */
     bool GetBrowserCommandState (int commandId, bool& enabled, bool& ticked) const;
     bool PaneCarries (int commandId, bool& enabled, bool& ticked) const;
+    /** The last sort order chosen still holds for the list the pane shows. */
+    bool BrowserSortApplies() const;
     bool CanImport() const;
     void SetBrowserSortOrder (int32_t order);
     void ShowNamAuditionHelp();
@@ -428,10 +440,16 @@ private:
     int32_t m_presetCount = 0;
     bool m_controlsEnabled = true;
     bool m_countMismatch = false; // the names do not match the unit: the controls stay disabled
+    bool m_namesShort = false;    // the rows just built differ from the unit's count: its names are asked for
+    bool m_awaitingNames = false; // names asked of the listener, not yet shown
+    bool m_namesHeld = false;     // the controls are held while they come
+    bool m_namesCheckPosted = false;
     std::vector<int32_t> m_matchList;
     int32_t m_appliedGroupSize = 0;
     int32_t m_browserSortOrder = 0;
     int32_t m_browserEntryCount = -1;
+    int32_t m_browserSortMode = -1;     // the pane's list that was sorted
+    uint32_t m_browserSortChanges = 0;  // the pane's entry changes then
 
     // Audition request, served by the main window's tick.
     bool m_auditionRequested = false;
@@ -490,6 +508,17 @@ private:
     void ShowSlot (int listIndex, int look);
     void UpdateCabBadge (int listIndex);
     void RebuildModeRows();
+    /** Asks the listener for the mode's names and waits for them; `holdControls` keeps the
+        controls disabled meanwhile (a refresh), else they stay as they are. */
+    void AskForNames (bool holdControls);
+    /** The unit's names refresh of the mode is queued or running. */
+    bool NamesRefreshUnderWay() const;
+    /** The wait for names is over without them (refused, failed, the link lost): the controls come back. */
+    void EndNamesWait();
+    /** After every listener has seen a device event: a wait whose refresh ended unserved ends. */
+    void PostNamesWaitCheck();
+    /** The device list filled again in place: its selection, view, bank marks and search kept. */
+    void RefillDeviceListInPlace();
     void StartJob (int32_t job);
     void CollectFinishedJob();
     void CollectIrImport();

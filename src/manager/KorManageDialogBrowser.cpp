@@ -247,60 +247,69 @@ bool KorManageDialog::GetBrowserCommandState (int id, bool& enabledOut, bool& ti
 
 bool KorManageDialog::PaneCarries (int id, bool& enabled, bool& ticked) const
 {
-    const int rows = m_browser->GetEntryCount (false);
+    // The rows of the command table: apart from the conditions below, a command is
+    // enabled while the window shows (the command target's gate).
     const int selected = m_browser->GetEntryCount (true);
     auto* settings = m_services.settings;
+    enabled = true;
     if (const int pad = ScratchpadOf (id); pad >= 0)
     {
-        enabled = IsCabMode (m_mode);
         ticked = m_browser->m_scratchpadIndex == pad;
         return true;
     }
     if (const int order = SortOrderOf (id); order >= 0)
     {
-        enabled = rows > 1;
-        ticked = m_browserSortOrder == order;
+        ticked = m_browserSortOrder == order && BrowserSortApplies();
         return true;
     }
     switch (id)
     {
-        case Cmd::browserShowHide: enabled = true; ticked = m_browser->getWidth() > 0; break;
-        case Cmd::browserOpenBank: enabled = CanImport(); break;
-        case Cmd::browserSaveBankAs:
+        case Cmd::browserShowHide: enabled = true; break; // a toggle without a tick
+        case Cmd::browserOpenBank:
         case Cmd::browserSelectAll:
+        case Cmd::browserSelectNone:
         case Cmd::browserSelectInverse:
         case Cmd::browserClearFavorites:
-        case Cmd::browserClearAll: enabled = rows > 0; break;
-        case Cmd::browserSelectNone:
+        case Cmd::browserClearAll:
+        case Cmd::browserHelp: break;
+        case Cmd::browserSaveBankAs: enabled = m_browser->GetEntryCount (false) > 0; break;
         case Cmd::browserMarkFavorites:
         case Cmd::browserUnmarkFavorites:
         case Cmd::browserToggleFavorites:
-        case Cmd::browserClearSelected:
-        case Cmd::browserShowInFolder: enabled = selected > 0; break;
+        case Cmd::browserClearSelected: enabled = selected > 0; break;
+        case Cmd::browserShowInFolder: enabled = selected == 1; break;
+        case Cmd::browserShowOnlyFavorites: ticked = m_browser->m_favoritesOnly; break;
+        case Cmd::browserAutoAudition:
+            enabled = CanImport();
+            ticked = m_browser->m_autoAudition;
+            break;
         case kBrowserAudition:
             enabled = selected == 1 && (m_mode != ManagerModeNamModels || m_browser->m_namAuditionAllowed);
             break;
-        case Cmd::browserHelp: enabled = true; break;
         case Cmd::irProcessingNone:
         case Cmd::irProcessingAutoTrim:
         case Cmd::irProcessingMinPhase:
-            enabled = IsCabMode (m_mode);
             ticked = settings != nullptr && settings->m_irProcessingMode == IrProcessNone + id - Cmd::irProcessingNone;
             break;
         case Cmd::irOutputNormal:
         case Cmd::irOutputFinepoint:
-            enabled = m_mode == ManagerModeUserCabs;
             ticked = settings != nullptr && settings->m_irOutputFormat == IrOutputNormal + id - Cmd::irOutputNormal;
             break;
         case Cmd::wavImportLeft:
         case Cmd::wavImportRight:
         case Cmd::wavImportBoth:
-            enabled = IsCabMode (m_mode);
             ticked = settings != nullptr && settings->m_wavImportFormat == BrowserStereoLeft + id - Cmd::wavImportLeft;
             break;
         default: return false;
     }
     return true;
+}
+
+bool KorManageDialog::BrowserSortApplies() const
+{
+    // The list the pane shows is the one sorted, unchanged since.
+    return m_browser != nullptr && m_browserSortMode == m_browser->m_mode
+           && m_browserSortChanges == m_browser->GetEntryChanges();
 }
 
 bool KorManageDialog::CanImport() const
@@ -320,6 +329,8 @@ void KorManageDialog::SetBrowserSortOrder (int32_t order)
     m_browser->RebuildList (order);
     m_browserSortOrder = order;
     m_browserEntryCount = m_browser->GetEntryCount (false);
+    m_browserSortMode = m_browser->m_mode;
+    m_browserSortChanges = m_browser->GetEntryChanges();
 }
 
 void KorManageDialog::ShowNamAuditionHelp()

@@ -128,6 +128,8 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     auto* dm = m_services.deviceManager;
     if (dm != nullptr && source == static_cast<juce::ChangeBroadcaster*> (dm))
     {
+        if (m_awaitingNames)
+            PostNamesWaitCheck();
         // A refresh of the cab names or a preset change holds the controls while it runs.
         if (! isVisible())
             return;
@@ -192,8 +194,14 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
         const int reason = m_editSearch->GetNotifyReason();
         if (reason == kNotifyValueTyped)
         {
+            const bool showing = isShowing();
             SearchSlots (m_editSearch->GetShownText());
             UpdateSearchClearButton (false);
+            // The list takes the keys back, unless the entry ended because the player went elsewhere.
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            if (showing && (focused == nullptr || focused == this || m_editSearch->isParentOf (focused)
+                            || focused == m_editSearch.get()))
+                FocusDeviceList();
         }
         else
             UpdateSearchClearButton (reason == kNotifyFocus);
@@ -215,7 +223,10 @@ void KorManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     if (m_splitter != nullptr && source == m_splitter.get())
     {
+        const bool showing = isShowing();
         LayoutPanes();
+        if (showing)
+            FocusDeviceList();
         return;
     }
 }
@@ -224,14 +235,29 @@ void KorManageDialog::buttonClicked (juce::Button* button)
 {
     if (button == nullptr)
         return;
+    // The device list takes the keys back after a button that leaves the window open.
+    const bool showing = isShowing();
+    auto refocus = [this, showing] {
+        if (showing)
+            FocusDeviceList();
+    };
     if (button == m_btnSave.get())
+    {
         SaveChanges();
+        refocus();
+    }
     else if (button == m_btnCancel.get() || button == m_btnCloseSmallX.get())
         CloseManager();
     else if (button == m_btnAutoAudition.get())
+    {
         SetAutoAudition (button->getToggleState());
+        refocus();
+    }
     else if (button == m_cabScratchpad.get())
+    {
         ShowScratchpadMenu();
+        refocus();
+    }
     else if (button == m_btnPbBank.get())
         ApplySlotGroupButton();
     else if (button == m_btnSearchClear.get())
@@ -250,16 +276,7 @@ void KorManageDialog::buttonClicked (juce::Button* button)
             m_services.host->PerformCommand (Cmd::browserHelp);
     }
     else if (button == m_btnRefresh.get())
-    {
-        // The names come back through the listener; their end event, or the mode
-        // switch it leads to, enables the controls again.
-        if (m_listener != nullptr)
-        {
-            static const int kinds[] = { 0, 1, 2, 4 };
-            EnableControls (false);
-            m_listener->manageDialogRequest (kinds[juce::jlimit (0, ManagerModeCount - 1, (int) m_mode)]);
-        }
-    }
+        RefreshNames();
     else if (button == m_btnBrowserPanel.get())
     {
         ApplyBrowserPaneWidth();
@@ -286,6 +303,7 @@ void KorManageDialog::buttonClicked (juce::Button* button)
                             "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?"))
                     {
                         UpdateTabs();
+                        refocus();
                         return;
                     }
                     RevertSlots (true, false);
@@ -293,6 +311,7 @@ void KorManageDialog::buttonClicked (juce::Button* button)
                 SetMode (m_listener, m);
             }
             UpdateTabs();
+            refocus();
             return;
         }
     }
@@ -313,14 +332,14 @@ bool KorManageDialog::keyPressed (const juce::KeyPress& key)
         CloseManager();
         return true;
     }
-    // A job owns the window: every other key is swallowed.
-    if (m_thread != nullptr)
+    // A job owns the window, as does a refresh of its names: every other key is swallowed.
+    if (m_thread != nullptr || (m_awaitingNames && m_namesHeld))
         return true;
     const auto mods = key.getModifiers();
     const bool command = mods.isCommandDown(), shift = mods.isShiftDown();
     const int selected = (int) SelectedIndices().size();
     const int letter = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
-    if (code == KP::F2Key && ! command && ! shift)
+    if (code == KP::F2Key)
     {
         if (selected != 1)
             return false;
@@ -347,7 +366,7 @@ bool KorManageDialog::keyPressed (const juce::KeyPress& key)
         m_browser->SetSearchEditing (true);
         return true;
     }
-    if ((code == KP::backspaceKey || code == KP::deleteKey) && ! command)
+    if (code == KP::backspaceKey || code == KP::deleteKey)
     {
         if (selected < 1)
             return false;
@@ -364,16 +383,15 @@ bool KorManageDialog::keyPressed (const juce::KeyPress& key)
         UpdateSelectionStatus();
         return true;
     };
+    // Only Command+Z tells Shift apart: with it every slot is reverted.
     switch (letter)
     {
-        case 'C': return ! shift && needs (selected >= 1, [this] { CopySelected (true); });
-        case 'X': return ! shift && needs (selected >= 1, [this] { CopySelected (false); });
-        case 'E': return ! shift && needs (selected >= 1, [this] { ExportSelected(); });
-        case 'I': return ! shift && needs (selected == 1, [this] { ImportIntoSelected(); });
-        case 'V': return ! shift && needs (! m_current->clipboard.isEmpty(), [this] { PasteClipboard(); });
+        case 'C': return needs (selected >= 1, [this] { CopySelected (true); });
+        case 'X': return needs (selected >= 1, [this] { CopySelected (false); });
+        case 'E': return needs (selected >= 1, [this] { ExportSelected(); });
+        case 'I': return needs (selected == 1, [this] { ImportIntoSelected(); });
+        case 'V': return needs (! m_current->clipboard.isEmpty(), [this] { PasteClipboard(); });
         case 'S':
-            if (shift)
-                return false;
             SaveChanges();
             return true;
         case 'Z':

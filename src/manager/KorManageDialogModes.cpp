@@ -201,6 +201,7 @@ void KorManageDialog::RebuildModeRows()
     };
 
     m_countMismatch = false;
+    m_namesShort = false;
     if (m_mode == ManagerModePresets)
     {
         juce::StringArray names;
@@ -211,10 +212,7 @@ void KorManageDialog::RebuildModeRows()
         for (int i = 0; i < names.size(); ++i)
             addRow (i, Padded (offset + i, digits) + " ", names[i]);
         if (names.size() != m_presetCount && m_listener != nullptr)
-        {
-            m_countMismatch = true;
-            m_listener->manageDialogRequest (0);
-        }
+            m_countMismatch = m_namesShort = true;
     }
     else if (IsCabMode (m_mode) && dm != nullptr)
     {
@@ -263,7 +261,7 @@ void KorManageDialog::RebuildModeRows()
         juce::Array<ORN_NAM::NAM_METADATA> models;
         dm->CopyNamModels (models);
         if (dm->GetNamSlotCount() != models.size() && m_listener != nullptr)
-            m_listener->manageDialogRequest (4);
+            m_namesShort = true; // the controls stay as they are meanwhile
         const int digits = DigitsOf (models.size());
         for (int i = 0; i < models.size(); ++i)
         {
@@ -348,6 +346,135 @@ void KorManageDialog::SetMode (Listener* listener, int32_t mode)
     }
     SetPollingHolds (m_services.deviceManager, true);
     UpdateSelectionStatus();
+    // Names that do not match the unit are asked for again.
+    if (m_namesShort)
+        AskForNames (false);
+}
+
+//==============================================================================
+void KorManageDialog::RefreshNames()
+{
+    if (m_listener == nullptr)
+        return;
+    if (AnyPending())
+    {
+        if (! DialogService::Get().AskOkCancel (
+                juce::MessageBoxIconType::WarningIcon, m_caption,
+                "Warning: your unsaved changes will be discarded when refreshing.\n\nDo you want to refresh?"))
+        {
+            FocusDeviceList();
+            return;
+        }
+        RevertSlots (true, false);
+    }
+    AskForNames (true);
+}
+
+void KorManageDialog::AskForNames (bool holdControls)
+{
+    if (m_listener == nullptr)
+        return;
+    static const int kinds[] = { 0, 1, 2, 4 };
+    m_awaitingNames = true;
+    m_namesHeld = holdControls;
+    if (holdControls)
+    {
+        EnableControls (false);
+        // The window itself holds the keys meanwhile, not the first button that takes them.
+        if (isShowing())
+            grabKeyboardFocus();
+    }
+    m_listener->manageDialogRequest (kinds[juce::jlimit (0, ManagerModeCount - 1, (int) m_mode)]);
+    // Nothing queued (no unit, or none that answers): the wait is over at once.
+    if (m_awaitingNames && ! NamesRefreshUnderWay())
+        EndNamesWait();
+}
+
+bool KorManageDialog::NamesRefreshUnderWay() const
+{
+    const auto* dm = m_services.deviceManager;
+    if (dm == nullptr)
+        return false;
+    if (IsCabMode (m_mode))
+        return dm->opRefreshCabinetNames.active;
+    if (m_mode == ManagerModeNamModels)
+        return dm->opRefreshNamModels.active;
+    return dm->opRefreshPresetNames.active;
+}
+
+void KorManageDialog::EndNamesWait()
+{
+    m_awaitingNames = false;
+    if (m_namesHeld)
+        EnableControls (! m_countMismatch);
+    m_namesHeld = false;
+    FocusDeviceList();
+}
+
+void KorManageDialog::PostNamesWaitCheck()
+{
+    if (m_namesCheckPosted)
+        return;
+    m_namesCheckPosted = true;
+    // Run once every listener has had the event: the names' end event serves the window
+    // through the application before this looks at what is left.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<KorManageDialog> (this)] {
+        auto* window = safe.getComponent();
+        if (window == nullptr)
+            return;
+        window->m_namesCheckPosted = false;
+        if (window->m_awaitingNames && ! window->NamesRefreshUnderWay())
+            window->EndNamesWait();
+    });
+}
+
+void KorManageDialog::ShowRefreshedNames()
+{
+    if (! m_awaitingNames || ! isVisible())
+        return;
+    const bool held = m_namesHeld;
+    // A job started while the controls were left free owns the rows: they wait for the next opening.
+    if (m_thread != nullptr || m_irImport != nullptr)
+        return EndNamesWait();
+    m_awaitingNames = false;
+    m_namesHeld = false;
+    // Only a wait that left the controls free can have pending slots here.
+    if (AnyPending()
+        && ! DialogService::Get().AskOkCancel (
+            juce::MessageBoxIconType::WarningIcon, m_caption,
+            "Warning: your unsaved changes will be discarded when refreshing.\n\nDo you want to refresh?"))
+    {
+        if (held)
+            EnableControls (! m_countMismatch);
+        FocusDeviceList();
+        return;
+    }
+    ReadUnitIdentity (m_listener);
+    PrepareModeRows(); // names just read that are still short are not asked for again
+    RefillDeviceListInPlace();
+    EnableControls (! m_countMismatch);
+    UpdateSelectionStatus();
+    FocusDeviceList();
+}
+
+void KorManageDialog::RefillDeviceListInPlace()
+{
+    if (m_deviceList == nullptr)
+        return;
+    const auto selected = SelectedIndices();
+    const auto view = m_deviceList->GetViewport().getViewPosition();
+    const bool marks = m_btnPbBank != nullptr && m_btnPbBank->isVisible() && m_btnPbBank->getToggleState();
+    FillDeviceList();
+    if (marks)
+        SetSlotGroupMarks (true);
+    if (m_editSearch != nullptr && m_editSearch->GetShownText().isNotEmpty())
+        SearchSlots (m_editSearch->GetShownText());
+    for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
+        m_deviceList->SetItemSelected (i, false, false, false);
+    for (auto r : selected)
+        if (m_deviceList->GetCell (r) != nullptr)
+            m_deviceList->SetItemSelected (r, true, false, false);
+    m_deviceList->GetViewport().setViewPosition (view);
 }
 
 bool KorManageDialog::IsKnownMode() const noexcept
@@ -358,6 +485,7 @@ bool KorManageDialog::IsKnownMode() const noexcept
 void KorManageDialog::EnterMode (int32_t mode)
 {
     m_mode = mode;
+    m_awaitingNames = m_namesHeld = false; // a wait of the mode left behind is over
     DropAudition();
     const bool known = IsKnownMode();
     m_current = &m_modes[known ? mode : ManagerModePresets];

@@ -166,6 +166,7 @@ bool KorManageDialog::CloseManager (bool ask)
     }
     for (auto& state : m_modes)
         state.written = false;
+    m_awaitingNames = m_namesHeld = false;
     if (m_listener != nullptr)
         m_listener->manageDialogClosed();
     SetPollingHolds (dm, false);
@@ -275,11 +276,8 @@ void KorManageDialog::RevertSlots (bool allSlots, bool ask)
         for (auto r : indices)
             if (auto* slot = state.slotStates.GetSlot (r); slot != nullptr && slot->IsPending())
                 pending = true;
+        // The question is about every slot: the selected ones are reverted unasked.
         if (! pending)
-            return;
-        if (ask
-            && ! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon, m_caption,
-                                                   CatalogueText (textRevertQuestion, "Are you sure you want to undo all unsaved changes?")))
             return;
     }
     for (auto r : indices)

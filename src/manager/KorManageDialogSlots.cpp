@@ -366,12 +366,26 @@ void KorManageDialog::ImportIntoSelected()
                     : m_mode == ManagerModeLongformCabs ? BrowserKindLongCab
                                                         : BrowserKindNamSysex;
         juce::MemoryBlock out;
-        const bool converted = ConvertNamImportItem (item, out);
-        // A translation that failed refuses the file rather than storing a foreign preset.
-        if (m_mode == ManagerModePresets && ! converted && FileModel (data) != m_modelId)
-            WarnText (textBadFile, "Unable to read the file.");
-        else if (out.getSize() > 0)
-            SetSlotData (out, r);
+        if (IsCabMode (m_mode))
+        {
+            // An IR that does not convert leaves the slot as it was and names the file, as a drop does:
+            // the empty cab in its place would erase the unit's cab at Save.
+            int processing = 0, format = 0;
+            ChooseIrConversion (processing, format);
+            if (ConvertIrImportItem (ImportConverter(), item, processing, format, out))
+                SetSlotData (out, r);
+            else
+                Warn ("Unable to convert:\n" + file.getFileName());
+        }
+        else
+        {
+            const bool converted = ConvertNamImportItem (item, out);
+            // A translation that failed refuses the file rather than storing a foreign preset.
+            if (m_mode == ManagerModePresets && ! converted && FileModel (data) != m_modelId)
+                WarnText (textBadFile, "Unable to read the file.");
+            else if (out.getSize() > 0)
+                SetSlotData (out, r);
+        }
     }
     if (m_deviceList != nullptr && m_deviceList->isShowing())
         m_deviceList->grabKeyboardFocus();

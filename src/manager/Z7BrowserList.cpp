@@ -65,6 +65,9 @@ void Z7BrowserList::InitializeSkinComponents (SkinManager* skin)
         {
             m_fieldLeftInset = m_searchField->getX() - pill.getX();
             m_fieldRightInset = pill.getRight() - m_searchField->getRight();
+            const auto text = m_searchField->m_textRect;
+            m_textLeftInset = text.getX();
+            m_textRightInset = m_searchField->getWidth() - text.getRight();
         }
         if (m_clearButton != nullptr)
             m_clearInset = pill.getRight() - m_clearButton->getX();
@@ -107,8 +110,10 @@ void Z7BrowserList::resized()
             const int left = m + m_fieldLeftInset;
             const int right = juce::jmax (left, r - m_fieldRightInset);
             m_searchField->setBounds (left, m_searchField->getY(), right - left, m_searchField->getHeight());
-            for (auto* child : m_searchField->getChildren())
-                child->setBounds (0, 0, right - left, m_searchField->getHeight());
+            // The text widens with the field and keeps clear of its magnifier.
+            const auto text = m_searchField->m_textRect;
+            m_searchField->SetTextArea ({ m_textLeftInset, text.getY(),
+                                          juce::jmax (0, right - left - m_textLeftInset - m_textRightInset), text.getHeight() });
         }
         if (m_clearButton != nullptr)
             m_clearButton->setTopLeftPosition (r - m_clearInset, m_clearButton->getY());

@@ -26,4 +26,5 @@ public:
     bool m_hasSearchPill = false;
     int32_t m_sideMargin = 0;
     int32_t m_fieldLeftInset = 0, m_fieldRightInset = 0, m_clearInset = 0;
+    int32_t m_textLeftInset = 0, m_textRightInset = 0; // the search text inside its field
 };

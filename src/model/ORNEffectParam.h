@@ -180,6 +180,8 @@ public:
     juce::String m_disabledText;        // shown instead of the value while disabled
     bool m_modifierCodeEnabled = true;  // a pop-up-menu press may ask for the modifier menu
     int32_t m_messageCode = -1;         // the layout's message (16 execute, 14 toggle) replacing the plain set; -1 none
+    bool m_sendsControlChange = false;  // a user's change goes out as a MIDI controller change, not a parameter set
+    uint16_t m_controllerNumber = 0;    // that controller's number
     bool m_wheelEnabled = true;
     bool m_wheelReversed = false;
     int32_t m_stepMode = 1;             // 1 or 2: which step codes plain and alternate keys send

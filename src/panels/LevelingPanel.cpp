@@ -433,8 +433,8 @@ void LevelingPanel::paint (juce::Graphics& g)
 //==============================================================================
 PresetLevelingWindow::PresetLevelingWindow (const ComponentCommContext& context, SkinManager* skin,
                                             const juce::String& applicationName, const juce::String& saveTooltip)
-    : juce::DocumentWindow ("Preset Leveling - " + applicationName, juce::Colour (0xff000000),
-                            juce::DocumentWindow::closeButton, false),
+    : PlacedWindow ("Preset Leveling - " + applicationName, juce::Colour (0xff000000), juce::DocumentWindow::closeButton,
+                    false),
       m_configuration (context.configuration), m_deviceManager (context.deviceManager)
 {
     m_content = std::make_unique<PanelComponent> (context);
@@ -444,8 +444,8 @@ PresetLevelingWindow::PresetLevelingWindow (const ComponentCommContext& context,
     m_content->setSize (panel.getWidth(), panel.getHeight());
     setResizable (false, false);
     setContentNonOwned (m_content.get(), true);
-    if (m_configuration != nullptr && m_configuration->m_levelingWindowState.isNotEmpty())
-        restoreWindowStateFromString (m_configuration->m_levelingWindowState);
+    if (m_configuration != nullptr)
+        RestorePlace (m_configuration->m_levelingWindowState);
 }
 
 PresetLevelingWindow::~PresetLevelingWindow()
@@ -471,8 +471,8 @@ void PresetLevelingWindow::Toggle (uint8_t modelId, EffectLayoutManager* layouts
     panel.repaint();
     m_content->setSize (panel.getWidth(), panel.getHeight());
     setContentComponentSize (panel.getWidth(), panel.getHeight());
-    if (m_configuration == nullptr || m_configuration->m_levelingWindowState.isEmpty())
-        centreWithSize (getWidth(), getHeight());
+    if (! HasPlace())
+        CentrePlace (nullptr);
     ShowOwnWindow (*this);
 }
 
@@ -504,7 +504,7 @@ bool PresetLevelingWindow::keyPressed (const juce::KeyPress& key)
 void PresetLevelingWindow::closeButtonPressed()
 {
     if (m_configuration != nullptr)
-        m_configuration->m_levelingWindowState = getWindowStateAsString();
+        m_configuration->m_levelingWindowState = PlaceState (m_configuration->m_levelingWindowState);
     auto& panel = m_content->panel;
     panel.setVisible (false);
     panel.DeleteControls();

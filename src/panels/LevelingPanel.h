@@ -8,6 +8,7 @@
 #include "widgets/ORNLedComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/RectShape.h"
+#include "skin/PlacedWindow.h"
 #include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -83,7 +84,7 @@ private:
     std::vector<Tracked> m_tracked;
 };
 
-class PresetLevelingWindow : public juce::DocumentWindow
+class PresetLevelingWindow : public PlacedWindow
 {
 public:
     PresetLevelingWindow (const ComponentCommContext& context, SkinManager* skin, const juce::String& applicationName,

@@ -426,8 +426,7 @@ void MetersPanel::paint (juce::Graphics& g)
 
 //==============================================================================
 MetersWindow::MetersWindow (const ComponentCommContext& context, SkinManager* skin, const juce::String& applicationName)
-    : juce::DocumentWindow ("I/O Meters - " + applicationName, juce::Colour (0xff000000), juce::DocumentWindow::closeButton,
-                          false),
+    : PlacedWindow ("I/O Meters - " + applicationName, juce::Colour (0xff000000), juce::DocumentWindow::closeButton, false),
       m_configuration (context.configuration)
 {
     m_content = std::make_unique<PanelComponent> (context);
@@ -438,8 +437,8 @@ MetersWindow::MetersWindow (const ComponentCommContext& context, SkinManager* sk
     m_content->setSize (panel.getWidth(), panel.getHeight());
     setResizable (false, false);
     setContentNonOwned (m_content.get(), true);
-    if (m_configuration != nullptr && m_configuration->m_metersWindowState.isNotEmpty())
-        restoreWindowStateFromString (m_configuration->m_metersWindowState);
+    if (m_configuration != nullptr)
+        RestorePlace (m_configuration->m_metersWindowState);
 }
 
 MetersWindow::~MetersWindow()
@@ -463,8 +462,8 @@ void MetersWindow::Toggle (uint8_t modelId)
     panel.setVisible (true);
     m_content->setSize (panel.getWidth(), panel.getHeight());
     setContentComponentSize (panel.getWidth(), panel.getHeight());
-    if (m_configuration == nullptr || m_configuration->m_metersWindowState.isEmpty())
-        centreWithSize (getWidth(), getHeight());
+    if (! HasPlace())
+        CentrePlace (nullptr);
     ShowOwnWindow (*this);
 }
 
@@ -481,7 +480,7 @@ bool MetersWindow::keyPressed (const juce::KeyPress& key)
 void MetersWindow::closeButtonPressed()
 {
     if (m_configuration != nullptr)
-        m_configuration->m_metersWindowState = getWindowStateAsString();
+        m_configuration->m_metersWindowState = PlaceState (m_configuration->m_metersWindowState);
     m_content->panel.setVisible (false);
     HideOwnWindow (*this);
 }

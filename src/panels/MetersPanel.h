@@ -5,6 +5,7 @@
 // period, shows the level on a dB bar and holds a clip mark for 1500 ms.
 #include "device/Z7ComponentComm.h"
 #include "widgets/ORNMeter.h"
+#include "skin/PlacedWindow.h"
 #include "skin/TickWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -88,7 +89,7 @@ private:
     void ForEachMeter (int section, const std::function<void (METER_ENTRY&)>& f);
 };
 
-class MetersWindow : public juce::DocumentWindow
+class MetersWindow : public PlacedWindow
 {
 public:
     MetersWindow (const ComponentCommContext& context, SkinManager* skin, const juce::String& applicationName);

@@ -196,6 +196,15 @@ void PanelCommands::WritePresetList()
     SaveList ("Export Preset List", "preset names.txt", BuildPresetListText());
 }
 
+bool PanelCommands::ServePendingPresetList()
+{
+    if (! m_exportPresetNamesPending)
+        return false;
+    m_exportPresetNamesPending = false;
+    WritePresetList();
+    return true;
+}
+
 void PanelCommands::WriteNamModelList()
 {
     SaveList ("Export NAM Captures List", "nam captures.txt", BuildNamModelListText());
@@ -346,13 +355,6 @@ void PanelCommands::OnDeviceEvent (int32_t code)
 {
     switch (code)
     {
-        case DeviceEvent::refreshPresetNamesDone:
-            if (m_exportPresetNamesPending)
-            {
-                m_exportPresetNamesPending = false;
-                WritePresetList();
-            }
-            break;
         case DeviceEvent::refreshNamModelsDone:
             if (m_exportNamNamesPending)
             {

@@ -48,7 +48,12 @@ public:
     void ShowUpdateAllPresetsPopup();        // Cmd::updateAllPresets
     void HandleUpdateAllPresetsCancel();
 
-    /** A device event code: 20, 24 and 118 write the waiting lists; 116 and 1
+    /** Writes the preset list that waits for a names refresh; false when none
+        waits. The command target calls it at the refresh's end in its turn
+        among the requests that wait for the same names. */
+    bool ServePendingPresetList();
+
+    /** A device event code: 24 and 118 write the waiting lists; 116 and 1
         remove the update overlay. The listener calls it with each delivered code. */
     void OnDeviceEvent (int32_t code);
 

@@ -424,7 +424,10 @@ void PerformCtrl::changeListenerCallback (juce::ChangeBroadcaster* source)
             w = panelcontrols::ValueWrite (*control, true);
             if (control->m_messageCode != -1)
                 w.subFunction = control->m_messageCode;
-            SetParameter (w, true, nullptr);
+            if (control->m_sendsControlChange)
+                SendControlChange (control->m_controllerNumber);
+            else
+                SetParameter (w, true, nullptr);
             return;
         }
         case kNotifyStepUp: w.subFunction = 10; SetParameter (w, true, nullptr); return;

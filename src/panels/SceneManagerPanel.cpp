@@ -1001,3 +1001,13 @@ void SceneManagerPanel::ClearAllNames()
         SendRequest (m);
     }
 }
+
+void SceneManagerPanel::SetNameMasking (bool masked)
+{
+    for (auto& row : m_rows)
+        if (row != nullptr && row->labelName != nullptr && row->labelName->m_useCharMask != masked)
+        {
+            row->labelName->m_useCharMask = masked;
+            row->labelName->repaint();
+        }
+}

@@ -138,6 +138,8 @@ public:
     void ResetColumns();
     void ShowColumnMenu (int column);
     void ClearAllNames();
+    /** Switches the character mask of the eight rows' scene names. */
+    void SetNameMasking (bool masked);
 
     /** Whether the block can be bypassed on the connected unit. */
     bool IsBypassable (int effectId) const;

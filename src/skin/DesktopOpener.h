@@ -1,7 +1,8 @@
 #pragma once
 // Opens a file, a folder or a web address with the desktop's handler. The
 // framework's own openers hand the target to a shell; this one runs xdg-open
-// with the target as one argument, so no character of it is ever interpreted.
+// with the target as one argument, so no character of it is ever interpreted,
+// and detached, so no finished handler stays behind as a child of ours.
 #include <juce_core/juce_core.h>
 
 #include <functional>

@@ -1,7 +1,8 @@
 #pragma once
 // Every alert and question of the application goes through this one service,
 // so that the texts can be checked and no test ever blocks on a window. The
-// default shows the framework's boxes; a test installs its own recorder.
+// default shows the framework's boxes and choosers, each placed over the
+// window that asked; a test installs its own recorder.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -33,6 +34,16 @@ public:
     juce::ToggleButton check;
 };
 
+/** The item of a menu that a menu's result names, submenus searched; none
+    for 0 or an id no item has. */
+const juce::PopupMenu::Item* FindMenuItem (const juce::PopupMenu& menu, int itemId);
+
+/** Whether choosing the item that a menu's result names has run it already:
+    the framework's menu invokes a command item (one added with its command
+    manager) through that manager itself, so the one who showed the menu
+    performs a result only when this is false. */
+bool IsRunByMenu (const juce::PopupMenu& menu, int result);
+
 class DialogService
 {
 public:
@@ -52,7 +63,10 @@ public:
                            const juce::String& yesText, const juce::String& noText);
 
     /** Runs a pop-up menu modally and returns the chosen item's id, 0 when it
-        was dismissed. */
+        was dismissed. A chosen command item (one that carries a command
+        manager) has been handed to its manager already, which runs it once
+        the posted messages are delivered, as the framework's menu does: see
+        IsRunByMenu. */
     virtual int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) = 0;
 
     /** Asks for a file to save to, starting at `initial`, with the file

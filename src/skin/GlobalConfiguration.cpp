@@ -315,6 +315,10 @@ void GlobalConfiguration::LoadColorAssignments()
     m_colorFileUnreadable = false;
 
     auto file = GetColorAssignmentsFile();
+    // The player's colours under the file's earlier name are read until the
+    // first save writes them under the current one.
+    if (! file.existsAsFile() && file != juce::File() && m_previousColorAssignmentsFileName.isNotEmpty())
+        file = file.getSiblingFile (m_previousColorAssignmentsFileName);
     if (! file.existsAsFile())
         return;
 
@@ -342,7 +346,8 @@ void GlobalConfiguration::SaveColorAssignments()
         // Nothing new to write: leave the damaged file for the user to recover.
         if (data == m_colorDataAtLoad)
             return;
-        if (! MoveAside (file))
+        // A damaged file of the earlier name is left where it is.
+        if (file.existsAsFile() && ! MoveAside (file))
             return;
         m_colorFileUnreadable = false;
     }

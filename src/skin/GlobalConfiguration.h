@@ -115,6 +115,9 @@ public:
     juce::String m_defaultMidiIn;
     juce::String m_defaultMidiOut;
     juce::String m_colorAssignmentsFileName;
+    /** The name the colour-assignments file had before; such a file is read
+        while there is none of the current name (empty: none). */
+    juce::String m_previousColorAssignmentsFileName;
 
 protected:
     /** One stored setting: its key, the field it fills and the rules for it.

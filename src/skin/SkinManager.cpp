@@ -268,6 +268,155 @@ juce::Drawable* readSvgDrawable (const juce::MemoryBlock& data)
 
     return juce::Drawable::createFromSVG (*svg).release();
 }
+
+/** One resource entry of a skin archive, read whole, and what is made of it
+    before it is handed over to the manager. */
+struct ArchiveEntry
+{
+    juce::String name;
+    juce::MemoryBlock data;
+    juce::ImageFileFormat* imageFormat = nullptr; // set for a picture
+    juce::Image image;
+    juce::Typeface::Ptr serialisedTypeface;
+    std::unique_ptr<juce::Drawable> drawable;
+    bool drawableMade = false;
+};
+
+/** The picture formats a skin archive may hold, each knowing its own by its first bytes. */
+struct PictureFormats
+{
+    juce::ImageFileFormat* Recognise (juce::MemoryInputStream& head)
+    {
+        for (auto* format : all)
+        {
+            const bool understood = format->canUnderstand (head);
+            head.setPosition (0);
+            if (understood)
+                return format;
+        }
+        return nullptr;
+    }
+
+    juce::Image Decode (const ArchiveEntry& entry) const
+    {
+        return entry.imageFormat == &png    ? DecodePngImage (entry.data)
+               : entry.imageFormat == &jpeg ? DecodeJpegImage (entry.data)
+                                            : DecodeGifImage (entry.data);
+    }
+
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    juce::GIFImageFormat gif;
+    juce::ImageFileFormat* const all[3] = { &png, &jpeg, &gif };
+};
+
+/** Reads every entry that is a picture (by its first bytes), a drawable or a
+    font (by its name), in the archive's order. An entry that is none of them
+    is left unread; one that cannot be read whole within the bound is skipped. */
+std::vector<ArchiveEntry> ReadResourceEntries (juce::ZipFile& archive, PictureFormats& formats)
+{
+    std::vector<ArchiveEntry> entries;
+    entries.reserve ((size_t) archive.getNumEntries());
+
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        const auto* zipEntry = archive.getEntry (i);
+
+        if (zipEntry == nullptr)
+            continue;
+
+        ArchiveEntry entry;
+        entry.name = zipEntry->filename;
+        std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
+
+        if (stream == nullptr)
+            continue;
+
+        char head[sniffedBytes];
+        const int headSize = juce::jmax (0, stream->read (head, (int) sizeof (head)));
+        juce::MemoryInputStream content (head, (size_t) headSize, false);
+        entry.imageFormat = formats.Recognise (content);
+
+        if (entry.imageFormat == nullptr && ! entry.name.endsWithIgnoreCase (".svg") && ! isFontFileName (entry.name))
+            continue;
+
+        juce::MemoryBlock rest;
+        if (! ResourceArchive::ReadStreamBounded (*stream, rest, maxEntryBytes - (size_t) headSize))
+            continue;
+        entry.data.append (head, (size_t) headSize);
+        entry.data.append (rest.getData(), rest.getSize());
+        entries.push_back (std::move (entry));
+    }
+    return entries;
+}
+
+/** The picture entries, in the archive's order. */
+std::vector<ArchiveEntry*> PicturesOf (std::vector<ArchiveEntry>& entries)
+{
+    std::vector<ArchiveEntry*> pictures;
+    for (auto& entry : entries)
+        if (entry.imageFormat != nullptr)
+            pictures.push_back (&entry);
+    return pictures;
+}
+
+/** The entries made off this thread: the serialised typefaces (plain data)
+    and the pictures, the costliest first, so that no thread is left with a
+    large one at the end. */
+std::vector<ArchiveEntry*> OffThreadOrder (std::vector<ArchiveEntry>& entries)
+{
+    std::vector<ArchiveEntry*> offThread;
+    for (auto& entry : entries)
+        if (entry.imageFormat == nullptr && entry.name.endsWithIgnoreCase (".stf"))
+            offThread.push_back (&entry);
+    const auto pictures = PicturesOf (entries);
+    offThread.insert (offThread.end(), pictures.begin(), pictures.end());
+    std::stable_sort (offThread.begin(), offThread.end(), [] (const ArchiveEntry* a, const ArchiveEntry* b) {
+        return EstimatedMakingCost (a->data, a->imageFormat == nullptr) > EstimatedMakingCost (b->data, b->imageFormat == nullptr);
+    });
+    return offThread;
+}
+
+/** Makes the drawables without text, which need no system font, so they are
+    made while the list is being built; a drawable with text would look its
+    font up, and is made at the hand-over, after the list. */
+void MakeTextFreeDrawables (std::vector<ArchiveEntry>& entries)
+{
+    for (auto& entry : entries)
+        if (entry.imageFormat == nullptr && entry.name.endsWithIgnoreCase (".svg") && ! HasSvgText (entry.data))
+        {
+            entry.drawable.reset (readSvgDrawable (entry.data));
+            entry.drawableMade = true;
+        }
+}
+
+/** Makes the typefaces and pictures on a few threads of their own (this one
+    among them) and the text-free drawables on this thread meanwhile. */
+void MakeResources (std::vector<ArchiveEntry>& entries, const PictureFormats& formats)
+{
+    const auto offThread = OffThreadOrder (entries);
+    std::atomic<size_t> nextEntry { 0 };
+    const auto makeOffThread = [&] {
+        for (size_t k; (k = nextEntry++) < offThread.size();)
+        {
+            auto& entry = *offThread[k];
+            if (entry.imageFormat == nullptr)
+                entry.serialisedTypeface = readSerialisedTypeface (entry.data);
+            else
+                entry.image = formats.Decode (entry);
+        }
+    };
+    std::vector<std::thread> decoders;
+    const int spareCores = juce::jlimit (0, 3, (int) std::thread::hardware_concurrency() - 1);
+    for (int t = 0; t < juce::jmin (spareCores, (int) offThread.size() / 8); ++t)
+        decoders.emplace_back (makeOffThread);
+
+    MakeTextFreeDrawables (entries);
+
+    makeOffThread(); // what the decoders have not taken yet, or all of it without any
+    for (auto& decoder : decoders)
+        decoder.join();
+}
 } // namespace
 
 //==============================================================================
@@ -332,117 +481,9 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive, const std::functi
     // is handed over in the archive's order as before, the pictures last.
     StartSystemFontList (archive);
 
-    juce::PNGImageFormat png;
-    juce::JPEGImageFormat jpeg;
-    juce::GIFImageFormat gif;
-    juce::ImageFileFormat* const imageFormats[] = { &png, &jpeg, &gif };
-
-    struct Entry
-    {
-        juce::String name;
-        juce::MemoryBlock data;
-        juce::ImageFileFormat* imageFormat = nullptr;
-        juce::Image image;
-        juce::Typeface::Ptr serialisedTypeface;
-        std::unique_ptr<juce::Drawable> drawable;
-        bool drawableMade = false;
-    };
-    std::vector<Entry> entries;
-    entries.reserve ((size_t) archive.getNumEntries());
-
-    for (int i = 0; i < archive.getNumEntries(); ++i)
-    {
-        const auto* zipEntry = archive.getEntry (i);
-
-        if (zipEntry == nullptr)
-            continue;
-
-        Entry entry;
-        entry.name = zipEntry->filename;
-        std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
-
-        if (stream == nullptr)
-            continue;
-
-        // The formats know a picture by its first bytes, so an entry that is
-        // neither a picture nor named as a drawable or a font is left unread.
-        char head[sniffedBytes];
-        const int headSize = juce::jmax (0, stream->read (head, (int) sizeof (head)));
-        juce::MemoryInputStream content (head, (size_t) headSize, false);
-
-        for (auto* format : imageFormats)
-        {
-            const bool understood = format->canUnderstand (content);
-            content.setPosition (0);
-
-            if (understood)
-            {
-                entry.imageFormat = format;
-                break;
-            }
-        }
-
-        if (entry.imageFormat == nullptr && ! entry.name.endsWithIgnoreCase (".svg") && ! isFontFileName (entry.name))
-            continue;
-
-        juce::MemoryBlock rest;
-        if (! ResourceArchive::ReadStreamBounded (*stream, rest, maxEntryBytes - (size_t) headSize))
-            continue;
-        entry.data.append (head, (size_t) headSize);
-        entry.data.append (rest.getData(), rest.getSize());
-        entries.push_back (std::move (entry));
-    }
-
-    // The serialised typefaces (plain data) and the pictures are made on a few
-    // threads of their own.
-    std::vector<Entry*> offThread, pictures;
-    for (auto& entry : entries)
-        if (entry.imageFormat == nullptr && entry.name.endsWithIgnoreCase (".stf"))
-            offThread.push_back (&entry);
-    for (auto& entry : entries)
-        if (entry.imageFormat != nullptr)
-            pictures.push_back (&entry);
-    offThread.insert (offThread.end(), pictures.begin(), pictures.end());
-    // The costliest first, so that no thread is left with a large one at the end.
-    std::stable_sort (offThread.begin(), offThread.end(), [] (const Entry* a, const Entry* b) {
-        return EstimatedMakingCost (a->data, a->imageFormat == nullptr) > EstimatedMakingCost (b->data, b->imageFormat == nullptr);
-    });
-
-    std::atomic<size_t> nextEntry { 0 };
-    const auto makeOffThread = [&] {
-        for (size_t k; (k = nextEntry++) < offThread.size();)
-        {
-            auto& entry = *offThread[k];
-            if (entry.imageFormat == nullptr)
-                entry.serialisedTypeface = readSerialisedTypeface (entry.data);
-            else
-                entry.image = entry.imageFormat == &png    ? DecodePngImage (entry.data)
-                              : entry.imageFormat == &jpeg ? DecodeJpegImage (entry.data)
-                                                           : DecodeGifImage (entry.data);
-        }
-    };
-    std::vector<std::thread> decoders;
-    const int spareCores = juce::jlimit (0, 3, (int) std::thread::hardware_concurrency() - 1);
-    for (int t = 0; t < juce::jmin (spareCores, (int) offThread.size() / 8); ++t)
-        decoders.emplace_back (makeOffThread);
-
-    // The drawables without text need no system font, so they are made while
-    // the list is being built; a drawable with text would look its font up,
-    // and waits for the list with the font files.
-    for (auto& entry : entries)
-    {
-        if (entry.imageFormat != nullptr)
-            continue;
-        if (entry.name.endsWithIgnoreCase (".svg") && ! HasSvgText (entry.data))
-        {
-            entry.drawable.reset (readSvgDrawable (entry.data));
-            entry.drawableMade = true;
-        }
-    }
-
-    makeOffThread(); // what the decoders have not taken yet, or all of it without any
-    for (auto& decoder : decoders)
-        decoder.join();
+    PictureFormats formats;
+    auto entries = ReadResourceEntries (archive, formats);
+    MakeResources (entries, formats);
     FinishSystemFontList();
 
     if (beforeHandOver != nullptr)
@@ -470,7 +511,7 @@ juce::String SkinManager::LoadArchive (juce::ZipFile& archive, const std::functi
         }
     }
 
-    for (auto* entry : pictures)
+    for (auto* entry : PicturesOf (entries))
     {
         if (entry->image.isValid())
         {

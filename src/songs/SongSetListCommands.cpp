@@ -282,6 +282,13 @@ void SongSetListDlg::RefreshSectionPresetLists()
         {
             dd->ClosePicker();
             dd->ClearItems();
+            dd->m_numericMode = 0;
             dd->SetPickerItems (picker, itemNames, texts, ids, flags, -1);
         }
+    // The new lists select nothing and show no text: every section's preset is
+    // shown again now, not only once another reply or a song change comes.
+    ++m_cacheRevision;
+    m_tickWake.Wake();
+    if (isVisible())
+        RefreshDisplay();
 }

@@ -250,7 +250,8 @@ public:
     void CreateSetListsWidget (const juce::XmlElement& e, const juce::String& name);
     void CreateSongsWidget (const juce::XmlElement& e, const juce::String& name);
     void CreateSectionsWidget (const juce::XmlElement& e, const juce::String& name);
-    void CreateSlotNumbers (const juce::XmlElement& e);
+    /** The 32 slot numbers, in the skin's style of them (none: a plain label). */
+    void CreateSlotNumbers (const juce::XmlElement* style);
     void CreateSectionDropDowns (const juce::XmlElement& e, const juce::String& name);
     void CreateSetListTable();
     void CreateSongsTable();

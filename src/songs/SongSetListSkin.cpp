@@ -90,11 +90,18 @@ void SongSetListDlg::InitializeSkinComponents()
     auto* skin = m_services.skin;
     auto* section = skin != nullptr ? skin->FindSection ("SongSetListDlg") : nullptr;
     ReadGroup (section, "Widget", [this] (auto& e, auto& name) { CreateFrameWidget (e, name); });
-    ReadGroup (section, "Widget-SetLists", [this] (auto& e, auto& name) { CreateSetListsWidget (e, name); });
+    const juce::XmlElement* slotNumberStyle = nullptr;
+    ReadGroup (section, "Widget-SetLists", [&] (auto& e, auto& name) {
+        if (name == "labelSetListItem")
+            slotNumberStyle = &e;
+        else
+            CreateSetListsWidget (e, name);
+    });
     ReadGroup (section, "Widget-Songs", [this] (auto& e, auto& name) { CreateSongsWidget (e, name); });
     ReadGroup (section, "Widget-Sections", [this] (auto& e, auto& name) { CreateSectionsWidget (e, name); });
 
-    // Fixed in code, whatever the skin holds.
+    // Fixed in code, whatever the skin holds (the slot numbers take the skin's style when it has one).
+    CreateSlotNumbers (slotNumberStyle);
     CreateSetListTable();
     CreateSongsTable();
     for (size_t i = 0; i < m_dividers.size(); ++i)
@@ -164,8 +171,6 @@ void SongSetListDlg::CreateSetListsWidget (const juce::XmlElement& e, const juce
         labelSetListTitle = MakeLabel (e);
     else if (name == "labelTitleArrow")
         labelSetListTitleArrow = MakeArrowLabel (e);
-    else if (name == "labelSetListItem")
-        CreateSlotNumbers (e);
     else if (name == "fieldSetLists")
         fieldSetLists = MakeField (e);
     else if (name == "editNumber")
@@ -183,10 +188,10 @@ void SongSetListDlg::CreateSetListsWidget (const juce::XmlElement& e, const juce
                 juce::String (i + 1));
 }
 
-void SongSetListDlg::CreateSlotNumbers (const juce::XmlElement& e)
+void SongSetListDlg::CreateSlotNumbers (const juce::XmlElement* style)
 {
     WIDGET_PROPERTIES p;
-    ORNLabelComponent::ReadProperties (m_services.skin, &e, &p);
+    ORNLabelComponent::ReadProperties (m_services.skin, style, &p);
     for (int i = 0; i < kSetListSlots; ++i)
     {
         p.text = juce::String (i + 1).paddedLeft ('0', 2);

@@ -45,19 +45,34 @@ bool UpdateVersion::IsNewerThan (const UpdateVersion& other) const noexcept
     return (uint32_t) revision > (uint32_t) other.revision;
 }
 
-bool UpdateFeeds::FetchUpdateFeed (const ORNAutoUpdateFeed& feed, const juce::String& caFile,
+bool UpdateFeeds::FetchUpdateFeed (const ORNAutoUpdateFeed& feed, const UpdateEndpoints& endpoints,
                                    const juce::String& urlAttribute, ORNAutoUpdateFeed::PROPERTIES& properties,
-                                   const std::atomic<bool>* cancel)
+                                   const std::atomic<bool>* cancel, UpdateNet::ReadFailure* failure)
 {
+    UpdateNet::ReadFailure why;
     juce::URL address;
     if (! feed.GetUpdateURL (address))
+    {
+        if (failure != nullptr)
+            *failure = why;
         return false;
+    }
+    const auto caFile = endpoints.caFile;
+    const auto timeoutMs = endpoints.timeoutMs;
     juce::MemoryBlock body;
-    if (! UpdateNet::ReadUrlBody (address, 0, caFile, UpdateNet::kFeedCap, body, cancel))
-        return false;
-    return feed.ReadUpdateFeed (body, urlAttribute, properties, [caFile, cancel] (const juce::URL& url) {
-        return UpdateNet::ReadUrlText (url, 0, caFile, cancel);
-    });
+    bool read = UpdateNet::ReadUrlBody (address, timeoutMs, caFile, UpdateNet::kFeedCap, body, cancel, &why);
+    if (read && ! feed.ReadUpdateFeed (body, urlAttribute, properties, [caFile, timeoutMs, cancel] (const juce::URL& url) {
+            return UpdateNet::ReadUrlText (url, timeoutMs, caFile, cancel);
+        }))
+    {
+        juce::Logger::writeToLog ("The update feed held no XML document (" + juce::String ((int64_t) body.getSize())
+                                  + " bytes)");
+        why.notAFeed = true;
+        read = false;
+    }
+    if (failure != nullptr)
+        *failure = why;
+    return read;
 }
 
 //==============================================================================
@@ -202,7 +217,7 @@ bool ORNAutoUpdate::ReadUpdateFeed (const juce::String& urlAttribute, PROPERTIES
     };
     // The address is the dialog's (an override answers); the parsing is the feed's.
     Asking feed (*this);
-    return UpdateFeeds::FetchUpdateFeed (feed, m_endpoints.caFile, urlAttribute, properties);
+    return UpdateFeeds::FetchUpdateFeed (feed, m_endpoints, urlAttribute, properties, nullptr, &m_feedFailure);
 }
 
 void ORNAutoUpdate::InitializeSkinComponents (const SkinManager* skin)
@@ -552,7 +567,7 @@ void ORNAutoUpdateThread::run()
     if (feed == nullptr)
         return;
     ORNAutoUpdateFeed::PROPERTIES properties;
-    if (! UpdateFeeds::FetchUpdateFeed (*feed, m_endpoints.caFile, m_urlAttribute, properties, &m_stop)
+    if (! UpdateFeeds::FetchUpdateFeed (*feed, m_endpoints, m_urlAttribute, properties, &m_stop)
         || threadShouldExit())
         return;
     m_result = Decide (properties, m_currentVersion, m_deviceFirmware);

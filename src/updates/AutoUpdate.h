@@ -87,8 +87,10 @@ public:
     virtual juce::String GetApplicationName() const;
 
     /** Fetches and reads the feed into the record; false when no address, no
-        connection or no XML document. */
+        connection or no XML document (GetFeedFailure then says why). */
     bool ReadUpdateFeed (const juce::String& urlAttribute, PROPERTIES& properties);
+    /** Why the last ReadUpdateFeed failed; no failure after one that read a feed. */
+    const UpdateNet::ReadFailure& GetFeedFailure() const noexcept { return m_feedFailure; }
 
     /** Tells the user what the record offers (see Result); modal. */
     int ShowUpdateInfo();
@@ -148,6 +150,7 @@ private:
 
     juce::CriticalSection m_statusLock;
     int m_downloadStatus = UpdateNet::running;
+    UpdateNet::ReadFailure m_feedFailure;
 
     JUCE_DECLARE_NON_COPYABLE (ORNAutoUpdate)
 };
@@ -215,8 +218,11 @@ public:
 
 namespace UpdateFeeds
 {
-/** Reads the feed at the feed object's address with its notes; false when
-    there is no address, no connection or no XML document. */
-bool FetchUpdateFeed (const ORNAutoUpdateFeed& feed, const juce::String& caFile, const juce::String& urlAttribute,
-                      ORNAutoUpdateFeed::PROPERTIES& properties, const std::atomic<bool>* cancel = nullptr);
+/** Reads the feed at the feed object's address with its notes, each read
+    with the endpoints' trust and limit; false when there is no address, no
+    connection or no XML document (`failure`, when given, says why; a product
+    without an address is no failure of a check). */
+bool FetchUpdateFeed (const ORNAutoUpdateFeed& feed, const UpdateEndpoints& endpoints, const juce::String& urlAttribute,
+                      ORNAutoUpdateFeed::PROPERTIES& properties, const std::atomic<bool>* cancel = nullptr,
+                      UpdateNet::ReadFailure* failure = nullptr);
 } // namespace UpdateFeeds

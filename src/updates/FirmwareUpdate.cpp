@@ -208,21 +208,36 @@ void ORNFirmwareUpdate::BuildProgressWidget (const SkinManager& skin, const juce
 
 //==============================================================================
 bool ORNFirmwareUpdate::FetchFirmwareFeed (const UpdateEndpoints& endpoints, int modelId, FIRMWARE_RELEASE_INFO& info,
-                                           int timeoutMs, const std::atomic<bool>* cancel)
+                                           int timeoutMs, const std::atomic<bool>* cancel,
+                                           UpdateNet::ReadFailure* failure)
 {
+    UpdateNet::ReadFailure why;
     juce::MemoryBlock body;
-    if (! UpdateNet::ReadUrlBody (juce::URL (endpoints.firmwareFeedUrl), timeoutMs, endpoints.caFile,
-                                  UpdateNet::kFeedCap, body, cancel))
-        return false;
-    const auto caFile = endpoints.caFile;
-    return FirmwareFeed::ReadFirmwareFeed (body, modelId, info, [caFile, timeoutMs, cancel] (const juce::URL& url) {
-        return UpdateNet::ReadUrlText (url, timeoutMs, caFile, cancel);
-    });
+    bool read = UpdateNet::ReadUrlBody (juce::URL (endpoints.firmwareFeedUrl), timeoutMs, endpoints.caFile,
+                                        UpdateNet::kFeedCap, body, cancel, &why);
+    if (read)
+    {
+        const auto caFile = endpoints.caFile;
+        read = FirmwareFeed::ReadFirmwareFeed (body, modelId, info, [caFile, timeoutMs, cancel] (const juce::URL& url) {
+            return UpdateNet::ReadUrlText (url, timeoutMs, caFile, cancel);
+        });
+        // A feed without this model was still a feed: only bytes that hold
+        // no document at all make the check one that could not be made.
+        if (! read && ! UpdateFeeds::HoldsDocument (body))
+        {
+            juce::Logger::writeToLog ("The firmware feed held no XML document (" + juce::String ((int64_t) body.getSize())
+                                      + " bytes)");
+            why.notAFeed = true;
+        }
+    }
+    if (failure != nullptr)
+        *failure = why;
+    return read;
 }
 
 bool ORNFirmwareUpdate::FetchFirmwareFeed (int timeoutMs)
 {
-    return FetchFirmwareFeed (m_endpoints, m_modelId, m_release, timeoutMs);
+    return FetchFirmwareFeed (m_endpoints, m_modelId, m_release, timeoutMs, nullptr, &m_feedFailure);
 }
 
 void ORNFirmwareUpdate::GetLatestVersion (juce::String& text, int& major, int& minor) const

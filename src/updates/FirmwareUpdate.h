@@ -60,11 +60,14 @@ public:
     /** Reads the firmware feed at the endpoints' address into `info` for the
         model; true when a product with a version was found. timeoutMs 0: the
         fetcher's default limits. Raising `cancel` ends every request of the
-        read in any phase. */
+        read in any phase. `failure`, when given, says why no feed was read; a
+        feed without this model is no failure. */
     static bool FetchFirmwareFeed (const UpdateEndpoints& endpoints, int modelId, FIRMWARE_RELEASE_INFO& info,
-                                   int timeoutMs, const std::atomic<bool>* cancel = nullptr);
-    /** The same into this object's release. */
+                                   int timeoutMs, const std::atomic<bool>* cancel = nullptr,
+                                   UpdateNet::ReadFailure* failure = nullptr);
+    /** The same into this object's release; GetFeedFailure then says why it failed. */
     bool FetchFirmwareFeed (int timeoutMs);
+    const UpdateNet::ReadFailure& GetFeedFailure() const noexcept { return m_feedFailure; }
 
     /** Weighs the release against the installed firmware (see Result); a
         final release opens the notice. Copies the release into `copy`. */
@@ -129,6 +132,7 @@ private:
 
     juce::CriticalSection m_resultLock;
     int m_downloadResult = UpdateNet::running;
+    UpdateNet::ReadFailure m_feedFailure;
 
     JUCE_DECLARE_NON_COPYABLE (ORNFirmwareUpdate)
 };

@@ -55,6 +55,8 @@ std::unique_ptr<juce::XmlElement> ParseFeed (const juce::MemoryBlock& body)
 }
 } // namespace
 
+bool UpdateFeeds::HoldsDocument (const juce::MemoryBlock& body) { return ParseFeed (body) != nullptr; }
+
 bool UpdateFeeds::IsAcceptedAddress (const juce::String& address, bool allowLoopbackHttp)
 {
     const juce::URL url (address);

@@ -26,6 +26,9 @@ inline const char* const kFirmwareFeedPath = "/rss/firmware/firmware.xml";
 /** Feeds and notes are small; anything bigger is refused before parsing. */
 constexpr size_t kMaxFeedBytes = 1024 * 1024;
 
+/** True when the bytes hold an XML document within the feeds' limits. */
+bool HoldsDocument (const juce::MemoryBlock& body);
+
 /** True for an address a feed may hand us: https, or plain http to the
     loopback host when the caller allows it (the tests' local service). */
 bool IsAcceptedAddress (const juce::String& address, bool allowLoopbackHttp);

@@ -36,10 +36,39 @@ juce::String Reason (const net::FetchResult& result)
 }
 } // namespace
 
+juce::String DescribeFailure (const ReadFailure& failure)
+{
+    using net::FetchFailure;
+    if (failure.notAFeed)
+        return "the update service's answer could not be read";
+    switch (failure.transport)
+    {
+        case FetchFailure::none: return {};
+        case FetchFailure::connection: return "no connection to the update service";
+        case FetchFailure::timedOut: return "the update service did not answer in time";
+        case FetchFailure::status:
+            return "the update service refused the request (HTTP " + juce::String (failure.status) + ")";
+        case FetchFailure::tls: return "the update service's certificate could not be verified";
+        case FetchFailure::badAddress: return "the update address in the settings is not an https address";
+        case FetchFailure::cancelled: return "the check was cancelled";
+        case FetchFailure::tooLarge:
+        case FetchFailure::redirect:
+        case FetchFailure::other: break;
+    }
+    return "the update service's answer could not be read";
+}
+
+juce::String CheckFailedMessage (const juce::String& what, const ReadFailure& failure)
+{
+    return "Could not check for " + what + ": " + DescribeFailure (failure) + ".";
+}
+
 bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
-                  juce::MemoryBlock& body, const std::atomic<bool>* cancel)
+                  juce::MemoryBlock& body, const std::atomic<bool>* cancel, ReadFailure* failure)
 {
     auto result = Fetch (url, timeoutMs, caFile, cap, cancel);
+    if (failure != nullptr)
+        *failure = { result.failure, result.failure == net::FetchFailure::status ? result.status : 0, false };
     if (! result.ok())
         return false;
     body = std::move (result.body);

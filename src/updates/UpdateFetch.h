@@ -3,6 +3,8 @@
 // document as text, and the chunked download both download threads run.
 // Everything goes through the verified HTTPS fetcher, so a feed can never
 // make us read a local file or follow a redirect to plain http.
+#include "net/HttpsFetcher.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -19,6 +21,9 @@ struct UpdateEndpoints
     juce::String supportPageUrl;
     /** Trust anchors (PEM); empty: the system store. */
     juce::String caFile;
+    /** The whole-request limit of each read of the editor's checks (a feed,
+        its notes); 0: the fetcher's own. */
+    int timeoutMs = 0;
 };
 
 namespace UpdateNet
@@ -41,16 +46,38 @@ enum DownloadStatus
     failed = 3
 };
 
+/** Why a feed could not be read: what the transport said, or that the bytes
+    that came held no feed document. A check that got a feed it found
+    nothing new in has no failure. */
+struct ReadFailure
+{
+    net::FetchFailure transport = net::FetchFailure::none;
+    /** The HTTP status of a refused request. */
+    long status = 0;
+    bool notAFeed = false;
+
+    bool Failed() const noexcept { return transport != net::FetchFailure::none || notAFeed; }
+};
+
+/** In a few words why a check could not be made ("no connection to the
+    update service"); empty when it was made. */
+juce::String DescribeFailure (const ReadFailure& failure);
+
+/** What the user is told of a check that could not be made: "Could not
+    check for " + what + ": " + the reason + ".". */
+juce::String CheckFailedMessage (const juce::String& what, const ReadFailure& failure);
+
 /** The whole body at an address as text, empty when it could not be read
     (the log then says why, unless it was cancelled). timeoutMs 0 means the
     fetcher's default limits. */
 juce::String ReadUrlText (const juce::URL& url, int timeoutMs, const juce::String& caFile = {},
                           const std::atomic<bool>* cancel = nullptr);
 
-/** The whole body (at most `cap` bytes); false when it could not be read.
-    Raising `cancel` ends the request in any phase. */
+/** The whole body (at most `cap` bytes); false when it could not be read
+    (`failure`, when given, says why). Raising `cancel` ends the request in
+    any phase. */
 bool ReadUrlBody (const juce::URL& url, int timeoutMs, const juce::String& caFile, int64_t cap,
-                  juce::MemoryBlock& body, const std::atomic<bool>* cancel = nullptr);
+                  juce::MemoryBlock& body, const std::atomic<bool>* cancel = nullptr, ReadFailure* failure = nullptr);
 
 /** What a download thread shares with its dialog. The progress and the cancel
     request each have one writer; `abort` is raised by a cancel and by the

@@ -68,7 +68,9 @@ KorFxReadout::KorFxReadout (int x, int y, int width, int height, const juce::Str
     if (m_textRect.getHeight() == 0)
         m_textRect.setHeight (height);
 
-    m_editLabelBounds = { 0, 0, width, height };
+    // The typed text stands where the shown text does: across the text's
+    // columns, never over what the readout draws beside them (an icon).
+    m_editLabelBounds = { m_textRect.getX(), 0, m_textRect.getWidth(), height };
     m_editLabel = std::make_unique<EditLabel> (*this);
     m_editLabel->setBounds (m_editLabelBounds);
     m_editLabel->addListener (this);
@@ -483,11 +485,22 @@ void KorFxReadout::ApplyScale (bool setTransform)
 {
     ApplyScaleTo (*this, setTransform);
     if (setTransform)
-    {
-        auto scaled = [this] (int v) { return (int) std::nearbyint ((double) v * m_scaleFactor); };
-        m_editLabel->setBounds (scaled (m_editLabelBounds.getX()), scaled (m_editLabelBounds.getY()),
-                                scaled (m_editLabelBounds.getWidth()), scaled (m_editLabelBounds.getHeight()));
-    }
+        PlaceEditLabel();
+}
+
+void KorFxReadout::SetTextArea (juce::Rectangle<int> area)
+{
+    m_textRect = area;
+    m_editLabelBounds = { area.getX(), 0, area.getWidth(), getHeight() };
+    PlaceEditLabel();
+    repaint();
+}
+
+void KorFxReadout::PlaceEditLabel()
+{
+    auto scaled = [this] (int v) { return (int) std::nearbyint ((double) v * m_scaleFactor); };
+    m_editLabel->setBounds (scaled (m_editLabelBounds.getX()), scaled (m_editLabelBounds.getY()),
+                            scaled (m_editLabelBounds.getWidth()), scaled (m_editLabelBounds.getHeight()));
 }
 
 void KorFxReadout::FollowUnits (const juce::String& unitName)

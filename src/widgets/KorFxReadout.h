@@ -62,6 +62,9 @@ public:
     /** Closes an open editor, discarding its text. */
     void HideEditor();
     void ApplyEditorSkin (const juce::XmlElement* element);
+    /** Moves the text, as shown and as typed, to an area of the readout (a
+        readout that grows keeps its icon and widens its text). */
+    void SetTextArea (juce::Rectangle<int> area);
     void SetInputRestrictions (int32_t maxLength, const juce::String& allowedChars);
     /** A unit of the unit table by its text, else the text itself as the unit. */
     void SetUnitText (const juce::String& unitName);
@@ -146,5 +149,6 @@ public:
 
 private:
     void Commit (juce::String text);
+    void PlaceEditLabel();
     bool m_discarding = false;  // HideEditor is closing the editor: nothing is committed or reported
 };

@@ -319,7 +319,10 @@ void ORNPaintedButton::ParamNameChanged()
 void ORNPaintedButton::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu() && isEnabled())
+    {
+        ++m_popupPresses;
         NotifyListeners ((m_modifierCodeEnabled && m_hasModifier) ? kNotifyModifierRequest : kNotifyContextMenu, false, 0);
+    }
 
     // A pop-up press still presses the button, so its release clicks too.
     juce::Button::mouseDown (e);
@@ -363,6 +366,13 @@ void ORNPaintedButton::focusGained (FocusChangeType cause)
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
         NotifyListeners (kNotifyFocus, false, 0);
     juce::Button::focusGained (cause);
+}
+
+void ORNPaintedButton::clicked (const juce::ModifierKeys& modifiers)
+{
+    // A release carries the buttons that were down.
+    m_popupPressClicked = modifiers.isPopupMenu() ? m_popupPresses : 0;
+    clicked();
 }
 
 void ORNPaintedButton::clicked()

@@ -120,6 +120,13 @@ public:
     bool m_showFocusRect = false;
     bool m_overChangesLabelOnly = false;
     bool m_requestedValue = false;
+    /** The pop-up-menu presses so far, and the one whose release made the
+        last click (0: that click released a plain press, or came from a key
+        or a program). Notifications collapse while they wait, so a quick
+        secondary click can reach the owner as its release's click alone; by
+        these the owner tells it apart. */
+    int m_popupPresses = 0;
+    int m_popupPressClicked = 0;
     std::unique_ptr<juce::Drawable> m_images[3];  // normal, over, down
     juce::Rectangle<float> m_imageBounds;
 
@@ -131,6 +138,7 @@ protected:
     bool keyPressed (const juce::KeyPress&) override;
     void focusGained (FocusChangeType) override;
     void clicked() override;
+    void clicked (const juce::ModifierKeys& modifiers) override;
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:

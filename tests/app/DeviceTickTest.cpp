@@ -1,4 +1,5 @@
 #include "app/ShellTestSupport.h"
+#include "commands/CommandTables.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
@@ -12,6 +13,7 @@
 #include <map>
 
 using tk7test::ShellFixture;
+using tk7test::SkinnedShell;
 
 namespace
 {
@@ -24,41 +26,6 @@ void SetStatus (OstraDeviceManager& dm, int32_t preset, int32_t edited, const ch
     dm.status.presetEdited = edited;
     std::strncpy ((char*) dm.status.presetName, name, 32);
 }
-
-/** The shell with a content built from the shipped skin: the panels have their
-    cells and rows. */
-struct SkinnedShell
-{
-    SkinnedShell()
-    {
-        auto archive = ResourceArchive::OpenEditorArchive();
-        EXPECT_TRUE (archive != nullptr && ResourceArchive::LoadSkin (&skin, *archive).isEmpty());
-        s.window->m_skinManager = &skin;
-        s.window->m_imageDepot = &depot;
-        content = std::make_unique<MainContentComponent> (s.window.get());
-        s.window->SetContent (content.get());
-        s.window->m_connected = true;
-    }
-
-    ~SkinnedShell()
-    {
-        s.window->SetContent (s.content.get());
-        content.reset();
-        s.window->m_skinManager = nullptr;
-        s.window->m_imageDepot = nullptr;
-    }
-
-    void Tick()
-    {
-        s.now += 33;
-        s.window->ProcessDeviceTick();
-    }
-
-    ShellFixture s;
-    TK7SkinManager skin;
-    TK7ImageDepot depot;
-    std::unique_ptr<MainContentComponent> content;
-};
 
 juce::String ListedName (PARAM_DEFINITION& names, int index)
 {
@@ -161,6 +128,50 @@ TEST (DeviceTick, ConnectionStepsRunOnAChangeAndWhileTheUnitIsAway)
     // The control bar and the editor still followed every change.
     EXPECT_TRUE (s.content->m_controlUnit->connected);
     EXPECT_TRUE (s.content->m_effectEditor->m_connected);
+}
+
+// What shows the unit's readings goes with the unit: the amp pop-up hides and
+// a meters window opened while connected closes as its close button does,
+// keeping its place; the picker closes even while an update dialog holds the
+// window's view of the connection back.
+TEST (DeviceTick, ALostUnitTakesTheAmpPopupTheMetersAndThePickerWithIt)
+{
+    ShellFixture s;
+    auto& content = *s.content;
+    auto& popup = *content.m_ampInfoPopup;
+    auto& meters = *content.m_metersWindow;
+    auto& picker = *content.m_pickerWindow;
+    auto showMeters = [&] {
+        if (! meters.isVisible())
+            content.handleCommandMessage (Cmd::ioMeters);
+        ASSERT_TRUE (meters.isVisible());
+    };
+
+    s.window->SetConnected (true);
+    content.m_controlUnitHost->SetAmpInfoPopupVisible (true);
+    showMeters();
+    s.f.config.m_metersWindowState = {};
+    s.window->SetConnected (false);
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_FALSE (meters.isVisible());
+    EXPECT_TRUE (s.f.config.m_metersWindowState.isNotEmpty()) << "closed as its close button closes it";
+
+    // Opened while the unit is away, the meters window stays; it follows the next loss.
+    showMeters();
+    s.window->SetConnected (false);
+    EXPECT_TRUE (meters.isVisible());
+    s.window->SetConnected (true);
+    s.window->SetConnected (false);
+    EXPECT_FALSE (meters.isVisible());
+
+    // The update dialog holds the window's view back, not the picker's closing.
+    s.window->SetConnected (true);
+    bool dialogShowing = true;
+    s.window->m_updateDialogShowing = [&] { return dialogShowing; };
+    picker.setVisible (true);
+    s.window->SetConnected (false);
+    EXPECT_TRUE (s.window->m_connected);
+    EXPECT_FALSE (picker.isVisible());
 }
 
 TEST (DeviceTick, AnUpdateDialogOnScreenHoldsTheConnectionChangeBack)

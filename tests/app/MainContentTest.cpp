@@ -1,14 +1,18 @@
 #include "app/ShellTestSupport.h"
+#include "support/MessageLoop.h"
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
 #include "controls/picker/PickerWindow.h"
 #include "app/AppCommandShell.h"
+#include "device/DeviceEvents.h"
 #include "editor/EffectEditorContent.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 using tk7test::ShellFixture;
+using tk7test::SkinnedShell;
 
 TEST (MainContent, TheZoomIsTheContentWidthOverTheDesignWidth)
 {
@@ -224,4 +228,82 @@ TEST (MainContent, ReadsTheColourMenuIntoTheImageDepotAndMovesOlderColours)
     }
     s.window->m_skinManager = nullptr;
     s.window->m_imageDepot = nullptr;
+}
+
+// Undo and Redo act on the history of the dialog that holds the keyboard
+// focus: the first of the candidates that shows and has the focus in it. The
+// focus elsewhere (the grid) gives none, whatever shows.
+TEST (MainContent, TheActiveUndoClientIsTheShownCandidateHoldingTheFocus)
+{
+    ShellFixture s;
+    // In the window, on screen and active, as the application shows it.
+    s.window->setContentNonOwned (s.content.get(), false);
+    s.window->setVisible (true);
+    s.window->toFront (true);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return s.window->getPeer() != nullptr && s.window->getPeer()->isFocused(); }));
+    auto& content = *s.content;
+    auto& shell = *content.m_commandShell;
+    auto& editor = *content.m_effectEditor;
+    auto& sequencer = *content.m_sequencer;
+    auto& grid = *content.m_gridUnit;
+    auto focus = [] (juce::Component& c) {
+        c.setWantsKeyboardFocus (true);
+        c.grabKeyboardFocus();
+        EXPECT_TRUE (c.hasKeyboardFocus (false)) << c.getName();
+    };
+
+    // The sequencer shows over the editor, the focus in the grid: neither history.
+    sequencer.setVisible (true);
+    focus (grid);
+    EXPECT_EQ (shell.GetActiveUndoClient(), nullptr);
+
+    // The focus in the editor: the editor's, though the sequencer shows.
+    juce::Component inEditor;
+    editor.addAndMakeVisible (inEditor);
+    focus (inEditor);
+    EXPECT_EQ (shell.GetActiveUndoClient(), &editor.m_undoManager);
+
+    // The focus in the sequencer: the sequencer's.
+    focus (sequencer);
+    EXPECT_EQ (shell.GetActiveUndoClient(), sequencer.GetUndoManager());
+
+    // A focused candidate without a history of its own is passed over.
+    content.m_tuner->setVisible (true);
+    focus (*content.m_tuner);
+    EXPECT_EQ (shell.GetActiveUndoClient(), nullptr);
+    editor.removeChildComponent (&inEditor);
+}
+
+TEST (MainContent, TheBarsMaskingButtonMasksTheEditorsAndTheSceneManagersNames)
+{
+    SkinnedShell shell;
+    auto& content = *shell.content;
+    auto& bar = *content.m_controlUnit;
+    // The bar's buttons take clicks once a read of the unit has ended; the tick delivers its event.
+    shell.s.f.dm->PostEvent (DeviceEvent::libraryLoadDone, 0, 0);
+    shell.s.Tick();
+    ASSERT_TRUE (bar.controlsEnabled);
+
+    std::vector<ORNLabelComponent*> names { content.m_effectEditor->m_labelPresetName.get() };
+    for (auto& scene : content.m_effectEditor->m_sceneNames)
+        names.push_back (scene.get());
+    for (auto& row : content.m_sceneManager->m_rows)
+        names.push_back (row != nullptr ? row->labelName.get() : nullptr);
+    ASSERT_EQ (names.size(), 17u);
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_NE (names[i], nullptr) << i;
+
+    for (const bool masked : { true, false })
+    {
+        bar.btnPbMasking->triggerClick();
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editPresetName->m_useCharMask == masked; }, 5000));
+        EXPECT_EQ (bar.btnPbMasking->getToggleState(), masked);
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            SCOPED_TRACE (names[i]->getName() + " " + juce::String ((int) i));
+            EXPECT_EQ (names[i]->m_useCharMask, masked);
+            EXPECT_EQ (names[i]->m_charMaskIndex, 10);
+            EXPECT_FLOAT_EQ (names[i]->m_charMaskAlpha, 0.5f);
+        }
+    }
 }

@@ -162,6 +162,14 @@ TEST (PanelDialogCommands, EachCommandDoesWhatItsRowSays)
               EXPECT_FALSE (f.c.m_pbSwitchEditor->isVisible());
               EXPECT_TRUE (f.GivenBack());
           } },
+        { Cmd::pbPerPreset, "per-preset switch editor: the grid let go, then the cell given back",
+          [] (F& f) {
+              EXPECT_TRUE (f.c.m_ppSwitchEditor->isVisible());
+              EXPECT_EQ (f.Selected(), -1);
+              f.target.Perform (Cmd::pbPerPreset);
+              EXPECT_FALSE (f.c.m_ppSwitchEditor->isVisible());
+              EXPECT_TRUE (f.GivenBack());
+          } },
         { Cmd::pbSetsSongs, "songs at 5.04", [] (F& f) { EXPECT_TRUE (f.c.m_songSetList->isVisible()); } },
         { Cmd::pbSetsSongs, "songs before 5.04: the gate's message",
           [] (F& f) {
@@ -199,12 +207,12 @@ TEST (PanelDialogCommands, EachCommandDoesWhatItsRowSays)
               EXPECT_TRUE (f.GivenBack());
           },
           1, 1, [] (F& f) { f.target.Perform (Cmd::preferences); } },
-        { Cmd::showAvailableDevices, "the picker from the stored ports, the link let go",
+        { Cmd::showAvailableDevices, "the picker scanning the model's ports, not only the stored ones, the link let go",
           [] (F& f) {
               auto& picker = *f.c.m_deviceEnumerator;
               EXPECT_TRUE (picker.isVisible());
-              EXPECT_EQ (picker.m_filter.inputName, "TK7 stored in");
-              EXPECT_EQ (picker.m_filter.outputName, "TK7 stored out");
+              EXPECT_EQ (picker.m_filter.inputName, "TK7");
+              EXPECT_EQ (picker.m_filter.outputName, "TK7");
               EXPECT_EQ (picker.GetResult(), (int) DeviceEnumerator::resultShown);
               EXPECT_FALSE (f.s.f.transport.IsConnected());
               EXPECT_TRUE (f.s.window->m_deviceSearchHold);

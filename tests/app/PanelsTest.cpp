@@ -224,8 +224,14 @@ TEST (AboutBox, DrawsTheShippedLook)
     info.deviceInfo.furtherValues[0] = 2;
     info.deviceInfo.furtherValues[1] = 10;
     info.deviceInfo.furtherValues[2] = 7;
+    info.logoImage = look.lnf->GetGenericDialogSkin().logo; // as the window hands it over
+    ASSERT_TRUE (info.logoImage.isValid());
     box.SetAboutInfo (info);
     auto image = tk7test::SaveScreenshot (box, "about_box");
+    // The logo row holds the logo, between the title and the version.
+    ASSERT_FALSE (box.m_logoRect.isEmpty());
+    EXPECT_GT (box.m_logoRect.getY(), box.m_titleRect.getBottom() - 1);
+    EXPECT_LT (box.m_logoRect.getBottom(), box.m_versionRect.getY() + 1);
     // The OK button is drawn in its own fill inside the panel.
     const auto ok = box.m_okButton->getBounds().getCentre();
     EXPECT_EQ (image.getPixelAt (ok.x - 30, ok.y).withAlpha ((juce::uint8) 255), juce::Colour (0xFF0D1B2E));

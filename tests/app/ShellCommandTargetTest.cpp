@@ -112,7 +112,8 @@ TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
     EXPECT_TRUE (grid.IsShowingBlockInfo());
     juce::ApplicationCommandInfo info (Cmd::blockInformation);
     target.getCommandInfo (Cmd::blockInformation, info);
-    EXPECT_TRUE ((info.flags & juce::ApplicationCommandInfo::isTicked) != 0);
+    // The command toggles the badges; its menu item carries no tick.
+    EXPECT_TRUE ((info.flags & juce::ApplicationCommandInfo::isTicked) == 0);
     EXPECT_TRUE (target.m_unhandled.isEmpty());
 }
 
@@ -226,5 +227,48 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
     s.f.dm->DeliverEvent();
     EXPECT_FALSE (content.m_panelCommands->m_exportPresetNamesPending);
     EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset List");
+    s.window->m_commandTarget = nullptr;
+}
+
+// One finished names refresh serves one waiting request, in turn: the picker,
+// then the preset list, then the exchange. The picker and the list's save
+// dialog never open on the same refresh.
+TEST (ShellCommands, OneNamesRefreshServesOneWaitingRequestInTurn)
+{
+    ShellFixture s;
+    s.f.Identify (1, 4);
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
+    s.window->m_commandTarget = &target;
+    auto& picker = *s.content->m_pickerWindow;
+    tk7test::RecordingDialogs dialogs;
+    auto namesRefreshed = [&] {
+        s.f.dm->opRefreshPresetNames.active = false;
+        s.f.dm->operationQueue.clear();
+        s.f.dm->PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
+        s.f.dm->DeliverEvent();
+    };
+
+    // The names are short: the list and the picker both wait for a refresh.
+    EXPECT_TRUE (target.Perform (Cmd::exportPresetList));
+    EXPECT_TRUE (target.Perform (Cmd::showPresetList));
+    EXPECT_TRUE (s.f.dm->opRefreshPresetNames.active);
+    EXPECT_TRUE (dialogs.saveChoosers.empty());
+    EXPECT_FALSE (picker.isVisible());
+
+    namesRefreshed();
+    EXPECT_TRUE (picker.isVisible());
+    EXPECT_TRUE (dialogs.saveChoosers.empty()) << "the list waits for the next refresh";
+
+    // The player closes the picker; the next refresh writes the list.
+    picker.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! picker.isVisible(); }));
+    EXPECT_TRUE (target.Perform (Cmd::korChange)); // the exchange waits for names as well
+    EXPECT_TRUE (target.m_openExchangePending);
+    namesRefreshed();
+    ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset List");
+    EXPECT_TRUE (target.m_openExchangePending) << "the exchange waits for the refresh after";
+    EXPECT_FALSE (picker.isVisible());
     s.window->m_commandTarget = nullptr;
 }

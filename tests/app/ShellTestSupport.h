@@ -5,6 +5,11 @@
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "device/DeviceManagerTestSupport.h"
+#include "skin/ImageDepot.h"
+#include "skin/ResourceArchive.h"
+#include "skin/SkinManager.h"
+
+#include <gtest/gtest.h>
 
 namespace tk7test
 {
@@ -54,5 +59,40 @@ struct ShellFixture
     std::unique_ptr<MainContentComponent> content;
     int quitRequests = 0;
     juce::Array<juce::File> opened;
+};
+
+/** The shell with a content built from the shipped skin: the panels have their
+    cells and rows. */
+struct SkinnedShell
+{
+    SkinnedShell()
+    {
+        auto archive = ResourceArchive::OpenEditorArchive();
+        EXPECT_TRUE (archive != nullptr && ResourceArchive::LoadSkin (&skin, *archive).isEmpty());
+        s.window->m_skinManager = &skin;
+        s.window->m_imageDepot = &depot;
+        content = std::make_unique<MainContentComponent> (s.window.get());
+        s.window->SetContent (content.get());
+        s.window->m_connected = true;
+    }
+
+    ~SkinnedShell()
+    {
+        s.window->SetContent (s.content.get());
+        content.reset();
+        s.window->m_skinManager = nullptr;
+        s.window->m_imageDepot = nullptr;
+    }
+
+    void Tick()
+    {
+        s.now += 33;
+        s.window->ProcessDeviceTick();
+    }
+
+    ShellFixture s;
+    TK7SkinManager skin;
+    TK7ImageDepot depot;
+    std::unique_ptr<MainContentComponent> content;
 };
 } // namespace tk7test

@@ -128,6 +128,24 @@ TEST (MainWindowTitleBar, ButtonsPerformTheirCommandsAndTheConnectionReachesTheL
     s.window->m_commandTarget = nullptr;
 }
 
+TEST (MainWindowTitleBar, TheAboutBoxCarriesTheLooksDialogLogo)
+{
+    TitleBarFixture t;
+    auto& s = t.s;
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
+    s.window->m_commandTarget = &target;
+    EXPECT_TRUE (target.Perform (Cmd::about));
+    auto& box = *s.content->m_aboutBox;
+    ASSERT_TRUE (box.isVisible());
+    const auto& logo = t.lnf->GetGenericDialogSkin().logo;
+    ASSERT_TRUE (logo.isValid());
+    EXPECT_EQ (box.m_info.logoImage, logo);
+    EXPECT_TRUE (box.m_info.invertLogo);
+    EXPECT_FALSE (box.m_logoRect.isEmpty()) << "the logo takes its row";
+    s.window->m_commandTarget = nullptr;
+}
+
 TEST (MainWindowTitleBar, PauseIsRefusedWithABubbleWhileAnyOfTheFifteenDialogsShows)
 {
     TitleBarFixture t;

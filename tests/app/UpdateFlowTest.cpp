@@ -88,7 +88,6 @@ TEST (UpdateFlow, TheCommandAnswersByWhatTheFeedOffers)
         bool progressShown;
     };
     const Case cases[] = {
-        { "network down or no feed", {}, true, 1, "No update available.", false },
         { "nothing newer", "major=\"1\" minor=\"7\" revision=\"18\"", true, 1, "No update available.", false },
         { "by hand", "major=\"1\" minor=\"8\" revision=\"0\"", false, 1,
           "The available update must be installed manually.\n\nPlease contact the support team at "
@@ -135,6 +134,108 @@ TEST (UpdateFlow, TheCommandAnswersByWhatTheFeedOffers)
             EXPECT_EQ (dialog->m_downloadThread, nullptr);
         }
     }
+}
+
+TEST (UpdateFlow, ACheckThatCouldNotBeMadeSaysWhyAndAFeedWithNothingNewSaysSo)
+{
+    // A service that has ended leaves its port closed.
+    juce::String closed;
+    {
+        tk7test::HttpsTestService ended;
+        ASSERT_TRUE (ended.IsRunning()) << ended.Error();
+        closed = ended.Url ("/rss/");
+    }
+    struct Case
+    {
+        const char* what;
+        juce::String base; // under the service, or a whole origin; empty: a feed that offers nothing new
+        tk7test::ServiceCertificate certificate;
+        juce::String reason; // empty: the check was made
+    };
+    const auto trusted = tk7test::ServiceCertificate::trusted;
+    const Case cases[] = {
+        { "no connection", closed, trusted, "no connection to the update service" },
+        { "refused", "/mode/404/", trusted, "the update service refused the request (HTTP 404)" },
+        { "not answering", "/mode/stall/", trusted, "the update service did not answer in time" },
+        { "garbage", "/mode/badjson/", trusted, "the update service's answer could not be read" },
+        { "another's certificate", "/rss/", tk7test::ServiceCertificate::otherCa,
+          "the update service's certificate could not be verified" },
+        { "a feed with nothing new", {}, trusted, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tk7test::ShellFixture s;
+        Served served (c.certificate);
+        ASSERT_TRUE (served.Started());
+        auto& config = s.f.config;
+        const auto origin = c.base.startsWith ("/") ? served.Url (c.base) : c.base;
+        config.m_updateFeedBase = c.base.isEmpty() ? served.Endpoints().feedBase : origin;
+        config.m_firmwareFeedUrl = c.base.isEmpty() ? served.Endpoints().firmwareFeedUrl : origin + "firmware.xml";
+        config.m_httpsCaFile = served.Endpoints().caFile;
+        // The limit of one read, short here so that a silent service is given up soon.
+        config.m_updateCheckTimeoutMs = 1000;
+        if (c.base.isEmpty())
+        {
+            served.Put (kFeedPath, juce::String ("<feed><VERSION major=\"1\" minor=\"7\" revision=\"18\"/></feed>"));
+            served.Put ("rss/firmware/firmware.xml", juce::String ("<firmware><PRODUCT modelID=\"18\"/></firmware>"));
+        }
+        s.f.Identify (12, 5);
+        auto& window = *s.window;
+        auto& dialogs = s.f.dialogs;
+        const auto expect = [&] (const char* title, const juce::String& what, const juce::String& nothing) {
+            ASSERT_EQ (dialogs.alerts.size(), 1u);
+            const auto& alert = dialogs.alerts[0];
+            EXPECT_EQ (alert.title, title);
+            if (c.reason.isEmpty())
+            {
+                EXPECT_EQ (alert.message, nothing);
+                EXPECT_EQ (alert.icon, juce::MessageBoxIconType::InfoIcon);
+            }
+            else
+            {
+                EXPECT_EQ (alert.message, "Could not check for " + what + ": " + c.reason + ".");
+                EXPECT_EQ (alert.icon, juce::MessageBoxIconType::WarningIcon);
+            }
+            EXPECT_EQ (window.m_uiTask, 0);
+            dialogs.alerts.clear();
+        };
+
+        window.m_uiTask = 2;
+        window.CheckForSoftwareUpdate();
+        expect ("Software Update", "updates", "No update available.");
+        window.m_uiTask = 3;
+        window.CheckForFirmwareUpdate (true, false);
+        expect ("Firmware Update", "firmware updates", "No firmware updates available.");
+        window.m_uiTask = 4;
+        window.CheckForFirmwareUpdate (false, false);
+        expect ("Firmware Update", "factory presets", "No factory preset updates available.");
+        // The quiet checks stay quiet either way.
+        window.m_uiTask = 6;
+        window.CheckForFirmwareUpdate (true, true);
+        window.CheckForFirmwareUpdate (false, true);
+        EXPECT_TRUE (dialogs.alerts.empty());
+        EXPECT_EQ (window.m_uiTask, 0);
+    }
+}
+
+TEST (UpdateFlow, AFactoryPresetCheckThatCannotReadTheFeedDecidesOnTheLastReadOne)
+{
+    UpdateFlow flow;
+    ASSERT_TRUE (flow.served.Started());
+    flow.Firmware (7, 0, true, false, "https://presets.example.invalid/tk7");
+    flow.s.f.Identify (7, 1);
+    flow.s.f.config.m_presetsVersionMajor = 7; // already ignored
+    auto& window = *flow.s.window;
+    window.CheckForFirmwareUpdate (false, false);
+    ASSERT_EQ (flow.s.f.dialogs.alerts.size(), 1u);
+    flow.s.f.dialogs.alerts.clear();
+
+    // The feed is gone now: what the last read said still holds.
+    flow.s.f.config.m_firmwareFeedUrl = flow.served.Url ("/mode/404/firmware.xml");
+    window.CheckForFirmwareUpdate (false, false);
+    ASSERT_EQ (flow.s.f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (flow.s.f.dialogs.alerts[0].message, "No factory preset updates available.");
 }
 
 TEST (UpdateFlow, AnAcceptedUpdateIsDownloadedHandedOnAndTheEditorQuits)
@@ -222,15 +323,37 @@ TEST (UpdateFlow, TheBackgroundCheckRunsThroughTheWindowsOwnCarrier)
     ASSERT_EQ (flow.s.f.dialogs.windows.size(), 1u);
     EXPECT_EQ (flow.s.f.dialogs.windows[0].options.title, "Software Update");
 
-    // A feed that no longer offers anything newer: the check ends quietly.
-    flow.Feed ("major=\"1\" minor=\"7\" revision=\"18\"", true);
+    // A feed that no longer offers anything newer: the check ends quietly;
+    // so does one that cannot be read at all.
+    auto& config = flow.s.f.config;
+    for (const auto& base : { config.m_updateFeedBase, flow.served.Url ("/mode/404/") })
+    {
+        SCOPED_TRACE (base);
+        flow.Feed ("major=\"1\" minor=\"7\" revision=\"18\"", true);
+        config.m_updateFeedBase = base;
+        window.QueueUpdateCheck();
+        flow.s.Tick();
+        ASSERT_NE (window.m_updateCheckThread, nullptr);
+        ASSERT_TRUE (window.m_updateCheckThread->waitForThreadToExit (20000));
+        flow.s.Tick();
+        EXPECT_EQ (window.m_uiTask, 0);
+        EXPECT_TRUE (flow.s.f.dialogs.alerts.empty());
+    }
+
+    // An offer found in the background whose feed cannot be read again when
+    // the command asks: the command says why, not that nothing is newer.
+    config.m_updateFeedBase = flow.served.Endpoints().feedBase;
+    flow.Feed ("major=\"1\" minor=\"8\" revision=\"0\"", true);
     window.QueueUpdateCheck();
     flow.s.Tick();
     ASSERT_NE (window.m_updateCheckThread, nullptr);
     ASSERT_TRUE (window.m_updateCheckThread->waitForThreadToExit (20000));
+    config.m_updateFeedBase = flow.served.Url ("/mode/badjson/");
     flow.s.Tick();
     EXPECT_EQ (window.m_uiTask, 0);
-    EXPECT_TRUE (flow.s.f.dialogs.alerts.empty());
+    ASSERT_EQ (flow.s.f.dialogs.alerts.size(), 1u);
+    EXPECT_EQ (flow.s.f.dialogs.alerts[0].message,
+               "Could not check for updates: the update service's answer could not be read.");
 }
 
 TEST (UpdateFlow, FirmwarePromptsByResultAndQuiet)

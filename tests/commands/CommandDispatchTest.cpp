@@ -201,14 +201,16 @@ TEST (CommandDispatch, ManagerRequestsQueueTheirRefreshes)
     f.target->manageDialogClosed();
     EXPECT_EQ (f.target->m_manageRequest, 0);
 
-    // The cab-name refresh the manager asked for reopens its cab mode once; another one does not.
+    // The cab-name refresh the manager asked for is shown in the open window once, without
+    // reopening it; another one leaves the window.
     f.target->manageDialogRequest (2);
     f.dm().PostEvent (DeviceEvent::refreshCabinetNamesDone, 0, 0);
     f.dm().DeliverEvent();
     f.dm().PostEvent (DeviceEvent::refreshCabinetNamesDone, 0, 0);
     f.dm().DeliverEvent();
-    constexpr int kLongformCabMode = 2;
-    EXPECT_EQ (f.shell.openedModes, (std::vector<int> { kLongformCabMode }));
+    EXPECT_EQ (f.shell.managerRefreshes, 1);
+    EXPECT_TRUE (f.shell.openedModes.empty());
+    EXPECT_EQ (f.shell.hides, 0);
 }
 
 TEST (CommandEvents, StartCodesDisableAndDoneCodesEnable)
@@ -243,33 +245,35 @@ TEST (CommandEvents, StartCodesDisableAndDoneCodesEnable)
 
 TEST (CommandEvents, NamesRefreshesFinishTheManagerAndTheExchange)
 {
-    constexpr int kPresetMode = 0, kNamMode = 3;
-    // The manager's request for preset names: its preset mode again, once.
+    // The manager's request for preset names: shown in the open window, once; nothing is
+    // closed or reopened for it.
     CommandFixture f;
     f.target->m_manageRequest = 1;
     f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
     f.dm().DeliverEvent();
     f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
     f.dm().DeliverEvent();
-    EXPECT_EQ (f.shell.openedModes, (std::vector<int> { kPresetMode }));
+    EXPECT_EQ (f.shell.managerRefreshes, 1);
     EXPECT_EQ (f.target->m_manageRequest, 0);
 
-    // The NAM models' refresh: NAM mode; another request's refresh leaves the manager.
+    // The NAM models' refresh serves its request; another request's refresh leaves the manager.
     f.target->m_manageRequest = 4;
     f.dm().PostEvent (DeviceEvent::refreshNamModelsDone, 0, 0);
     f.dm().DeliverEvent();
-    EXPECT_EQ (f.shell.openedModes, (std::vector<int> { kPresetMode, kNamMode }));
+    EXPECT_EQ (f.shell.managerRefreshes, 2);
     f.target->m_manageRequest = 1;
     f.dm().PostEvent (DeviceEvent::refreshNamModelsDone, 0, 0);
     f.dm().DeliverEvent();
-    EXPECT_EQ (f.shell.openedModes.size(), 2u);
+    EXPECT_EQ (f.shell.managerRefreshes, 2);
     EXPECT_EQ (f.target->m_manageRequest, 1);
+    EXPECT_TRUE (f.shell.openedModes.empty());
+    EXPECT_EQ (f.shell.hides, 0);
 
     // The exchange waits while the manager takes the names; then it asks again (the names still short).
     f.target->m_openExchangePending = true;
     f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);
     f.dm().DeliverEvent();
-    EXPECT_EQ (f.shell.openedModes.size(), 3u);
+    EXPECT_EQ (f.shell.managerRefreshes, 3);
     EXPECT_FALSE (f.dm().opRefreshPresetNames.active);
     EXPECT_TRUE (f.target->m_openExchangePending);
     f.dm().PostEvent (DeviceEvent::refreshPresetNamesDone, 0, 0);

@@ -73,6 +73,7 @@ struct FakeShell : CommandShell
     void SetFullScreen() override { posted.push_back (Cmd::fullScreen); }
     void SetNormalSize() override { posted.push_back (Cmd::normalSize); }
     void OpenManager (KorManageDialogListener*, int mode) override { openedModes.push_back (mode); }
+    void RefreshManagerNames() override { ++managerRefreshes; }
     bool GetBrowserCommandState (int id, bool& enabled, bool& ticked) const override
     {
         if (id != paneCommand)
@@ -93,6 +94,7 @@ struct FakeShell : CommandShell
     std::vector<int> posted;
     int hides = 0, pauseToggles = 0;
     std::vector<int> openedModes;
+    int managerRefreshes = 0; // names shown in the open manager
     int paneCommand = 0;
     bool paneEnabled = false, paneTicked = false;
 };

@@ -208,6 +208,10 @@ TEST (CabNameLabel, MenuDropAndExport)
         EXPECT_EQ (items[1].text, "Export Cab...");
         EXPECT_EQ (items[0].enabled, bank == 2) << bank;
         EXPECT_EQ (items[1].enabled, bank == 2) << bank;
+        // It opens where the pointer is, not hung on the label.
+        ASSERT_EQ (f.dialogs.menuPlaces.size(), f.dialogs.menus.size());
+        EXPECT_EQ (f.dialogs.menuPlaces.back().target, nullptr);
+        EXPECT_EQ (f.dialogs.menuPlaces.back().screenArea.getPosition(), juce::Desktop::getMousePosition());
     }
 
     // Import from the menu: the chooser starts in the last import folder and remembers the new one.

@@ -2,6 +2,7 @@
 // from reported values, the watched-value refresh and the grouped writes.
 #include "device/ComponentTestSupport.h"
 #include "device/ReplyTestHelpers.h"
+#include "model/EffectTypes.h"
 
 #include <functional>
 
@@ -112,6 +113,63 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
     EXPECT_EQ (link.effect, 58u);
     EXPECT_EQ (link.parameter, 2u);
     EXPECT_EQ (link.value, 7u);
+}
+
+TEST (ComponentReplies, CabBanksAndNumbersComeAsListIndicesAndNumbersShowCountedFromOne)
+{
+    ComponentFixture f;
+    ASSERT_TRUE (f.connected);
+    const auto irPlayer = (uint16_t) GetFirstEffectIdOfType (55);
+    // Cab 1 plays user cab 12, cab 2 factory cab 1, the IR Player scratchpad cab 16.
+    f.EditUnit ([irPlayer] (tk7sim::UnitState& s) {
+        s.parameters[{ 62, 0 }] = 2.0f;
+        s.parameters[{ 62, 4 }] = 11.0f;
+        s.parameters[{ 62, 1 }] = 0.0f;
+        s.parameters[{ 62, 5 }] = 0.0f;
+        s.parameters[{ irPlayer, 0 }] = 4.0f;
+        s.parameters[{ irPlayer, 1 }] = 15.0f;
+    });
+    // The definitions as a full read takes them from the unit.
+    for (auto [effect, param] : { std::pair<uint16_t, uint16_t> { 62, 0 }, { 62, 4 }, { 62, 5 }, { irPlayer, 1 } })
+        f.comm->RequestParamDefinition (effect, param);
+    ASSERT_TRUE (f.Settle());
+    const auto* number = f.effects.FindParamDefinition (62, 4);
+    ASSERT_NE (number, nullptr);
+    EXPECT_EQ (number->GetDisplayKind(), 1);
+    EXPECT_FLOAT_EQ (number->minimum, 0.0f);
+    EXPECT_FLOAT_EQ (number->maximum, 1023.0f); // the factory banks' 1024 slots
+
+    const juce::String ir (irPlayer);
+    struct Case { const char* name; std::function<DeviceMessage* (Z7ComponentComm&)> send; juce::String hook; };
+    const Case cases[] {
+        { "a bank with its text", [] (auto& c) { return c.RequestParamValue (62, 0); },
+          "OnParamValue 62 0 value=0.500 index=2 text=User" },
+        { "a number with its text", [] (auto& c) { return c.RequestParamValue (62, 4); },
+          "OnParamValue 62 4 value=0.011 index=11 text=12" },
+        { "a number as an index", [] (auto& c) { return c.RequestParamIndex (62, 4); },
+          "OnParamIndex 62 4 value=0.000 index=11 text=" },
+        { "the first cab of a bank", [] (auto& c) { return c.RequestParamValue (62, 5); },
+          "OnParamValue 62 5 value=0.000 index=0 text=1" },
+        { "the IR Player's number", [irPlayer] (auto& c) { return c.RequestParamValue (irPlayer, 1); },
+          "OnParamValue " + ir + " 1 value=0.015 index=15 text=16" },
+        { "a number written as an index", [] (auto& c) { c.SetParameter ({ 62, 5, 9, 6.0f }, false, nullptr); return c.outstandingRequests.getLast(); },
+          "OnParamValue 62 5 value=0.006 index=6 text=7" },
+        { "a number stepped up", [] (auto& c) { c.SetParameter ({ 62, 5, 10, 0.0f }, false, nullptr); return c.outstandingRequests.getLast(); },
+          "OnParamValue 62 5 value=0.007 index=7 text=8" },
+        { "a number stepped down in the second step mode, stopping at the first", [] (auto& c) {
+             c.SetParameter ({ 62, 5, 13, 0.0f }, false, nullptr);
+             return c.outstandingRequests.getLast(); },
+          "OnParamValue 62 5 value=0.000 index=0 text=1" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        f.comm->hooks.clear();
+        ASSERT_NE (c.send (*f.comm), nullptr);
+        ASSERT_TRUE (f.Settle());
+        ASSERT_EQ (f.comm->hooks.size(), 1u);
+        EXPECT_EQ (f.comm->hooks[0], c.hook);
+    }
 }
 
 TEST (ComponentReplies, EachRepliedSubFunctionGoesToItsHook)

@@ -87,6 +87,20 @@ TEST (FamilySettings, KnobContrastOutsideOneToThreeBecomesThree)
     }
 }
 
+TEST (FamilySettings, TheUpdateCheckLimitIsPulledIntoATenthOfASecondToTenMinutes)
+{
+    struct Case { juce::var stored; int loaded; };
+    for (const auto& c : { Case { juce::var(), 8000 }, Case { 1000, 1000 }, Case { 5, 100 }, Case { -1, 100 },
+                           Case { 3600000, 600000 } })
+    {
+        Store s;
+        if (! c.stored.isVoid())
+            s.settings().setValue ("UPDATE_CHECK_TIMEOUT_MS", c.stored);
+        s.config.Load();
+        EXPECT_EQ (s.config.m_updateCheckTimeoutMs, c.loaded) << c.stored.toString();
+    }
+}
+
 TEST (FamilySettings, AbsentKeysLoadTheirDefaults)
 {
     Store s;
@@ -143,4 +157,53 @@ TEST (FamilySettings, SaveThenLoadRestoresEveryKey)
     EXPECT_EQ (reloaded.m_recentPresets, "12,5,130,");
     EXPECT_EQ (reloaded.m_knobContrast, 2);
     EXPECT_EQ (reloaded.m_pendingSends, 0);
+}
+
+// The colour assignments live in "color-assignments_neo.dat" beside the
+// settings. A player's colours under the earlier name "color-assignments.dat"
+// are read while there is no file of the current name; the save writes the
+// current one, which is read from then on. The earlier file is left as it was.
+TEST (FamilySettings, ColourAssignmentsMoveToTheirCurrentFileName)
+{
+    Store s;
+    const auto folder = s.config.getUserSettings()->getFile().getParentDirectory();
+    const auto current = folder.getChildFile ("color-assignments_neo.dat");
+    const auto earlier = folder.getChildFile ("color-assignments.dat");
+    current.deleteFile();
+    ASSERT_TRUE (folder.createDirectory());
+    EXPECT_EQ (s.config.GetColorAssignmentsFile(), current);
+
+    // The earlier file as an earlier editor left it: names with their colours.
+    auto writeEarlier = [&] (std::initializer_list<std::pair<const char*, int>> names) {
+        COLOR_ASSIGNMENTS colours;
+        for (auto& [name, colour] : names)
+            colours.AddName (0, name, colour);
+        const auto bytes = colours.Encode();
+        EXPECT_TRUE (earlier.replaceWithData (bytes.getData(), bytes.getSize()));
+        return bytes;
+    };
+    const auto earlierBytes = writeEarlier ({ { "Lead", 3 }, { "Crunch", 5 } });
+
+    {
+        TK7GlobalConfiguration c;
+        c.Load();
+        EXPECT_EQ (c.m_colorAssignments.FindColorIndex (0, "Lead"), 3);
+        EXPECT_EQ (c.m_colorAssignments.FindColorIndex (0, "Crunch"), 5);
+        c.m_colorAssignments.AddName (0, "Clean", 2);
+        c.Save();
+    }
+    ASSERT_TRUE (current.existsAsFile());
+    juce::MemoryBlock left;
+    ASSERT_TRUE (earlier.loadFileAsData (left));
+    EXPECT_EQ (left, earlierBytes);
+
+    // Read once: the current file holds everything, the earlier one no longer counts.
+    writeEarlier ({ { "Other", 1 } });
+    TK7GlobalConfiguration c;
+    c.Load();
+    EXPECT_EQ (c.m_colorAssignments.FindColorIndex (0, "Lead"), 3);
+    EXPECT_EQ (c.m_colorAssignments.FindColorIndex (0, "Clean"), 2);
+    EXPECT_EQ (c.m_colorAssignments.FindColorIndex (0, "Other"), 0);
+    current.deleteFile();
+    earlier.deleteFile();
 }

@@ -104,7 +104,17 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
     EXPECT_GT (content.getIndexOfChildComponent (content.m_pickerWindow.get()), content.getIndexOfChildComponent (&importer));
     EXPECT_GT (content.getIndexOfChildComponent (content.m_progressBar.get()),
                content.getIndexOfChildComponent (content.m_pickerWindow.get()));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    // The occupied user slots carry their IR type's badge, the empty ones none.
+    auto& picker = *Content().m_pickerWindow;
+    int badged = 0;
+    for (auto* item : picker.m_items)
+    {
+        const bool empty = item->name == "<EMPTY>" || item->name == "EMPTY";
+        EXPECT_EQ (item->showBadge, ! empty) << item->numberText << item->name;
+        badged += item->showBadge && item->badgeText.isNotEmpty() ? 1 : 0;
+    }
+    EXPECT_GE (badged, 2); // Cab 5 and Cab 6 at least
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker.m_list->GetCellCount() > 0; }));
     tk7test::SaveScreenshot (Content(), "bundle-import-dialog-unit-picker");
     Content().m_pickerWindow->SetResult (PickerWindow::resultChosen, { CabIdOf (2, 10) });
     Content().m_pickerWindow->sendSynchronousChangeMessage();

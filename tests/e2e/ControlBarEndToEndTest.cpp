@@ -1,6 +1,7 @@
 // The control bar in the running editor against the simulated unit on a
 // pseudo-terminal, with the real 33 ms heartbeat: what the user types, steps
-// and taps reaches the unit, and the bar follows the unit by polling.
+// and taps reaches the unit, the bar follows the unit by polling, and a
+// choice from its menus runs once.
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
@@ -8,11 +9,14 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/ControlUnitContent.h"
 #include "sim/PtyUnit.h"
+#include "skin/DesktopOpener.h"
+#include "skin/OrnUtilities.h"
 #include "support/AppSettingsFile.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
+#include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNDrawableButton.h"
 #include "widgets/ORNMeter.h"
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -72,6 +77,17 @@ protected:
         app->m_quitAction = [] {};
         started = app->initialiseApp();
         return started;
+    }
+
+    /** Started and connected, every definition read (there is no cache) and the bar enabled. */
+    bool StartAndSettle()
+    {
+        if (! Start() || Window().m_controlUnit == nullptr)
+            return false;
+        return tk7test::RunMessageLoopUntil (
+            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active
+                         && Bar().statusValid && Bar().controlsEnabled; },
+            240000);
     }
 
     OstraDeviceManager& Dm() { return *app->m_singletons.m_deviceManager; }
@@ -184,4 +200,101 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.labelCpuOverload->isVisible(); }, 10000));
     EXPECT_EQ (bar.labelCpu->getText(), "CPU 100%");
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (ControlBarEndToEnd, AChoiceFromTheBarsMenusRunsOnce)
+{
+    ASSERT_TRUE (StartAndSettle());
+    auto& bar = Bar();
+    auto& content = *Window().m_content;
+    ASSERT_NE (content.m_sceneManager, nullptr);
+    ASSERT_FALSE (content.m_sceneManager->isVisible());
+
+    // "Manage", a toggle, from the scene picker's menu: the scene manager opens
+    // and stays open, and the next choice closes it.
+    for (const bool open : { true, false })
+    {
+        dialogs.menuAnswers = { Cmd::sceneManager };
+        bar.buttonClicked (bar.btnScenePicker.get());
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        EXPECT_EQ (content.m_sceneManager->isVisible(), open);
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.btnSceneManager->getToggleState() == open; }, 5000));
+    }
+
+    // "Show Folder" from the snapshot menu opens the snapshots folder once.
+    juce::StringArray opened;
+    DesktopOpener::SetLauncher ([&] (const juce::StringArray& arguments) {
+        opened.add (arguments.joinIntoString (" "));
+        return true;
+    });
+    dialogs.menuAnswers = { Cmd::showSnapshotsFolder };
+    bar.labelSnapshotArrow->NotifyListeners (kNotifyFocus, true, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    DesktopOpener::SetLauncher (nullptr);
+    ASSERT_EQ (opened.size(), 1) << opened.joinIntoString ("\n");
+    EXPECT_TRUE (opened[0].contains (snapshots.getFullPathName())) << opened[0];
+
+    // A snapshot entry, a plain item the bar runs itself, is loaded once: its
+    // file has gone, so the one run tells so and drops the entry.
+    auto* list = app->m_singletons.m_stringPairList;
+    ASSERT_NE (list, nullptr);
+    list->Clear();
+    list->Add ("gone", snapshots.getChildFile ("gone.syx").getFullPathName());
+    const auto alertsBefore = dialogs.alerts.size();
+    dialogs.menuAnswers = { Cmd::WithArgument (Cmd::loadSnapshot, 0) };
+    bar.labelSnapshotArrow->NotifyListeners (kNotifyFocus, true, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_EQ (list->GetCount(), 0);
+    ASSERT_EQ (dialogs.alerts.size(), alertsBefore + 1);
+    EXPECT_FALSE (dialogs.alerts.back().message.startsWith ("Unable to locate snapshot file")) << "a second run found no entry";
+}
+
+TEST_F (ControlBarEndToEnd, APanelButtonLightsWhileWhatItOpensShows)
+{
+    ASSERT_TRUE (StartAndSettle());
+    auto& bar = Bar();
+    auto& content = *Window().m_content;
+
+    ORNPaintedButton* const chain[] = { bar.btnQuickBuild.get(), bar.btnPerform.get(), bar.btnFootControl.get(),
+                                        bar.btnPerPresetPb.get(), bar.btnSceneManager.get(), bar.btnSetlists.get(),
+                                        bar.btnControllers.get(), bar.btnSetup.get() };
+    for (auto* b : chain)
+        ASSERT_NE (b, nullptr);
+    const auto onlyLit = [&] (ORNPaintedButton* lit) {
+        for (auto* b : chain)
+            if (b->getToggleState() != (b == lit))
+                return false;
+        return true;
+    };
+
+    // Each button as the player clicks it; what it opens, then the bar's light.
+    struct Row
+    {
+        ORNPaintedButton* button;
+        std::function<bool()> opened;
+    };
+    const Row rows[] = {
+        { bar.btnPerform.get(), [&] { return content.m_performCtrls->isVisible(); } },
+        { bar.btnSceneManager.get(), [&] { return content.m_sceneManager->isVisible(); } },
+        { bar.btnSetlists.get(), [&] { return content.m_songSetList->isVisible(); } },
+        { bar.btnControllers.get(), [&] { return content.m_effectEditor->m_effectId == 2; } },
+        { bar.btnSetup.get(), [&] { return content.m_effectEditor->m_effectId == 1; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.button->getName());
+        row.button->NotifyListeners (kNotifyActivated, true, 0);
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil (row.opened, 20000));
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return onlyLit (row.button); }, 5000));
+        content.HideAllDialogs (true, true);
+        content.HidePanels (true);
+    }
+
+    // Block Info lights while the grid shows the blocks' information.
+    EXPECT_FALSE (bar.btnBlockInfo->getToggleState());
+    bar.btnBlockInfo->NotifyListeners (kNotifyActivated, true, 0);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return content.m_gridUnit->IsShowingBlockInfo(); }, 5000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.btnBlockInfo->getToggleState(); }, 5000));
+    bar.btnBlockInfo->NotifyListeners (kNotifyActivated, true, 0);
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! bar.btnBlockInfo->getToggleState(); }, 5000));
 }

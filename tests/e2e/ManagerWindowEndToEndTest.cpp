@@ -7,6 +7,8 @@
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/CabBanks.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "link/MidiProcessing.h"
 #include "link/GenericRequest.h"
 #include "manager/KorManageDialog.h"
 #include "manager/Z7BrowserList.h"
@@ -53,19 +55,15 @@ protected:
         EXPECT_TRUE (Start());
         EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
         auto& manager = *Window().m_content->m_manager;
-        // The window opens once the unit's names are in, as its refresh asks for them.
-        if (mode == ManagerModeUserCabs)
-            Window().m_commandTarget->manageDialogRequest (mode);
-        else
-        {
-            Window().m_commandTarget->manageDialogRequest (0);
-            auto& names = Dm().opRefreshPresetNames;
-            EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! names.active && names.result == OPERATION_DONE; }, 60000));
-            // The refresh's end opens the preset mode itself; another mode is chosen after it.
-            EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.isVisible(); }, 60000));
-            if (mode != ManagerModePresets)
-                manager.SetMode (Window().m_commandTarget, mode);
-        }
+        // The window opens by its command once the unit's names are in.
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+            [&] { return Dm().operationQueue.isEmpty() && Window().m_commandTarget->m_commandsEnabled; }, 120000));
+        const int command = mode == ManagerModeUserCabs       ? Cmd::manageCabs
+                            : mode == ManagerModeLongformCabs ? Cmd::manageLongformCabs
+                                                              : Cmd::managePresets;
+        EXPECT_TRUE (app->m_commandManager.invokeDirectly (command, false));
+        if (mode == ManagerModeNamModels)
+            manager.SetMode (Window().m_commandTarget, mode);
         EXPECT_TRUE (tk7test::RunMessageLoopUntil (
             [&] { return manager.isVisible() && manager.GetMode() == mode && manager.GetModeState().slotStates.GetSize() > 0 && manager.AreControlsEnabled(); },
             60000));
@@ -319,5 +317,263 @@ TEST_F (ManagerWindowEndToEnd, ADeletedPresetIsStoredAsTheEmptyPreset)
         EXPECT_EQ (s.presetNames[11], "");
     });
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+    dialogs.lastMenu = {};
+}
+
+namespace
+{
+juce::String ShownName (KorManageDialog& manager, int row)
+{
+    auto* cell = manager.GetDeviceList()->GetCell (row);
+    return cell != nullptr ? cell->m_item.name.trim() : juce::String ("<no row>");
+}
+} // namespace
+
+// Refresh as the player meets it, in the preset tab and then in the cab tab: the window
+// stays open in its mode, takes the unit's new names in place and keeps the browser pane's
+// entries and search, the slot search and the clipboard; with a pending slot it asks first.
+TEST_F (ManagerWindowEndToEnd, RefreshReadsTheUnitsNamesIntoTheOpenWindowAndKeepsWhatThePlayerHas)
+{
+    auto& manager = Open (ManagerModePresets);
+    auto& pane = *manager.GetBrowser();
+    const auto w = manager.Widgets();
+    const juce::String refreshQuestion = "Warning: your unsaved changes will be discarded when refreshing.\n\nDo you want to refresh?";
+    constexpr int kRenamed = 5, kPending = 7, kCopied = 2; // the unit's user bank holds 16 cabs
+
+    for (const int32_t mode : { ManagerModePresets, ManagerModeUserCabs })
+    {
+        SCOPED_TRACE (mode);
+        if (manager.GetMode() != mode)
+        {
+            w.tabCabs->triggerClick();
+            ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetMode() == mode && manager.AreControlsEnabled(); }, 20000));
+        }
+        const bool cabs = mode == ManagerModeUserCabs;
+        auto& names = cabs ? Dm().opRefreshCabinetNames : Dm().opRefreshPresetNames;
+        auto rename = [&] (const std::string& name) {
+            unit.WithState ([&] (tk7sim::UnitState& s) {
+                if (cabs)
+                {
+                    s.cabData.erase (CabIdOf (CabBankUser, kRenamed));
+                    s.cabNames[CabIdOf (CabBankUser, kRenamed)] = name;
+                }
+                else
+                    s.presetNames[kRenamed] = name;
+            });
+        };
+        auto refreshed = [&] (const juce::String& name) -> ::testing::AssertionResult {
+            if (tk7test::RunMessageLoopUntil (
+                    [&] { return ! manager.IsAwaitingNames() && manager.AreControlsEnabled() && ShownName (manager, kRenamed) == name; },
+                    60000))
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "awaiting " << manager.IsAwaitingNames() << ", controls "
+                                                 << manager.AreControlsEnabled() << ", row " << ShownName (manager, kRenamed)
+                                                 << ", refresh " << names.active << "/" << names.result;
+        };
+
+        // What the player has: two browser entries and the pane searched, a slot search, a copied slot.
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* e = pane.GetEntries (mode).add (new BROWSER_DATA());
+            e->kind = cabs ? BrowserKindCab : BrowserKindPreset;
+            e->name = "Kept " + juce::String (i);
+            e->sequenceId = 500 + i;
+        }
+        pane.GetSearchField()->SetValueText ("Kept");
+        pane.RebuildList (BrowserListComponent::sortNone);
+        ASSERT_EQ (pane.GetEntryCount (false), 2);
+        w.editSearch->SetValueText ("Fresh");
+        SelectSlot (manager, kCopied);
+        ASSERT_TRUE (manager.keyPressed (juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0)));
+        ASSERT_TRUE (JobCollected (manager));
+        ASSERT_EQ (manager.GetModeState().clipboard.size(), 1);
+        auto kept = [&] {
+            EXPECT_TRUE (manager.isVisible());
+            EXPECT_EQ (manager.GetMode(), mode);
+            EXPECT_EQ (pane.GetEntryCount (false), 2);
+            EXPECT_EQ (pane.GetEntries (mode).size(), 2);
+            EXPECT_EQ (pane.GetSearchText(), "Kept");
+            EXPECT_EQ (manager.GetModeState().clipboard.size(), 1);
+            EXPECT_EQ (w.editSearch->GetShownText(), "Fresh");
+        };
+
+        // Nothing pending: nothing asked, the names read in place.
+        dialogs.questions.clear();
+        rename ("Fresh One");
+        w.btnRefresh->triggerClick();
+        ASSERT_TRUE (refreshed ("Fresh One"));
+        EXPECT_TRUE (dialogs.questions.empty());
+        EXPECT_EQ (names.result, OPERATION_DONE);
+        kept();
+        // The slot search holds for the new names.
+        EXPECT_NE (std::find (manager.GetSearchMatches().begin(), manager.GetSearchMatches().end(), kRenamed),
+                   manager.GetSearchMatches().end());
+
+        // A pending slot: Cancel asks for nothing and leaves the window as it was.
+        SelectSlot (manager, kPending);
+        ASSERT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+        ASSERT_TRUE (manager.GetModeState().slotStates.GetSlot (kPending)->IsPending());
+        rename ("Fresh Two");
+        dialogs.answers = { false };
+        w.btnRefresh->triggerClick();
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.questions.size() == 1; }, 10000));
+        EXPECT_EQ (dialogs.questions[0].message, refreshQuestion);
+        EXPECT_FALSE (names.active);
+        EXPECT_FALSE (manager.IsAwaitingNames());
+        EXPECT_TRUE (manager.AreControlsEnabled());
+        EXPECT_TRUE (manager.GetModeState().slotStates.GetSlot (kPending)->IsPending());
+        EXPECT_EQ (ShownName (manager, kRenamed), "Fresh One");
+
+        // OK: the pending slot is given up and the names read.
+        dialogs.answers = { true };
+        w.btnRefresh->triggerClick();
+        ASSERT_TRUE (refreshed ("Fresh Two"));
+        EXPECT_EQ (dialogs.questions.size(), 2u); // no question to close the window
+        EXPECT_EQ (dialogs.questions[1].message, refreshQuestion);
+        EXPECT_FALSE (manager.GetModeState().slotStates.GetSlot (kPending)->IsPending());
+        EXPECT_NE (ShownName (manager, kPending), "<EMPTY>");
+        kept();
+        EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+        pane.GetSearchField()->SetValueText ({});
+        w.editSearch->SetValueText ({});
+    }
+    dialogs.lastMenu = {};
+}
+
+// A refresh that ends without its names, the link lost halfway: the window closes as it does
+// whenever the unit goes, and leaves nothing held for its next opening.
+TEST_F (ManagerWindowEndToEnd, ARefreshCutOffByALostLinkLeavesNothingHeld)
+{
+    auto& manager = Open (ManagerModePresets);
+    manager.Widgets().btnRefresh->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.IsAwaitingNames(); }, 10000));
+    // Counted from here, so the polling before the refresh began cannot spend the count: the
+    // port goes a few dozen requests into the 512 names.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugInMessages = 40; });
+    EXPECT_FALSE (manager.AreControlsEnabled());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 60000));
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return ! manager.isVisible() && ! manager.IsAwaitingNames() && ! Dm().opRefreshPresetNames.active; }, 60000));
+    EXPECT_TRUE (manager.AreControlsEnabled());
+    EXPECT_EQ (Window().m_commandTarget->m_manageRequest, 0);
+}
+
+// The browser menu's rows as the application's command manager reports them, in the states a
+// player puts the pane in.
+TEST_F (ManagerWindowEndToEnd, TheBrowserMenusRowsAreTickedAndEnabledAsTheCommandTableSays)
+{
+    auto& manager = Open (ManagerModeUserCabs);
+    auto& commands = app->m_commandManager;
+    auto& pane = *manager.GetBrowser();
+    auto& rows = *pane.GetList();
+    struct Row
+    {
+        int id;
+        bool enabled, ticked;
+    };
+    auto check = [&] (const char* state, std::initializer_list<Row> table) {
+        SCOPED_TRACE (state);
+        for (const auto& row : table)
+        {
+            juce::ApplicationCommandInfo info (row.id);
+            ASSERT_NE (commands.getTargetForCommand (row.id, info), nullptr) << row.id;
+            EXPECT_EQ ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0, row.enabled) << row.id;
+            EXPECT_EQ ((info.flags & juce::ApplicationCommandInfo::isTicked) != 0, row.ticked) << row.id;
+        }
+    };
+    auto invoke = [&] (int id) { ASSERT_TRUE (commands.invokeDirectly (id, false)) << id; };
+    invoke (Cmd::auditionToScratchpad1 + 2);
+    invoke (Cmd::irProcessingAutoTrim);
+    invoke (Cmd::irOutputFinepoint);
+    invoke (Cmd::wavImportBoth);
+
+    check ("an empty pane", {
+        { Cmd::browserOpenFolder, true, false }, { Cmd::browserOpenBank, true, false }, { Cmd::browserSaveBankAs, false, false },
+        { Cmd::browserSelectAll, true, false }, { Cmd::browserSelectNone, true, false }, { Cmd::browserSelectInverse, true, false },
+        { Cmd::browserMarkFavorites, false, false }, { Cmd::browserUnmarkFavorites, false, false },
+        { Cmd::browserToggleFavorites, false, false }, { Cmd::browserClearFavorites, true, false },
+        { Cmd::browserShowOnlyFavorites, true, false }, { Cmd::browserAutoAudition, true, false },
+        { Cmd::browserClearSelected, false, false }, { Cmd::browserClearAll, true, false },
+        { Cmd::browserShowInFolder, false, false }, { Cmd::browserSortAlphabetically, true, false },
+        { Cmd::browserSortInOrderAdded, true, false }, { Cmd::browserSortByDate, true, false },
+        { Cmd::browserSortByFileName, true, false }, { Cmd::auditionToScratchpad1, true, false },
+        { Cmd::auditionToScratchpad1 + 2, true, true }, { Cmd::auditionToScratchpad16, true, false },
+        { Cmd::irProcessingNone, true, false }, { Cmd::irProcessingAutoTrim, true, true }, { Cmd::irProcessingMinPhase, true, false },
+        { Cmd::irOutputNormal, true, false }, { Cmd::irOutputFinepoint, true, true },
+        { Cmd::wavImportLeft, true, false }, { Cmd::wavImportRight, true, false }, { Cmd::wavImportBoth, true, true },
+    });
+
+    // Three entries, one selected, sorted by name, the favourites view and auto-audition on.
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* e = pane.GetEntries (ManagerModeUserCabs).add (new BROWSER_DATA());
+        e->kind = BrowserKindCab;
+        e->name = "IR " + juce::String (3 - i);
+        e->sequenceId = 700 + i;
+        e->favorite = true;
+    }
+    pane.RebuildList (BrowserListComponent::sortNone);
+    invoke (Cmd::browserSortAlphabetically);
+    invoke (Cmd::browserShowOnlyFavorites);
+    invoke (Cmd::browserAutoAudition);
+    ASSERT_EQ (pane.GetEntryCount (false), 3);
+    rows.SetItemSelected (0, true, true, false);
+    check ("one of three selected", {
+        { Cmd::browserSaveBankAs, true, false }, { Cmd::browserMarkFavorites, true, false },
+        { Cmd::browserClearSelected, true, false }, { Cmd::browserShowInFolder, true, false },
+        { Cmd::browserShowOnlyFavorites, true, true }, { Cmd::browserAutoAudition, true, true },
+        { Cmd::browserSortAlphabetically, true, true }, { Cmd::browserSortInOrderAdded, true, false },
+    });
+    rows.SetItemSelected (1, true, false, false);
+    check ("two selected", { { Cmd::browserShowInFolder, false, false }, { Cmd::browserSortAlphabetically, true, true } });
+    // The selected entries cleared: the list is no longer the one sorted.
+    invoke (Cmd::browserClearSelected);
+    ASSERT_EQ (pane.GetEntryCount (false), 1);
+    check ("after a removal", { { Cmd::browserSortAlphabetically, true, false }, { Cmd::browserShowInFolder, false, false } });
+
+    // The NAM mode: auto-audition needs an import this unit does not take there.
+    manager.SetMode (Window().m_commandTarget, ManagerModeNamModels);
+    check ("the NAM mode", { { Cmd::browserAutoAudition, false, false }, { Cmd::browserShowOnlyFavorites, true, false } });
+
+    // Closed: every row of the pane is off.
+    ASSERT_TRUE (manager.CloseManager());
+    check ("the manager closed", { { Cmd::browserSelectAll, false, false }, { Cmd::browserShowOnlyFavorites, false, false },
+                                   { Cmd::browserAutoAudition, false, false }, { Cmd::browserSortAlphabetically, false, false } });
+}
+
+TEST_F (ManagerWindowEndToEnd, QuittingWhileTheManagerShowsIsRefusedAndKeepsItsPendingWork)
+{
+    auto& manager = Open (ManagerModePresets);
+    SelectSlot (manager, 11);
+    ASSERT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (11)->IsPending(); }, 5000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Dm().operationQueue.isEmpty(); }, 60000));
+    auto& configuration = *app->m_singletons.m_configuration;
+    const auto questions = dialogs.questions.size();
+    dialogs.alerts.clear();
+
+    // The window's close button asks the application to quit.
+    Window().closeButtonPressed();
+    EXPECT_FALSE (quitRequested);
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].title, "TK7-Raze");
+    EXPECT_EQ (dialogs.alerts[0].message, "Please close Manage Presets/Cabs/NAM before exiting the application.");
+    EXPECT_EQ (dialogs.questions.size(), questions) << "nothing is asked about the pending change";
+    // Nothing was put to rest: the manager and its pending slot stay, the unit is still talked to.
+    EXPECT_TRUE (manager.isVisible());
+    EXPECT_TRUE (manager.GetModeState().slotStates.GetSlot (11)->IsPending());
+    EXPECT_FALSE (Window().m_transport->IsCommPaused());
+    EXPECT_FALSE (Window().m_pausedComm->isVisible());
+    EXPECT_NE (configuration.m_timings[OstraGlobalConfiguration::statusPollPeriod], 0);
+    ASSERT_NE (app->m_lookAndFeel.GetPauseButton(), nullptr);
+    EXPECT_EQ (app->m_lookAndFeel.GetPauseButton()->getParentComponent(), &Window()) << "the title bar is as it was";
+
+    // Closed (its change dropped), the manager no longer holds the quit back.
+    dialogs.answers = { true };
+    ASSERT_TRUE (manager.CloseManager());
+    ASSERT_FALSE (manager.isVisible());
+    Window().closeButtonPressed();
+    EXPECT_TRUE (quitRequested);
+    EXPECT_TRUE (Window().m_transport->IsCommPaused());
     dialogs.lastMenu = {};
 }

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -176,9 +177,14 @@ namespace
     Browse and OK, the first row of the browser pane, slot 9 of the device list
     with the pane open, and Save. */
 constexpr juce::Point<int> kBrowserMenu { 84, 145 }, kScanBrowse { 882, 437 }, kScanOk { 882, 611 }, kScanOkFill { 916, 611 },
-    kFirstBrowserRow { 150, 226 }, kSlot9 { 520, 422 }, kManagerSave { 1196, 896 };
+    kFirstBrowserRow { 150, 226 }, kSlot9 { 520, 422 }, kManagerSave { 1196, 896 }, kManagerRefresh { 1236, 147 };
+/** The unit's sub-function that reads one preset name. */
+constexpr uint32_t kReadPresetName = 42;
 /** The framework's folder chooser, centred over the editor: its file box and its Open button. */
 constexpr juce::Point<int> kChooserFile { 664, 667 }, kChooserOpen { 883, 705 };
+
+/** The unit's sub-function that stores a preset. */
+constexpr uint32_t kStorePreset = 38;
 
 /** The player's manager session: one desktop is enough (the bare server). */
 class PlayerManagerEndToEnd : public ::testing::TestWithParam<bool>, protected PlayerSession
@@ -203,7 +209,13 @@ protected:
     }
 
     /** The slots the unit was asked to store into after `afterMs`: a store's slot is its raw value word. */
-    std::vector<uint32_t> StoredSlots (double afterMs) const
+    std::vector<uint32_t> StoredSlots (double afterMs) const { return ValueWords (kStorePreset, afterMs); }
+
+    /** The presets whose names the unit was asked for after `afterMs`. */
+    std::vector<uint32_t> NamesRead (double afterMs) const { return ValueWords (kReadPresetName, afterMs); }
+
+    /** The raw value words of one sub-function's requests after `afterMs`, in order. */
+    std::vector<uint32_t> ValueWords (uint32_t subFunction, double afterMs) const
     {
         std::vector<uint32_t> out;
         std::ifstream in (logFile.getFullPathName().toStdString());
@@ -213,7 +225,7 @@ protected:
             double ms = 0.0, value = 0.0;
             uint32_t sub = 0, effect = 0, param = 0;
             std::string bits;
-            if (row >> ms >> sub >> effect >> param >> value >> bits && ms >= afterMs && sub == 38)
+            if (row >> ms >> sub >> effect >> param >> value >> bits && ms >= afterMs && sub == subFunction)
                 out.push_back ((uint32_t) std::stoul (bits, nullptr, 16));
         }
         return out;
@@ -291,14 +303,60 @@ TEST_P (PlayerManagerEndToEnd, OpenAFolderInTheManagerDragAPresetOntoASlotAndSav
         moveTo (kSlot9.x + step, kSlot9.y);
     Xdo ({ "mouseup", "1" });
     Screenshot ("player-manager-dropped");
-    const double t = LastMs();
+
+    // Refresh with the dropped preset pending asks first; Escape (Cancel) leaves it pending
+    // and asks the unit for nothing.
+    const auto saveEnabled = PixelAt (kManagerSave);
+    const auto question = [&] (const char* picture) {
+        const bool asked = WaitFor ([&] { return ! Windows ("Manage Presets").empty(); }, 20000);
+        if (asked)
+            Screenshot (picture);
+        return asked;
+    };
+    double t = LastMs();
+    Click (kManagerRefresh.x, kManagerRefresh.y);
+    ASSERT_TRUE (question ("player-manager-refresh-question")) << "Refresh asked nothing";
+    Xdo ({ "key", "Escape" });
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Manage Presets").empty(); }, 20000)) << "the question stayed";
+
+    // Save and the question's OK: the unit stores the pending preset in slot 9, and read no names before.
     Click (kManagerSave.x, kManagerSave.y);
-    ASSERT_TRUE (WaitFor ([&] { return ! Windows ("Manage Presets").empty(); }, 20000)) << "Save asked nothing";
-    Screenshot ("player-manager-question");
+    ASSERT_TRUE (question ("player-manager-question")) << "Save asked nothing";
     Xdo ({ "key", "Return" }); // OK
     EXPECT_TRUE (WaitFor ([&] { return StoredSlots (t) == std::vector<uint32_t> { 9 }; }, 30000))
         << "the unit stored into " << StoredSlots (t).size() << " slots, not slot 9 alone";
+    // The save reads back the stored slot's name; a refresh would have read every name.
+    for (auto n : NamesRead (t))
+        EXPECT_EQ (n, 9u) << "the refresh was cancelled, yet the name of preset " << n << " was read";
     Screenshot ("player-manager-saved");
+
+    // Slot 9 cleared (pending again), then Refresh and Return (OK): the unit's names are read,
+    // the manager stays open with its browser rows, and nothing is left to save.
+    moveTo (kSlot9.x, kSlot9.y); // off the button, which lights under the pointer
+    ASSERT_TRUE (WaitFor ([&] { return PixelAt (kManagerSave) == saveEnabled; }, 30000)) << "Save never came back";
+    Click (kSlot9.x, kSlot9.y);
+    Xdo ({ "key", "Delete" });
+    t = LastMs();
+    Click (kManagerRefresh.x, kManagerRefresh.y);
+    ASSERT_TRUE (question ("player-manager-refresh-question-2")) << "Refresh asked nothing";
+    Xdo ({ "key", "Return" }); // OK
+    ASSERT_TRUE (WaitFor (
+        [&] {
+            const auto read = NamesRead (t);
+            return std::find (read.begin(), read.end(), 511u) != read.end();
+        },
+        60000))
+        << "the unit's names were not read again: " << NamesRead (t).size() << " read";
+    ASSERT_TRUE (WaitFor ([&] { return PixelAt (kManagerSave) == saveEnabled; }, 30000)) << "the controls did not come back";
+    EXPECT_NE (PixelAt (kFirstBrowserRow), empty) << "the browser pane lost its rows";
+    EXPECT_TRUE (Windows ("Manage Presets").empty()) << "a question is open";
+    Screenshot ("player-manager-refreshed");
+    t = LastMs();
+    Click (kManagerSave.x, kManagerSave.y);
+    ASSERT_TRUE (question ("player-manager-nothing-to-save")) << "Save said nothing: the manager is not open";
+    Xdo ({ "key", "Return" });
+    ASSERT_TRUE (WaitFor ([&] { return Windows ("Manage Presets").empty(); }, 20000)) << "the box stayed";
+    EXPECT_TRUE (StoredSlots (t).empty()) << "a slot the refresh discarded was stored";
 }
 
 INSTANTIATE_TEST_SUITE_P (BareServer, PlayerManagerEndToEnd, ::testing::Values (false));

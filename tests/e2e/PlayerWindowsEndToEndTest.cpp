@@ -749,12 +749,12 @@ namespace
 /** The foot-controller editors' places, in the editor's content at design size. */
 namespace layout
 {
-constexpr juce::Point<int> toolbarButton { 1056, 156 }, layout2 { 297, 204 }, editMenu { 157, 205 }, red { 220, 587 },
-    green { 245, 612 }, tapCategory { 498, 595 }, tapFunction { 498, 627 };
+constexpr juce::Point<int> toolbarButton { 1056, 156 }, layout2 { 297, 204 }, master { 312, 263 }, editMenu { 157, 205 },
+    red { 220, 587 }, green { 245, 612 }, tapCategory { 498, 595 }, tapFunction { 498, 627 };
 // The Functions pane, blank in the editor's grid and drawn in the layout editor.
 const juce::Rectangle<int> colours { 205, 575, 30, 110 };
 // A bare part of the Layouts field, the second layout's button, and the footswitches' field.
-const juce::Rectangle<int> layoutsBlank { 20, 230, 100, 40 }, layout2Button { 287, 194, 21, 21 },
+const juce::Rectangle<int> layoutsBlank { 20, 230, 100, 40 }, layout2Button { 287, 194, 21, 21 }, masterButton { 258, 253, 108, 21 },
     switches { 10, 296, 1260, 224 }, tapFunctionField { 430, 618, 136, 18 };
 const juce::Colour fieldGround { 0xFF191919 }, ringRed { 0xFFCC0000 }, ornYellow { 0xFFFFBC00 };
 // The per-preset editor's Overrides page: a bare part of it, and layout 1 switch 1's override field.
@@ -1004,6 +1004,25 @@ TEST_F (PlayerSwitches, SwitchLayoutEditorEditsASwitchAndKeepsItsLayoutInAFile)
         return;
     ASSERT_TRUE (WaitFor ([&] { return again.existsAsFile(); }, 30000)) << "no second layout file";
     EXPECT_EQ (again.loadFileAsString(), exported.loadFileAsString());
+
+    // Layout 9, the master layout menu, asks before it shows, and asks again
+    // when it is chosen while it is shown; OK goes there.
+    for (const char* round : { "player-switch-master-question", "player-switch-master-again" })
+    {
+        const auto windowsBefore = Windows ("TK7-Raze");
+        const auto screenBefore = Grab (round);
+        Click (layout::master.x, layout::master.y);
+        ConfirmQuestion (windowsBefore, screenBefore, layout::layoutsBlank, round);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE (SeeUntil (std::string (round) + "-shown", [&] (const juce::Image& image) {
+            return tk7test::ShareNear (image, OnScreen (layout::masterButton), layout::ornYellow, 24) > 0.03f;
+        })) << "layout 9's button did not light";
+    }
+    Click (layout::layout2.x, layout::layout2.y);
+    ASSERT_TRUE (SeeUntil ("player-switch-layout2-again", [&] (const juce::Image& image) {
+        return tk7test::ShareNear (image, OnScreen (layout::layout2Button), layout::ornYellow, 24) > 0.03f;
+    })) << "layout 2's button did not light again";
 
     // The toolbar button closes the editor again: the grid is back.
     Click (layout::toolbarButton.x, layout::toolbarButton.y);

@@ -1,14 +1,17 @@
 // The songs window in the running application against the simulated unit on
 // a pseudo-terminal: through its menus every song and set list is exported,
 // every song cleared, and both files imported again; the unit then holds
-// what it held at the start.
+// what it held at the start. Opened before the preset names are read, the
+// window shows every section's preset once the names have come in.
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
+#include "device/PresetNumbers.h"
 #include "sim/SimulatedUnit.h"
 #include "songs/SongParams.h"
 #include "songs/SongSetListDlg.h"
+#include "widgets/ORNLabelComponent.h"
 #include "ApplicationFixture.h"
 #include "support/MessageLoop.h"
 
@@ -79,4 +82,65 @@ TEST_F (SongsEndToEnd, ExportClearAndImportGiveTheUnitBackItsSongs)
         if (end.Value (param) != value && differing++ < 5)
             ADD_FAILURE() << "parameter " << param << ": " << end.Value (param) << " instead of " << value;
     EXPECT_EQ (differing, 0);
+}
+
+TEST_F (SongsEndToEnd, ANamesRefreshEndingWithTheWindowOpenLeavesEverySectionsPresetShown)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+    juce::StringArray names;
+    Dm().GetPresetNames (names, false);
+    const int presets = Dm().GetPresetCount();
+    ASSERT_NE (names.size(), presets) << "the names are to be read by the songs command";
+
+    // Opened before the names are read, the songs command has them read; the
+    // section lists are built when that is done.
+    auto& op = Dm().opRefreshPresetNames;
+    ASSERT_TRUE (Window().m_commandTarget->Perform (Cmd::pbSetsSongs));
+    auto& window = *Window().m_content->m_songSetList;
+    ASSERT_TRUE (window.isVisible());
+    ASSERT_TRUE (op.active || Dm().operationQueue.contains (&op));
+    ASSERT_TRUE (window.ddPreset[0]->m_items.isEmpty());
+
+    // What each preset drop-down and name label shows: its selected item's id, its text, the name.
+    auto look = [&] (int k) {
+        const auto& dd = *window.ddPreset[(size_t) k];
+        const auto* item = dd.m_items[dd.m_selectedIndex];
+        return juce::String (item != nullptr ? item->id : -1) + " \"" + dd.m_valueLabel->getText() + "\" \""
+               + window.labelPresetName[(size_t) k]->getText() + "\"";
+    };
+    // The sections' replies are in before the names (the names are read one by
+    // one); the moment the lists are rebuilt, what the drop-downs show.
+    bool sectionsFirst = false;
+    juce::StringArray atRebuild;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        if (window.ddPreset[0]->m_items.size() != presets + 1)
+            return false;
+        sectionsFirst = window.SectionsAreCurrent();
+        for (int k = 0; k < kSongSections; ++k)
+            atRebuild.add (look (k));
+        return true;
+    }, 120000));
+    ASSERT_TRUE (sectionsFirst) << "the names came in before the sections: this test shows nothing";
+    ASSERT_EQ (op.result, OPERATION_DONE);
+    Dm().GetPresetNames (names, false);
+    ASSERT_EQ (names.size(), presets);
+
+    // Every drop-down selects and shows its section's preset at once, with the name beside it.
+    const auto songs = Songs();
+    const int song = window.GetSelectedSong();
+    ASSERT_EQ (song, 0);
+    juce::StringArray expected;
+    for (int k = 0; k < kSongSections; ++k)
+    {
+        const int preset = songs.Value (songparams::SectionPreset (song, k));
+        ASSERT_GT (preset, 0);
+        expected.add (juce::String (preset) + " \"" + juce::String (preset - 1 + FirstPresetNumber (window.configuration))
+                      + "\" \"" + names[preset - 1].trim() + "\"");
+    }
+    EXPECT_EQ (atRebuild.joinIntoString (", "), expected.joinIntoString (", "));
+    // And they keep showing it while the window goes on refreshing.
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    for (int k = 0; k < kSongSections; ++k)
+        EXPECT_EQ (look (k), expected[k]) << "section " << k + 1;
 }

@@ -6,7 +6,9 @@
 
 #include "app/MainContentComponent.h"
 #include "commands/OstraCommandTarget.h"
+#include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
+#include "link/MidiProcessing.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -37,6 +39,13 @@ protected:
     int32_t UnitValue (uint32_t param)
     {
         return unit.WithState ([&] (tk7sim::UnitState& s) { return s.footController.Get (199, param); });
+    }
+
+    int32_t UnitEzMode()
+    {
+        return unit.WithState ([] (tk7sim::UnitState& s) {
+            return s.footController.extras[{ kFootControllerEffectId, (uint32_t) PB_PARAM_EZ_MODE }];
+        });
     }
 
     MainContentComponent& Content() { return *Window().m_content; }
@@ -140,4 +149,43 @@ TEST_F (SwitchLayoutEndToEnd, AControlSwitchMidiEditReachesTheUnit)
         [&] { return unit.WithState ([] (tk7sim::UnitState& s) { return s.parameters[{ 1u, 6979u }]; }) == 1.0f; }, 10000));
     content.HideAllDialogs (false, false);
     EXPECT_FALSE (dialog.isVisible());
+}
+
+TEST_F (SwitchLayoutEndToEnd, QuittingClosesTheEditorFirstWhichTurnsEzModeOffOnTheUnit)
+{
+    // The unit's EZ mode is on: the editor follows it when it opens.
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.footController.extras[{ kFootControllerEffectId, (uint32_t) PB_PARAM_EZ_MODE }] = 1;
+        return 0;
+    });
+    ASSERT_TRUE (Connect());
+    ASSERT_TRUE (Target().Perform (2406));
+    auto& editor = *Content().m_pbSwitchEditor;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.btnEZMode != nullptr && editor.btnEZMode->getToggleState(); }, 20000));
+
+    // The quit the window's close button asks for closes the editor first; its
+    // write of EZ mode off reaches the unit before communication is put to rest.
+    bool editorShownAtQuit = true;
+    int32_t ezModeAtQuit = -1;
+    app->m_quitAction = [&] {
+        quitRequested = true;
+        editorShownAtQuit = editor.isVisible();
+        ezModeAtQuit = UnitEzMode();
+    };
+    // The unit is slow to answer: a request is in flight, and the editor's
+    // write has to wait its turn behind it.
+    endpoint->HoldReplies (true);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return endpoint->HeldReplyCount() > 0; }, 5000));
+    Window().closeButtonPressed();
+    EXPECT_FALSE (editor.isVisible());
+    EXPECT_FALSE (quitRequested) << "the quit waits for the write";
+    EXPECT_FALSE (Window().m_transport->IsCommPaused());
+    endpoint->HoldReplies (false);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return quitRequested; }, 10000));
+    EXPECT_FALSE (editorShownAtQuit);
+    EXPECT_FALSE (editor.isVisible());
+    EXPECT_EQ (ezModeAtQuit, 0) << "the unit had EZ mode off before the quit";
+    EXPECT_TRUE (Window().m_transport->IsCommPaused());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return UnitEzMode() == 0; }, 10000)) << "EZ mode was left on";
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }

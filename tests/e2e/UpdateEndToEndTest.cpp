@@ -2,8 +2,11 @@
 // over the pseudo-terminal, its background check finds a newer version on the
 // loopback service, the user accepts it, the installer is downloaded into the
 // chosen folder and handed to the desktop (a recorded launcher), and the
-// editor asks to quit.
+// editor asks to quit. And the Help menu's checks against a service that
+// does not answer: each says the check could not be made, and why.
 #include "ApplicationFixture.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
 #include "skin/DesktopOpener.h"
 #include "support/MessageLoop.h"
 #include "updates/AutoUpdate.h"
@@ -74,4 +77,46 @@ TEST_F (UpdateEndToEnd, IdentifyingTheUnitLeadsToOfferDownloadAndHandOff)
     EXPECT_EQ (launched[0][launched[0].size() - 1], file.getFullPathName());
     EXPECT_EQ (served.Count ("/rss/access/TK7-Raze/tk7-edit.xml"), 2); // the check, then the command
     EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return quitRequested; }, 20000));
+}
+
+TEST_F (UpdateEndToEnd, TheHelpChecksSayWhenTheServiceDoesNotAnswer)
+{
+    updatetest::Served served;
+    ASSERT_TRUE (served.Started());
+    // A service that takes the request and then says nothing; the settings
+    // give a read a second before the check is given up.
+    const auto silent = served.Url ("/mode/stall/");
+    ASSERT_TRUE (tk7test::WriteAppSettings (linkPath, { { "SHOW_TOOLTIPS", "0" },
+                                                        { "UPDATE_FEED_BASE", silent },
+                                                        { "FIRMWARE_FEED_URL", silent + "firmware.xml" },
+                                                        { "HTTPS_CA_FILE", served.Endpoints().caFile },
+                                                        { "UPDATE_CHECK_TIMEOUT_MS", "1000" } }));
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+    auto& target = *app->m_singletons.m_commandTarget;
+
+    struct Check
+    {
+        int command;
+        const char* title;
+        const char* message;
+    };
+    const Check checks[] = {
+        { Cmd::checkForEditorUpdates, "Software Update",
+          "Could not check for updates: the update service did not answer in time." },
+        { Cmd::checkForFirmwareUpdates, "Firmware Update",
+          "Could not check for firmware updates: the update service did not answer in time." },
+    };
+    for (const auto& check : checks)
+    {
+        SCOPED_TRACE (check.title);
+        dialogs.alerts.clear();
+        ASSERT_TRUE (target.Perform (check.command));
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.alerts.empty(); }, 30000));
+        EXPECT_EQ (dialogs.alerts[0].title, check.title);
+        EXPECT_EQ (dialogs.alerts[0].message, check.message);
+        EXPECT_EQ (dialogs.alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+    }
+    EXPECT_GE (served.Count ("/mode/stall/TK7-Raze/tk7-edit.xml"), 1);
+    EXPECT_GE (served.Count ("/mode/stall/firmware.xml"), 1);
 }

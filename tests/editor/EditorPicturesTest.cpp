@@ -1,8 +1,11 @@
 // The editor as the user sees it, filled from the simulated unit on a
 // loopback port: the overview and the amplifier, cabinet, graphic EQ and
-// Global pages.
+// Global pages, and the cabinet's IR page with its microphone markers.
 #include "EditorTestSupport.h"
 
+#include "controls/cab/CabNameLabel.h"
+#include "controls/cab/CabNumReadout.h"
+#include "controls/cab/VarioboxControl.h"
 #include "device/CabBanks.h"
 #include "editor/ParamBatchSetter.h"
 #include "sim/LoopbackUnit.h"
@@ -42,11 +45,14 @@ struct LiveEditor
     void Show (uint16_t effectId)
     {
         fixture->DefineBlock (effectId);
-        // Values of the unit's own, spread over their ranges.
+        // Values of the unit's own, spread over their ranges; the cabs played are the test's.
         unit.WithState ([&] (tk7sim::UnitState& s) {
-            const auto* info = GetEffectTypeInfo (EffectIdToTypeIndex (effectId));
+            const auto type = EffectIdToTypeIndex (effectId);
+            const auto* info = GetEffectTypeInfo (type);
+            tk7sim::ParamDescription cab;
             for (int p = 0; info != nullptr && p < juce::jmin (400, info->paramCount); ++p)
-                s.parameters[{ effectId, (uint32_t) p }] = (float) ((p * 37 + effectId) % 97) / 96.0f;
+                if (! tk7sim::DescribeCabSelection (type, p, cab))
+                    s.parameters[{ effectId, (uint32_t) p }] = (float) ((p * 37 + effectId) % 97) / 96.0f;
             return 0;
         });
         fixture->editor->ShowBlock (effectId, false);
@@ -100,6 +106,80 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
         EXPECT_GT (withText, 0) << page.name << ": no value reached the page";
         tk7test::SaveScreenshot (e, page.name, 1.0f, juce::Colour (0xff2a2a2a));
         ExpectInside (e, page.name);
+    }
+
+    // The Cab's IR page: cab 1 plays user cab 2, a Finepoint IR, and cab 2 factory cab 12;
+    // each microphone marker stands where the unit's two values put it.
+    live.unit.WithState ([] (tk7sim::UnitState& s) {
+        tk7sim::SeedCabResolutions (s);
+        s.cabNames[CabIdOf (CabBankFactory1, 11)] = "Brit 4x12 Dyn 57";
+        s.parameters[{ 62, 0 }] = (float) CabBankUser;
+        s.parameters[{ 62, 4 }] = 1.0f;
+        s.parameters[{ 62, 1 }] = (float) CabBankFactory1;
+        s.parameters[{ 62, 5 }] = 11.0f;
+        return 0;
+    });
+    editortest::ReadCabNamesFromUnit (live.unit, live.fixture->effects, live.fixture->dm());
+    live.Show (62);
+    auto* irTab = e.m_tabs[7].label.get();
+    ASSERT_EQ (irTab->getText(), "IR");
+    irTab->NotifyListeners (kNotifyFocus, true, 0);
+    live.Show (62);
+    const auto picture = tk7test::SaveScreenshot (e, "effect_editor_cab_ir", 1.0f, juce::Colour (0xff2a2a2a));
+    ExpectInside (e, "effect_editor_cab_ir");
+    int pads = 0;
+    for (auto& c : e.m_controls)
+        if (auto* pad = dynamic_cast<VarioboxControl*> (GetControlComponent (c.get())))
+        {
+            ++pads;
+            const auto unitValue = [&] (int p) { return (float) ((p * 37 + 62) % 97) / 96.0f; };
+            const auto& t = pad->m_travel;
+            const juce::Point<int> expected { juce::roundToInt (unitValue (c->m_paramId) * (float) t.getWidth()) + t.getX(),
+                                              juce::roundToInt (unitValue (c->m_altValue) * (float) t.getHeight()) + t.getY() };
+            EXPECT_EQ (pad->GetMarkerCentre(), expected) << c->m_paramId;
+            // The marker's dot is drawn there, in the marker's colour, over the speaker.
+            const auto dot = e.getLocalPoint (pad, expected);
+            EXPECT_EQ (picture.getPixelAt (dot.x, dot.y).getARGB(), live.fixture->controls->GetVarioboxStyle().color.getARGB())
+                << c->m_paramId;
+        }
+    EXPECT_EQ (pads, 2);
+
+    // Each readout shows its cab's number counted from 1, each label the unit's name of
+    // that cab, coloured and explained by its resolution, and drawn in that colour.
+    struct Slot { uint16_t number, name; const char* shown; const char* cabName; juce::uint32 colour; const char* tip; };
+    const Slot slots[] { { 4, 0xFF02, "2", "Fine Vintage", 0xFF9361E6, "Finepoint (tm)" },
+                         { 5, 0xFF03, "12", "Brit 4x12 Dyn 57", 0xFF008000, "" } };
+    for (const auto& slot : slots)
+    {
+        SCOPED_TRACE (slot.cabName);
+        CabNumReadout* readout = nullptr;
+        CabNameLabel* label = nullptr;
+        for (auto& c : e.m_controls)
+        {
+            if (auto* r = dynamic_cast<CabNumReadout*> (GetControlComponent (c.get())); r != nullptr && c->m_paramId == slot.number)
+                readout = r;
+            if (auto* l = dynamic_cast<CabNameLabel*> (GetControlComponent (c.get())); l != nullptr && c->m_paramId == slot.name)
+                label = l;
+        }
+        ASSERT_NE (readout, nullptr);
+        ASSERT_NE (label, nullptr);
+        juce::String shown;
+        readout->GetValueText (shown);
+        EXPECT_EQ (shown, slot.shown);
+        EXPECT_EQ (label->getText(), slot.cabName);
+        EXPECT_EQ (label->findColour (juce::Label::textColourId).getARGB(), slot.colour);
+        EXPECT_EQ (label->getTooltip(), slot.tip);
+        int drawn = 0;
+        const auto area = e.getLocalArea (label, label->getLocalBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto px = picture.getPixelAt (x, y);
+                const auto want = juce::Colour (slot.colour);
+                drawn += std::abs (px.getRed() - want.getRed()) + std::abs (px.getGreen() - want.getGreen())
+                                 + std::abs (px.getBlue() - want.getBlue()) < 60 ? 1 : 0;
+            }
+        EXPECT_GT (drawn, 20) << "the name is not drawn in its colour";
     }
 }
 

@@ -76,6 +76,40 @@ struct Fixture
         ASSERT_TRUE (tk7test::DeliverPostedMessages());
     }
     int Row() const { return dialog->ActiveTable()->getSelectedRow (0); }
+
+    /** The service's presets from now on: the corpus's first `count`, cycled (with ids of their own) past 40. */
+    void ServePresets (int count)
+    {
+        const auto file = root.getFile().getChildFile (tk7sim::kExchangeCorpusFile);
+        auto corpus = juce::JSON::parse (file);
+        const auto* all = corpus["presets"].getArray();
+        ASSERT_NE (all, nullptr);
+        juce::Array<juce::var> presets;
+        for (int i = 0; i < count; ++i)
+        {
+            auto copy = (*all)[i % tk7sim::kExchangePresetCount].clone();
+            copy.getDynamicObject()->setProperty ("id", 1000 + i);
+            presets.add (copy);
+        }
+        corpus.getDynamicObject()->setProperty ("presets", presets);
+        ASSERT_TRUE (file.replaceWithText (juce::JSON::toString (corpus)));
+    }
+
+    /** Each time the dialog shows or hides the wait cursor: which, and what the details and the bar showed then. */
+    struct Cursor
+    {
+        bool on;
+        juce::String position;
+        int barPage, pageCount, row;
+    };
+    std::vector<Cursor> cursor;
+    void RecordCursor()
+    {
+        dialog->m_showWaitCursor = [this] (bool on) {
+            const auto* bar = dialog->Pagination();
+            cursor.push_back ({ on, dialog->Details()->GetPositionText(), bar->m_currentPage, bar->m_pageCount, Row() });
+        };
+    }
 };
 } // namespace
 
@@ -318,4 +352,94 @@ TEST (KorChangeDialog, AuditionsDisableTheControlsAndSavesAskForAName)
     EXPECT_EQ (d.sent.size(), 3u);
     EXPECT_TRUE (d.Widget ("btnSearch")->isEnabled());
     EXPECT_TRUE (f.dialogs.alerts.empty());
+}
+
+TEST (KorChangeDialog, ADownloadSearchesThePageAgainAndSetsUpItsBar)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_EQ (d.Pagination()->m_pageCount, 3);
+    f.RecordCursor();
+
+    // The service holds more presets now: the download's search shows five pages.
+    f.ServePresets (70);
+    const auto before = f.service->Requests().size();
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    ASSERT_EQ (d.sent.size(), 1u);
+    const auto log = f.service->Requests();
+    ASSERT_EQ (log.size(), before + 3);
+    EXPECT_EQ (log[before].method, juce::String ("GET"));
+    EXPECT_EQ (log[before + 1].path, juce::String ("/kor-edit/dl-count.php"));
+    EXPECT_EQ (log[before + 2].path, juce::String ("/kor-edit/search2.php"));
+    EXPECT_EQ (FormValue (log[before + 2].body, "searchType") + ":" + FormValue (log[before + 2].body, "pageNumber"),
+               juce::String ("preset:1"));
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumPresets")->getText(), juce::String ("(70)"));
+    EXPECT_EQ (d.Pagination()->m_totalItems, 70);
+    EXPECT_EQ (d.Pagination()->m_pageCount, 5);
+    EXPECT_TRUE (d.Pagination()->isVisible());
+    EXPECT_EQ (d.Details()->GetPositionText(), juce::String ("1 of 70"));
+    // The search ran under the wait cursor, once.
+    ASSERT_EQ (f.cursor.size(), 2u);
+    EXPECT_TRUE (f.cursor[0].on);
+    EXPECT_FALSE (f.cursor[1].on);
+    EXPECT_EQ (f.cursor[1].pageCount, 5);
+
+    // Fewer than a page: the bar goes, at page 1.
+    d.Search (2, 0, true);
+    d.Pagination()->m_currentPage = 2;
+    d.ActiveTable()->selectRow (3);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    f.ServePresets (12);
+    d.SearchState().State (kindPresets).pageNumber = 1;   // where the bar's "1" would put it
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    EXPECT_EQ (d.WidgetAs<juce::Label> ("labelTabNumPresets")->getText(), juce::String ("(12)"));
+    EXPECT_EQ (d.Pagination()->m_pageCount, 1);
+    EXPECT_EQ (d.Pagination()->m_currentPage, 1);
+    EXPECT_FALSE (d.Pagination()->isVisible());
+}
+
+TEST (KorChangeDialog, TheWaitCursorStaysUpUntilAPageStepHasEnded)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    f.RecordCursor();
+
+    // Each step shows the cursor once and hides it once, when the bar, the
+    // selection and the position already show where the step went.
+    struct Step
+    {
+        const char* what;
+        std::function<void()> run;
+        juce::String position;
+        int barPage, row;
+    };
+    const std::vector<Step> steps {
+        { "next on the last row of page 1",
+          [&] {
+              d.ActiveTable()->selectRow (14);
+              ASSERT_TRUE (tk7test::DeliverPostedMessages());
+              f.Notice (KorChangeDetailsComponent::noticeNext);
+          },
+          "16 of 40", 2, 0 },
+        { "previous on the first row of page 2", [&] { f.Notice (KorChangeDetailsComponent::noticePrevious); },
+          "15 of 40", 1, 14 },
+        { "30 per page", [&] { f.dialogs.menuAnswers = { 30 }; d.ChooseResultsPerPage(); }, "15 of 40", 1, 14 },
+    };
+    for (const auto& step : steps)
+    {
+        f.cursor.clear();
+        step.run();
+        ASSERT_EQ (f.cursor.size(), 2u) << step.what;
+        EXPECT_TRUE (f.cursor[0].on) << step.what;
+        EXPECT_FALSE (f.cursor[1].on) << step.what;
+        EXPECT_EQ (f.cursor[1].position, step.position) << step.what;
+        EXPECT_EQ (f.cursor[1].barPage, step.barPage) << step.what;
+        EXPECT_EQ (f.cursor[1].row, step.row) << step.what;
+    }
 }

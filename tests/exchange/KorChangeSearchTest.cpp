@@ -191,7 +191,7 @@ TEST (KorChangeSearch, EveryFailureClearsTheKindSilently)
     EXPECT_EQ (x.search.Total (kindCabs), 0);
 }
 
-TEST (KorChangeSearch, DownloadIsCheckedCountedAndFollowedByOneSearch)
+TEST (KorChangeSearch, DownloadIsCheckedAndCounted)
 {
     Corpus corpus;
     HttpsTestService service (ServiceCertificate::trusted, corpus.Root());
@@ -205,28 +205,26 @@ TEST (KorChangeSearch, DownloadIsCheckedCountedAndFollowedByOneSearch)
     juce::MemoryBlock data;
     juce::String name;
     // No selection, or a row beyond the list: nothing is sent.
-    EXPECT_FALSE (s.DownloadItem (kindPresets, -1, data, name, {}, nullptr, false));
-    EXPECT_FALSE (s.DownloadItem (kindPresets, 15, data, name, {}, nullptr, false));
+    EXPECT_FALSE (s.DownloadItem (kindPresets, -1, data, name, false));
+    EXPECT_FALSE (s.DownloadItem (kindPresets, 15, data, name, false));
     EXPECT_EQ (service.Requests().size(), before);
 
     // The name with characters that need encoding fetches its own file.
-    EXPECT_TRUE (s.DownloadItem (kindPresets, 6, data, name, {}, nullptr, true));
+    EXPECT_TRUE (s.DownloadItem (kindPresets, 6, data, name, true));
     EXPECT_EQ (name, tk7sim::ExchangePresetFileName (6));
     EXPECT_TRUE (IsUsableDownload (kindPresets, data));
     EXPECT_TRUE (s.m_suppressNextAudition);
     auto log = service.Requests();
-    ASSERT_EQ (log.size(), before + 3);
+    ASSERT_EQ (log.size(), before + 2);   // the dialog searches again itself
     EXPECT_EQ (log[before].method, juce::String ("GET"));
     EXPECT_EQ (log[before].path, juce::String ("/presets/Blues%20%26%20Cream%20%237.syx"));
     EXPECT_EQ (log[before + 1].path, juce::String ("/kor-edit/dl-count.php"));
     EXPECT_EQ (log[before + 1].body, juce::String ("id=1006&searchType=preset"));
-    EXPECT_EQ (log[before + 2].path, juce::String ("/kor-edit/search2.php"));
-    EXPECT_EQ (FormValue (log[before + 2].body, "searchType"), juce::String ("preset"));   // the current tab
 
     s.m_currentTab = 1;
-    EXPECT_TRUE (s.DownloadItem (kindCabs, 2, data, name, {}, nullptr, false));
+    EXPECT_TRUE (s.DownloadItem (kindCabs, 2, data, name, false));
     EXPECT_TRUE (IsUsableDownload (kindCabs, data));
-    EXPECT_EQ (service.Requests()[before + 4].body, juce::String ("id=5002&searchType=cab"));
+    EXPECT_EQ (service.Requests()[before + 3].body, juce::String ("id=5002&searchType=cab"));
 
     // A file that is not what its kind must be is a failed download: nothing counted, nothing kept.
     const auto fetched = service.Requests().size();
@@ -234,10 +232,10 @@ TEST (KorChangeSearch, DownloadIsCheckedCountedAndFollowedByOneSearch)
     corpus.Root().getChildFile ("presets").getChildFile (tk7sim::ExchangePresetFileName (0)).replaceWithData (
         data.getData(), data.getSize());   // a cab where a preset should be
     corpus.Root().getChildFile ("cabs").getChildFile (tk7sim::ExchangeCabFileName (4)).deleteFile();
-    EXPECT_FALSE (s.DownloadItem (kindCabs, 3, data, name, {}, nullptr, false));
+    EXPECT_FALSE (s.DownloadItem (kindCabs, 3, data, name, false));
     EXPECT_TRUE (data.isEmpty());
-    EXPECT_FALSE (s.DownloadItem (kindPresets, 0, data, name, {}, nullptr, false));
-    EXPECT_FALSE (s.DownloadItem (kindCabs, 4, data, name, {}, nullptr, false));
+    EXPECT_FALSE (s.DownloadItem (kindPresets, 0, data, name, false));
+    EXPECT_FALSE (s.DownloadItem (kindCabs, 4, data, name, false));
     EXPECT_EQ (service.Requests().size(), fetched + 3);   // the three GETs alone
 
     // A row without a file name sends nothing.
@@ -247,6 +245,6 @@ TEST (KorChangeSearch, DownloadIsCheckedCountedAndFollowedByOneSearch)
     x.Run (1, kindPresets);
     ASSERT_EQ (s.Rows (kindPresets).size(), 1u);
     const auto searched = service.Requests().size();
-    EXPECT_FALSE (s.DownloadItem (kindPresets, 0, data, name, {}, nullptr, false));
+    EXPECT_FALSE (s.DownloadItem (kindPresets, 0, data, name, false));
     EXPECT_EQ (service.Requests().size(), searched);
 }

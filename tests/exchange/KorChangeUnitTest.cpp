@@ -204,8 +204,6 @@ TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_FALSE (dialog->m_waitingForPresetPaste);
     EXPECT_TRUE (f.config.m_exchangeWindowState.isNotEmpty());
-    EXPECT_FALSE (KorChangeWindow::StateIsOnScreen ("-5000 -5000 1030 680"));
-    EXPECT_FALSE (KorChangeWindow::StateIsOnScreen (""));
 }
 
 TEST (KorChangeUnit, WindowOpensOverTheEditorUnlessItHasASavedPlace)
@@ -235,7 +233,25 @@ TEST (KorChangeUnit, WindowOpensOverTheEditorUnlessItHasASavedPlace)
         window.Open (&editor);
         EXPECT_EQ (window.getScreenPosition(), place.getPosition() + juce::Point<int> (7, 9));
         window.closeButtonPressed();
+        // That move had no button held (a window manager's): the place kept is the one it opened at.
+        EXPECT_TRUE (f.config.m_exchangeWindowState.startsWith (place.toString())) << f.config.m_exchangeWindowState;
     }
+}
+
+TEST (KorChangeUnit, AStoredPlaceOffTheScreensIsNotUsed)
+{
+    juce::Component editor;
+    editor.setBounds (500, 300, 1200, 800);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    f.config.m_exchangeWindowState = "-5000 -5000 1030 680";
+    KorChangeWindow window (std::unique_ptr<KorChange> (f.dialog.release()), &f.config);
+    window.Open (&editor);
+    EXPECT_LE (window.getScreenBounds().getCentre().getDistanceFrom (editor.getScreenBounds().getCentre()), 2);
+    window.closeButtonPressed();
+    EXPECT_TRUE (f.config.m_exchangeWindowState.startsWith (window.getBounds().toString())) << f.config.m_exchangeWindowState;
 }
 
 TEST (KorChangeUnit, AnEditedPresetIsAuditionedOverOnlyWhenThePlayerSaysSo)

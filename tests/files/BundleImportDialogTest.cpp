@@ -5,9 +5,11 @@
 #include "device/DeviceEvents.h"
 #include "files/FileDialogsTestSupport.h"
 
+#include "controls/OstraControlManager.h"
 #include "controls/picker/PickerWindow.h"
 #include "files/PresetCabBundleImport.h"
 #include "support/MessageLoop.h"
+#include "skin/ImageDepot.h"
 #include "support/Screenshot.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
@@ -48,16 +50,30 @@ struct ImportDialog : World
 {
     ImportDialog()
     {
-        SetUserCabs ({ "Used 1", "", "Used 3", "", "", "Used 6" });
+        SetUserCabs ({ "Used 1", "", "Used 3", "", "", "Used 6" }, { 0, 0, 1, 0, 0, 0 }); // "Used 3" fine-point
         SetPresetNames ({ "Clean", "Lead", "<EMPTY>", "Solo", "", "", "", "Old 7" });
+        // The IR-type badges of the cab lists, as the application loads them.
+        if (auto* icons = skin.FindSection ("CabPickerIcons"))
+            depot.ReadCabPickerIcons (skin, *icons);
+        CONTROL_MANAGER_CONTEXT services;
+        services.skinManager = &skin;
+        services.effectManager = &effects;
+        services.configuration = &config;
+        services.deviceManager = dm.get();
+        services.imageDepot = &depot;
+        controls = std::make_unique<TK7ControlManager> (services);
+        // What the main content gives the dialog.
         dialog.m_sharedPicker = &picker;
+        dialog.m_controlManager = controls.get();
     }
 
     const juce::Array<BUNDLE_IMPORT_ROW>& Rows() const { return dialog.m_model.m_rows; }
     PRESET_BUNDLE& Model() { return dialog.m_model.m_bundle; }
     juce::String Cell (int row, int column) const { return dialog.m_model.GetCellText (row, column); }
 
-    PickerWindow picker { 1280, 932, "PickerWindow", &skin, &config, nullptr };
+    TK7ImageDepot depot;
+    std::unique_ptr<TK7ControlManager> controls;
+    PickerWindow picker { 1280, 932, "PickerWindow", &skin, &config, &depot };
     PresetCabBundleImport dialog { &skin, dm.get(), &config, nullptr };
 };
 } // namespace
@@ -265,6 +281,24 @@ TEST (BundleImportDialog, ThePickerOffersTheUserBankAndItsChoiceBecomesTheRowsTa
     EXPECT_EQ (d.picker.m_items[1]->name, "<EMPTY>");
     EXPECT_TRUE (d.picker.m_items[1]->useNameColour);
     EXPECT_FALSE (d.picker.m_items[0]->useNameColour);
+    // Occupied slots carry their IR type's badge, empty ones none.
+    for (auto [slot, badge] : { std::pair { 0, "S" }, std::pair { 2, "F" }, std::pair { 5, "S" }, std::pair { 1, "" } })
+    {
+        EXPECT_EQ (d.picker.m_items[slot]->showBadge, *badge != 0) << slot;
+        EXPECT_EQ (d.picker.m_items[slot]->badgeText, badge) << slot;
+    }
+    // The colour controls and the search row are shown; the multi-select toggle is not, colour marks are of the cabs.
+    auto& p = d.picker;
+    ASSERT_NE (p.m_colorFilterButton, nullptr);
+    ASSERT_NE (p.m_multiSelect, nullptr);
+    EXPECT_TRUE (p.m_colorFilterButton->isVisible());
+    EXPECT_TRUE (p.m_colorFilterCaption == nullptr || p.m_colorFilterCaption->isVisible());
+    EXPECT_FALSE (p.m_multiSelect->isVisible());
+    EXPECT_TRUE (p.IsSearchVisible() && p.m_search->isVisible());
+    EXPECT_TRUE (p.m_refresh->isVisible());
+    EXPECT_FALSE (p.m_manage->isVisible());
+    EXPECT_TRUE (p.m_colorAssignMode);
+    EXPECT_EQ (p.m_colorEffectType, 11);
 
     d.picker.SetResult (PickerWindow::resultChosen, { 2048 + 4 });
     d.picker.sendSynchronousChangeMessage();
@@ -279,6 +313,15 @@ TEST (BundleImportDialog, ThePickerOffersTheUserBankAndItsChoiceBecomesTheRowsTa
     ASSERT_EQ (d.picker.m_items.size(), 8);
     EXPECT_EQ (d.picker.m_currentValue, 7);
     EXPECT_TRUE (d.picker.m_items[2]->useNameColour);
+    // Save and Cancel, the list choosing a destination, the search row, no pushpin; colour marks of the presets.
+    EXPECT_TRUE (p.m_save->isVisible() && p.m_cancel->isVisible());
+    EXPECT_TRUE (p.m_list->m_multiSelect);
+    EXPECT_TRUE (p.IsSearchVisible() && p.m_search->isVisible());
+    EXPECT_FALSE (p.m_pin->isVisible());
+    EXPECT_FALSE (p.m_manage->isVisible());
+    EXPECT_TRUE (p.m_refresh->isVisible());
+    EXPECT_EQ (p.m_colorEffectType, 0);
+    EXPECT_TRUE (p.m_multiSelect->isVisible()); // hidden only for the rows that hide it
     // Fresh names asked for: the refresh is queued and the picker stays.
     d.picker.SetResult (PickerWindow::resultRefresh, {});
     d.picker.sendSynchronousChangeMessage();
@@ -372,6 +415,25 @@ TEST (BundleImportDialog, Screenshots)
         EXPECT_TRUE (HasInk (withPicker, AreaIn (window, *list.GetCell (i)))) << "cell " << i;
     EXPECT_GT (MeanColour (withPicker, AreaIn (window, *selected)).getBrightness(),
                MeanColour (withPicker, AreaIn (window, *list.GetCell (0))).getBrightness() + 0.05f);
+    // Each occupied slot shows its IR type's letter in the type's colour ("S" green, "F" violet); empty slots none.
+    for (auto [i, colour] : { std::pair { 0, 0xff529e61u }, std::pair { 2, 0xff6d5db8u }, std::pair { 5, 0xff529e61u },
+                              std::pair { 1, 0u }, std::pair { 3, 0u } })
+    {
+        const auto& cell = *list.GetCell (i);
+        const auto badge = cell.m_badgeRect + AreaIn (window, cell).getPosition();
+        ASSERT_FALSE (badge.isEmpty()) << "cell " << i;
+        if (colour != 0)
+            EXPECT_GT (ShareNear (withPicker, badge, juce::Colour (colour), 48), 0.02f) << "cell " << i;
+        else
+            EXPECT_FALSE (HasInk (withPicker, badge)) << "cell " << i;
+    }
+    // The search row and the colour filter with its caption are drawn; the multi-select toggle's place is empty.
+    auto& p = d.picker;
+    for (auto* part : std::initializer_list<juce::Component*> { p.m_search.get(), p.m_colorFilterButton.get(),
+                                                               p.m_colorFilterCaption.get() })
+        EXPECT_TRUE (part != nullptr && HasInk (withPicker, AreaIn (window, *part))) << (part != nullptr ? part->getName() : "");
+    ASSERT_NE (p.m_multiSelect, nullptr);
+    EXPECT_FALSE (HasInk (withPicker, AreaIn (window, *p.m_multiSelect)));
     window.removeAllChildren();
 }
 

@@ -56,13 +56,15 @@ struct World
         dm->SetConnectedFlag (true);
     }
 
-    /** The user bank's names as the unit reports them ("" for an empty slot). */
-    void SetUserCabs (const std::vector<juce::String>& names)
+    /** The user bank's names as the unit reports them ("" for an empty slot),
+        with the IR type of each named slot (0 standard, 1 fine-point) when given. */
+    void SetUserCabs (const std::vector<juce::String>& names, const std::vector<int>& types = {})
     {
-        for (const auto& name : names)
+        for (size_t i = 0; i < names.size(); ++i)
         {
+            const auto& name = names[i];
             effects.AddParamValueName (62, 0xFFF3, name.isEmpty() ? juce::String ("<EMPTY>") : name);
-            effects.AddCabinetParamValue (0xFFF3, name.isEmpty() ? 255 : 0x80);
+            effects.AddCabinetParamValue (0xFFF3, name.isEmpty() ? 255 : i < types.size() ? types[i] : 0x80);
         }
     }
 

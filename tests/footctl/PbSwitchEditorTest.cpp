@@ -5,6 +5,7 @@
 #include "PbEditorTestSupport.h"
 
 #include "sim/SimFootController.h"
+#include "support/TestSupport.h"
 
 using namespace pbtest;
 
@@ -263,27 +264,121 @@ TEST (PbSwitchEditor, FollowEchoesAreSkippedTwice)
 
 TEST (PbSwitchEditor, MasterLayoutQuestion)
 {
-    const struct { const char* typed; bool prompt; bool answer; int asked; int layout; } cases[] = {
-        { "9", true, false, 1, 0 },
-        { "9", true, true, 1, 8 },
-        { "10", true, false, 1, 0 }, // clamped first, so a typed 10 asks too
-        { "999", true, true, 1, 8 },
-        { "9", false, false, 0, 8 },
-        { "3", true, false, 0, 2 },
+    const juce::String warning ("Layout 9 is the \"Master Layout Menu\" used to access other layouts.\nDo not edit this "
+                                "layout unless you understand what it is, how it works, and what you are changing.");
+    // How the player gets there: a typed number, or a button (the step up from
+    // layout 9 asks nothing and stays).
+    enum Way { typed, masterButton, upButton };
+    const struct
+    {
+        Way way;
+        const char* number;
+        int from;
+        bool prompt, answer;
+        int asked, layout;
+    } cases[] = {
+        { typed, "9", 0, true, false, 1, 0 },
+        { typed, "9", 0, true, true, 1, 8 },
+        { typed, "10", 0, true, false, 1, 0 }, // a number past layout 9 leads there: it asks too
+        { typed, "999", 0, true, true, 1, 8 },
+        { typed, "9", 0, false, false, 0, 8 },
+        { typed, "3", 0, true, false, 0, 2 },
+        { typed, "9", 8, true, false, 1, 8 },  // asked although layout 9 is shown already
+        { masterButton, "", 8, true, true, 1, 8 },
+        { masterButton, "", 3, true, false, 1, 3 },
+        { upButton, "", 7, true, true, 1, 8 },
+        { upButton, "", 8, true, false, 0, 8 },
     };
     for (const auto& c : cases)
     {
+        const auto what = juce::String (c.way) + " " + c.number + " from " + juce::String (c.from);
         EditorFixture f;
+        f.text.SetTables (kMessageKeyTable, kMessageTextTable);
         f.Open();
+        auto& e = *f.editor;
+        f.config.m_promptPbLayoutChange = false;
+        e.GoToLayout (c.from);
         f.config.m_promptPbLayoutChange = c.prompt;
         f.dialogs.answers.push_back (c.answer);
-        f.editor->GoToLayout (juce::String (c.typed).getIntValue() - 1);
-        EXPECT_EQ ((int) f.dialogs.questions.size(), c.asked) << c.typed;
-        EXPECT_EQ (f.editor->m_layout, c.layout) << c.typed;
+        if (c.way == typed)
+            e.GoToLayout (juce::String (c.number).getIntValue() - 1);
+        else
+        {
+            auto& button = c.way == masterButton ? static_cast<juce::Button&> (*e.btnLayoutMaster) : *e.btnLayoutUp;
+            button.triggerClick();
+            tk7test::RunMessageLoopUntil ([&] { return ! f.dialogs.questions.empty() || e.m_layout != c.from; }, 1000);
+        }
+        ASSERT_EQ ((int) f.dialogs.questions.size(), c.asked) << what;
+        EXPECT_EQ (e.m_layout, c.layout) << what;
+        EXPECT_EQ (e.btnLayoutMaster->getToggleState(), c.layout == 8) << what;
         if (c.asked > 0)
         {
-            EXPECT_EQ (f.dialogs.questions[0].message, f.text.GetText (126));
+            EXPECT_EQ (f.dialogs.questions[0].title, juce::String ("TK7-Raze")) << what;
+            EXPECT_EQ (f.dialogs.questions[0].message, warning) << what;
         }
+    }
+}
+
+TEST (PbSwitchEditor, MasterLayoutQuestionTakesItsTextFromTheCatalogue)
+{
+    // A language file's text; without a catalogue (and without settings, where
+    // the question is on as its setting is by default) the built-in text.
+    tk7test::TempFolder folder;
+    juce::XmlElement file ("PROPERTIES");
+    auto* entry = file.createNewChildElement ("VALUE");
+    entry->setAttribute ("name", "PROMPT_PB_MLM_WARNING");
+    entry->setAttribute ("val", "Layout 9 opens the others.");
+    ASSERT_TRUE (file.writeTo (folder.dir.getChildFile ("english.laxml")));
+    for (const bool catalogue : { true, false })
+    {
+        EditorFixture f;
+        f.text.SetLanguageFolder (folder.dir);
+        f.text.SetLanguage (1);
+        f.text.SetTables (kMessageKeyTable, kMessageTextTable);
+        if (! catalogue)
+        {
+            f.services.localizedText = nullptr;
+            f.services.comm.configuration = nullptr;
+            f.editor = std::make_unique<TK7PbSwitchEditor> (f.services);
+            f.editor->SetClock ([&f] { return f.now; });
+            f.editor->watchCounter.clock = [&f] { return f.now; };
+        }
+        f.Open();
+        f.dialogs.answers.push_back (false);
+        f.editor->GoToLayout (8);
+        ASSERT_EQ (f.dialogs.questions.size(), 1u) << catalogue;
+        EXPECT_EQ (f.dialogs.questions[0].message, catalogue ? juce::String ("Layout 9 opens the others.")
+                                                             : LookupIdString (kMessageTextTable, 126));
+        EXPECT_TRUE (f.dialogs.questions[0].message.isNotEmpty());
+        EXPECT_EQ (f.editor->m_layout, 0);
+    }
+}
+
+TEST (PbSwitchEditor, TheHelpButtonsShowTheCataloguesNotes)
+{
+    // The catalogue as the application sets it up (no language file beside the program) and no catalogue at all.
+    for (const bool catalogue : { true, false })
+    {
+        EditorFixture f;
+        f.text.SetTables (kMessageKeyTable, kMessageTextTable);
+        if (! catalogue)
+        {
+            f.services.localizedText = nullptr;
+            f.editor = std::make_unique<TK7PbSwitchEditor> (f.services);
+            f.editor->SetClock ([&f] { return f.now; });
+            f.editor->watchCounter.clock = [&f] { return f.now; };
+        }
+        f.Open();
+        auto& e = *f.editor;
+        ASSERT_NE (e.btnShowAsHelp, nullptr);
+        ASSERT_NE (e.btnShowEditsHelp, nullptr);
+        e.btnShowAsHelp->triggerClick();
+        e.btnShowEditsHelp->triggerClick();
+        tk7test::RunMessageLoopUntil ([&] { return f.dialogs.alerts.size() >= 2; }, 2000);
+        ASSERT_EQ (f.dialogs.alerts.size(), 2u) << catalogue;
+        EXPECT_EQ (f.dialogs.alerts[0].title, juce::String ("TK7-Raze"));
+        EXPECT_TRUE (f.dialogs.alerts[0].message.startsWith ("Any layout can be used on the TK7 itself")) << catalogue;
+        EXPECT_TRUE (f.dialogs.alerts[1].message.startsWith ("These options can be turned on")) << catalogue;
     }
 }
 

@@ -5,6 +5,7 @@
 // the files it writes.
 #include "device/DeviceEvents.h"
 #include "grid/ControlBarTestSupport.h"
+#include "support/MessageLoop.h"
 #include "support/RepaintSpy.h"
 #include "support/Screenshot.h"
 
@@ -487,16 +488,48 @@ TEST (ControlBar, MaskingReachesTheNameFieldsAndTheHost)
     EXPECT_EQ (f.host.masking, (std::vector<bool> { true, false }));
 }
 
+namespace
+{
+/** The command target as the application registers it with its command
+    manager, counting the commands that reach it in place of running them. */
+struct CountingTarget : OstraCommandTarget
+{
+    using OstraCommandTarget::OstraCommandTarget;
+    bool perform (const InvocationInfo& info) override
+    {
+        runs.push_back (info.commandID);
+        return true;
+    }
+    std::vector<int> runs;
+};
+
+/** A command manager on the counting target, as the application sets its own up. */
+struct MenuCommands
+{
+    explicit MenuCommands (BarFixture& f) : fixture (f), target (nullptr, nullptr, f.dm.get())
+    {
+        target.m_snapshotList = &f.snapshots;
+        commands.registerAllCommandsForTarget (&target);
+        commands.setFirstCommandTarget (&target);
+        f.host.commandManager = &commands;
+    }
+    ~MenuCommands()
+    {
+        fixture.host.commandManager = nullptr;
+        commands.setFirstCommandTarget (nullptr);
+    }
+    BarFixture& fixture;
+    CountingTarget target;
+    juce::ApplicationCommandManager commands;
+};
+} // namespace
+
 TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
 {
     BarFixture f;
     auto& b = *f.bar;
     // The scene items have no table text: the command manager gives each its scene's name.
-    OstraCommandTarget target (nullptr, nullptr, f.dm.get());
-    juce::ApplicationCommandManager commands;
-    commands.registerAllCommandsForTarget (&target);
-    commands.setFirstCommandTarget (&target);
-    f.host.commandManager = &commands;
+    MenuCommands m (f);
     {
         const juce::ScopedLock lock (f.dm->statusLock);
         f.dm->statusValid = true;
@@ -504,6 +537,7 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
             std::snprintf ((char*) f.dm->status.sceneNames[s], 32, "Part %d", s + 1);
     }
 
+    // A command item is run by the menu through the command manager, not by the bar again.
     f.dialogs.menuAnswers = { Cmd::bypassAllBlocks };
     b.buttonClicked (b.btnScenePicker.get());
     ASSERT_EQ (f.dialogs.menus.size(), 1u);
@@ -514,23 +548,27 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     EXPECT_EQ (texts, (std::vector<juce::String> { "Scene 1: Part 1", "Scene 2: Part 2", "Scene 3: Part 3", "Scene 4: Part 4",
                                                    "Scene 5: Part 5", "Scene 6: Part 6", "Scene 7: Part 7", "Scene 8: Part 8",
                                                    "", "Bypass All Blocks", "", "Copy", "Swap", "", "Manage" }));
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
     {
         const juce::ScopedLock lock (f.dm->statusLock);
         f.dm->statusValid = false;
     }
-    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::bypassAllBlocks });
+    EXPECT_EQ (m.target.runs, std::vector<int> { Cmd::bypassAllBlocks });
+    EXPECT_TRUE (f.host.performed.empty());
 
-    f.host.performed.clear();
+    m.target.runs.clear();
     f.dialogs.menuAnswers = { Cmd::saveAllBlocksToLibrary };
     BarFixture::Notify (b.btnSave.get(), kNotifyContextMenu);
     ASSERT_EQ (f.dialogs.menus.size(), 2u);
     EXPECT_EQ (f.dialogs.menus[1][0].id, Cmd::saveCopy);
     EXPECT_EQ (f.dialogs.menus[1][0].text, "Save to New Preset Number...");
     EXPECT_EQ (f.dialogs.menus[1][1].id, Cmd::saveAllBlocksToLibrary);
-    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::saveAllBlocksToLibrary });
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_EQ (m.target.runs, std::vector<int> { Cmd::saveAllBlocksToLibrary });
+    EXPECT_TRUE (f.host.performed.empty());
 
-    // Snapshot menu: the choice of an entry performs 2003 with its index above.
-    f.host.performed.clear();
+    // Snapshot menu: the choice of an entry, a plain item, performs 2003 with its index above.
+    m.target.runs.clear();
     f.snapshots.Add ("newest", "/s/newest.syx");
     f.snapshots.Add ("oldest", "/s/oldest.syx");
     f.dialogs.menuAnswers = { Cmd::WithArgument (Cmd::loadSnapshot, 1) };
@@ -541,7 +579,9 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     EXPECT_EQ (snap[0].text, "Show Folder");
     EXPECT_EQ (snap[2].text, "Clear Snapshot List");
     EXPECT_EQ (snap[3].text, "Load Snapshot");
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
     EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::WithArgument (Cmd::loadSnapshot, 1) });
+    EXPECT_TRUE (m.target.runs.empty());
 
     // Recent presets with Command held.
     f.dm->recentPresets.Add (12);
@@ -551,8 +591,151 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_TRUE (f.dm->opChangePreset.active);
     EXPECT_EQ (f.dm->opChangePreset.intArgument, 12);
-    f.host.commandManager = nullptr;
-    commands.setFirstCommandTarget (nullptr);
+}
+
+TEST (ControlBar, EveryItemOfTheSceneSaveAndSnapshotMenusRunsOnce)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    {
+        const juce::ScopedLock lock (f.dm->statusLock);
+        f.dm->statusValid = true;
+    }
+    f.snapshots.Add ("newest", "/s/newest.syx");
+    f.snapshots.Add ("oldest", "/s/oldest.syx");
+    f.dialogs.searchSubMenus = true;
+
+    enum Opener { sceneMenu, saveMenu, snapshotMenu };
+    const auto open = [&] (Opener which) {
+        if (which == sceneMenu)
+            b.buttonClicked (b.btnScenePicker.get());
+        else if (which == saveMenu)
+            BarFixture::Notify (b.btnSave.get(), kNotifyContextMenu);
+        else
+            BarFixture::Notify (b.labelSnapshotArrow.get(), kNotifyFocus);
+    };
+    struct Row
+    {
+        Opener menu;
+        std::vector<int> ids; // every item of the menu, in order
+        std::vector<int> entries; // the snapshot entries among them: plain items
+    };
+    std::vector<int> sceneIds;
+    for (int id = Cmd::selectScene1; id <= Cmd::selectScene8; ++id)
+        sceneIds.push_back (id);
+    sceneIds.push_back (Cmd::bypassAllBlocks);
+    for (int id = Cmd::copySceneTo1; id <= Cmd::copySceneTo8; ++id)
+        sceneIds.push_back (id);
+    sceneIds.insert (sceneIds.end(), { Cmd::copySceneToAll, Cmd::copySceneToEnd });
+    for (int id = Cmd::swapWithScene1; id <= Cmd::swapWithScene8; ++id)
+        sceneIds.push_back (id);
+    sceneIds.push_back (Cmd::sceneManager);
+    const int entry0 = Cmd::WithArgument (Cmd::loadSnapshot, 0), entry1 = Cmd::WithArgument (Cmd::loadSnapshot, 1);
+    const Row rows[] = {
+        { sceneMenu, sceneIds, {} },
+        { saveMenu, { Cmd::saveCopy, Cmd::saveAllBlocksToLibrary }, {} },
+        { snapshotMenu, { Cmd::showSnapshotsFolder, Cmd::clearSnapshotList, entry0, entry1 }, { entry0, entry1 } },
+    };
+
+    // With the application's command manager the menus hold command items,
+    // which the menu runs; without one they hold plain items, which the bar
+    // runs. A player chooses only what the menu shows enabled: copying or
+    // swapping with the current scene, and without a command manager the row
+    // whose flag is off.
+    for (const bool withManager : { true, false })
+    {
+        std::unique_ptr<MenuCommands> m;
+        if (withManager)
+            m = std::make_unique<MenuCommands> (f);
+        std::vector<int> disabled;
+        for (const auto& row : rows)
+        {
+            f.dialogs.menus.clear();
+            open (row.menu);
+            ASSERT_EQ (f.dialogs.menus.size(), 1u);
+            std::vector<int> listed;
+            for (auto& item : f.dialogs.menus[0])
+                if (item.id != 0)
+                {
+                    listed.push_back (item.id);
+                    if (! item.enabled)
+                        disabled.push_back (item.id);
+                }
+            EXPECT_EQ (listed, row.ids) << "menu " << (int) row.menu;
+
+            for (const int id : row.ids)
+            {
+                if (std::find (disabled.begin(), disabled.end(), id) != disabled.end())
+                    continue;
+                SCOPED_TRACE (juce::String (id) + (withManager ? " with" : " without") + " a command manager");
+                f.host.performed.clear();
+                if (m != nullptr)
+                    m->target.runs.clear();
+                f.dialogs.menuAnswers = { id };
+                open (row.menu);
+                ASSERT_TRUE (tk7test::DeliverPostedMessages());
+                const bool plain = ! withManager || std::find (row.entries.begin(), row.entries.end(), id) != row.entries.end();
+                EXPECT_EQ (f.host.performed, plain ? std::vector<int> { id } : std::vector<int> {});
+                if (m != nullptr)
+                {
+                    EXPECT_EQ (m->target.runs, plain ? std::vector<int> {} : std::vector<int> { id });
+                }
+            }
+        }
+        const std::vector<int> offered = withManager ? std::vector<int> { Cmd::copySceneTo1, Cmd::swapWithScene1 }
+                                                     : std::vector<int> { Cmd::saveCopy };
+        EXPECT_EQ (disabled, offered);
+    }
+}
+
+TEST (ControlBar, ASecondaryClickOnSaveOpensItsMenuAndNeverSaves)
+{
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetControlsEnabled (true);
+    b.addToDesktop (0);
+    b.setVisible (true);
+    auto* peer = b.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = b.getLocalPoint (b.btnSave.get(), b.btnSave->getLocalBounds().getCentre()).toFloat();
+    // The mouse as the platform layer reports it: the buttons held after each event.
+    const auto send = [&] (juce::ModifierKeys held) {
+        juce::ModifierKeys::currentModifiers = held;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, held, 1.0f, 0.0f,
+                                juce::Time::currentTimeMillis());
+    };
+    const juce::ModifierKeys none, right (juce::ModifierKeys::rightButtonModifier), left (juce::ModifierKeys::leftButtonModifier);
+    send (none);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+
+    // Quick: the press's notice and its release's click reach the bar as one.
+    // Held: the press's notice opens the menu before the release clicks.
+    for (const bool held : { false, true })
+    {
+        SCOPED_TRACE (held ? "held" : "quick");
+        f.dialogs.menus.clear();
+        f.host.performed.clear();
+        send (right);
+        if (held)
+        {
+            ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        }
+        send (none);
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        ASSERT_EQ (f.dialogs.menus.size(), 1u);
+        EXPECT_EQ (f.dialogs.menus[0][0].id, Cmd::saveCopy);
+        EXPECT_TRUE (f.host.performed.empty()) << f.host.performed.front();
+    }
+
+    // A plain click still saves.
+    f.dialogs.menus.clear();
+    send (left);
+    send (none);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_TRUE (f.dialogs.menus.empty());
+    EXPECT_EQ (f.host.performed, std::vector<int> { Cmd::savePreset });
+    juce::ModifierKeys::currentModifiers = none;
+    b.removeFromDesktop();
 }
 
 TEST (ControlBar, DropsOneFileWhileConnected)

@@ -211,3 +211,49 @@ TEST (BrowserScreenshots, AnEmptyPaneKeepsItsHelpTextToItsWidthAndNoSidewaysScro
         }
     }
 }
+
+TEST (BrowserScreenshots, TheSearchTextNeverLiesOverItsMagnifier)
+{
+    // Typed into the field and after Return, at the pane's width, widened and narrowed.
+    BrowserUi ui;
+    auto& pane = *ui.pane;
+    auto* field = pane.GetSearchField();
+    ASSERT_NE (field, nullptr);
+    ASSERT_TRUE (field->m_overlayImage.isValid());
+    for (const int width : { kPaneWidth, 2 * kPaneWidth, kPaneWidth - 60 })
+    {
+        SCOPED_TRACE (width);
+        pane.setSize (width, kPaneHeight);
+        const auto icon = field->m_overlayRect + field->getPosition();
+        const auto textArea = field->m_textRect + field->getPosition();
+        const auto bare = pane.createComponentSnapshot (pane.getLocalBounds());
+
+        // A click opens the field for typing, as the player's does.
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at ((float) field->getWidth() / 2.0f, (float) field->getHeight() / 2.0f);
+        field->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, field,
+                                            field, now, at, now, 1, false));
+        auto* editor = field->m_editLabel->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_GE (editor->getScreenX(), field->getScreenX() + field->m_overlayRect.getRight());
+        EXPECT_LE (editor->getScreenBounds().getRight(), field->getScreenBounds().getRight());
+        for (const char c : juce::String ("WWWWWWWWWWWWWWWWWWWWWWWW"))
+            editor->keyPressed (juce::KeyPress (c, {}, (juce::juce_wchar) c));
+        const auto typing = tk7test::SaveScreenshot (pane, "browser-search-typing-" + juce::String (width));
+        EXPECT_LE (tk7test::LargestDifference (typing.getClippedImage (icon), bare.getClippedImage (icon)), 8)
+            << "the typed text covers the magnifier";
+        EXPECT_TRUE (tk7test::HasInk (typing, textArea.withWidth (juce::jmin (60, textArea.getWidth())), 64, 4))
+            << "no typed text after the magnifier";
+
+        // Return: the text shown where it was typed, the icon as it was.
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return field->m_editLabel->getCurrentTextEditor() == nullptr; }, 2000));
+        const auto shown = tk7test::SaveScreenshot (pane, "browser-search-shown-" + juce::String (width));
+        EXPECT_LE (tk7test::LargestDifference (shown.getClippedImage (icon), bare.getClippedImage (icon)), 8);
+        EXPECT_TRUE (tk7test::HasInk (shown, textArea.withWidth (juce::jmin (60, textArea.getWidth())), 64, 4));
+        EXPECT_GE (field->m_textRect.getRight(), field->getWidth() - 2) << "the text does not widen with its field";
+
+        pane.ClearSearch (true);
+    }
+}

@@ -780,9 +780,9 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
         EXPECT_TRUE (window->GetBrowserCommandState (id, enabled, ticked)) << id;
         return std::make_pair (enabled, ticked);
     };
-    // An empty pane: nothing to select, save or sort; the scratchpad ticks follow the setting.
+    // An empty pane: nothing to save; the scratchpad ticks follow the setting.
     EXPECT_FALSE (state (Cmd::browserSaveBankAs).first);
-    EXPECT_FALSE (state (Cmd::browserSelectAll).first);
+    EXPECT_TRUE (state (Cmd::browserSelectAll).first);
     EXPECT_TRUE (state (Cmd::browserOpenBank).first);
     EXPECT_TRUE (state (Cmd::auditionToScratchpad1).second);
     EXPECT_TRUE (window->PerformBrowserCommand (Cmd::auditionToScratchpad7));
@@ -805,14 +805,32 @@ TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
         e->sequenceId = i + 1;
     }
     window->GetBrowser()->RebuildList (BrowserListComponent::sortNone);
-    EXPECT_TRUE (state (Cmd::browserSelectAll).first);
+    EXPECT_TRUE (state (Cmd::browserSaveBankAs).first);
     EXPECT_FALSE (state (Cmd::browserClearSelected).first);
     EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSelectAll));
     EXPECT_TRUE (state (Cmd::browserClearSelected).first);
+    EXPECT_FALSE (state (Cmd::browserShowInFolder).first); // two selected
     EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSortAlphabetically));
     EXPECT_TRUE (state (Cmd::browserSortAlphabetically).second);
-    // The folder, favourites-view and auto-audition rows are not the pane's.
-    // Their enabling stays the command target's: the pane leaves it as it came.
+    // The tick lasts while the list stands as sorted: a reorder, a scan or another mode's list ends it.
+    window->PerformBrowserCommand (Cmd::browserSelectNone);
+    ASSERT_TRUE (window->GetBrowser()->GetList()->SelectItemById (2, false));
+    window->GetBrowser()->ReorderSelected (0, 1);
+    EXPECT_FALSE (state (Cmd::browserSortAlphabetically).second);
+    EXPECT_TRUE (window->PerformBrowserCommand (Cmd::browserSortByFileName));
+    EXPECT_TRUE (state (Cmd::browserSortByFileName).second);
+    EXPECT_FALSE (state (Cmd::browserSortAlphabetically).second);
+    window->SetMode (&listener, ManagerModeLongformCabs);
+    EXPECT_FALSE (state (Cmd::browserSortByFileName).second);
+    window->SetMode (&listener, ManagerModeUserCabs);
+    EXPECT_TRUE (state (Cmd::browserSortByFileName).second);
+    // The favourites view and auto-audition show their state; auto-audition needs an import.
+    EXPECT_FALSE (state (Cmd::browserShowOnlyFavorites).second);
+    window->GetBrowser()->m_favoritesOnly = true;
+    EXPECT_TRUE (state (Cmd::browserShowOnlyFavorites).second);
+    window->SetAutoAudition (true);
+    EXPECT_EQ (state (Cmd::browserAutoAudition), std::make_pair (true, true));
+    // The folder row is not the pane's: its enabling stays the command target's.
     bool enabled = true, ticked = true;
     EXPECT_FALSE (window->GetBrowserCommandState (Cmd::browserOpenFolder, enabled, ticked));
     EXPECT_TRUE (enabled);
@@ -1121,6 +1139,9 @@ TEST_F (ManagerWindow, ACabRowWithABadgeShowsItsPendingMark)
 
 TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
 {
+    // On the desktop, as in the application: renaming and searching open editors that take the keys.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
     window->SetMode (&listener, ManagerModePresets);
     using KP = juce::KeyPress;
     const auto cmd = juce::ModifierKeys::commandModifier;
@@ -1162,20 +1183,56 @@ TEST_F (ManagerWindow, KeysFollowTheKeyTableAndPassOnWhatTheyDoNotUse)
     EXPECT_EQ (Flags (7), 0u);
     EXPECT_EQ (window->SelectedIndices().size(), 1u); // Command+A went on to the list
 
-    // Command+Z reverts the selected slots, Command+Shift+Z all of them; both ask.
+    // Command+Z reverts the selected slots unasked, Command+Shift+Z all of them after asking.
     dialogs.questions.clear();
     Select ({ 2 });
     EXPECT_TRUE (window->keyPressed (KP ('z', cmd, 0)));
     EXPECT_EQ (Flags (2), 0u);
     EXPECT_EQ (Flags (5), (uint32_t) SLOT_CLEAR);
+    EXPECT_TRUE (dialogs.questions.empty());
     EXPECT_TRUE (window->keyPressed (KP ('Z', cmdShift, 0)));
     EXPECT_EQ (Flags (5), 0u);
     EXPECT_EQ (Flags (8), 0u);
-    EXPECT_EQ (dialogs.questions.size(), 2u);
-    // Command+S is taken even with nothing to save.
-    EXPECT_TRUE (window->keyPressed (KP ('s', cmd, 0)));
-    ASSERT_FALSE (dialogs.alerts.empty());
-    EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].message, "Are you sure you want to undo all unsaved changes?");
+    // Command+S is taken even with nothing to save, with Shift too.
+    for (const auto& save : { KP ('s', cmd, 0), KP ('S', cmdShift, 0) })
+    {
+        dialogs.alerts.clear();
+        EXPECT_TRUE (window->keyPressed (save)) << save.getTextDescription();
+        ASSERT_EQ (dialogs.alerts.size(), 1u);
+        EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+    }
+    // F2, Backspace and Delete are taken whatever modifier is held.
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const Row held[] = {
+        { "Command+Backspace clears", KP (KP::backspaceKey, cmd, 0), { 10 }, true },
+        { "Command+Delete clears", KP (KP::deleteKey, cmd, 0), { 11 }, true },
+        { "Command+Shift+C copies", KP ('C', cmdShift, 0), { 10 }, true },
+    };
+    for (const auto& row : held)
+    {
+        SCOPED_TRACE (row.what);
+        Select ({});
+        for (int r : row.selected)
+            List().SetItemSelected (r, true, false, false);
+        EXPECT_EQ (window->keyPressed (row.key), row.consumed);
+    }
+    EXPECT_EQ (Flags (10), (uint32_t) SLOT_CLEAR);
+    EXPECT_EQ (Flags (11), (uint32_t) SLOT_CLEAR);
+    for (const auto& rename : { KP (KP::F2Key, cmd, 0), KP (KP::F2Key, shift, 0) })
+    {
+        SCOPED_TRACE (rename.getTextDescription());
+        Select ({ 12 });
+        EXPECT_TRUE (window->keyPressed (rename));
+        auto* cell = List().GetCell (12);
+        ASSERT_NE (cell, nullptr);
+        EXPECT_TRUE (cell->RenameLabel().isBeingEdited());
+        cell->RenameLabel().hideEditor (true);
+        Select ({ 12, 13 });
+        EXPECT_FALSE (window->keyPressed (rename));
+    }
+    window->RevertSlots (true, false);
 
     // F3 types into the window's search, Shift+F3 into the browser's.
     auto* browserSearch = window->GetBrowser()->GetSearchField();
@@ -1666,6 +1723,40 @@ TEST_F (ManagerWindow, ImportThroughTheChooserFillsTheSelectedSlotOrChangesNothi
     EXPECT_EQ (juce::File (config.m_lastImportFolder), temp.dir);
 }
 
+TEST_F (ManagerWindow, ACabImportThatDoesNotConvertLeavesTheSlotAndNamesTheFile)
+{
+    // A cab stream with its header and its end but none of its samples: taken as one IR by
+    // the import check, it gives no IR when converted.
+    const auto whole = browsertest::CabStream ("Hollow");
+    const auto* bytes = static_cast<const uint8_t*> (whole.getData());
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < whole.getSize(); ++i)
+        if (bytes[i] == 0xF7)
+            ends.push_back (i + 1);
+    ASSERT_GE (ends.size(), 3u);
+    juce::MemoryBlock hollow (bytes, ends.front());
+    hollow.append (bytes + ends[ends.size() - 2], ends.back() - ends[ends.size() - 2]);
+    tk7test::TempFolder temp;
+    const auto file = temp.dir.getChildFile ("Hollow.syx");
+    ASSERT_TRUE (file.replaceWithData (hollow.getData(), hollow.getSize()));
+
+    window->SetMode (&listener, ManagerModeUserCabs);
+    ASSERT_TRUE (window->CheckSysexImport (file, hollow, false));
+    Select ({ 1 });
+    dialogs.alerts.clear();
+    dialogs.openAnswers = { file };
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_EQ (dialogs.alerts.size(), 1u);
+    EXPECT_EQ (dialogs.alerts[0].message, "Unable to convert:\nHollow.syx");
+    EXPECT_EQ (dialogs.alerts[0].title, "Manage Cabs");
+    EXPECT_EQ (Shown (1), "Cab 1");
+    EXPECT_EQ (Flags (1), 0u);
+    EXPECT_EQ (window->GetModeState().slotStates.GetSlot (1)->data.getSize(), 0u);
+    // Nothing to write: the unit's cab stays.
+    window->SaveChanges();
+    EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+}
+
 namespace
 {
 /** The ids of a menu's items and the titles of its submenus, depth first, as one list. */
@@ -1692,7 +1783,8 @@ juce::StringArray Outline (const juce::PopupMenu& menu)
 
 TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereItWas)
 {
-    // Refresh asks the listener for the mode's names and holds the controls meanwhile.
+    // Refresh asks the listener for the mode's names. This listener queues nothing: the
+    // wait is over at once and the controls come back.
     const std::pair<int32_t, int> refreshes[] = { { ManagerModePresets, 0 }, { ManagerModeUserCabs, 1 },
                                                   { ManagerModeLongformCabs, 2 }, { ManagerModeNamModels, 4 } };
     for (auto [mode, kind] : refreshes)
@@ -1700,12 +1792,37 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
         SCOPED_TRACE (mode);
         window->SetMode (&listener, mode);
         listener.requests.clear();
+        dialogs.questions.clear();
         ASSERT_NE (window->Widgets().btnRefresh, nullptr);
         ASSERT_TRUE (Click (window->Widgets().btnRefresh));
         EXPECT_EQ (listener.requests, (std::vector<int> { kind }));
-        EXPECT_FALSE (window->AreControlsEnabled());
-        EXPECT_FALSE (List().isEnabled());
+        EXPECT_TRUE (dialogs.questions.empty()); // nothing pending: nothing asked
+        EXPECT_FALSE (window->IsAwaitingNames());
+        EXPECT_TRUE (window->AreControlsEnabled());
+        EXPECT_TRUE (List().isEnabled());
+        EXPECT_TRUE (window->isVisible());
     }
+    // With a pending slot it asks first; Cancel asks for nothing and leaves the slot, OK discards it.
+    window->SetMode (&listener, ManagerModePresets);
+    Select ({ 6 });
+    window->ClearSelected();
+    ASSERT_EQ (Flags (6), (uint32_t) SLOT_CLEAR);
+    listener.requests.clear();
+    dialogs.questions.clear();
+    dialogs.answers = { false, true };
+    ASSERT_TRUE (Click (window->Widgets().btnRefresh));
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].message,
+               "Warning: your unsaved changes will be discarded when refreshing.\n\nDo you want to refresh?");
+    EXPECT_EQ (dialogs.questions[0].title, "Manage Presets");
+    EXPECT_TRUE (listener.requests.empty());
+    EXPECT_EQ (Flags (6), (uint32_t) SLOT_CLEAR);
+    EXPECT_TRUE (window->AreControlsEnabled());
+    ASSERT_TRUE (Click (window->Widgets().btnRefresh));
+    EXPECT_EQ (dialogs.questions.size(), 2u);
+    EXPECT_EQ (listener.requests, (std::vector<int> { 0 }));
+    EXPECT_EQ (Flags (6), 0u);
+    EXPECT_EQ (Shown (6), "Preset");
 
     window->SetMode (&listener, ManagerModePresets);
     window->Widgets().editSearch->SetValueText ("Amp");
@@ -1737,6 +1854,87 @@ TEST_F (ManagerWindow, ButtonsRefreshByModeClearTheSearchAndOpenTheBrowserWhereI
     splitter.m_defaultPosition = 0.25;
     click();
     EXPECT_NEAR (splitter.GetPosition(), 0.25, 0.01);
+}
+
+TEST_F (ManagerWindow, ButtonsThatLeaveTheWindowOpenGiveTheDeviceListTheKeysBack)
+{
+    // On the desktop, as in the application: a click gives a button the keys, the handler hands them on.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    window->SetMode (&listener, ManagerModePresets);
+    const auto w = window->Widgets();
+    auto clickWithKeys = [&] (juce::Button* button) {
+        button->grabKeyboardFocus();
+        EXPECT_TRUE (button->hasKeyboardFocus (true));
+        EXPECT_TRUE (Click (button));
+    };
+    clickWithKeys (w.btnSave); // nothing to save: the box, then the list
+    EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    // A tab switch refused over a pending slot, and one made.
+    Select ({ 4 });
+    window->ClearSelected();
+    dialogs.answers = { false };
+    clickWithKeys (w.tabCabs);
+    EXPECT_EQ (window->GetMode(), ManagerModePresets);
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    clickWithKeys (w.tabCabs);
+    EXPECT_EQ (window->GetMode(), ManagerModeUserCabs);
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    clickWithKeys (w.btnAutoAudition);
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    // A search typed and ended with Return, then a move of the divider.
+    w.editSearch->ShowEditor();
+    juce::TextEditor* typing = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && typing == nullptr)
+                typing = editor;
+            find (*child);
+        }
+    };
+    find (*w.editSearch);
+    ASSERT_NE (typing, nullptr);
+    typing->grabKeyboardFocus();
+    typing->setText ("Cab");
+    typing->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    tk7test::DeliverPostedMessages();
+    EXPECT_EQ (w.editSearch->GetShownText(), "Cab");
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    w.btnAutoAudition->grabKeyboardFocus();
+    w.splitter->SetPosition (0.4, true);
+    tk7test::DeliverPostedMessages();
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+    window->ClearSearch();
+    // Refresh: the window holds the keys while it waits, never a button of it.
+    Select ({ 2 });
+    window->ClearSelected();
+    dialogs.answers = { false };
+    w.btnRefresh->grabKeyboardFocus();
+    ASSERT_TRUE (Click (w.btnRefresh));
+    EXPECT_TRUE (List().hasKeyboardFocus (true));
+}
+
+TEST_F (ManagerWindow, ScalingKeepsTheDividerAtItsShareOfTheRange)
+{
+    window->SetMode (&listener, ManagerModePresets);
+    auto& splitter = *window->Widgets().splitter;
+    splitter.m_defaultPosition = 0.3;
+    splitter.SetPosition (0.55, true);
+    window->ApplyScale (true);
+    EXPECT_NEAR (splitter.GetPosition(), 0.55, 0.01);
+    // A divider outside its range (its range was changed under it) goes back to the default.
+    splitter.setTopLeftPosition (splitter.m_window.getRight() + 40, splitter.getY());
+    ASSERT_GT (splitter.GetPosition(), 1.0);
+    window->ApplyScale (true);
+    EXPECT_NEAR (splitter.GetPosition(), 0.3, 0.01);
+    // The pane follows the divider, and its width is what the next opening of the pane comes back to.
+    EXPECT_LE (std::abs (window->GetBrowser()->getRight() - splitter.getX()), 4);
+    ASSERT_TRUE (Click (window->Widgets().btnBrowserPanel));
+    EXPECT_EQ (window->GetBrowser()->getWidth(), 0);
+    ASSERT_TRUE (Click (window->Widgets().btnBrowserPanel));
+    EXPECT_NEAR (splitter.GetPosition(), 0.3, 0.01);
 }
 
 TEST_F (ManagerWindow, TheBrowserMenuButtonShowsTheModesCommandTableAndPerformsTheChoice)

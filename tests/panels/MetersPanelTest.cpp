@@ -205,7 +205,11 @@ TEST (MetersPanel, EscapeAndCloseStoreTheWindowStateThatReopeningRestores)
     f.EditUnit ([] (tk7sim::UnitState& s) { s.meters.levels = { { 0, 1.0f }, { 2, 0.95f }, { 3, 0.3f }, { 5, 0.6f }, { 7, 0.1f },
                                                                    { 17, 0.7f }, { 20, 0.4f }, { 23, 0.9f } }; });
     f.window->Toggle (0x11);
+    // Dragged there by the player: the framework holds the button while it moves the window.
+    const auto modifiers = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = modifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
     f.window->setTopLeftPosition (120, 90);
+    juce::ModifierKeys::currentModifiers = modifiers;
     f.now += 100;
     f.Panel().Update (0);
     ASSERT_TRUE (f.SettleOf (f.Panel()));
@@ -221,7 +225,7 @@ TEST (MetersPanel, EscapeAndCloseStoreTheWindowStateThatReopeningRestores)
 
     MetersWindow again (f.context, f.skin.get(), "TK7-Raze");
     EXPECT_EQ (again.getName(), "I/O Meters - TK7-Raze");
-    EXPECT_EQ (again.getPosition(), f.window->getPosition());
+    EXPECT_EQ (again.getPosition(), juce::Point<int> (120, 90));
     again.Toggle (0x11);
     EXPECT_TRUE (again.isVisible());
     again.Toggle (0x11); // the command again closes it

@@ -205,9 +205,14 @@ TEST (NameLists, ThePresetListByteForByteAndItsDeferral)
     EXPECT_TRUE (f.deviceManager->opRefreshPresetNames.active);
     EXPECT_TRUE (f.dialogs.saveChoosers.empty());
 
+    // The refresh's done event leaves it to the command target, which serves
+    // the requests waiting for the names one at a time.
     f.SetPresetNames (names);
     f.AnswerSave ("preset names.txt");
     f.commands->OnDeviceEvent (DeviceEvent::refreshPresetNamesDone);
+    EXPECT_TRUE (f.commands->m_exportPresetNamesPending);
+    EXPECT_TRUE (f.dialogs.saveChoosers.empty());
+    EXPECT_TRUE (f.commands->ServePendingPresetList());
     EXPECT_FALSE (f.commands->m_exportPresetNamesPending);
     ASSERT_EQ (f.dialogs.saveChoosers.size(), 1u);
     EXPECT_EQ (f.dialogs.saveChoosers[0].title, "Export Preset List");
@@ -226,8 +231,8 @@ TEST (NameLists, ThePresetListByteForByteAndItsDeferral)
     EXPECT_NE (((const uint8_t*) bytes.getData())[0], 0xEF) << "no byte-order mark";
     EXPECT_TRUE (expected.contains ("007  \tClean\n"));
 
-    // A second done event without a waiting list writes nothing.
-    f.commands->OnDeviceEvent (DeviceEvent::refreshPresetNamesDone);
+    // Served once: without a waiting list nothing more is written.
+    EXPECT_FALSE (f.commands->ServePendingPresetList());
     EXPECT_EQ (f.dialogs.saveChoosers.size(), 1u);
 
     // The edited preset's slot shows its current name.

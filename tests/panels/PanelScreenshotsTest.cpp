@@ -70,6 +70,21 @@ TEST (PanelScreenshots, SceneManager)
     TickUntil (f, [&] { panel.Update (0); }, 4);
     auto image = tk7test::SaveScreenshot (panel, "scene_manager");
     EXPECT_EQ (image.getWidth(), 1280);
+
+    // The control bar's masking: each name past its tenth character is dimmed,
+    // the first ten as they were; a name that fits shows unchanged (an empty
+    // one shows "(No Scene Name)", dimmed the same way).
+    panel.SetNameMasking (true);
+    auto masked = tk7test::SaveScreenshot (panel, "scene_manager_masked");
+    for (int k = 0; k < 8; ++k)
+    {
+        SCOPED_TRACE (names[k]);
+        const auto area = tk7test::AreaIn (panel, *panel.m_rows[(size_t) k]->labelName);
+        EXPECT_EQ (tk7test::LargestDifference (image.getClippedImage (area), masked.getClippedImage (area)) > 0,
+                   juce::String (names[k]).length() > 10 || juce::String (names[k]).isEmpty());
+    }
+    panel.SetNameMasking (false);
+    EXPECT_EQ (tk7test::LargestDifference (image, tk7test::Photograph (panel)), 0);
 }
 
 TEST (PanelScreenshots, PerformanceControls)

@@ -398,6 +398,26 @@ TEST (Perform, TheBoundControlsSends)
         if (q.subFunction != 0)
             got.emplace_back ((int) q.subFunction, (int) q.parameter);
     EXPECT_EQ (got, (std::vector<std::pair<int, int>> { { 9, bypass }, { 82, 3 }, { 12, 3 }, { 15, 3 } }));
+
+    // A control that sends a controller change sets no parameter for a new
+    // value; its steps and reset are parameter writes still.
+    auto& bound = *otherCell.m_bound;
+    bound.m_sendsControlChange = true;
+    bound.m_controllerNumber = 21;
+    const auto seen = f.unit.ReceivedMessages().size();
+    f.ClearLog();
+    bound.NotifyListeners (kNotifyValueChanged, true, 0);
+    ASSERT_TRUE (tk7sim::Eventually ([&] {
+        const auto all = f.unit.ReceivedMessages();
+        return std::find (all.begin() + (long) seen, all.end(), tk7sim::Bytes { 0xB0, 21, 0 }) != all.end();
+    })) << "no controller change on channel 1";
+    bound.NotifyListeners (kNotifyDoubleClick, true, 0);
+    f.Pump (otherCell);
+    got.clear();
+    for (auto& q : f.AllRequests())
+        if (q.subFunction != 0)
+            got.emplace_back ((int) q.subFunction, (int) q.parameter);
+    EXPECT_EQ (got, (std::vector<std::pair<int, int>> { { 15, 3 } }));
 }
 
 TEST (Perform, LabelEditsWriteSixteenCharactersAndRefuseMore)

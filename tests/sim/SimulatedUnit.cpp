@@ -798,6 +798,8 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
                                 && ! s.plainParameterValues;
             if (scaled && (q.subFunction <= 13 || q.subFunction == 82))
                 v = ScaledValueAfterWrite (d, q.subFunction, v, s.parameters[key], ! s.FirmwareAtLeast (12, 0));
+            else if (scaled && q.subFunction == 15)
+                v = ScaledDefaultValue (d);
             else if (q.subFunction >= 10 && q.subFunction <= 13)
                 v = s.parameters[key] + (q.subFunction % 2 == 0 ? 0.01f : -0.01f) * (q.subFunction >= 12 ? 10.0f : 1.0f);
             if (IsModifierBlock (q.effect) && ShapesModifierCurve (q.parameter) && s.parameters[key] != v)

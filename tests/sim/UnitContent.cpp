@@ -1,5 +1,6 @@
 #include "sim/UnitContent.h"
 
+#include "device/CabBanks.h"
 #include "device/FootControllerCatalogue.h"
 #include "device/FootControllerIds.h"
 #include "device/FootControllerRecords.h"
@@ -143,11 +144,36 @@ void PutFloat (Bytes& b, size_t offset, float v)
 }
 } // namespace
 
+std::string CabBankName (int bank)
+{
+    static const char* const names[kCabBankCount] = { "Factory 1", "Factory 2", "User", "Legacy", "Scratchpad" };
+    return bank >= 0 && bank < (int) std::size (names) ? names[bank] : std::string();
+}
+
+bool DescribeCabSelection (int32_t type, int32_t param, ParamDescription& out)
+{
+    // The Cab block's banks are 0-3 and its numbers 4-7; the IR Player's bank 0, its number 1.
+    constexpr int32_t cabType = 11, irPlayerType = 55;
+    const bool bank = (type == cabType && param >= 0 && param <= 3) || (type == irPlayerType && param == 0);
+    const bool number = (type == cabType && param >= 4 && param <= 7) || (type == irPlayerType && param == 1);
+    if (! bank && ! number)
+        return false;
+    out = {};
+    out.displayKind = 1;
+    out.minimum = 0.0f;
+    out.maximum = (float) ((bank ? kCabBankCount : kCabSlotsPerBank) - 1);
+    out.hasNames = bank;
+    out.form = bank ? ValueForm::cabBank : ValueForm::cabNumber;
+    return true;
+}
+
 bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
 {
     const auto* info = GetEffectTypeInfo (type);
     if (info == nullptr || param < 0 || param >= info->paramCount)
         return false;
+    if (DescribeCabSelection (type, param, out))
+        return true;
 
     // The foot controller's tap and hold categories name the categories; its
     // tap functions are lists of up to six functions.
@@ -318,8 +344,31 @@ bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out
     return DescribeParam (FindEffectIdType ((int32_t) effect), (int32_t) param, out);
 }
 
+namespace
+{
+bool IsCabSelection (const ParamDescription& d)
+{
+    return d.form == ValueForm::cabBank || d.form == ValueForm::cabNumber;
+}
+
+/** A cab bank or number after a write: a whole index within its range. */
+float CabSelectionAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current)
+{
+    float v = current;
+    if (subFunction == 82)
+        v = d.minimum + std::round (written * (d.maximum - d.minimum));
+    else if (subFunction == 9)
+        v = std::round (written);
+    else if (subFunction >= 10 && subFunction <= 13)
+        v = current + (subFunction % 2 == 0 ? 1.0f : -1.0f) * (subFunction >= 12 && d.form == ValueForm::cabNumber ? 10.0f : 1.0f);
+    return std::clamp (v, d.minimum, d.maximum);
+}
+} // namespace
+
 float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten)
 {
+    if (IsCabSelection (d))
+        return CabSelectionAfterWrite (d, subFunction, written, current);
     const float range = d.maximum - d.minimum;
     float v = current;
     if (subFunction == 82)
@@ -329,6 +378,13 @@ float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, fl
     else if (subFunction >= 10 && subFunction <= 13)
         v = current + (subFunction % 2 == 0 ? 0.01f : -0.01f) * range * (subFunction >= 12 ? 10.0f : 1.0f);
     return std::clamp (v, d.minimum, d.maximum);
+}
+
+float ScaledDefaultValue (const ParamDescription& d)
+{
+    if (IsCabSelection (d))
+        return d.minimum;
+    return d.minimum + (d.maximum - d.minimum) / 2.0f;
 }
 
 float NormalisedValue (const ParamDescription& d, float value)
@@ -345,6 +401,8 @@ std::string ScaledValueText (const ParamDescription& d, float value)
     {
         case ValueForm::decibels: std::snprintf (text, sizeof (text), "%.1f dB", shown); break;
         case ValueForm::frequency: std::snprintf (text, sizeof (text), "%.0f Hz", shown); break;
+        case ValueForm::cabBank: return CabBankName ((int) std::lround (shown));
+        case ValueForm::cabNumber: std::snprintf (text, sizeof (text), "%ld", std::lround (shown) + 1); break;
         case ValueForm::plain:
         case ValueForm::zeroToTen: std::snprintf (text, sizeof (text), "%.2f", shown); break;
     }
@@ -369,6 +427,8 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
 {
     if (IsCategoryList (type, param))
         return SimCategoryName (index);
+    if (ParamDescription d; DescribeCabSelection (type, param, d) && d.form == ValueForm::cabBank)
+        return CabBankName (index);
     // Names that sort differently with and without regard to case.
     if (type == 12 && param == 0 && index >= 5 && index <= 7)
         return std::array<const char*, 3> { "Beta", "alpha", "Gamma" }[(size_t) (index - 5)];

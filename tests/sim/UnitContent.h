@@ -23,7 +23,9 @@ enum class ValueForm
     plain,
     zeroToTen, // display kind 5: 0 to 1 shown as 0 to 10
     decibels,  // display kind 6: decibels, written as gains before firmware 12
-    frequency  // display kind 3: kilohertz shown in hertz
+    frequency, // display kind 3: kilohertz shown in hertz
+    cabBank,   // a list of the cab banks: an index kept as written, shown by the bank's name
+    cabNumber  // a cab's number in its bank: an index kept as written, shown counted from 1
 };
 
 /** How the unit describes one parameter (the fields of its definition). */
@@ -42,18 +44,34 @@ struct ParamDescription
     parameter (the type's count in the effect-type table bounds it). */
 bool DescribeParam (int32_t type, int32_t param, ParamDescription& out);
 
+/** The cab selections of the Cab block (banks and numbers of its four slots)
+    and of the IR Player: each bank a list of the five cab banks by name, each
+    number an index into a bank of up to 1024 slots, without value names (the
+    cab-name read names the slots). Both are written as indices and answered as
+    every list is, normalised; a number's text is the number counted from 1.
+    False for every other parameter. */
+bool DescribeCabSelection (int32_t type, int32_t param, ParamDescription& out);
+/** The name the unit gives cab bank `bank` (0 to 4). */
+std::string CabBankName (int bank);
+
 /** The description of a block's parameter by effect id (the effect-id map gives the type). */
 bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out);
 
 /** A scaled value (form not plain) after a write: sub-function 82 gives a
     fraction of the range, 9 a value in the unit's units (a gain for decibels
     when `gainsWritten`, as firmware before 12 takes them), 10 to 13 step by a
-    hundredth of the range (tenfold in the second step mode). Clamped to the
-    range. */
+    hundredth of the range (tenfold in the second step mode). A cab selection
+    stays a whole index and steps by one (a number by ten in the second step
+    mode). Clamped to the range. */
 float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten);
+/** What a reset (sub-function 15) leaves in a scaled parameter: its default,
+    the middle of its range (the first entry of a cab selection); the written
+    value is not looked at. */
+float ScaledDefaultValue (const ParamDescription& d);
 /** A scaled value as a fraction of its range, 0 to 1. */
 float NormalisedValue (const ParamDescription& d, float value);
-/** The text the unit shows for a scaled value ("5.00", "-3.0 dB", "500 Hz"). */
+/** The text the unit shows for a scaled value ("5.00", "-3.0 dB", "500 Hz",
+    "User", "12"). */
 std::string ScaledValueText (const ParamDescription& d, float value);
 
 /** The data of a definition reply: 32 bytes, or 36 in the longer layout. */

@@ -4,6 +4,8 @@
 #include "songs/SongSetListDlg.h"
 
 #include "SongsTestSupport.h"
+#include "controls/picker/PickerWindow.h"
+#include "widgets/ORNLabelComponent.h"
 #include "sim/Waiting.h"
 #include "support/RecordingDialogs.h"
 #include "commands/CommandTables.h"
@@ -18,6 +20,29 @@ namespace
 {
 using SongsWindow = SongsWindowFixture;
 } // namespace
+
+TEST_F (SongsWindow, WithoutItsSkinSectionTheWindowStillHasItsFixedParts)
+{
+    // The fixture's window has no skin: the tables, the slot numbers, the dividers and the picker are there.
+    ASSERT_NE (window->m_setListTable, nullptr);
+    ASSERT_NE (window->m_songsTable, nullptr);
+    EXPECT_EQ (window->m_setListTable->getBounds(), juce::Rectangle<int> (147, 71, 232, 832));
+    EXPECT_EQ (window->m_songsTable->getBounds(), juce::Rectangle<int> (441, 71, 232, 832));
+    for (int i = 0; i < kSetListSlots; ++i)
+    {
+        const auto& number = window->m_slotNumbers[(size_t) i];
+        ASSERT_NE (number, nullptr) << i;
+        EXPECT_EQ (number->getText(), juce::String (i + 1).paddedLeft ('0', 2));
+        EXPECT_EQ (number->getBounds(), juce::Rectangle<int> (120, 71 + 26 * i, 27, 26));
+        EXPECT_TRUE (number->isVisible());
+    }
+    for (const auto& divider : window->m_dividers)
+        EXPECT_TRUE (divider != nullptr && divider->isVisible());
+    ASSERT_NE (window->m_songPicker, nullptr);
+    EXPECT_FALSE (window->m_songPicker->isVisible());
+    EXPECT_EQ (window->btnClose, nullptr);
+    EXPECT_EQ (window->ddPreset[0], nullptr);
+}
 
 TEST_F (SongsWindow, TheFirstCycleAsksForEverythingInOrder)
 {

@@ -76,6 +76,37 @@ TEST_F (SongsPictures, ASongWithItsSectionsAndSceneNames)
     EXPECT_GE (Area (window->groupSections.get()).getX(), table.getRight());
 }
 
+TEST_F (SongsPictures, RebuiltPresetListsShowEverySectionsPresetAtOnce)
+{
+    // The names as a refresh leaves them; a list left in numeric mode goes back to its items.
+    constexpr int kPresets = 64;
+    for (int p = 0; p < kPresets; ++p)
+        effects.AddParamValueName (kEffect, 0xFFFF, "Tone " + juce::String (p + 1));
+    window->ddPreset[0]->m_numericMode = 1;
+    window->RefreshSectionPresetLists();
+
+    const auto song = SongOnUnit (9);
+    for (int k = 0; k < kSongSections; ++k)
+    {
+        const int preset = song.sections[(size_t) k].preset;
+        ASSERT_TRUE (preset >= 1 && preset <= kPresets) << k;
+        const auto& dd = *window->ddPreset[(size_t) k];
+        EXPECT_EQ (dd.m_numericMode, 0) << k;
+        ASSERT_EQ (dd.m_items.size(), kPresets + 1) << k;
+        EXPECT_EQ (dd.m_items[0]->name, "None");
+        ASSERT_NE (dd.m_items[dd.m_selectedIndex], nullptr) << k;
+        EXPECT_EQ (dd.m_items[dd.m_selectedIndex]->id, preset) << k;
+        EXPECT_EQ (dd.m_valueLabel->getText(), juce::String (preset - 1)) << k;
+        EXPECT_EQ (window->labelPresetName[(size_t) k]->getText(), "Tone " + juce::String (preset)) << k;
+    }
+    const auto picture = tk7test::SaveScreenshot (*window, "songs-preset-lists-rebuilt");
+    for (int k = 0; k < kSongSections; ++k)
+    {
+        EXPECT_TRUE (tk7test::HasInk (picture, Area (window->ddPreset[(size_t) k]->m_valueLabel.get()))) << k;
+        EXPECT_TRUE (tk7test::HasInk (picture, Area (window->labelPresetName[(size_t) k].get()))) << k;
+    }
+}
+
 TEST_F (SongsPictures, ADragOverTheSetListShowsWhereTheSongGoes)
 {
     auto& model = window->m_setListModel;

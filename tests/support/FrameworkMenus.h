@@ -12,9 +12,9 @@ struct FrameworkMenus : RecordingDialogs
 {
     int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
     {
-        const int answer = RecordingDialogs::ShowMenu (menu, options);
         if (parent == nullptr)
-            return answer;
+            return RecordingDialogs::ShowMenu (menu, options);
+        RecordAndAnswer (menu); // the framework's menu shown below is dismissed: nothing chosen runs
         auto placed = options.withParentComponent (parent);
         if (target != nullptr)
             placed = placed.withTargetScreenArea (target->getScreenBounds());

@@ -73,7 +73,39 @@ struct RecordingDialogs : DialogService
         bool enabled = true;
     };
 
-    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    /** Where a menu was to open: beside a component, or at a place of the screen. */
+    struct MenuPlace
+    {
+        juce::Component* target = nullptr;
+        juce::Rectangle<int> screenArea;
+    };
+
+    /** Records the menu and where it was to open, runs `onMenu` while it is "open" and
+        answers from the script. A chosen command item is then invoked as the framework's
+        menu invokes it: through the item's command manager, as from a menu and
+        asynchronously (the command runs once posted messages are delivered), before its
+        id is returned. */
+    int ShowMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        menuPlaces.push_back ({ options.getTargetComponent(), options.getTargetScreenArea() });
+        const int answer = RecordAndAnswer (menu);
+        InvokeCommandItem (menu, answer);
+        return answer;
+    }
+
+    /** What the framework's menu does with a chosen item that carries a command manager. */
+    static void InvokeCommandItem (const juce::PopupMenu& menu, int chosen)
+    {
+        const auto* item = FindMenuItem (menu, chosen);
+        if (item == nullptr || item->commandManager == nullptr)
+            return;
+        juce::ApplicationCommandTarget::InvocationInfo info (chosen);
+        info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+        item->commandManager->invoke (info, true);
+    }
+
+    /** Records the menu, runs `onMenu` and takes the script's next answer (0 once it is used up). */
+    int RecordAndAnswer (const juce::PopupMenu& menu)
     {
         std::vector<MenuItem> items;
         for (juce::PopupMenu::MenuItemIterator it (menu, searchSubMenus); it.next();)
@@ -102,6 +134,7 @@ struct RecordingDialogs : DialogService
 
     bool searchSubMenus = false; // record the items of sub-menus too
     std::vector<std::vector<MenuItem>> menus;
+    std::vector<MenuPlace> menuPlaces; // one per menu shown
     juce::PopupMenu lastMenu; // the last menu shown, submenus and enabled states included
     std::vector<std::vector<MenuItem>> menusWithSubMenus; // the same menus, submenu items included
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up

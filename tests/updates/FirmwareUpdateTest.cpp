@@ -126,16 +126,27 @@ TEST (FirmwareUpdate, FetchesTheFeedAndItsNotesOverVerifiedHttps)
     EXPECT_EQ (info.releaseNotes, "Tighter low end.");
     EXPECT_EQ (info.firmwareUrl, served.Url ("/fw/tk7.syx"));
 
-    // Another model, a missing feed and an untrusted peer all read nothing.
+    // Another model, a missing feed, bytes that are no feed and an untrusted
+    // peer all read nothing; only another model's feed was a check made.
     FIRMWARE_RELEASE_INFO untouched;
-    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (served.Endpoints(), 18, untouched, 10000));
+    UpdateNet::ReadFailure failure;
+    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (served.Endpoints(), 18, untouched, 10000, nullptr, &failure));
+    EXPECT_FALSE (failure.Failed());
     auto missing = served.Endpoints();
     missing.firmwareFeedUrl = served.Url ("/rss/firmware/none.xml");
-    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (missing, 17, untouched, 0));
+    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (missing, 17, untouched, 0, nullptr, &failure));
+    EXPECT_EQ (failure.transport, net::FetchFailure::status);
+    EXPECT_EQ (failure.status, 404);
+    served.Put ("rss/firmware/page.xml", juce::String ("<p>Maintenance<br></p>"));
+    missing.firmwareFeedUrl = served.Url ("/rss/firmware/page.xml");
+    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (missing, 17, untouched, 0, nullptr, &failure));
+    EXPECT_TRUE (failure.notAFeed);
+    EXPECT_EQ (UpdateNet::DescribeFailure (failure), "the update service's answer could not be read");
     Served other (tk7test::ServiceCertificate::otherCa);
     ASSERT_TRUE (other.Started());
     other.Put ("rss/firmware/firmware.xml", juce::String ("<firmware/>"));
-    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (other.Endpoints(), 17, untouched, 0));
+    EXPECT_FALSE (ORNFirmwareUpdate::FetchFirmwareFeed (other.Endpoints(), 17, untouched, 0, nullptr, &failure));
+    EXPECT_EQ (failure.transport, net::FetchFailure::tls);
     EXPECT_EQ (untouched.modelId, 0);
 }
 

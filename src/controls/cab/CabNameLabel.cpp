@@ -93,7 +93,7 @@ void CabNameLabel::mouseDown (const juce::MouseEvent& e)
     menu.addItem (1, "Import Cab...", enabled);
     menu.addItem (2, "Export Cab...", enabled);
     juce::Component::SafePointer<CabNameLabel> self (this);
-    const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
+    const int result = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withMousePosition());
     if (self == nullptr)
         return;
 

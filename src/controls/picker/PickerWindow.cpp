@@ -513,6 +513,7 @@ void PickerWindow::ShowItems (juce::ChangeListener* listener, const juce::Array<
     // The shared picker sits among the content's overlays: opened from one
     // added after it (the songs window), it must come in front of that one.
     toFront (false);
+    m_multiSelectHidden = false;
     SetColorAssignMode (false, 0);
     ShowStatusMessage (false, {});
 
@@ -809,6 +810,22 @@ void PickerWindow::ShowManageButton (bool show)
 void PickerWindow::ShowRefreshButton (bool show)
 {
     ShowIf (m_refresh.get(), show);
+}
+
+void PickerWindow::ShowColorControls (bool show)
+{
+    ShowIf (m_colorFilterButton.get(), show);
+    ShowIf (m_colorFilterCaption.get(), show);
+}
+
+void PickerWindow::HideMultiSelectButton()
+{
+    m_multiSelectHidden = true;
+    if (m_multiSelect == nullptr)
+        return;
+    m_multiSelect->setToggleState (false, juce::dontSendNotification);
+    m_multiSelect->setVisible (false);
+    m_multiSelect->setEnabled (false);
 }
 
 void PickerWindow::HidePushpinButton()

@@ -79,6 +79,11 @@ public:
     void SetSaveMode (bool on);
     void ShowManageButton (bool show);
     void ShowRefreshButton (bool show);
+    /** Shows or hides the colour filter button and its "Color:" caption. */
+    void ShowColorControls (bool show);
+    /** Hides the multi-select toggle (switched off) until the next ShowItems,
+        colour assignment switched on or not. */
+    void HideMultiSelectButton();
     void HidePushpinButton();
     void SetPinned (bool pinned);
     bool IsPinned() const { return m_pinned; }
@@ -178,6 +183,7 @@ public:
     std::unique_ptr<SLCStatusLine> m_status;
     std::unique_ptr<juce::Label> m_statusMessage;
     bool m_searchVisible = true;
+    bool m_multiSelectHidden = false;
     std::unique_ptr<RectTextButton> m_refresh, m_pin, m_close, m_colorFilterButton, m_multiSelect;
     std::unique_ptr<ORNPaintedButton> m_manage, m_save, m_cancel, m_sortAlpha, m_pbBanks;
     juce::OwnedArray<ORNPaintedButton> m_jumpButtons;

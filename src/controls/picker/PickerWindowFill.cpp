@@ -327,8 +327,9 @@ void PickerWindow::SetColorAssignMode (bool on, juce::int32 effectType)
     for (juce::Component* c : { (juce::Component*) m_colorFilterButton.get(), (juce::Component*) m_multiSelect.get() })
         if (c != nullptr)
         {
-            c->setEnabled (on);
-            c->setVisible (on);
+            const bool shown = on && ! (c == m_multiSelect.get() && m_multiSelectHidden);
+            c->setEnabled (shown);
+            c->setVisible (shown);
         }
     if (m_colorFilterCaption != nullptr)
         m_colorFilterCaption->setVisible (on);

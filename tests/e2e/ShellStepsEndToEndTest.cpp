@@ -1,0 +1,248 @@
+// The shell's own steps in the running editor against the simulated unit on a
+// pseudo-terminal: the block-library save dialog counts in every rule that
+// lists the content's dialogs, the device picker finds a unit plugged in after
+// the first connection, and the first connection's definitions read leaves
+// the factory cab names alone.
+#include "ApplicationFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "app/TK7RazeApplication.h"
+#include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
+#include "controls/widgets/Z7BubbleMessage.h"
+#include "device/CabBanks.h"
+#include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "editor/BlockLibrarySaveDlg.h"
+#include "grid/GridUnitContent.h"
+#include "link/GenericRequest.h"
+#include "link/MidiProcessing.h"
+#include "sim/PtyUnit.h"
+#include "skin/LocalizedText.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+class ShellStepsEndToEnd : public tk7test::ApplicationEndToEnd
+{
+protected:
+    MainContentComponent& Content() { return *Window().m_content; }
+    OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
+    GridUnitContent& Grid() { return *Content().m_gridUnit; }
+
+    bool WaitFor (std::function<bool()> done, int ms = 60000) { return tk7test::RunMessageLoopUntil (std::move (done), ms); }
+
+    bool DefinitionsRead()
+    {
+        auto& op = Dm().opQueryAllParamDefinitions;
+        return op.result == OPERATION_DONE && ! op.active;
+    }
+
+    bool Settled()
+    {
+        return WaitFor ([&] { return Dm().operationQueue.isEmpty() && Target().m_commandsEnabled && Grid().isEnabled(); });
+    }
+
+    /** Whether the command reads as enabled, as a menu or a key asks it. */
+    bool Enabled (int command)
+    {
+        juce::ApplicationCommandInfo info (command);
+        Target().getCommandInfo (command, info);
+        return (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+    }
+
+    /** A compressor on the grid, selected, and Save of the block library asked
+        for as its key asks: the unit's block is copied and the dialog names it. */
+    BlockLibrarySaveDlg& OpenLibrarySaveDialog()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            s.grid.fill (0);
+            s.grid[1] = 46; // row 1, column 0: Compressor 1
+        });
+        EXPECT_TRUE (Start());
+        EXPECT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead() && Grid().GetCell (1, 0)->GetEffectId() == 46; },
+                              240000));
+        EXPECT_TRUE (Settled());
+        Grid().GetCell (1, 0)->setToggleState (true, juce::sendNotificationSync);
+        EXPECT_TRUE (WaitFor ([&] { return Content().m_effectEditor->m_effectId == 46; }));
+        auto& dialog = *Content().m_libraryDialog;
+        EXPECT_TRUE (app->m_commandManager.invokeDirectly (Cmd::librarySave, false));
+        EXPECT_TRUE (WaitFor ([&] { return dialog.isVisible(); }));
+        EXPECT_EQ (dialog.GetMode(), BLOCK_LIBRARY_MODE_SAVE);
+        return dialog;
+    }
+};
+} // namespace
+
+TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogKeepsCommunicationFromPausing)
+{
+    auto& dialog = OpenLibrarySaveDialog();
+    ASSERT_TRUE (dialog.isVisible());
+    auto& bubble = *Content().m_bubbleMessage;
+    bubble.setVisible (false);
+
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::pauseCommunications, false));
+    ASSERT_TRUE (WaitFor ([&] { return ! Window().m_pauseRequested; }));
+    EXPECT_FALSE (Window().m_transport->IsCommPaused());
+    EXPECT_FALSE (Content().m_pausedComm->isVisible());
+    EXPECT_TRUE (bubble.isVisible());
+    EXPECT_EQ (bubble.m_text, app->m_singletons.m_localizedText->GetText (105));
+    EXPECT_TRUE (dialog.isVisible());
+}
+
+TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogCountsAsAnOpenDialogForTheCommandsAndThePanels)
+{
+    auto& dialog = OpenLibrarySaveDialog();
+    ASSERT_TRUE (dialog.isVisible());
+    // The block commands rest behind it though a block is selected; the
+    // commands the rule lets through do not.
+    for (int command : { Cmd::cutBlock, Cmd::copyBlock, Cmd::deleteBlock, Cmd::bypassEngage, Cmd::moveRowUp,
+                         Cmd::clearPreset, Cmd::selectScene2, Cmd::focusGrid })
+        EXPECT_FALSE (Enabled (command)) << command;
+    for (int command : { Cmd::tuner, Cmd::managePresets, Cmd::preferences, Cmd::pauseCommunications })
+        EXPECT_TRUE (Enabled (command)) << command;
+    // The editor's and the panels' requests wait behind it as well.
+    EXPECT_EQ (Content().m_effectEditorHost->GetVisibleDialog(), &dialog);
+
+    // Dismissed with its Cancel, the block commands are back.
+    dialog.m_cancel->triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return ! dialog.isVisible(); }));
+    for (int command : { Cmd::cutBlock, Cmd::copyBlock, Cmd::deleteBlock, Cmd::focusGrid })
+        EXPECT_TRUE (Enabled (command)) << command;
+    EXPECT_EQ (Content().m_effectEditorHost->GetVisibleDialog(), nullptr);
+}
+
+TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogClosesWhenAnotherDialogOpens)
+{
+    auto& dialog = OpenLibrarySaveDialog();
+    ASSERT_TRUE (dialog.isVisible());
+    ASSERT_NE (dialog.GetListener(), nullptr);
+
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::tuner, false));
+    ASSERT_TRUE (WaitFor ([&] { return Content().m_tuner->isVisible(); }));
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_FALSE (dialog.getWantsKeyboardFocus());
+    EXPECT_EQ (dialog.GetListener(), nullptr) << "a name confirmed later would reach no one";
+}
+
+namespace
+{
+/** A second unit, plugged in on a port of its own once the first is connected. */
+class TwoUnitsEndToEnd : public ShellStepsEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        ShellStepsEndToEnd::SetUp();
+        const auto ports = linkPath + ":" + secondPath;
+        ::setenv ("TK7_EXTRA_SERIAL_PORTS", ports.toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        ShellStepsEndToEnd::TearDown();
+        secondEndpoint.reset();
+    }
+
+    bool Listed (const juce::String& port)
+    {
+        juce::Array<PORT_SELECTION> inputs;
+        Window().m_transport->GetInputDevices (inputs);
+        for (auto& p : inputs)
+            if (p.name == port)
+                return true;
+        return false;
+    }
+
+    juce::String secondPath = temp.dir.getChildFile ("TK7-Second").getFullPathName();
+    tk7sim::SimulatedUnit secondUnit;
+    std::unique_ptr<tk7sim::PtyUnit> secondEndpoint;
+};
+} // namespace
+
+TEST_F (TwoUnitsEndToEnd, ThePickerFindsASecondUnitAfterTheFirstConnection)
+{
+    ASSERT_TRUE (Start());
+    // The first connection settles (its reads done, the commands enabled again).
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead(); }, 240000));
+    ASSERT_TRUE (Settled());
+    // It keeps the chosen port's name.
+    EXPECT_EQ (app->m_singletons.m_configuration->m_midiInPort, linkPath);
+
+    secondEndpoint = std::make_unique<tk7sim::PtyUnit> (secondUnit, secondPath);
+    ASSERT_TRUE (secondEndpoint->IsOpen());
+    ASSERT_TRUE (WaitFor ([&] { return Listed (secondPath); }, 20000));
+
+    // Ctrl+K: the picker scans every port named for the model.
+    auto& picker = *Content().m_deviceEnumerator;
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::showAvailableDevices, false));
+    ASSERT_TRUE (picker.isVisible());
+    ASSERT_TRUE (WaitFor ([&] { return picker.m_thread == nullptr && picker.m_model.rows.size() > 0; }));
+    juce::StringArray listed;
+    for (auto* row : picker.m_model.rows)
+        listed.add (row->inputName);
+    juce::StringArray expected { linkPath, secondPath };
+    listed.sort (false);
+    expected.sort (false);
+    EXPECT_EQ (listed, expected) << listed.joinIntoString (", ");
+}
+
+TEST_F (ShellStepsEndToEnd, AFirstConnectionReadsEveryDefinitionWithoutTheFactoryCabBank)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.logGeneric = true;
+        tk7sim::SeedCabResolutions (s);
+    });
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead() && Dm().operationQueue.isEmpty(); }, 240000));
+
+    // The cab names asked for, by bank: the start-up's names read each
+    // factory bank once; the definitions read adds the user bank and the
+    // scratchpad, never a factory bank again.
+    const auto asked = unit.WithState ([] (tk7sim::UnitState& s) {
+        std::map<int32_t, int> byBank;
+        for (auto& g : s.genericLog)
+            if (g.subFunction == GENERIC_GET_CAB_NAME)
+                ++byBank[CabAddress::FromPacked ((int32_t) g.value).bank];
+        return byBank;
+    });
+    auto countOf = [&] (int32_t bank) { return asked.count (bank) != 0 ? asked.at (bank) : 0; };
+    EXPECT_EQ (countOf (CabBankFactory1), kCabSlotsPerBank);
+    EXPECT_EQ (countOf (CabBankFactory2), kCabSlotsPerBank);
+    const int userSlots = unit.WithState ([] (tk7sim::UnitState& s) { return tk7sim::CabSlotCount (s, CabBankUser); });
+    const int scratchSlots = unit.WithState ([] (tk7sim::UnitState& s) { return tk7sim::CabSlotCount (s, CabBankScratchpad); });
+    EXPECT_EQ (countOf (CabBankUser), 2 * userSlots);
+    EXPECT_EQ (countOf (CabBankScratchpad), 2 * scratchSlots);
+
+    // The scratchpad's names are the unit's scratchpad cabs.
+    ASSERT_GE (Dm().scratchpadCabNames.GetCount(), 2);
+    EXPECT_EQ (Dm().scratchpadCabNames.slots[0].name, "Scratch Fine");
+    EXPECT_EQ (Dm().scratchpadCabNames.slots[1].name, "Scratch Long");
+}
+
+TEST_F (ShellStepsEndToEnd, QuittingClosesTheDesktopWindowsAsTheirCloseButtonsDo)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead(); }, 240000));
+    ASSERT_TRUE (Settled());
+    auto& content = Content();
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::ioMeters, false));
+    ASSERT_TRUE (WaitFor ([&] { return content.m_metersWindow->isVisible(); }));
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::presetLeveling, false));
+    ASSERT_TRUE (WaitFor ([&] { return content.m_levelingWindow->isVisible(); }));
+    auto& configuration = *app->m_singletons.m_configuration;
+    configuration.m_metersWindowState = {};
+    configuration.m_levelingWindowState = {};
+
+    Window().closeButtonPressed();
+    EXPECT_TRUE (quitRequested);
+    EXPECT_FALSE (content.m_metersWindow->isVisible());
+    EXPECT_FALSE (content.m_levelingWindow->isVisible());
+    // Their places are kept for the next start.
+    EXPECT_TRUE (configuration.m_metersWindowState.isNotEmpty());
+    EXPECT_TRUE (configuration.m_levelingWindowState.isNotEmpty());
+}
