@@ -175,9 +175,10 @@ public:
 
     /** The X server, the atoms a bare one lacks, and the window manager when asked. */
     ::testing::AssertionResult StartDesktop (bool withWindowManager);
-    // StartUnit, WriteSettings and StartEditor make a run of the test's own,
+    // StartUnit, WriteSettings and StartEditor make a run of the test's own:
     // for a test whose settings name services the simulated run's entries
-    // would replace; every other test starts the simulated run.
+    // would replace, or whose unit outlives an editor it starts again; every
+    // other test starts the simulated run.
 
     /** The unit, logging to logFile; its port is then known. */
     ::testing::AssertionResult StartUnit (const std::vector<std::string>& extraArguments = {});
