@@ -97,7 +97,7 @@ bool DevicePorts::SharedPortIs (const PORT_SELECTION& entry) const
 {
     if (entry.type == PORT_SELECTION::serialPort && serialThread == nullptr)
         return false;
-    if (entry.type == PORT_SELECTION::loopbackPort && loopback == nullptr)
+    if (entry.type == PORT_SELECTION::loopbackPort && ! IsLoopbackAliveLocked())
         return false;
     const juce::ScopedLock sl (currentInputLock);
     return entry.name.equalsIgnoreCase (currentInput.name);
@@ -325,19 +325,24 @@ bool DevicePorts::IsOutputListed (const juce::String& name) const
 bool DevicePorts::IsInputAlive() const
 {
     const juce::ScopedLock pl (portsLock);
-    return midiInput != nullptr || IsSerialAliveLocked() || (loopback != nullptr);
+    return midiInput != nullptr || IsSerialAliveLocked() || IsLoopbackAliveLocked();
 }
 
 bool DevicePorts::IsOutputAlive() const
 {
     const juce::ScopedLock pl (portsLock);
-    return midiOutput != nullptr || IsSerialAliveLocked() || (loopback != nullptr);
+    return midiOutput != nullptr || IsSerialAliveLocked() || IsLoopbackAliveLocked();
 }
 
 bool DevicePorts::IsSerialAliveLocked() const
 {
     // A device that hung up is gone even while its thread has yet to notice.
     return serialThread != nullptr && serialThread->isThreadRunning() && ! serialThread->HasHungUp();
+}
+
+bool DevicePorts::IsLoopbackAliveLocked() const
+{
+    return loopback != nullptr && ! loopback->IsHungUp();
 }
 
 //==============================================================================

@@ -189,6 +189,8 @@ public:
 private:
     bool OpenEntry (bool input, int index);
     bool IsSerialAliveLocked() const;
+    /** An in-process port whose device hung up is gone like a serial one. */
+    bool IsLoopbackAliveLocked() const;
     bool OpenSharedPort (const PORT_SELECTION& entry);
     bool SharedPortIs (const PORT_SELECTION& entry) const;
     void CloseSharedPort();

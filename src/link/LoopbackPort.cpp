@@ -26,7 +26,7 @@ void LoopbackPort::SetDeviceHandler (Handler handler)
 void LoopbackPort::DeliverToHost (const uint8_t* bytes, int size)
 {
     const juce::ScopedLock sl (hostLock);
-    if (host && bytes != nullptr && size > 0)
+    if (host && ! hungUp && bytes != nullptr && size > 0)
         host (bytes, size);
 }
 
@@ -51,7 +51,7 @@ bool LoopbackPort::HasHost() const
 void LoopbackPort::SendToDevice (const uint8_t* bytes, int size)
 {
     const juce::ScopedLock sl (deviceLock);
-    if (device && bytes != nullptr && size > 0)
+    if (device && ! hungUp && bytes != nullptr && size > 0)
         device (bytes, size);
 }
 

@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,11 @@ public:
         (it may be inside this port's delivery to the host) tries it first. */
     juce::CriticalSection& GetDeviceLock() noexcept { return deviceLock; }
 
+    /** The device went (a unit that restarts): nothing crosses the wire any
+        more, and the host's port is dead, as a serial device's after a hang-up. */
+    void HangUp() noexcept { hungUp = true; }
+    bool IsHungUp() const noexcept { return hungUp; }
+
     // Process-wide registry, by name
     static void Register (const std::shared_ptr<LoopbackPort>& port);
     static void Unregister (const juce::String& name);
@@ -47,4 +53,5 @@ private:
     // and a host detaching never wait on each other.
     juce::CriticalSection deviceLock, hostLock;
     Handler device, host;
+    std::atomic<bool> hungUp { false };
 };

@@ -107,9 +107,8 @@ protected:
 TEST_F (PlayerCab, DraggingAMicrophoneSendsBothCoordinatesAndADoubleClickResetsThem)
 {
     ASSERT_TRUE (StartDesktop (false));
-    ASSERT_TRUE (StartUnit());
     ASSERT_TRUE (WriteSettings());
-    ASSERT_TRUE (StartEditor());
+    ASSERT_TRUE (StartSimulatedRun());
     ASSERT_TRUE (WaitForConnected());
 
     // The Cab, then its IR page: the editor asks the unit where both microphones are, with their texts.
@@ -165,9 +164,8 @@ TEST_F (PlayerCab, DraggingAMicrophoneSendsBothCoordinatesAndADoubleClickResetsT
 TEST_F (PlayerCab, TheIrPageNamesTheUnitsCabsAndATypedNumberRenamesItsSlot)
 {
     ASSERT_TRUE (StartDesktop (false));
-    ASSERT_TRUE (StartUnit());
     ASSERT_TRUE (WriteSettings());
-    ASSERT_TRUE (StartEditor());
+    ASSERT_TRUE (StartSimulatedRun());
     ASSERT_TRUE (WaitForConnected());
 
     // The page has no bank control, yet the editor asks the unit which bank each slot plays.

@@ -367,8 +367,9 @@ double PlayerDriver::Span (double fromMs, double ms) const
 {
     const auto settings = SettingsFile();
     settings.getParentDirectory().createDirectory();
-    std::vector<std::pair<std::string, std::string>> all { { "MIDI_IN", port }, { "MIDI_OUT", port },
-                                                           { "CHECK_FOR_UPDATE", "0" }, { "SHOW_TOOLTIPS", "0" } };
+    std::vector<std::pair<std::string, std::string>> all { { "CHECK_FOR_UPDATE", "0" }, { "SHOW_TOOLTIPS", "0" } };
+    if (! port.empty())
+        all.insert (all.begin(), { { "MIDI_IN", port }, { "MIDI_OUT", port } });
     for (auto& entry : entries)
     {
         bool replaced = false;
@@ -404,6 +405,11 @@ double PlayerDriver::Span (double fromMs, double ms) const
     ::close (errFd);
     if (! started)
         return ::testing::AssertionFailure() << "the editor did not start";
+    return WaitForMainWindow();
+}
+
+::testing::AssertionResult PlayerSession::WaitForMainWindow()
+{
     window = WaitForWindow ("TK7-Raze", 60000);
     if (window.empty())
         return ::testing::AssertionFailure() << "no editor window";
@@ -411,6 +417,88 @@ double PlayerDriver::Span (double fromMs, double ms) const
     contentX = area.getX();
     contentY = area.getY();
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlayerSession::StartSimulatedRun (const std::vector<std::string>& arguments,
+                                                             const std::vector<std::string>& unitArguments,
+                                                             const std::vector<std::string>& extraEnv)
+{
+    const auto script = tk7test::sourceDir().getChildFile ("scripts/simulated.sh");
+    if (! script.existsAsFile())
+        return ::testing::AssertionFailure() << script.getFullPathName() << " is missing";
+    std::vector<std::string> argv { "/bin/bash", script.getFullPathName().toStdString() };
+    argv.insert (argv.end(), arguments.begin(), arguments.end());
+    if (! unitArguments.empty())
+    {
+        argv.push_back ("--");
+        argv.insert (argv.end(), unitArguments.begin(), unitArguments.end());
+    }
+    std::vector<std::string> env { "DISPLAY=" + display,
+                                   "TK7_BUILD_DIR=" + Binary ("TK7-Raze").getParentDirectory().getFullPathName().toStdString(),
+                                   "TK7_RUN_DIR=" + temp.dir.getFullPathName().toStdString() };
+    env.insert (env.end(), extraEnv.begin(), extraEnv.end());
+    const int outFd = ::open (runOutput.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFd = ::open (stderrFile.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool started = editor.Start (argv, env, outFd, errFd);
+    ::close (outFd);
+    ::close (errFd);
+    if (! started)
+        return ::testing::AssertionFailure() << "the simulated run did not start";
+
+    // What the script says once the unit and the service answer: where
+    // each of them is, and where each logs the requests it answered.
+    const auto said = [this] (const char* lead, const char* middle, juce::String& place, juce::File& log) {
+        juce::StringArray lines;
+        runOutput.readLines (lines);
+        for (const auto& line : lines)
+            if (line.startsWith (lead) && line.contains (middle) && line.contains ("; its request log: "))
+            {
+                place = line.fromFirstOccurrenceOf (middle, false, false).upToFirstOccurrenceOf ("; its request log: ", false, false);
+                log = juce::File (line.fromFirstOccurrenceOf ("; its request log: ", false, false));
+                return true;
+            }
+        return false;
+    };
+    juce::String unitPort;
+    const bool announced = WaitFor (
+        [&] {
+            return (said ("The simulated unit", " answers on ", unitPort, logFile)
+                    && said ("The loopback service", " answers at ", serviceOrigin, serviceLog))
+                   || editor.WaitForExit (0);
+        },
+        120000);
+    if (! announced || unitPort.isEmpty() || serviceOrigin.isEmpty())
+    {
+        juce::StringArray errors;
+        stderrFile.readLines (errors);
+        return ::testing::AssertionFailure() << "the simulated run did not say where its unit and service are: "
+                                             << errors.joinIntoString (" / ");
+    }
+    port = unitPort.toStdString();
+    serviceOrigin = serviceOrigin.trimCharactersAtEnd ("/");
+    return WaitForMainWindow();
+}
+
+std::vector<tk7test::LoggedRequest> PlayerSession::ServiceRequests() const
+{
+    std::vector<tk7test::LoggedRequest> out;
+    juce::StringArray lines;
+    serviceLog.readLines (lines);
+    for (const auto& line : lines)
+    {
+        const auto entry = juce::JSON::parse (line);
+        if (entry.isObject())
+            out.push_back ({ entry["method"].toString(), entry["path"].toString(), entry["body"].toString() });
+    }
+    return out;
+}
+
+int PlayerSession::ServiceCount (const juce::String& path) const
+{
+    int n = 0;
+    for (const auto& r : ServiceRequests())
+        n += r.path.upToFirstOccurrenceOf ("?", false, false) == path ? 1 : 0;
+    return n;
 }
 
 ::testing::AssertionResult PlayerSession::WaitForConnected (int limitMs)

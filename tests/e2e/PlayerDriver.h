@@ -4,6 +4,7 @@
 // editor), synthetic mouse and keys through xdotool, screenshots of the whole
 // screen, and the unit's request log. Every wait is on a condition with a
 // limit, never a fixed pause.
+#include "support/HttpsTestService.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,9 +165,9 @@ protected:
 };
 
 /** A whole run as a player has it: an X server of its own (under the window
-    manager when asked), the simulated unit logging every request, a settings
-    folder naming the unit's port, and the editor. Its programs end in the
-    reverse order they started. */
+    manager when asked), and the quick start's simulated run on it (the unit
+    logging every request, the loopback service, a settings folder naming
+    them, and the editor). Its programs end in the reverse order they started. */
 class PlayerSession : public PlayerDriver
 {
 public:
@@ -174,14 +175,39 @@ public:
 
     /** The X server, the atoms a bare one lacks, and the window manager when asked. */
     ::testing::AssertionResult StartDesktop (bool withWindowManager);
+    // StartUnit, WriteSettings and StartEditor make a run of the test's own:
+    // for a test whose settings name services the simulated run's entries
+    // would replace, or whose unit outlives an editor it starts again; every
+    // other test starts the simulated run.
+
     /** The unit, logging to logFile; its port is then known. */
     ::testing::AssertionResult StartUnit (const std::vector<std::string>& extraArguments = {});
-    /** The player's settings: the unit's port for both directions, no update
-        check and no tooltips, then the given entries (replacing those). */
+    /** The player's settings: the unit's port for both directions (once it
+        is known), no update check and no tooltips, then the given entries
+        (replacing those). */
     ::testing::AssertionResult WriteSettings (const std::vector<std::pair<std::string, std::string>>& entries = {});
     /** The editor with the given arguments, until its main window shows. */
     ::testing::AssertionResult StartEditor (const std::vector<std::string>& arguments = {},
                                             const std::vector<std::string>& extraEnv = {});
+
+    /** The simulated run of the quick start (scripts/run.sh --simulated) on
+        this build's programs: scripts/simulated.sh with this test's folder
+        as its run folder starts the unit (with `unitArguments`), the loopback
+        service with the exchange's pages and the update feeds, puts the
+        run's entries into the settings (over those WriteSettings wrote) and
+        starts the editor with `arguments`, until its main window shows. The
+        unit's port, its request log (logFile) and the service's address and
+        log are those the script announces. Quit then ends the script, whose
+        standard error is the editor's. */
+    ::testing::AssertionResult StartSimulatedRun (const std::vector<std::string>& arguments = {},
+                                                  const std::vector<std::string>& unitArguments = {},
+                                                  const std::vector<std::string>& extraEnv = {});
+    /** Every request the simulated run's loopback service answered, oldest first. */
+    std::vector<tk7test::LoggedRequest> ServiceRequests() const;
+    /** How many of them asked for the path (query ignored). */
+    int ServiceCount (const juce::String& path) const;
+    /** The editor's main window shown: its place is the content's origin. */
+    ::testing::AssertionResult WaitForMainWindow();
     /** Connected: the status polls run and every definition has been read. */
     ::testing::AssertionResult WaitForConnected (int limitMs = 100000);
     /** Quits as the title bar's close button does: the editor ends with
@@ -218,6 +244,10 @@ public:
     juce::File home = temp.dir.getChildFile ("home");
     juce::File stderrFile = temp.dir.getChildFile ("editor-stderr.txt");
     std::string port, window;
+    /** The simulated run's: what the script said, the service's address and its log. */
+    juce::File runOutput = temp.dir.getChildFile ("run-stdout.txt");
+    juce::String serviceOrigin;
+    juce::File serviceLog;
 
     Program xServer;
     std::unique_ptr<WindowManagerAtoms> atoms;

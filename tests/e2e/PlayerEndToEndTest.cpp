@@ -53,9 +53,8 @@ protected:
 TEST_P (PlayerEndToEnd, ConnectEditRenameOpenPanelsPauseAndQuit)
 {
     ASSERT_TRUE (StartDesktop (GetParam()));
-    ASSERT_TRUE (StartUnit());
     ASSERT_TRUE (WriteSettings());
-    ASSERT_TRUE (StartEditor());
+    ASSERT_TRUE (StartSimulatedRun());
     ASSERT_TRUE (WaitForConnected());
     Screenshot ("player-connected");
     // Requests per second idle, with the Amp on show.
@@ -195,9 +194,8 @@ protected:
     void Begin()
     {
         ASSERT_TRUE (StartDesktop (false));
-        ASSERT_TRUE (StartUnit());
         ASSERT_TRUE (WriteSettings ({ { "PROMPT_MANAGER_LOAD", "0" } }));
-        ASSERT_TRUE (PlayerSession::StartEditor());
+        ASSERT_TRUE (StartSimulatedRun());
         ASSERT_TRUE (WaitForConnected());
     }
 

@@ -6,22 +6,18 @@
 // (player-prefs-*.png, player-exchange-*.png, player-update-*.png, player-tool-*.png,
 // player-songs-*.png, player-switch-*.png).
 #include "PlayerDriver.h"
-#include "ReleaseZip.h"
 
 #include "device/FootControllerIds.h"
 #include "footctl/PbLayoutFile.h"
 #include "link/PresetDump.h"
 #include "sim/DemoUnit.h"
 #include "sim/DumpBuilders.h"
-#include "sim/ExchangeCorpus.h"
+#include "sim/SimReleases.h"
 #include "sim/SimulatedUnit.h"
-#include "support/HttpsTestService.h"
 #include "support/Screenshot.h"
 #include "sim/SimUpdates.h"
 #include "songs/SongParams.h"
-#include "updates/UpdateTestSupport.h"
-
-#include <juce_cryptography/juce_cryptography.h>
+#include "updates/UpdateFeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +54,13 @@ double RateFrom (const PlayerSession& s, double spanMs)
 class PlayerWindows : public ::testing::Test, protected PlayerSession
 {
 protected:
-    /** The desktop, the unit and the editor, connected, with the given settings. */
+    /** The desktop and the simulated run, connected, with the given settings. */
     void Begin (const std::vector<std::pair<std::string, std::string>>& settings = {},
                 const std::vector<std::string>& arguments = {})
     {
         ASSERT_TRUE (StartDesktop (false));
-        ASSERT_TRUE (StartUnit());
         ASSERT_TRUE (WriteSettings (settings));
-        ASSERT_TRUE (StartEditor (arguments));
+        ASSERT_TRUE (StartSimulatedRun (arguments));
         ASSERT_TRUE (WaitForConnected());
     }
 
@@ -130,16 +125,11 @@ TEST_F (PlayerWindows, PreferencesRefreshRateAndAPromptReachTheSettingsAndThePol
 
 TEST_F (PlayerWindows, ExchangeSearchPageAuditionAndSave)
 {
-    // The loopback exchange with its recorded pages, named in the settings.
-    tk7test::TempFolder corpus;
-    ASSERT_TRUE (tk7sim::WriteExchangeCorpus (corpus.dir));
-    tk7test::HttpsTestService service (tk7test::ServiceCertificate::trusted, corpus.dir);
-    ASSERT_TRUE (service.IsRunning()) << service.Error();
-    Begin ({ { "KORCHANGE_ORIGIN", service.Url ("/").toStdString() },
-             { "HTTPS_CA_FILE", tk7test::HttpsTestService::CaFile().getFullPathName().toStdString() } });
+    // The simulated run's loopback exchange with its recorded pages, named in the settings.
+    Begin();
     const auto searches = [&] (const juce::String& needle) {
         int n = 0;
-        for (auto& r : service.Requests())
+        for (auto& r : ServiceRequests())
             n += r.path == "/kor-edit/search2.php" && r.body.contains (needle) ? 1 : 0;
         return n;
     };
@@ -268,9 +258,6 @@ std::vector<tk7sim::Bytes> FirstBankOfTheUnit()
     return out;
 }
 
-using tk7test::Block;
-using tk7test::ReleaseZip;
-
 /** Tidewell's places, from its window's top-left corner (its title bar included). */
 namespace tw
 {
@@ -283,6 +270,8 @@ const juce::Colour beginEnabled { 0xFF265D49 };
 constexpr juce::Point<int> panelClose { 534, 502 };
 const juce::Rectangle<int> connected { 579, 147, 230, 20 }, heading { 300, 60, 230, 24 }, device { 291, 144, 249, 26 },
     progress { 380, 456, 324, 26 };
+// The release panel's connection line ("Connected — TK7 firmware 12.00").
+const juce::Rectangle<int> panelStatus { 400, 450, 270, 24 };
 // The update notice (noticeArea: the skin's bounds of it under the title bar):
 // its fill and outline, which nothing else in its place draws.
 const juce::Colour noticeFill { 0xFF000000 }, noticeOutline { 0xFF33FFFF };
@@ -305,9 +294,8 @@ protected:
     void OpenTool (const std::vector<std::pair<std::string, std::string>>& settings = {})
     {
         ASSERT_TRUE (StartDesktop (false));
-        ASSERT_TRUE (StartUnit ({ "--user-cabs", "16" }));
         ASSERT_TRUE (WriteSettings (settings));
-        ASSERT_TRUE (StartEditor ({ "--tool" }));
+        ASSERT_TRUE (StartSimulatedRun ({ "--tool" }, { "--user-cabs", "16" }));
         tool = WaitForWindow ("Tidewell", 90000);
         ASSERT_FALSE (tool.empty()) << "no Tidewell window";
         box = Geometry (tool);
@@ -506,34 +494,18 @@ TEST_F (PlayerTool, TidewellSendsAPresetAndACabAndBacksUpTheFirstBank)
     CloseTool();
 }
 
-TEST_F (PlayerTool, TidewellInstallsATwoFileReleaseRowByRow)
+TEST_F (PlayerTool, TidewellInstallsTheSimulatedRunsTwoFileReleaseRowByRow)
 {
-    // The release the loopback feed offers: the unit's firmware (with its
-    // digest) and a data update, with the firmware's notes.
-    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (3000, 7));
-    const auto data = tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 2, 0, tk7sim::MakeImage (2000, 9));
-    const juce::String digest = juce::SHA256 (Block (firmware)).toHexString() + "  main.syx\n";
-    updatetest::Served served;
-    ASSERT_TRUE (served.Started());
-    served.Put ("fw/tk7-13.01.zip", ReleaseZip ({ { "TK7/main.syx", Block (firmware) },
-                                                  { "TK7/main.syx.sha256", juce::MemoryBlock (digest.toRawUTF8(), digest.getNumBytesAsUTF8()) },
-                                                  { "TK7/data.syx", Block (data) },
-                                                  { "TK7/notes.pdf", juce::MemoryBlock ("%PDF-1.4 notes", 14) } }));
-    served.Put ("notes/tk7.txt", juce::String ("Two files."));
-    served.Put ("rss/firmware/firmware.xml",
-                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"1\" compatibility=\"1\">"
-                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.01.zip") + "\" isZip=\"true\">"
-                "<zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.01\" description=\"The unit's firmware.\" releaseNotes=\"TK7/notes.pdf\"/>"
-                "<zipAsset filename=\"TK7/data.syx\" name=\"Sound data 2.0\" description=\"The amp models.\"/>"
-                "</FIRMWARE><RELEASENOTES url=\"" + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
-    const auto endpoints = served.Endpoints();
-    OpenTool ({ { "FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl.toStdString() },
-                { "HTTPS_CA_FILE", endpoints.caFile.toStdString() } });
+    // The simulated run's firmware feed offers the unit's release: its
+    // firmware (with its digest) and a data update, with the firmware's notes.
+    OpenTool();
     if (HasFatalFailure())
         return;
+    const juce::String releasePath = juce::String ("/") + tk7sim::kReleaseZipPath;
 
     // The notice of the offer, its panel, Download: the release fills the multi-file panel.
-    const auto steps = Grab ("player-tool-open").getClippedImage (At (tw::device));
+    const auto opened = Grab ("player-tool-open");
+    const auto steps = opened.getClippedImage (At (tw::device)), connectedBefore = opened.getClippedImage (At (tw::connected));
     ASSERT_TRUE (SeeUntil ("player-tool-offer", [&] (const juce::Image& image) { return tw::NoticeShown (image, At (tw::noticeArea)); }, 30000))
         << "no update notice";
     Press (tw::notice);
@@ -541,7 +513,7 @@ TEST_F (PlayerTool, TidewellInstallsATwoFileReleaseRowByRow)
         << "no offer panel";
     const auto offer = Grab ("player-tool-offer-panel").getClippedImage (At (tw::notes));
     Press (tw::download);
-    ASSERT_TRUE (WaitFor ([&] { return served.Count ("/fw/tk7-13.01.zip") > 0; }, 30000)) << "the release was not downloaded";
+    ASSERT_TRUE (WaitFor ([&] { return ServiceCount (releasePath) > 0; }, 30000)) << "the release was not downloaded";
     ASSERT_TRUE (SeeUntil ("player-tool-release", [&] (const juce::Image& image) {
         return tk7test::LargestDifference (image.getClippedImage (At (tw::device)), steps) > 64;
     }, 30000)) << "no release panel";
@@ -550,16 +522,21 @@ TEST_F (PlayerTool, TidewellInstallsATwoFileReleaseRowByRow)
         return tk7test::ShareNear (image, At (begin), tw::beginEnabled, 12) > 0.3f;
     };
     ASSERT_TRUE (SeeUntil ("player-tool-release", [&] (const juce::Image& image) {
-        return may (image, tw::row1Begin) && ! may (image, tw::row2Begin);
+        return may (image, tw::row1Begin) && ! may (image, tw::row2Begin) && tk7test::HasInk (image, At (tw::panelStatus));
     })) << "row 1 alone may not begin";
+    const auto oldVersion = Grab ("player-tool-release").getClippedImage (At (tw::panelStatus));
     Press (tw::row1Begin.getCentre());
     ASSERT_TRUE (WaitFor ([&] { return ! WritesOf ("firmware").empty(); }, 60000)) << "the firmware was not installed";
     AcknowledgeSheet ("player-tool-row1-sent");
     if (HasFatalFailure())
         return;
+    // Programmed, the firmware restarts the unit: it goes, comes back, and is
+    // identified anew with its new version; then row 2 alone may begin.
+    ASSERT_TRUE (WaitFor ([&] { return ! WritesOf ("restart").empty(); }, 60000)) << "the unit did not restart";
     ASSERT_TRUE (SeeUntil ("player-tool-row1-done", [&] (const juce::Image& image) {
-        return ! may (image, tw::row1Begin) && may (image, tw::row2Begin);
-    }, 60000)) << "row 2 did not become the one to begin";
+        return ! may (image, tw::row1Begin) && may (image, tw::row2Begin)
+               && tk7test::LargestDifference (image.getClippedImage (At (tw::panelStatus)), oldVersion) > 64;
+    }, 60000)) << "row 2 did not become the one to begin with the unit back";
     Press (tw::row2Begin.getCentre());
     ASSERT_TRUE (WaitFor ([&] { return ! WritesOf ("data-update").empty(); }, 60000)) << "the data update was not installed";
     AcknowledgeSheet ("player-tool-row2-sent");
@@ -573,39 +550,35 @@ TEST_F (PlayerTool, TidewellInstallsATwoFileReleaseRowByRow)
     ASSERT_EQ (firmwareWrites.size(), 1u);
     ASSERT_EQ (dataWrites.size(), 1u);
     EXPECT_LT (firmwareWrites[0].ms, dataWrites[0].ms) << "the data update went first";
-    EXPECT_EQ (served.Count ("/fw/tk7-13.01.zip"), 1);
+    EXPECT_EQ (ServiceCount (releasePath), 1);
 
-    // Close takes the panel away; the tool closes and the editor quits cleanly.
+    // Close takes the panel away: the tool's connection line shows the
+    // unit's new version, and the release is offered no more.
     const auto panel = Grab ("player-tool-row2-done").getClippedImage (At (tw::device));
     Press (tw::panelClose);
     ASSERT_TRUE (SeeUntil ("player-tool-installed", [&] (const juce::Image& image) {
-        return tk7test::LargestDifference (image.getClippedImage (At (tw::device)), panel) > 64;
-    })) << "the panel stayed";
+        return tk7test::LargestDifference (image.getClippedImage (At (tw::device)), panel) > 64
+               && tk7test::LargestDifference (image.getClippedImage (At (tw::connected)), connectedBefore) > 64;
+    })) << "the panel stayed, or the tool shows the old version";
+    EXPECT_FALSE (tw::NoticeShown (Grab ("player-tool-installed"), At (tw::noticeArea))) << "the release is offered again";
+    EXPECT_EQ (WritesOf ("restart").size(), 1u);
+    // The tool closes and the editor quits cleanly.
     CloseTool();
 }
 
 TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
 {
-    // The loopback feeds offer an editor and a firmware newer than these.
-    updatetest::Served served;
-    ASSERT_TRUE (served.Started());
-    served.Put ("dl/tk7-raze_99.0.deb", updatetest::Pattern (1024));
-    served.Put ("rss/access/TK7-Raze/tk7-edit.xml",
-                "<feed><VERSION major=\"99\" minor=\"0\" revision=\"0\" compatibility=\"1\"><URL linuxDeb=\""
-                    + served.Url ("/dl/tk7-raze_99.0.deb") + "\"/></VERSION></feed>");
-    served.Put ("notes/tk7.txt", juce::String ("Brighter cleans."));
-    served.Put ("rss/firmware/firmware.xml",
-                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"4\" compatibility=\"1\">"
-                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.04.syx") + "\"/><RELEASENOTES url=\""
-                    + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
-    const auto endpoints = served.Endpoints();
+    // The simulated run's feeds offer an editor and a firmware newer than these;
+    // the editor checks at its start.
     ASSERT_TRUE (StartDesktop (false));
-    ASSERT_TRUE (StartUnit());
-    ASSERT_TRUE (WriteSettings ({ { "CHECK_FOR_UPDATE", "1" },
-                                  { "UPDATE_FEED_BASE", endpoints.feedBase.toStdString() },
-                                  { "FIRMWARE_FEED_URL", endpoints.firmwareFeedUrl.toStdString() },
-                                  { "HTTPS_CA_FILE", endpoints.caFile.toStdString() } }));
-    ASSERT_TRUE (StartEditor());
+    ASSERT_TRUE (WriteSettings ({ { "CHECK_FOR_UPDATE", "1" } }));
+    ASSERT_TRUE (StartSimulatedRun());
+    const auto installers = [&] {
+        int n = 0;
+        for (const auto& r : ServiceRequests())
+            n += r.path.startsWith ("/dl/") ? 1 : 0;
+        return n;
+    };
     // The editor's offer: its text over the notes, OK and Cancel.
     const auto offer = WaitForWindow ("Software Update", 90000);
     ASSERT_FALSE (offer.empty()) << "no editor update offer";
@@ -615,11 +588,11 @@ TEST_F (PlayerWindows, UpdateOffersForTheEditorAndTheFirmware)
         << "the offer shows no version line";
     ClickAt (box.getX() + 320, box.getY() + 453); // Cancel
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Software Update").empty(); }, 20000)) << "the offer stayed";
-    EXPECT_EQ (served.Count ("/dl/tk7-raze_99.0.deb"), 0) << "declined, yet downloaded";
+    EXPECT_EQ (installers(), 0) << "declined, yet downloaded";
     // Help > Check for Firmware Updates, once connected: the feed is read and its offer shown.
     ASSERT_TRUE (WaitForConnected());
     ChooseFromMenu ({ 553, 48 }, { 631, 100 }, "player-update-helpmenu");
-    ASSERT_TRUE (WaitFor ([&] { return served.Count ("/rss/firmware/firmware.xml") > 0; }, 30000)) << "the firmware feed was not read";
+    ASSERT_TRUE (WaitFor ([&] { return ServiceCount (UpdateFeeds::kFirmwareFeedPath) > 0; }, 30000)) << "the firmware feed was not read";
     const auto firmware = WaitForWindow ("Firmware Update", 20000);
     ASSERT_FALSE (firmware.empty()) << "no firmware offer";
     const auto question = Geometry (firmware);

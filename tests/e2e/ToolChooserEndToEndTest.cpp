@@ -47,9 +47,8 @@ TEST_F (ToolChooser, ReceiveFolderChooserStaysInFrontOfTheToolUntilItCloses)
 {
     ASSERT_TRUE (juce::File ("/usr/bin/xprop").existsAsFile()) << "scripts/deps.sh installs x11-utils";
     ASSERT_TRUE (StartDesktop (true));
-    ASSERT_TRUE (StartUnit());
     ASSERT_TRUE (WriteSettings());
-    ASSERT_TRUE (StartEditor ({ "--tool" }));
+    ASSERT_TRUE (StartSimulatedRun ({ "--tool" }));
     const auto tool = WaitForWindow ("Tidewell", 90000);
     ASSERT_FALSE (tool.empty()) << "no Tidewell window";
     const auto box = Geometry (tool);

@@ -2,7 +2,6 @@
 // steps run inside the tool's modal loop from a timer, as a player's clicks
 // would, and the unit's state tells what arrived.
 #include "ApplicationFixture.h"
-#include "ReleaseZip.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -11,11 +10,13 @@
 
 #include "app/MainContentComponent.h"
 #include "sim/DumpBuilders.h"
+#include "sim/SimReleases.h"
 #include "sim/SimUpdates.h"
 #include "support/MessageLoop.h"
 #include "tool/window/TidewellDialog.h"
 #include "tool/panels/twMultiFirmwarePanel.h"
 #include "tool/panels/twSheet.h"
+#include "updates/UpdateFeeds.h"
 #include "updates/UpdateTestSupport.h"
 #include "../tool/ToolSendSupport.h"
 #include "../tool/ToolTestSupport.h"
@@ -69,6 +70,16 @@ class ToolEndToEnd : public tk7test::ApplicationEndToEnd
 };
 
 using tooltest::SheetRecorder;
+
+/** The script has run and the tool has closed; or, after a firmware send,
+    the unit's restart closed the tool (with the unit gone and no panel open
+    the editor closes it) before the script's last look at the ended send,
+    once the sheet that tells of its end (the `told`th) was shown. */
+bool RanOrClosedByTheRestart (const ToolScript& script, MainContentComponent& content, const SheetRecorder& sheets, size_t told)
+{
+    const bool ended = script.next == script.steps.size() || (script.next + 1 == script.steps.size() && sheets.texts.size() == told);
+    return ended && content.m_firmwareTool == nullptr;
+}
 
 bool SendEnded (TidewellDialog& t)
 {
@@ -174,14 +185,19 @@ TEST_F (ToolEndToEnd, TidewellInstallsFirmwareAfterAnUnplugMidStream)
             [&] (TidewellDialog& t) { return SendEnded (t) && t.GetChanges().unitUpdated && sheets.texts.size() == 2; },
         };
         content.OpenFirmwareTool ({});
-        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
-            << script.failed;
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return RanOrClosedByTheRestart (script, content, sheets, 2); }, 180000))
+            << script.failed << " (step " << (int) script.next << ")";
         EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
     }
     ASSERT_EQ (sheets.texts.size(), 2u);
     EXPECT_TRUE (sheets.texts[1].contains ("will continue the installation.")) << sheets.texts[1];
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.firmwareMajor * 100 + s.firmwareMinor; }), 1301);
+    // The unit restarts with it and is identified anew, with its new version.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Identified() && Dm().deviceInfo.firmwareMajor == 13 && Dm().deviceInfo.firmwareMinor == 1; }, 120000))
+        << "the editor shows firmware " << (int) Dm().deviceInfo.firmwareMajor << "." << (int) Dm().deviceInfo.firmwareMinor;
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.restarts; }), 1);
 }
 
 TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAndInstallsIt)
@@ -226,14 +242,19 @@ TEST_F (ToolEndToEnd, TidewellOffersTheServedFirmwareDownloadsItFromTheNoticeAnd
         [&] (TidewellDialog& t) { return noticeShown (t) && t.GetUpdateNotice()->m_title == "13.04 downloaded."; },
         [] (TidewellDialog& t) { t.GetBeginButton()->triggerClick(); return true; },
         [] (TidewellDialog& t) { return SendEnded (t) && t.GetChanges().unitUpdated && ! t.IsAwaitingRestart(); },
-        // Asked again, the unit reports its new version.
-        [] (TidewellDialog& t) { t.ClearDeviceInfo(); return true; },
-        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.GetUnitFirmwareText() == "13.04"; },
     };
     content.OpenFirmwareTool ({});
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 180000))
-        << script.failed;
+    // Programmed, the firmware restarts the unit: with it gone and no panel
+    // open the editor closes the tool, which can come before the script's
+    // last look at the ended send (the sheet told of it then).
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return RanOrClosedByTheRestart (script, content, sheets, 1); }, 180000))
+        << script.failed << " (step " << (int) script.next << ")";
     EXPECT_TRUE (script.failed.isEmpty()) << script.failed;
+    // Back, the unit is identified anew and reports its new version.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Identified() && Dm().deviceInfo.firmwareMajor == 13 && Dm().deviceInfo.firmwareMinor == 4; }, 120000))
+        << "the editor shows firmware " << (int) Dm().deviceInfo.firmwareMajor << "." << (int) Dm().deviceInfo.firmwareMinor;
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.restarts; }), 1);
     EXPECT_EQ (served.Count ("/rss/firmware/firmware.xml"), 1);
     EXPECT_EQ (served.Count ("/fw/tk7-13.04.syx"), 1);
     ASSERT_EQ (sheets.texts.size(), 1u);
@@ -296,8 +317,8 @@ TEST_F (ToolEndToEnd, TidewellSendsACabToUserSlotSevenAndTheEditorRereadsItsCabN
 
 namespace
 {
-using tk7test::Block;
-using tk7test::ReleaseZip;
+using tk7sim::Block;
+using tk7sim::ReleaseZip;
 
 /** A click as the player makes it: pressed and released inside. */
 void ClickOn (juce::Component& c)
@@ -308,17 +329,13 @@ void ClickOn (juce::Component& c)
 }
 
 /** Serves the zip as the unit's firmware 13.01 release (main.syx, then
-    data.syx, with notes) and names the feed in the editor's settings. */
+    data.syx, with notes) through the simulated run's firmware feed, and names
+    the feed in the editor's settings. */
 ::testing::AssertionResult OfferRelease (updatetest::Served& served, const juce::MemoryBlock& zip)
 {
-    served.Put ("fw/tk7-13.01.zip", zip);
-    served.Put ("notes/tk7.txt", juce::String ("Two files."));
-    served.Put ("rss/firmware/firmware.xml",
-                "<firmware><PRODUCT modelID=\"17\" name=\"TK7\"><VERSION major=\"13\" revision=\"1\" compatibility=\"1\">"
-                "<FIRMWARE url=\"" + served.Url ("/fw/tk7-13.01.zip") + "\" isZip=\"true\">"
-                "<zipAsset filename=\"TK7/main.syx\" name=\"Main firmware 13.01\" description=\"The unit's firmware.\" releaseNotes=\"TK7/notes.pdf\"/>"
-                "<zipAsset filename=\"TK7/data.syx\" name=\"Sound data 2.0\" description=\"The amp models.\"/>"
-                "</FIRMWARE><RELEASENOTES url=\"" + served.Url ("/notes/tk7.txt") + "\"/></VERSION></PRODUCT></firmware>");
+    served.Put (tk7sim::kReleaseZipPath, zip);
+    served.Put (tk7sim::kReleaseNotesPath, juce::String ("Two files."));
+    served.Put (juce::String (UpdateFeeds::kFirmwareFeedPath).substring (1), tk7sim::FirmwareFeed (served.Url ("")));
     auto settings = juce::parseXML (tk7test::AppSettingsFile());
     if (settings == nullptr)
         return ::testing::AssertionFailure() << "the settings cannot be read";
@@ -349,25 +366,19 @@ std::vector<tk7sim::Bytes> StreamLog (tk7sim::SimulatedUnit& unit)
 
 TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsNewVersion)
 {
-    // The release: the unit's firmware (with its digest), a data update
-    // (without one) and the firmware's notes.
-    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (3000, 7));
-    const auto data = tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 2, 0, tk7sim::MakeImage (2000, 9));
-    const juce::String digest = juce::SHA256 (Block (firmware)).toHexString() + "  main.syx\n";
-    const auto zip = ReleaseZip ({ { "TK7/main.syx", Block (firmware) },
-                                   { "TK7/main.syx.sha256", juce::MemoryBlock (digest.toRawUTF8(), digest.getNumBytesAsUTF8()) },
-                                   { "TK7/data.syx", Block (data) },
-                                   { "TK7/notes.pdf", juce::MemoryBlock ("%PDF-1.4 notes", 14) } });
-
+    // The simulated run's release: the unit's firmware (with its digest), a
+    // data update (without one) and the firmware's notes.
+    const auto firmware = tk7sim::ReleaseFirmwareFile();
+    const auto data = tk7sim::ReleaseDataFile();
     updatetest::Served served;
     ASSERT_TRUE (served.Started());
-    ASSERT_TRUE (OfferRelease (served, zip));
+    ASSERT_TRUE (OfferRelease (served, tk7sim::TwoFileReleaseZip()));
 
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
     SheetRecorder sheets;
     // Programming the firmware restarts the unit: its link drops and comes back.
-    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.updates.restartDownMs = 3000; return 0; });
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); return 0; });
     auto& content = *Window().m_content;
 
     const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.GetMultiFirmwarePanel()); };
@@ -443,8 +454,8 @@ TEST_F (ToolEndToEnd, TidewellInstallsTheFilesOfAReleaseInOrderAndShowsTheUnitsN
 TEST_F (ToolEndToEnd, TidewellStopsAReleaseAtAFileThatFailsItsChecksAndSendsNothingMore)
 {
     // The release's second file comes with a digest that does not match it.
-    const auto firmware = tk7sim::BuildUpdateImageFile (17, tk7sim::firmwareBase, 13, 1, tk7sim::MakeImage (3000, 7));
-    const auto data = tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 2, 0, tk7sim::MakeImage (2000, 9));
+    const auto firmware = tk7sim::ReleaseFirmwareFile();
+    const auto data = tk7sim::ReleaseDataFile();
     const juce::String wrongDigest = juce::SHA256 (Block (firmware)).toHexString() + "  data.syx\n";
     const auto zip = ReleaseZip ({ { "TK7/main.syx", Block (firmware) },
                                    { "TK7/data.syx", Block (data) },
@@ -457,7 +468,7 @@ TEST_F (ToolEndToEnd, TidewellStopsAReleaseAtAFileThatFailsItsChecksAndSendsNoth
     ASSERT_TRUE (Start());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
     SheetRecorder sheets;
-    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); s.updates.restartDownMs = 3000; return 0; });
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); return 0; });
     auto& content = *Window().m_content;
 
     const auto panelOf = [] (TidewellDialog& t) { return dynamic_cast<twMultiFirmwarePanel*> (t.GetMultiFirmwarePanel()); };

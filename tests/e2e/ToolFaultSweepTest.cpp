@@ -173,11 +173,16 @@ TEST_F (ToolFaultSweep, ADroppedLinkEndsEverySendAndTheUnitIsTakenBackAfterwards
         EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 0);
     });
 
-    // Back, the unit takes both whole.
+    // Back, the unit takes both whole. Programmed, the firmware restarts the
+    // unit: the window loses it and identifies it anew, with its new version.
     dialogs.alerts.clear();
     SendThroughTheWindow (fwFile);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->GetChanges().unitUpdated && Ended(); }, 60000));
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls; }), 1);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! window->IsConnected(); }, 60000)) << "the unit did not restart";
+    ASSERT_TRUE (Identified());
+    EXPECT_EQ (window->GetUnitFirmwareText(), "13.01");
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.restarts; }), 1);
     SendThroughTheWindow (bankFile);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->GetChanges().presets && Ended(); }, 60000));
     ASSERT_FALSE (dialogs.alerts.empty());

@@ -2,9 +2,13 @@
 //
 //   tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH] [--user-cabs N]
 //   tk7_sim_unit --write-exchange-corpus DIR
+//   tk7_sim_unit --write-update-feeds DIR ORIGIN
 //
 // The second form writes the loopback exchange service's recorded pages and
-// their files under DIR and ends.
+// their files under DIR and ends. The third writes under DIR the update feeds
+// of a service at ORIGIN ("https://127.0.0.1:PORT"): an editor release newer
+// than this build and the unit's two-file firmware release; it prints the
+// editor's settings that point at them, one "NAME VALUE" line each, and ends.
 //
 // The unit holds the demonstration's presets. With --log, every generic request
 // is written to the file as it is answered, one line each: milliseconds since
@@ -14,7 +18,8 @@
 // or "<ms> W edit-buffer N" (N: the current preset); every cab kept as
 // "<ms> W cab N" (its number, bank * 1024 + slot); and every firmware or
 // data update programmed as "<ms> W firmware N" or "<ms> W data-update N"
-// (N: how many of that kind so far).
+// (N: how many of that kind so far); and every restart after a firmware
+// install, once the unit is back, as "<ms> W restart N".
 //
 // Prints "PORT <path>" once the terminal is ready (the link path when one is
 // given, else the terminal's own path) and runs until it is terminated or the
@@ -23,6 +28,7 @@
 #include "sim/DemoUnit.h"
 #include "sim/ExchangeCorpus.h"
 #include "sim/PtyUnit.h"
+#include "sim/SimReleases.h"
 
 #include <csignal>
 #include <cstdio>
@@ -35,8 +41,24 @@ void OnSignal (int) { stopRequested = 1; }
 
 int Usage()
 {
-    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH] [--user-cabs N]\n");
+    std::fprintf (stderr, "usage: tk7_sim_unit [--link PATH] [--delay MS] [--firmware MAJOR.MINOR] [--name TEXT] [--log PATH] [--user-cabs N]\n"
+                          "       tk7_sim_unit --write-exchange-corpus DIR\n"
+                          "       tk7_sim_unit --write-update-feeds DIR ORIGIN\n");
     return 2;
+}
+
+int WriteUpdateFeeds (const juce::String& dir, const juce::String& origin)
+{
+    if (! origin.startsWith ("https://"))
+        return Usage();
+    if (! tk7sim::WriteUpdateFeeds (juce::File::getCurrentWorkingDirectory().getChildFile (dir), origin))
+    {
+        std::fprintf (stderr, "tk7_sim_unit: cannot write the update feeds under %s\n", dir.toRawUTF8());
+        return 1;
+    }
+    const auto settings = tk7sim::FeedSettingsFor (origin);
+    std::printf ("UPDATE_FEED_BASE %s\nFIRMWARE_FEED_URL %s\n", settings.feedBase.toRawUTF8(), settings.firmwareFeedUrl.toRawUTF8());
+    return 0;
 }
 } // namespace
 
@@ -44,6 +66,8 @@ int main (int argc, char** argv)
 {
     juce::String link, name, logPath;
     int delay = 0, major = -1, minor = -1, userCabs = -1;
+    if (argc == 4 && juce::String (argv[1]) == "--write-update-feeds")
+        return WriteUpdateFeeds (argv[2], argv[3]);
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg (argv[i]);
@@ -129,7 +153,7 @@ int main (int argc, char** argv)
     // The presets the editor wrote (stored or to the edit buffer) go to the
     // log as they land, as lines that begin "<ms> W".
     size_t writtenSeen = 0, cabsSeen = 0;
-    int firmwareSeen = 0, dataSeen = 0;
+    int firmwareSeen = 0, dataSeen = 0, restartsSeen = 0;
     std::vector<uint16_t> editBufferSeen;
     const auto logWrites = [&] (tk7sim::UnitState& s) {
         const auto now = juce::Time::getMillisecondCounterHiRes() - started;
@@ -144,6 +168,8 @@ int main (int argc, char** argv)
             std::fprintf (log, "%.1f W firmware %d\n", now, ++firmwareSeen);
         while (dataSeen < s.updates.dataUpdates)
             std::fprintf (log, "%.1f W data-update %d\n", now, ++dataSeen);
+        while (restartsSeen < s.updates.restarts)
+            std::fprintf (log, "%.1f W restart %d\n", now, ++restartsSeen);
         std::fflush (log);
     };
     const auto parent = ::getppid();

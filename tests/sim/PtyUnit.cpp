@@ -49,7 +49,7 @@ bool PtyUnit::PlugIn()
     return pty.Reopen();
 }
 
-void PtyUnit::Restart (int downMs)
+void PtyUnit::Restart (int afterMs, int downMs)
 {
     // The answer goes out before the unit goes down (a reader that has not
     // taken it within the deadline loses it, as from a real unit).
@@ -63,12 +63,16 @@ void PtyUnit::Restart (int downMs)
         }
         juce::Thread::sleep (2);
     }
+    // Programming: what arrives meanwhile waits unread and goes with the terminal.
+    const auto down = juce::Time::getMillisecondCounter() + (juce::uint32) afterMs;
+    while (! stopping && juce::Time::getMillisecondCounter() < down)
+        juce::Thread::sleep (5);
     Unplug();
     const auto back = juce::Time::getMillisecondCounter() + (juce::uint32) downMs;
     while (! stopping && juce::Time::getMillisecondCounter() < back)
         juce::Thread::sleep (5);
-    if (! stopping)
-        PlugIn();
+    if (! stopping && PlugIn())
+        GetUnit().WithState ([] (UnitState& s) { return ++s.updates.restarts; });
 }
 
 void PtyUnit::WriteMessage (const Bytes& message)
@@ -140,9 +144,9 @@ void PtyUnit::ReadLoop()
                         Unplug(); // the cable comes out at this message
                         break;
                     }
-                    if (int downMs = 0; GetUnit().TakeRestartRequest (downMs))
+                    if (int afterMs = 0, downMs = 0; GetUnit().TakeRestartRequest (afterMs, downMs))
                     {
-                        Restart (downMs);
+                        Restart (afterMs, downMs);
                         break;
                     }
                 }

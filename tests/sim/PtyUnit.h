@@ -31,8 +31,9 @@ protected:
 
 private:
     void ReadLoop();
-    /** The unit restarts: down for `downMs`, then back behind the same name. */
-    void Restart (int downMs);
+    /** The unit restarts: once its answer is read it answers nothing for
+        `afterMs`, then it is down for `downMs` and back behind the same name. */
+    void Restart (int afterMs, int downMs);
 
     PseudoTerminal pty;
     mutable std::mutex ptyLock;

@@ -16,6 +16,11 @@
 
 namespace tk7sim
 {
+/** After a firmware install the unit goes on programming (answering
+    nothing) for unitRestartAfterMs once it acknowledged the image's end, then
+    restarts: its link is away for unitRestartDownMs. */
+constexpr int unitRestartAfterMs = 1000, unitRestartDownMs = 3000;
+
 struct UpdateState
 {
     /** How long programming takes after a whole firmware image arrived; the
@@ -24,11 +29,15 @@ struct UpdateState
     std::chrono::steady_clock::time_point programmedAt;
     bool programming = false;
     uint8_t pendingMajor = 0, pendingMinor = 0;
-    /** After programming a firmware image the unit restarts: its link drops
-        once the end is acknowledged and is back after this many ms (-1: the
+    /** After programming a firmware image the unit restarts, as the unit
+        does: its link drops restartAfterMs after the end is acknowledged and
+        is back after this many ms, reporting the installed version (-1: the
         unit carries on without a restart). */
-    int restartDownMs = -1;
+    int restartDownMs = unitRestartDownMs;
+    int restartAfterMs = unitRestartAfterMs;
     int firmwareInstalls = 0, dataUpdates = 0, varioboxUpdates = 0, footControllerUpdates = 0;
+    /** Restarts after a firmware install, counted once the unit is back. */
+    int restarts = 0;
     int footControllerLeads = 0;
     /** The settings of the last system restore, as the unit applied them;
         the made-up settings until one arrives (SystemSettings). */

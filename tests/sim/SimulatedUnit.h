@@ -299,9 +299,10 @@ public:
     int TakeReplyHold();
     /** Whether the last message asked the endpoint to unplug; reading clears it. */
     bool TakeUnplugRequest();
-    /** Whether the last message made the unit restart (its link drops once
-        the answer is out and comes back after `downMs`); reading clears it. */
-    bool TakeRestartRequest (int& downMs);
+    /** Whether the last message made the unit restart (once the answer is
+        out it answers nothing for `afterMs`, then its link drops and comes
+        back after `downMs`); reading clears it. */
+    bool TakeRestartRequest (int& afterMs, int& downMs);
 
 protected:
     /** One generic request. Returns false to leave it unanswered. The state

@@ -202,9 +202,10 @@ std::vector<Bytes> SimulatedUnit::AnswerUpdateStream (uint8_t function, const ui
     return ack (0);
 }
 
-bool SimulatedUnit::TakeRestartRequest (int& downMs)
+bool SimulatedUnit::TakeRestartRequest (int& afterMs, int& downMs)
 {
     std::lock_guard<std::recursive_mutex> g (lock);
+    afterMs = std::max (0, state.updates.restartAfterMs);
     downMs = state.updates.restartDownMs;
     return std::exchange (restartRequested, false);
 }

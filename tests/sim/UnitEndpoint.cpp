@@ -162,9 +162,19 @@ void UnitEndpoint::SchedulerLoop()
         }
         auto message = std::move (pending.front().message);
         pending.pop_front();
+        ++writing;
         g.unlock();
         WriteMessage (message);
         g.lock();
+        --writing;
+        queueChanged.notify_all();
     }
+}
+
+bool UnitEndpoint::WaitUntilRepliesOut (int limitMs)
+{
+    std::unique_lock<std::mutex> g (queueLock);
+    return queueChanged.wait_for (g, std::chrono::milliseconds (limitMs),
+                                  [this] { return stopping || (pending.empty() && writing == 0); });
 }
 } // namespace tk7sim

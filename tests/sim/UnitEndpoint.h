@@ -49,6 +49,9 @@ protected:
     virtual void WriteMessage (const Bytes& message) = 0;
     /** Subclasses call this first in their destructor. */
     void StopScheduler();
+    /** Waits until every reply scheduled so far has been written, at most
+        `limitMs`; false when some are still waiting. */
+    bool WaitUntilRepliesOut (int limitMs);
 
 private:
     void Emit (Bytes reply, int extraDelayMs = 0);
@@ -71,6 +74,7 @@ private:
     std::mutex queueLock;
     std::condition_variable queueChanged;
     std::deque<Pending> pending;
+    int writing = 0; // taken from `pending`, being written
     bool stopping = false;
     std::thread scheduler;
 };

@@ -199,6 +199,13 @@ TEST_F (ToolWindow, FirmwareInstallsAndBadFirmwareSendsNothing)
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_TRUE (dialogs.alerts[0].message.contains ("will continue the installation."));
     EXPECT_TRUE (window->GetChanges().unitUpdated);
+
+    // The unit restarts to run it: the window loses it and identifies it anew, with the new version.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return ! window->IsConnected(); }, 30000)) << "the unit did not restart";
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->IsIdentityMatched() && window->GetUnitFirmwareText() == "13.02"; }, 30000))
+        << "identified as " << window->GetUnitFirmwareText();
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.restarts; }), 1);
+    EXPECT_EQ (dialogs.alerts.size(), 1u);
 }
 
 TEST_F (ToolWindow, TheDeviceMenuListsLegacyModelsApartAndReopensTheLaunchPorts)
