@@ -446,7 +446,10 @@ TEST_F (ManagerWindowEndToEnd, ARefreshCutOffByALostLinkLeavesNothingHeld)
 {
     auto& manager = Open (ManagerModePresets);
     manager.Widgets().btnRefresh->triggerClick();
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.IsAwaitingNames(); }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.IsAwaitingNames(); }, 10000))
+        << "connected " << Dm().IsConnected() << ", names refresh queued " << Dm().opRefreshPresetNames.active
+        << ", manager shown " << manager.isVisible() << ", controls " << manager.AreControlsEnabled()
+        << ", Refresh enabled " << manager.Widgets().btnRefresh->isEnabled();
     // Counted from here, so the polling before the refresh began cannot spend the count: the
     // port goes a few dozen requests into the 512 names.
     unit.WithState ([] (tk7sim::UnitState& s) { s.unplugInMessages = 40; });
