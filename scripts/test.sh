@@ -36,9 +36,9 @@ if [ "$TSAN" = 1 ]; then
   # other end-to-end tests already run here; under the thread checker it
   # outlasts the test time limit, so it runs in the sanitizer suite only. So
   # does the backup's sweep of dropped links (a whole backup per drop), and the
-  # player's walks through the framework's file choosers in the built program:
+  # player's walks through the built program (its windows, file choosers, cab page):
   # their threads are the ones the in-process tests here already run.
-  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerSwitches\.|^PlayerTool\.|^ToolChooser\.|PlayerManagerEndToEnd\.")
+  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerSwitches\.|^PlayerTool\.|^ToolChooser\.|^PlayerCab\.|PlayerManagerEndToEnd\.")
 else
   BUILD="${TK7_BUILD_DIR:-build/test}"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -445,11 +446,23 @@ TEST_F (ManagerWindowEndToEnd, RefreshReadsTheUnitsNamesIntoTheOpenWindowAndKeep
 TEST_F (ManagerWindowEndToEnd, ARefreshCutOffByALostLinkLeavesNothingHeld)
 {
     auto& manager = Open (ManagerModePresets);
+    auto nameReads = [&] {
+        return unit.WithState ([] (tk7sim::UnitState& s) {
+            return (int) std::count_if (s.genericLog.begin(), s.genericLog.end(),
+                                        [] (const tk7sim::Generic& g) { return g.subFunction == GENERIC_GET_PRESET_NAME; });
+        });
+    };
+    const int readsBefore = nameReads();
+    const auto clickedAt = juce::Time::getMillisecondCounter();
     manager.Widgets().btnRefresh->triggerClick();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.IsAwaitingNames(); }, 10000))
         << "connected " << Dm().IsConnected() << ", names refresh queued " << Dm().opRefreshPresetNames.active
+        << ", result " << Dm().opRefreshPresetNames.result << ", names read " << (nameReads() - readsBefore)
+        << ", questions " << dialogs.questions.size() << ", alerts " << dialogs.alerts.size()
         << ", manager shown " << manager.isVisible() << ", controls " << manager.AreControlsEnabled()
-        << ", Refresh enabled " << manager.Widgets().btnRefresh->isEnabled();
+        << ", Refresh enabled " << manager.Widgets().btnRefresh->isEnabled() << ", queue empty "
+        << Dm().operationQueue.isEmpty() << ", request " << Window().m_commandTarget->m_manageRequest << ", after "
+        << (int) (juce::Time::getMillisecondCounter() - clickedAt) << " ms";
     // Counted from here, so the polling before the refresh began cannot spend the count: the
     // port goes a few dozen requests into the 512 names.
     unit.WithState ([] (tk7sim::UnitState& s) { s.unplugInMessages = 40; });

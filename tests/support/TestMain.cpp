@@ -1,14 +1,14 @@
-// Test entry point: every test binary runs with the framework initialised and
+// Test entry point: every test binary runs with the framework initialised,
 // with HOME pointing at a private temporary folder, so no test ever reads or
-// writes the real user's settings.
+// writes the real user's settings, and on an X server of its own.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,22 +16,11 @@ namespace tk7test { void InternWindowManagerAtoms(); }
 
 namespace
 {
-/** True when the one test asked for needs the desktop's keyboard focus; such
-    tests say "Focus" in their name. */
-bool RunsAFocusTest (int argc, char** argv)
-{
-    const std::string flag = "--gtest_filter=";
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp (argv[i], flag.c_str(), flag.size()) == 0)
-            return std::strstr (argv[i] + flag.size(), "Focus") != nullptr;
-    return false;
-}
-
 /** Starts a virtual X server of this process's own and points DISPLAY at it.
-    The test processes run side by side on one shared server, where any window
-    another test shows can take the keyboard focus between two steps of a test
-    that needs it. Returns the server's process, or 0 when none could be
-    started (the test then runs on the shared server). */
+    The test processes run side by side; on one shared server any window
+    another test shows can take the keyboard focus, or the pointer's and keys'
+    state, between two steps of a test. Returns the server's process, or 0 when
+    none could be started (the test then runs on the shared server). */
 pid_t StartPrivateDisplay()
 {
     int fds[2];
@@ -47,6 +36,8 @@ pid_t StartPrivateDisplay()
     if (pid == 0)
     {
         ::close (fds[0]);
+        // A test killed at its time limit takes its server with it.
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
         const auto fd = std::to_string (fds[1]);
         ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
                   (char*) nullptr);
@@ -83,9 +74,7 @@ int main (int argc, char** argv)
     if (::mkdtemp (home.data()) != nullptr)
         ::setenv ("HOME", home.c_str(), 1);
 
-    const pid_t privateDisplay = std::getenv ("DISPLAY") != nullptr && RunsAFocusTest (argc, argv)
-                                     ? StartPrivateDisplay()
-                                     : 0;
+    const pid_t privateDisplay = std::getenv ("DISPLAY") != nullptr ? StartPrivateDisplay() : 0;
     tk7test::InternWindowManagerAtoms(); // before the framework connects to the X server
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
