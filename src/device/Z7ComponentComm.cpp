@@ -587,10 +587,14 @@ void Z7ComponentComm::ConvertValue (PARAM_VALUE& record, int subFunction, float 
     {
         const int kind = definition->GetDisplayKind();
         const bool isWrite = (subFunction >= 9 && subFunction <= 16) || subFunction == GENERIC_SET_PARAM_RAW;
+        const bool withText = subFunction == GENERIC_GET_VALUE_WITH_TEXT;
         const double v = reported;
-        if (IsListDisplayKind (kind) || (subFunction == GENERIC_GET_VALUE_WITH_TEXT && kind == 14))
+        if (IsListDisplayKind (kind) || (withText && kind == 14))
             record.valueIndex = RoundToIndex (definition->minimum + (definition->maximum - definition->minimum) * v);
-        else if (kind == 13 && isWrite)
+        // An on/off parameter read with its text tells its state as its write
+        // echo does: a switch is polled that way, and left at 0 it would fall
+        // back to off at every poll.
+        else if (kind == 13 && (isWrite || withText))
             record.valueIndex = reported >= 0.5f ? 1 : 0;
     }
 

@@ -26,6 +26,28 @@ tk7sim::Bytes Text (const std::string& text)
     return tk7sim::TextBlock (text, text.size() + 1);
 }
 
+/** A request sent to the simulated unit and the one hook its reply reaches. */
+struct HookCase
+{
+    const char* name;
+    std::function<DeviceMessage* (Z7ComponentComm&)> send;
+    juce::String hook;
+};
+
+template <size_t N>
+void ExpectHooks (ComponentFixture& f, const HookCase (&cases)[N])
+{
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        f.comm->hooks.clear();
+        ASSERT_NE (c.send (*f.comm), nullptr);
+        ASSERT_TRUE (f.Settle());
+        ASSERT_EQ (f.comm->hooks.size(), 1u);
+        EXPECT_EQ (f.comm->hooks[0], c.hook);
+    }
+}
+
 /** A per-scene request (effect id, data: the scene) as a panel sends it. */
 DeviceMessage* SendSceneRead (Z7ComponentComm& c, int subFunction, uint16_t effectId, uint8_t scene)
 {
@@ -140,8 +162,7 @@ TEST (ComponentReplies, CabBanksAndNumbersComeAsListIndicesAndNumbersShowCounted
     EXPECT_FLOAT_EQ (number->maximum, 1023.0f); // the factory banks' 1024 slots
 
     const juce::String ir (irPlayer);
-    struct Case { const char* name; std::function<DeviceMessage* (Z7ComponentComm&)> send; juce::String hook; };
-    const Case cases[] {
+    const HookCase cases[] {
         { "a bank with its text", [] (auto& c) { return c.RequestParamValue (62, 0); },
           "OnParamValue 62 0 value=0.500 index=2 text=User" },
         { "a number with its text", [] (auto& c) { return c.RequestParamValue (62, 4); },
@@ -161,15 +182,43 @@ TEST (ComponentReplies, CabBanksAndNumbersComeAsListIndicesAndNumbersShowCounted
              return c.outstandingRequests.getLast(); },
           "OnParamValue 62 5 value=0.000 index=0 text=1" },
     };
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        f.comm->hooks.clear();
-        ASSERT_NE (c.send (*f.comm), nullptr);
-        ASSERT_TRUE (f.Settle());
-        ASSERT_EQ (f.comm->hooks.size(), 1u);
-        EXPECT_EQ (f.comm->hooks[0], c.hook);
-    }
+    ExpectHooks (f, cases);
+}
+
+TEST (ComponentReplies, ListsAndSwitchesOfTheUnitReachTheHooksAsTheEntriesItHolds)
+{
+    ComponentFixture f;
+    ASSERT_TRUE (f.connected);
+    constexpr uint16_t amp = 58, reverb = 66, pitch = 110;
+    // The amp plays Ironwood 100 with its Bright switch on and speaker model 2; the reverb
+    // is Gamma (entries 5 to 7), the pitch shifter's tonic A#.
+    f.EditUnit ([&] (tk7sim::UnitState& s) {
+        s.parameters[{ amp, 6 }] = 4.0f;
+        s.parameters[{ amp, 41 }] = 1.0f;
+        s.parameters[{ amp, 130 }] = 1.0f;
+        s.parameters[{ reverb, 0 }] = 7.0f;
+        s.parameters[{ pitch, 107 }] = 10.0f;
+    });
+    for (auto [effect, param] : { std::pair<uint16_t, uint16_t> { amp, 6 }, { amp, 41 }, { amp, 130 }, { reverb, 0 }, { pitch, 107 } })
+        f.comm->RequestParamDefinition (effect, param);
+    ASSERT_TRUE (f.Settle());
+
+    const HookCase cases[] {
+        { "a list with its text", [] (auto& c) { return c.RequestParamValue (amp, 6); },
+          "OnParamValue 58 6 value=0.571 index=4 text=Ironwood 100" },
+        { "a list as its index", [] (auto& c) { return c.RequestParamIndex (amp, 6); }, "OnParamIndex 58 6 value=0.000 index=4 text=" },
+        { "a list from 5", [] (auto& c) { return c.RequestParamValue (reverb, 0); }, "OnParamValue 66 0 value=1.000 index=7 text=Gamma" },
+        { "the tonic", [] (auto& c) { return c.RequestParamValue (pitch, 107); }, "OnParamValue 110 107 value=0.909 index=10 text=A#" },
+        { "a switch with its text", [] (auto& c) { return c.RequestParamValue (amp, 41); }, "OnParamValue 58 41 value=1.000 index=1 text=On" },
+        { "the speaker model, its index with its text", [] (auto& c) { return c.RequestParamValue (amp, 130); },
+          "OnParamValue 58 130 value=1.000 index=1 text=Speaker Model 2" },
+        { "a list written by its entry", [] (auto& c) { c.SetParameter ({ amp, 6, 9, 6.0f }, false, nullptr); return c.outstandingRequests.getLast(); },
+          "OnParamValue 58 6 value=0.857 index=6 text=Kestrel Bass" },
+        { "a switch turned off", [] (auto& c) { c.SetParameter ({ amp, 41, 82, 0.0f }, false, nullptr); return c.outstandingRequests.getLast(); },
+          "OnParamValue 58 41 value=0.000 index=0 text=Off" },
+        { "a switch read off", [] (auto& c) { return c.RequestParamValue (amp, 41); }, "OnParamValue 58 41 value=0.000 index=0 text=Off" },
+    };
+    ExpectHooks (f, cases);
 }
 
 TEST (ComponentReplies, EachRepliedSubFunctionGoesToItsHook)
@@ -233,7 +282,9 @@ TEST (ComponentReplies, TheValueIndexFollowsTheDisplayKind)
         { "list -10..0 at 0.25", 0x11, GenericReply (9, 58, 21, FloatBits (0.25f), Text ("x")), 0.25f, -8 },
         { "on/off at 0.49", 0x11, GenericReply (9, 58, 22, FloatBits (0.49f), Text ("Off")), 0.49f, 0 },
         { "on/off at 0.5", 0x11, GenericReply (12, 58, 22, FloatBits (0.5f), Text ("On")), 0.5f, 1 },
-        { "on/off read with its text", 0x11, GenericReply (26, 58, 22, FloatBits (0.5f), Text ("On")), 0.5f, 0 },
+        { "on/off read with its text", 0x11, GenericReply (26, 58, 22, FloatBits (1.0f), Text ("On")), 1.0f, 1 },
+        { "on/off read with its text at 0.49", 0x11, GenericReply (26, 58, 22, FloatBits (0.49f), Text ("Off")), 0.49f, 0 },
+        { "on/off read without its text", 0x11, GenericReply (25, 58, 22, FloatBits (1.0f)), 1.0f, 0 },
         { "kind 14 with its text", 0x11, GenericReply (26, 58, 23, FloatBits (0.5f), Text ("4")), 0.5f, 4 },
         { "kind 14 from a write", 0x11, GenericReply (9, 58, 23, FloatBits (0.5f), Text ("4")), 0.5f, 0 },
         { "no definition", 0x11, GenericReply (9, 58, 99, FloatBits (0.7f), Text ("7")), 0.7f, 0 },

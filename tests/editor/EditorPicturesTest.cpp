@@ -6,6 +6,7 @@
 #include "controls/cab/CabNameLabel.h"
 #include "controls/cab/CabNumReadout.h"
 #include "controls/cab/VarioboxControl.h"
+#include "controls/widgets/Z7ToggleCtrl.h"
 #include "device/CabBanks.h"
 #include "editor/ParamBatchSetter.h"
 #include "sim/LoopbackUnit.h"
@@ -41,8 +42,9 @@ struct LiveEditor
         fixture->editor->setOpaque (false);
     }
 
-    /** Shows a block with the unit's definitions and lets the editor poll until its values are in. */
-    void Show (uint16_t effectId)
+    /** Shows a block with the unit's definitions and lets the editor poll until its values are in;
+        `entries` then sets the values of its lists and switches the test looks at. */
+    void Show (uint16_t effectId, const std::function<void (tk7sim::UnitState&)>& entries = {})
     {
         fixture->DefineBlock (effectId);
         // Values of the unit's own, spread over their ranges; the cabs played are the test's.
@@ -53,6 +55,8 @@ struct LiveEditor
             for (int p = 0; info != nullptr && p < juce::jmin (400, info->paramCount); ++p)
                 if (! tk7sim::DescribeCabSelection (type, p, cab))
                     s.parameters[{ effectId, (uint32_t) p }] = (float) ((p * 37 + effectId) % 97) / 96.0f;
+            if (entries)
+                entries (s);
             return 0;
         });
         fixture->editor->ShowBlock (effectId, false);
@@ -71,6 +75,17 @@ struct LiveEditor
     bool connected = false;
     std::unique_ptr<EditorFixture> fixture;
 };
+
+/** The page's control of the parameter, or the header's type drop-down. */
+juce::Component* ControlOf (EffectEditorContent& e, uint16_t paramId)
+{
+    if (e.m_typeDropDown != nullptr && e.m_typeDropDown->m_paramId == paramId)
+        return e.m_typeDropDown.get();
+    for (auto& c : e.m_controls)
+        if (c->m_paramId == paramId)
+            return GetControlComponent (c.get());
+    return nullptr;
+}
 
 /** Every visible child lies inside the editor. */
 void ExpectInside (juce::Component& editor, const juce::String& what)
@@ -93,11 +108,20 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
     tk7test::SaveScreenshot (e, "effect_editor_overview", 1.0f, juce::Colour (0xff2a2a2a));
     ExpectInside (e, "overview");
 
+    // The amp plays Ironwood 100 with Bright on and Boost off, bypasses to Mute FX Out and
+    // boosts with the second type: entries read with their texts and as indices.
+    const auto ampEntries = [] (tk7sim::UnitState& s) {
+        s.parameters[{ 58, 6 }] = 4.0f;
+        s.parameters[{ 58, 3 }] = 1.0f;
+        s.parameters[{ 58, 125 }] = 1.0f;
+        s.parameters[{ 58, 41 }] = 1.0f;
+        s.parameters[{ 58, 42 }] = 0.0f;
+    };
     struct Page { uint16_t id; const char* name; };
     for (auto page : { Page { 58, "effect_editor_amp" }, Page { 62, "effect_editor_cab" }, Page { 50, "effect_editor_geq" },
                        Page { 1, "effect_editor_global" } })
     {
-        live.Show (page.id);
+        live.Show (page.id, page.id == 58 ? ampEntries : std::function<void (tk7sim::UnitState&)> {});
         EXPECT_TRUE (e.m_pageShown) << page.name;
         EXPECT_FALSE (e.m_controls.empty()) << page.name;
         int withText = 0;
@@ -106,6 +130,21 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
         EXPECT_GT (withText, 0) << page.name << ": no value reached the page";
         tk7test::SaveScreenshot (e, page.name, 1.0f, juce::Colour (0xff2a2a2a));
         ExpectInside (e, page.name);
+        if (page.id != 58)
+            continue;
+        struct Shown { uint16_t param; const char* text; };
+        for (auto shown : { Shown { 6, "Ironwood 100" }, Shown { 3, "Mute FX Out" }, Shown { 125, "Boost Type 2" } })
+        {
+            auto* dropDown = dynamic_cast<ORNPaintedDropDown*> (ControlOf (e, shown.param));
+            ASSERT_NE (dropDown, nullptr) << shown.param;
+            EXPECT_EQ (dropDown->m_valueLabel->getText(), shown.text) << shown.param;
+        }
+        auto* bright = dynamic_cast<Z7ToggleCtrl*> (ControlOf (e, 41));
+        auto* boost = dynamic_cast<Z7ToggleCtrl*> (ControlOf (e, 42));
+        ASSERT_NE (bright, nullptr);
+        ASSERT_NE (boost, nullptr);
+        EXPECT_TRUE (bright->GetToggleState());
+        EXPECT_FALSE (boost->GetToggleState());
     }
 
     // The Cab's IR page: cab 1 plays user cab 2, a Finepoint IR, and cab 2 factory cab 12;

@@ -19,6 +19,7 @@ namespace
 {
 constexpr uint32_t statusOk = 0;
 constexpr int32_t ampType = 10;
+constexpr uint32_t ampSpeakerModel = 130;
 constexpr uint32_t globalBlock = 1;
 
 /** Names of the amp models the simulated unit offers (its own, invented). */
@@ -845,6 +846,10 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             const bool scaled = ! unitName && DescribeEffectParam (q.effect, q.parameter, d) && d.form != ValueForm::plain
                                 && ! s.plainParameterValues;
             r.value = FloatBits (scaled ? NormalisedValue (d, v) : v);
+            // The amp's speaker model is read with its text as the entry itself
+            // (its write echo is a fraction, as every list's is).
+            if (scaled && d.type == ampType && q.parameter == ampSpeakerModel && (s.model == 0x10 || s.model == 0x11))
+                r.value = FloatBits (IndexValue (d, v));
             auto text = unitName ? s.name : scaled ? ScaledValueText (d, v) : ValueText (v);
             if ((q.effect == 58 || q.effect == 59) && q.parameter == 6)
                 text = AmpModelName ((int) v);
@@ -852,8 +857,12 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             return true;
         }
         case 27:
-            r.value = (uint32_t) (int32_t) s.parameters[key];
+        {
+            ParamDescription d;
+            const bool described = DescribeEffectParam (q.effect, q.parameter, d) && ! s.plainParameterValues;
+            r.value = (uint32_t) (int32_t) (described ? IndexValue (d, s.parameters[key]) : s.parameters[key]);
             return true;
+        }
         case 37:
             r.value = (uint32_t) s.currentScene;
             return true;

@@ -219,7 +219,8 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
     // The Global, Controllers and Performance blocks also hold the editor's
     // own records (performance slots, names) in their parameters: kept as written.
     constexpr int32_t globalType = 1, controllersType = 2, performanceType = 58;
-    if (type == globalType || type == controllersType || type == performanceType)
+    const bool records = type == globalType || type == controllersType || type == performanceType;
+    if (records)
         form = ValueForm::plain;
 
     const auto h = Hash ((uint32_t) type, (uint32_t) param);
@@ -240,11 +241,13 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
             if (type == 3 && param == 17)
                 out.maximum = 4.0f; // a modifier's channel: off and A to D
             out.hasNames = true;
+            out.form = records ? ValueForm::plain : ValueForm::entries;
             break;
         }
         case Kind::toggle:
             out.displayKind = 13;
             out.maximum = 1.0f;
+            out.form = records ? ValueForm::plain : ValueForm::entries;
             break;
         case Kind::continuous:
             out.takesModifier = true;
@@ -285,6 +288,7 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
     };
     static constexpr Special specials[] = {
         { 1, 8647, 8648, 1, 0.0f, 3.0f, 1.0f, true },      // global EQ types: the unit's order
+        { 10, 6, 6, 1, 0.0f, 7.0f, 1.0f, true },           // amp type: the eight models
         { 12, 0, 0, 1, 5.0f, 7.0f, 1.0f, true },           // reverb type: sorted, ids from 5
         { 12, 19, 19, 1, 1.0f, 4.0f, 2.0f, false },        // reverb density: 2, 4, 6, 8
         { 14, 59, 60, 1, 0.0f, 3.0f, 1.0f, false },        // feedback send and return: 1 to 4
@@ -321,6 +325,8 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
                 out.hasNames = sp.names;
                 if (normalised)
                     out.form = ValueForm::zeroToTen;
+                else if (! records && (sp.displayKind == 1 || sp.displayKind == 2 || (sp.displayKind >= 10 && sp.displayKind <= 12)))
+                    out.form = ValueForm::entries;
             }
     };
     apply (specials, false);
@@ -334,6 +340,8 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
         out.maximum = 250.0f;
         out.displayScale = 1.0f;
     }
+    out.type = type;
+    out.param = param;
     return true;
 }
 
@@ -346,29 +354,30 @@ bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out
 
 namespace
 {
-bool IsCabSelection (const ParamDescription& d)
+/** A list, a switch or a cab selection: kept as a whole entry. */
+bool IsEntry (const ParamDescription& d)
 {
-    return d.form == ValueForm::cabBank || d.form == ValueForm::cabNumber;
+    return d.form == ValueForm::cabBank || d.form == ValueForm::cabNumber || d.form == ValueForm::entries;
 }
 
-/** A cab bank or number after a write: a whole index within its range. */
-float CabSelectionAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current)
+/** A list, switch, cab bank or number after a write: a whole entry within its range. */
+float EntryAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current)
 {
-    float v = current;
+    float v = std::clamp (std::round (current), d.minimum, d.maximum);
     if (subFunction == 82)
         v = d.minimum + std::round (written * (d.maximum - d.minimum));
     else if (subFunction == 9)
         v = std::round (written);
     else if (subFunction >= 10 && subFunction <= 13)
-        v = current + (subFunction % 2 == 0 ? 1.0f : -1.0f) * (subFunction >= 12 && d.form == ValueForm::cabNumber ? 10.0f : 1.0f);
+        v += (subFunction % 2 == 0 ? 1.0f : -1.0f) * (subFunction >= 12 && d.form == ValueForm::cabNumber ? 10.0f : 1.0f);
     return std::clamp (v, d.minimum, d.maximum);
 }
 } // namespace
 
 float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten)
 {
-    if (IsCabSelection (d))
-        return CabSelectionAfterWrite (d, subFunction, written, current);
+    if (IsEntry (d))
+        return EntryAfterWrite (d, subFunction, written, current);
     const float range = d.maximum - d.minimum;
     float v = current;
     if (subFunction == 82)
@@ -382,16 +391,41 @@ float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, fl
 
 float ScaledDefaultValue (const ParamDescription& d)
 {
-    if (IsCabSelection (d))
+    if (IsEntry (d))
         return d.minimum;
     return d.minimum + (d.maximum - d.minimum) / 2.0f;
+}
+
+float IndexValue (const ParamDescription& d, float value)
+{
+    return IsEntry (d) ? std::clamp (std::round (value), d.minimum, d.maximum) : value;
 }
 
 float NormalisedValue (const ParamDescription& d, float value)
 {
     const float range = d.maximum - d.minimum;
-    return range > 0.0f ? std::clamp ((value - d.minimum) / range, 0.0f, 1.0f) : 0.0f;
+    return range > 0.0f ? std::clamp ((IndexValue (d, value) - d.minimum) / range, 0.0f, 1.0f) : 0.0f;
 }
+
+namespace
+{
+/** How the unit names a list's entry: a switch "On" or "Off", the tonic by its
+    note, a named list by its name, any other list by the entry times its scale. */
+std::string EntryText (const ParamDescription& d, int entry)
+{
+    constexpr int32_t pitchType = 23;
+    static constexpr const char* notes[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    if (d.displayKind == 13)
+        return entry != 0 ? "On" : "Off";
+    if (d.type == pitchType && d.param == (int32_t) pitchTonic && entry >= 0 && entry < 12)
+        return notes[entry];
+    if (d.hasNames)
+        return SyntheticValueName (d.type, d.param, entry);
+    char text[32];
+    std::snprintf (text, sizeof (text), "%g", (double) ((float) entry * d.displayScale));
+    return text;
+}
+} // namespace
 
 std::string ScaledValueText (const ParamDescription& d, float value)
 {
@@ -403,6 +437,7 @@ std::string ScaledValueText (const ParamDescription& d, float value)
         case ValueForm::frequency: std::snprintf (text, sizeof (text), "%.0f Hz", shown); break;
         case ValueForm::cabBank: return CabBankName ((int) std::lround (shown));
         case ValueForm::cabNumber: std::snprintf (text, sizeof (text), "%ld", std::lround (shown) + 1); break;
+        case ValueForm::entries: return EntryText (d, (int) IndexValue (d, value));
         case ValueForm::plain:
         case ValueForm::zeroToTen: std::snprintf (text, sizeof (text), "%.2f", shown); break;
     }

@@ -25,7 +25,8 @@ enum class ValueForm
     decibels,  // display kind 6: decibels, written as gains before firmware 12
     frequency, // display kind 3: kilohertz shown in hertz
     cabBank,   // a list of the cab banks: an index kept as written, shown by the bank's name
-    cabNumber  // a cab's number in its bank: an index kept as written, shown counted from 1
+    cabNumber, // a cab's number in its bank: an index kept as written, shown counted from 1
+    entries    // a list or an on/off switch: the entry kept as written, shown by its name
 };
 
 /** How the unit describes one parameter (the fields of its definition). */
@@ -38,6 +39,8 @@ struct ParamDescription
     bool hasNames = false;
     bool takesModifier = false;
     ValueForm form = ValueForm::plain;
+    /** The type and parameter described: where the names of a list's entries come from. */
+    int32_t type = -1, param = -1;
 };
 
 /** Parameter `param` of effect type `type`; false when the type has no such
@@ -60,18 +63,22 @@ bool DescribeEffectParam (uint32_t effect, uint32_t param, ParamDescription& out
 /** A scaled value (form not plain) after a write: sub-function 82 gives a
     fraction of the range, 9 a value in the unit's units (a gain for decibels
     when `gainsWritten`, as firmware before 12 takes them), 10 to 13 step by a
-    hundredth of the range (tenfold in the second step mode). A cab selection
-    stays a whole index and steps by one (a number by ten in the second step
-    mode). Clamped to the range. */
+    hundredth of the range (tenfold in the second step mode). A list, a switch
+    and a cab selection stay a whole entry and step by one (a cab number by
+    ten in the second step mode). Clamped to the range. */
 float ScaledValueAfterWrite (const ParamDescription& d, uint32_t subFunction, float written, float current, bool gainsWritten);
 /** What a reset (sub-function 15) leaves in a scaled parameter: its default,
-    the middle of its range (the first entry of a cab selection); the written
+    the middle of its range (the first entry of a list, a switch or a cab
+    selection); the written
     value is not looked at. */
 float ScaledDefaultValue (const ParamDescription& d);
 /** A scaled value as a fraction of its range, 0 to 1. */
 float NormalisedValue (const ParamDescription& d, float value);
+/** The value an index read answers: a list's or a cab selection's whole entry
+    within its range, any other value as it is kept. */
+float IndexValue (const ParamDescription& d, float value);
 /** The text the unit shows for a scaled value ("5.00", "-3.0 dB", "500 Hz",
-    "User", "12"). */
+    "User", "12"; a list's entry by its name, "On" or "Off" for a switch). */
 std::string ScaledValueText (const ParamDescription& d, float value);
 
 /** The data of a definition reply: 32 bytes, or 36 in the longer layout. */
