@@ -533,7 +533,8 @@ int PlayerSession::ServiceCount (const juce::String& path) const
     if (! WIFEXITED (editor.status))
         return ::testing::AssertionFailure() << "the editor ended by signal " << WTERMSIG (editor.status);
     if (WEXITSTATUS (editor.status) != 0)
-        return ::testing::AssertionFailure() << "the editor ended with status " << WEXITSTATUS (editor.status);
+        return ::testing::AssertionFailure() << "the editor ended with status " << WEXITSTATUS (editor.status)
+                                             << "; on stderr:\n" << stderrFile.loadFileAsString().substring (0, 20000);
     // Debug builds of the framework announce its version; nothing else may be said.
     juce::StringArray errors;
     stderrFile.readLines (errors);

@@ -78,10 +78,15 @@ protected:
         const auto from = start + grip;
         Xdo ({ "mousemove", std::to_string (from.x), std::to_string (from.y) });
         Xdo ({ "mousedown", "1" });
+        // At a player's pace: each step once the window has followed the last,
+        // so no step's pointer position is reported against a place the
+        // window has already left.
         for (int step = 1; step <= 12; ++step)
         {
             const auto p = from + by * step / 12;
             Xdo ({ "mousemove", std::to_string (p.x), std::to_string (p.y) });
+            ASSERT_TRUE (WaitFor ([&] { return Geometry (id).getPosition() == start + by * step / 12; }, 20000))
+                << "the window did not follow step " << step << " of the drag: " << Geometry (id).toString();
         }
         Xdo ({ "mouseup", "1" });
         ASSERT_TRUE (WaitFor ([&] { return Geometry (id).getPosition() == start + by; }, 20000))
@@ -197,6 +202,7 @@ TEST_P (PlayerPlacement, WindowsKeepThePlaceTheEditorGaveOrThePlayerChoseNotOneN
     // window manager places a window), closed, and the editor quits.
     // Tools > Kor-Change; the item waits (disabled) while the start's work
     // runs, so the menu is opened again until the window shows.
+    juce::Image lastBeneath; // the screen as it stood before the last click on the item
     const auto openExchange = [&] {
         const auto menuArea = juce::Rectangle<int> (at::korChangeItem.x - 10, at::korChangeItem.y - 6, 60, 12)
                               + juce::Point<int> (contentX, contentY);
@@ -209,10 +215,20 @@ TEST_P (PlayerPlacement, WindowsKeepThePlaceTheEditorGaveOrThePlayerChoseNotOneN
                     return tk7test::LargestDifference (image.getClippedImage (menuArea), closed) > 64;
                 }))
                 continue;
+            lastBeneath = Grab ("player-place-menu");
             Click (at::korChangeItem.x, at::korChangeItem.y);
             shown = WaitForWindow ("Kor-Change", 8000);
             if (shown.empty())
                 Key ("Escape"); // a menu left open by a click on a disabled item
+        }
+        // The player moves it once they see it: the framework puts a window
+        // back where it stood when it first draws itself.
+        if (! shown.empty())
+        {
+            const auto inside = Geometry (shown).reduced (40);
+            EXPECT_TRUE (SeeUntil ("player-place-exchange", [&] (const juce::Image& image) {
+                return tk7test::LargestDifference (image.getClippedImage (inside), lastBeneath.getClippedImage (inside)) > 64;
+            })) << "the exchange window never drew itself";
         }
         return shown;
     };
@@ -221,7 +237,8 @@ TEST_P (PlayerPlacement, WindowsKeepThePlaceTheEditorGaveOrThePlayerChoseNotOneN
     const auto given = Geometry (exchange);
     EXPECT_LE (given.getCentre().getDistanceFrom (editorPlace.getCentre()), kCentreSlack) << given.toString();
     Xdo ({ "windowmove", exchange, "50", "50" });
-    ASSERT_TRUE (WaitFor ([&] { return Geometry (exchange).getPosition() == juce::Point<int> (50, 50); }, 20000));
+    ASSERT_TRUE (WaitFor ([&] { return Geometry (exchange).getPosition() == juce::Point<int> (50, 50); }, 20000))
+        << "the exchange stands at " << Geometry (exchange).toString();
     ASSERT_TRUE (RequestClose (display, std::stoul (exchange)));
     ASSERT_TRUE (WaitFor ([&] { return Windows ("Kor-Change").empty(); }, 20000)) << "the exchange window stayed";
     // The editor too, moved with no button held before it quits.
