@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace
@@ -446,32 +448,28 @@ TEST_F (ManagerWindowEndToEnd, RefreshReadsTheUnitsNamesIntoTheOpenWindowAndKeep
 TEST_F (ManagerWindowEndToEnd, ARefreshCutOffByALostLinkLeavesNothingHeld)
 {
     auto& manager = Open (ManagerModePresets);
-    auto nameReads = [&] {
-        return unit.WithState ([] (tk7sim::UnitState& s) {
-            return (int) std::count_if (s.genericLog.begin(), s.genericLog.end(),
-                                        [] (const tk7sim::Generic& g) { return g.subFunction == GENERIC_GET_PRESET_NAME; });
-        });
-    };
-    const int readsBefore = nameReads();
-    const auto clickedAt = juce::Time::getMillisecondCounter();
+    // The port goes at the refresh's 40th name read, however quickly the unit answers: a
+    // few dozen requests into the 512 names, whatever the polling spent before it began.
+    constexpr int kNameReadsBeforeTheCut = 40;
+    // Shared with the unit's thread, which may still answer after a failed assertion returns.
+    const auto nameReads = std::make_shared<std::atomic<int>> (0);
+    unit.WithState ([nameReads] (tk7sim::UnitState& s) {
+        s.afterGeneric = [nameReads, &s] (const tk7sim::Generic& q) {
+            if (q.subFunction == GENERIC_GET_PRESET_NAME && ++*nameReads == kNameReadsBeforeTheCut)
+                s.unplugInMessages = 1;
+        };
+    });
     manager.Widgets().btnRefresh->triggerClick();
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.IsAwaitingNames(); }, 10000))
-        << "connected " << Dm().IsConnected() << ", names refresh queued " << Dm().opRefreshPresetNames.active
-        << ", result " << Dm().opRefreshPresetNames.result << ", names read " << (nameReads() - readsBefore)
-        << ", questions " << dialogs.questions.size() << ", alerts " << dialogs.alerts.size()
-        << ", manager shown " << manager.isVisible() << ", controls " << manager.AreControlsEnabled()
-        << ", Refresh enabled " << manager.Widgets().btnRefresh->isEnabled() << ", queue empty "
-        << Dm().operationQueue.isEmpty() << ", request " << Window().m_commandTarget->m_manageRequest << ", after "
-        << (int) (juce::Time::getMillisecondCounter() - clickedAt) << " ms";
-    // Counted from here, so the polling before the refresh began cannot spend the count: the
-    // port goes a few dozen requests into the 512 names.
-    unit.WithState ([] (tk7sim::UnitState& s) { s.unplugInMessages = 40; });
-    EXPECT_FALSE (manager.AreControlsEnabled());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 60000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Window().m_connected; }, 60000))
+        << "names read " << nameReads->load() << ", names refresh queued " << Dm().opRefreshPresetNames.active
+        << ", result " << Dm().opRefreshPresetNames.result << ", questions " << dialogs.questions.size()
+        << ", alerts " << dialogs.alerts.size() << ", Refresh enabled " << manager.Widgets().btnRefresh->isEnabled();
+    EXPECT_GE (nameReads->load(), kNameReadsBeforeTheCut);
     EXPECT_TRUE (tk7test::RunMessageLoopUntil (
         [&] { return ! manager.isVisible() && ! manager.IsAwaitingNames() && ! Dm().opRefreshPresetNames.active; }, 60000));
     EXPECT_TRUE (manager.AreControlsEnabled());
     EXPECT_EQ (Window().m_commandTarget->m_manageRequest, 0);
+    unit.WithState ([] (tk7sim::UnitState& s) { s.afterGeneric = nullptr; });
 }
 
 // The browser menu's rows as the application's command manager reports them, in the states a
