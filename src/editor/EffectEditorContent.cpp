@@ -664,16 +664,11 @@ void EffectEditorContent::RefreshBlockState()
 
 void EffectEditorContent::SetNameMasking (bool masked)
 {
-    auto mask = [masked] (ORNLabelComponent* label) {
-        if (label != nullptr && label->m_useCharMask != masked)
-        {
-            label->m_useCharMask = masked;
-            label->repaint();
-        }
-    };
-    mask (m_labelPresetName.get());
+    if (m_labelPresetName != nullptr)
+        m_labelPresetName->SetCharMask (masked);
     for (auto& name : m_sceneNames)
-        mask (name.get());
+        if (name != nullptr)
+            name->SetCharMask (masked);
 }
 
 void EffectEditorContent::UpdatePresetLabel()

@@ -1005,9 +1005,6 @@ void SceneManagerPanel::ClearAllNames()
 void SceneManagerPanel::SetNameMasking (bool masked)
 {
     for (auto& row : m_rows)
-        if (row != nullptr && row->labelName != nullptr && row->labelName->m_useCharMask != masked)
-        {
-            row->labelName->m_useCharMask = masked;
-            row->labelName->repaint();
-        }
+        if (row != nullptr && row->labelName != nullptr)
+            row->labelName->SetCharMask (masked);
 }

@@ -52,6 +52,15 @@ public:
     // Binding: the label's text is its own, never replaced by the parameter name.
     void ParamNameChanged() override {}
 
+    /** Switches the character mask, which shows what fits on the foot controller's strips. */
+    void SetCharMask (bool masked)
+    {
+        if (m_useCharMask == masked)
+            return;
+        m_useCharMask = masked;
+        repaint();
+    }
+
     int32_t m_maxLineCount = -1;
     bool m_restrictInput = false;
     int32_t m_maxLength = 0;
