@@ -136,6 +136,23 @@ juce::int32 COLOR_ASSIGNMENTS::FindColorIndex (juce::int32 listId, const juce::S
     return 0;
 }
 
+std::unordered_map<juce::String, juce::int32> COLOR_ASSIGNMENTS::ColorsOfList (juce::int32 listId) const
+{
+    std::unordered_map<juce::String, juce::int32> colours;
+    for (auto* list : m_lists)
+    {
+        if (list->m_listId != listId)
+            continue;
+
+        // The first group holding a name gives its colour, as in FindColorIndex.
+        for (auto* group : list->m_groups)
+            for (auto& name : group->m_names)
+                colours.emplace (name, group->m_colorIndex);
+        break;
+    }
+    return colours;
+}
+
 void COLOR_ASSIGNMENTS::Clear (COLOR_LIST& list)
 {
     list.m_groups.clear();

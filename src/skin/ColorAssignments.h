@@ -4,6 +4,8 @@
 // colour, and their small binary data file beside the settings file.
 #include <juce_core/juce_core.h>
 
+#include <unordered_map>
+
 /** One colour and the names marked with it. Colour index 0 means no colour. */
 struct COLOR_GROUP
 {
@@ -34,6 +36,10 @@ public:
 
     /** The colour of the name in the first list with the id, 0 when it has none. */
     juce::int32 FindColorIndex (juce::int32 listId, const juce::String& name) const;
+
+    /** Every marked name of the first list with the id and its colour, compared
+        as FindColorIndex compares them: for looking up a long list at once. */
+    std::unordered_map<juce::String, juce::int32> ColorsOfList (juce::int32 listId) const;
 
     /** Deletes every group of one list. */
     static void Clear (COLOR_LIST& list);

@@ -451,6 +451,14 @@ TEST (PickerFill, StatusTexts)
     EXPECT_EQ (status.m_overrideText, "Nothing selected");
     w.picker->ToggleMultiSelection();
     EXPECT_FALSE (w.picker->IsPinned());
+
+    // Save mode selects several cells without the colour multi-selection: the first one shows.
+    w.picker->SetSaveMode (true);
+    w.picker->m_list->SetItemSelected (4, true, true, false);
+    w.picker->m_list->SetItemSelected (1, true, false, false);
+    w.picker->UpdateSelectionStatus();
+    EXPECT_EQ (status.m_overrideText, "");
+    EXPECT_EQ (status.m_middleText, "Item 1");
 }
 
 //==============================================================================
@@ -505,6 +513,24 @@ TEST (PickerColours, AssignmentsPersistAcrossShowingsAndTheFile)
     w.picker->ShowColorAssignMenu();
     EXPECT_EQ (dialogs.menus.back().size(), 1u) << "one sub-menu, \"Assign Color\"";
     EXPECT_EQ (dialogs.menus.back()[0].text, "Assign Color");
+}
+
+TEST (PickerColours, ANameShowsTheMarkKeptForExactlyThatName)
+{
+    PickerWorld w;
+    auto items = PickerWorld::Items (3, { "Drive", "drive", "DRIVE" });
+    w.config.m_colorAssignments.AddName (0, "Drive", (juce::int32) kRed);
+    w.config.m_colorAssignments.AddName (0, "drive", (juce::int32) kGreen);
+    w.Show (items, nullptr);
+    w.picker->SetColorAssignMode (true, 0);
+    w.picker->handleAsyncUpdate();
+    const juce::uint32 expected[] = { kRed, kGreen, 0 };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& cell = w.picker->m_list->GetCell (i)->m_item;
+        EXPECT_EQ (cell.backgroundColour, expected[i]) << cell.name;
+        EXPECT_EQ (cell.useNumberColour, expected[i] != 0) << cell.name;
+    }
 }
 
 TEST (PickerExport, WritesEveryItemWhateverTheViewAndKeepsTheOldFileOnFailure)

@@ -254,7 +254,8 @@ void PickerWindow::UpdateSelectionStatus()
 {
     if (m_status == nullptr || m_list == nullptr)
         return;
-    const bool multi = m_list->m_multiSelect;
+    // Only the colour multi-selection counts cells; a save mode's selection shows its first cell.
+    const bool multi = m_multiSelect != nullptr && m_multiSelect->getToggleState();
     const int selected = m_list->GetSelectedCount();
     auto* first = m_list->GetFirstSelectedCell();
     if (first != nullptr && ! first->HasText())
@@ -337,26 +338,20 @@ void PickerWindow::SetColorAssignMode (bool on, juce::int32 effectType)
     if (m_multiSelect != nullptr)
         m_multiSelect->setToggleState (false, juce::dontSendNotification);
 
-    // One look-up table per call: a long list against many marked names would otherwise search
-    // every group once per item.
-    std::unordered_map<juce::String, juce::uint32> marked;
+    // The store's marks of the list, read once for the whole list: a name shows the mark the
+    // store keeps for exactly that name, so that another's mark never shows on it and "None"
+    // given to it sticks.
+    std::unordered_map<juce::String, juce::int32> marked;
     if (m_configuration != nullptr && on)
-        for (auto* list : m_configuration->m_colorAssignments.m_lists)
-            if (list->m_listId == effectType)
-            {
-                for (auto* group : list->m_groups)
-                    for (auto& name : group->m_names)
-                        marked.emplace (name.toLowerCase(), (juce::uint32) group->m_colorIndex);
-                break;
-            }
+        marked = m_configuration->m_colorAssignments.ColorsOfList (effectType);
     if (m_configuration != nullptr)
         for (auto* item : m_items)
         {
             item->useBackgroundColour = on;
             if (! on)
                 continue;
-            const auto found = marked.find (item->name.toLowerCase());
-            const auto colour = found != marked.end() ? found->second : 0u;
+            const auto found = marked.find (item->name);
+            const auto colour = found != marked.end() ? (juce::uint32) found->second : 0u;
             item->backgroundColour = colour;
             item->useNumberColour = colour != 0;
             if (colour != 0)
