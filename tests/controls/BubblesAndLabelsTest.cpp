@@ -410,6 +410,9 @@ TEST (GlobalBlockCtrl, MenuResultsAndSelection)
     EXPECT_EQ (index, 2);
     EXPECT_EQ (listener.count, 1);
     ASSERT_EQ (dialogs.menus.size(), 1u);
+    ASSERT_EQ (dialogs.menuPlaces.size(), 1u);
+    EXPECT_EQ (dialogs.menuPlaces[0].target, nullptr) << "the menu opens at the mouse, not at the control";
+    EXPECT_EQ (dialogs.menuPlaces[0].screenArea.getPosition(), juce::Desktop::getMousePosition());
     const auto& items = dialogs.menus[0];
     EXPECT_EQ (items.back().text, "Unlink");
     EXPECT_EQ (items.back().id, 4);

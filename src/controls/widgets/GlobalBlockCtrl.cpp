@@ -76,7 +76,7 @@ void GlobalBlockCtrl::ShowMenu()
     menu.addItem ((int) m_linkedGlobalBlock * 65536 + resultUnlink, "Unlink", m_linkedGlobalBlock != 0);
 
     juce::Component::SafePointer<GlobalBlockCtrl> self (this);
-    const int r = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
+    const int r = DialogService::Get().ShowMenu (menu, juce::PopupMenu::Options().withMousePosition());
     if (self == nullptr)
         return;
     if (r == 0)
