@@ -1380,9 +1380,11 @@ void EffectEditorContent::mouseEnter (const juce::MouseEvent& e)
     auto* knob = dynamic_cast<ORNRotaryKnob*> (e.eventComponent);
     if (knob == nullptr || m_valueBubble == nullptr)
         return;
-    // Just after the knob was let go its own readout shows the value.
+    // Just after the knob was let go its own readout shows the value; a knob whose readout
+    // always shows needs no bubble, and entering it hides the one over another knob.
     const bool recentlyReleased = m_lastKnobMouseUp != 0 && (juce::uint32) (m_clock() - m_lastKnobMouseUp) <= 10;
-    if (! recentlyReleased && ! knob->IsEditingText() && knob->getParentComponent() == this)
+    bool placed = false;
+    if (! recentlyReleased && knob->HasPopUpReadout() && ! knob->IsEditingText() && knob->getParentComponent() == this)
     {
         auto& b = *m_valueBubble;
         b.setTopLeftPosition (knob->getX() + knob->getWidth() / 2 - b.getWidth() / 2, knob->getY() - b.getHeight());
@@ -1395,8 +1397,9 @@ void EffectEditorContent::mouseEnter (const juce::MouseEvent& e)
         b.SetTexts ({}, text);
         b.m_effectId = TargetEffect (knob);
         b.m_paramId = knob->m_paramId;
+        placed = true;
     }
-    m_valueBubble->RequestVisible (! recentlyReleased, 250);
+    m_valueBubble->RequestVisible (placed, 250);
 }
 
 void EffectEditorContent::mouseExit (const juce::MouseEvent& e)

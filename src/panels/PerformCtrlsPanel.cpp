@@ -609,7 +609,7 @@ void PerformCtrlsPanel::ShowValueBubble (bool show, juce::Component* component)
         return;
     bool placed = false;
     auto* knob = dynamic_cast<ORNRotaryKnob*> (component);
-    if (show && knob != nullptr && knob->m_readout != nullptr && ! knob->m_readout->isVisible() && ! knob->IsEditingText())
+    if (show && knob != nullptr && knob->HasPopUpReadout() && ! knob->IsEditingText())
     {
         juce::Point<int> at;
         if (auto* cell = CellContaining (knob))

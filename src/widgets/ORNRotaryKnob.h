@@ -48,6 +48,8 @@ public:
 
     /** Applies the marker rule, then shows the text in the readout. */
     void SetValueText (const juce::String& text);
+    /** The readout is of the pop-up kind: hidden except while a value is typed in. */
+    bool HasPopUpReadout() const { return m_readout != nullptr && m_readout->m_showOnlyWhileEditing; }
 
     // Binding
     void CancelEdit() override;

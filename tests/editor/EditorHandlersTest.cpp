@@ -6,6 +6,7 @@
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "support/MessageLoop.h"
 
 using namespace editortest;
 
@@ -341,45 +342,89 @@ TEST (EditorHandlers, PreferenceAppliersReachEveryKnobOfThePage)
     }
 }
 
-TEST (EditorHandlers, TheValueBubbleShowsAboveAKnobButNotJustAfterItWasLetGo)
+// The value bubble, with the pointer moved through the editor's window: the
+// shipped pages' knobs show their values in their own readouts and get no
+// bubble; a knob of the skin's template that hides its readout until a value
+// is typed (no shipped page of the editor uses one, so it takes the place of
+// one knob on each amplifier page) gets it above itself, not just after it was
+// let go, and entering another knob hides it.
+TEST (EditorHandlers, TheValueBubbleShowsOnlyOverAKnobWhoseReadoutIsHidden)
 {
     EditorFixture f;
+    auto* layout = f.layouts.GetEffectLayout (EffectIdToTypeIndex (kAmp));
+    ASSERT_NE (layout, nullptr);
+    const int knobType = 2, hiddenReadoutKnobType = 5; // "knob", "knobMini"
+    for (auto& variant : layout->m_variants)
+        for (auto& page : variant->m_pages)
+            for (auto& entry : page->m_parameterControls)
+                if (entry->m_controlType == knobType && ! entry->m_hasControllingParam)
+                {
+                    entry->m_controlType = hiddenReadoutKnobType;
+                    break;
+                }
     f.SetLayout ({ { 0, kAmp } });
+    f.DefineBlock (kAmp);
     f.editor->ShowBlock (kAmp, false);
     ASSERT_NE (f.editor->m_valueBubble, nullptr);
-    ORNRotaryKnob* knob = nullptr;
-    for (auto& c : f.editor->m_controls)
-        if ((knob = dynamic_cast<ORNRotaryKnob*> (GetControlComponent (c.get()))) != nullptr)
-            break;
-    ASSERT_NE (knob, nullptr);
-    auto event = [&] (juce::Component* c) {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, c, c,
-                                 juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
-    };
     auto& bubble = *f.editor->m_valueBubble;
-    f.editor->mouseUp (event (knob));
-    f.now += 5;
-    f.editor->mouseEnter (event (knob));
-    bubble.timerCallback();
-    EXPECT_FALSE (bubble.isVisible()); // let go 5 ms ago: its readout shows the value
+    ORNRotaryKnob *hidden = nullptr, *shown = nullptr;
+    for (auto& c : f.editor->m_controls)
+        if (auto* k = dynamic_cast<ORNRotaryKnob*> (GetControlComponent (c.get())); k != nullptr && k->isVisible())
+        {
+            auto*& first = k->HasPopUpReadout() ? hidden : shown;
+            if (first == nullptr)
+                first = k;
+        }
+    ASSERT_NE (hidden, nullptr);
+    ASSERT_NE (shown, nullptr);
+    ASSERT_FALSE (hidden->m_readout->isVisible());
+    ASSERT_TRUE (shown->m_readout->isVisible());
+
+    f.editor->setVisible (true);
+    f.editor->addToDesktop (0);
+    auto* peer = f.editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto send = [&] (juce::Component& knob, juce::ModifierKeys mods) {
+        auto* k = dynamic_cast<ORNRotaryKnob*> (&knob);
+        const auto at = knob.localPointToGlobal (k->m_pointerRect.getCentre());
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at), mods, 1.0f, 0.0f,
+                                juce::Time::currentTimeMillis());
+    };
+    auto moveOnto = [&] (juce::Component& knob) { send (knob, {}); };
+    auto settled = [&] { return tk7test::RunMessageLoopUntil ([&] { return ! bubble.HasPendingRequest(); }, 5000); };
+
+    moveOnto (*shown);
+    ASSERT_TRUE (settled());
+    EXPECT_FALSE (bubble.isVisible()) << "the knob shows its value itself";
+
+    // Let go of the hidden-readout knob: entering it again at once shows nothing.
+    moveOnto (*hidden);
+    send (*hidden, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    send (*hidden, {});
+    moveOnto (*shown);
+    moveOnto (*hidden);
+    ASSERT_TRUE (settled());
+    EXPECT_FALSE (bubble.isVisible()) << "released a moment ago";
 
     f.now += 100;
-    f.editor->mouseEnter (event (knob));
-    bubble.timerCallback();
-    EXPECT_TRUE (bubble.isVisible());
-    EXPECT_EQ (bubble.getX(), knob->getX() + knob->getWidth() / 2 - bubble.getWidth() / 2);
-    EXPECT_EQ (bubble.getBottom(), knob->getY());
-    EXPECT_EQ (bubble.m_paramId, knob->m_paramId);
+    moveOnto (*shown);
+    moveOnto (*hidden);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bubble.isVisible(); }, 5000));
+    EXPECT_EQ (bubble.getX(), hidden->getX() + hidden->getWidth() / 2 - bubble.getWidth() / 2);
+    EXPECT_EQ (bubble.getBottom(), hidden->getY());
+    EXPECT_EQ (bubble.m_paramId, hidden->m_paramId);
 
     // Values of its parameter keep its text current.
     PARAM_VALUE v;
     v.effectId = kAmp;
-    v.paramId = knob->m_paramId;
+    v.paramId = hidden->m_paramId;
     v.displayText = "7.25";
     f.editor->ApplyValueToControls (nullptr, v);
     EXPECT_EQ (bubble.m_valueText, "7.25");
 
-    f.editor->mouseExit (event (knob));
-    bubble.timerCallback();
-    EXPECT_FALSE (bubble.isVisible());
+    moveOnto (*shown);
+    ASSERT_TRUE (settled());
+    EXPECT_FALSE (bubble.isVisible()) << "entering another knob hides it";
+    f.editor->removeFromDesktop();
 }

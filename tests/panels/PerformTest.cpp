@@ -582,8 +582,9 @@ TEST (Perform, TheValueBubbleOverKnobsWithAHiddenField)
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
     EXPECT_FALSE (bubble.isVisible());
 
-    // A knob that shows its own field never gets the bubble.
-    knob->m_readout->setVisible (true);
+    // While a value is typed into the knob its field shows, and the bubble stays away.
+    ASSERT_TRUE (knob->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    ASSERT_TRUE (knob->IsEditingText());
     f.now += 100;
     f.panel->mouseEnter (event (knob));
     bubble.timerCallback();
