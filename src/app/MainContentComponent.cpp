@@ -22,6 +22,7 @@
 #include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
+#include "editor/BlockLibrarySaveDlg.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
 #include "model/LayoutManager.h"
@@ -488,11 +489,37 @@ private:
 };
 
 /** The pop-up panels' view of the shell: commands go to the command target as
-    menu invocations, dropped editor controls to the effect editor. */
+    menu invocations, dropped editor controls to the effect editor, and a panel
+    that saves into the block library names its entry in the content's library
+    dialog, the one the editor uses. */
 class ShellPanelHost final : public PanelHost
 {
 public:
     explicit ShellPanelHost (Content& c) : content (c) {}
+
+    bool ShowLibraryNameDialog (LibraryNameListener* listener, const juce::String& typeName) override
+    {
+        auto* dialog = content.m_libraryDialog.get();
+        if (dialog == nullptr || listener == nullptr)
+            return false;
+        m_libraryRelay.dialog = dialog;
+        m_libraryRelay.panel = listener;
+        dialog->Setup (&m_libraryRelay, BLOCK_LIBRARY_MODE_SAVE, juce::Uuid::null(), typeName);
+        return true;
+    }
+
+    void HideLibraryNameDialog() override
+    {
+        // Only while the dialog still serves the panel: the editor may have set it up since.
+        if (auto* dialog = content.m_libraryDialog.get(); dialog != nullptr && dialog->GetListener() == &m_libraryRelay)
+            dialog->Dismiss();
+    }
+
+    void FocusLibraryNameEditor() override
+    {
+        if (auto* dialog = content.m_libraryDialog.get(); dialog != nullptr && dialog->GetListener() == &m_libraryRelay)
+            dialog->FocusNameEditor();
+    }
 
     void PerformCommand (int commandId) override { PerformAsMenu (content, commandId); }
 
@@ -519,7 +546,25 @@ public:
     }
 
 private:
+    /** The dialog's answers handed to the panel, with the typed name. */
+    struct LibraryRelay final : BlockLibrarySaveDlg::Listener
+    {
+        void libraryNameConfirmed() override
+        {
+            if (panel != nullptr && dialog != nullptr)
+                panel->libraryNameConfirmed (dialog->GetName());
+        }
+        void libraryDialogCancelled() override
+        {
+            if (panel != nullptr)
+                panel->libraryDialogCancelled();
+        }
+        BlockLibrarySaveDlg* dialog = nullptr;
+        LibraryNameListener* panel = nullptr;
+    };
+
     Content& content;
+    LibraryRelay m_libraryRelay;
 };
 
 //==============================================================================

@@ -1,11 +1,20 @@
 // The tuner, the scene manager and the performance controls in the running
 // editor against the simulated unit: each opens through its command, shows
 // what the unit holds, and closes again through the same command (the tuner
-// by clearing the stage), leaving the unit as it found it.
+// by clearing the stage), leaving the unit as it found it. The performance
+// panel's set goes into the block library through the content's name dialog.
 #include "e2e/ApplicationFixture.h"
 
 #include "app/MainContentComponent.h"
+#include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
+#include "device/OstraGlobalConfiguration.h"
+#include "editor/BlockLibrarySaveDlg.h"
+#include "link/BlockDataTransfer.h"
+#include "model/BlockLibraryFile.h"
+#include "model/BlockLibraryTK7.h"
+#include "panels/PerformCtrlsPanel.h"
+#include "widgets/ORNPaintedButton.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "widgets/CommandIds.h"
@@ -55,6 +64,44 @@ protected:
         return tk7test::RunMessageLoopUntil (
             [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
             240000);
+    }
+
+    /** A press and release of the left button on the middle of a component,
+        through its window as the pointer gives them. */
+    static void ClickOn (juce::Component& c)
+    {
+        auto* peer = c.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto at = peer->globalToLocal (c.getScreenBounds().getCentre().toFloat());
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        {
+            juce::ModifierKeys::currentModifiers = mods;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f,
+                                    juce::Time::currentTimeMillis());
+        }
+    }
+
+    /** The block-library files under the configured folder. */
+    juce::Array<juce::File> LibraryFiles()
+    {
+        const juce::File folder (app->m_singletons.m_configuration->m_blockLibraryFolder);
+        return folder.findChildFiles (juce::File::findFiles, true, "*.blk");
+    }
+
+    /** Slot 0's effect word of the library file, -1 when it cannot be read. */
+    static int SlotEffectOf (const juce::File& file, juce::String& name, int32_t& type)
+    {
+        juce::MemoryBlock bytes;
+        BLOCK_DATA record;
+        BLOCK_DUMP dump;
+        if (! file.loadFileAsData (bytes) || ParseBlockFileImage (bytes.getData(), bytes.getSize(), record) != 0
+            || record.channelData.empty()
+            || ! ParseBlockDataStream (record.channelData[0].getData(), record.channelData[0].getSize(), dump)
+            || dump.words.size() <= 10)
+            return -1;
+        name = record.name;
+        type = record.effectType;
+        return (int) dump.words[10];
     }
 };
 } // namespace
@@ -111,4 +158,89 @@ TEST_F (PopupPanelsEndToEnd, EachPanelOpensThroughItsCommandAndShowsTheUnit)
         15000));
     ASSERT_TRUE (Target().Perform (Cmd::performControls));
     EXPECT_FALSE (content.m_performCtrls->isVisible());
+}
+
+// Performance controls > "Save to library...": the unit's block 201 is read,
+// the content's name dialog names it, and its OK writes the set to the library
+// folder, linked to block 201; a taken name asks first, and Cancel keeps the
+// dialog open with the name selected for another try.
+TEST_F (PopupPanelsEndToEnd, APerformanceSetIsSavedToTheLibraryThroughTheNameDialog)
+{
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& panel = *content.m_performCtrls;
+    ASSERT_NE (content.m_libraryDialog, nullptr);
+    auto& dialog = *content.m_libraryDialog;
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
+    ASSERT_TRUE (panel.isVisible());
+    ASSERT_NE (panel.labelPresetArrow, nullptr);
+    ASSERT_TRUE (LibraryFiles().isEmpty());
+
+    auto saveFromMenu = [&] {
+        dialogs.menuAnswers = { Cmd::librarySave };
+        const auto menus = dialogs.menus.size();
+        ClickOn (*panel.labelPresetArrow);
+        return tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menus && dialog.isVisible(); }, 15000);
+    };
+    auto typeName = [&] (const juce::String& text) {
+        dialog.m_nameEditor->selectAll();
+        dialog.m_nameEditor->insertTextAtCaret (text);
+    };
+
+    ASSERT_TRUE (saveFromMenu()) << "the unit's block 201 opens the name dialog";
+    EXPECT_EQ (dialogs.menus.back().front().text, "Save to library...");
+    EXPECT_EQ (dialog.GetMode(), BLOCK_LIBRARY_MODE_SAVE);
+    EXPECT_EQ (dialog.m_title->getText(), "Library: Save");
+    EXPECT_EQ (dialog.GetName(), "Performance");
+    typeName ("  Live Set ");
+    // The dialog stands in front of the panel: its name field takes what the pointer touches.
+    const auto field = dialog.m_nameEditor->getBounds().getCentre();
+    auto* touched = content.getComponentAt (content.getLocalPoint (&dialog, field));
+    EXPECT_TRUE (touched == dialog.m_nameEditor.get() || dialog.m_nameEditor->isParentOf (touched));
+    tk7test::SaveScreenshot (content, "main-window-perform-library-save");
+    dialog.m_save->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialog.isVisible(); }, 10000));
+    EXPECT_EQ (dialog.GetListener(), nullptr);
+
+    auto& library = *app->m_singletons.m_blockLibraryManager;
+    auto* entry = library.FindEntry (58, "Live Set");
+    ASSERT_NE (entry, nullptr);
+    const auto entryNumber = entry->entryNumber;
+    const auto links = library.GetEntryLinks();
+    ASSERT_EQ (links.size(), 1u);
+    EXPECT_EQ (links[0].effectId, 201);
+    EXPECT_EQ (links[0].channel, -1);
+    EXPECT_EQ (links[0].entryNumber, entryNumber);
+    auto files = LibraryFiles();
+    ASSERT_EQ (files.size(), 1);
+    juce::String name;
+    int32_t type = 0;
+    EXPECT_EQ (SlotEffectOf (files[0], name, type), 58) << "slot 0 as the unit holds it";
+    EXPECT_EQ (name, "Live Set");
+    EXPECT_EQ (type, 58);
+
+    // The same name again: Cancel keeps the dialog, with the name selected to be typed over.
+    unit.WithState ([] (tk7sim::UnitState& s) { return s.parameters[{ 201, 10 }] = 59.0f; });
+    ASSERT_TRUE (saveFromMenu());
+    typeName ("Live Set");
+    dialogs.answers = { false };
+    const auto asked = dialogs.questions.size();
+    dialog.m_save->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.questions.size() > asked; }, 10000));
+    EXPECT_EQ (dialogs.questions.back().message,
+               "The name you provided is already in use for this block type.\nDo you want to overwrite the existing block entry?");
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.m_nameEditor->getHighlightedRegion(), juce::Range<int> (0, 8));
+    EXPECT_EQ (SlotEffectOf (files[0], name, type), 58);
+
+    // OK replaces the entry's data and keeps its name, number and file.
+    dialogs.answers = { true };
+    dialog.m_save->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialog.isVisible(); }, 10000));
+    EXPECT_EQ (library.FindEntry (58, "Live Set"), entry);
+    EXPECT_EQ (entry->entryNumber, entryNumber);
+    files = LibraryFiles();
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_EQ (SlotEffectOf (files[0], name, type), 59);
+    EXPECT_EQ (name, "Live Set");
 }
