@@ -7,11 +7,18 @@
 #include "app/TK7RazeApplication.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
+#include "controls/picker/PickerWindow.h"
 #include "device/OstraDeviceManager.h"
+#include "device/OstraGlobalConfiguration.h"
 #include "grid/GridUnitContent.h"
 #include "sim/PtyUnit.h"
+#include "skin/ColoredMenuItem.h"
+#include "skin/ImageDepot.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
+#include "widgets/ORNPaintedButton.h"
+#include "widgets/SLCStatusLine.h"
+#include "widgets/ScrollableListTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +207,87 @@ TEST_F (CommandsEndToEnd, PresetCommandsAskAndReachTheUnit)
     ASSERT_EQ (dialogs.alerts.size(), 1u);
     EXPECT_EQ (dialogs.alerts[0].message, "You must enter a valid preset name to run this command.");
     EXPECT_FALSE (Dm().opLibraryQueryCommand.active);
+}
+
+// The preset picker marks a name with the colour the store keeps for exactly
+// that name: presets whose names differ only in case keep their own marks, and
+// "None" given to one of them sticks. In Save a Copy the status line shows the
+// first selected preset, however many are selected.
+TEST_F (CommandsEndToEnd, ThePresetPickerKeepsEachNamesOwnMarkAndSaveACopyShowsTheFirstSelectedPreset)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.currentPreset = 0;
+        s.presetNames[5] = "Clean";
+        s.presetNames[6] = "clean";
+        s.presetNames[7] = "Lead";
+    });
+    ASSERT_TRUE (Start());
+    Window().setVisible (false);
+    ASSERT_TRUE (WaitFor ([&] { return Identified(); }));
+    ASSERT_TRUE (Settled());
+    auto& picker = *Window().m_content->m_pickerWindow;
+    ASSERT_NE (picker.m_colorMenu, nullptr);
+    const auto& entries = picker.m_colorMenu->m_colorFilterItems;
+    ASSERT_GT (entries.size(), 4);
+    ASSERT_EQ (entries[1]->GetText(), "Red");
+    ASSERT_EQ (entries[4]->GetText(), "Green");
+    const auto red = entries[1]->GetColour().getARGB(), green = entries[4]->GetColour().getARGB();
+    constexpr int kAssignColor = 1317;
+
+    auto open = [&] (int command) {
+        Target().Perform (command);
+        return WaitFor ([&] { return picker.isVisible() && picker.m_items.size() == 512 && picker.m_list->GetCellCount() >= 512; });
+    };
+    auto close = [&] {
+        picker.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        return WaitFor ([&] { return ! picker.isVisible(); });
+    };
+    auto markOf = [&] (int preset) {
+        const auto& item = picker.m_list->GetCell (preset)->m_item;
+        return item.useBackgroundColour ? item.backgroundColour : 0u;
+    };
+    // A right click on a preset, the colour chosen from its "Assign Color" menu.
+    auto assign = [&] (int preset, int entry) {
+        dialogs.menuAnswers = { kAssignColor + entry };
+        const auto menus = dialogs.menus.size();
+        listtest::Click (*picker.m_list->GetCell (preset), listtest::rightButton);
+        return WaitFor ([&] { return dialogs.menus.size() > menus && markOf (preset) == entries[entry]->GetColour().getARGB(); });
+    };
+
+    ASSERT_TRUE (open (Cmd::showPresetList));
+    ASSERT_EQ (picker.m_items[6]->name, "clean");
+    ASSERT_TRUE (assign (5, 1)); // "Clean" red
+    ASSERT_TRUE (close());
+    ASSERT_TRUE (open (Cmd::showPresetList));
+    EXPECT_EQ (markOf (5), red);
+    EXPECT_EQ (markOf (6), 0u) << "\"clean\" holds no mark of its own";
+
+    ASSERT_TRUE (assign (6, 4)); // "clean" green
+    ASSERT_TRUE (close());
+    ASSERT_TRUE (open (Cmd::showPresetList));
+    EXPECT_EQ (markOf (5), red);
+    EXPECT_EQ (markOf (6), green);
+
+    ASSERT_TRUE (assign (6, 0)); // "None" on "clean"
+    ASSERT_TRUE (close());
+    ASSERT_TRUE (open (Cmd::showPresetList));
+    EXPECT_EQ (markOf (5), red);
+    EXPECT_EQ (markOf (6), 0u) << "None sticks";
+    ASSERT_TRUE (close());
+
+    // Save a Copy: a click selects a preset, a shift-click two more; the status line keeps the first.
+    ASSERT_TRUE (open (Cmd::saveCopy));
+    ASSERT_TRUE (picker.m_save->isVisible());
+    auto& status = *picker.m_status;
+    listtest::Click (*picker.m_list->GetCell (5));
+    ASSERT_TRUE (WaitFor ([&] { return status.m_middleText == "Clean"; }));
+    EXPECT_EQ (status.m_leftText, "005");
+    listtest::Click (*picker.m_list->GetCell (7), listtest::With (juce::ModifierKeys::shiftModifier));
+    ASSERT_TRUE (WaitFor ([&] { return picker.m_list->GetSelectedCount() == 3; }));
+    picker.m_list->dispatchPendingMessages();
+    picker.dispatchPendingMessages();
+    EXPECT_EQ (status.m_overrideText, "");
+    EXPECT_EQ (status.m_leftText, "005");
+    EXPECT_EQ (status.m_middleText, "Clean");
+    ASSERT_TRUE (close());
 }
