@@ -50,6 +50,17 @@ TEST (ControlBar, EveryWidgetOfTheSkinStandsAtItsPlace)
 
     ASSERT_NE (b.svgConnected, nullptr);
     ASSERT_NE (b.svgDisonnected, nullptr);
+    // The pictures are the skin's vector drawings, each placed where its element puts it.
+    const std::pair<juce::Drawable*, juce::Point<float>> pictures[] = {
+        { b.svgBackground.get(), { 0, 0 } }, { b.svgConnected.get(), { 16, 58 } },
+        { b.svgDisonnected.get(), { 16, 58 } }, { b.svgInfo.get(), { 456, 120 } },
+    };
+    for (auto& [picture, at] : pictures)
+    {
+        auto* drawing = dynamic_cast<juce::DrawableComposite*> (picture);
+        ASSERT_NE (drawing, nullptr) << at.toString();
+        EXPECT_EQ (drawing->getBoundingBox().getBoundingBox().getPosition(), at);
+    }
     EXPECT_EQ (b.ledSave->getParentComponent(), b.btnSave.get());
     EXPECT_EQ (b.labelInfoAmp1->getName(), "AmpInfoPopopLauncher");
     EXPECT_EQ (b.labelInfoAmp2->getName(), "AmpInfoPopopLauncher");
@@ -1078,7 +1089,11 @@ TEST (ControlBar, Screenshots)
     v.displayText = "120";
     b.OnParamValue (v);
     b.UpdateFromDevice();
-    tk7test::SaveScreenshot (b, "control_bar_connected");
+    const auto connected = tk7test::SaveScreenshot (b, "control_bar_connected");
+    // The connected icon and the information icon stand at their skin places.
+    for (auto* icon : { b.svgConnected.get(), b.svgInfo.get() })
+        if (auto* drawing = dynamic_cast<juce::DrawableComposite*> (icon))
+            EXPECT_TRUE (tk7test::HasInk (connected, drawing->getBoundingBox().getBoundingBox().toNearestInt().reduced (1), 32, 6));
 
     f.SetStatus (41, 2, "Brown Sugar Crunch", false, 91.5f);
     b.UpdateFromDevice();
