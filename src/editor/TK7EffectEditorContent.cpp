@@ -599,8 +599,13 @@ void TK7EffectEditorContent::ApplyLooperRules (const PARAM_VALUE& value)
     switch (value.paramId)
     {
         case 9:
+            // While the loop plays its curve takes the playing colour and shows its position mark.
             for (auto* graph : graphs())
+            {
                 graph->SetCurveColour (0, value.valueIndex != 0 ? juce::Colour (kLooperPlaying) : graph->GetSkinCurveColour (0));
+                graph->SetMarkerVisible (0, value.valueIndex != 0);
+                graph->repaint();
+            }
             break;
         case 10:
         {
@@ -625,9 +630,14 @@ void TK7EffectEditorContent::ApplyLooperRules (const PARAM_VALUE& value)
             break;
         }
         case 16: case 17:
+            // The trims mark the loop's ends; the shades cover what lies outside them.
             for (auto* graph : graphs())
             {
                 graph->SetMarkerPosition (value.paramId - 16, value.value);
+                if (value.paramId == 16)
+                    graph->SetLeftShade (value.value);
+                else
+                    graph->SetRightShade (value.value);
                 graph->repaint();
             }
             break;

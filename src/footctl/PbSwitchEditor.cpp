@@ -161,9 +161,9 @@ void PbSwitchEditor::CreateLayoutWidget (const juce::XmlElement& e)
         return;
     const auto name = e.getStringAttribute ("name");
     if (name == "editLayoutNumber")
-        CreateLayoutReadout (e, editLayoutNumber, kLayoutNumberCharacters, "123456789");
+        CreateLayoutReadout (e, editLayoutNumber, kLayoutNumberCharacters, "123456789", true);
     else if (name == "editLayoutName")
-        CreateLayoutReadout (e, editLayoutName, PbLayoutFile::kLayoutNameCharacters, PrintableAscii());
+        CreateLayoutReadout (e, editLayoutName, PbLayoutFile::kLayoutNameCharacters, PrintableAscii(), false);
     else if (name == "btnLayout")
     {
         PAINTED_BUTTON_PROPERTIES p;
@@ -184,14 +184,15 @@ void PbSwitchEditor::CreateLayoutWidget (const juce::XmlElement& e)
 }
 
 void PbSwitchEditor::CreateLayoutReadout (const juce::XmlElement& e, std::unique_ptr<KorFxReadout>& slot, int maxLength,
-                                          const juce::String& allowed)
+                                          const juce::String& allowed, bool wheelStepping)
 {
     READOUT_PROPERTIES p;
     KorFxReadout::ReadProperties (m_services.skin, &e, &p);
     slot = KorFxReadout::Create (p);
     slot->setName (e.getStringAttribute ("name"));
     slot->SetInputRestrictions (maxLength, allowed);
-    slot->m_wheelStepping = true;
+    // Only the number steps under the wheel: a name of digits stays as typed.
+    slot->m_wheelStepping = wheelStepping;
     slot->addChangeListener (this);
     AddWidget (*this, *slot, true);
 }

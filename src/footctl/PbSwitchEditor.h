@@ -111,7 +111,7 @@ public:
     void CreateSwitchesWidget (const juce::XmlElement& e);
     void CreateFunctionsWidget (const juce::XmlElement& section, const juce::XmlElement& e);
     void CreateLayoutReadout (const juce::XmlElement& e, std::unique_ptr<KorFxReadout>& slot, int maxLength,
-                              const juce::String& allowed);
+                              const juce::String& allowed, bool wheelStepping);
     void CreateOverrideDropDown (const juce::XmlElement& e, juce::Point<int> origin);
     void CreateOverlayDismiss (const juce::XmlElement& e);
     void CreateFootswitches (const juce::XmlElement& footElement);

@@ -1,5 +1,6 @@
 #include "grid/ControlUnitContent.h"
 
+#include "controls/OstraControlManager.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "device/PresetBundle.h"
@@ -392,18 +393,14 @@ juce::Component* BuildReadout (Bar& bar, const juce::XmlElement& e, const Readou
     return slot.get();
 }
 
-/** The element's "image" placed at its position; false when the skin has no such drawing. */
+/** The element's vector drawing placed at its position; false when the skin has none. */
 bool LoadImage (SkinManager* skin, const juce::XmlElement& e, std::unique_ptr<juce::Drawable>& slot)
 {
-    if (skin != nullptr)
-        if (auto* d = skin->GetDrawable (e.getStringAttribute ("image"), true))
-        {
-            slot.reset (d);
-            const auto r = ParseRectangle (e.getStringAttribute ("bounds"));
-            slot->setTopLeftPosition (e.getIntAttribute ("positionX", r.getX()), e.getIntAttribute ("positionY", r.getY()));
-            return true;
-        }
-    return false;
+    auto drawing = OstraControlManager::CreateSkinImage (skin, &e);
+    if (drawing == nullptr)
+        return false;
+    slot = std::move (drawing);
+    return true;
 }
 
 /** The snapshot bubble's font, colours and show time. */
@@ -470,9 +467,8 @@ juce::Component* ControlUnitContent::BuildOtherWidget (const juce::XmlElement& e
     }
     else if (name == "svgBackground")
     {
-        // Painted by the bar.
-        if (LoadImage (skin, e, svgBackground))
-            backgroundPosition = svgBackground->getPosition().toFloat();
+        // Painted by the bar, where its placement puts it.
+        LoadImage (skin, e, svgBackground);
     }
     else if (name == "svgConnected" || name == "svgDisonnected" || name == "svgInfo")
     {
@@ -983,7 +979,7 @@ void ControlUnitContent::ShowBubble (juce::Component* target, const juce::String
 void ControlUnitContent::PaintBackground (juce::Graphics& g) const
 {
     if (svgBackground != nullptr)
-        svgBackground->drawAt (g, backgroundPosition.x, backgroundPosition.y, getAlpha());
+        svgBackground->draw (g, getAlpha());
 
     for (auto* f : { &fieldPreset, &fieldScene, &fieldInfo })
         if (! f->bounds.isEmpty())

@@ -196,7 +196,6 @@ public:
     //==============================================================================
     // Widgets (each may be absent)
     std::unique_ptr<juce::Drawable> svgBackground, svgConnected, svgDisonnected, svgInfo;
-    juce::Point<float> backgroundPosition;
     /** The artwork as last drawn, with the scale and alpha it was drawn at. */
     struct BackgroundCache
     {

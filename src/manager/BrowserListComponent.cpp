@@ -136,6 +136,8 @@ void BrowserListComponent::InitializeSkinComponents (SkinManager* skin)
             p.lengthRestricted = true;
             p.maxLength = kMaxSearchLength;
             m_searchField = KorFxReadout::Create (p);
+            // Typing happens over the text's columns, clear of the magnifier beside them.
+            m_searchField->SetTextArea (m_searchField->m_textRect);
             m_searchField->SetInputRestrictions (kMaxSearchLength, READOUT_PROPERTIES::PrintableAscii());
             m_searchField->ApplyEditorSkin (e);
             if (Has (*e, "background"))

@@ -77,6 +77,17 @@ juce::uint32 NamedColour (const juce::XmlElement& s, const char* name, juce::uin
     return text.isEmpty() ? fallback : ColourFromSkinName (text).getARGB();
 }
 
+// The section's numbers: an empty attribute takes the default as an absent one does.
+double NumberAttribute (const juce::XmlElement& s, const char* name, double fallback = 0.0)
+{
+    return s.getStringAttribute (name).trim().isEmpty() ? fallback : Real (s, name, fallback);
+}
+
+int IntegerAttribute (const juce::XmlElement& s, const char* name, int fallback = 0)
+{
+    return s.getStringAttribute (name).trim().isEmpty() ? fallback : Int (s, name, fallback);
+}
+
 juce::Font FontAttribute (const SkinManager& skin, const juce::XmlElement& s, const char* name, float height)
 {
     const auto text = s.getStringAttribute (name).trim();
@@ -245,20 +256,20 @@ void KorManageDialog::ReadSkinStyle (const SkinManager& skin, const juce::XmlEle
 {
     if (Text (s, "imageRedDot").isNotEmpty())
         m_redDot = skin.GetImage (Text (s, "imageRedDot"));
-    look.numbersSize = (float) Real (s, "numbersFontSize");
-    look.namesSize = (float) Real (s, "namesFontSize");
+    look.numbersSize = (float) NumberAttribute (s, "numbersFontSize");
+    look.namesSize = (float) NumberAttribute (s, "namesFontSize");
     look.numberFont = FontAttribute (skin, s, "fontNumber", look.numbersSize);
     look.nameFonts[0] = FontAttribute (skin, s, "fontPresetName", look.namesSize);
     look.nameFonts[1] = FontAttribute (skin, s, "fontBold", look.namesSize);
     look.nameFonts[2] = FontAttribute (skin, s, "fontItalic", look.namesSize);
     look.nameFonts[3] = FontAttribute (skin, s, "fontItalicBold", look.namesSize);
     look.badges = Text (s, "fontBadge").isNotEmpty();
-    look.badgeSize = look.badges ? (float) Real (s, "badgeFontSize", 12.0) : 12.0f;
+    look.badgeSize = look.badges ? (float) NumberAttribute (s, "badgeFontSize", 12.0) : 12.0f;
     if (look.badges)
         look.badgeFont = FontAttribute (skin, s, "fontBadge", look.badgeSize > 0.0f ? look.badgeSize : 12.0f);
-    m_cellHeight = Int (s, "cellHeight");
-    m_cellWidth = Int (s, "cellWidth");
-    m_columnSpacer = Int (s, "columnWidthSpacer");
+    m_cellHeight = IntegerAttribute (s, "cellHeight");
+    m_cellWidth = IntegerAttribute (s, "cellWidth");
+    m_columnSpacer = IntegerAttribute (s, "columnWidthSpacer");
     look.mouseOver = HexAttribute (s, "mouseOverColor", 0xFF0000FF);
     look.selection = HexAttribute (s, "selectionColor", 0xFF0000FF);
     look.overlapping = HexAttribute (s, "overlappingColor", 0xFF0000FF);
@@ -274,19 +285,19 @@ void KorManageDialog::ReadSkinStyle (const SkinManager& skin, const juce::XmlEle
     look.nameOnly = Bool (s, "inplaceEditNameOnly");
     look.unfocused = NamedColour (s, "selectionColorUnfocused", 0);
     look.accent = NamedColour (s, "selectionAccentColor", 0);
-    look.accentWidth = Int (s, "selectionAccentWidth");
+    look.accentWidth = IntegerAttribute (s, "selectionAccentWidth");
     m_emptyNameColor = NamedColour (s, "emptyNameColor", 0xFF666666);
     m_pendingColorGiven = Text (s, "pendingColor").isNotEmpty();
     m_pendingColor = NamedColour (s, "pendingColor", 0xFFFF0000);
     m_savedColor = NamedColour (s, "savedColor", 0xFF008000);
     m_bankOutlineColor = NamedColour (s, "bankOutlineColor", 0);
-    m_bankOutlineRadius = (float) Real (s, "bankOutlineRadius", 4.0);
+    m_bankOutlineRadius = (float) NumberAttribute (s, "bankOutlineRadius", 4.0);
     m_hintHighlightColor = NamedColour (s, "hintHighlightColor", 0);
     look.dividerColour = NamedColour (s, "columnDividerColor", 0);
-    look.dividerWidth = juce::jmax (1, Int (s, "columnDividerWidth", 1));
-    look.badgeArea = juce::jmax (0, Int (s, "badgeAreaWidth"));
-    m_browserXOffset = Int (s, "browserXOffset");
-    m_browserYOffset = Int (s, "browserYOffset");
+    look.dividerWidth = juce::jmax (1, IntegerAttribute (s, "columnDividerWidth", 1));
+    look.badgeArea = juce::jmax (0, IntegerAttribute (s, "badgeAreaWidth"));
+    m_browserXOffset = IntegerAttribute (s, "browserXOffset");
+    m_browserYOffset = IntegerAttribute (s, "browserYOffset");
 }
 
 void KorManageDialog::BuildSlotMarks()
@@ -589,13 +600,13 @@ void KorManageDialog::BuildStatusLine (const ManagerSkinPlacer& placer, const ju
     m_statusLine = std::make_unique<SLCStatusLine>();
     const auto fontName = Text (e, "font");
     m_statusLine->m_font = fontName.isNotEmpty() ? SkinAttributes::Font (placer.skin, fontName) : juce::Font();
-    m_statusLine->m_fontHeight = (float) Real (e, "fontSize", 16.0);
-    m_statusLine->m_rightFontHeight = (float) Real (e, "descriptionFontSize", 13.0);
+    m_statusLine->m_fontHeight = (float) NumberAttribute (e, "fontSize", 16.0);
+    m_statusLine->m_rightFontHeight = (float) NumberAttribute (e, "descriptionFontSize", 13.0);
     m_statusLine->m_leftColour = ColourFromSkinName (Text (e, "numberColor", "ff8c8c8c")).getARGB();
     m_statusLine->m_middleColour = ColourFromSkinName (Text (e, "nameColor", "ffe4e4e4")).getARGB();
     m_statusLine->m_rightColour = ColourFromSkinName (Text (e, "descriptionColor", "ff6f6f6f")).getARGB();
     m_statusLine->m_overrideColour = ColourFromSkinName (Text (e, "emptyColor", "ff8c8c8c")).getARGB();
-    m_statusLine->m_gap = Int (e, "gap", 10);
+    m_statusLine->m_gap = IntegerAttribute (e, "gap", 10);
     m_statusLine->setBounds (ReadBounds (e));
     placer.Place (*m_statusLine);
     m_statusBarBounds = m_statusLine->getBounds();
@@ -649,7 +660,8 @@ void KorManageDialog::BuildJumpTo (const ManagerSkinPlacer& placer, const juce::
     p.bounds += placer.origin;
     m_dropdownJumpTo = Z7DropDownCtrl::Create (p);
     m_dropdownJumpTo->setTooltip ("Select an item to jump to that position in the list.");
-    m_dropdownJumpTo->setTitle ("Jump to");
+    // Spoken as the skin labels it, with the entry it shows.
+    m_dropdownJumpTo->SetDisplayName (p.accessibilityLabel.isNotEmpty() ? p.accessibilityLabel : juce::String ("Jump to"));
     m_dropdownJumpTo->m_notifySynchronously = true;
     m_dropdownJumpTo->addChangeListener (this);
     addChildComponent (*m_dropdownJumpTo);
@@ -669,8 +681,8 @@ void KorManageDialog::BuildProgressBar (const ManagerSkinPlacer& placer, const j
 void KorManageDialog::BuildNamPanel (const ManagerSkinPlacer& placer, const juce::XmlElement& e)
 {
     m_namPanelBounds = ReadBounds (e);
-    m_namPanelHeight = Int (e, "panelHeight");
-    m_statusBarOffsetY = Int (e, "statusBarOffsetY");
+    m_namPanelHeight = IntegerAttribute (e, "panelHeight");
+    m_statusBarOffsetY = IntegerAttribute (e, "statusBarOffsetY");
     m_namPanelEnabled = m_namPanelHeight >= kNamePanelMinHeight;
     if (! m_namPanelEnabled)
     {

@@ -138,16 +138,11 @@ void SongSetListDlg::CreateFrameWidget (const juce::XmlElement& e, const juce::S
     }
     else if (name == "svgHelpText")
     {
-        // The picture is a vector drawing or an image of the skin.
-        const auto image = e.getStringAttribute ("image");
-        std::unique_ptr<juce::Drawable> drawing (skin != nullptr ? skin->GetDrawable (image, true) : nullptr);
-        if (drawing == nullptr && skin != nullptr && skin->GetImage (image).isValid())
-            drawing = std::make_unique<juce::DrawableImage> (skin->GetImage (image));
-        if (drawing != nullptr)
+        // The skin's vector picture, its right edge against the close button's column.
+        if (auto drawing = OstraControlManager::CreateSkinImage (skin, &e))
         {
-            const auto box = drawing->getDrawableBounds();
-            drawing->setTransform (
-                juce::AffineTransform::translation (kHelpRight - box.getRight(), kHelpTop - box.getY()));
+            const auto box = drawing->getBoundingBox().getBoundingBox();
+            drawing->setBoundingBox (box.withPosition ((float) kHelpRight - box.getWidth(), (float) kHelpTop));
             addAndMakeVisible (*drawing);
             svgHelpText = std::move (drawing);
         }

@@ -68,9 +68,8 @@ KorFxReadout::KorFxReadout (int x, int y, int width, int height, const juce::Str
     if (m_textRect.getHeight() == 0)
         m_textRect.setHeight (height);
 
-    // The typed text stands where the shown text does: across the text's
-    // columns, never over what the readout draws beside them (an icon).
-    m_editLabelBounds = { m_textRect.getX(), 0, m_textRect.getWidth(), height };
+    // The inline editor covers the whole readout (SetTextArea narrows it).
+    m_editLabelBounds = { 0, 0, width, height };
     m_editLabel = std::make_unique<EditLabel> (*this);
     m_editLabel->setBounds (m_editLabelBounds);
     m_editLabel->addListener (this);

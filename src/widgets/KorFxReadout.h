@@ -62,8 +62,10 @@ public:
     /** Closes an open editor, discarding its text. */
     void HideEditor();
     void ApplyEditorSkin (const juce::XmlElement* element);
-    /** Moves the text, as shown and as typed, to an area of the readout (a
-        readout that grows keeps its icon and widens its text). */
+    /** Moves the text, as shown and as typed, to an area of the readout: the
+        inline editor then covers that area only (a field with an icon beside
+        its text keeps the icon in view while typing, and widens its text as it
+        grows). */
     void SetTextArea (juce::Rectangle<int> area);
     void SetInputRestrictions (int32_t maxLength, const juce::String& allowedChars);
     /** A unit of the unit table by its text, else the text itself as the unit. */

@@ -56,9 +56,10 @@ void ORNGraphDisplay::PaintBars (juce::Graphics& g)
 
         if (n > 0)
         {
-            const float spacing = m_barGap ? (float) juce::jmax (0, n - 1) : 0.0f;
+            const float gap = (float) juce::jmax (0, m_barGap);
+            const float spacing = gap * (float) juce::jmax (0, n - 1);
             const float b = (W - 2.0f - spacing) / (float) n;
-            const float advance = m_barGap ? b + 1.0f : b;
+            const float advance = b + gap;
             float x = 1.0f;
             g.setColour (curve->colour);
 

@@ -36,7 +36,7 @@ public:
     bool m_markerFilled = false;
     bool m_bipolar = false;
     bool m_barMode = false;
-    bool m_barGap = true;
+    int32_t m_barGap = 1;      // pixels between bars
     bool m_clamp = true;
     bool m_joined = false;
     bool m_readout = false;

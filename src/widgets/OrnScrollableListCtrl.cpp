@@ -782,8 +782,7 @@ void OrnScrollableListCtrl::paint (juce::Graphics& g)
     }
     if (! m_cells.empty() || m_emptyText.isEmpty())
         return;
-    // The text keeps its margins as the list grows or shrinks from its design width.
-    const auto area = m_emptyTextArea.withWidth (juce::jmax (0, m_emptyTextArea.getWidth() + getWidth() - m_designBounds.getWidth()));
+    const auto area = m_emptyTextArea;
     if (m_highlightWords.isEmpty())
     {
         g.setFont (m_emptyTextFont);
@@ -861,11 +860,10 @@ void OrnScrollableListCtrl::PaintOverCells (juce::Graphics& g)
             {
                 const int column = k / rows;
                 juce::Rectangle<int> outline;
+                // Empty cells of the group are outlined with it.
                 for (; k < end && k / rows == column; ++k)
                 {
                     auto& cell = *m_cells[(size_t) k];
-                    if (! cell.HasText())
-                        continue;
                     const juce::Rectangle<int> r (cell.getX() + 1, cell.getY(), juce::jmax (0, cell.getWidth() - 2), cell.getHeight());
                     outline = outline.isEmpty() ? r : outline.getUnion (r);
                 }
@@ -1411,15 +1409,18 @@ void OrnScrollableListCtrl::DropOnCell (ScrollableListCell* cell, juce::Componen
         return;
     m_dropIndex = index;
     auto* sourceCell = dynamic_cast<ScrollableListCell*> (source);
+    // Only a move within the list has a place before or after its target.
     if (sourceCell != nullptr && sourceCell->GetList() == this)
+    {
         m_internalDrop = true;
+        m_dropPosition = insertPosition;
+    }
     else
     {
         m_internalDrop = false;
         m_draggedIndexes.clear();
         m_dropSource = source;
     }
-    m_dropPosition = insertPosition;
     SendReason (dragMode == 3 ? reasonCopyDropped : dragMode == 2 ? reasonSwapDropped : reasonMoveDropped);
     ClearDropHighlights();
 }

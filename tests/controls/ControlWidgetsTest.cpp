@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
+#include "support/Screenshot.h"
 
 using namespace controlstest;
 using widgettest::Mouse;
@@ -183,6 +184,53 @@ TEST (ControlWidgets, MeterDecibelsOpacityAndMarker)
     const auto b = m->GetMeterStyle().bounds;
     EXPECT_EQ (image.getPixelAt (b.getX() - 10, b.getBottom() - 1), juce::Colour (0xFFFF0000));
     EXPECT_EQ (image.getPixelAt (b.getX() - 10, b.getBottom() - 2).getAlpha(), 0);
+}
+
+TEST (ControlWidgets, EveryMeterTemplateFillsItsBarAlongTheBarsLength)
+{
+    // Each template of the shipped skin, as the factory builds it: half a level
+    // lights the half of the bar that starts at its low end, and nothing else.
+    ControlFixture f;
+    struct Case { const char* type; bool horizontal; };
+    const Case cases[] = {
+        { "meterRelVertNoReadout", false }, { "meterVuVert", false },    { "meterGainVert", false },
+        { "meterGainVertShort", false },    { "meterGainVertNoReadout", false }, { "meterRelHorzNoReadout", true },
+        { "meterGainHeadroom", false },
+    };
+    std::vector<std::unique_ptr<ORNEffectParam>> made;
+    juce::Array<juce::Component*> shown;
+    juce::StringArray captions;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.type);
+        made.push_back (f.Make (kCompressor, *ControlFixture::Entry (c.type, 40)));
+        auto* m = dynamic_cast<Z7MeterCtrl*> (GetControlComponent (made.back().get()));
+        ASSERT_NE (m, nullptr);
+        auto* bar = m->GetMeterBar();
+        ASSERT_NE (bar, nullptr);
+        EXPECT_EQ (bar->GetStyle().horizontal, c.horizontal);
+        EXPECT_EQ (bar->getWidth() > bar->getHeight(), c.horizontal) << "the slot's long side";
+
+        bar->SetLevelFraction (0.0f);
+        const auto dark = tk7test::Photograph (*m);
+        bar->SetLevelFraction (0.5f);
+        const auto half = tk7test::Photograph (*m);
+        const auto b = bar->getBounds();
+        // The quarter at the low end is lit, the quarter at the high end is not.
+        const auto low = c.horizontal ? juce::Rectangle<int> (b.getX(), b.getY(), b.getWidth() / 4, b.getHeight())
+                                      : juce::Rectangle<int> (b.getX(), b.getBottom() - b.getHeight() / 4, b.getWidth(), b.getHeight() / 4);
+        const auto high = c.horizontal ? juce::Rectangle<int> (b.getRight() - b.getWidth() / 4, b.getY(), b.getWidth() / 4, b.getHeight())
+                                       : juce::Rectangle<int> (b.getX(), b.getY(), b.getWidth(), b.getHeight() / 4);
+        EXPECT_GT (tk7test::LargestDifference (half.getClippedImage (low), dark.getClippedImage (low)), 40);
+        EXPECT_EQ (tk7test::LargestDifference (half.getClippedImage (high), dark.getClippedImage (high)), 0);
+
+        bar->SetLevelFraction (0.6f);
+        if (auto* box = m->GetValueBox())
+            box->SetValueText ("60%");
+        shown.add (m);
+        captions.add (c.type);
+    }
+    tk7test::SaveGallery (shown, captions, "meter-templates", 4);
 }
 
 TEST (ControlWidgets, SliderFromTemplates)

@@ -232,3 +232,96 @@ TEST (GraphCtrl, ModifierGraphPicture)
     const auto area = graph->m_style.bgBounds.toNearestInt();
     EXPECT_EQ (image.getPixelAt (area.getX() + 2, area.getY() + 2), graph->m_style.bgFillColor);
 }
+
+TEST (GraphCtrl, TheBarGapIsPixelsBetweenTheLooperBars)
+{
+    // The shipped looper template with its gap set to 0, 3 and 6 pixels: eight
+    // full bars leave seven gaps of that width across the display.
+    ControlFixture f;
+    const juce::XmlElement* shipped = nullptr;
+    for (auto* section : f.skin.GetSkinRoot()->getChildIterator())
+        if (section->getTagName().equalsIgnoreCase ("GenericControls"))
+            for (auto* e : section->getChildIterator())
+                if (e->getStringAttribute ("name") == "graph_looper")
+                    shipped = e;
+    ASSERT_NE (shipped, nullptr);
+    for (const int gap : { 0, 3, 6 })
+    {
+        SCOPED_TRACE (gap);
+        juce::XmlElement element (*shipped);
+        auto* properties = element.getChildByName ("GraphProperties");
+        ASSERT_NE (properties, nullptr);
+        properties->setAttribute ("barGraphSpace", gap);
+        GRAPH_PROPERTIES p;
+        Z7GraphCtrl::ReadProperties (&f.skin, &element, &p);
+        ASSERT_TRUE (p.graphBar);
+        EXPECT_EQ (p.barGraphSpace, gap);
+        auto graph = Z7GraphCtrl::Create (p);
+        const std::vector<float> full (8, 1.0f);
+        graph->SetCurvePoints (0, full.data(), (int) full.size());
+        const auto image = tk7test::SaveScreenshot (*graph, "graph_looper-bar-gap-" + juce::String (gap));
+        // Runs of the bar colour and of anything else along the display's middle row.
+        const auto display = graph->m_display->getBounds();
+        const int y = display.getCentreY() + 10; // clear of the middle divider
+        // A pixel nearer the bar colour than the panel's belongs to a bar.
+        auto distance = [] (juce::Colour a, juce::Colour b) {
+            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+        };
+        auto isBar = [&] (int x) {
+            const auto c = image.getPixelAt (x, y);
+            return distance (c, p.lineColours[0]) < distance (c, p.bgFillColor);
+        };
+        std::vector<int> gaps;
+        int bars = 0, run = 0;
+        bool inBar = false;
+        for (int x = display.getX() + 1; x < display.getRight() - 1; ++x)
+        {
+            const bool bar = isBar (x);
+            if (bar && ! inBar)
+            {
+                ++bars;
+                if (bars > 1)
+                    gaps.push_back (run);
+            }
+            run = bar ? 0 : run + 1;
+            inBar = bar;
+        }
+        // Bars meet without a gap, else stand the gap apart (give or take the pixel a fraction rounds to).
+        EXPECT_EQ (bars, gap == 0 ? 1 : 8);
+        for (int g : gaps)
+        {
+            EXPECT_GE (g, gap - 1);
+            EXPECT_LE (g, gap + 1);
+        }
+    }
+}
+
+TEST (GraphCtrl, TheUnitsPointCountLimitsAnOscilloscopeCurve)
+{
+    // A point-count reply sets the limit of its curve (of every curve when the
+    // graph shares one count); only an oscilloscope graph draws by it.
+    ControlFixture f;
+    struct Case { const char* type; bool oscilloscope; int curve; std::vector<int> limits; };
+    const Case cases[] = {
+        { "graph3", true, 1, { -1, 40, -1, -1 } },
+        { "graph_filter", true, 0, { 40, 40, 40, 40 } },
+        { "graph3", false, 1, { -1, 40, -1, -1 } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.type) + (c.oscilloscope ? " oscilloscope" : ""));
+        auto e = ControlFixture::Entry (c.type, 1);
+        e->m_graphIndices = { 0, 1 };
+        e->m_graphOScope = c.oscilloscope;
+        auto ctrl = f.Make (kAmp, *e);
+        auto* graph = dynamic_cast<Z7GraphCtrl*> (GetControlComponent (ctrl.get()));
+        ASSERT_NE (graph, nullptr);
+        EXPECT_TRUE (graph->TakeCurveInfo (c.curve, 40));
+        EXPECT_FALSE (graph->TakeCurveInfo (c.curve, 40)); // the same count again changes nothing
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ (graph->m_slots[(size_t) k].pointLimit, c.limits[(size_t) k]) << k;
+        std::vector<float> points (128, 0.5f);
+        graph->SetCurvePoints (1, points.data(), 128);
+        EXPECT_EQ (graph->m_display->m_curves[1]->drawnCount, c.oscilloscope ? 40 : -1);
+    }
+}

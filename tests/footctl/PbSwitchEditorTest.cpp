@@ -66,6 +66,33 @@ TEST (PbSwitchEditor, ConstructionPlacesTheShippedSkin)
     EXPECT_EQ (e.m_switch, 0);
 }
 
+TEST (PbSwitchEditor, OnlyTheLayoutNumberStepsUnderTheWheel)
+{
+    // Opened by a click and typed into: a wheel step moves the layout number on,
+    // and leaves a name of digits as it was typed.
+    EditorFixture f;
+    auto& e = *f.editor;
+    struct Case { KorFxReadout* field; const char* typed; const char* afterWheel; };
+    for (const auto& c : { Case { e.editLayoutNumber.get(), "3", "4" }, Case { e.editLayoutName.get(), "123", "123" } })
+    {
+        ASSERT_NE (c.field, nullptr);
+        SCOPED_TRACE (c.field->getName());
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at ((float) c.field->getWidth() / 2.0f, (float) c.field->getHeight() / 2.0f);
+        const juce::MouseEvent mouse (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier,
+                                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, c.field, c.field, now, at, now, 1, false);
+        c.field->mouseDown (mouse);
+        auto* editor = c.field->m_editLabel->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (c.typed);
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = 0.25f;
+        c.field->mouseWheelMove (mouse.withNewPosition (at), wheel);
+        EXPECT_EQ (editor->getText(), juce::String (c.afterWheel));
+        c.field->HideEditor();
+    }
+}
+
 TEST (PbSwitchEditor, ShowCountFromTheSetting)
 {
     const struct { int setting; int mode; } cases[] = { { 3, 0 }, { 6, 1 }, { 9, 2 }, { 12, 3 }, { 0, 3 }, { 7, 3 } };

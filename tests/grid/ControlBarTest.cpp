@@ -50,6 +50,17 @@ TEST (ControlBar, EveryWidgetOfTheSkinStandsAtItsPlace)
 
     ASSERT_NE (b.svgConnected, nullptr);
     ASSERT_NE (b.svgDisonnected, nullptr);
+    // The pictures are the skin's vector drawings, each placed where its element puts it.
+    const std::pair<juce::Drawable*, juce::Point<float>> pictures[] = {
+        { b.svgBackground.get(), { 0, 0 } }, { b.svgConnected.get(), { 16, 58 } },
+        { b.svgDisonnected.get(), { 16, 58 } }, { b.svgInfo.get(), { 456, 120 } },
+    };
+    for (auto& [picture, at] : pictures)
+    {
+        auto* drawing = dynamic_cast<juce::DrawableComposite*> (picture);
+        ASSERT_NE (drawing, nullptr) << at.toString();
+        EXPECT_EQ (drawing->getBoundingBox().getBoundingBox().getPosition(), at);
+    }
     EXPECT_EQ (b.ledSave->getParentComponent(), b.btnSave.get());
     EXPECT_EQ (b.labelInfoAmp1->getName(), "AmpInfoPopopLauncher");
     EXPECT_EQ (b.labelInfoAmp2->getName(), "AmpInfoPopopLauncher");
@@ -1078,7 +1089,11 @@ TEST (ControlBar, Screenshots)
     v.displayText = "120";
     b.OnParamValue (v);
     b.UpdateFromDevice();
-    tk7test::SaveScreenshot (b, "control_bar_connected");
+    const auto connected = tk7test::SaveScreenshot (b, "control_bar_connected");
+    // The connected icon and the information icon stand at their skin places.
+    for (auto* icon : { b.svgConnected.get(), b.svgInfo.get() })
+        if (auto* drawing = dynamic_cast<juce::DrawableComposite*> (icon))
+            EXPECT_TRUE (tk7test::HasInk (connected, drawing->getBoundingBox().getBoundingBox().toNearestInt().reduced (1), 32, 6));
 
     f.SetStatus (41, 2, "Brown Sugar Crunch", false, 91.5f);
     b.UpdateFromDevice();
@@ -1346,4 +1361,39 @@ TEST (ControlBar, EndingTheFieldsEditingDiscardsWhatWasTyped)
     EXPECT_FALSE (f.dm->opSetSceneName.active);
     EXPECT_FALSE (f.dm->opChangePreset.active);
     EXPECT_FALSE (f.dm->opChangeScene.active);
+}
+
+TEST (ControlBar, AClickedFieldIsTypedIntoOverItsWholeBox)
+{
+    // Every field of the bar, the name fields with their text set in from the
+    // left included: the editor a click opens covers the field from edge to edge.
+    BarFixture f;
+    auto& b = *f.bar;
+    b.SetConnected (true);
+    f.Event (DeviceEvent::queryDeviceVersionDone);
+    f.Event (DeviceEvent::initializationDone);
+    f.SetStatus (41, 2, "Brown Sugar Crunch");
+    b.UpdateFromDevice();
+    ASSERT_TRUE (b.controlsEnabled);
+    for (auto* field : b.TextFields())
+    {
+        ASSERT_NE (field, nullptr);
+        SCOPED_TRACE (field->getName());
+        const auto idle = tk7test::Photograph (b);
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> at ((float) field->getWidth() / 2.0f, (float) field->getHeight() / 2.0f);
+        field->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                            juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, field,
+                                            field, now, at, now, 1, false));
+        auto* editor = field->m_editLabel->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (field->m_editLabel->getBounds(), field->getLocalBounds());
+        EXPECT_EQ (editor->getScreenBounds(), field->getScreenBounds());
+        const auto typing = tk7test::SaveScreenshot (b, "control_bar_typing_" + field->getName());
+        // Its edges changed too: the editor's ground stands over the field's first and last columns.
+        const auto box = tk7test::AreaIn (b, *field);
+        for (const auto& edge : { box.withWidth (4).reduced (0, 6), box.withTrimmedLeft (box.getWidth() - 4).reduced (0, 6) })
+            EXPECT_GT (tk7test::LargestDifference (typing.getClippedImage (edge), idle.getClippedImage (edge)), 64) << edge.toString();
+        b.EndFieldEditing();
+    }
 }

@@ -181,7 +181,7 @@ TEST (BrowserScreenshots, TheScanDialogIdleMidScanAndDone)
     ExpectInside (d);
 }
 
-TEST (BrowserScreenshots, AnEmptyPaneKeepsItsHelpTextToItsWidthAndNoSidewaysScroll)
+TEST (BrowserScreenshots, AnEmptyPaneDrawsItsHelpTextInTheSkinsAreaAndNoSidewaysScroll)
 {
     BrowserUi ui;
     auto& pane = *ui.pane;
@@ -196,19 +196,24 @@ TEST (BrowserScreenshots, AnEmptyPaneKeepsItsHelpTextToItsWidthAndNoSidewaysScro
     list->m_emptyText = "Drag cab files or folders here, or choose Open Folder, to list the cabs you can audition and "
                         "send to the unit.";
     ASSERT_EQ (list->GetCellCount(), 0);
+    const auto area = list->m_emptyTextArea + list->getPosition();
+    ASSERT_FALSE (area.isEmpty()) << "the skin's emptyListText gives the area";
+    juce::Image atSkinWidth;
     for (const int width : { kPaneWidth, 2 * kPaneWidth, kPaneWidth - 60 })
     {
         SCOPED_TRACE (width);
         pane.setSize (width, kPaneHeight);
         EXPECT_FALSE (list->GetViewport().getHorizontalScrollBar().isVisible());
         const auto image = tk7test::SaveScreenshot (pane, "browser-pane-empty-" + juce::String (width));
-        // The text keeps its margins as the pane's width changes: it uses a
-        // widened pane's room and stays clear of a narrowed one's edge.
-        EXPECT_FALSE (tk7test::HasInk (image, { width - 18, 46, 16, 200 }, 32, 6));
-        if (width > kPaneWidth)
-        {
-            EXPECT_TRUE (tk7test::HasInk (image, { kPaneWidth + 10, 46, width - kPaneWidth - 30, 200 }, 32, 6));
-        }
+        // The text is laid out in the skin's area whatever the pane's width: the
+        // same lines in the same places, nothing right of the area.
+        EXPECT_TRUE (tk7test::HasInk (image, area.withHeight (60), 32, 6));
+        if (width > area.getRight() + 4)
+            EXPECT_FALSE (tk7test::HasInk (image, { area.getRight() + 2, area.getY(), width - area.getRight() - 4, area.getHeight() }, 32, 6));
+        if (atSkinWidth.isNull())
+            atSkinWidth = image;
+        const juce::Rectangle<int> shared (area.getX(), area.getY(), juce::jmin (width, kPaneWidth) - area.getX() - 20, 200);
+        EXPECT_EQ (tk7test::LargestDifference (image.getClippedImage (shared), atSkinWidth.getClippedImage (shared)), 0);
     }
 }
 

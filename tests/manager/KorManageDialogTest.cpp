@@ -2353,3 +2353,61 @@ TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
         EXPECT_FALSE (items[0]->useStripe);
     }
 }
+
+TEST_F (ManagerWindow, TheSkinsEmptyNumbersTakeTheirDefaultsAndItsJumpLabelIsSpoken)
+{
+    // The shipped window speaks its jump-to entries under the label its skin gives.
+    window->SetMode (&listener, ManagerModeUserCabs);
+    ASSERT_NE (window->Widgets().dropdownJumpTo, nullptr);
+    EXPECT_EQ (window->Widgets().dropdownJumpTo->getTitle(), "Jump to: U1.0001");
+
+    // The shipped section with its numbers left empty and a label of its own.
+    auto* section = skin.FindSection ("Kor-Manage-Dialog");
+    ASSERT_NE (section, nullptr);
+    for (auto* name : { "badgeFontSize", "bankOutlineRadius", "columnDividerWidth" })
+    {
+        ASSERT_TRUE (section->hasAttribute (name)) << name;
+        section->setAttribute (name, "");
+    }
+    for (auto* e : section->getChildWithTagNameIterator ("Widget"))
+    {
+        if (e->getStringAttribute ("name") == "statusLine")
+            for (auto* name : { "fontSize", "descriptionFontSize", "gap" })
+                e->setAttribute (name, " ");
+        if (e->getStringAttribute ("name") == "dropdownJumpTo")
+            e->setAttribute ("accessibilityLabel", "Go to slot");
+    }
+    MANAGER_SERVICES services;
+    services.controlManager = controls.get();
+    services.skin = &skin;
+    services.texts = &texts;
+    services.settings = &config;
+    services.deviceManager = dm.get();
+    services.host = &host;
+    stage.removeChildComponent (window.get());
+    window = std::make_unique<LoopbackWindow> (services, [this] (const DEVICE_INFO& identity) {
+        return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), identity));
+    });
+    stage.addChildComponent (*window);
+
+    auto* status = window->Widgets().statusLine;
+    ASSERT_NE (status, nullptr);
+    EXPECT_FLOAT_EQ (status->m_fontHeight, 16.0f);
+    EXPECT_FLOAT_EQ (status->m_rightFontHeight, 13.0f);
+    EXPECT_EQ (status->m_gap, 10);
+    EXPECT_FLOAT_EQ (List().m_badgeFontHeight, 12.0f);
+    EXPECT_EQ (List().m_dividerWidth, 1);
+
+    // The bank outline keeps its corner radius of 4 when the banks are shown.
+    window->SetMode (&listener, ManagerModePresets);
+    config.m_footControllerBankSize = 5;
+    window->SetBankMarkLook (0xFF3366CC, 26);
+    auto& banks = *window->Widgets().btnPbBank;
+    banks.triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return banks.getToggleState(); }));
+    EXPECT_EQ (List().m_groupSize, 5);
+    EXPECT_FLOAT_EQ (List().m_groupOutlineRadius, 4.0f);
+
+    window->SetMode (&listener, ManagerModeUserCabs);
+    EXPECT_EQ (window->Widgets().dropdownJumpTo->getTitle(), "Go to slot: U1.0001");
+}

@@ -71,6 +71,13 @@ TEST_F (SongsPictures, ASongWithItsSectionsAndSceneNames)
     // The help text beside the close button.
     ASSERT_NE (window->svgHelpText, nullptr);
     EXPECT_TRUE (tk7test::HasInk (picture, { 780, 40, 400, 80 }, 32, 200));
+    // It is the skin's vector picture, its right edge at 1248 and its top at 31.
+    auto* help = dynamic_cast<juce::DrawableComposite*> (window->svgHelpText.get());
+    ASSERT_NE (help, nullptr);
+    const auto helpBox = help->getBoundingBox().getBoundingBox();
+    EXPECT_FLOAT_EQ (helpBox.getRight(), 1248.0f);
+    EXPECT_FLOAT_EQ (helpBox.getY(), 31.0f);
+    EXPECT_TRUE (tk7test::HasInk (picture, helpBox.toNearestInt().withHeight (20), 32, 60)) << "its first line";
     // Nothing of the sections column spills into the songs column.
     EXPECT_LT (Area (window->labelSceneName[5].get()).getBottom(), Area (window->progressBar.get()).getY());
     EXPECT_GE (Area (window->groupSections.get()).getX(), table.getRight());

@@ -2,6 +2,7 @@
 // scrolls to a cell, and what the list draws over and under its cells.
 #include "ScrollableListTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/Screenshot.h"
 
 using namespace listtest;
 
@@ -296,34 +297,46 @@ TEST (ScrollableListLayout, DividersLeftOfLaterColumnsAndOutlinesOnEveryOtherGro
     list.m_groupSize = 4;
     list.m_groupOutlineColour = 0xFF00FF00;
     list.m_groupOutlineRadius = 0.0f;
-    auto items = MakeItems (20);
-    for (auto& item : items)
-        item.name.clear(), item.numberText = "."; // keep text away from the probes
-    list.SetItems (Ptrs (items));
-    ASSERT_EQ (list.m_columnCount, 4);
-    const int w = list.m_columnWidth;
-
-    const auto image = RenderArea (list);
-    const auto red = juce::Colour (0xFFFF0000), green = juce::Colour (0xFF00FF00);
-    EXPECT_NE (image.getPixelAt (0, 50), red);
-    for (int column = 1; column < 4; ++column)
-        for (int y : { 2, 60, 119 })
-            EXPECT_EQ (image.getPixelAt (column * w - 1, y), red) << "column " << column << " y " << y;
-
-    // Outlines: their left line at the cell's x + 1, groups 0-3, 8-11 and 16-19.
-    auto outlinedAt = [&] (int index)
+    // Twenty items, then the same list whose last three places are empty cells:
+    // a group at the list's empty end is outlined whole, its empty cells with it.
+    for (const int filled : { 20, 17 })
     {
-        const int column = index / 6, row = index % 6;
-        return image.getPixelAt (column * w + 1, row * 20 + 11) == green;
-    };
-    for (int i = 0; i < 20; ++i)
-    {
-        const bool outlined = (i / 4) % 2 == 0;
-        EXPECT_EQ (outlinedAt (i), outlined) << "item " << i;
+        SCOPED_TRACE (filled);
+        auto items = MakeItems (20);
+        for (auto& item : items)
+            item.name.clear(), item.numberText = "."; // keep text away from the probes
+        juce::Array<SLC_ITEM*> pointers;
+        for (int i = 0; i < 20; ++i)
+            pointers.add (i < filled ? &items[(size_t) i] : nullptr);
+        list.SetItems (pointers);
+        ASSERT_EQ (list.m_columnCount, 4);
+        ASSERT_EQ (list.GetCell (19)->HasText(), filled == 20);
+        const int w = list.m_columnWidth;
+
+        const auto image = RenderArea (list);
+        const auto red = juce::Colour (0xFFFF0000), green = juce::Colour (0xFF00FF00);
+        EXPECT_NE (image.getPixelAt (0, 50), red);
+        for (int column = 1; column < 4; ++column)
+            for (int y : { 2, 60, 119 })
+                EXPECT_EQ (image.getPixelAt (column * w - 1, y), red) << "column " << column << " y " << y;
+
+        // Outlines: their left line at the cell's x + 1, groups 0-3, 8-11 and 16-19.
+        auto outlinedAt = [&] (int index)
+        {
+            const int column = index / 6, row = index % 6;
+            return image.getPixelAt (column * w + 1, row * 20 + 11) == green;
+        };
+        for (int i = 0; i < 20; ++i)
+        {
+            const bool outlined = (i / 4) % 2 == 0;
+            EXPECT_EQ (outlinedAt (i), outlined) << "item " << i;
+        }
+        // Group 16-19 spans columns 2 and 3: one outline in each, each with its own top edge,
+        // the second closed under its last (empty) cell.
+        EXPECT_EQ (image.getPixelAt (2 * w + 50, 81), green);
+        EXPECT_EQ (image.getPixelAt (3 * w + 50, 1), green);
+        EXPECT_EQ (image.getPixelAt (3 * w + 50, 2 * 20), green);
     }
-    // Group 16-19 spans columns 2 and 3: one outline in each, each with its own top edge.
-    EXPECT_EQ (image.getPixelAt (2 * w + 50, 81), green);
-    EXPECT_EQ (image.getPixelAt (3 * w + 50, 1), green);
 }
 
 TEST (ScrollableListLayout, EmptyListTextHighlightsWordsIgnoringTrailingPunctuation)
@@ -372,6 +385,34 @@ TEST (ScrollableListLayout, EmptyListTextHighlightsWordsIgnoringTrailingPunctuat
     auto items = MakeItems (1);
     list.SetItems (Ptrs (items));
     EXPECT_EQ (countText(), 0);
+}
+
+TEST (ScrollableListLayout, TheEmptyListTextStaysInItsAreaAsTheListIsResized)
+{
+    // The area is the owner's: a list wider or narrower than it was built lays
+    // the text out in that area all the same.
+    OrnScrollableListCtrl list (0, 0, 300, 200);
+    list.m_emptyText = "Drag cab files or folders here, or choose Open Folder, to list the cabs you can audition.";
+    list.m_emptyTextColour = 0xFFFFFFFF;
+    list.m_emptyTextJustification = juce::Justification::topLeft;
+    list.m_emptyTextArea = { 20, 10, 160, 150 };
+    auto picture = [&] (int width)
+    {
+        list.setSize (width, 200);
+        juce::Image image (juce::Image::ARGB, 600, 200, true);
+        juce::Graphics g (image);
+        list.paint (g);
+        return image;
+    };
+    const auto designed = picture (300);
+    for (const int width : { 600, 200 })
+    {
+        SCOPED_TRACE (width);
+        const auto resized = picture (width);
+        EXPECT_EQ (tk7test::LargestDifference (resized, designed), 0);
+    }
+    EXPECT_TRUE (tk7test::HasInk (designed, list.m_emptyTextArea, 32, 20));
+    EXPECT_FALSE (tk7test::HasInk (designed, { 182, 0, 400, 200 }, 32, 1));
 }
 } // namespace
 

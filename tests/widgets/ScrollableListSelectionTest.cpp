@@ -298,7 +298,12 @@ TEST_F (DropFixture, DroppedCellsReportTheirModeAndDropFields)
         EXPECT_FALSE (cell (4).m_dropHighlight) << c.what;
     }
 
-    // From elsewhere: not internal, no dragged indexes, the source kept.
+    // From elsewhere: not internal, no dragged indexes, the source kept; it has no
+    // place before or after its target, so the drop position stays as the last
+    // move within the list left it.
+    list().DropOnCell (&cell (4), &cell (1), 1, 2);
+    recorder.Take();
+    ASSERT_EQ (list().m_dropPosition, 2);
     juce::Component outside;
     cell (0).itemDropped ({ "presets", &outside, { 5, 5 } });
     EXPECT_EQ (recorder.Take(), std::vector<int> { 5 });
@@ -306,6 +311,10 @@ TEST_F (DropFixture, DroppedCellsReportTheirModeAndDropFields)
     EXPECT_TRUE (list().m_draggedIndexes.isEmpty());
     EXPECT_EQ (list().m_dropSource.getComponent(), &outside);
     EXPECT_EQ (list().m_dropIndex, 0);
+    EXPECT_EQ (list().m_dropPosition, 2);
+    list().DropOnCell (&cell (3), &outside, 1, 1);
+    recorder.Take();
+    EXPECT_EQ (list().m_dropPosition, 2);
 }
 
 TEST_F (DropFixture, BadDropsAreIgnored)

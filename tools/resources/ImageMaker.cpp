@@ -915,15 +915,41 @@ void makeSongsPictures (Maker& maker, const Painter& painter, const juce::XmlEle
         }
         return image;
     };
+    // The same lines as a vector drawing: the text in outlines, in a frame of the skin's size.
+    auto textDrawing = [&] (const juce::XmlElement& w, const juce::StringArray& lines, juce::Colour colour) {
+        const int width = juce::jmax (1, w.getIntAttribute ("width")), height = juce::jmax (1, w.getIntAttribute ("height"));
+        const float size = (float) w.getDoubleAttribute ("pictureFontSize", 13.0);
+        const float lineHeight = size * 1.35f;
+        juce::Path outline;
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText (painter.labelFont (size), lines[i], 0.0f, (float) i * lineHeight, (float) width, lineHeight,
+                                  juce::Justification::centredLeft, 1);
+            glyphs.createPath (outline);
+        }
+        juce::String svg;
+        svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+            << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
+            << "  <rect x=\"0\" y=\"0\" width=\"" << width << "\" height=\"" << height << "\" fill=\"none\" stroke=\"none\"/>\n"
+            << "  <path d=\"" << svgPathData (outline) << "\" fill=\"" << hexColour (colour) << "\"/>\n"
+            << "</svg>\n";
+        return svg;
+    };
     for (auto* group : section.getChildIterator())
         for (auto* w : group->getChildWithTagNameIterator ("Widget"))
         {
             const auto name = w->getStringAttribute ("name");
             if (name == "svgHelpText")
-                maker.make (w->getStringAttribute ("image"), [&] {
-                    return textPicture (*w, juce::StringArray::fromTokens (w->getStringAttribute ("helpText"), "|", {}),
-                                        palette.ink, false);
-                });
+            {
+                const auto image = w->getStringAttribute ("image");
+                const auto lines = juce::StringArray::fromTokens (w->getStringAttribute ("helpText"), "|", {});
+                if (image.endsWithIgnoreCase (".svg"))
+                    maker.makeText (image, [&] { return textDrawing (*w, lines, palette.ink); });
+                else
+                    maker.make (image, [&] { return textPicture (*w, lines, palette.ink, false); });
+            }
             else if (name == "svgHelpTextLink")
                 for (const char* attribute : { "imageNormal", "imageOver", "imageDown" })
                     maker.make (w->getStringAttribute (attribute), [&] {

@@ -99,7 +99,7 @@ std::unique_ptr<Z7GraphCtrl> Z7GraphCtrl::Create (const GRAPH_PROPERTIES& p)
     d->m_clamp = p.graphSnapToRegion;
     d->m_joined = p.graphConcatenate;
     d->m_barMode = p.graphBar;
-    d->m_barGap = p.barGraphSpace > 0;
+    d->m_barGap = p.barGraphSpace;
     d->m_markerColour = p.graphLfoColor;
     d->m_markerFilled = p.graphLfoFill;
     d->m_readout = p.cursorShow;
@@ -143,6 +143,12 @@ bool Z7GraphCtrl::TakeCurveInfo (int index, int32_t stampOrCount)
         return false;
     auto& t = m_slots[(size_t) index].trackers[0];
     t.pending = false;
+    // The count is also how many points an oscilloscope graph draws.
+    if (m_sharedPointCount)
+        for (auto& s : m_slots)
+            s.pointLimit = stampOrCount;
+    else
+        m_slots[(size_t) index].pointLimit = stampOrCount;
     if (t.replyCount == stampOrCount)
         return false;
     if (m_sharedPointCount)
@@ -246,18 +252,28 @@ juce::Label& Z7GraphCtrl::Shade (std::unique_ptr<juce::Label>& slot)
     return *slot;
 }
 
+namespace
+{
+/** The pixel a shade's edge stands at across a background of width bw. */
+int ShadeEdge (int bw, float position)
+{
+    const float p = std::isfinite (position) ? juce::jlimit (0.0f, 1.0f, position) : 0.0f;
+    return (int) ((float) bw * p + 0.5f);
+}
+} // namespace
+
 void Z7GraphCtrl::SetLeftShade (float position)
 {
     auto& shade = Shade (m_leftShade);
     const int bx = (int) m_style.bgBounds.getX(), bw = (int) m_style.bgBounds.getWidth();
-    shade.setTopLeftPosition (bx - bw + (int) ((float) bw * position + 0.5f), (int) m_style.bgBounds.getY());
+    shade.setTopLeftPosition (bx - bw + ShadeEdge (bw, position), (int) m_style.bgBounds.getY());
 }
 
 void Z7GraphCtrl::SetRightShade (float position)
 {
     auto& shade = Shade (m_rightShade);
     const int bx = (int) m_style.bgBounds.getX(), bw = (int) m_style.bgBounds.getWidth();
-    shade.setTopLeftPosition (bx + (int) ((float) bw * position + 0.5f), (int) m_style.bgBounds.getY());
+    shade.setTopLeftPosition (bx + ShadeEdge (bw, position), (int) m_style.bgBounds.getY());
 }
 
 void Z7GraphCtrl::ApplyScale (bool setTransform)

@@ -90,8 +90,9 @@ public:
         until it is answered or its time-out has passed. */
     bool ClaimCurvePoll (int index, uint32_t now, bool force);
     /** Takes an information reply of curve k: the request is answered, and the
-        stamp or point count it carries is kept (in every curve when the graph
-        shares one count). True when it differs from the one kept before. */
+        stamp or point count it carries is kept, also as the curve's point limit
+        (in every curve when the graph shares one count). True when it differs
+        from the one kept before. */
     bool TakeCurveInfo (int index, int32_t stampOrCount);
 
     void ApplyScale (bool setTransform) override;
