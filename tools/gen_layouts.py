@@ -6,7 +6,8 @@ Usage: gen_layouts.py [OUTPUT_FOLDER]
 Reads
   src/model/ParamNameTables.cpp   the parameter-name tables (names and ids per effect type)
   tools/param_kinds.tsv           kind, control, caption and page of every parameter
-  tools/layout_fixed.xml          the hand-placed pages (modifier, tuner, sequencer, ...)
+  tools/layout_fixed.xml          the hand-placed pages (modifier, tuner, sequencer, ...), the
+                                  parameters a block watches and hand placements of generated controls
 and writes __block_layout.xml, __amp_layout.xml and __amp_layout_v08p00.xml into
 OUTPUT_FOLDER (default: resources/app/ beside this tool).
 
@@ -276,8 +277,9 @@ def mixer_rows(mixer, buttons, layout_name):
 
 
 def placeable(row):
+    # A block of parameters addressed by offset, or a text, has a control only where a row names one.
     return row["page"] not in ("-", "@header") and control_of(row) is not None \
-        and row["kind"] not in ("array", "text")
+        and (row["kind"] not in ("array", "text") or row["control"])
 
 
 def generate_pages(t, rows, fixed_numbers):
@@ -380,6 +382,46 @@ def preset_pb_pages():
 SPECIAL_PAGES = {53: scene_midi_pages, 57: preset_pb_pages}
 
 
+def apply_placements(t, pages, fixed):
+    """Places generated controls by hand: each Place of the block sets the attributes it names
+    on the control of its parameter (its column then no longer counts) and, with a row, moves
+    the control to the end of that row of its page."""
+    for holder in fixed.findall("Placements"):
+        if holder.get("block") != BLOCKS[t]:
+            continue
+        for place in holder:
+            name = place.get("parameterName")
+            found = None
+            for page in pages:
+                for params in page.iter("Parameters"):
+                    for row in params:
+                        for control in row:
+                            if found is None and control.get("parameterName") == name:
+                                found = (params, row, control)
+            if found is None:
+                raise SystemExit(f"{BLOCKS[t]}: no generated control of {name} to place")
+            params, row, control = found
+            control.attrib.pop("col", None)
+            for key, value in place.attrib.items():
+                if key not in ("parameterName", "row"):
+                    control.set(key, value)
+            if place.get("row") is not None:
+                row.remove(control)
+                list(params)[int(place.get("row"))].append(control)
+                if not list(row):
+                    params.remove(row)
+
+
+def watched_extras(t, fixed):
+    """Parameters the block's layout watches beyond its header's: pages show what they need
+    of them without a control of their own."""
+    out = []
+    for watch in fixed.findall("Watch"):
+        if watch.get("block") == BLOCKS[t]:
+            out += watch.get("parameters").split()
+    return out
+
+
 def expand_generated_rows(page):
     for params in page.iter("Parameters"):
         for row in list(params):
@@ -400,11 +442,13 @@ def build_layout(t, kinds, fixed, variant_name="Default", bounds=None):
         pages, watched = SPECIAL_PAGES[t](), []
     else:
         pages, watched = generate_pages(t, rows, fixed_numbers)
+    apply_placements(t, pages, fixed)
+    watched = watched + watched_extras(t, fixed)
     pages = sorted(pages + extra_pages, key=lambda p: int(p.get("pageNum")))
 
     attrs = {"name": BLOCKS[t]}
     if watched:
-        attrs["parameters"] = ",".join(watched)
+        attrs["parameters"] = " ".join(watched)
     layout = ET.Element("EditorControls", attrs)
     variants = ET.SubElement(layout, "EffectVariants")
     variant = ET.SubElement(variants, "EffectVariant", {"name": variant_name, **(bounds or {})})
@@ -420,6 +464,9 @@ def build_layout(t, kinds, fixed, variant_name="Default", bounds=None):
 # ---------------------------------------------------------------- checks
 def check_names(layout, t, tables):
     """Every parameter name must resolve in the table of the block it addresses."""
+    for name in layout.get("parameters", "").split():
+        if name not in tables.get(t, {}):
+            raise SystemExit(f"{layout.get('name')}: watched {name} is not a parameter of type {t}")
     def walk(el, block_type):
         for child in el:
             own_type = block_type
