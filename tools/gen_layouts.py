@@ -72,7 +72,7 @@ WIDE_CONTROLS = {"dropdownCabBank": 2, "dropdownCabVario": 2, "dropdown1p5": 2, 
                  "dropdown1p5Tight1Line": 2, "dropdown1p5ThinTight1Line": 2, "dropdown1p5NoLabel": 2,
                  "dropdown1p5Mini": 2, "dropdownPerform": 2, "knobMiniWide": 2, "dropdownExpert": 2,
                  "dropdownExpertSmall": 2, "dropdownLeftLabelShort": 2, "dropdownLeftLabel": 3,
-                 "dropdownLeftLabelLong": 4}
+                 "dropdownLeftLabelLong": 4, "readoutNameShort": 2, "readoutNameLong": 3}
 BUTTON_CONTROL = {"BYPASS": "btnBypass", "SCENEIGNORE": "btnIgnoreScene", "KILLDRY": "btnKillDry"}
 MIXER_ORDER = ["MIX", "LEVEL", "PAN", "BYPASSMODE"]
 
@@ -384,8 +384,8 @@ SPECIAL_PAGES = {53: scene_midi_pages, 57: preset_pb_pages}
 
 def apply_placements(t, pages, fixed):
     """Places generated controls by hand: each Place of the block sets the attributes it names
-    on the control of its parameter (its column then no longer counts) and, with a row, moves
-    the control to the end of that row of its page."""
+    on the control of its parameter (an exact position replaces its column) and, with a row,
+    moves the control to the end of that row of its page."""
     for holder in fixed.findall("Placements"):
         if holder.get("block") != BLOCKS[t]:
             continue
@@ -401,7 +401,8 @@ def apply_placements(t, pages, fixed):
             if found is None:
                 raise SystemExit(f"{BLOCKS[t]}: no generated control of {name} to place")
             params, row, control = found
-            control.attrib.pop("col", None)
+            if place.get("positionExact") is not None:
+                control.attrib.pop("col", None)
             for key, value in place.attrib.items():
                 if key not in ("parameterName", "row"):
                     control.set(key, value)
