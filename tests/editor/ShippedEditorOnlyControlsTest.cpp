@@ -5,15 +5,18 @@
 // pickers open from their pages and a choice reaches the unit as bank and
 // slot; the cab mute and solo buttons write the mode the press asked for and
 // dim the other cab; the cab labels follow the input mode; the amp's Zero EQ
-// resets its eight bands once; the Global page's name box renames the unit.
+// resets its eight bands once; the Global page's name box renames the unit;
+// and a button taking the focus acts on nothing.
 #include "EditorTestSupport.h"
 
 #include "controls/Z7PageLayout.h"
 #include "controls/cab/CabNameLabel.h"
+#include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"
 #include "sim/Waiting.h"
+#include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ScrollableListCell.h"
@@ -384,4 +387,47 @@ TEST (ShippedEditorOnlyControls, TheGlobalConfigPagesNameBoxRenamesTheUnit)
     // The device manager reads the name the unit now holds.
     EXPECT_TRUE (pages.f->dm().operationQueue.contains (&pages.f->dm().opQueryDeviceName));
     EXPECT_TRUE (pages.TickUntil ([&] { readout->GetValueText (shown); return shown == "Stage Left"; })) << shown;
+}
+
+TEST (ShippedEditorOnlyControls, TabOntoSetAllWritesNothingAndAPressWritesTheTwelveNotesOnce)
+{
+    ShippedPages pages;
+    ASSERT_TRUE (pages.connected);
+    pages.f->DefineParams (kGlobal, 902, 1285);
+    pages.Show (kGlobal);
+    ASSERT_TRUE (pages.OpenTab ("Scales"));
+    auto* scale = dynamic_cast<Z7DropDownCtrl*> (pages.Widget (96));
+    auto* setAll = dynamic_cast<ORNPaintedButton*> (pages.Widget (0xFFF0));
+    auto* value = dynamic_cast<KorFxReadout*> (pages.Widget (0xFFF1));
+    ASSERT_TRUE (scale != nullptr && setAll != nullptr && value != nullptr);
+    // The shown scale is the unit's; its twelve notes are on the page.
+    ASSERT_TRUE (pages.TickUntil ([&] { return pages.Control (96)->m_valueRefresh.replyCount > 0; }));
+    int first = 1285;
+    for (auto& c : pages.f->editor->m_controls)
+        if (c->m_paramId >= 902 && c->m_paramId <= 1285)
+            first = std::min<int> (first, c->m_paramId);
+
+    // The value to set: typed into its box.
+    pages.Click (*value);
+    pages.Type ("3");
+    pages.Key (juce::KeyPress (juce::KeyPress::returnKey));
+
+    // A click on the scale drop-down's caption gives it the focus; Tab moves on to Set All.
+    ASSERT_NE (scale->m_label, nullptr);
+    pages.Click (*scale->m_label);
+    ASSERT_TRUE (scale->hasKeyboardFocus (true));
+    pages.ClearLog();
+    pages.Key (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (setAll->hasKeyboardFocus (false));
+    ASSERT_TRUE (pages.Settle());
+    EXPECT_TRUE (pages.Writes (kGlobal).empty()) << ::testing::PrintToString (pages.Writes (kGlobal));
+
+    // A press: the twelve notes of the shown scale, once.
+    pages.Click (*setAll);
+    std::vector<std::string> notes;
+    for (int n = 0; n < 12; ++n)
+        notes.push_back (std::to_string (first + n) + "=3");
+    EXPECT_TRUE (pages.TickUntil ([&] { return pages.Writes (kGlobal) == notes; })) << ::testing::PrintToString (pages.Writes (kGlobal));
+    ASSERT_TRUE (pages.Settle());
+    EXPECT_EQ (pages.Writes (kGlobal), notes);
 }
