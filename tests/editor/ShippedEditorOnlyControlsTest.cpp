@@ -25,7 +25,9 @@ using namespace editortest;
 
 namespace
 {
-constexpr uint16_t kAmp = 58, kCab = 62, kIrPlayer = 195, kGlobal = 1;
+constexpr uint16_t kAmp = 58, kCab = 62, kIrPlayer = 195, kGlobal = 1, kControllers = 2, kGeq = 50, kSceneMidi = 190,
+                   kPresetPb = 200;
+const uint16_t kTenTap = (uint16_t) GetFirstEffectIdOfType (38);
 constexpr const char* kPort = "TK7 Editor-Only Controls";
 
 /** The editor and the picker inside a content of the main window's design size, as the main
@@ -54,7 +56,7 @@ struct ShippedPages
         picker->m_clock = [this] { return pickerNow; };
         f->picker = picker.get();
         f->Make();
-        f->SetLayout ({ { 3, kAmp }, { 4, kCab }, { 5, kIrPlayer } }, 4, 0);
+        f->SetLayout ({ { 3, kAmp }, { 4, kCab }, { 5, kIrPlayer }, { 6, kGeq }, { 7, kTenTap }, { 8, kSceneMidi } }, 4, 0);
         f->devices.dm->sysInfoValid = true;
         ReadCabNamesFromUnit (unit, f->effects, f->dm());
         f->editor->SetConnected (true);
@@ -179,6 +181,24 @@ struct ShippedPages
             return 0;
         });
     }
+    /** Moves the focus onto a control of the page with Tab (Shift+Tab when it is the first of
+        the focus order) from its neighbour in that order; true once it has the focus. */
+    bool TabOnto (juce::Component& target)
+    {
+        std::vector<juce::Component*> order;
+        for (auto& c : f->editor->m_controls)
+            if (auto* component = GetControlComponent (c.get());
+                component != nullptr && component->isShowing() && component->isEnabled() && component->getWantsKeyboardFocus())
+                order.push_back (component);
+        const auto at = std::find (order.begin(), order.end(), &target);
+        if (at == order.end() || order.size() < 2)
+            return false;
+        const bool first = at == order.begin();
+        (first ? *(at + 1) : *(at - 1))->grabKeyboardFocus();
+        Key (juce::KeyPress (juce::KeyPress::tabKey, first ? juce::ModifierKeys::shiftModifier : 0, 0));
+        return target.hasKeyboardFocus (true);
+    }
+
     /** The writes (sub-function 9) and resets (15) the unit took for a block, in order, as "param=value". */
     std::vector<std::string> Writes (uint16_t effect, uint32_t sub = 9)
     {
@@ -430,4 +450,67 @@ TEST (ShippedEditorOnlyControls, TabOntoSetAllWritesNothingAndAPressWritesTheTwe
     EXPECT_TRUE (pages.TickUntil ([&] { return pages.Writes (kGlobal) == notes; })) << ::testing::PrintToString (pages.Writes (kGlobal));
     ASSERT_TRUE (pages.Settle());
     EXPECT_EQ (pages.Writes (kGlobal), notes);
+}
+
+TEST (ShippedEditorOnlyControls, EveryEditorOnlyButtonActsOncePerPressAndNeverOnTheFocus)
+{
+    // Each button of the shipped pages; what one press writes to its block (sub-function,
+    // first and last parameter, count): Tab onto it writes nothing, a click writes that once.
+    struct Case
+    {
+        const char* what;
+        uint16_t effect;
+        const char* tab;
+        uint16_t param;
+        uint32_t sub;
+        int first, last, count;
+    };
+    const Case cases[] {
+        { "controller 1 Set All", kControllers, "Scene Ctrl 1/2", 0xFFF0, 9, 72, 79, 8 },
+        { "controller 4 Set All", kControllers, "Scene Ctrl 3/4", 0xFFF3, 9, 96, 103, 8 },
+        { "Ten-Tap learn reset", kTenTap, "Main 2", 0xFFF0, 9, 17, 26, 10 },
+        { "Ten-Tap learn", kTenTap, "Main 2", 46, 9, 17, 26, 10 },
+        { "Scene MIDI test row 1", kSceneMidi, "Commands", 258, 16, 256, 256, 1 },
+        { "Preset PB Reset", kPresetPb, "Control Switches", 0xFFF0, 15, 1285, 1332, 48 },
+        { "Preset PB All On", kPresetPb, "Control Switches", 0xFFF1, 9, 1285, 1332, 48 },
+        { "Preset PB All Off", kPresetPb, "Control Switches", 0xFFF2, 9, 1285, 1332, 48 },
+        { "graphic EQ Zero EQ", kGeq, "Main", 0xFFF0, 15, 0, 9, 10 },
+        { "amp Zero EQ", kAmp, "EQ", 0xFFF0, 15, 57, 64, 8 },
+        { "cab 2 solo", kCab, "IR", 0xFF09, 9, 25, 25, 1 },
+    };
+    ShippedPages pages;
+    ASSERT_TRUE (pages.connected);
+    // The first command row of scene 1 sends something, so its test button is live.
+    pages.SetUnit (kSceneMidi, 0, 1.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        pages.f->DefineParams (c.effect, 0, 1400);
+        pages.Show (c.effect);
+        ASSERT_TRUE (pages.OpenTab (c.tab));
+        auto* button = pages.Widget (c.param);
+        ASSERT_NE (button, nullptr);
+        ASSERT_TRUE (pages.TickUntil ([&] { return button->isShowing() && button->isEnabled(); }));
+        const auto written = [&] {
+            std::vector<tk7sim::Generic> out;
+            for (auto& g : pages.Log())
+                if (g.effect == c.effect && (g.subFunction == 9 || g.subFunction == 15 || g.subFunction == 16))
+                    out.push_back (g);
+            return out;
+        };
+
+        pages.ClearLog();
+        ASSERT_TRUE (pages.TabOnto (*button));
+        ASSERT_TRUE (pages.Settle());
+        EXPECT_TRUE (written().empty()) << written().size() << " writes when it took the focus";
+
+        pages.Click (*button);
+        EXPECT_TRUE (pages.TickUntil ([&] { return (int) written().size() >= c.count; }));
+        ASSERT_TRUE (pages.Settle());
+        const auto w = written();
+        ASSERT_EQ ((int) w.size(), c.count) << "writes of one press";
+        EXPECT_EQ (w.front().subFunction, c.sub);
+        EXPECT_EQ ((int) w.front().parameter, c.first);
+        EXPECT_EQ ((int) w.back().parameter, c.last);
+    }
 }
