@@ -373,9 +373,9 @@ def preset_pb_pages():
         tables.append((390 + 128 * (c - 1), f"CS {c}",
                        [editor_control(f"Scene {s}", "dropdownNoLabel", f"PRESET_PB_SCENE{s}_CS{c}_MODE")
                         for s in range(1, 9)]))
-    buttons = [editor_control("Reset", "btnRectangle", "PRESET_PB_SCENE_CS_RESET", positionExact="1170,50"),
-               editor_control("All On", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_ON", positionExact="1170,100"),
-               editor_control("All Off", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_OFF", positionExact="1170,150")]
+    buttons = [editor_control("Set all Last", "btnRectangle", "PRESET_PB_SCENE_CS_RESET", positionExact="1170,50"),
+               editor_control("Set all ON", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_ON", positionExact="1170,100"),
+               editor_control("Set all OFF", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_OFF", positionExact="1170,150")]
     return [table_page("Control Switches", "LAYOUT_MIXER0", 0, tables, buttons)]
 
 
