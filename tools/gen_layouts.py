@@ -6,7 +6,8 @@ Usage: gen_layouts.py [OUTPUT_FOLDER]
 Reads
   src/model/ParamNameTables.cpp   the parameter-name tables (names and ids per effect type)
   tools/param_kinds.tsv           kind, control, caption and page of every parameter
-  tools/layout_fixed.xml          the hand-placed pages (modifier, tuner, sequencer, ...)
+  tools/layout_fixed.xml          the hand-placed pages (modifier, tuner, sequencer, ...), the
+                                  parameters a block watches and hand placements of generated controls
 and writes __block_layout.xml, __amp_layout.xml and __amp_layout_v08p00.xml into
 OUTPUT_FOLDER (default: resources/app/ beside this tool).
 
@@ -71,7 +72,7 @@ WIDE_CONTROLS = {"dropdownCabBank": 2, "dropdownCabVario": 2, "dropdown1p5": 2, 
                  "dropdown1p5Tight1Line": 2, "dropdown1p5ThinTight1Line": 2, "dropdown1p5NoLabel": 2,
                  "dropdown1p5Mini": 2, "dropdownPerform": 2, "knobMiniWide": 2, "dropdownExpert": 2,
                  "dropdownExpertSmall": 2, "dropdownLeftLabelShort": 2, "dropdownLeftLabel": 3,
-                 "dropdownLeftLabelLong": 4}
+                 "dropdownLeftLabelLong": 4, "readoutNameShort": 2, "readoutNameLong": 3}
 BUTTON_CONTROL = {"BYPASS": "btnBypass", "SCENEIGNORE": "btnIgnoreScene", "KILLDRY": "btnKillDry"}
 MIXER_ORDER = ["MIX", "LEVEL", "PAN", "BYPASSMODE"]
 
@@ -276,8 +277,9 @@ def mixer_rows(mixer, buttons, layout_name):
 
 
 def placeable(row):
+    # A block of parameters addressed by offset, or a text, has a control only where a row names one.
     return row["page"] not in ("-", "@header") and control_of(row) is not None \
-        and row["kind"] not in ("array", "text")
+        and (row["kind"] not in ("array", "text") or row["control"])
 
 
 def generate_pages(t, rows, fixed_numbers):
@@ -371,13 +373,54 @@ def preset_pb_pages():
         tables.append((390 + 128 * (c - 1), f"CS {c}",
                        [editor_control(f"Scene {s}", "dropdownNoLabel", f"PRESET_PB_SCENE{s}_CS{c}_MODE")
                         for s in range(1, 9)]))
-    buttons = [editor_control("Reset", "btnRectangle", "PRESET_PB_SCENE_CS_RESET", positionExact="1170,50"),
-               editor_control("All On", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_ON", positionExact="1170,100"),
-               editor_control("All Off", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_OFF", positionExact="1170,150")]
+    buttons = [editor_control("Set all Last", "btnRectangle", "PRESET_PB_SCENE_CS_RESET", positionExact="1170,50"),
+               editor_control("Set all ON", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_ON", positionExact="1170,100"),
+               editor_control("Set all OFF", "btnRectangle", "PRESET_PB_SCENE_CS_ALL_OFF", positionExact="1170,150")]
     return [table_page("Control Switches", "LAYOUT_MIXER0", 0, tables, buttons)]
 
 
 SPECIAL_PAGES = {53: scene_midi_pages, 57: preset_pb_pages}
+
+
+def apply_placements(t, pages, fixed):
+    """Places generated controls by hand: each Place of the block sets the attributes it names
+    on the control of its parameter (an exact position replaces its column) and, with a row,
+    moves the control to the end of that row of its page."""
+    for holder in fixed.findall("Placements"):
+        if holder.get("block") != BLOCKS[t]:
+            continue
+        for place in holder:
+            name = place.get("parameterName")
+            found = None
+            for page in pages:
+                for params in page.iter("Parameters"):
+                    for row in params:
+                        for control in row:
+                            if found is None and control.get("parameterName") == name:
+                                found = (params, row, control)
+            if found is None:
+                raise SystemExit(f"{BLOCKS[t]}: no generated control of {name} to place")
+            params, row, control = found
+            if place.get("positionExact") is not None:
+                control.attrib.pop("col", None)
+            for key, value in place.attrib.items():
+                if key not in ("parameterName", "row"):
+                    control.set(key, value)
+            if place.get("row") is not None:
+                row.remove(control)
+                list(params)[int(place.get("row"))].append(control)
+                if not list(row):
+                    params.remove(row)
+
+
+def watched_extras(t, fixed):
+    """Parameters the block's layout watches beyond its header's: pages show what they need
+    of them without a control of their own."""
+    out = []
+    for watch in fixed.findall("Watch"):
+        if watch.get("block") == BLOCKS[t]:
+            out += watch.get("parameters").split()
+    return out
 
 
 def expand_generated_rows(page):
@@ -400,11 +443,13 @@ def build_layout(t, kinds, fixed, variant_name="Default", bounds=None):
         pages, watched = SPECIAL_PAGES[t](), []
     else:
         pages, watched = generate_pages(t, rows, fixed_numbers)
+    apply_placements(t, pages, fixed)
+    watched = watched + watched_extras(t, fixed)
     pages = sorted(pages + extra_pages, key=lambda p: int(p.get("pageNum")))
 
     attrs = {"name": BLOCKS[t]}
     if watched:
-        attrs["parameters"] = ",".join(watched)
+        attrs["parameters"] = " ".join(watched)
     layout = ET.Element("EditorControls", attrs)
     variants = ET.SubElement(layout, "EffectVariants")
     variant = ET.SubElement(variants, "EffectVariant", {"name": variant_name, **(bounds or {})})
@@ -420,6 +465,9 @@ def build_layout(t, kinds, fixed, variant_name="Default", bounds=None):
 # ---------------------------------------------------------------- checks
 def check_names(layout, t, tables):
     """Every parameter name must resolve in the table of the block it addresses."""
+    for name in layout.get("parameters", "").split():
+        if name not in tables.get(t, {}):
+            raise SystemExit(f"{layout.get('name')}: watched {name} is not a parameter of type {t}")
     def walk(el, block_type):
         for child in el:
             own_type = block_type

@@ -78,6 +78,10 @@ void EffectEditorContent::OnControlClicked (ORNEffectParam* control)
 {
     if (control == nullptr)
         return;
+    // A button reports this reason when it takes the focus (a click on it or Tab onto it); it
+    // acts on its press alone, which it reports as a value (SendControlValue).
+    if (dynamic_cast<juce::Button*> (GetControlComponent (control)) != nullptr)
+        return;
     const int32_t type = BlockTypeOf (control->m_effectId);
     if (m_effectId != 2)
     {

@@ -70,9 +70,13 @@ constexpr juce::uint32 kSceneSliderOn = 0xFF00CCFF, kSceneSliderOff = 0xFF888888
 // The looper's curve while it plays and while it stands.
 constexpr juce::uint32 kLooperPlaying = 0xFF00CC44;
 
+/** The state a press asked for: a painted button's shown state waits for the unit, only its
+    request flips. */
 bool ButtonIsOn (ORNEffectParam* control)
 {
     auto* component = GetControlComponent (control);
+    if (auto* painted = dynamic_cast<ORNPaintedButton*> (component))
+        return painted->m_requestedValue;
     if (auto* button = dynamic_cast<juce::Button*> (component))
         return button->getToggleState();
     if (auto* toggle = dynamic_cast<Z7ToggleCtrl*> (component))

@@ -265,7 +265,7 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                     }
                 if (shots.count (layout->m_name) == 0
                     && (layout->m_name == "Amp" || layout->m_name == "Compressor" || layout->m_name == "GraphicEQ"
-                        || layout->m_name == "Looper" || layout->m_name == "MidiBlock"))
+                        || layout->m_name == "Looper" || layout->m_name == "MidiBlock" || layout->m_name == "PresetPB"))
                     shots[layout->m_name] = std::move (p);
                 else if ((layout->m_name == "Cab" || layout->m_name == "IRPlayer") && page->m_name == "IR")
                     shots[layout->m_name + "_IR"] = std::move (p);

@@ -3,9 +3,11 @@
 // mouse through xdotool: the marker is found on the screen, dragged, and the
 // unit's request log shows both of its coordinates as the fractions of where
 // the hand let go; a double-click resets both and the marker follows the
-// unit's values. The same page names the cabs the unit plays, and a number
-// typed into a slot's readout reaches the unit and renames the slot. Every
-// wait is on a condition with a limit.
+// unit's values. The same page names the cabs the unit plays, a number
+// typed into a slot's readout reaches the unit and renames the slot, and the
+// first cab's Browse button opens the cab picker, whose clicked cab reaches
+// the unit as that slot's bank and number. Every wait is on a condition with
+// a limit.
 #include "PlayerDriver.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +25,16 @@ constexpr uint32_t kCab = 62, kMic1X = 93, kMic1Y = 97, kBank2 = 1, kNumber2 = 5
     of the unit's first row) and the editor's eighth page tab, "IR". */
 constexpr juce::Point<int> kCabCell { 372, 222 }, kIrTab { 245, 836 };
 /** Where the first pad's marker may stand: its travel area in the window. */
-const juce::Rectangle<int> kMic1Travel { 430, 741, 118, 84 };
+const juce::Rectangle<int> kMic1Travel { 430, 745, 118, 84 };
 /** The marker's colour. */
 constexpr juce::uint32 kMarkerColour = 0xFF00CCFF;
 /** The two cab name labels in the window, and the second slot's number box. */
-const juce::Rectangle<int> kCabName1 { 305, 611, 240, 24 }, kCabName2 { 705, 611, 240, 24 };
-constexpr juce::Point<int> kNumber2Box { 1007, 623 };
+const juce::Rectangle<int> kCabName1 { 305, 619, 240, 24 }, kCabName2 { 705, 619, 240, 24 };
+constexpr juce::Point<int> kNumber2Box { 1007, 631 };
+/** The first cab's Browse button, and the fourth cab of the picker's first column (the picker
+    opens below the menu bar with the cab the slot plays, the first factory cab, on top). */
+constexpr juce::Point<int> kBrowse1 { 521, 592 }, kFourthCab { 160, 221 };
+constexpr uint32_t kBank1 = 0, kNumber1 = 4;
 /** The colour of a standard-resolution cab's name. */
 constexpr juce::uint32 kStandardName = 0xFF008000;
 
@@ -195,6 +201,64 @@ TEST_F (PlayerCab, TheIrPageNamesTheUnitsCabsAndATypedNumberRenamesItsSlot)
         const auto now = Drawn (screen, kCabName2, kStandardName);
         return now.size() > 20 && now != before;
     })) << "the second slot's name did not change";
+
+    ASSERT_TRUE (Quit());
+}
+
+TEST_F (PlayerCab, TheBrowseButtonOpensTheCabPickerAndTheClickedCabReachesTheUnit)
+{
+    ASSERT_TRUE (StartDesktop (false));
+    ASSERT_TRUE (WriteSettings());
+    ASSERT_TRUE (StartSimulatedRun());
+    ASSERT_TRUE (WaitForConnected());
+    ASSERT_TRUE (ShowIrPage (kNumber1));
+    std::vector<juce::Point<int>> before;
+    ASSERT_TRUE (SeeUntil ("player-cab-browse", [&] (const juce::Image& screen) {
+        before = Drawn (screen, kCabName1, kStandardName);
+        return before.size() > 20;
+    })) << "the first cab's name is not shown";
+
+    // Browse: the picker covers the page, the cabs listed by their numbers and names.
+    Click (kBrowse1.x, kBrowse1.y);
+    ASSERT_TRUE (SeeUntil ("player-cab-picker", [&] (const juce::Image& screen) {
+        return Drawn (screen, kCabName1, kStandardName).size() < before.size() / 3;
+    })) << "the picker did not open over the page";
+
+    // A click on the fourth factory cab (number 3 counted from 0, bank 0): the first slot's bank,
+    // then its number, each with a plain set. A click the picker took for the rest of the one
+    // that opened it is made again.
+    const auto wrote = [&] (uint32_t param, float value, double after) {
+        return WaitForRequest (
+            [&] (const Request& r) { return r.effect == kCab && r.param == param && r.sub == 9 && std::abs (r.value - value) < 1.0e-4f; },
+            after, 5000);
+    };
+    double t = 0;
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && ! chosen; ++attempt)
+    {
+        t = LastMs();
+        Click (kFourthCab.x, kFourthCab.y);
+        chosen = wrote (kNumber1, 3.0f, t);
+    }
+    ASSERT_TRUE (chosen) << "the chosen cab did not reach the unit:" << [&] {
+        std::string out;
+        for (auto& r : Log())
+            if (r.effect == kCab && r.sub == 9)
+                out += " " + std::to_string (r.param) + "=" + std::to_string (r.value) + "@" + std::to_string ((int) r.ms);
+        return out + " (last click at " + std::to_string ((int) t) + ")";
+    }();
+    EXPECT_TRUE (wrote (kBank1, 0.0f, t)) << "the bank was not written";
+    std::vector<uint32_t> order;
+    for (auto& r : Log())
+        if (r.ms >= t && r.effect == kCab && r.sub == 9)
+            order.push_back (r.param);
+    EXPECT_EQ (order, (std::vector<uint32_t> { kBank1, kNumber1 })) << "bank, then number, once each";
+
+    // The picker closes and the slot's label names the chosen cab.
+    EXPECT_TRUE (SeeUntil ("player-cab-chosen", [&] (const juce::Image& screen) {
+        const auto now = Drawn (screen, kCabName1, kStandardName);
+        return now.size() > 20 && now != before;
+    })) << "the first slot's name did not change";
 
     ASSERT_TRUE (Quit());
 }

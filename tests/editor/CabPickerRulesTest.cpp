@@ -456,23 +456,29 @@ TEST_F (CabEditorTest, ZeroingTheEqsSendsResetsInAscendingOrder)
     }
 }
 
-TEST_F (CabEditorTest, MuteAndSoloButtonsWriteTheirCabsMode)
+TEST_F (CabEditorTest, MuteAndSoloButtonsWriteTheModeTheirPressAsksFor)
 {
+    // The shown state is the unit's; a press asks for the other one, and that is what is written.
     Show (kCab);
-    struct Case { uint16_t button; int secondary; bool on; uint16_t param; float value; };
-    for (auto c : { Case { 0xFF06, 24, true, 24, 1.0f }, Case { 0xFF06, 24, false, 24, 0.0f },
-                    Case { 0xFF09, 25, true, 25, 2.0f }, Case { 0xFF08, 24, false, 24, 0.0f } })
+    struct Case { uint16_t button; int secondary; bool shownOn; uint16_t param; float value; };
+    for (auto c : { Case { 0xFF06, 24, false, 24, 1.0f }, Case { 0xFF06, 24, true, 24, 0.0f },
+                    Case { 0xFF09, 25, false, 25, 2.0f }, Case { 0xFF08, 24, true, 24, 0.0f } })
     {
-        auto* control = AddControl (kCab, "btnSquare", c.button, c.secondary);
+        auto* control = AddControl (kCab, "btnSquareReverse", c.button, c.secondary);
         ASSERT_NE (control, nullptr);
-        dynamic_cast<juce::Button*> (Component (control))->setToggleState (c.on, juce::dontSendNotification);
+        auto* button = dynamic_cast<juce::Button*> (Component (control));
+        ASSERT_NE (button, nullptr);
+        button->setToggleState (c.shownOn, juce::dontSendNotification);
         const auto mark = Mark();
-        editor->SetPseudoParamCab (control);
+        button->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        dynamic_cast<juce::ChangeBroadcaster*> (control)->dispatchPendingMessages();
         const auto sent = SentSince (mark);
         ASSERT_EQ (sent.size(), 1u) << c.button;
         EXPECT_EQ (sent[0].subFunction, 9u);
         EXPECT_EQ (sent[0].parameter, c.param);
         EXPECT_FLOAT_EQ (tk7sim::BitsFloat (sent[0].value), c.value) << c.button;
+        EXPECT_EQ (button->getToggleState(), c.shownOn) << "the shown state waits for the unit";
         editor->ClearParameterControls();
     }
 }

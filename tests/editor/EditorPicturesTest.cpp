@@ -1,6 +1,7 @@
 // The editor as the user sees it, filled from the simulated unit on a
 // loopback port: the overview and the amplifier, cabinet, graphic EQ and
-// Global pages, and the cabinet's IR page with its microphone markers.
+// Global pages, the cabinet's IR page with its cab headers and microphone
+// markers, and the IR Player's IR page.
 #include "EditorTestSupport.h"
 
 #include "controls/cab/CabNameLabel.h"
@@ -28,7 +29,7 @@ struct LiveEditor
         connected = link.ConnectByNames ("TK7 Editor Pictures", "TK7 Editor Pictures", false);
         fixture = std::make_unique<EditorFixture> (12, 0, &link);
         fixture->editor->SetClock ([] { return juce::Time::getMillisecondCounter(); });
-        fixture->SetLayout ({ { 0, 37 }, { 4, 58 }, { 8, 62 }, { 12, 50 }, { 44, 42 } }, 4, 1, 41);
+        fixture->SetLayout ({ { 0, 37 }, { 4, 58 }, { 8, 62 }, { 12, 50 }, { 16, 195 }, { 44, 42 } }, 4, 1, 41);
         auto& status = fixture->dm().status;
         auto name = [] (uint8_t (&field)[32], const std::string& text) {
             std::memset (field, 0, 32);
@@ -159,11 +160,17 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
         return 0;
     });
     editortest::ReadCabNamesFromUnit (live.unit, live.fixture->effects, live.fixture->dm());
-    live.Show (62);
+    // Neither cab muted or soloed; the block splits its input, left to cab 1 and right to cab 2.
+    const auto irEntries = [] (tk7sim::UnitState& s) {
+        s.parameters[{ 62, 24 }] = 0.0f;
+        s.parameters[{ 62, 25 }] = 0.0f;
+        s.parameters[{ 62, 42 }] = 0.0f;
+    };
+    live.Show (62, irEntries);
     auto* irTab = e.m_tabs[7].label.get();
     ASSERT_EQ (irTab->getText(), "IR");
     irTab->NotifyListeners (kNotifyFocus, true, 0);
-    live.Show (62);
+    live.Show (62, irEntries);
     const auto picture = tk7test::SaveScreenshot (e, "effect_editor_cab_ir", 1.0f, juce::Colour (0xff2a2a2a));
     ExpectInside (e, "effect_editor_cab_ir");
     int pads = 0;
@@ -182,6 +189,33 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
                 << c->m_paramId;
         }
     EXPECT_EQ (pads, 2);
+
+    // Each cab's header: its input's label, the picker button and its mute and solo buttons,
+    // side by side above its name and number, none covering another.
+    struct Header { uint16_t label, picker, mute, solo, name, number; const char* text; };
+    for (auto h : { Header { 0xFF04, 0xFF00, 0xFF06, 0xFF08, 0xFF02, 4, "CAB 1L" }, Header { 0xFF05, 0xFF01, 0xFF07, 0xFF09, 0xFF03, 5, "CAB 2R" } })
+    {
+        SCOPED_TRACE (h.text);
+        std::vector<juce::Component*> row;
+        for (auto id : { h.label, h.picker, h.mute, h.solo })
+        {
+            row.push_back (ControlOf (e, id));
+            ASSERT_NE (row.back(), nullptr) << id;
+            EXPECT_TRUE (row.back()->isVisible()) << id;
+            EXPECT_EQ (row.back()->getAlpha(), 1.0f) << id;
+        }
+        EXPECT_EQ (dynamic_cast<ORNLabelComponent*> (row[0])->getText(), h.text);
+        for (size_t i = 1; i < row.size(); ++i)
+        {
+            EXPECT_LT (row[i - 1]->getRight(), row[i]->getX()) << i;
+            EXPECT_EQ (row[i - 1]->getBounds().getCentreY(), row[i]->getBounds().getCentreY()) << i;
+        }
+        for (auto* c : row)
+        {
+            EXPECT_LT (c->getBottom(), ControlOf (e, h.name)->getY());
+            EXPECT_LE (c->getRight(), ControlOf (e, h.number)->getRight());
+        }
+    }
 
     // Each readout shows its cab's number counted from 1, each label the unit's name of
     // that cab, coloured and explained by its resolution, and drawn in that colour.
@@ -220,6 +254,19 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
             }
         EXPECT_GT (drawn, 20) << "the name is not drawn in its colour";
     }
+
+    // The IR Player's IR page: its picker button in the header, level with the caption.
+    live.Show (195);
+    auto* irPlayerTab = e.m_tabs[1].label.get();
+    ASSERT_EQ (irPlayerTab->getText(), "IR");
+    irPlayerTab->NotifyListeners (kNotifyFocus, true, 0);
+    live.Show (195);
+    tk7test::SaveScreenshot (e, "effect_editor_irplayer_ir", 1.0f, juce::Colour (0xff2a2a2a));
+    ExpectInside (e, "effect_editor_irplayer_ir");
+    auto* irPicker = ControlOf (e, 21);
+    ASSERT_NE (irPicker, nullptr);
+    EXPECT_LT (irPicker->getBottom(), ControlOf (e, 23)->getY());
+    EXPECT_EQ (irPicker->getRight(), ControlOf (e, 1)->getRight());
 }
 
 namespace

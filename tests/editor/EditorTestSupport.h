@@ -159,6 +159,7 @@ struct EditorFixture
         c.skinManager = &skin;
         c.imageDepot = &depot;
         c.host = &host;
+        c.picker = picker;
         ComponentCommContext comm;
         comm.transport = transport != nullptr ? transport : &devices.transport;
         comm.effectManager = &effects;
@@ -195,11 +196,14 @@ struct EditorFixture
     }
 
     /** Every definition of a block's parameters as the simulated unit describes them. */
-    void DefineBlock (uint16_t effectId)
+    void DefineBlock (uint16_t effectId) { DefineParams (effectId, 0, 399); }
+
+    /** The definitions of a range of a block's parameters as the simulated unit describes them. */
+    void DefineParams (uint16_t effectId, int first, int last)
     {
         const auto type = EffectIdToTypeIndex (effectId);
         const auto* info = GetEffectTypeInfo (type);
-        for (int p = 0; info != nullptr && p < info->paramCount && p < 400; ++p)
+        for (int p = first; info != nullptr && p < info->paramCount && p <= last; ++p)
         {
             tk7sim::ParamDescription d;
             if (! tk7sim::DescribeParam (type, p, d))
@@ -273,6 +277,8 @@ struct EditorFixture
     void Tick (int outstanding = 0) { editor->RefreshFromDevice (now, outstanding); }
 
     MidiProcessing* transport = nullptr;
+    /** The application's picker window, when the test gives the editor one (before Make). */
+    PickerWindow* picker = nullptr;
     std::unique_ptr<juce::ZipFile> archive;
     SkinManager skin;
     TK7EffectManager effects;

@@ -289,6 +289,7 @@ bool DescribeParam (int32_t type, int32_t param, ParamDescription& out)
     static constexpr Special specials[] = {
         { 1, 8647, 8648, 1, 0.0f, 3.0f, 1.0f, true },      // global EQ types: the unit's order
         { 10, 6, 6, 1, 0.0f, 7.0f, 1.0f, true },           // amp type: the eight models
+        { 11, 24, 27, 1, 0.0f, 2.0f, 1.0f, true },         // cab mute modes: off, mute, solo
         { 12, 0, 0, 1, 5.0f, 7.0f, 1.0f, true },           // reverb type: sorted, ids from 5
         { 12, 19, 19, 1, 1.0f, 4.0f, 2.0f, false },        // reverb density: 2, 4, 6, 8
         { 14, 59, 60, 1, 0.0f, 3.0f, 1.0f, false },        // feedback send and return: 1 to 4
@@ -492,13 +493,15 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
     static const std::vector<const char*> bypassModes { "Thru", "Mute FX Out", "Mute Out", "Mute FX In", "Mute In",
                                                         "Mute", "Mute Input", "Mute Output" };
     static const std::vector<const char*> tunerSources { "Input 1", "Input 2", "Output 1", "Output 2" };
+    static const std::vector<const char*> cabMutes { "Off", "Mute", "Solo" };
     const auto& kinds = Kinds();
     const auto it = kinds.find ({ TableType (type), param });
     const auto name = it != kinds.end() ? it->second.name : juce::String();
-    const std::vector<const char*>* names = type == 10 && param == 6  ? &ampModels
-                                            : name == "Bypass Mode"   ? &bypassModes
-                                            : type == 1 && param == 100 ? &tunerSources
-                                                                        : nullptr;
+    const std::vector<const char*>* names = type == 10 && param == 6                 ? &ampModels
+                                            : name == "Bypass Mode"                    ? &bypassModes
+                                            : type == 1 && param == 100                ? &tunerSources
+                                            : type == 11 && param >= 24 && param <= 27 ? &cabMutes
+                                                                                       : nullptr;
     if (names != nullptr && index >= 0 && index < (int) names->size())
         return (*names)[(size_t) index];
     if (name.isNotEmpty())
