@@ -179,6 +179,10 @@ void EffectEditorContent::ShowBlockCommon (uint16_t effectId, bool requestValues
                 RestoreKeptPage();
             else
                 SelectPageVariant();
+            // The header showed the library controls by the page of the block
+            // it left: a block that has no page of its own goes without them.
+            if (m_page == nullptr)
+                ShowLibraryControls();
             if (m_blockType == 11 && configuration != nullptr && configuration->m_refreshScratchpads && dm != nullptr
                 && ! dm->opRefreshCabinetNames.active && dm->IsConnected())
             {

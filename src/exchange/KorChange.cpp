@@ -324,7 +324,12 @@ void KorChange::SetupPagination (int total, int pageSize, bool keepPage)
     bar.setVisible (shown);
     if (! shown || ! keepPage)
         bar.m_currentPage = 1;
+    // Marked anew for the new count: the numbers around the current page,
+    // laid out for their widths, and no button past the last page enabled
+    // (also when the kept page lies past it, which leaves the numbers as they are).
     bar.ShowPageNumbers();
+    bar.ArrangeButtons();
+    bar.UpdateNavigation();
 }
 
 void KorChange::SetPaginationPage (int page)

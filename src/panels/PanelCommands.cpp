@@ -71,8 +71,8 @@ void PanelCommands::ShowReleaseNotes()
         return;
     }
     view.setSize (800, 500);
-    // Read and laid out once: only while the page is still empty.
-    if (view.m_text.m_notes.isEmpty())
+    // Read and laid out once per run, an archive without notes included.
+    if (! view.m_loaded)
         view.SetNotes (m_readReleaseNotes ? m_readReleaseNotes() : juce::String());
 
     auto& o = m_releaseNotesOptions;

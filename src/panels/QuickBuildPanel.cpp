@@ -6,14 +6,6 @@
 #include "skin/SkinManager.h"
 #include "skin/SkinParsers.h"
 
-namespace
-{
-bool IsInputOrOutput (uint16_t id)
-{
-    return id >= 37 && id <= 45;
-}
-} // namespace
-
 QuickBuildPanel::QuickBuildPanel (OstraDeviceManager* deviceManager, OstraGlobalConfiguration* configuration,
                                   SkinManager* skin, ImageDepot* depot)
     : m_deviceManager (deviceManager), m_configuration (configuration)
@@ -90,38 +82,23 @@ void QuickBuildPanel::paint (juce::Graphics& g)
     DrawRectShape (g, m_fieldGrid);
 }
 
-void QuickBuildPanel::AddSortedBlockEntry (juce::Array<QUICK_BLOCK_ENTRY>& list, const QUICK_BLOCK_ENTRY& entry)
-{
-    int at = 0;
-    for (; at < list.size(); ++at)
-    {
-        const auto& other = list.getReference (at);
-        const bool before = IsInputOrOutput (entry.effectId) && IsInputOrOutput (other.effectId)
-                                ? entry.effectId < other.effectId
-                                : entry.name.compareNatural (other.name) < 0;
-        if (before)
-            break;
-    }
-    list.insert (at, entry);
-}
-
 void QuickBuildPanel::FillBlocks()
 {
-    m_blocks.clearQuick();
+    m_blocks.clear();
     if (m_deviceManager != nullptr)
         for (int id = 37; id <= 209; ++id)
             if (m_deviceManager->effectsAvailable[(size_t) id] != 0)
             {
-                QUICK_BLOCK_ENTRY entry;
+                SORTED_BLOCK_ENTRY entry;
                 entry.effectId = (uint16_t) id;
                 GetEffectInstanceName (id, entry.name);
                 AddSortedBlockEntry (m_blocks, entry);
             }
 
-    for (int k = 0; k < juce::jmin (cellCount, m_blocks.size()); ++k)
+    for (int k = 0; k < juce::jmin (cellCount, (int) m_blocks.size()); ++k)
     {
         auto& cell = m_cells[(size_t) k];
-        const auto id = m_blocks.getReference (k).effectId;
+        const auto id = m_blocks[(size_t) k].effectId;
         BLOCK_INFO record {};
         record.effectId = id;
         const int first = GetFirstEffectIdOfType (EffectIdToTypeIndex (id));

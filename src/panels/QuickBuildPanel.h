@@ -2,6 +2,7 @@
 // The quick build palette: every block the unit can place, as a cell that the
 // user drags onto the routing grid ("Quick Block"). Blocks already on the grid
 // are shown disabled; the palette docks over the lower part of the window.
+#include "editor/EffectEditorContent.h"
 #include "grid/BlockComponent.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNResizableComponent.h"
@@ -18,13 +19,6 @@ class OstraGlobalConfiguration;
 class SkinManager;
 class ImageDepot;
 
-/** One offered block. */
-struct QUICK_BLOCK_ENTRY
-{
-    juce::String name;
-    uint16_t effectId = 0;
-};
-
 class QuickBuildPanel : public juce::Component, public ORNResizableComponent
 {
 public:
@@ -40,15 +34,12 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** What showing the palette does first: the offered list from the unit's
-        effects pool (ids 37 to 209), sorted, handed to the cells in row order;
-        cells beyond the last entry keep what they held. */
+        effects pool (ids 37 to 209), in the order of every sorted block list
+        (`AddSortedBlockEntry`), handed to the cells in row order; cells
+        beyond the last entry keep what they held. */
     void FillBlocks();
     /** The device tick's part while connected. */
     void Update (juce::uint32 now);
-
-    /** Inserts an entry at its sorted place: by name, the input and output
-        blocks (37 to 45) among themselves by effect id. */
-    static void AddSortedBlockEntry (juce::Array<QUICK_BLOCK_ENTRY>& list, const QUICK_BLOCK_ENTRY& entry);
 
     struct Cell
     {
@@ -59,7 +50,7 @@ public:
         bool refreshNeeded = true;
     };
     std::array<Cell, cellCount> m_cells;
-    juce::Array<QUICK_BLOCK_ENTRY> m_blocks;
+    std::vector<SORTED_BLOCK_ENTRY> m_blocks;
     juce::uint32 m_lastRefresh = 0;
 
     OstraDeviceManager* m_deviceManager = nullptr;

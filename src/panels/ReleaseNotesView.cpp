@@ -18,6 +18,31 @@ private:
 };
 } // namespace
 
+juce::StringArray ReleaseNotesView::SplitLines (const juce::String& text)
+{
+    // CR, LF and CR LF each end a line; a break at the very end starts none.
+    juce::StringArray lines;
+    auto p = text.getCharPointer();
+    auto start = p;
+    while (! p.isEmpty())
+    {
+        const auto c = *p;
+        if (c != '\r' && c != '\n')
+        {
+            ++p;
+            continue;
+        }
+        lines.add (juce::String (start, p));
+        ++p;
+        if (c == '\r' && *p == '\n')
+            ++p;
+        start = p;
+    }
+    if (! start.isEmpty())
+        lines.add (juce::String (start, p));
+    return lines;
+}
+
 ReleaseNotesText::ReleaseNotesText()
 {
     setWantsKeyboardFocus (true);
@@ -115,12 +140,7 @@ void ReleaseNotesView::SetNotes (const juce::String& notes)
     m_text.m_lineTops.clear();
     m_text.m_lineHeights.clear();
 
-    juce::StringArray lines;
-    lines.addLines (notes.replace ("\t", "    "));
-    // addLines keeps no empty last line after a final break; a text without
-    // any character has no lines at all.
-    if (notes.isEmpty())
-        lines.clear();
+    const auto lines = SplitLines (notes.replace ("\t", "    "));
 
     int y = 4;
     m_text.m_layouts.resize ((size_t) lines.size());
@@ -145,7 +165,8 @@ void ReleaseNotesView::SetNotes (const juce::String& notes)
     const int total = lines.isEmpty() ? 8 : y + 4;
     m_text.setBounds (m_text.getX(), m_text.getY(), T, total);
     m_text.repaint();
-    m_viewport.setViewPosition (0, 0);
+    m_viewport.setViewPosition (m_viewport.getViewPosition());
+    m_loaded = true;
 }
 
 void ReleaseNotesView::paint (juce::Graphics& g)

@@ -42,13 +42,18 @@ public:
     ReleaseNotesView();
     ~ReleaseNotesView() override;
 
-    /** Replaces the text, lays it out for the current width and scrolls back
-        to the top. */
+    /** Replaces the text and lays it out for the current width, the view
+        staying where it was. */
     void SetNotes (const juce::String& notes);
+    /** The lines of a text: CR, LF and CR LF end a line, and a break at the
+        end of the text starts no further line. */
+    static juce::StringArray SplitLines (const juce::String& text);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
     juce::Viewport m_viewport;
     ReleaseNotesText m_text;
+    /** The notes were laid out once (an empty text counts): they are not read again. */
+    bool m_loaded = false;
 };

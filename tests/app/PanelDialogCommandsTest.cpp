@@ -180,7 +180,7 @@ TEST (PanelDialogCommands, EachCommandDoesWhatItsRowSays)
         { Cmd::quickBuild, "quick build: filled and focused, then off with the cell given back",
           [] (F& f) {
               EXPECT_TRUE (ShownWithFocus (f.c.m_quickBuild.get()));
-              EXPECT_GT (f.c.m_quickBuild->m_blocks.size(), 10);
+              EXPECT_GT (f.c.m_quickBuild->m_blocks.size(), 10u);
               f.c.m_gridUnit->ClearSelection();
               f.target.Perform (Cmd::quickBuild);
               EXPECT_FALSE (f.c.m_quickBuild->isVisible());

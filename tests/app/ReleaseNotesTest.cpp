@@ -1,9 +1,15 @@
 // The release notes shipped in the editor's archive tell the truth: the
 // version the About box shows, menu paths that exist in the menus, and as
-// many things not done yet as the README lists.
+// many things not done yet as the README lists. Help > View Release Notes...
+// reads them once per run and shows one line per line of the text.
+#include "app/AppCommandShell.h"
+#include "app/ShellTestSupport.h"
 #include "app/TK7RazeApplication.h"
 #include "commands/CommandTables.h"
+#include "commands/OstraCommandTarget.h"
+#include "panels/PanelCommands.h"
 #include "skin/ResourceArchive.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +90,83 @@ bool MenuPathExists (const std::vector<std::string>& path)
     }
     return false;
 }
+/** The main content with its command target, as the Help menu reaches it. */
+struct HelpMenu
+{
+    HelpMenu()
+    {
+        target.SetShell (s.content->m_commandShell.get());
+        s.window->m_commandTarget = &target;
+    }
+    ~HelpMenu()
+    {
+        Close();
+        s.window->m_commandTarget = nullptr;
+        target.SetShell (nullptr);
+    }
+
+    PanelCommands& Commands() { return *s.content->m_panelCommands; }
+    ReleaseNotesView& View() { return *Commands().m_releaseNotesView; }
+    juce::DialogWindow* Dialog() { return View().findParentComponentOfClass<juce::DialogWindow>(); }
+
+    bool Open()
+    {
+        if (! target.Perform (Cmd::viewReleaseNotes))
+            return false;
+        return tk7test::RunMessageLoopUntil ([this] { return Dialog() != nullptr && Dialog()->isShowing(); });
+    }
+
+    /** Escape, as the player closes the page; true once its window is gone. */
+    bool Close()
+    {
+        if (Commands().m_releaseNotesView == nullptr || Dialog() == nullptr)
+            return true;
+        static_cast<juce::Component*> (Dialog())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        return tk7test::RunMessageLoopUntil ([this] { return Dialog() == nullptr; });
+    }
+
+    tk7test::ShellFixture s;
+    OstraCommandTarget target { &s.f.transport, &s.f.config, s.f.dm.get() };
+};
 } // namespace
+
+TEST (ReleaseNotes, TheHelpCommandReadsThemOncePerRunOneLineForEachLineOfTheText)
+{
+    {
+        // An archive without notes: an empty page, and the archive is not read again.
+        HelpMenu help;
+        int reads = 0;
+        juce::String notes;
+        help.Commands().m_readReleaseNotes = [&] { ++reads; return notes; };
+        ASSERT_TRUE (help.Open());
+        EXPECT_EQ (help.View().m_text.getHeight(), 8);
+        ASSERT_TRUE (help.Close());
+        notes = "Written later\n";
+        ASSERT_TRUE (help.Open());
+        EXPECT_EQ (reads, 1);
+        EXPECT_TRUE (help.View().m_text.m_lineTops.empty());
+    }
+
+    // A text ending in a line break ends with its last line; CR, LF and CR LF each end one.
+    struct Case { const char* text; size_t lines; };
+    for (const auto& c : { Case { "First\n\nThird\n", 3 }, Case { "First\r\nSecond\rThird", 3 },
+                           Case { "First\n\n", 2 }, Case { "\n", 1 } })
+    {
+        HelpMenu help;
+        help.Commands().m_readReleaseNotes = [&] { return juce::String (c.text); };
+        ASSERT_TRUE (help.Open());
+        const auto& text = help.View().m_text;
+        ASSERT_EQ (text.m_lineTops.size(), c.lines) << c.text;
+        EXPECT_EQ (text.getHeight(), text.m_lineTops.back() + text.m_lineHeights.back() + 4) << c.text;
+    }
+
+    // The shipped notes, read from the archive: one line on the page per line of the file.
+    HelpMenu help;
+    ASSERT_TRUE (help.Open());
+    const auto notes = ShippedNotes();
+    ASSERT_TRUE (notes.endsWithChar ('\n'));
+    EXPECT_EQ ((int) help.View().m_text.m_lineTops.size(), juce::StringArray::fromLines (notes.trimCharactersAtEnd ("\n")).size());
+}
 
 TEST (ReleaseNotes, GiveTheAboutBoxVersionAndMenuPathsThatExist)
 {

@@ -172,7 +172,7 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
     s.f.dm->MarkAllEffectsAvailable();
     EXPECT_TRUE (target.Perform (Cmd::quickBuild));
     ASSERT_TRUE (content.m_quickBuild->isVisible());
-    EXPECT_GT (content.m_quickBuild->m_blocks.size(), 10);
+    EXPECT_GT (content.m_quickBuild->m_blocks.size(), 10u);
     EXPECT_TRUE (content.m_controlUnitHost->GetPanels().quickBuild);
     EXPECT_TRUE (target.Perform (Cmd::quickBuild));
     EXPECT_FALSE (content.m_quickBuild->isVisible());
@@ -227,6 +227,31 @@ TEST (ShellCommands, ThePanelsAndListsOfThisBuild)
     s.f.dm->DeliverEvent();
     EXPECT_FALSE (content.m_panelCommands->m_exportPresetNamesPending);
     EXPECT_EQ (dialogs.saveChoosers.back().title, "Export Preset List");
+    s.window->m_commandTarget = nullptr;
+}
+
+// Quick Build offers the unit's blocks in the order of every sorted block
+// list: inputs and outputs first by number, then the rest by their names,
+// character by character (capitals before small letters).
+TEST (ShellCommands, QuickBuildOffersTheBlocksInTheOrderOfEveryBlockList)
+{
+    ShellFixture s;
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (s.content->m_commandShell.get());
+    s.window->m_commandTarget = &target;
+    auto& dm = *s.f.dm;
+    dm.effectsAvailable.fill (0);
+    // Megatap Delay, MIDI Block, Output 1, Amp, Input 1, Multiband Comp.
+    for (int id : { 138, 190, 42, 58, 37, 154 })
+        dm.effectsAvailable[(size_t) id] = 1;
+
+    EXPECT_TRUE (target.Perform (Cmd::quickBuild));
+    auto& panel = *s.content->m_quickBuild;
+    ASSERT_TRUE (panel.isVisible());
+    std::vector<uint16_t> shown;
+    for (int k = 0; k < 7; ++k)
+        shown.push_back (panel.m_cells[(size_t) k].button->GetEffectId());
+    EXPECT_EQ (shown, (std::vector<uint16_t> { 37, 42, 58, 190, 138, 154, 0 }));
     s.window->m_commandTarget = nullptr;
 }
 

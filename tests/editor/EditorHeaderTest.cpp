@@ -97,6 +97,19 @@ TEST (EditorHeader, BlockNamesTypeAndLibraryControlsFollowTheBlock)
     }
     e.ShowBlock (58, false);
     EXPECT_TRUE (e.m_libraryDropDown->isVisible());
+    // A block without a page (the Performance block, one this build has no
+    // layout for) keeps no library controls from the amp shown before it.
+    for (uint16_t id : { (uint16_t) 201, (uint16_t) 250 })
+    {
+        e.ShowBlock (58, false);
+        ASSERT_TRUE (e.m_libraryDropDown->isVisible());
+        e.ShowBlock (id, false);
+        EXPECT_EQ (e.m_page, nullptr) << id;
+        EXPECT_FALSE (e.m_libraryDropDown->isVisible()) << id;
+        EXPECT_FALSE (e.m_labelBlockLibArrow->isVisible()) << id;
+    }
+    e.ShowBlock (58, false);
+    EXPECT_TRUE (e.m_labelBlockLibArrow->isVisible());
     e.ShowBlock (0, false);
     EXPECT_TRUE (e.m_labelInstructions->isVisible());
     EXPECT_FALSE (e.m_blockName->isVisible());

@@ -443,3 +443,78 @@ TEST (KorChangeDialog, TheWaitCursorStaysUpUntilAPageStepHasEnded)
         EXPECT_EQ (f.cursor[1].row, step.row) << step.what;
     }
 }
+
+// The page bar after a search of the page shown (a download searches it
+// again) marks the page among the numbers of the new count, laid out for
+// their widths, and enables no number past the last page.
+TEST (KorChangeDialog, ThePageBarIsSetUpAnewByEachSearch)
+{
+    Fixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    auto& d = *f.dialog;
+    auto& bar = *d.Pagination();
+    const auto click = [&] (ORNPaintedButton& button) {
+        button.triggerClick();
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    };
+    const auto labels = [&] {
+        juce::String text;
+        for (auto* b : bar.m_pageButtonList)
+            text << b->GetParamName() << (b == bar.m_markedButton ? "*" : "") << (b->isEnabled() ? " " : "- ");
+        return text.trim();
+    };
+    /** Where the bar's buttons stand, which a fresh layout must not move. */
+    const auto places = [&] {
+        juce::String text;
+        for (auto* b : { bar.m_firstButton.get(), bar.m_prevButton.get(), bar.m_pageButtons[0].get(), bar.m_pageButtons[1].get(),
+                         bar.m_pageButtons[2].get(), bar.m_pageButtons[3].get(), bar.m_pageButtons[4].get(),
+                         bar.m_nextButton.get(), bar.m_lastButton.get() })
+            text << b->getBounds().toString() << "; ";
+        return text + bar.getBounds().toString();
+    };
+    const auto laidOut = [&] {
+        const auto before = places();
+        bar.ArrangeButtons();
+        return places() == before;
+    };
+    f.ServePresets (200);
+    d.Show (nullptr, 4, 0);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    d.addToDesktop (0);
+    d.setVisible (true);
+
+    // Page 9 of 14, then a download while the service holds fewer presets.
+    click (*bar.m_lastButton);
+    click (*bar.m_pageButtons[0]);   // "10"
+    click (*bar.m_prevButton);
+    ASSERT_EQ (labels(), juce::String ("7 8 9* 10 11"));
+    f.ServePresets (150);
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    EXPECT_EQ (f.SearchTypes().back(), juce::String ("preset:9"));
+    EXPECT_EQ (bar.m_pageCount, 10);
+    EXPECT_EQ (labels(), juce::String ("6 7 8 9* 10"));
+    EXPECT_TRUE (laidOut()) << "the buttons keep the widths of the numbers before";
+    EXPECT_TRUE (bar.m_nextButton->isEnabled());
+
+    // Fewer than the page: the numbers stay, and none past the last page may be chosen.
+    f.ServePresets (40);
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    EXPECT_EQ (bar.m_pageCount, 3);
+    EXPECT_EQ (labels(), juce::String ("6- 7- 8- 9*- 10-"));
+    EXPECT_TRUE (laidOut());
+    click (*bar.m_firstButton);
+    EXPECT_EQ (f.SearchTypes().back(), juce::String ("preset:1"));
+    EXPECT_EQ (labels(), juce::String ("1* 2 3 4- 5-"));
+    // The numbers past the last page show that they cannot be chosen.
+    const auto picture = tk7test::SaveScreenshot (d, "exchange-page-bar");
+    const auto darkest = [&] (int i) {
+        float least = 1.0f;
+        const auto area = tk7test::AreaIn (d, *bar.m_pageButtons[i]).getIntersection (picture.getBounds());
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                least = juce::jmin (least, picture.getPixelAt (x, y).getPerceivedBrightness());
+        return least;
+    };
+    EXPECT_GT (darkest (3), darkest (1) + 0.15f) << "a page past the last looks like one to choose";
+    d.removeFromDesktop();
+}

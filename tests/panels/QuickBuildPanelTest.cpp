@@ -29,16 +29,9 @@ struct QuickFixture : PanelFixture
     TK7ImageDepot depot;
     std::unique_ptr<QuickBuildPanel> panel;
 };
-
-juce::String Name (int id)
-{
-    juce::String n;
-    GetEffectInstanceName (id, n);
-    return n;
-}
 } // namespace
 
-TEST (QuickBuildPanel, OffersTheBlocksSortedByNameWithInputsAndOutputsByNumber)
+TEST (QuickBuildPanel, OffersInputsAndOutputsFirstByNumberThenTheBlocksByName)
 {
     QuickFixture f;
     EXPECT_EQ (f.panel->getBounds(), juce::Rectangle<int> (0, 522, 1280, 410));
@@ -47,28 +40,17 @@ TEST (QuickBuildPanel, OffersTheBlocksSortedByNameWithInputsAndOutputsByNumber)
 
     f.Offer ({ 70, 42, 58, 37, 118, 66, 45, 62 });
     f.panel->FillBlocks();
-    juce::Array<int> order;
-    for (auto& e : f.panel->m_blocks)
-        order.add (e.effectId);
-    ASSERT_EQ (order.size(), 8);
-    // Inputs and outputs keep their numbering among themselves; the rest follow their names.
-    EXPECT_LT (order.indexOf (37), order.indexOf (42));
-    EXPECT_LT (order.indexOf (42), order.indexOf (45));
-    for (int i = 1; i < order.size(); ++i)
+    // Inputs and outputs first, by number; then Amp, Cab, Delay 1, Drive 1, Reverb.
+    const std::vector<int> order { 37, 42, 45, 58, 62, 70, 118, 66 };
+    ASSERT_EQ (f.panel->m_blocks.size(), order.size());
+    for (size_t k = 0; k < order.size(); ++k)
     {
-        const bool io = order[i - 1] <= 45 && order[i] <= 45;
-        if (! io)
-        {
-            EXPECT_LE (Name (order[i - 1]).compareNatural (Name (order[i])), 0) << Name (order[i - 1]) << " " << Name (order[i]);
-        }
-    }
-    for (int k = 0; k < 8; ++k)
-    {
-        EXPECT_EQ (f.panel->m_cells[(size_t) k].button->GetEffectId(), order[k]);
-        EXPECT_EQ (f.panel->m_cells[(size_t) k].button->GetBlockRecord().globalBlock, -1);
+        EXPECT_EQ (f.panel->m_blocks[k].effectId, order[k]) << k;
+        EXPECT_EQ (f.panel->m_cells[k].button->GetEffectId(), order[k]) << k;
+        EXPECT_EQ (f.panel->m_cells[k].button->GetBlockRecord().globalBlock, -1);
     }
     const int firstAmp = GetFirstEffectIdOfType (EffectIdToTypeIndex (58));
-    EXPECT_EQ (f.panel->m_cells[(size_t) order.indexOf (58)].button->GetBlockRecord().carried[0], 58 - firstAmp);
+    EXPECT_EQ (f.panel->m_cells[3].button->GetBlockRecord().carried[0], 58 - firstAmp);
     EXPECT_EQ (f.panel->m_cells[8].button->GetEffectId(), 0);
 }
 
@@ -77,7 +59,7 @@ TEST (QuickBuildPanel, MoreBlocksThanCellsAndFewerLater)
     QuickFixture f;
     f.deviceManager->effectsAvailable.fill (1); // ids 37 to 209: more than 108
     f.panel->FillBlocks();
-    EXPECT_GT (f.panel->m_blocks.size(), QuickBuildPanel::cellCount);
+    EXPECT_GT ((int) f.panel->m_blocks.size(), QuickBuildPanel::cellCount);
     EXPECT_EQ (f.panel->m_cells.back().button->GetEffectId(), f.panel->m_blocks[QuickBuildPanel::cellCount - 1].effectId);
     const auto tenth = f.panel->m_cells[10].button->GetEffectId();
 

@@ -423,6 +423,55 @@ TEST_F (FirmwareOffer, AZipReleaseListsItsFilesInTheMultiFilePanel)
     EXPECT_TRUE (window->GetBeginButton()->isVisible());
 }
 
+// Each row of a release is told by its own file when it has been sent, and
+// what the rows loaded to send goes with the panel: the main page then offers
+// no Begin on what the panel installed.
+TEST_F (FirmwareOffer, AReleaseRowIsToldByItsFileAndItsFileGoesWithThePanel)
+{
+    ShowWindow();
+    SheetRecorder sheets;
+    juce::ZipFile::Builder builder;
+    for (auto [name, minor] : { std::pair<const char*, uint8_t> { "TK7/sound-1.syx", 1 }, { "TK7/sound-2.syx", 2 } })
+        builder.addEntry (new juce::MemoryInputStream (
+                              Block (tk7sim::BuildUpdateImageFile (17, tk7sim::dataUpdateBase, 3, minor, tk7sim::MakeImage (600, minor))), true),
+                          0, name, juce::Time());
+    juce::MemoryOutputStream zip;
+    builder.writeToStream (zip, nullptr);
+    served.Put ("fw/tk7-13.02.zip", zip.getMemoryBlock());
+    PutFeed (13, 2, "/fw/tk7-13.02.zip",
+             " isZip=\"1\"><zipAsset filename=\"TK7/sound-1.syx\" name=\"Sound data 3.01\" description=\"Amps.\"/>"
+             "<zipAsset filename=\"TK7/sound-2.syx\" name=\"Sound data 3.02\" description=\"Cabs.\"/></FIRMWARE>");
+    ASSERT_TRUE (CheckAgain (true));
+    ASSERT_TRUE (DownloadFromTheNotice());
+    auto* panel = dynamic_cast<twMultiFirmwarePanel*> (window->GetMultiFirmwarePanel());
+    ASSERT_NE (panel, nullptr);
+    ASSERT_EQ (panel->GetRowCount(), 2);
+
+    for (int row = 0; row < 2; ++row)
+    {
+        SCOPED_TRACE (row);
+        auto& begin = *panel->GetRow (row)->m_begin;
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return begin.isEnabled() && begin.isShowing(); }, 10000));
+        begin.triggerClick();
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+            [&] { return panel->GetRow (row)->m_done && ! window->IsBusy() && ! window->IsResultPending() && sheets.texts.size() == (size_t) row + 1; },
+            30000));
+        const auto& told = sheets.texts.back();
+        EXPECT_TRUE (told.contains ("{{The file was sent successfully}}\nsound-" + juce::String (row + 1) + ".syx\n")) << told;
+        EXPECT_FALSE (told.contains ("firmware 13.02")) << told;
+    }
+    EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.dataUpdates; }), 2);
+
+    // Close: the steps come back with nothing loaded to begin.
+    panel->GetCloseButton()->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window->GetMultiFirmwarePanel() == nullptr; }, 10000));
+    EXPECT_TRUE (window->GetFileData().isEmpty());
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return window->GetBeginButton()->isShowing() && ! window->GetBeginButton()->isEnabled(); }, 10000))
+        << "Begin is offered on the installed release";
+    EXPECT_NE (window->GetDirectoryField()->getText(), "13.02 (downloaded)");
+}
+
 TEST_F (FirmwareOffer, AZipReleaseWithNoDeviceToInstallItOnSaysSo)
 {
     ShowWindow();

@@ -322,6 +322,8 @@ void TidewellDialog::ClearLoadedFile()
     m_fileName.clear();
     m_fileKind = twDevice::FT_NONE;
     m_fileFromDownload = false;
+    m_fileFromPanel = false;
+    m_panelFileName.clear();
 }
 
 void TidewellDialog::ClearDeviceInfo()
@@ -773,6 +775,10 @@ void TidewellDialog::RemoveMultiFirmwarePanel()
     if (auto* panel = dynamic_cast<twPanel*> (m_multiFirmwarePanel))
         panel->SetListener (nullptr);
     m_multiFirmwarePanel = nullptr;
+    // A row's file was loaded to be sent from the panel; with the panel gone
+    // the main page would offer Begin on what the panel installed.
+    if (m_fileFromPanel)
+        ClearLoadedFile();
     if (! IsPanelShown() && m_overlayPanel == nullptr)
         ShowStepControls (true);
     repaint();
@@ -826,8 +832,15 @@ void TidewellDialog::panelSendData (const juce::MemoryBlock& data)
 {
     SetFileData (data, {}, true);
     // A refused file has been named on a sheet; nothing else goes out.
-    if (! m_fileData.isEmpty())
-        BeginTransfer();
+    if (m_fileData.isEmpty())
+        return;
+    m_fileFromPanel = true;
+    // The row's own file, as the sheet at its end names it.
+    auto* panel = dynamic_cast<twMultiFirmwarePanel*> (m_multiFirmwarePanel);
+    const int row = panel != nullptr ? panel->GetCurrentIndex() : -1;
+    if (panel != nullptr && juce::isPositiveAndBelow (row, panel->GetRowCount()))
+        m_panelFileName = panel->GetRow (row)->m_fileName.fromLastOccurrenceOf ("/", false, false);
+    BeginTransfer();
 }
 
 void TidewellDialog::panelCancelTransfer()
@@ -976,6 +989,8 @@ void TidewellDialog::SetFileData (const juce::MemoryBlock& data, const juce::Str
     }
     m_fileData = data;
     m_fileFromDownload = fromDownload;
+    m_fileFromPanel = false;
+    m_panelFileName.clear();
     m_fileKind = kind;
     if (fromDownload)
     {
@@ -1064,7 +1079,7 @@ void TidewellDialog::BeginTransfer()
         return;
     }
     m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
-    m_device->SetTransferDetail (m_fileName);
+    m_device->SetTransferDetail (m_fileFromPanel && m_panelFileName.isNotEmpty() ? m_panelFileName : m_fileName);
     SEND_REQUEST request;
     if (! m_device->ConfirmSendFile (m_fileName, m_fileData, request) || IsBusy() || m_transport == nullptr)
         return;

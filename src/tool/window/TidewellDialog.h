@@ -379,6 +379,10 @@ private:
     juce::String m_filePath, m_fileName;
     twDevice::FILE_TYPE m_fileKind = twDevice::FT_NONE;
     bool m_fileFromDownload = false;
+    /** The loaded file is a row of the multi-file panel, with the name of its
+        entry in the release: it is the panel's to send, and goes with it. */
+    bool m_fileFromPanel = false;
+    juce::String m_panelFileName;
     bool m_filePending = false;
     juce::String m_pendingFilePath;
     juce::uint32 m_pendingFileTime = 0;
