@@ -1021,9 +1021,10 @@ void MainAppWindow::CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFai
             config.m_presetsVersionMinor = release.factoryPresetsMinor;
         }
     }
-    else if (! quiet && failure.Failed() && release.modelId == 0)
+    else if (! quiet && failure.Failed())
     {
-        // No read of the feed ever succeeded: nothing is known either way.
+        // This read failed: what an earlier one left offers nothing, but that
+        // is no answer for now.
         DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
                                              UpdateNet::CheckFailedMessage ("factory presets", failure));
     }
