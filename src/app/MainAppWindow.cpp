@@ -1021,9 +1021,10 @@ void MainAppWindow::CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFai
             config.m_presetsVersionMinor = release.factoryPresetsMinor;
         }
     }
-    else if (! quiet && failure.Failed() && release.modelId == 0)
+    else if (! quiet && failure.Failed())
     {
-        // No read of the feed ever succeeded: nothing is known either way.
+        // This read failed: what an earlier one left offers nothing, but that
+        // is no answer for now.
         DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
                                              UpdateNet::CheckFailedMessage ("factory presets", failure));
     }
@@ -1152,9 +1153,10 @@ void MainAppWindow::ProcessDeviceTick()
     }
 
     // The panel phase: every panel in the schedule's order; only the reply
-    // pumps while disconnected.
+    // pumps while disconnected. Each panel reads the outstanding-request count
+    // for itself, so its limit counts what the panels before it sent in this
+    // tick.
     const auto now = m_clocks.milliseconds();
-    const int outstanding = m_transport != nullptr ? m_transport->GetOutstandingRequestCount() : 0;
     if (m_stepSlots.size() != m_panelSteps.size())
         MakeStepSlots();
     for (size_t i = 0; i < m_panelSteps.size(); ++i)
@@ -1176,7 +1178,7 @@ void MainAppWindow::ProcessDeviceTick()
             }
         }
         if (m_connected && step.refresh)
-            step.refresh (now, outstanding);
+            step.refresh (now, m_transport != nullptr ? m_transport->GetOutstandingRequestCount() : 0);
         if (step.pump)
             step.pump();
     }

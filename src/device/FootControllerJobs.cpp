@@ -210,11 +210,13 @@ bool SwapSwitchJob (DeviceManagerThread& t, juce::uint32 argument)
     }
 }
 
+/** A layout whose name could not be read is left out; the copy still ends
+    with the layouts it did read, so that an export or a paste waiting for
+    its end is never left hanging. */
 bool CopyLayoutJob (DeviceManagerThread& t, juce::uint32 argument)
 {
-    const auto before = t.m_layoutList.GetCount();
     t.CopyLayout ((int32_t) argument);
-    return t.m_layoutList.GetCount() > before;
+    return IsLayout ((int32_t) argument);
 }
 
 bool PasteLayoutJob (DeviceManagerThread& t, juce::uint32 argument)
@@ -235,11 +237,13 @@ bool CopyPresetSwitchJob (DeviceManagerThread& t, juce::uint32 argument)
     if (! IsPresetSwitch (p))
         return false;
 
+    // A function that could not be read stays invalid in its place (a paste
+    // leaves that switch alone); the copy goes on with the next switch.
     PB_SWITCH record; // its override is not used
     t.ReadPresetSwitchFunction (p, false, record.tap);
     t.ReadPresetSwitchFunction (p, true, record.hold);
     t.m_switchList.Add (record);
-    return record.tap.valid && record.hold.valid;
+    return true;
 }
 
 bool PastePresetSwitchJob (DeviceManagerThread& t, juce::uint32 argument)

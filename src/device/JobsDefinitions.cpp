@@ -2,11 +2,11 @@
 // parameter, with the value names of the list parameters.
 //
 // Where the unit does not answer, a definition or name is asked for three
-// times in all. A value name that still cannot be read is listed as
-// "<UNKNOWN>" at its index, so the names after it keep their places; the
-// definitions read then stay out of the cache (their changed flags are
-// cleared), so that the next connection reads them again instead of keeping
-// the gap for good.
+// times in all. A value name that still cannot be read, unanswered or refused
+// each time, is listed as "<UNKNOWN>" at its index, so the names after it keep
+// their places; the definitions read then stay out of the cache (their changed
+// flags are cleared), so that the next connection reads them again instead of
+// keeping the gap for good.
 #include "device/JobsInternal.h"
 
 #include "model/EffectManager.h"
@@ -91,8 +91,7 @@ bool ReadValueNames (DeviceManagerThread& t, uint16_t effectId, uint16_t paramId
         if (result != ASK_READ)
         {
             name = kUnknownName;
-            if (result == ASK_UNANSWERED)
-                state.complete = false;
+            state.complete = false;
         }
         manager->AddParamValueName (effectId, paramId, name);
     }

@@ -148,7 +148,7 @@ void EffectEditorContent::RefreshFromDevice (juce::uint32 now, int outstandingRe
     if (! IsSuspended() && configuration != nullptr)
     {
         const auto& timings = configuration->m_timings;
-        const int32_t valuePeriod = timings[OstraGlobalConfiguration::refreshPeriodD];
+        const int32_t valuePeriod = timings[OstraGlobalConfiguration::statusIntakePeriod];
         const int32_t meterPeriod = timings[OstraGlobalConfiguration::refreshPeriodA];
         const int32_t modifierPeriod = timings[OstraGlobalConfiguration::refreshPeriodC];
         if (valuePeriod > 0 && (juce::uint32) (now - m_lastValueRefresh) > (juce::uint32) valuePeriod

@@ -37,9 +37,10 @@ int32_t ShownValue (ORNEffectParam& control)
     return control.GetRawValue();
 }
 
+/** A gate opens once strictly more than its period has passed. */
 bool Elapsed (juce::uint32 now, juce::uint32 stamp, int32_t period)
 {
-    return period > 0 && (juce::uint32) (now - stamp) >= (juce::uint32) period;
+    return period > 0 && (juce::uint32) (now - stamp) > (juce::uint32) period;
 }
 } // namespace
 
@@ -335,9 +336,10 @@ void ModifierDialog::Refresh()
         if (auto* graph = FindGraph (0))
             graph->SetMarkerVisible (0, m_modifierId != 0);
 
-        const int32_t fast = Period (OstraGlobalConfiguration::refreshPeriodA);  // 33 x the refresh rate
-        const int32_t slow = Period (OstraGlobalConfiguration::refreshPeriodD);  // 100 x the refresh rate
-        if (Elapsed (now, m_queryStamp, fast))
+        const int32_t fast = Period (OstraGlobalConfiguration::refreshPeriodA);      // curves: 33 x the refresh rate
+        const int32_t query = Period (OstraGlobalConfiguration::refreshPeriodB);     // the assignment: 33 x the refresh rate
+        const int32_t slow = Period (OstraGlobalConfiguration::statusIntakePeriod);  // values: 100 x the refresh rate
+        if (Elapsed (now, m_queryStamp, query))
         {
             m_queryStamp = now;
             RequestFunction57 (m_targetEffectId, m_targetParamId);

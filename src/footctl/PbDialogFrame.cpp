@@ -116,8 +116,9 @@ bool PbDialogFrame::RefreshDue (const OstraGlobalConfiguration* configuration, j
 {
     if (configuration == nullptr)
         return false;
+    // Strictly more than the period since the last run (0: not run since opened).
     const int period = configuration->m_timings[OstraGlobalConfiguration::statusIntakePeriod];
-    return period > 0 && (last == 0 || now - last >= (juce::uint32) period);
+    return period > 0 && (last == 0 || now - last > (juce::uint32) period);
 }
 
 //==============================================================================

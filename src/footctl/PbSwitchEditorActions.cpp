@@ -308,6 +308,12 @@ void PbSwitchEditor::ExportCopiedLayouts()
     if (deviceManager == nullptr)
         return;
     const PB_LAYOUT_LIST layouts = deviceManager->layoutClipboard;
+    if (layouts.IsEmpty())
+    {
+        // Not one layout could be read: there is nothing to write.
+        ShowNote (kNoLayoutData);
+        return;
+    }
     juce::String folder = configuration != nullptr ? configuration->m_lastFileFolder : juce::String();
     GetExistingFolderOrDocuments (folder);
     juce::String initial = juce::File::addTrailingSeparator (folder);

@@ -272,7 +272,8 @@ void LevelingPanel::Update (int outstandingRequests)
                 modifiable = definition != nullptr && definition->CanTakeModifier();
             }
             auto& t = m_tracked[i];
-            if (! modifiable || (t.modifierPending && (juce::uint32) (now - t.modifierTime) < (juce::uint32) requestTimeoutMs))
+            // Sent again only once strictly more than its time-out has passed.
+            if (! modifiable || (t.modifierPending && (juce::uint32) (now - t.modifierTime) <= (juce::uint32) requestTimeoutMs))
                 continue;
             RequestFunction57 (c.m_effectId, c.m_paramId);
             t.modifierPending = true;
@@ -290,7 +291,7 @@ void LevelingPanel::Update (int outstandingRequests)
             if (dynamic_cast<Z7MeterCtrl*> (m_controls[i].get()) == nullptr)
                 continue;
             auto& t = m_tracked[i];
-            if (t.meterPending && (juce::uint32) (now - t.meterTime) < (juce::uint32) requestTimeoutMs)
+            if (t.meterPending && (juce::uint32) (now - t.meterTime) <= (juce::uint32) requestTimeoutMs)
                 continue;
             RequestParamFloat (m_controls[i]->m_effectId, m_controls[i]->m_paramId);
             t.meterPending = true;

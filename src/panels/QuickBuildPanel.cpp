@@ -128,12 +128,11 @@ void QuickBuildPanel::Update (juce::uint32 now)
 
     for (auto& cell : m_cells)
     {
-        if (cell.effectId == 0)
-            continue;
+        // A button without a block is never available: nothing to drop.
         bool placed = false;
         for (auto w : words)
             placed = placed || (w & 0xFFFFu) == cell.effectId;
-        const bool available = ! placed && m_deviceManager != nullptr
+        const bool available = cell.effectId != 0 && ! placed && m_deviceManager != nullptr
                                && m_deviceManager->IsEffectIdUsable (cell.effectId, words, -1);
         if (available == cell.available && ! cell.refreshNeeded)
         {

@@ -1,5 +1,10 @@
 #include "app/ShellTestSupport.h"
 #include "commands/CommandTables.h"
+#include "editor/ModifierDialog.h"
+#include "footctl/PbConfigDlg.h"
+#include "footctl/PbCsMidiDlg.h"
+#include "footctl/PbDevicesDlg.h"
+#include "footctl/PbLayoutLinksDlg.h"
 #include "link/DeviceMessage.h"
 #include "link/MidiProcessing.h"
 #include "model/EffectManager.h"
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 
 using tk7test::ShellFixture;
@@ -228,6 +234,64 @@ TEST (DeviceTick, GatesOpenStrictlyPastTheirPeriodAndSelfTimedRequestsAfterTheir
     EXPECT_TRUE (request.ShouldSend (1501));
     request.pending = false; // answered
     EXPECT_TRUE (request.ShouldSend (1502));
+}
+
+// The foot-controller dialogs and the modifier dialog, shown, refresh at the
+// first tick strictly past their period, not at the tick exactly one period on.
+TEST (DeviceTick, DialogGatesOpenStrictlyPastTheirPeriodInTheTick)
+{
+    SkinnedShell shell;
+    auto& s = shell.s;
+    auto& c = *shell.content;
+    const auto& timings = s.f.config.m_timings;
+    const int valuePeriod = timings[OstraGlobalConfiguration::statusIntakePeriod];
+    const int modifierPeriod = timings[OstraGlobalConfiguration::refreshPeriodB];
+    ASSERT_GT (valuePeriod, 0);
+    ASSERT_GT (modifierPeriod, 0);
+
+    struct Dialog
+    {
+        const char* name;
+        juce::Component* shown;
+        std::function<juce::uint32()> lastRun;
+        int period;
+    };
+    // The modifier dialog's gate, on its own clock (set to the tick's here),
+    // shows as the assignment request it sends at each opening (it has no
+    // modifier yet, so nothing else is asked).
+    c.m_modifierDialog->SetClock ([&] { return s.now; });
+    juce::uint32 modifierLastRun = 0;
+    int modifierRequests = 0;
+    auto modifierGate = [&] {
+        const int n = c.m_modifierDialog->outstandingRequests.size();
+        if (n != modifierRequests)
+            modifierLastRun = s.now;
+        modifierRequests = n;
+        return modifierLastRun;
+    };
+    const Dialog dialogs[] = {
+        { "devices", c.m_pbDevices.get(), [&] { return c.m_pbDevices->m_lastRefresh; }, valuePeriod },
+        { "configuration", c.m_pbConfig.get(), [&] { return c.m_pbConfig->m_lastRefresh; }, valuePeriod },
+        { "control-switch MIDI", c.m_pbCsMidi.get(), [&] { return c.m_pbCsMidi->m_lastRefresh; }, valuePeriod },
+        { "layout links", c.m_pbLayoutLinks.get(), [&] { return c.m_pbLayoutLinks->m_lastRefresh; }, valuePeriod },
+        { "modifier", c.m_modifierDialog.get(), modifierGate, modifierPeriod },
+    };
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE (d.name);
+        ASSERT_NE (d.shown, nullptr);
+        d.shown->setVisible (true);
+        shell.Tick();
+        const auto opened = s.now;
+        EXPECT_EQ (d.lastRun(), opened);
+        s.now += (juce::uint32) d.period; // exactly one period: closed
+        s.window->ProcessDeviceTick();
+        EXPECT_EQ (d.lastRun(), opened);
+        s.now += 1;
+        s.window->ProcessDeviceTick();
+        EXPECT_EQ (d.lastRun(), s.now);
+        d.shown->setVisible (false);
+    }
 }
 
 TEST (DeviceTick, PopupPanelStepsFollowTheScheduleWithTheSongsWindowLast)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -438,4 +439,33 @@ TEST (PanelDialogCommands, TheSwitchLayoutEditorClosedByAnotherPanelTakesTheKept
     EXPECT_EQ (f.Shown(), 0);
     EXPECT_EQ (editor.m_keptPage.effectId, kCompressor); // still kept for the block's return
     EXPECT_FALSE (editor.m_keptPage.onScreen);
+}
+
+// Opened through its command, the palette follows the grid at the first tick
+// its period has passed: the block on the grid and every button without a
+// block are disabled, a block still to place is enabled.
+TEST (PanelDialogCommands, QuickBuildDisablesPlacedBlocksAndEmptyButtonsAtItsTick)
+{
+    CommandsOnContent f;
+    auto& dm = *f.s.f.dm;
+    dm.effectsAvailable.fill (0);
+    for (int id : { (int) kCompressor, 58, 66 })
+        dm.effectsAvailable[(size_t) id] = 1;
+    ASSERT_TRUE (f.target.Perform (Cmd::quickBuild));
+    auto& palette = *f.c.m_quickBuild;
+    ASSERT_TRUE (palette.isVisible());
+
+    f.s.window->m_connected = true;
+    f.s.now += 1000;
+    f.s.window->ProcessDeviceTick();
+    std::map<uint16_t, std::pair<int, int>> byBlock; // effect id: buttons, enabled ones
+    for (auto& cell : palette.m_cells)
+    {
+        auto& entry = byBlock[cell.button->GetEffectId()];
+        ++entry.first;
+        entry.second += cell.button->isEnabled() ? 1 : 0;
+    }
+    EXPECT_EQ (byBlock[0], std::make_pair (QuickBuildPanel::cellCount - 3, 0));
+    EXPECT_EQ (byBlock[kCompressor], std::make_pair (1, 0));
+    EXPECT_EQ (byBlock[58], std::make_pair (1, 1));
 }

@@ -219,23 +219,54 @@ TEST (UpdateFlow, ACheckThatCouldNotBeMadeSaysWhyAndAFeedWithNothingNewSaysSo)
     }
 }
 
+// A read that fails after one that succeeded: presets the last read offered
+// are still offered; with nothing to offer the check says it could not be made
+// instead of that there is nothing new.
 TEST (UpdateFlow, AFactoryPresetCheckThatCannotReadTheFeedDecidesOnTheLastReadOne)
 {
-    UpdateFlow flow;
-    ASSERT_TRUE (flow.served.Started());
-    flow.Firmware (7, 0, true, false, "https://presets.example.invalid/tk7");
-    flow.s.f.Identify (7, 1);
-    flow.s.f.config.m_presetsVersionMajor = 7; // already ignored
-    auto& window = *flow.s.window;
-    window.CheckForFirmwareUpdate (false, false);
-    ASSERT_EQ (flow.s.f.dialogs.alerts.size(), 1u);
-    flow.s.f.dialogs.alerts.clear();
+    struct Case
+    {
+        const char* what;
+        int ignoredMajor; // 7: the presets of the feed are ignored
+        bool offered;
+    };
+    for (const auto& c : { Case { "nothing left to offer", 7, false }, Case { "presets still to offer", 0, true } })
+    {
+        SCOPED_TRACE (c.what);
+        UpdateFlow flow;
+        ASSERT_TRUE (flow.served.Started());
+        flow.Firmware (7, 0, true, false, "https://presets.example.invalid/tk7");
+        flow.s.f.Identify (7, 1);
+        auto& config = flow.s.f.config;
+        config.m_presetsVersionMajor = 7; // already ignored at the first read
+        auto& window = *flow.s.window;
+        auto& dialogs = flow.s.f.dialogs;
+        window.m_uiTask = 4;
+        window.CheckForFirmwareUpdate (false, false);
+        ASSERT_EQ (dialogs.alerts.size(), 1u);
+        EXPECT_EQ (dialogs.alerts[0].message, "No factory preset updates available.");
+        dialogs.alerts.clear();
 
-    // The feed is gone now: what the last read said still holds.
-    flow.s.f.config.m_firmwareFeedUrl = flow.served.Url ("/mode/404/firmware.xml");
-    window.CheckForFirmwareUpdate (false, false);
-    ASSERT_EQ (flow.s.f.dialogs.alerts.size(), 1u);
-    EXPECT_EQ (flow.s.f.dialogs.alerts[0].message, "No factory preset updates available.");
+        // The feed refuses now.
+        config.m_presetsVersionMajor = c.ignoredMajor;
+        config.m_firmwareFeedUrl = flow.served.Url ("/mode/404/firmware.xml");
+        dialogs.threeButtonAnswers.push_back (0); // Cancel
+        window.m_uiTask = 4;
+        window.CheckForFirmwareUpdate (false, false);
+        EXPECT_EQ (window.m_uiTask, 0);
+        EXPECT_EQ (dialogs.threeButtonTexts.size(), c.offered ? 1u : 0u);
+        ASSERT_EQ (dialogs.alerts.size(), c.offered ? 0u : 1u);
+        if (! c.offered)
+        {
+            EXPECT_EQ (dialogs.alerts[0].title, "Firmware Update");
+            EXPECT_EQ (dialogs.alerts[0].message,
+                       "Could not check for factory presets: the update service refused the request (HTTP 404).");
+            EXPECT_EQ (dialogs.alerts[0].icon, juce::MessageBoxIconType::WarningIcon);
+        }
+        // Quiet, the failed check says nothing.
+        window.CheckForFirmwareUpdate (false, true);
+        EXPECT_EQ (dialogs.alerts.size(), c.offered ? 0u : 1u);
+    }
 }
 
 TEST (UpdateFlow, AnAcceptedUpdateIsDownloadedHandedOnAndTheEditorQuits)

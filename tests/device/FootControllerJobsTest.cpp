@@ -233,6 +233,8 @@ TEST_F (FootControllerJobs, LayoutIsCopiedPastedAndCleared)
     ExpectBlocks (seeded);
 }
 
+// One layout or switch the unit cannot give does not fail the whole copy: it
+// ends done, with what was read (an export or a paste waits for that end).
 TEST_F (FootControllerJobs, CopyingEveryLayoutLeavesOutOneWhoseNameCannotBeRead)
 {
     auto seeded = FreshBlocks();
@@ -242,7 +244,7 @@ TEST_F (FootControllerJobs, CopyingEveryLayoutLeavesOutOneWhoseNameCannotBeRead)
     SetBlocks (seeded);
     thread->m_layoutList.Add (MakeLayout (99)); // the copy starts from an empty list
 
-    EXPECT_EQ (Run (DEVICE_JOB_LAYOUT_COPY, kAll), JOB_RESULT_FAILED);
+    EXPECT_EQ (Run (DEVICE_JOB_LAYOUT_COPY, kAll), JOB_RESULT_DONE);
 
     ASSERT_EQ (thread->m_layoutList.GetCount(), 8);
     int index = 0;
@@ -251,6 +253,40 @@ TEST_F (FootControllerJobs, CopyingEveryLayoutLeavesOutOneWhoseNameCannotBeRead)
         SCOPED_TRACE (layout);
         EXPECT_TRUE (*thread->m_layoutList.Get (index++) == AsReadBack (MakeLayout (layout)));
     }
+}
+
+TEST_F (FootControllerJobs, CopyingEveryPresetSwitchKeepsOneThatCannotBeReadInItsPlace)
+{
+    auto seeded = FreshBlocks();
+    for (int p = 0; p < kPbPresetSwitchCount; ++p)
+        StorePresetSwitch (MakeSwitch (p, false), p, Writer (seeded));
+    PB_FUNCTION_MAP unreadable;
+    ASSERT_TRUE (GetPresetSwitchMap (7, false, unreadable));
+    seeded.failing.insert ({ kPresetPbEffectId, (uint32_t) unreadable.category });
+    SetBlocks (seeded);
+
+    EXPECT_EQ (Run (DEVICE_JOB_PRESET_SWITCH_COPY, kAll), JOB_RESULT_DONE);
+    ASSERT_EQ (thread->m_switchList.GetCount(), kPbPresetSwitchCount);
+    for (int p = 0; p < kPbPresetSwitchCount; ++p)
+    {
+        SCOPED_TRACE (p);
+        const auto copied = thread->m_switchList.GetEntry (p);
+        EXPECT_EQ (copied.tap.valid, p != 7);
+        EXPECT_TRUE (copied.hold == MakeSwitch (p, false).hold);
+    }
+
+    // Pasted back one switch further on, every switch lands in its place and
+    // the unreadable tap leaves switch 8's tap as it was.
+    SetBlocks (FreshBlocks());
+    EXPECT_EQ (Run (DEVICE_JOB_PRESET_SWITCH_PASTE, 1), JOB_RESULT_DONE);
+    auto expected = FreshBlocks();
+    for (int p = 0; p + 1 < kPbPresetSwitchCount; ++p)
+    {
+        auto record = MakeSwitch (p, false);
+        record.tap.valid = p != 7;
+        StorePresetSwitch (record, p + 1, Writer (expected));
+    }
+    ExpectBlocks (expected);
 }
 
 TEST_F (FootControllerJobs, PastedLayoutsStartAtTheTargetAndStopAfterTheLast)

@@ -147,11 +147,13 @@ TEST_F (JobsFixture, OneParameterIsReadAgainWithItsNamesAndAGapStaysInItsPlace)
         bool cachable;
         int nameRequests;
         bool kind2 = false;
+        int refusals = 0; // times the unit refuses index 1
     };
     const Case cases[] = {
         { "answered", id, param, 0, JOB_RESULT_DONE, true, names.size() },
         { "index 1 answered on the second try", id, param, 1, JOB_RESULT_DONE, true, names.size() + 1 },
         { "index 1 never answered", id, param, -1, JOB_RESULT_FAILED, false, names.size() + 2 },
+        { "index 1 refused every time", id, param, 0, JOB_RESULT_FAILED, false, names.size() + 2, false, -1 },
         { "display kind 2 is not read by this job", id2, param2, 0, JOB_RESULT_DONE, true, 0, true },
     };
     for (auto& c : cases)
@@ -164,7 +166,10 @@ TEST_F (JobsFixture, OneParameterIsReadAgainWithItsNamesAndAGapStaysInItsPlace)
             effects.FindParamDefinition ((uint16_t) c.effect, (uint16_t) c.param)->AddInteger (9);
         }
         effects.ClearChangedFlags();
-        State ([&] (tk7sim::UnitState&) { unit.silent[{ 31, (uint32_t) c.effect, (uint32_t) c.param, 1 }] = c.silences; });
+        State ([&] (tk7sim::UnitState&) {
+            unit.silent[{ 31, (uint32_t) c.effect, (uint32_t) c.param, 1 }] = c.silences;
+            unit.refused[{ 31, (uint32_t) c.effect, (uint32_t) c.param, 1 }] = c.refusals;
+        });
         const int before = Requests (GENERIC_GET_VALUE_NAME);
 
         EXPECT_EQ (Run (DEVICE_JOB_PARAM_INFO, (juce::uint32) c.effect | ((juce::uint32) c.param << 16)), c.result) << c.what;
@@ -178,7 +183,7 @@ TEST_F (JobsFixture, OneParameterIsReadAgainWithItsNamesAndAGapStaysInItsPlace)
             continue;
         }
         auto want = names;
-        if (c.silences < 0)
+        if (c.silences < 0 || c.refusals < 0)
             want.set (1, "<UNKNOWN>");
         EXPECT_EQ (read, want) << c.what;
         PARAM_DEFINITION_SNAPSHOT s;
@@ -192,12 +197,21 @@ TEST_F (JobsFixture, AFullReadWithANameMissingOrStoppedHalfWayIsNotCached)
     const auto [type, param] = FindListParam (10, 3);
     ASSERT_GE (type, 0);
     const auto id = (uint32_t) GetFirstEffectIdOfType (type);
-    State ([&] (tk7sim::UnitState&) { unit.silent[{ 31, id, (uint32_t) param, 2 }] = -1; });
-
-    EXPECT_EQ (Run (DEVICE_JOB_PARAM_INFO_ALL, 0), JOB_RESULT_FAILED);
-    EXPECT_EQ (NamesOf (effects, (int32_t) id, param)[2], "<UNKNOWN>");
-    EXPECT_EQ (NamesOf (effects, (int32_t) id, param)[3], juce::String (tk7sim::SyntheticValueName (type, param, 3)));
-    EXPECT_FALSE (effects.HasChangedDefinitions());
+    // A name the unit never gives, whether it keeps quiet or refuses it.
+    for (auto* missing : { &unit.silent, &unit.refused })
+    {
+        SCOPED_TRACE (missing == &unit.silent ? "unanswered" : "refused");
+        State ([&] (tk7sim::UnitState&) {
+            unit.silent.clear();
+            unit.refused.clear();
+            (*missing)[{ 31, id, (uint32_t) param, 2 }] = -1;
+        });
+        EXPECT_EQ (Run (DEVICE_JOB_PARAM_INFO_ALL, 0), JOB_RESULT_FAILED);
+        EXPECT_EQ (NamesOf (effects, (int32_t) id, param)[2], "<UNKNOWN>");
+        EXPECT_EQ (NamesOf (effects, (int32_t) id, param)[3], juce::String (tk7sim::SyntheticValueName (type, param, 3)));
+        EXPECT_FALSE (effects.HasChangedDefinitions());
+    }
+    State ([&] (tk7sim::UnitState&) { unit.refused.clear(); });
 
     // Stopped half way: what was read stays, marked unchanged.
     loopback->SetReplyDelay (2);

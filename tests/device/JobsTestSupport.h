@@ -60,21 +60,31 @@ private:
     std::atomic<int> state { 0 };
 };
 
-/** A unit that leaves chosen generic requests unanswered. */
+/** A unit that leaves chosen generic requests unanswered, or refuses them. */
 class SilentUnit : public tk7sim::SimulatedUnit
 {
 public:
-    /** (sub-function, effect, parameter, value): how many more times to stay silent. */
-    std::map<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>, int> silent;
+    using Request = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>;
+    /** (sub-function, effect, parameter, value): how many more times to stay
+        silent (negative: every time). */
+    std::map<Request, int> silent;
+    /** The same for answers with a failure status. */
+    std::map<Request, int> refused;
 
 protected:
     bool AnswerGeneric (const tk7sim::Generic& q, tk7sim::Generic& r) override
     {
-        auto it = silent.find ({ q.subFunction, q.effect, q.parameter, q.value });
-        if (it != silent.end() && it->second != 0)
+        const Request key { q.subFunction, q.effect, q.parameter, q.value };
+        if (auto it = silent.find (key); it != silent.end() && it->second != 0)
         {
             --it->second;
             return false;
+        }
+        if (auto it = refused.find (key); it != refused.end() && it->second != 0)
+        {
+            --it->second;
+            r.extra = tk7sim::statusFailed;
+            return true;
         }
         return SimulatedUnit::AnswerGeneric (q, r);
     }

@@ -174,9 +174,12 @@ const std::map<int, RowPlan>& Plans()
         // Clearing and pasting layouts and switches write on whatever the unit
         // answers (the writes' status is not read), so a refusing unit cannot
         // fail rows 48, 50, 51, 53, 55 and 57; a silent one only after every
-        // write has timed out.
+        // write has timed out. Copying layouts and per-preset switches ends
+        // with what was read (a layout whose name is not given is left out, a
+        // switch that is not given stays invalid in its place), so no unit
+        // fails rows 49 and 56 either.
         { 48, { jobArgument (2) } },
-        { 49, { jobArgument (2), F::refuse, STEP_PB_COPY_LAYOUT } },
+        { 49, { jobArgument (2) } },
         { 50, { [] (auto& b, auto& m) {
                     m.jobArgument = 3;
                     b.dm().layoutClipboard = Copied (b).layouts;
@@ -189,7 +192,7 @@ const std::map<int, RowPlan>& Plans()
                 } } },
         { 54, { jobArgument (2 << 24 | 4 << 16 | 5 << 8 | 3), F::refuse, STEP_PB_SWAP_SWITCH } },
         { 55, { jobArgument (4) } },
-        { 56, { jobArgument (4), F::refuse, STEP_PP_COPY_SWITCH } },
+        { 56, { jobArgument (4) } },
         { 57, { [] (auto& b, auto& m) {
                     m.jobArgument = 5;
                     b.dm().switchClipboard = Copied (b).presetSwitches;

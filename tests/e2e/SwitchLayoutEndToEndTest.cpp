@@ -11,6 +11,8 @@
 #include "link/MidiProcessing.h"
 #include "support/MessageLoop.h"
 
+#include <tuple>
+
 namespace
 {
 class SwitchLayoutEndToEnd : public tk7test::ApplicationEndToEnd
@@ -126,6 +128,55 @@ TEST_F (SwitchLayoutEndToEnd, EditExportClearImportAndSwap)
 
     ASSERT_TRUE (Target().Perform (2406));
     EXPECT_FALSE (editor.isVisible());
+}
+
+// A layout whose name the unit does not give is left out of an export of every
+// layout: the copy still ends, the file holds the eight layouts read, and the
+// next plain Copy Layout fills the editor's clipboard without a second export.
+TEST_F (SwitchLayoutEndToEnd, AnExportWithAnUnreadNameWritesTheOthersAndTheNextCopyIsACopy)
+{
+    ASSERT_TRUE (Connect());
+    ASSERT_TRUE (Target().Perform (2406));
+    auto& editor = *Content().m_pbSwitchEditor;
+    ASSERT_TRUE (editor.isVisible());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_layout == 0; }, 20000));
+    const auto nameOfFourth = std::make_tuple (26u, (uint32_t) kFootControllerEffectId, (uint32_t) GetLayoutNameParamId (3));
+    unit.WithState ([&] (tk7sim::UnitState& s) { return s.silentParam[nameOfFourth] = -1; });
+
+    juce::TemporaryFile file (".pblayout");
+    dialogs.saveAnswers.push_back (file.getFile());
+    dialogs.menuAnswers.push_back (8); // Export All Layouts...
+    editor.btnLayoutEditMenu->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return ! dialogs.saveChoosers.empty() && ! editor.m_exportPending && ! Dm().opCopyLayout.active; }, 180000));
+    EXPECT_EQ (Dm().opCopyLayout.result, OPERATION_DONE);
+    for (auto& alert : dialogs.alerts)
+        ADD_FAILURE() << alert.message;
+    dialogs.alerts.clear();
+    PbLayoutFile::CONTENT exported;
+    ASSERT_EQ (PbLayoutFile::Read (file.getFile(), exported), juce::String());
+    ASSERT_EQ (exported.layouts.GetCount(), 8);
+    EXPECT_EQ (exported.layouts.Get (0)->switches[0].tap.category, 4);
+    EXPECT_EQ (exported.layouts.Get (3)->switches[7].tap.category, 5); // the fifth layout, one place up
+
+    // The shown layout's own name unread: its export has nothing to write and says so.
+    const auto nameOfFirst = std::make_tuple (26u, (uint32_t) kFootControllerEffectId, (uint32_t) GetLayoutNameParamId (0));
+    unit.WithState ([&] (tk7sim::UnitState& s) { return s.silentParam[nameOfFirst] = -1; });
+    dialogs.menuAnswers.push_back (6); // Export Layout...
+    editor.btnLayoutEditMenu->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.alerts.empty(); }, 60000));
+    EXPECT_EQ (dialogs.alerts[0].message, "Layout clipboard has no data.");
+    EXPECT_FALSE (editor.m_exportPending);
+    EXPECT_EQ (dialogs.saveChoosers.size(), 1u);
+
+    unit.WithState ([&] (tk7sim::UnitState& s) { return s.silentParam.clear(); });
+    dialogs.menuAnswers.push_back (1); // Copy Layout
+    editor.btnLayoutEditMenu->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_layoutClipboard.valid; }, 60000));
+    EXPECT_FALSE (editor.m_exportPending);
+    EXPECT_EQ (dialogs.saveChoosers.size(), 1u);
+    EXPECT_EQ (editor.m_layoutClipboard.switches[0].tap.category, 4);
+    EXPECT_EQ (editor.m_layoutClipboard.switches[1].tap.category, 3);
 }
 
 TEST_F (SwitchLayoutEndToEnd, AControlSwitchMidiEditReachesTheUnit)

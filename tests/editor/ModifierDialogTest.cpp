@@ -401,7 +401,8 @@ TEST (ModifierDialog, CurvePollsKeepOneRequestPerCurveAndRefetchOnlyChangedCount
         EXPECT_EQ (f.Queued (35).size(), curves + (s.fetches ? 1 : 0)) << s.count;
     }
 
-    // The tick's periods: 57 every 33 x r ms; values, curves and the cursor only with a modifier.
+    // The tick's periods: 57 once strictly more than 33 x r ms have passed;
+    // values, curves and the cursor only with a modifier.
     const auto r = (juce::uint32) f.editor->devices.config.m_refreshRate;
     auto count = [&] (int sub) { return f.Queued (sub).size(); };
     const auto q57 = count (57), q25 = count (25);
@@ -410,7 +411,7 @@ TEST (ModifierDialog, CurvePollsKeepOneRequestPerCurveAndRefetchOnlyChangedCount
     EXPECT_EQ (count (57), q57 + 1);
     EXPECT_EQ (count (25), q25 + 1);
     EXPECT_EQ (f.Queued (25).back().parameter, ModifierDialog::MOD_XMARK);
-    f.now += 33 * r - 1;
+    f.now += 33 * r; // exactly the period: not yet
     f.dialog->Refresh();
     EXPECT_EQ (count (57), q57 + 1);
     f.now += 1;

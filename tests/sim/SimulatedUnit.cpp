@@ -713,6 +713,13 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         --silent->second;
         return false;
     }
+    if (auto silent = s.silentParam.find ({ q.subFunction, q.effect, q.parameter });
+        silent != s.silentParam.end() && silent->second != 0)
+    {
+        if (silent->second > 0)
+            --silent->second;
+        return false;
+    }
     if (auto fail = s.failNext.find (q.subFunction); fail != s.failNext.end() && fail->second > 0)
     {
         --fail->second;

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace tk7sim
 {
@@ -112,6 +113,9 @@ struct UnitState
     std::map<std::pair<uint32_t, uint32_t>, int> failNextFor;
     /** By sub-function: how many of its next requests go unanswered. */
     std::map<uint32_t, int> silentNext;
+    /** By (sub-function, effect id, parameter): how many of the next requests
+        of that one parameter go unanswered (negative: every one). */
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t>, int> silentParam;
     /** The sub-function the status reply (46) carries; 0: 46 itself. */
     uint32_t statusReplySubFunction = 0;
     /** The blocks whose current channel a soft reset (sub-function 165) returned to its defaults. */
