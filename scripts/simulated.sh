@@ -9,7 +9,7 @@
 # --name TEXT, --user-cabs N, --log PATH). Everything lives in the run folder:
 #   home/                 the editor's settings folder of its own (HOME), naming
 #                         the unit's port, the loopback service and its test CA
-#   TK7-Simulated         the unit's pseudo-terminal (listed in TK7_EXTRA_SERIAL_PORTS)
+#   TK7-Simulated         the unit's pseudo-terminal (added to TK7_EXTRA_SERIAL_PORTS)
 #   unit-requests.log     every request the unit answered, every preset, cab and
 #                         update it took, every restart (tk7_sim_unit --log)
 #   service/root/         what the loopback HTTPS service serves: the exchange's
@@ -18,8 +18,16 @@
 #   service/requests.log  every request the service answered, one JSON line each
 # The unit and the service stop when the editor quits.
 #
+# Every start rewrites six settings of home/: MIDI_IN and MIDI_OUT (the unit's
+# port), KORCHANGE_ORIGIN, UPDATE_FEED_BASE and FIRMWARE_FEED_URL (the service
+# listens on a new port each run) and HTTPS_CA_FILE (its CA is made anew each
+# run); every other setting is the user's and stays.
+#
 #   TK7_BUILD_DIR   the build folder (build/release when unset)
 #   TK7_RUN_DIR     the run folder (<build folder>/simulated when unset)
+#   TK7_EXTRA_SERIAL_PORTS  further ports for the editor to list (colon-separated,
+#                   e.g. a second tk7_sim_unit's --link path); the run's own
+#                   port is added to them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -106,6 +114,7 @@ fi
 )
 "$BUILD/tk7_sim_unit" --write-exchange-corpus "$SERVICE_DIR/root"
 SERVICE_LOG="$SERVICE_DIR/requests.log"
+: >"$SERVICE_LOG" # there from the start, before the first request
 coproc SERVICE { exec python3 tests/support/https_test_service.py --cert "$SERVICE_DIR/service.pem" \
   --key "$SERVICE_DIR/service.key" --root "$SERVICE_DIR/root" --log "$SERVICE_LOG"; }
 SERVICE_PID=$SERVICE_PID
@@ -121,8 +130,8 @@ ORIGIN="https://127.0.0.1:$SERVICE_PORT"
 FEED_SETTINGS="$("$BUILD/tk7_sim_unit" --write-update-feeds "$SERVICE_DIR/root" "$ORIGIN")"
 
 # The settings: made with the update check at start off the first time, then
-# (every time) the unit's port for both directions, the exchange, the feeds
-# and the service's CA.
+# (every time, since the service's port and CA are new each run) the unit's
+# port for both directions, the exchange, the feeds and the service's CA.
 SETTINGS="$RUN_DIR/home/.config/Kelvane Audio/TK7-Raze/TK7-Raze.settings"
 mkdir -p "$(dirname "$SETTINGS")"
 python3 - "$SETTINGS" "$PORT" "$ORIGIN/" "$SERVICE_DIR/ca.pem" "$FEED_SETTINGS" <<'PY'
@@ -149,11 +158,13 @@ PY
 
 echo "The simulated unit answers on $PORT; its request log: $UNIT_LOG"
 echo "The loopback service (the exchange, the update feeds) answers at $ORIGIN/; its request log: $SERVICE_LOG"
-echo "Settings: $SETTINGS"
+echo "Settings: $SETTINGS (each start sets MIDI_IN, MIDI_OUT, KORCHANGE_ORIGIN, UPDATE_FEED_BASE, FIRMWARE_FEED_URL and HTTPS_CA_FILE)"
 
 # The editor runs as a child that this script waits for, so that a TERM
 # reaches it; its exit status is the script's.
-HOME="$RUN_DIR/home" TK7_EXTRA_SERIAL_PORTS="$PORT" "$BUILD/TK7-Raze" "${EDITOR_ARGS[@]}" &
+# The run's port first, then any the caller lists (a second simulated unit, say).
+HOME="$RUN_DIR/home" TK7_EXTRA_SERIAL_PORTS="$PORT${TK7_EXTRA_SERIAL_PORTS:+:$TK7_EXTRA_SERIAL_PORTS}" \
+  "$BUILD/TK7-Raze" "${EDITOR_ARGS[@]}" &
 EDITOR_PID=$!
 status=0
 # A signal interrupts the wait (the trap passes it on): then it waits again for the end.

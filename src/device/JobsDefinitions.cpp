@@ -153,9 +153,9 @@ bool ReadAllDefinitions (DeviceManagerThread& t, juce::uint32)
                 going = ReadValueNames (t, (uint16_t) firstId, (uint16_t) l, kParamInfoKindsAll, state);
     }
 
-    // The user bank as well: the definitions cache is taken at the next
-    // connection only when it holds the user bank's list.
-    for (int bank : { 0, 1, 2, 3 })
+    // The fixed banks only: the user bank's list comes from the cab-name step
+    // that follows this job in the same operation, before the cache is written.
+    for (int bank : { 0, 1, 3 })
     {
         if (! going || t.threadShouldExit())
             break;

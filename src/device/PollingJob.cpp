@@ -31,6 +31,10 @@ juce::uint32 DeviceManagerThread::ReadPeriod (int index) const
 void DeviceManagerThread::RunPollingJob()
 {
     bool firstPass = true;
+    // Nothing asked yet is due at once: the millisecond counter runs from the
+    // machine's start, so "more than a period since 0" would hold back the
+    // first requests for as long as a period after a boot.
+    bool statusAsked = false, blocksRead = false;
     struct TimingWatch
     {
         OstraGlobalConfiguration* configuration;
@@ -69,10 +73,11 @@ void DeviceManagerThread::RunPollingJob()
         m_pollingPasses.fetch_add (1, std::memory_order_release);
 
         bool publish = firstPass; // the first pass publishes a defined status in any case
-        if (! statusPaused && statusPeriod != 0 && now - m_lastStatusRequest > statusPeriod)
+        if (! statusPaused && statusPeriod != 0 && (! statusAsked || now - m_lastStatusRequest > statusPeriod))
         {
             RequestStatus (true);
             m_lastStatusRequest = now;
+            statusAsked = true;
             publish = true;
         }
         firstPass = false;
@@ -87,7 +92,7 @@ void DeviceManagerThread::RunPollingJob()
             m_publishedStatusValid = m_statusValid;
         }
 
-        if (! blockPaused && blockPeriod != 0 && (changed || now - m_lastBlockRead > blockPeriod))
+        if (! blockPaused && blockPeriod != 0 && (changed || ! blocksRead || now - m_lastBlockRead > blockPeriod))
         {
             SetProgressText ({});
             // The cells' blocks in cell order, then the fixed blocks, read as
@@ -108,6 +113,7 @@ void DeviceManagerThread::RunPollingJob()
                 GetBlockInfos (m_pollIds.getRawDataPointer(), m_blocks.getRawDataPointer(), m_pollIds.size());
             }
             m_lastBlockRead = now;
+            blocksRead = true;
 
             const juce::ScopedLock hl (m_handOverLock);
             const juce::ScopedLock bl (m_blockLock);
@@ -122,12 +128,12 @@ void DeviceManagerThread::RunPollingJob()
         juce::uint32 sleep = kLongestSleepMs;
         if (! statusPaused && statusPeriod != 0)
         {
-            const auto elapsed = later - m_lastStatusRequest;
+            const auto elapsed = statusAsked ? later - m_lastStatusRequest : statusPeriod + 1;
             sleep = juce::jmin (sleep, statusPeriod < elapsed ? 1u : statusPeriod - elapsed + 1);
         }
         if (! blockPaused && blockPeriod != 0)
         {
-            const auto elapsed = later - m_lastBlockRead;
+            const auto elapsed = blocksRead ? later - m_lastBlockRead : blockPeriod + 1;
             sleep = juce::jmin (sleep, blockPeriod < elapsed ? 1u : blockPeriod - elapsed + 1);
         }
         wait ((int) juce::jmax (sleep, 1u));

@@ -11,7 +11,7 @@
 // thread and the IR import thread), both stopped and joined before they go.
 //
 // One class over one file per part: KorManageDialog.cpp (making and end),
-// ...Skin, ...Modes, ...Slots, ...Files, ...Commands, ...Browser and ...Save,
+// ...Skin, ...Modes, ...Refresh, ...Slots, ...Files, ...Commands, ...Browser and ...Save,
 // with ManagerMainTick.cpp for the main window's tick.
 #include "commands/KeyBindings.h"
 #include "commands/KorManageDialog.h"

@@ -4,12 +4,23 @@
 
 #include "device/PollingRecords.h"
 
+#include <limits>
 #include <vector>
 
 using namespace workertest;
 
 namespace
 {
+/** A period longer than the millisecond counter has run since the machine
+    started, so that after the first pass nothing is due for a long while:
+    the first pass must ask at once all the same (a loop that counted its
+    first requests from 0 held them back for a period after a boot). */
+int LongerThanTheClockHasRun()
+{
+    const auto ran = (juce::int64) juce::Time::getMillisecondCounter();
+    return (int) juce::jlimit<juce::int64> (1000000, std::numeric_limits<int>::max(), ran + 1000000);
+}
+
 /** Three blocks placed out of id order, so that cell order shows. */
 void PlaceThreeBlocks (tk7sim::SimulatedUnit& unit)
 {
@@ -124,7 +135,7 @@ TEST_F (PollingJob, OnlyARealStatusChangeStartsABlockScanBeforeTheBlockPeriod)
 TEST_F (PollingJob, BetweenRequestsTheLoopSleepsUntilTheNextIsDue)
 {
     PlaceThreeBlocks (unit);
-    SetPeriods (1000000, 1000000);
+    SetPeriods (LongerThanTheClockHasRun(), LongerThanTheClockHasRun());
     ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
     ASSERT_TRUE (Eventually ([&] { return Published (*thread).valid; }));
 
@@ -171,7 +182,7 @@ TEST_F (PollingJob, FailedBlockReadsLeaveZeroRecordsInTheirPlace)
 TEST_F (PollingJob, APassAsksForTheStatusThenEachBlockInOrderAndRetriesAFailedReadAfterThem)
 {
     // One pass only: after the first, nothing is due for a long while.
-    SetPeriods (1000000, 1000000);
+    SetPeriods (LongerThanTheClockHasRun(), LongerThanTheClockHasRun());
     PlaceThreeBlocks (unit);
     unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; });
 
@@ -239,7 +250,7 @@ TEST_F (PollingJob, APassAsksForTheStatusThenEachBlockInOrderAndRetriesAFailedRe
 
 TEST_F (PollingJob, AnExitDuringTheBlockReadsEndsThePassWithNothingLeftQueued)
 {
-    SetPeriods (1000000, 1000000);
+    SetPeriods (LongerThanTheClockHasRun(), LongerThanTheClockHasRun());
     PlaceThreeBlocks (unit);
     // The second block read goes unanswered, so the four reads behind it wait
     // in the transport's queue; a time-out long enough to see them there.

@@ -1,6 +1,6 @@
 // What a player meets first, in the running application against the
 // simulated unit on a pseudo-terminal: the definitions cache taken at the
-// second connection, the edited mark only for an edited preset, and a name
+// second connection, the first connection's cab-name reads, the edited mark only for an edited preset, and a name
 // typed into an open entry that reaches it even when the window lost the
 // keyboard focus, running no command on the way.
 #include "app/MainAppWindow.h"
@@ -18,6 +18,8 @@
 #include "widgets/ORNLedComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -101,6 +103,41 @@ TEST_F (FirstSteps, TheSecondConnectionToAnUnchangedUnitTakesTheCacheAndAsksNoDe
     juce::MemoryBlock after;
     ASSERT_TRUE (cache.loadFileAsData (after));
     EXPECT_EQ (after, written);
+}
+
+TEST_F (FirstSteps, TheFirstConnectionReadsTheNameOfEveryCabSlotOnceAndTheScratchpadOnceMore)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified() && DefinitionsRead(); }, 120000));
+
+    // Counted on the unit's side: the cab-name reads by cab number.
+    std::map<uint32_t, int> reads;
+    size_t total = 0;
+    for (auto& g : Log())
+        if (g.subFunction == 75)
+            ++reads[g.value], ++total;
+    const int userSlots = unit.WithState ([] (tk7sim::UnitState& s) { return (int) s.systemInfo[2]; });
+    struct Bank
+    {
+        const char* name;
+        uint32_t firstCab;
+        int slots, times;
+    };
+    // The definitions read takes the fixed banks and its cab-name step the user bank with the
+    // scratchpad, which Initialization has read already.
+    const Bank banks[] = { { "Factory 1", 0, 1024, 1 },  { "Factory 2", 1024, 1024, 1 }, { "User", 2048, userSlots, 1 },
+                           { "Legacy", 3072, 189, 1 }, { "Scratchpad", 4096, 16, 2 } };
+    size_t expected = 0;
+    for (const auto& bank : banks)
+    {
+        juce::StringArray wrong;
+        for (int slot = 0; slot < bank.slots; ++slot)
+            if (const int n = reads[bank.firstCab + (uint32_t) slot]; n != bank.times)
+                wrong.add ("slot " + juce::String (slot + 1) + " read " + juce::String (n) + " times");
+        EXPECT_TRUE (wrong.isEmpty()) << bank.name << ": " << wrong.joinIntoString (", ");
+        expected += (size_t) (bank.slots * bank.times);
+    }
+    EXPECT_EQ (total, expected) << "cab names read outside the banks";
 }
 
 TEST_F (FirstSteps, TheEditedMarkShowsOnlyForAnEditedPresetOfAConnectedUnit)

@@ -3,11 +3,17 @@
 #include "support/FamilyPresets.h"
 
 #include "files/PresetTranslatorOstra.h"
+#include "link/PresetDump.h"
 #include "link/SysExFraming.h"
 #include "sim/SimulatedUnit.h"
+#include "sim/SimPackedPreset.h"
+#include "sim/SimWire.h"
 #include "sim/UnitContent.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace tk7test;
 
@@ -34,6 +40,44 @@ void Write (tk7sim::SimulatedUnit& unit, const std::vector<uint8_t>& block, int 
         ASSERT_EQ (acks.size(), 1u);
         one.reset();
     }
+}
+
+/** A generic request answered by the unit: the reply's value and data. */
+tk7sim::Generic Ask (tk7sim::SimulatedUnit& unit, uint32_t sub, uint32_t value, tk7sim::Bytes data = {})
+{
+    tk7sim::Generic q;
+    q.subFunction = sub;
+    q.value = value;
+    q.data = std::move (data);
+    const auto message = q.Encode (17);
+    const auto replies = unit.Answer (message.data(), message.size());
+    tk7sim::Generic r;
+    if (! replies.empty())
+        tk7sim::Generic::Decode (replies.front().data(), replies.front().size(), r);
+    return r;
+}
+
+std::string Trimmed (const tk7sim::Bytes& data)
+{
+    std::string text (data.begin(), std::find (data.begin(), data.end(), (uint8_t) 0));
+    while (! text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+/** The name the stored preset's dump carries, as the unit sends it. */
+std::string DumpedName (tk7sim::SimulatedUnit& unit, int preset)
+{
+    const auto request = tk7sim::Frame (17, 0x03, { (uint8_t) (preset / 128), (uint8_t) (preset % 128), 1 });
+    juce::MemoryBlock stream;
+    for (auto& m : unit.Answer (request.data(), request.size()))
+        stream.append (m.data(), m.size());
+    PRESET_DUMP dump;
+    tk7sim::SimPreset decoded;
+    if (! ParsePresetDumpStream (stream.getData(), stream.getSize(), dump)
+        || ! tk7sim::DecodeSimPreset (BytesOf (dump.data), 17, decoded))
+        return "(no dump)";
+    return decoded.name;
 }
 } // namespace
 
@@ -105,5 +149,40 @@ TEST (SimulatedPresets, AWriteToBank127GoesToTheEditBufferWhateverItsSlot)
             EXPECT_EQ (s.presetData.count (4), 0u);
             EXPECT_EQ (s.presetNames[4], "Preset 5");
         });
+    }
+}
+
+TEST (SimulatedPresets, AStoreKeepsTheCurrentPresetsNameWhicheverNumberItGoesTo)
+{
+    // The current preset is 4, "Preset 5"; each case stores it to preset 9
+    // after what the editor did first.
+    struct Case
+    {
+        const char* what;
+        std::function<void (tk7sim::SimulatedUnit&)> before;
+        std::string name;
+    };
+    const Case cases[] = {
+        { "as it is", [] (tk7sim::SimulatedUnit&) {}, "Preset 5" },
+        { "renamed", [] (tk7sim::SimulatedUnit& u) { Ask (u, 40, 0, tk7sim::TextBlock ("Stage Lead", 32)); }, "Stage Lead" },
+        { "written to the edit buffer",
+          [] (tk7sim::SimulatedUnit& u) { Write (u, tk7sim::EncodeSimPreset (FamilyPreset (17, "Auditioned", 327)), 127, 127); },
+          "Auditioned" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        tk7sim::SimulatedUnit unit;
+        unit.WithState ([] (tk7sim::UnitState& s) { s.currentPreset = 4; });
+        c.before (unit);
+        EXPECT_EQ (Ask (unit, 38, 9).extra, 0u);
+
+        // The name list, the stored dump and, once the unit changes to it, the status all say it.
+        EXPECT_EQ (Trimmed (Ask (unit, 42, 9).data), c.name);
+        EXPECT_EQ (DumpedName (unit, 9), c.name);
+        EXPECT_EQ (Ask (unit, 39, 9).extra, 0u);
+        const auto status = Ask (unit, 46, 0).data;
+        ASSERT_GE (status.size(), 48u);
+        EXPECT_EQ (Trimmed (tk7sim::Bytes (status.begin() + 16, status.begin() + 48)), c.name);
     }
 }

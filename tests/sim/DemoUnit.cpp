@@ -60,7 +60,10 @@ std::string DemoPresetName (int preset)
     constexpr int named = (int) std::size (presetNames);
     std::string name = presetNames[preset % named];
     if (preset >= named)
-        name += " " + std::to_string (preset / named + 1);
+    {
+        name += ' ';
+        name += std::to_string (preset / named + 1);
+    }
     return name;
 }
 

@@ -1,5 +1,6 @@
 #include "sim/SimWire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tk7sim
@@ -11,13 +12,21 @@ Bytes Frame (uint8_t model, uint8_t function, const Bytes& payload)
 
 Bytes ForeignFrame (const uint8_t (&maker)[3], uint8_t model, uint8_t function, const Bytes& payload)
 {
-    Bytes m { 0xF0, maker[0], maker[1], maker[2], model, function };
-    m.insert (m.end(), payload.begin(), payload.end());
+    // Laid out at its full length at once: envelope, payload, checksum, end.
+    constexpr size_t head = 6;
+    Bytes m (head + payload.size() + 2);
+    m[0] = 0xF0;
+    m[1] = maker[0];
+    m[2] = maker[1];
+    m[3] = maker[2];
+    m[4] = model;
+    m[5] = function;
+    std::copy (payload.begin(), payload.end(), m.begin() + (long) head);
     uint8_t x = 0;
-    for (auto b : m)
-        x ^= b;
-    m.push_back (x & 0x7F);
-    m.push_back (0xF7);
+    for (size_t i = 0; i < head + payload.size(); ++i)
+        x ^= m[i];
+    m[m.size() - 2] = x & 0x7F;
+    m.back() = 0xF7;
     return m;
 }
 

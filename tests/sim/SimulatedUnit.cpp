@@ -86,10 +86,6 @@ std::string TextFrom (const Bytes& data, size_t max)
 }
 } // namespace
 
-namespace
-{
-/** The stored block of the preset's made-up content under the given name: its
-    grid, and a record for the controllers and for every block on the grid. */
 std::vector<uint16_t> NamedSyntheticPreset (int preset, const std::string& name)
 {
     const auto content = SyntheticPresetContent (preset);
@@ -123,7 +119,6 @@ std::vector<uint16_t> NamedSyntheticPreset (int preset, const std::string& name)
         words[i] = (uint16_t) (block[2 * i] | (block[2 * i + 1] << 8));
     return words;
 }
-} // namespace
 
 std::vector<uint16_t> SyntheticPreset (int preset)
 {

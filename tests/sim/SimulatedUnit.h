@@ -238,6 +238,9 @@ bool IsWritableCab (const UnitState& state, int cab);
 
 /** Made-up contents, the same for the same number every time. */
 std::vector<uint16_t> SyntheticPreset (int preset);
+/** The stored block of a preset's made-up content under the given name: its
+    grid, and a record for the controllers and for every block on the grid. */
+std::vector<uint16_t> NamedSyntheticPreset (int preset, const std::string& name);
 /** A cab as a real device IR block: 2048 words, the name (as an unset slot
     reports it: "EMPTY" in the user and scratchpad banks, "Cab <id>" in the
     others) space-padded in bytes 0-30, the normal form byte 0x80, and 2040

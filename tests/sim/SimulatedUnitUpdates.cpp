@@ -5,6 +5,8 @@
 
 #include "link/DeviceIdentity.h"
 
+#include <algorithm>
+
 namespace tk7sim
 {
 namespace
@@ -79,8 +81,9 @@ Bytes BuildFootControllerFile (uint8_t model, const Bytes& image)
     Bytes file;
     for (size_t at = 0; at < image.size(); at += imageBytesPerMessage)
     {
-        Bytes piece { 0x01 }; // a data message, never the lead's 04 04 00 00
-        piece.insert (piece.end(), image.begin() + (long) at, image.begin() + (long) std::min (image.size(), at + imageBytesPerMessage));
+        const size_t count = std::min (image.size(), at + imageBytesPerMessage) - at;
+        Bytes piece (1 + count, 0x01); // a data message, never the lead's 04 04 00 00
+        std::copy (image.begin() + (long) at, image.begin() + (long) (at + count), piece.begin() + 1);
         const auto m = Frame (model, footControllerFunction, piece);
         file.insert (file.end(), m.begin(), m.end());
     }

@@ -214,13 +214,23 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
                 r.extra = statusOutOfRange;
             else
             {
-                s.storedPresets[(int) q.value] = TakePresetContent (s);
+                // The current preset is stored whole, its name with it (the
+                // name the status reports), whichever number it goes to.
+                const int to = (int) q.value;
+                const auto name = s.editBuffer.empty() ? s.presetNames[(size_t) s.currentPreset] : s.editBufferName;
+                s.storedPresets[to] = TakePresetContent (s);
                 if (! s.editBuffer.empty())
                 {
-                    s.presetData[(int) q.value] = s.editBuffer;
-                    s.presetNames[q.value] = s.editBufferName;
-                    s.writtenPresets.push_back ((int) q.value);
+                    s.presetData[to] = s.editBuffer;
+                    s.writtenPresets.push_back (to);
                 }
+                else if (to != s.currentPreset)
+                {
+                    const auto current = s.presetData.find (s.currentPreset);
+                    s.presetData[to] = current != s.presetData.end() ? current->second
+                                                                     : NamedSyntheticPreset (s.currentPreset, name);
+                }
+                s.presetNames[(size_t) to] = name;
                 s.edited = false;
                 replyHoldMs = s.meters.storeDelayMs;
             }
