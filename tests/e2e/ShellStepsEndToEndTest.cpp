@@ -200,9 +200,9 @@ TEST_F (ShellStepsEndToEnd, AFirstConnectionReadsEveryDefinitionWithoutTheFactor
     ASSERT_TRUE (Start());
     ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead() && Dm().operationQueue.isEmpty(); }, 240000));
 
-    // The cab names asked for, by bank: the start-up's names read each
-    // factory bank once; the definitions read adds the user bank and the
-    // scratchpad, never a factory bank again.
+    // The cab names asked for, by bank: each factory bank and the user bank
+    // once, the scratchpad twice (the start-up's read, then the definitions
+    // read's cab-name step, which takes the user bank with it).
     const auto asked = unit.WithState ([] (tk7sim::UnitState& s) {
         std::map<int32_t, int> byBank;
         for (auto& g : s.genericLog)
@@ -215,7 +215,7 @@ TEST_F (ShellStepsEndToEnd, AFirstConnectionReadsEveryDefinitionWithoutTheFactor
     EXPECT_EQ (countOf (CabBankFactory2), kCabSlotsPerBank);
     const int userSlots = unit.WithState ([] (tk7sim::UnitState& s) { return tk7sim::CabSlotCount (s, CabBankUser); });
     const int scratchSlots = unit.WithState ([] (tk7sim::UnitState& s) { return tk7sim::CabSlotCount (s, CabBankScratchpad); });
-    EXPECT_EQ (countOf (CabBankUser), 2 * userSlots);
+    EXPECT_EQ (countOf (CabBankUser), userSlots);
     EXPECT_EQ (countOf (CabBankScratchpad), 2 * scratchSlots);
 
     // The scratchpad's names are the unit's scratchpad cabs.
