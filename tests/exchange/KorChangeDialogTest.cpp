@@ -446,7 +446,8 @@ TEST (KorChangeDialog, TheWaitCursorStaysUpUntilAPageStepHasEnded)
 
 // The page bar after a search of the page shown (a download searches it
 // again) marks the page among the numbers of the new count, laid out for
-// their widths, and enables no number past the last page.
+// their widths, and enables no number past the last page; its dividers are
+// drawn between the numbers and leave every click on a number to it.
 TEST (KorChangeDialog, ThePageBarIsSetUpAnewByEachSearch)
 {
     Fixture f;
@@ -516,5 +517,41 @@ TEST (KorChangeDialog, ThePageBarIsSetUpAnewByEachSearch)
         return least;
     };
     EXPECT_GT (darkest (3), darkest (1) + 0.15f) << "a page past the last looks like one to choose";
+
+    // Prev | 1 | 2 | 3 | 4 | 5 | Next: a divider drawn in each gap, under the buttons.
+    const ORNPaintedButton* row[] = { bar.m_prevButton.get(),     bar.m_pageButtons[0].get(), bar.m_pageButtons[1].get(),
+                                      bar.m_pageButtons[2].get(), bar.m_pageButtons[3].get(), bar.m_pageButtons[4].get(),
+                                      bar.m_nextButton.get() };
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto* divider = bar.m_dividers[i].get();
+        ASSERT_NE (divider, nullptr) << i;
+        const auto after = row[i]->GetParamName();
+        EXPECT_TRUE (divider->isShowing()) << "after " << after;
+        EXPECT_TRUE (bar.getLocalBounds().contains (divider->getBounds())) << "after " << after;
+        const int centre = divider->getBounds().getCentreX();
+        EXPECT_TRUE (centre >= row[i]->getRight() && centre < row[i + 1]->getX())
+            << "the divider after " << after << " at " << divider->getBounds().toString() << " is not in the gap from "
+            << row[i]->getRight() << " to " << row[i + 1]->getX();
+
+        const auto line = tk7test::AreaIn (d, *divider).getIntersection (picture.getBounds());
+        float least = 1.0f, most = 0.0f;
+        for (int y = line.getY(); y < line.getBottom(); ++y)
+            for (int x = tk7test::AreaIn (d, *row[i]).getRight(); x < tk7test::AreaIn (d, *row[i + 1]).getX(); ++x)
+            {
+                const float b = picture.getPixelAt (x, y).getPerceivedBrightness();
+                least = juce::jmin (least, b);
+                most = juce::jmax (most, b);
+            }
+        EXPECT_GT (most - least, 0.15f) << "no divider drawn after " << after;
+    }
+    for (auto* button : bar.m_pageButtonList)
+    {
+        juce::String missed;
+        for (int x = button->getX(); x < button->getRight(); ++x)
+            if (bar.getComponentAt (x, button->getBounds().getCentreY()) != button)
+                missed << x << " ";
+        EXPECT_TRUE (missed.isEmpty()) << "clicks at " << missed << "miss the number " << button->GetParamName();
+    }
     d.removeFromDesktop();
 }
