@@ -85,7 +85,6 @@ MidiRemotePanel::MidiRemotePanel (OstraControlManager* controlManager, EffectLay
                                   juce::ChangeListener* changeListener)
     : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop),
       m_controlManager (controlManager),
-      m_layoutManager (layoutManager),
       m_deviceManager (deviceManager),
       m_picker (picker),
       m_changeListener (changeListener)

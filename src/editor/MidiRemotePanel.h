@@ -89,7 +89,6 @@ private:
     bool BlockExists (uint16_t effectId) const;
 
     OstraControlManager* m_controlManager = nullptr;
-    EffectLayoutManager* m_layoutManager = nullptr;
     OstraDeviceManager* m_deviceManager = nullptr;
     PickerWindow* m_picker = nullptr;
     juce::ChangeListener* m_changeListener = nullptr;

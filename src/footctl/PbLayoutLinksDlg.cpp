@@ -10,7 +10,6 @@ namespace
 {
 constexpr const char* kSection = "PbLayoutLinksDlg";
 constexpr const char* kMenuTip = "Click to show menu.";
-constexpr int kTitleHeight = PbDialogFrame::kTitleHeight;
 
 /** "ddTapLayout3" with prefix "ddTapLayout" gives slot 2; -1 for another name. */
 int SlotOf (const juce::String& name, const juce::String& prefix)

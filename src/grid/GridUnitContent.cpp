@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr int kRows = 4, kColumns = 12, kCells = 48;
+constexpr int kRows = 4, kColumns = 12;
 
 constexpr int RowMajor (int row, int column) noexcept
 {

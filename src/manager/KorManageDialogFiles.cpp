@@ -60,8 +60,7 @@ namespace
 {
 constexpr int kFunctionByte = 5;
 constexpr uint8_t kLongIrFunction = 0x5A;
-constexpr int kRawIrHeader = 64, kRawIrSampleCountEnd = 68;
-constexpr int32_t kLongIrSamples = 65536;
+constexpr int kRawIrSampleCountEnd = 68;
 constexpr uint8_t kDefaultNamModelByte = 16;
 
 juce::String Quoted (const juce::File& file) { return "\"" + file.getFileName() + "\""; }

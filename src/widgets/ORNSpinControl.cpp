@@ -23,7 +23,6 @@ ORNSpinControl::ORNSpinControl (const SkinManager* skin, int minimum, int maximu
       m_minimum (minimum),
       m_maximum (maximum),
       m_interval (interval),
-      m_initialValue (initialValue),
       m_allowedCharacters (allowedCharacters)
 {
     juce::Font regular, medium;

@@ -60,7 +60,7 @@ private:
     std::unique_ptr<ORNSpinButton> m_increment, m_decrement;
     std::unique_ptr<juce::TextEditor> m_editor;
     std::unique_ptr<juce::Label> m_editorOverlay, m_incrementOverlay, m_decrementOverlay;
-    int m_minimum, m_maximum, m_interval, m_initialValue;
+    int m_minimum, m_maximum, m_interval;
     juce::String m_allowedCharacters;
     int m_digitCount = 0;
 };
