@@ -7,7 +7,10 @@ Reads
   src/model/ParamNameTables.cpp   the parameter-name tables (names and ids per effect type)
   tools/param_kinds.tsv           kind, control, caption and page of every parameter
   tools/layout_fixed.xml          the hand-placed pages (modifier, tuner, sequencer, ...), the
-                                  parameters a block watches and hand placements of generated controls
+                                  parameters a block watches, hand placements of generated controls
+                                  and the controls a generated page holds beside its parameters
+  resources/app/__components.xml  the widths of the graph and meter templates, for the columns
+                                  they take
 and writes __block_layout.xml, __amp_layout.xml and __amp_layout_v08p00.xml into
 OUTPUT_FOLDER (default: resources/app/ beside this tool).
 
@@ -75,6 +78,30 @@ WIDE_CONTROLS = {"dropdownCabBank": 2, "dropdownCabVario": 2, "dropdown1p5": 2, 
                  "dropdownLeftLabelLong": 4, "readoutNameShort": 2, "readoutNameLong": 3}
 BUTTON_CONTROL = {"BYPASS": "btnBypass", "SCENEIGNORE": "btnIgnoreScene", "KILLDRY": "btnKillDry"}
 MIXER_ORDER = ["MIX", "LEVEL", "PAN", "BYPASSMODE"]
+# Kinds whose columns follow their template's width in the skin: the graphs and the meter that
+# runs across.
+SKIN_SIZED = re.compile(r"^(graph|meterRelHorz)")
+
+
+def skin_widths():
+    """The widths of the skin's generic-control templates, by name."""
+    root = ET.parse(ROOT / "resources/app/__components.xml").getroot()
+    widths = {}
+    for widget in root.find("GenericControls"):
+        bounds = [int(v) for v in widget.get("bounds", "0,0,0,0").split(",")]
+        widths[widget.get("name")] = bounds[2]
+    return widths
+
+
+TEMPLATE_WIDTHS = skin_widths()
+
+
+def span_of(control, layout_name):
+    """The columns of the page's grid that a control takes."""
+    if SKIN_SIZED.match(control):
+        spacing = PAGE_LAYOUTS[layout_name]["sx"]
+        return -(-TEMPLATE_WIDTHS[control] // spacing)
+    return WIDE_CONTROLS.get(control, 1)
 
 
 # ---------------------------------------------------------------- inputs
@@ -225,30 +252,67 @@ def topic_of(items):
     return "Advanced"
 
 
-def page_element(name, number, layout_name, items, mixer_controls, columns):
+def page_element(name, number, layout_name, items, mixer_controls, columns, held=()):
+    """A page of two rows of parameter controls. `held` are the page's own controls: one with a
+    row takes the columns of that row from its column on, and the parameters fill the columns
+    left; one with an exact position stands apart from the columns, in the first row."""
     page = ET.Element("Page", {"name": name, "pageNum": str(number), "layout": layout_name})
     params = ET.SubElement(page, "Parameters")
+    in_rows = [h for h in held if h.get("row") is not None]
+    apart = [h for h in held if h.get("row") is None]
+    taken = [{} for _ in range(ROWS)]
+    for h in in_rows:
+        first = int(h.get("col", "0"))
+        for c in range(first, first + span_of(h.get("type"), layout_name)):
+            taken[int(h.get("row"))][c] = h
     if items and all(item["row"] is not None for item in items):
         by_row = [[item for item in items if item["row"] == r] for r in range(ROWS)]
+    elif in_rows:
+        # Row by row, as many as the columns the page's own controls leave.
+        by_row, rest = [], list(items)
+        for r in range(ROWS):
+            free, row_items = columns - len(taken[r]), []
+            while rest and span_of(control_of(rest[0], layout_name), layout_name) <= free:
+                free -= span_of(control_of(rest[0], layout_name), layout_name)
+                row_items.append(rest.pop(0))
+            by_row.append(row_items)
+        if rest:
+            raise SystemExit(f"page {name}: {len(rest)} controls left over beside the page's own")
     else:
         per_row = min(columns, (len(items) + ROWS - 1) // ROWS) if items else 0
         by_row = [items[r * per_row:(r + 1) * per_row] for r in range(ROWS)]
-    for row_items in by_row:
+    for r, row_items in enumerate(by_row):
         if len(row_items) > columns:
             raise SystemExit(f"page {name}: {len(row_items)} controls in a row of {columns}")
-        if not row_items:
+        if not row_items and not taken[r]:
             continue
         row = ET.SubElement(params, "Row")
         # Kinds wider than a column take the next one too; every control then names its column.
         controls = [control_of(item, layout_name) for item in row_items]
-        spans = [WIDE_CONTROLS.get(c, 1) for c in controls]
-        if sum(spans) > columns:
-            raise SystemExit(f"page {name}: {sum(spans)} columns of controls in a row of {columns}")
-        col = 0
+        spans = [span_of(c, layout_name) for c in controls]
+        placed, col = [], 0
         for item, control, span in zip(row_items, controls, spans):
-            extra = {"col": col} if max(spans) > 1 else {}
-            row.append(editor_control(wrap(item["label"]), control, item["name"], **extra))
+            while any(c in taken[r] for c in range(col, col + span)):
+                col += 1
+            placed.append((col, item, control))
             col += span
+        if col > columns or any(c >= columns for c in taken[r]):
+            raise SystemExit(f"page {name}: {max([col] + [c + 1 for c in taken[r]])} columns of controls in a row of {columns}")
+        named = max(spans, default=1) > 1 or bool(taken[r])
+        entries = [(c, editor_control(wrap(item["label"]), control, item["name"], **({"col": c} if named else {})))
+                   for c, item, control in placed]
+        for h in in_rows:
+            if int(h.get("row")) == r:
+                attrs = {k: v for k, v in h.attrib.items() if k != "row"}
+                attrs["col"] = h.get("col", "0")
+                entries.append((int(attrs["col"]), ET.Element("EditorControl", attrs)))
+        for _, element in sorted(entries, key=lambda e: e[0]):
+            row.append(element)
+    if apart:
+        rows = list(params)
+        row = rows[0] if rows else ET.SubElement(params, "Row")
+        for h in apart:
+            row.append(ET.Element("EditorControl", dict(h.attrib)))
     if mixer_controls:
         mixer = ET.SubElement(page, "Mixer")
         for r in range(ROWS):
@@ -282,7 +346,16 @@ def placeable(row):
         and (row["kind"] not in ("array", "text") or row["control"])
 
 
-def generate_pages(t, rows, fixed_numbers):
+def page_controls(t, fixed):
+    """The controls the block's generated pages hold beside their parameters, by page name."""
+    out = {}
+    for holder in fixed.findall("PageControls"):
+        if holder.get("block") == BLOCKS[t]:
+            out.setdefault(holder.get("page"), []).extend(list(holder))
+    return out
+
+
+def generate_pages(t, rows, fixed_numbers, held=None):
     header = [r for r in rows if r["page"] == "@header"]
     mixer = [r for r in rows if r["page"] == "@mixer"]
     mixer.sort(key=lambda r: MIXER_ORDER.index(suffix(r["name"])) if suffix(r["name"]) in MIXER_ORDER else 99)
@@ -304,29 +377,46 @@ def generate_pages(t, rows, fixed_numbers):
         else:
             groups.append((key, [r]))
 
-    # The block's main controls come first; the other groups follow in table order.
-    groups.sort(key=lambda g: 0 if g[0] in (None, "Main") else 1)
+    # The block's main controls come first, a page named Main before the automatic ones; the
+    # other groups follow in table order.
+    groups.sort(key=lambda g: 0 if g[0] == "Main" else 1 if g[0] is None else 2)
+    held = held or {}
     pages = []
     for key, items in groups:
         columns = PAGE_COLUMNS.get((t, key), columns_for(layout_name))
-        chunks = chunk(items, columns * ROWS)
+        first_name = key if key is not None else "Main" if not pages else None
+        own = held.get(first_name, [])
+        if own:
+            # The page's own controls take columns: it holds what the columns left take.
+            free = columns * ROWS - sum(span_of(h.get("type"), layout_name) for h in own if h.get("row") is not None)
+            count, width = 0, 0
+            while count < len(items) and width + span_of(control_of(items[count], layout_name), layout_name) <= free:
+                width += span_of(control_of(items[count], layout_name), layout_name)
+                count += 1
+            chunks = [items[:count]] + (chunk(items[count:], columns * ROWS) if items[count:] else [])
+        else:
+            chunks = chunk(items, columns * ROWS)
         for i, part in enumerate(chunks):
             if key is not None:
                 name = key if i == 0 else f"{key} {i + 1}"
             else:
                 name = "Main" if i == 0 and not pages else topic_of(part)
-            pages.append((name, part, columns))
+            pages.append((name, part, columns, own if i == 0 else ()))
 
     # Tab texts must tell the pages apart.
     seen = {}
-    for k,(name, part, columns) in enumerate(pages):
+    for k, (name, part, columns, own) in enumerate(pages):
         seen[name] = seen.get(name, 0) + 1
         if seen[name] > 1:
-            pages[k] =(f"{name} {seen[name]}", part, columns)
+            pages[k] = (f"{name} {seen[name]}", part, columns, own)
+    placed = {name for name, _, _, own in pages if own}
+    for name in held:
+        if name not in placed:
+            raise SystemExit(f"type {t}: no generated page {name} for its own controls")
 
     numbers = (n for n in range(MAX_PAGES * 2) if n not in fixed_numbers)
-    result = [page_element(name, next(numbers), layout_name, part, mixer_controls, columns)
-              for name, part, columns in pages]
+    result = [page_element(name, next(numbers), layout_name, part, mixer_controls, columns, own)
+              for name, part, columns, own in pages]
     if len(result) + len(fixed_numbers) > MAX_PAGES:
         raise SystemExit(f"type {t}: {len(result) + len(fixed_numbers)} pages, the editor shows {MAX_PAGES}")
     return result, [r["name"] for r in header]
@@ -442,7 +532,7 @@ def build_layout(t, kinds, fixed, variant_name="Default", bounds=None):
     if t in SPECIAL_PAGES:
         pages, watched = SPECIAL_PAGES[t](), []
     else:
-        pages, watched = generate_pages(t, rows, fixed_numbers)
+        pages, watched = generate_pages(t, rows, fixed_numbers, page_controls(t, fixed))
     apply_placements(t, pages, fixed)
     watched = watched + watched_extras(t, fixed)
     pages = sorted(pages + extra_pages, key=lambda p: int(p.get("pageNum")))
@@ -474,7 +564,8 @@ def check_names(layout, t, tables):
             if child.tag == "EditorControl":
                 if child.get("effectName"):
                     own_type = EFFECT_NAME_TYPES[child.get("effectName")]
-                for attr in ("parameterName", "modifierName", "secondaryParameterName", "controllingParamName"):
+                for attr in ("parameterName", "modifierName", "secondaryParameterName", "controllingParamName",
+                             "graphMarkerX", "graphMarkerY"):
                     name = child.get(attr)
                     if name and name not in tables.get(own_type, {}):
                         raise SystemExit(f"{layout.get('name')}: {name} is not a parameter of type {own_type}")

@@ -411,7 +411,9 @@ void EffectEditorContent::HandleValueReply (const PARAM_VALUE& reply, bool isFlo
                     auto& slot = graph->m_slots[(size_t) k];
                     if (slot.enabled && slot.markerXParam == (int) v.paramId)
                     {
+                        // The curve's cursor shows once the unit has said where it stands.
                         slot.trackers[1].pending = false;
+                        graph->SetMarkerVisible (k, true);
                         graph->SetMarkerPosition (k, v.value);
                         graph->repaint();
                     }

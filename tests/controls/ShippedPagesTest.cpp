@@ -19,8 +19,18 @@ struct BuiltPage
 {
     juce::Component canvas;
     std::vector<std::unique_ptr<ORNEffectParam>> controls;
+    std::vector<const EditorControl*> entries; // the layout entry of each control
     std::vector<juce::String> failures;
 };
+
+/** The control-type name of a layout entry. */
+juce::String TypeName (const EditorControl& e)
+{
+    for (const ID_STRING* row = kControlTypeNames; row->id != -1; ++row)
+        if (row->id == e.m_controlType)
+            return row->text;
+    return {};
+}
 
 /** The simulated unit on a pseudo-terminal, reached through the editor's serial path, and
     the definitions job that fills the fixture's effect manager from it. */
@@ -131,6 +141,7 @@ void Build (ControlFixture& f, uint16_t effectId, const EffectPage& page, BuiltP
             }
             out.canvas.addAndMakeVisible (GetControlComponent (ctrl.get()));
             out.controls.push_back (std::move (ctrl));
+            out.entries.push_back (e.get());
         }
     };
     add (page.m_pageControls, false);
@@ -185,6 +196,35 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     LoadStartupLayouts (f.layouts, *archive);
     ASSERT_FALSE (f.layouts.GetLayouts().empty());
 
+    // The plot each block's page shows: its template, the curves it asks the unit for, whether
+    // it draws only the points the unit counts, and whether one count serves all its curves.
+    struct Plot
+    {
+        juce::String layout, page, type;
+        std::vector<int> curves;
+        bool oscilloscope = false, sharedCount = false;
+        bool operator== (const Plot& o) const
+        {
+            return layout == o.layout && page == o.page && type == o.type && curves == o.curves
+                   && oscilloscope == o.oscilloscope && sharedCount == o.sharedCount;
+        }
+    };
+    const std::vector<Plot> expectedPlots {
+        { "Controllers", "LFO 1", "graph_lfo", { 0 } },          { "Controllers", "LFO 2", "graph_lfo", { 1 } },
+        { "Controllers", "ADSR 1", "graph_adsr", { 2 } },        { "Controllers", "ADSR 2", "graph_adsr", { 3 } },
+        { "Compressor", "Main", "graph_comp_studio", { 0 } },    { "GraphicEQ", "Main", "graph_eq", { 0 } },
+        { "ParametricEQ", "Main", "graph_peq", { 0 } },          { "ParametricEQ", "Bands 4-5", "graph_peq", { 0 } },
+        { "Cab", "IR", "graph_cab", { 0, 1 } },                  { "Reverb", "EQ", "graph_reverb", { 0 } },
+        { "MultiDelay", "Main", "graph_megatap", { 0 }, false, true },
+        { "Chorus", "Main", "graph_lfo", { 0 } },                { "Flanger", "Main", "graph_lfo", { 0 } },
+        { "Phaser", "Main", "graph_phaser", { 0 } },             { "Tremolo", "Main", "graph_trem", { 0 } },
+        { "Filter", "Main", "graph_filter", { 0 }, false, true }, { "MegaTap", "Main", "graph_megatap", { 0 }, false, true },
+        { "Looper", "Main", "graph_looper", { 0 }, true },       { "EQMatch", "Main", "graph_eqMatch", { 0, 1, 2 } },
+        { "RTA", "Main", "graph_rta", { 0 } },                   { "Modifier", "Modifier", "graph_modifier", { 0 } },
+    };
+    std::vector<Plot> plots;
+    std::vector<std::pair<juce::String, juce::String>> looperMeters; // page and template of meters bound to the loop's level
+
     int pages = 0, built = 0, withDefinition = 0, dropDowns = 0, withoutDefinition = 0;
     std::map<int, int> stepModes, withModifier;
     const juce::Rectangle<int> pageArea (0, 0, 1280, 400);
@@ -201,6 +241,19 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                 ++pages;
                 for (auto& failure : p->failures)
                     ADD_FAILURE() << layout->m_name << " " << failure;
+                for (size_t k = 0; k < p->controls.size(); ++k)
+                    if (auto* graph = dynamic_cast<Z7GraphCtrl*> (GetControlComponent (p->controls[k].get())))
+                    {
+                        Plot plot { layout->m_name, page->m_name, TypeName (*p->entries[k]), {}, graph->m_style.graphOScope,
+                                    graph->m_sharedPointCount };
+                        for (int curve = 0; curve < 4; ++curve)
+                            if (graph->m_slots[(size_t) curve].enabled)
+                                plot.curves.push_back (curve);
+                        plots.push_back (plot);
+                    }
+                    else if (dynamic_cast<Z7MeterCtrl*> (GetControlComponent (p->controls[k].get())) != nullptr
+                             && layout->m_name == "Looper" && p->controls[k]->m_paramId == 22)
+                        looperMeters.push_back ({ page->m_name, TypeName (*p->entries[k]) });
                 for (auto& c : p->controls)
                 {
                     auto* comp = GetControlComponent (c.get());
@@ -263,12 +316,18 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
                             ADD_FAILURE() << "OVERLAP " << page->m_layoutId << " " << layout->m_name << "/" << page->m_name << ": " << a->getName() << " "
                                           << a->getBounds().toString() << " and " << b->getName() << " " << b->getBounds().toString();
                     }
-                if (shots.count (layout->m_name) == 0
-                    && (layout->m_name == "Amp" || layout->m_name == "Compressor" || layout->m_name == "GraphicEQ"
-                        || layout->m_name == "Looper" || layout->m_name == "MidiBlock" || layout->m_name == "PresetPB"))
-                    shots[layout->m_name] = std::move (p);
-                else if ((layout->m_name == "Cab" || layout->m_name == "IRPlayer") && page->m_name == "IR")
+                const bool plotted = std::any_of (p->controls.begin(), p->controls.end(), [] (auto& c) {
+                    return dynamic_cast<Z7GraphCtrl*> (GetControlComponent (c.get())) != nullptr;
+                });
+                if ((layout->m_name == "Cab" || layout->m_name == "IRPlayer") && page->m_name == "IR")
                     shots[layout->m_name + "_IR"] = std::move (p);
+                else if (plotted)
+                    shots[layout->m_name + "_" + page->m_name.retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")]
+                        = std::move (p);
+                else if (shots.count (layout->m_name) == 0
+                         && (layout->m_name == "Amp" || layout->m_name == "Compressor" || layout->m_name == "GraphicEQ"
+                             || layout->m_name == "Looper" || layout->m_name == "MidiBlock" || layout->m_name == "PresetPB"))
+                    shots[layout->m_name] = std::move (p);
             }
     }
     EXPECT_GT (pages, 100);
@@ -283,6 +342,15 @@ TEST (ShippedPages, EveryPageOfEveryLayoutBuildsBoundControlsInsideThePage)
     EXPECT_GT (withModifier[0], 100);
     // Drop-downs of the editor's own entries (no unit parameter) are the only ones without a list.
     EXPECT_LT (withoutDefinition, dropDowns / 10);
+
+    // Every block whose sound has a picture shows it where its parameters are; the Cab's IR
+    // page plots both cabs (the one a mute leaves out among them), the looper draws what it
+    // counts, and its input level runs across its page under the loop.
+    for (auto& want : expectedPlots)
+        EXPECT_EQ (std::count (plots.begin(), plots.end(), want), 1)
+            << want.layout << "/" << want.page << ": no " << want.type << " of the expected curves";
+    EXPECT_EQ (plots.size(), expectedPlots.size());
+    EXPECT_EQ (looperMeters, (std::vector<std::pair<juce::String, juce::String>> { { "Main", "meterRelHorzNoReadout" } }));
 
     // The cab pages show the simulated unit's user cabs: a standard and a Finepoint one.
     const char* const userCabs[] = { "Green Back 412", "Fine Vintage", "Long Hall" };

@@ -25,12 +25,12 @@ constexpr uint32_t kCab = 62, kMic1X = 93, kMic1Y = 97, kBank2 = 1, kNumber2 = 5
     of the unit's first row) and the editor's eighth page tab, "IR". */
 constexpr juce::Point<int> kCabCell { 372, 222 }, kIrTab { 245, 836 };
 /** Where the first pad's marker may stand: its travel area in the window. */
-const juce::Rectangle<int> kMic1Travel { 430, 745, 118, 84 };
+const juce::Rectangle<int> kMic1Travel { 430, 857, 118, 84 };
 /** The marker's colour. */
 constexpr juce::uint32 kMarkerColour = 0xFF00CCFF;
-/** The two cab name labels in the window, and the second slot's number box. */
-const juce::Rectangle<int> kCabName1 { 305, 619, 240, 24 }, kCabName2 { 705, 619, 240, 24 };
-constexpr juce::Point<int> kNumber2Box { 1007, 631 };
+/** The two cab name labels in the window, one above the other, and the second slot's number box. */
+const juce::Rectangle<int> kCabName1 { 305, 619, 240, 24 }, kCabName2 { 305, 709, 240, 24 };
+constexpr juce::Point<int> kNumber2Box { 607, 721 };
 /** The first cab's Browse button, and the fourth cab of the picker's first column (the picker
     opens below the menu bar with the cab the slot plays, the first factory cab, on top). */
 constexpr juce::Point<int> kBrowse1 { 521, 592 }, kFourthCab { 160, 221 };

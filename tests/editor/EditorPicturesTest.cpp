@@ -1,12 +1,14 @@
 // The editor as the user sees it, filled from the simulated unit on a
 // loopback port: the overview and the amplifier, cabinet, graphic EQ and
 // Global pages, the cabinet's IR page with its cab headers and microphone
-// markers, and the IR Player's IR page.
+// markers, the IR Player's IR page, and every page with a graph, its curves
+// drawn from the unit's.
 #include "EditorTestSupport.h"
 
 #include "controls/cab/CabNameLabel.h"
 #include "controls/cab/CabNumReadout.h"
 #include "controls/cab/VarioboxControl.h"
+#include "controls/widgets/Z7GraphCtrl.h"
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "device/CabBanks.h"
 #include "editor/ParamBatchSetter.h"
@@ -267,6 +269,91 @@ TEST (EditorPictures, OverviewAndPagesFilledFromTheSimulatedUnit)
     ASSERT_NE (irPicker, nullptr);
     EXPECT_LT (irPicker->getBottom(), ControlOf (e, 23)->getY());
     EXPECT_EQ (irPicker->getRight(), ControlOf (e, 1)->getRight());
+}
+
+TEST (EditorPictures, EveryPageWithAGraphDrawsTheUnitsCurves)
+{
+    LiveEditor live;
+    ASSERT_TRUE (live.connected);
+    auto& f = *live.fixture;
+    auto& e = *f.editor;
+    struct Page { uint16_t id; int tab; const char* name; };
+    const Page pages[] {
+        { 2, 0, "controllers_lfo1" },   { 2, 3, "controllers_adsr2" }, { 46, 0, "compressor" },   { 50, 0, "geq" },
+        { 54, 0, "peq" },               { 54, 1, "peq_bands45" },      { 62, 7, "cab_ir" },       { 66, 3, "reverb_eq" },
+        { 74, 0, "multidelay" },        { 78, 0, "chorus" },           { 82, 0, "flanger" },      { 90, 0, "phaser" },
+        { 106, 0, "tremolo" },          { 114, 0, "filter" },          { 138, 0, "megatap" },     { 166, 0, "looper" },
+        { 170, 0, "eqmatch" },          { 174, 0, "rta" },
+    };
+    std::vector<std::pair<int, uint16_t>> cells;
+    for (auto& p : pages)
+        if (p.id >= 46 && std::none_of (cells.begin(), cells.end(), [&] (auto& c) { return c.second == p.id; }))
+            cells.push_back ({ (int) cells.size(), p.id });
+    f.SetLayout (cells, 1, 0, 41);
+    e.setBounds (0, 0, 1280, 414);
+    e.setVisible (true);
+    e.addToDesktop (0);
+    auto click = [&] (juce::Component& part) {
+        auto* peer = e.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto at = e.getLocalPoint (&part, part.getLocalBounds().getCentre()).toFloat();
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        {
+            juce::ModifierKeys::currentModifiers = mods;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f, juce::Time::currentTimeMillis());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+    };
+    // The loop plays between its trims, recorded whole.
+    const auto loop = [] (tk7sim::UnitState& s) {
+        s.parameters[{ 166, 16 }] = 0.1f;
+        s.parameters[{ 166, 17 }] = 0.85f;
+        s.parameters[{ 166, 8 }] = 0.0f;
+    };
+    for (auto& page : pages)
+    {
+        SCOPED_TRACE (page.name);
+        live.Show (page.id, page.id == 166 ? loop : std::function<void (tk7sim::UnitState&)> {});
+        if (page.tab > 0)
+        {
+            ASSERT_GT (e.m_tabs.size(), (size_t) page.tab);
+            auto& tab = *e.m_tabs[(size_t) page.tab].label;
+            click (tab);
+            ASSERT_NE (e.m_page, nullptr);
+            ASSERT_EQ (e.m_page->m_name, tab.getText()) << "the tab's page is not shown";
+        }
+        Z7GraphCtrl* graph = nullptr;
+        for (auto& c : e.m_controls)
+            if (graph == nullptr)
+                graph = dynamic_cast<Z7GraphCtrl*> (GetControlComponent (c.get()));
+        ASSERT_NE (graph, nullptr) << "no graph on the page";
+        // Every curve the graph asks for comes in with the unit's points.
+        auto curvesIn = [&] {
+            for (int k = 0; k < 4; ++k)
+                if (graph->m_slots[(size_t) k].enabled
+                    && (graph->m_display->m_curves.size() <= k || graph->m_display->m_curves[k]->pointCount == 0))
+                    return false;
+            return true;
+        };
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (! curvesIn() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            e.RefreshFromDevice (juce::Time::getMillisecondCounter(), live.link.GetOutstandingRequestCount());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        ASSERT_TRUE (curvesIn()) << "the unit's curves did not reach the graph";
+        const auto picture = tk7test::SaveScreenshot (e, juce::String ("effect_editor_graph_") + page.name, 1.0f, juce::Colour (0xff2a2a2a));
+        ExpectInside (e, page.name);
+        // Each curve is drawn in its own colour over the graph's panel.
+        const auto display = tk7test::AreaIn (e, *graph->m_display);
+        for (int k = 0; k < 4; ++k)
+            if (graph->m_slots[(size_t) k].enabled && graph->m_display->m_curves[k]->visible)
+            {
+                EXPECT_GT (tk7test::ShareNear (picture, display, graph->m_display->m_curves[k]->colour, 60), 0.002f)
+                    << "curve " << k << " is not drawn";
+            }
+    }
+    e.removeFromDesktop();
 }
 
 namespace

@@ -1,4 +1,5 @@
 #include "sim/DemoUnit.h"
+#include "sim/UnitGraphs.h"
 #include "sim/UnitSongs.h"
 
 #include <iterator>
@@ -80,6 +81,7 @@ void SeedDemonstration (UnitState& s)
             for (int scene = 0; scene < (int) content.sceneNames.size(); ++scene)
                 content.sceneNames[(size_t) scene] = SummarySceneName (p, scene);
         content.parameters.emplace (std::make_pair (controllersBlock, tempoParam), demoTempo);
+        SeedGraphShapes (content);
     }
     // Factory cabs named as speaker and microphone.
     constexpr int factoryBanks = 2, bankSlots = 1024;

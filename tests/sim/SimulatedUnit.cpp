@@ -736,6 +736,9 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
     }
     if (s.panels.tunerMode && q.subFunction == 25 && AnswerTunerReading (q, r))
         return true;
+    // A level the unit measures moves before each read of it, which is then answered as any is.
+    if (q.subFunction >= 25 && q.subFunction <= 27)
+        MeasureLiveLevel (s, q.effect, q.parameter);
     if (q.subFunction == 26 && IsPerformNameStart (q.effect, q.parameter))
     {
         // The whole name answers a read of its first character.

@@ -113,10 +113,16 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
                     r.value = ModifierCurvePointCount (p.modifierCurveRevision[q.effect]);
                 return true;
             }
-            // A stamp set by a test, else the block's change count: the stamp
-            // changes exactly when the curve does.
+            // A stamp set by a test, else the stamp of the curve the block draws, else the
+            // block's change count: the stamp changes exactly when the curve does.
             auto it = p.graphInfo.find ({ q.effect, q.parameter });
-            r.value = it != p.graphInfo.end() ? it->second : p.watched[q.effect];
+            uint32_t drawn = 0;
+            if (it != p.graphInfo.end())
+                r.value = it->second;
+            else if (q.parameter <= 3 && GraphStamp (s, q.effect, q.parameter, drawn))
+                r.value = drawn;
+            else
+                r.value = p.watched[q.effect];
             r.data.assign (12, 0);
             Put32 (r.data, 0, r.value);
             Put32 (r.data, 4, 128);
@@ -134,7 +140,7 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
                 };
                 r.data = ModifierCurve (value (3, 0.0f), value (4, 0.5f), value (5, 1.0f), value (6, 0.5f));
             }
-            else
+            else if (! GraphPointsOf (s, q.effect, q.parameter, r.data))
                 r.data = GraphCurve (q.effect, q.parameter, p.graphInfo.count ({ q.effect, q.parameter }) != 0 ? 0 : p.watched[q.effect]);
             return true;
         case 81: // panel request

@@ -3,6 +3,7 @@
 // graph information and curves, the panel request's status, and the change
 // counters of watched ids.
 #include "sim/SimWire.h"
+#include "sim/UnitGraphs.h"
 
 #include <map>
 #include <vector>
@@ -29,6 +30,9 @@ struct PanelState
 
     /** Per modifier block: how often a parameter that shapes its curves was written. */
     std::map<uint32_t, uint32_t> modifierCurveRevision;
+
+    /** The editor graphs' loops and moving spectra. */
+    GraphState graphs;
 };
 
 /** The modifier blocks 3 to 34 (block type 3). */
@@ -75,7 +79,8 @@ inline bool IsPerformNameStart (uint32_t effect, uint32_t parameter)
     return offset % 16 == 0;
 }
 
-/** The 128 floats of a made-up graph curve (0 to 3), as the reply carries them;
-    the curve moves with the block's change count (its revision). */
+/** The 128 floats of a made-up graph curve (0 to 3) of a block that draws no such
+    curve (UnitGraphs.h has those that do), as the reply carries them; the curve
+    moves with the block's change count (its revision). */
 Bytes GraphCurve (uint32_t effect, uint32_t curve, uint32_t revision = 0);
 } // namespace tk7sim

@@ -6,6 +6,13 @@
 
 #include <cmath>
 
+namespace
+{
+/** How far the marker line reaches past the slot on either side: across a standing meter, and
+    above and below a meter that runs across (its template leaves less room). */
+constexpr int kMarkerReach = 15, kMarkerReachAcross = 6;
+} // namespace
+
 Z7MeterCtrl::Z7MeterCtrl() = default;
 
 Z7MeterCtrl::~Z7MeterCtrl()
@@ -146,10 +153,20 @@ void Z7MeterCtrl::paint (juce::Graphics& g)
     const auto b = m_meterStyle.bounds;
     if (m_markerShown && markerLevel > 0.0f)
     {
-        const int e = (int) (markerLevel * (float) b.getHeight() + 0.5f);
-        const int y = e == 0 ? b.getBottom() - 1 : b.getBottom() - e;
         g.setColour (m_markerColour);
-        g.fillRect (b.getX() - 15, y, b.getWidth() + 30, 1);
+        if (m_meterStyle.horizontal)
+        {
+            // The bar grows to the right, so the mark stands upright at its level.
+            const int e = (int) (markerLevel * (float) b.getWidth() + 0.5f);
+            const int x = b.getX() + juce::jmax (1, e) - 1;
+            g.fillRect (x, b.getY() - kMarkerReachAcross, 1, b.getHeight() + 2 * kMarkerReachAcross);
+        }
+        else
+        {
+            const int e = (int) (markerLevel * (float) b.getHeight() + 0.5f);
+            const int y = e == 0 ? b.getBottom() - 1 : b.getBottom() - e;
+            g.fillRect (b.getX() - kMarkerReach, y, b.getWidth() + 2 * kMarkerReach, 1);
+        }
     }
     DrawRoundRect (g, m_slot);
 }
