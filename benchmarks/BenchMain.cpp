@@ -41,8 +41,12 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeDisplayReporter (int argc, cha
             format = argv[i] + 19;
     if (format == "json")
         return std::make_unique<Draining<benchmark::JSONReporter>>();
+    // The library marks its CSV reporter as going away; it is still the one that writes CSV.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (format == "csv")
         return std::make_unique<Draining<benchmark::CSVReporter>>();
+#pragma GCC diagnostic pop
     return std::make_unique<Draining<benchmark::ConsoleReporter>> (
         ::isatty (STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None);
 }

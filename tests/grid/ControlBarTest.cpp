@@ -1092,8 +1092,11 @@ TEST (ControlBar, Screenshots)
     const auto connected = tk7test::SaveScreenshot (b, "control_bar_connected");
     // The connected icon and the information icon stand at their skin places.
     for (auto* icon : { b.svgConnected.get(), b.svgInfo.get() })
-        if (auto* drawing = dynamic_cast<juce::DrawableComposite*> (icon))
-            EXPECT_TRUE (tk7test::HasInk (connected, drawing->getBoundingBox().getBoundingBox().toNearestInt().reduced (1), 32, 6));
+    {
+        auto* drawing = dynamic_cast<juce::DrawableComposite*> (icon);
+        ASSERT_NE (drawing, nullptr);
+        EXPECT_TRUE (tk7test::HasInk (connected, drawing->getBoundingBox().getBoundingBox().toNearestInt().reduced (1), 32, 6));
+    }
 
     f.SetStatus (41, 2, "Brown Sugar Crunch", false, 91.5f);
     b.UpdateFromDevice();

@@ -131,11 +131,7 @@ TEST (MetersPanel, ClipHoldOfTheAnalogInputsLastsPastTheLastClippingReply)
     EXPECT_EQ (inst.meter->GetStyle().fillColourOn, juce::Colour (0xff00dbff));
     EXPECT_EQ (inst.meter->GetStyle().fillColourOff, juce::Colour (0xff004955));
 
-    // Replies for other sub-functions, failures and meters not shown are ignored.
-    auto other = LevelReply (2, 0.5f);
-    other.subFunction = 25;
-    auto failed = LevelReply (2, 0.5f);
-    failed.status = 1;
+    // A reply without its request and a meter not shown are ignored.
     f.Entry (0, 1, false).meter->SetLevelFraction (0.0f);
     panel.HandleParamReply (nullptr);
     panel.ParseMeterReply (LevelReply (99, 1.0f));
