@@ -15,6 +15,7 @@
 #include "model/BlockLibraryTK7.h"
 #include "panels/PerformCtrlsPanel.h"
 #include "widgets/ORNPaintedButton.h"
+#include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 #include "widgets/CommandIds.h"
@@ -75,9 +76,7 @@ protected:
         const auto at = peer->globalToLocal (c.getScreenBounds().getCentre().toFloat());
         for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
         {
-            juce::ModifierKeys::currentModifiers = mods;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f,
-                                    juce::Time::currentTimeMillis());
+            tk7test::SendPeerMouse (*peer, at, mods);
         }
     }
 

@@ -15,6 +15,7 @@
 #include "sim/UnitGraphs.h"
 #include "sim/UnitPanels.h"
 #include "sim/Waiting.h"
+#include "support/PeerMouse.h"
 #include "support/Screenshot.h"
 #include "widgets/ORNRotaryKnob.h"
 
@@ -87,9 +88,7 @@ struct LinkedEditor
     {
         auto* peer = f->editor->getPeer();
         ASSERT_NE (peer, nullptr);
-        juce::ModifierKeys::currentModifiers = mods; // as the platform layer does before each event
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, 1.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
+        tk7test::SendPeerMouse (*peer, p.toFloat(), mods);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
 

@@ -6,6 +6,7 @@
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
 
 using namespace editortest;
@@ -387,9 +388,7 @@ TEST (EditorHandlers, TheValueBubbleShowsOnlyOverAKnobWhoseReadoutIsHidden)
     auto send = [&] (juce::Component& knob, juce::ModifierKeys mods) {
         auto* k = dynamic_cast<ORNRotaryKnob*> (&knob);
         const auto at = knob.localPointToGlobal (k->m_pointerRect.getCentre());
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at), mods, 1.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
+        tk7test::SendPeerMouse (*peer, peer->globalToLocal (at), mods);
     };
     auto moveOnto = [&] (juce::Component& knob) { send (knob, {}); };
     auto settled = [&] { return tk7test::RunMessageLoopUntil ([&] { return ! bubble.HasPendingRequest(); }, 5000); };

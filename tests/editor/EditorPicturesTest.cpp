@@ -14,6 +14,7 @@
 #include "editor/ParamBatchSetter.h"
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"
+#include "support/PeerMouse.h"
 #include "support/EditorLook.h"
 #include "support/Screenshot.h"
 #include "widgets/ORNLabelComponent.h"
@@ -299,8 +300,7 @@ TEST (EditorPictures, EveryPageWithAGraphDrawsTheUnitsCurves)
         const auto at = e.getLocalPoint (&part, part.getLocalBounds().getCentre()).toFloat();
         for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
         {
-            juce::ModifierKeys::currentModifiers = mods;
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f, juce::Time::currentTimeMillis());
+            tk7test::SendPeerMouse (*peer, at, mods);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
         }
     };

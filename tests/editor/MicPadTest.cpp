@@ -13,6 +13,7 @@
 #include "sim/Waiting.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNRotaryKnob.h"
+#include "support/PeerMouse.h"
 
 using namespace editortest;
 
@@ -55,9 +56,7 @@ struct CabPage
     {
         auto* peer = f->editor->getPeer();
         ASSERT_NE (peer, nullptr);
-        juce::ModifierKeys::currentModifiers = mods; // as the platform layer does before each event
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, 1.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
+        tk7test::SendPeerMouse (*peer, p.toFloat(), mods);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
 

@@ -20,6 +20,7 @@
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
 #include "widgets/ScrollableListCell.h"
+#include "support/PeerMouse.h"
 
 using namespace editortest;
 
@@ -87,9 +88,7 @@ struct ShippedPages
     {
         auto* peer = content.getPeer();
         ASSERT_NE (peer, nullptr);
-        juce::ModifierKeys::currentModifiers = mods; // as the platform layer does before each event
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, 1.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
+        tk7test::SendPeerMouse (*peer, p.toFloat(), mods);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     }
 

@@ -5,6 +5,7 @@
 // the files it writes.
 #include "device/DeviceEvents.h"
 #include "grid/ControlBarTestSupport.h"
+#include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/RepaintSpy.h"
 #include "support/Screenshot.h"
@@ -711,9 +712,7 @@ TEST (ControlBar, ASecondaryClickOnSaveOpensItsMenuAndNeverSaves)
     const auto at = b.getLocalPoint (b.btnSave.get(), b.btnSave->getLocalBounds().getCentre()).toFloat();
     // The mouse as the platform layer reports it: the buttons held after each event.
     const auto send = [&] (juce::ModifierKeys held) {
-        juce::ModifierKeys::currentModifiers = held;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, held, 1.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
+        tk7test::SendPeerMouse (*peer, at, held);
     };
     const juce::ModifierKeys none, right (juce::ModifierKeys::rightButtonModifier), left (juce::ModifierKeys::leftButtonModifier);
     send (none);

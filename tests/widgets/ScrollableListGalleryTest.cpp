@@ -5,6 +5,7 @@
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
+#include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
 
@@ -275,9 +276,7 @@ TEST (ScrollableListWindow, DraggingACellOntoAnotherInARealWindowReportsTheDrop)
 
     auto send = [&] (juce::Point<int> p, juce::ModifierKeys mods)
     {
-        juce::ModifierKeys::currentModifiers = mods; // as the platform layer does before each event
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, 1.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
+        tk7test::SendPeerMouse (*peer, p.toFloat(), mods);
         Flush();
     };
     struct Case
