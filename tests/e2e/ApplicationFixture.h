@@ -8,6 +8,7 @@
 #include "device/OstraDeviceManager.h"
 #include "sim/PtyUnit.h"
 #include "support/AppSettingsFile.h"
+#include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestSupport.h"
 
@@ -63,6 +64,17 @@ protected:
     {
         return Dm().identified && Window().m_connected && Dm().opInitialization.result == OPERATION_DONE
                && ! Dm().opInitialization.active;
+    }
+
+    /** Starts the application and waits for the first connection to settle: the unit
+        identified, then (without a definitions cache) every definition read. */
+    bool Connect()
+    {
+        if (! Start() || ! tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 30000))
+            return false;
+        return tk7test::RunMessageLoopUntil (
+            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
+            240000);
     }
 
     tk7test::TempFolder temp;

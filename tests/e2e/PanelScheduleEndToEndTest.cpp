@@ -54,15 +54,6 @@ protected:
     MidiProcessing& Link() { return *Window().m_transport; }
     int Outstanding() { return Link().GetOutstandingRequestCount(); }
 
-    bool Connect()
-    {
-        if (! Start() || ! tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 30000))
-            return false;
-        return tk7test::RunMessageLoopUntil (
-            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
-            240000);
-    }
-
     /** Requests of no panel that stand in the link's queue until cancelled. */
     void Fill (int count)
     {

@@ -57,16 +57,6 @@ protected:
         return unit.WithState ([] (tk7sim::UnitState& s) { return s.panels.tunerReads; });
     }
 
-    bool Connect()
-    {
-        if (! Start() || ! tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 30000))
-            return false;
-        // Without a definitions cache the first connection reads every definition first.
-        return tk7test::RunMessageLoopUntil (
-            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
-            240000);
-    }
-
     /** A press and release of the left button on the middle of a component,
         through its window as the pointer gives them. */
     static void ClickOn (juce::Component& c)

@@ -53,15 +53,6 @@ protected:
     MainContentComponent& Content() { return *Window().m_content; }
     OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
 
-    bool Connect()
-    {
-        if (! Start() || ! tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 30000))
-            return false;
-        return tk7test::RunMessageLoopUntil (
-            [&] { return Dm().opQueryAllParamDefinitions.result == OPERATION_DONE && ! Dm().opQueryAllParamDefinitions.active; },
-            240000);
-    }
-
     bool Idle (PresetStateMachine& op, int limitMs = 120000)
     {
         return tk7test::RunMessageLoopUntil ([&] { return ! op.active; }, limitMs);
