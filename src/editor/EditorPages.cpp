@@ -767,7 +767,9 @@ void EffectEditorContent::OnValueApplied (ORNEffectParam* control, const PARAM_V
         || (value.paramId != m_cabBankParam && value.paramId != m_cabNumberParam))
         return;
     const int32_t current = GetCabPickerValue();
-    if (current < 0)
+    // The page polls these values: an answer that changes nothing leaves the selection where the
+    // player has put it, or the click being delivered would choose the slot's cab in its place.
+    if (current < 0 || current == picker->m_currentValue)
         return;
     if (picker->m_list != nullptr)
         picker->m_list->SelectItemById (current, false);

@@ -35,6 +35,8 @@ constexpr juce::Point<int> kNumber2Box { 607, 721 };
     opens below the menu bar with the cab the slot plays, the first factory cab, on top). */
 constexpr juce::Point<int> kBrowse1 { 521, 592 }, kFourthCab { 160, 221 };
 constexpr uint32_t kBank1 = 0, kNumber1 = 4;
+// How long an opened picker takes no choice (the picker's own guard).
+constexpr double kPickerChoiceGuardMs = 200;
 /** The colour of a standard-resolution cab's name. */
 constexpr juce::uint32 kStandardName = 0xFF008000;
 
@@ -224,28 +226,27 @@ TEST_F (PlayerCab, TheBrowseButtonOpensTheCabPickerAndTheClickedCabReachesTheUni
         return Drawn (screen, kCabName1, kStandardName).size() < before.size() / 3;
     })) << "the picker did not open over the page";
 
+    // The picker takes no choice in its first moments, which belong to the click that opened
+    // it; the player's next click comes after them.
+    const auto seen = juce::Time::getMillisecondCounterHiRes();
+    while (juce::Time::getMillisecondCounterHiRes() - seen < 2 * kPickerChoiceGuardMs)
+        juce::Thread::sleep (10);
+
     // A click on the fourth factory cab (number 3 counted from 0, bank 0): the first slot's bank,
-    // then its number, each with a plain set. A click the picker took for the rest of the one
-    // that opened it is made again.
+    // then its number, each with a plain set.
     const auto wrote = [&] (uint32_t param, float value, double after) {
         return WaitForRequest (
             [&] (const Request& r) { return r.effect == kCab && r.param == param && r.sub == 9 && std::abs (r.value - value) < 1.0e-4f; },
-            after, 5000);
+            after, 20000);
     };
-    double t = 0;
-    bool chosen = false;
-    for (int attempt = 0; attempt < 3 && ! chosen; ++attempt)
-    {
-        t = LastMs();
-        Click (kFourthCab.x, kFourthCab.y);
-        chosen = wrote (kNumber1, 3.0f, t);
-    }
-    ASSERT_TRUE (chosen) << "the chosen cab did not reach the unit:" << [&] {
+    const double t = LastMs();
+    Click (kFourthCab.x, kFourthCab.y);
+    ASSERT_TRUE (wrote (kNumber1, 3.0f, t)) << "the chosen cab did not reach the unit:" << [&] {
         std::string out;
         for (auto& r : Log())
             if (r.effect == kCab && r.sub == 9)
                 out += " " + std::to_string (r.param) + "=" + std::to_string (r.value) + "@" + std::to_string ((int) r.ms);
-        return out + " (last click at " + std::to_string ((int) t) + ")";
+        return out + " (click at " + std::to_string ((int) t) + ")";
     }();
     EXPECT_TRUE (wrote (kBank1, 0.0f, t)) << "the bank was not written";
     std::vector<uint32_t> order;

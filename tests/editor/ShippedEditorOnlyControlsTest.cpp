@@ -11,6 +11,7 @@
 
 #include "controls/Z7PageLayout.h"
 #include "controls/cab/CabNameLabel.h"
+#include "controls/cab/CabNumReadout.h"
 #include "controls/widgets/Z7DropDownCtrl.h"
 #include "controls/widgets/Z7ReadoutCtrl.h"
 #include "sim/LoopbackUnit.h"
@@ -168,6 +169,28 @@ struct ShippedPages
         });
     }
 
+    /** Ticks the device until the unit has been asked for a parameter of a block (anew, after
+        the log's start), taking every answer in as the editor's timer does, without running the
+        message loop: what it holds (a click) is still waiting. */
+    bool AnswerPollWithoutDispatch (uint16_t effect, uint16_t param)
+    {
+        const auto polled = [&] {
+            for (auto& g : Log())
+                if (g.effect == effect && g.parameter == param && (g.subFunction == 26 || g.subFunction == 27))
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 200 && ! polled(); ++i)
+        {
+            f->now += 110;
+            f->Tick (link.GetOutstandingRequestCount());
+            tk7sim::Eventually ([&] { return link.GetOutstandingRequestCount() == 0; }, 2000);
+            f->editor->ProcessReplies();
+        }
+        f->editor->ProcessReplies();
+        return polled();
+    }
+
     std::vector<tk7sim::Generic> Log()
     {
         return unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog; });
@@ -272,6 +295,50 @@ TEST (ShippedEditorOnlyControls, EachCabAndTheIrPlayerOpenThePickerFromTheirPage
             << ::testing::PrintToString (pages.Writes (c.effect));
         EXPECT_FALSE (pages.picker->isVisible());
     }
+}
+
+TEST (ShippedEditorOnlyControls, TheClickedCabIsChosenWhenThePagesPollAnswersBeforeTheClickReachesThePicker)
+{
+    ShippedPages pages;
+    ASSERT_TRUE (pages.connected);
+    pages.Show (kCab);
+    ASSERT_TRUE (pages.OpenTab ("IR"));
+    // The page knows which cab the slot plays before the picker opens on it.
+    auto* number = dynamic_cast<CabNumReadout*> (pages.Widget (4));
+    ASSERT_NE (number, nullptr);
+    ASSERT_TRUE (pages.TickUntil ([&] {
+        juce::String shown;
+        number->GetValueText (shown);
+        return shown.isNotEmpty();
+    }));
+    ASSERT_TRUE (pages.Settle());
+    auto* browse = pages.Widget (0xFF00);
+    ASSERT_NE (browse, nullptr);
+    pages.Click (*browse);
+    ASSERT_TRUE (pages.TickUntil ([&] { return pages.picker->isVisible() && pages.ANamedCell (-1) != nullptr; }));
+    const int current = pages.f->editor->GetCabPickerValue();
+    ASSERT_GE (current, 0);
+    ASSERT_EQ (pages.picker->m_currentValue, current);
+    auto* cell = pages.ANamedCell (current);
+    ASSERT_NE (cell, nullptr);
+    const int chosen = cell->m_item.id;
+    pages.ClearLog();
+
+    // The press on a cab; before the message loop hands the click to the picker, the page's poll
+    // of the slot's cab number comes back with the value the unit still has.
+    pages.pickerNow += 250;
+    const auto at = pages.content.getLocalPoint (cell, cell->getLocalBounds().getCentre()).toFloat();
+    pages.Mouse (at.roundToInt(), {});
+    auto* peer = pages.content.getPeer();
+    ASSERT_NE (peer, nullptr);
+    tk7test::SendPeerMouse (*peer, at, juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (pages.AnswerPollWithoutDispatch (kCab, 4)) << "the page did not poll the slot's cab";
+    pages.Mouse (at.roundToInt(), {});
+
+    // The pressed cab, not the slot's own, reaches the unit.
+    const std::vector<std::string> expected { "0=" + std::to_string (chosen >> 10), "4=" + std::to_string (chosen & 0x3FF) };
+    EXPECT_TRUE (pages.TickUntil ([&] { return pages.Writes (kCab) == expected; })) << ::testing::PrintToString (pages.Writes (kCab));
+    EXPECT_FALSE (pages.picker->isVisible());
 }
 
 TEST (ShippedEditorOnlyControls, MuteAndSoloWriteTheModeThePressAskedForAndDimTheOtherCab)
