@@ -16,32 +16,19 @@ public:
 private:
     ReleaseNotesText& text;
 };
-} // namespace
 
-juce::StringArray ReleaseNotesView::SplitLines (const juce::String& text)
+/** The lines of a text: CR, LF and CR LF each end a line, and a break at the very end starts
+    no further line. */
+juce::StringArray SplitLines (const juce::String& text)
 {
-    // CR, LF and CR LF each end a line; a break at the very end starts none.
     juce::StringArray lines;
-    auto p = text.getCharPointer();
-    auto start = p;
-    while (! p.isEmpty())
-    {
-        const auto c = *p;
-        if (c != '\r' && c != '\n')
-        {
-            ++p;
-            continue;
-        }
-        lines.add (juce::String (start, p));
-        ++p;
-        if (c == '\r' && *p == '\n')
-            ++p;
-        start = p;
-    }
-    if (! start.isEmpty())
-        lines.add (juce::String (start, p));
+    lines.addLines (text);
+    // addLines gives a closing break an empty line of its own.
+    if (text.endsWithChar ('\n') || text.endsWithChar ('\r'))
+        lines.remove (lines.size() - 1);
     return lines;
 }
+} // namespace
 
 ReleaseNotesText::ReleaseNotesText()
 {

@@ -45,9 +45,6 @@ public:
     /** Replaces the text and lays it out for the current width, the view
         staying where it was. */
     void SetNotes (const juce::String& notes);
-    /** The lines of a text: CR, LF and CR LF end a line, and a break at the
-        end of the text starts no further line. */
-    static juce::StringArray SplitLines (const juce::String& text);
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -36,7 +36,7 @@ constexpr juce::Point<int> kNumber2Box { 607, 721 };
 constexpr juce::Point<int> kBrowse1 { 521, 592 }, kFourthCab { 160, 221 };
 constexpr uint32_t kBank1 = 0, kNumber1 = 4;
 // How long an opened picker takes no choice (the picker's own guard).
-constexpr double kPickerChoiceGuardMs = 200;
+constexpr int kPickerChoiceGuardMs = 200;
 /** The colour of a standard-resolution cab's name. */
 constexpr juce::uint32 kStandardName = 0xFF008000;
 
@@ -92,6 +92,24 @@ protected:
         return out;
     }
 
+    /** Waits for a write of the Cab's parameter by that function (9 a plain set, 82 a float) with the value, after a time of the log. */
+    bool WroteCab (uint32_t param, uint32_t sub, float value, double after)
+    {
+        return WaitForRequest (
+            [&] (const Request& r) { return r.effect == kCab && r.param == param && r.sub == sub && std::abs (r.value - value) < 1.0e-4f; },
+            after, 20000);
+    }
+
+    /** The Cab's writes by that function after a time of the log, as " param=value@ms". */
+    std::string CabWrites (uint32_t sub, double after)
+    {
+        std::string out;
+        for (auto& r : Log())
+            if (r.ms >= after && r.effect == kCab && r.sub == sub)
+                out += " " + std::to_string (r.param) + "=" + std::to_string (r.value) + "@" + std::to_string ((int) r.ms);
+        return out;
+    }
+
     /** Shows the Cab and its IR page, clicking the tab again when a loaded desktop lost the first click. */
     ::testing::AssertionResult ShowIrPage (uint32_t polledParam)
     {
@@ -139,20 +157,8 @@ TEST_F (PlayerCab, DraggingAMicrophoneSendsBothCoordinatesAndADoubleClickResetsT
     for (int step = 1; step <= 6; ++step)
         Move (marker + (end - marker) * step / 6);
     Xdo ({ "mouseup", "1" });
-    const auto wrote = [&] (uint32_t param, float value) {
-        return WaitForRequest (
-            [&] (const Request& r) { return r.effect == kCab && r.param == param && r.sub == 82 && std::abs (r.value - value) < 1.0e-4f; },
-            t, 20000);
-    };
-    const auto writes = [&] {
-        std::string out;
-        for (auto& r : Log())
-            if (r.ms >= t && r.effect == kCab && r.sub == 82)
-                out += " " + std::to_string (r.param) + "=" + std::to_string (r.value);
-        return out;
-    };
-    EXPECT_TRUE (wrote (kMic1X, across)) << "the across coordinate did not reach the unit:" << writes();
-    EXPECT_TRUE (wrote (kMic1Y, down)) << "the up-and-down coordinate did not reach the unit:" << writes();
+    EXPECT_TRUE (WroteCab (kMic1X, 82, across, t)) << "the across coordinate did not reach the unit:" << CabWrites (82, t);
+    EXPECT_TRUE (WroteCab (kMic1Y, 82, down, t)) << "the up-and-down coordinate did not reach the unit:" << CabWrites (82, t);
     for (auto& r : Log())
         EXPECT_FALSE (r.ms >= t && r.effect == kCab && r.sub == 9) << "a plain set of parameter " << r.param;
     EXPECT_TRUE (SeeMarkerAt ("player-cab-mic-moved", end)) << "the marker did not stay where the unit has it";
@@ -195,10 +201,7 @@ TEST_F (PlayerCab, TheIrPageNamesTheUnitsCabsAndATypedNumberRenamesItsSlot)
     Key ("ctrl+a");
     Type ("12");
     Key ("Return");
-    EXPECT_TRUE (WaitForRequest (
-        [] (const Request& r) { return r.effect == kCab && r.param == kNumber2 && r.sub == 9 && std::abs (r.value - 11.0f) < 1.0e-4f; }, t,
-        20000))
-        << "the typed number did not reach the unit";
+    EXPECT_TRUE (WroteCab (kNumber2, 9, 11.0f, t)) << "the typed number did not reach the unit:" << CabWrites (9, t);
     EXPECT_TRUE (SeeUntil ("player-cab-ir-renamed", [&] (const juce::Image& screen) {
         const auto now = Drawn (screen, kCabName2, kStandardName);
         return now.size() > 20 && now != before;
@@ -228,27 +231,15 @@ TEST_F (PlayerCab, TheBrowseButtonOpensTheCabPickerAndTheClickedCabReachesTheUni
 
     // The picker takes no choice in its first moments, which belong to the click that opened
     // it; the player's next click comes after them.
-    const auto seen = juce::Time::getMillisecondCounterHiRes();
-    while (juce::Time::getMillisecondCounterHiRes() - seen < 2 * kPickerChoiceGuardMs)
-        juce::Thread::sleep (10);
+    juce::Thread::sleep (2 * kPickerChoiceGuardMs);
 
     // A click on the fourth factory cab (number 3 counted from 0, bank 0): the first slot's bank,
     // then its number, each with a plain set.
-    const auto wrote = [&] (uint32_t param, float value, double after) {
-        return WaitForRequest (
-            [&] (const Request& r) { return r.effect == kCab && r.param == param && r.sub == 9 && std::abs (r.value - value) < 1.0e-4f; },
-            after, 20000);
-    };
     const double t = LastMs();
     Click (kFourthCab.x, kFourthCab.y);
-    ASSERT_TRUE (wrote (kNumber1, 3.0f, t)) << "the chosen cab did not reach the unit:" << [&] {
-        std::string out;
-        for (auto& r : Log())
-            if (r.effect == kCab && r.sub == 9)
-                out += " " + std::to_string (r.param) + "=" + std::to_string (r.value) + "@" + std::to_string ((int) r.ms);
-        return out + " (click at " + std::to_string ((int) t) + ")";
-    }();
-    EXPECT_TRUE (wrote (kBank1, 0.0f, t)) << "the bank was not written";
+    ASSERT_TRUE (WroteCab (kNumber1, 9, 3.0f, t)) << "the chosen cab did not reach the unit:" << CabWrites (9, 0)
+                                                  << " (click at " << (int) t << ")";
+    EXPECT_TRUE (WroteCab (kBank1, 9, 0.0f, t)) << "the bank was not written";
     std::vector<uint32_t> order;
     for (auto& r : Log())
         if (r.ms >= t && r.effect == kCab && r.sub == 9)

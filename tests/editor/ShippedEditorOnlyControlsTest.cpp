@@ -139,9 +139,11 @@ struct ShippedPages
     }
     juce::Component* Widget (uint16_t paramId) const { return GetControlComponent (Control (paramId)); }
 
-    /** Device ticks on the editor's clock, each one's answers in before the next, until the condition holds. */
+    /** Device ticks on the editor's clock, each one's answers in before the next, until the
+        condition holds; without dispatch the message loop does not run meanwhile, so what it holds
+        (a click) is still waiting. */
     template <typename Condition>
-    bool TickUntil (Condition c)
+    bool TickUntil (Condition c, bool dispatch = true)
     {
         for (int i = 0; i < 200 && ! c(); ++i)
         {
@@ -149,7 +151,8 @@ struct ShippedPages
             pickerNow += 110;
             f->Tick (link.GetOutstandingRequestCount());
             tk7sim::Eventually ([&] { return link.GetOutstandingRequestCount() == 0; }, 2000);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            if (dispatch)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
             f->editor->ProcessReplies();
         }
         return c();
@@ -169,26 +172,18 @@ struct ShippedPages
         });
     }
 
-    /** Ticks the device until the unit has been asked for a parameter of a block (anew, after
-        the log's start), taking every answer in as the editor's timer does, without running the
-        message loop: what it holds (a click) is still waiting. */
+    /** Ticks, the message loop held, until the unit has been asked for a parameter of a block
+        (anew, after the log's start) and its answer is in. */
     bool AnswerPollWithoutDispatch (uint16_t effect, uint16_t param)
     {
-        const auto polled = [&] {
-            for (auto& g : Log())
-                if (g.effect == effect && g.parameter == param && (g.subFunction == 26 || g.subFunction == 27))
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < 200 && ! polled(); ++i)
-        {
-            f->now += 110;
-            f->Tick (link.GetOutstandingRequestCount());
-            tk7sim::Eventually ([&] { return link.GetOutstandingRequestCount() == 0; }, 2000);
-            f->editor->ProcessReplies();
-        }
-        f->editor->ProcessReplies();
-        return polled();
+        return TickUntil (
+            [&] {
+                for (auto& g : Log())
+                    if (g.effect == effect && g.parameter == param && (g.subFunction == 26 || g.subFunction == 27))
+                        return true;
+                return false;
+            },
+            false);
     }
 
     std::vector<tk7sim::Generic> Log()
