@@ -209,7 +209,9 @@ TEST (BrowserScreenshots, AnEmptyPaneDrawsItsHelpTextInTheSkinsAreaAndNoSideways
         // same lines in the same places, nothing right of the area.
         EXPECT_TRUE (tk7test::HasInk (image, area.withHeight (60), 32, 6));
         if (width > area.getRight() + 4)
+        {
             EXPECT_FALSE (tk7test::HasInk (image, { area.getRight() + 2, area.getY(), width - area.getRight() - 4, area.getHeight() }, 32, 6));
+        }
         if (atSkinWidth.isNull())
             atSkinWidth = image;
         const juce::Rectangle<int> shared (area.getX(), area.getY(), juce::jmin (width, kPaneWidth) - area.getX() - 20, 200);

@@ -72,7 +72,7 @@ TEST (CreateSkinTextEditor, ReturnAndEscapeReachTheDialog)
     auto editor = CreateSkinTextEditor (&s.skin, widgettest::Widget ("bounds=\"0,0,100,24\" fontSize=\"12\"").get(), "e");
     dialog.addAndMakeVisible (*editor);
 
-    for (const auto key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey) })
+    for (const auto& key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey) })
         EXPECT_FALSE (editor->keyPressed (key)); // not used: the key goes on to the parents
     editor->keyPressed (juce::KeyPress ('a', {}, 'a'));
     EXPECT_EQ (editor->getText(), "a");

@@ -286,9 +286,11 @@ void TidewellDialog::ModalPanel (juce::Component* panel, bool entering)
 {
     if (panel == nullptr)
         return;
+    // Held by the component they point at (two safe pointers compare ambiguously in C++20).
+    const auto holds = [panel] (const juce::Component::SafePointer<juce::Component>& p) { return p.getComponent() == panel; };
     if (entering)
     {
-        if (! m_modalPanels.contains (panel))
+        if (std::none_of (m_modalPanels.begin(), m_modalPanels.end(), holds))
             m_modalPanels.add (panel);
         addAndMakeVisible (panel);
         panel->toFront (false);
@@ -299,7 +301,7 @@ void TidewellDialog::ModalPanel (juce::Component* panel, bool entering)
     }
     else
     {
-        m_modalPanels.removeAllInstancesOf (panel);
+        m_modalPanels.removeIf (holds);
         removeChildComponent (panel);
         if (! IsPanelShown())
             ShowStepControls (true);
