@@ -116,6 +116,13 @@ protected:
         context.skinManager = &skin;
         context.imageDepot = &depot;
         controls = std::make_unique<TK7ControlManager> (context);
+        stage.setSize (KorManageDialog::kDesignWidth, KorManageDialog::kDesignHeight);
+        BuildWindow();
+    }
+
+    /** The window built from the skin as it stands, on the stage in place of any earlier one. */
+    void BuildWindow()
+    {
         MANAGER_SERVICES services;
         services.controlManager = controls.get();
         services.skin = &skin;
@@ -123,10 +130,11 @@ protected:
         services.settings = &config;
         services.deviceManager = dm.get();
         services.host = &host;
+        if (window != nullptr)
+            stage.removeChildComponent (window.get());
         window = std::make_unique<LoopbackWindow> (services, [this] (const DEVICE_INFO& identity) {
             return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), identity));
         });
-        stage.setSize (KorManageDialog::kDesignWidth, KorManageDialog::kDesignHeight);
         stage.addChildComponent (*window);
     }
 
@@ -2377,18 +2385,7 @@ TEST_F (ManagerWindow, TheSkinsEmptyNumbersTakeTheirDefaultsAndItsJumpLabelIsSpo
         if (e->getStringAttribute ("name") == "dropdownJumpTo")
             e->setAttribute ("accessibilityLabel", "Go to slot");
     }
-    MANAGER_SERVICES services;
-    services.controlManager = controls.get();
-    services.skin = &skin;
-    services.texts = &texts;
-    services.settings = &config;
-    services.deviceManager = dm.get();
-    services.host = &host;
-    stage.removeChildComponent (window.get());
-    window = std::make_unique<LoopbackWindow> (services, [this] (const DEVICE_INFO& identity) {
-        return std::unique_ptr<KorManageThread> (std::make_unique<TK7KorManageThread> (ThreadContext(), identity));
-    });
-    stage.addChildComponent (*window);
+    BuildWindow();
 
     auto* status = window->Widgets().statusLine;
     ASSERT_NE (status, nullptr);
