@@ -97,8 +97,9 @@ public:
     int m_knobContrast = 3;                  // KNOB_CONTRAST, 1 to 3
 
     /** Added to preset numbers wherever they are shown; the control bar keeps it
-        equal to the unit's own offset. Never stored. */
-    uint16_t m_presetNumberOffset = 0;
+        equal to the unit's own offset. Never stored. Atomic: the manager's worker
+        numbers the presets it exports while the control bar may take a new one. */
+    std::atomic<uint16_t> m_presetNumberOffset { 0 };
 
     /** The unit's foot-controller bank size as it last reported it (0: not
         reported); the control bar keeps it current and the picker stripes
