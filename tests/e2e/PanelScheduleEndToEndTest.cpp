@@ -19,6 +19,7 @@
 #include "sim/SimWire.h"
 #include "support/MessageLoop.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <memory>
@@ -101,24 +102,36 @@ protected:
         int handed = -1;  // the count the step was handed
         int before = -1;  // the link's count as the step began
         int after = -1;   // and as it ended
+        /** The generic sub-function of each request the step's panel sent in
+            its turn (anyRequest for one of another kind), taken as the step
+            ends. */
+        std::vector<int> sent;
     };
 
     /** Records each named step's turn as the tick runs it; when `fillTo` is
         set, the link is filled up to it just before the editor's turn (after
         the grid's), whatever the steps before have sent. */
-    void Watch (std::initializer_list<const char*> names)
+    void Watch (std::initializer_list<const char*> names, std::map<juce::String, const Z7ComponentComm*> comms = {})
     {
         for (auto& step : Window().m_panelSteps)
         {
             for (auto* name : names)
                 if (step.name == name)
-                    step.refresh = [this, name = juce::String (name), refresh = step.refresh] (juce::uint32 now, int outstanding) {
+                {
+                    const auto* comm = comms.count (name) != 0 ? comms[name] : nullptr;
+                    step.refresh = [this, name = juce::String (name), comm, refresh = step.refresh] (juce::uint32 now, int outstanding) {
                         auto& turn = turns[name];
                         turn.handed = outstanding;
                         turn.before = Outstanding();
+                        const auto was = comm != nullptr ? Outstanding (*comm) : Sent {};
                         refresh (now, outstanding);
                         turn.after = Outstanding();
+                        if (comm != nullptr)
+                            for (auto* request : comm->outstandingRequests)
+                                if (was.count (request) == 0)
+                                    turn.sent.push_back (SubFunctionOf (*request));
                     };
+                }
             if (step.name == "grid")
                 step.refresh = [this, refresh = step.refresh] (juce::uint32 now, int outstanding) {
                     refresh (now, outstanding);
@@ -152,23 +165,19 @@ protected:
 
     static constexpr int anyRequest = -1;
 
-    /** How many of a comm's outstanding requests, not among `before`, are of
-        a generic sub-function (or of any kind): those it sent since `before`
-        was taken (its pump removes only requests that have ended). */
-    static int SentSince (const Z7ComponentComm& comm, const Sent& before, int subFunction)
+    /** A request's generic sub-function, anyRequest for one of another kind. */
+    static int SubFunctionOf (const DeviceMessage& request)
     {
-        int n = 0;
-        for (auto* request : comm.outstandingRequests)
-        {
-            if (before.count (request) != 0)
-                continue;
-            tk7sim::Generic q;
-            const auto& m = request->m_request;
-            if (subFunction == anyRequest
-                || (tk7sim::Generic::Decode (m.getRawData(), (size_t) m.getRawDataSize(), q) && q.subFunction == (uint32_t) subFunction))
-                ++n;
-        }
-        return n;
+        tk7sim::Generic q;
+        const auto& m = request.m_request;
+        return tk7sim::Generic::Decode (m.getRawData(), (size_t) m.getRawDataSize(), q) ? (int) q.subFunction : anyRequest;
+    }
+
+    /** How many requests of a generic sub-function (or of any kind) a step's panel sent in its turn. */
+    int SentInTurn (const char* name, int subFunction)
+    {
+        const auto& sent = turns[name].sent;
+        return subFunction == anyRequest ? (int) sent.size() : (int) std::count (sent.begin(), sent.end(), subFunction);
     }
 
     std::vector<std::unique_ptr<DeviceMessage>> filler;
@@ -192,7 +201,7 @@ TEST_F (PanelScheduleEndToEnd, EachPanelsLimitCountsWhatThePanelsBeforeItSentInT
         },
         30000));
     ASSERT_FALSE (leveling.m_controls.empty());
-    Watch ({ "editor", "leveling", "meters" });
+    Watch ({ "editor", "leveling", "meters" }, { { "leveling", &leveling }, { "meters", &meters } });
 
     // The heartbeat by hand from here; the unit holds its answers, so that what
     // is sent stays outstanding through the tick. The polling thread's next
@@ -204,8 +213,6 @@ TEST_F (PanelScheduleEndToEnd, EachPanelsLimitCountsWhatThePanelsBeforeItSentInT
     // with the link a few requests short of the limit at its turn.
     content.m_gridUnit->GetCell (1, 0)->setToggleState (true, juce::sendNotificationSync);
     fillTo = 44;
-    auto before = Outstanding (leveling);
-    auto metersBefore = Outstanding (meters);
     Beat();
 
     const auto& editor = turns["editor"];
@@ -220,21 +227,22 @@ TEST_F (PanelScheduleEndToEnd, EachPanelsLimitCountsWhatThePanelsBeforeItSentInT
     }
     // Past the limit the leveling window asks for no value and no modifier
     // (its level meters have no limit), the meters window for nothing.
-    EXPECT_EQ (SentSince (leveling, before, 26), 0);
-    EXPECT_EQ (SentSince (leveling, before, 57), 0);
+    EXPECT_EQ (SentInTurn ("leveling", 26), 0);
+    EXPECT_EQ (SentInTurn ("leveling", 57), 0);
     EXPECT_EQ (turns["meters"].after, turns["meters"].before);
-    EXPECT_EQ (SentSince (meters, metersBefore, anyRequest), 0);
+    EXPECT_EQ (SentInTurn ("meters", anyRequest), 0);
 
     // With room again, both ask at the next tick: their gates kept their times.
+    // The unit holds its answers through that tick again: a panel sweeps what
+    // was answered before its turn ends.
     endpoint->HoldReplies (false);
     CancelFiller();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Outstanding() <= 2; }, 20000));
-    before = Outstanding (leveling);
-    metersBefore = Outstanding (meters);
+    endpoint->HoldReplies (true);
     Beat();
     EXPECT_LE (turns["leveling"].handed, MainAppWindow::editorRequestLimit);
-    EXPECT_GT (SentSince (leveling, before, 26), 0);
-    EXPECT_GT (SentSince (meters, metersBefore, anyRequest), 0);
+    EXPECT_GT (SentInTurn ("leveling", 26), 0);
+    EXPECT_GT (SentInTurn ("meters", anyRequest), 0);
 }
 
 TEST_F (PanelScheduleEndToEnd, LevelingAsksAgainForAnUnansweredReadingOnlyPastItsTimeOut)
@@ -243,7 +251,7 @@ TEST_F (PanelScheduleEndToEnd, LevelingAsksAgainForAnUnansweredReadingOnlyPastIt
     ASSERT_TRUE (Target().Perform (Cmd::presetLeveling));
     auto& leveling = Content().m_levelingWindow->GetPanel();
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return leveling.isShowing() && Dm().operationQueue.isEmpty(); }, 30000));
-    Watch ({ "leveling" });
+    Watch ({ "leveling" }, { { "leveling", &leveling } });
 
     // The heartbeat by hand on the panel's own clock; the unit holds its
     // answers, so that every reading asked for from here stays unanswered.
@@ -257,11 +265,10 @@ TEST_F (PanelScheduleEndToEnd, LevelingAsksAgainForAnUnansweredReadingOnlyPastIt
         int meters, modifiers;
     };
     auto tick = [&] (juce::uint32 at) -> Asked {
-        const auto before = Outstanding (leveling);
         now = at;
         turns.clear();
         Window().timerCallback();
-        return { SentSince (leveling, before, 25), SentSince (leveling, before, 57) };
+        return { SentInTurn ("leveling", 25), SentInTurn ("leveling", 57) };
     };
     const auto timeOut = (juce::uint32) Z7ComponentComm::requestTimeoutMs;
     // The first tick takes in what was answered before; past the time-out every
