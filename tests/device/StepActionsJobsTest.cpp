@@ -110,9 +110,12 @@ struct JobStepFixture : DeviceManagerFixture
     StepFlow run() { return RunTableStep (*dm, machine, machine.GetCurrentStepId()); }
 
     /** Runs the step until its thread has ended and been collected. */
-    StepFlow runToEnd()
+    StepFlow runToEnd() { return finish (run()); }
+
+    /** Runs the step again while its thread runs, from the outcome of the run before: a
+        quick job may have ended and been collected by that run already. */
+    StepFlow finish (StepFlow flow)
     {
-        auto flow = run();
         for (int i = 0; i < 2000 && dm->jobThread != nullptr && machine.active; ++i)
         {
             juce::Thread::sleep (1);
@@ -240,10 +243,10 @@ TEST (JobSteps, AJobThatDidNotDoItsWorkFailsTheOperation)
         JobStepFixture f;
         f.place (STEP_PB_CLEAR_SWITCH);
 
-        f.run();
+        auto flow = f.run();
         if (c.stopped)
             f.dm->jobThread->signalThreadShouldExit();
-        const auto flow = f.runToEnd();
+        flow = f.finish (flow);
 
         EXPECT_EQ (f.machine.result, c.result);
         EXPECT_EQ (f.machine.active, c.result == OPERATION_RUNNING);
