@@ -115,11 +115,14 @@ fi
 "$BUILD/tk7_sim_unit" --write-exchange-corpus "$SERVICE_DIR/root"
 SERVICE_LOG="$SERVICE_DIR/requests.log"
 : >"$SERVICE_LOG" # there from the start, before the first request
-coproc SERVICE { exec python3 tests/support/https_test_service.py --cert "$SERVICE_DIR/service.pem" \
+# Bash unsets a coprocess's variables once it has ended, so its pid and pipe are kept
+# under names of the script's own: the unit and editor may outlive the service.
+coproc SERVICE_PROCESS { exec python3 tests/support/https_test_service.py --cert "$SERVICE_DIR/service.pem" \
   --key "$SERVICE_DIR/service.key" --root "$SERVICE_DIR/root" --log "$SERVICE_LOG"; }
-SERVICE_PID=$SERVICE_PID
+SERVICE_PID="${SERVICE_PROCESS_PID:-}"
+SERVICE_OUT="${SERVICE_PROCESS[0]:-}"
 SERVICE_PORT=""
-read -r -t 10 SERVICE_PORT <&"${SERVICE[0]}" || true
+if [ -n "$SERVICE_OUT" ]; then read -r -t 10 SERVICE_PORT <&"$SERVICE_OUT" || true; fi
 if [ -z "$SERVICE_PORT" ]; then
   echo "The loopback service did not start." >&2
   exit 1

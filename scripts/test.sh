@@ -38,7 +38,7 @@ if [ "$TSAN" = 1 ]; then
   # does the backup's sweep of dropped links (a whole backup per drop), and the
   # player's walks through the built program (its windows, file choosers, cab page):
   # their threads are the ones the in-process tests here already run.
-  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerSwitches\.|^PlayerTool\.|^ToolChooser\.|^PlayerCab\.|PlayerManagerEndToEnd\.")
+  EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerSwitches\.|^PlayerTool\.|^ToolChooser\.|^PlayerCab\.|PlayerManagerEndToEnd\.|^PlayerSecondUnit\.")
 else
   BUILD="${TK7_BUILD_DIR:-build/test}"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTK7_SANITIZE=ON >/dev/null

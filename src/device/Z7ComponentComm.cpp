@@ -314,13 +314,17 @@ void Z7ComponentComm::SendPendingWrites()
         slot.outstanding = SendWrite (slot.pending);
         slot.lastSent = slot.pending;
         slot.pending = noWrite;
-        if (slot.counted)
-        {
-            if (configuration != nullptr)
-                configuration->m_pendingSends = juce::jmax (0, configuration->m_pendingSends - 1);
-            slot.counted = false;
-        }
+        ReleasePendingCount (slot);
     }
+}
+
+void Z7ComponentComm::ReleasePendingCount (PENDING_SLOT& slot)
+{
+    if (! slot.counted)
+        return;
+    if (configuration != nullptr)
+        configuration->m_pendingSends = juce::jmax (0, configuration->m_pendingSends - 1);
+    slot.counted = false;
 }
 
 void Z7ComponentComm::CancelRequests()
@@ -382,6 +386,14 @@ void Z7ComponentComm::SetParameterInSlot (const PARAM_SET& write, int slotIndex,
     auto& slot = slots[(size_t) slotIndex];
     if (coalesce && slot.outstanding != nullptr && SameParameter (slot.lastSent, write))
     {
+        // The value on its way is the one wanted now (a knob let go where its last drag step
+        // left it, say): a waiting edit goes, and nothing more is sent when the answer comes.
+        if (write.value == slot.lastSent.value)
+        {
+            slot.pending = noWrite;
+            ReleasePendingCount (slot);
+            return;
+        }
         // Polling stays off while an edit waits (a counter raised elsewhere is left alone).
         if (configuration != nullptr && configuration->m_pendingSends <= 0)
         {

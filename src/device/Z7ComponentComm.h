@@ -244,6 +244,8 @@ private:
     DeviceMessage* SendWrite (const PARAM_SET& write);
     void SetParameterInSlot (const PARAM_SET& write, int slotIndex, bool coalesce);
     void SendPendingWrites();
+    /** Gives back the polling hold a waiting edit took, if it took one. */
+    void ReleasePendingCount (PENDING_SLOT& slot);
     void ReleaseRequest (DeviceMessage* request);
     // The steps of HandleParamReply.
     /** A write's reply, with the value the unit took. */

@@ -117,7 +117,7 @@ TEST (ComponentReplies, TypedRequestsReachTheirHooks)
     ASSERT_NE (definition, nullptr);
     EXPECT_EQ (definition->GetDisplayKind(), (int) described.displayKind);
     EXPECT_FLOAT_EQ (definition->maximum, described.maximum);
-    const auto curve = tk7sim::GraphCurve (66, 2);
+    const auto curve = tk7sim::GraphCurve (66, 2, 1); // a block never written: its counter still at 1
     ASSERT_EQ (f.comm->curve.size(), 128u);
     EXPECT_EQ (std::memcmp (f.comm->curve.data(), curve.data(), 512), 0);
     EXPECT_EQ (f.comm->lastGraphParamId, 2u);
@@ -355,10 +355,10 @@ TEST (ComponentReplies, WatchedValuesAreAskedOnlyWhenTheUnitCountsAndAgainAfterT
     const auto* changed = f.comm->watchCounter.FindEntry (58);
     const auto* quiet = f.comm->watchCounter.FindEntry (59);
     EXPECT_EQ (changed->current, 7);
-    EXPECT_EQ (quiet->current, 0);
+    EXPECT_EQ (quiet->current, 1); // a unit's counters start at 1
     EXPECT_EQ (quiet->seen, -1);
     EXPECT_FALSE (changed->tracker.pending);
-    EXPECT_EQ (f.comm->hooks, (std::vector<juce::String> { "OnWatchedValue 58 7", "OnWatchedValue 59 0" }));
+    EXPECT_EQ (f.comm->hooks, (std::vector<juce::String> { "OnWatchedValue 58 7", "OnWatchedValue 59 1" }));
 
     // A request that got no answer is asked again only once its time-out has run out.
     f.endpoint.DropNextReplies (1);

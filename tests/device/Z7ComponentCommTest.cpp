@@ -40,6 +40,34 @@ TEST (ComponentComm, TenCoalescedEditsSendTheFirstAndTheLast)
     EXPECT_FLOAT_EQ (f.comm->values[1].value, 1.0f);
 }
 
+TEST (ComponentComm, AnEditBackToTheValueInFlightSendsNothingMore)
+{
+    // The edits made while the first write is answered, and what the unit then receives.
+    struct Case
+    {
+        std::vector<float> edits;
+        std::vector<float> received;
+    };
+    const std::vector<Case> cases {
+        { { 0.7f, 0.7f }, { 0.7f } },             // a knob let go where its last drag step left it
+        { { 0.7f, 0.8f, 0.7f }, { 0.7f } },       // moved away and back before the answer came
+        { { 0.7f, 0.7f, 0.9f }, { 0.7f, 0.9f } }, // a later change still follows
+    };
+    for (const auto& c : cases)
+    {
+        ComponentFixture f;
+        ASSERT_TRUE (f.connected);
+        for (float v : c.edits)
+            f.comm->SetParameter (Write (58, 7, v, GENERIC_SET_PARAM_RAW), true, nullptr);
+        ASSERT_TRUE (f.Settle());
+        std::vector<float> received;
+        for (auto& q : f.Requests (GENERIC_SET_PARAM_RAW))
+            received.push_back (BitsFloat (q.value));
+        EXPECT_EQ (received, c.received) << c.edits.size() << " edits";
+        EXPECT_EQ (f.config.m_pendingSends, 0) << "polling was left held";
+    }
+}
+
 TEST (ComponentComm, OnlyEditsOfTheTrackedParameterCoalesce)
 {
     ComponentFixture f;

@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 extern char** environ;
@@ -131,6 +132,54 @@ std::string RunCommand (const std::vector<std::string>& argv, const std::vector<
     }
     ::close (out[0]);
     return text;
+}
+
+long long CpuTicksOfTree (pid_t root)
+{
+    // Every process's parent and times, from /proc; the tree is walked from the root down.
+    std::map<pid_t, std::pair<pid_t, long long>> processes;
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto pid = (pid_t) entry.getFileName().getIntValue();
+        if (pid <= 0)
+            continue;
+        std::ifstream in ((entry.getFullPathName() + "/stat").toStdString());
+        std::string stat;
+        if (! std::getline (in, stat))
+            continue;
+        // The command's name, in parentheses, may hold spaces: the fields after it are counted.
+        const auto close = stat.rfind (')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields (stat.substr (close + 2));
+        std::string field;
+        pid_t parent = 0;
+        long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+        {
+            if (i == 4)
+                parent = (pid_t) std::atoi (field.c_str());
+            else if (i == 14)
+                utime = std::atoll (field.c_str());
+            else if (i == 15)
+                stime = std::atoll (field.c_str());
+        }
+        processes[pid] = { parent, utime + stime };
+    }
+    if (processes.count (root) == 0)
+        return -1;
+    long long total = 0;
+    std::vector<pid_t> open { root };
+    while (! open.empty())
+    {
+        const auto pid = open.back();
+        open.pop_back();
+        total += processes[pid].second;
+        for (auto& [child, info] : processes)
+            if (info.first == pid)
+                open.push_back (child);
+    }
+    return total;
 }
 
 std::vector<Request> ReadLog (const juce::File& file)
@@ -410,9 +459,24 @@ double PlayerDriver::Span (double fromMs, double ms) const
 
 ::testing::AssertionResult PlayerSession::WaitForMainWindow()
 {
-    window = WaitForWindow ("TK7-Raze", 60000);
-    if (window.empty())
-        return ::testing::AssertionFailure() << "no editor window";
+    // As long as the editor works on its start: under the thread checker on a busy machine
+    // that has taken over a minute. An editor that has ended or stopped working fails here.
+    window.clear();
+    const bool shown = WaitWhileWorking (
+        [&] {
+            const auto shownWindows = Windows ("TK7-Raze");
+            if (! shownWindows.empty())
+                window = shownWindows.front();
+            return ! window.empty();
+        },
+        editor.pid, 30000, 180000);
+    if (! shown)
+    {
+        juce::StringArray errors;
+        stderrFile.readLines (errors);
+        return ::testing::AssertionFailure() << "no editor window (" << (editor.WaitForExit (0) ? "it ended" : "it stopped working")
+                                             << "): " << errors.joinIntoString (" / ");
+    }
     const auto area = Geometry (window);
     contentX = area.getX();
     contentY = area.getY();

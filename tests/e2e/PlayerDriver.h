@@ -69,6 +69,32 @@ bool WaitFor (Condition c, int ms)
     return true;
 }
 
+/** The processor time, in clock ticks, that a process and every process it started have used so far. */
+long long CpuTicksOfTree (pid_t root);
+
+/** Waits for a condition as long as the program started as `root` keeps working towards it: it
+    fails once the program has ended, once its processes used no processor time for `stallMs`,
+    or after `capMs` in all. A start on a loaded machine under a sanitizer may take minutes; a
+    program that hangs or waits for nothing shows within `stallMs`. */
+template <typename Condition>
+bool WaitWhileWorking (Condition c, pid_t root, int stallMs, int capMs)
+{
+    const auto start = Clock::now();
+    auto lastWork = start;
+    long long ticks = CpuTicksOfTree (root);
+    while (! c())
+    {
+        const auto now = Clock::now();
+        if (const auto t = CpuTicksOfTree (root); t != ticks)
+            ticks = t, lastWork = now;
+        if (ticks < 0 || now - lastWork > std::chrono::milliseconds (stallMs)
+            || now - start > std::chrono::milliseconds (capMs))
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    return true;
+}
+
 /** One generic request as the unit logged it. */
 struct Request
 {

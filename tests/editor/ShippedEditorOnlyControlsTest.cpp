@@ -227,8 +227,10 @@ struct ShippedPages
     }
     void SetUnit (uint16_t effect, uint16_t param, float value)
     {
+        // A change on the unit moves its block's change counter, as the unit's own does.
         unit.WithState ([=] (tk7sim::UnitState& s) {
             s.parameters[{ effect, param }] = value;
+            s.panels.Changed (effect);
             return 0;
         });
     }
@@ -320,8 +322,13 @@ TEST (ShippedEditorOnlyControls, TheClickedCabIsChosenWhenThePagesPollAnswersBef
     pages.ClearLog();
 
     // The press on a cab; before the message loop hands the click to the picker, the page's poll
-    // of the slot's cab number comes back with the value the unit still has.
+    // of the slot's cab number (the block changed on the unit meanwhile) comes back with the value
+    // the unit still has.
     pages.pickerNow += 250;
+    pages.unit.WithState ([] (tk7sim::UnitState& s) {
+        s.panels.Changed (kCab);
+        return 0;
+    });
     const auto at = pages.content.getLocalPoint (cell, cell->getLocalBounds().getCentre()).toFloat();
     pages.Mouse (at.roundToInt(), {});
     auto* peer = pages.content.getPeer();

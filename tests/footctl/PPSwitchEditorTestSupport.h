@@ -68,7 +68,7 @@ struct PerPresetFixture : panelstest::PanelFixture
     {
         unit.WithState ([&] (tk7sim::UnitState& s) {
             s.footController.Set (effect, param, value);
-            ++s.panels.watched[effect];
+            s.panels.Changed (effect);
             return 0;
         });
     }

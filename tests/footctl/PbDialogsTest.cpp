@@ -437,7 +437,7 @@ TEST (PbCsMidi, TheTrackerGatesThePolling)
         EXPECT_NE (q.effect, 1u) << q.parameter;
     // A write moves the Global block's counter: everything is asked again.
     f.SetGlobal (6986, 1);
-    f.unit.WithState ([] (tk7sim::UnitState& s) { return ++s.panels.watched[1]; });
+    f.unit.WithState ([] (tk7sim::UnitState& s) { s.panels.Changed (1); return 0; });
     f.ClearLog();
     f.Tick (d, 2);
     EXPECT_GE (f.Requests (27).size(), 21u);

@@ -15,7 +15,8 @@
 // the start, sub-function, effect id, parameter id, the value as a float and as
 // its 32-bit word in hex, and the first data byte (-1 without data); and every
 // preset the editor writes, stored or to the edit buffer, as "<ms> W preset N"
-// or "<ms> W edit-buffer N" (N: the current preset); every cab kept as
+// or "<ms> W edit-buffer N" (N: the current preset); every store of the
+// current preset (a save) as "<ms> W store N"; every cab kept as
 // "<ms> W cab N" (its number, bank * 1024 + slot); and every firmware or
 // data update programmed as "<ms> W firmware N" or "<ms> W data-update N"
 // (N: how many of that kind so far); and every restart after a firmware
@@ -152,7 +153,7 @@ int main (int argc, char** argv)
 
     // The presets the editor wrote (stored or to the edit buffer) go to the
     // log as they land, as lines that begin "<ms> W".
-    size_t writtenSeen = 0, cabsSeen = 0;
+    size_t writtenSeen = 0, storesSeen = 0, cabsSeen = 0;
     int firmwareSeen = 0, dataSeen = 0, restartsSeen = 0;
     std::vector<uint16_t> editBufferSeen;
     const auto logWrites = [&] (tk7sim::UnitState& s) {
@@ -162,6 +163,8 @@ int main (int argc, char** argv)
         if (! s.editBuffer.empty() && s.editBuffer != editBufferSeen)
             std::fprintf (log, "%.1f W edit-buffer %d\n", now, s.currentPreset);
         editBufferSeen = s.editBuffer;
+        for (; storesSeen < s.storedNumbers.size(); ++storesSeen)
+            std::fprintf (log, "%.1f W store %d\n", now, s.storedNumbers[storesSeen]);
         for (; cabsSeen < s.writtenCabs.size(); ++cabsSeen)
             std::fprintf (log, "%.1f W cab %d\n", now, s.writtenCabs[cabsSeen]);
         while (firmwareSeen < s.updates.firmwareInstalls)

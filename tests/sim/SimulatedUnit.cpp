@@ -192,11 +192,7 @@ SimulatedUnit::SimulatedUnit()
     state.footController.Reset();
     state.footController.ResetExtras();
     SeedFootControllerGlobals (state.parameters);
-    // The foot-controller blocks have changed since the unit started: their counters are not 0
-    // (which tells a watcher to read everything again).
-    state.panels.watched[kFootControllerEffectId] = state.panels.watched[kPresetPbEffectId] = 1;
     SeedSongs (state.songs);
-    state.panels.watched[songparams::kEffect] = 1;
 }
 
 int SimulatedUnit::TakeReplyHold()
@@ -676,14 +672,14 @@ Bytes BlockRecord (const UnitState& s, uint32_t id)
 void FrontPanelEdit (UnitState& state, uint32_t effect, uint32_t parameter, float value)
 {
     state.parameters[{ effect, parameter }] = value;
-    ++state.panels.watched[effect];
+    state.panels.Changed (effect);
     state.edited = true;
 }
 
 void PressFootswitch (UnitState& state, int sw)
 {
     state.footController.PressSwitch (sw);
-    ++state.panels.watched[kFootControllerEffectId];
+    state.panels.Changed (kFootControllerEffectId);
 }
 
 bool IsUnitParameter (uint32_t effect, uint32_t parameter)
@@ -762,7 +758,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
         const bool write = (q.subFunction >= 9 && q.subFunction <= 16) || q.subFunction == 82;
         const bool pointer = q.effect == kFootControllerEffectId && q.parameter == (uint32_t) PB_PARAM_MINI_LAYOUT;
         if (fc == FC_ANSWERED && write && r.extra == 0 && ! pointer)
-            ++s.panels.watched[q.effect];
+            s.panels.Changed (q.effect);
         return fc == FC_ANSWERED;
     }
     if (AnswerContent (q, r))
@@ -787,7 +783,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             return true;
         case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 82:
         {
-            ++s.panels.watched[q.effect];
+            s.panels.Changed (q.effect);
             float v = BitsFloat (q.value);
             // The unit's name is written one code point per parameter from
             // 1334 on; the name the unit reports runs up to the first 0.

@@ -49,6 +49,8 @@ struct UnitState
     std::map<int, std::vector<uint16_t>> presetData; // by preset number
     /** Presets the editor wrote and the unit kept, in order (preset numbers). */
     std::vector<int> writtenPresets;
+    /** The numbers every store of the current preset (a save) went to, in order. */
+    std::vector<int> storedNumbers;
     /** The edit buffer: a whole preset stream to bank 127 (any slot) becomes
         the current preset, its data and the name its block carries. The
         status names it, the dump of the current preset (0x03, 127) serves it,

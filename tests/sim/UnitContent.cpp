@@ -494,6 +494,9 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
                                                         "Mute", "Mute Input", "Mute Output" };
     static const std::vector<const char*> tunerSources { "Input 1", "Input 2", "Output 1", "Output 2" };
     static const std::vector<const char*> cabMutes { "Off", "Mute", "Solo" };
+    // The controllers' LFO shapes, in the order their graphs draw them.
+    static const std::vector<const char*> lfoShapes { "Sine", "Triangle", "Square", "Saw Up",
+                                                      "Saw Down", "Random", "Log", "Exponential" };
     const auto& kinds = Kinds();
     const auto it = kinds.find ({ TableType (type), param });
     const auto name = it != kinds.end() ? it->second.name : juce::String();
@@ -501,11 +504,13 @@ std::string SyntheticValueName (int32_t type, int32_t param, int index)
                                             : name == "Bypass Mode"                    ? &bypassModes
                                             : type == 1 && param == 100                ? &tunerSources
                                             : type == 11 && param >= 24 && param <= 27 ? &cabMutes
+                                            : type == 2 && (param == 0 || param == 6)  ? &lfoShapes
                                                                                        : nullptr;
     if (names != nullptr && index >= 0 && index < (int) names->size())
         return (*names)[(size_t) index];
+    // A caption's "|" only breaks it on the page: a value is named after its last line.
     if (name.isNotEmpty())
-        return (name + " " + juce::String (index + 1)).toStdString();
+        return (name.fromLastOccurrenceOf ("|", false, false) + " " + juce::String (index + 1)).toStdString();
     return "Type " + std::to_string (index + 1);
 }
 

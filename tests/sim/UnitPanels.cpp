@@ -77,7 +77,9 @@ bool SimulatedUnit::AnswerTunerReading (const Generic& q, Generic& r)
     if (! tunerBlock && ! global)
         return false;
     auto& p = s.panels;
-    if (tunerBlock && q.parameter == 3 && p.tunerMotion)
+    // The reading moves on when its note is read, the first of the four a tuner asks for in
+    // turn, so the note, frequency, cents and string it is shown together come from one moment.
+    if (tunerBlock && q.parameter == 1 && p.tunerMotion)
     {
         // The string settles towards pitch and starts again: -40 to +40 cents.
         ++p.tunerReads;
@@ -122,7 +124,7 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
             else if (q.parameter <= 3 && GraphStamp (s, q.effect, q.parameter, drawn))
                 r.value = drawn;
             else
-                r.value = p.watched[q.effect];
+                r.value = p.Watched (q.effect);
             r.data.assign (12, 0);
             Put32 (r.data, 0, r.value);
             Put32 (r.data, 4, 128);
@@ -141,7 +143,7 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
                 r.data = ModifierCurve (value (3, 0.0f), value (4, 0.5f), value (5, 1.0f), value (6, 0.5f));
             }
             else if (! GraphPointsOf (s, q.effect, q.parameter, r.data))
-                r.data = GraphCurve (q.effect, q.parameter, p.graphInfo.count ({ q.effect, q.parameter }) != 0 ? 0 : p.watched[q.effect]);
+                r.data = GraphCurve (q.effect, q.parameter, p.graphInfo.count ({ q.effect, q.parameter }) != 0 ? 0 : p.Watched (q.effect));
             return true;
         case 81: // panel request
             r.extra = p.panelStatus;
@@ -192,8 +194,7 @@ bool SimulatedUnit::AnswerPanelQuery (const Generic& q, Generic& r)
             return true;
         case 131: // watched value
         {
-            auto it = p.watched.find (q.effect);
-            r.value = it != p.watched.end() ? it->second : 0;
+            r.value = p.Watched (q.effect);
             return true;
         }
         default:

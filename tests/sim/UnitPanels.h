@@ -14,14 +14,27 @@ struct PanelState
 {
     /** The value of the graph-information reply by (effect, parameter); 0 when not set. */
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> graphInfo;
-    /** Change counters reported for watched ids; 0 when not set. */
+    /** Change counters reported for watched ids. A unit's counters start at 1 and never
+        come back to 0, which tells a watcher that everything must be read again. */
     std::map<uint32_t, uint32_t> watched;
+    uint32_t Watched (uint32_t effect) const
+    {
+        const auto it = watched.find (effect);
+        return it != watched.end() ? it->second : 1;
+    }
+    /** A change of the block: its counter moves on, skipping 0 when it wraps. */
+    void Changed (uint32_t effect)
+    {
+        auto& counter = watched.try_emplace (effect, 1).first->second;
+        if (++counter == 0)
+            counter = 1;
+    }
     /** The status the panel request (81) is answered with. */
     uint32_t panelStatus = 0;
 
     /** Tuner mode (function 0x12: 0x1E enters, 0x08 leaves) and, while it is
         on and `tunerMotion` is set, readings of the tuner block 35 (1 note,
-        2 frequency, 3 cents, 4 string) that move with every cents read. */
+        2 frequency, 3 cents, 4 string) that move on with every note read. */
     bool tunerMode = false;
     bool tunerMotion = true;
     int tunerReads = 0;

@@ -219,6 +219,7 @@ bool SimulatedUnit::AnswerContent (const Generic& q, Generic& r)
                 const int to = (int) q.value;
                 const auto name = s.editBuffer.empty() ? s.presetNames[(size_t) s.currentPreset] : s.editBufferName;
                 s.storedPresets[to] = TakePresetContent (s);
+                s.storedNumbers.push_back (to);
                 if (! s.editBuffer.empty())
                 {
                     s.presetData[to] = s.editBuffer;

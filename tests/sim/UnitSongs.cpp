@@ -152,9 +152,7 @@ bool SimulatedUnit::AnswerSongs (const Generic& q, Generic& r)
             const auto v = q.subFunction == 15 ? 0 : (int32_t) BitsFloat (q.value);
             songs.values[q.parameter] = v;
             ++songs.writes;
-            ++state.panels.watched[kEffect];
-            if (state.panels.watched[kEffect] == 0) // a counter of 0 tells a watcher to read everything
-                state.panels.watched[kEffect] = 1;
+            state.panels.Changed (kEffect);
             r.value = FloatBits ((float) v);
             const auto text = std::to_string (v);
             r.data.assign (text.begin(), text.end());

@@ -151,7 +151,7 @@ TEST_F (SongsWindow, RepliesFillTheCacheAndTriggerTheNextRequests)
     }
 
     // A write on the unit moves the counter: the next cycle reads everything again.
-    unit.WithState ([] (tk7sim::UnitState& s) { ++s.panels.watched[kEffect]; });
+    unit.WithState ([] (tk7sim::UnitState& s) { s.panels.Changed (kEffect); });
     Cycle(); // the watch reply arrives
     TakeLog();
     Cycle();

@@ -32,7 +32,7 @@ protected:
         message queue is served, as happens while the window reads the unit. */
     void TypeWhileRepliesArrive (ORNLabelComponent& field, const juce::String& text)
     {
-        unit.WithState ([] (tk7sim::UnitState& s) { ++s.panels.watched[kEffect]; });
+        unit.WithState ([] (tk7sim::UnitState& s) { s.panels.Changed (kEffect); });
         Cycle(); // the moved counter: the next cycle reads everything again
         field.showEditor();
         ASSERT_NE (field.getCurrentTextEditor(), nullptr);
