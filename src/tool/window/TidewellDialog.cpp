@@ -1248,6 +1248,8 @@ void TidewellDialog::ShowDeviceMenu()
         menu.addSeparator();
         menu.addItem (255, m_deviceChoices[lastEntry].name, true, ticked == 255);
     }
+    // A menu opens in a window of its own, which would take the editor's look.
+    menu.setLookAndFeel (&getLookAndFeel());
     auto options = juce::PopupMenu::Options().withMaximumNumColumns (1);
     if (ddDevice != nullptr)
         options = options.withTargetComponent (ddDevice.get()).withMinimumWidth (ddDevice->getWidth());
@@ -1299,6 +1301,7 @@ void TidewellDialog::ShowPortMenu (bool input)
     const bool open = m_transport->GetPortHardwareId (input, openId) && openId.isNotEmpty();
     for (int i = 0; i < ports.size(); ++i)
         menu.addItem (i + 1, ports[i].description, true, open && ports[i].hardwareId == openId);
+    menu.setLookAndFeel (&getLookAndFeel());
     auto* target = input ? ddInput.get() : ddOutput.get();
     auto options = juce::PopupMenu::Options();
     if (target != nullptr)
