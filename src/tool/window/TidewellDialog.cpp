@@ -430,6 +430,7 @@ void TidewellDialog::Poll()
         // they are kept and copied only for a refresh.
         const bool unchanged = ! IsBusy() && m_controlsShown && shown.SameFlags (m_shownState) && SameShownTexts();
         BlinkEyes (now);
+        ShowModeOnTabs();
         if (! unchanged)
         {
             shown.fileName = m_fileName;
@@ -508,6 +509,16 @@ void TidewellDialog::Poll()
     ProcessReplies();
 }
 
+void TidewellDialog::ShowModeOnTabs()
+{
+    // Every tick: a click on the current mode's tab changes no state the
+    // refresh compares, yet toggles that tab off.
+    if (btnTabSend != nullptr)
+        btnTabSend->setToggleState (m_sendMode, juce::dontSendNotification);
+    if (btnTabRecv != nullptr)
+        btnTabRecv->setToggleState (! m_sendMode, juce::dontSendNotification);
+}
+
 bool TidewellDialog::SameShownTexts() const
 {
     // A text the controls took is mostly still the same string: its
@@ -527,16 +538,8 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     const bool panel = IsPanelShown();
     const bool chosen = m_device != nullptr && m_selectedModelId != kNoDeviceModelId;
 
-    if (btnTabSend != nullptr)
-    {
-        btnTabSend->setToggleState (m_sendMode, juce::dontSendNotification);
-        SetEnabled (btnTabSend.get(), ! busy);
-    }
-    if (btnTabRecv != nullptr)
-    {
-        btnTabRecv->setToggleState (! m_sendMode, juce::dontSendNotification);
-        SetEnabled (btnTabRecv.get(), ! busy && m_firmwarePanel == nullptr);
-    }
+    SetEnabled (btnTabSend.get(), ! busy);
+    SetEnabled (btnTabRecv.get(), ! busy && m_firmwarePanel == nullptr);
     SetLabel (labelModeDescription.get(), m_sendMode ? "Send files from your computer." : "Receive files on your computer.");
     // Step 2's title follows the mode; step 1 stays the set-up.
     SetLabel (labelDescription2.get(), m_sendMode ? "CHOOSE A FILE TO SEND" : "CHOOSE WHERE TO SAVE FILES");

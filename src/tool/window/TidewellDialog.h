@@ -583,6 +583,8 @@ private:
     void FitLinkButton (RectTextButton& button, int x, int width);
 
     void RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput);
+    /** The tabs' toggle states set from the mode. */
+    void ShowModeOnTabs();
     void RefreshProgress();
     void SendModeStep (juce::uint32 now, bool ready);
     /** The text of the sheet that ends a send; false when none shows. */
