@@ -645,3 +645,49 @@ TEST_F (ToolEndToEnd, TidewellsWindowItsMenusAndItsTipsAreDrawnInItsOwnLook)
     EXPECT_GT (tk7test::ShareNear (menuPicture, { 6, 6, menuArea.getWidth() - 12, 2 }, juce::Colour (0xff0c0c0c), 2), 0.9f);
     EXPECT_GT (tk7test::ShareNear (menuPicture, { 8, 0, menuArea.getWidth() - 16, 1 }, juce::Colour (0xff444444), 24), 0.8f);
 }
+
+TEST_F (ToolEndToEnd, TidewellSendsNothingAndSaysSoWhenTheUnitGoesDuringTheBankSheet)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    const auto bankFile = temp.dir.getChildFile ("bank.syx");
+    const auto bank = tooltest::PresetFile (3, 17, 0, 400);
+    bankFile.replaceWithData (bank.data(), bank.size());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); return 0; });
+
+    auto& content = *Window().m_content;
+    // The tool's own bank sheet: while it waits for the player the cable
+    // comes out; the player then picks bank C and clicks Send.
+    SheetRecorder sheets;
+    bool emptied = false;
+    sheets.onSheet = [&] (twSheet& sheet, const juce::String& text) {
+        if (! text.contains ("SEND BANK FILE"))
+            return;
+        endpoint->Unplug();
+        emptied = tk7test::RunMessageLoopUntil ([&] {
+            auto* tool = dynamic_cast<TidewellDialog*> (content.m_firmwareTool.get());
+            return tool != nullptr && tool->GetFileData().isEmpty();
+        }, 60000);
+        if (auto* box = FindDescendant<juce::ComboBox> (sheet))
+            box->setSelectedItemIndex (2, juce::sendNotificationSync);
+    };
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
+        [&] (TidewellDialog& t) { t.OpenFile (bankFile.getFullPathName()); return t.GetFileKind() == twDevice::FT_PRESET_BANK; },
+        [] (TidewellDialog& t) { return t.GetBeginButton()->isEnabled(); },
+        [] (TidewellDialog& t) { t.GetBeginButton()->triggerClick(); return true; },
+        [&] (TidewellDialog&) { return sheets.texts.size() >= 2; },
+    };
+    content.OpenFirmwareTool ({});
+    // With the unit gone the editor closes the tool once the player has been told.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return (script.next + 1 >= script.steps.size() && sheets.texts.size() >= 2) && content.m_firmwareTool == nullptr; }, 120000))
+        << script.failed << " (step " << (int) script.next << ", " << (int) sheets.texts.size() << " sheets)";
+    EXPECT_TRUE (emptied);
+    ASSERT_EQ (sheets.texts.size(), 2u);
+    EXPECT_TRUE (sheets.texts[1].contains ("Nothing was sent: the TK7 was disconnected while the send waited for your answer."))
+        << sheets.texts[1];
+    EXPECT_TRUE (sheets.texts[1].contains ("Connect it again, then choose the file again.")) << sheets.texts[1];
+    EXPECT_TRUE (unit.WithState ([] (tk7sim::UnitState& s) { return s.streamLog.empty(); }));
+}

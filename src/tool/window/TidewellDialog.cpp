@@ -1081,10 +1081,29 @@ void TidewellDialog::BeginTransfer()
         ShowBackupChooser();
         return;
     }
+    // Begin can be clicked in the tick between the loss of the unit and the
+    // controls that follow it: there is then no file to send.
+    if (m_fileData.isEmpty())
+        return;
     m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
     m_device->SetTransferDetail (m_fileFromPanel && m_panelFileName.isNotEmpty() ? m_panelFileName : m_fileName);
+    // The confirmation's sheets run modal loops, in which the poll goes on and
+    // a lost unit empties the loaded file: the device works on bytes of its
+    // own, and nothing goes out when the file did not stay loaded.
+    const juce::MemoryBlock bytes (m_fileData);
+    const juce::String fileName (m_fileName);
     SEND_REQUEST request;
-    if (! m_device->ConfirmSendFile (m_fileName, m_fileData, request) || IsBusy() || m_transport == nullptr)
+    const bool confirmed = m_device->ConfirmSendFile (fileName, bytes, request);
+    if (confirmed && m_fileData != bytes)
+    {
+        ShowIntakeMessage (juce::MessageBoxIconType::WarningIcon,
+                           m_fileData.isEmpty()
+                               ? "Nothing was sent: the " + m_deviceName
+                                     + " was disconnected while the send waited for your answer.\n\nConnect it again, then choose the file again."
+                               : juce::String ("Nothing was sent: another file was loaded while the send waited for your answer."));
+        return;
+    }
+    if (! confirmed || IsBusy() || m_transport == nullptr)
         return;
     if (SEND_REQUEST::IsMessage (request.preMessage))
     {
