@@ -87,7 +87,23 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
     EXPECT_EQ (items[2].text, "Orbis Neo");
     EXPECT_EQ (items[3].text, "Other Device");
 
+    // The heading is the tool's own row, 20 px high, in the heading's grey.
+    twMenuHeading* heading = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* h = dynamic_cast<twMenuHeading*> (child))
+                heading = h;
+            find (*child);
+        }
+    };
+    find (*menu);
+    ASSERT_NE (heading, nullptr);
+    EXPECT_EQ (heading->getHeight(), twMenuHeading::headingHeight);
+
     const auto picture = tk7test::SaveScreenshot (*window, "tool-window-device-menu");
+    const auto headingArea = tk7test::AreaIn (*window, *heading);
+    EXPECT_GT (tk7test::ShareNear (picture, headingArea, juce::Colour (0xff8c8c8c), 40), 0.02f) << headingArea.toString();
     // The menu opens under the device drop-down, at least as wide, inside the window.
     const auto area = menu->getBounds();
     EXPECT_TRUE (window->getLocalBounds().contains (area)) << area.toString();

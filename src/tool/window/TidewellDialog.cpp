@@ -1254,9 +1254,10 @@ void TidewellDialog::ShowDeviceMenu()
             {
                 if (any)
                     menu.addSeparator();
+                // A disabled row that draws itself: the framework would put
+                // its own component in the place of a section header's.
                 juce::PopupMenu::Item heading ("LEGACY");
                 heading.setEnabled (false);
-                heading.isSectionHeader = true; // a row that is never a choice
                 heading.setCustomComponent (new twMenuHeading ("LEGACY"));
                 menu.addItem (std::move (heading));
                 headingAdded = true;
