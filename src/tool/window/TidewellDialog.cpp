@@ -50,12 +50,19 @@ void SetMaster (RectTextButton* b, const juce::String& text)
     if (b != nullptr)
         b->SetMasterLabel (text); // repaints only when the text differs
 }
+/** "Prefs Lock", told apart per settings file: on this platform the
+    framework keeps every user's locks in one shared folder, where one name
+    for all would let one user's tool hold another's settings. */
+juce::String SettingsLockName (const juce::File& settings)
+{
+    return "Prefs Lock " + juce::SHA256 (settings.getFullPathName().toUTF8()).toHexString().substring (0, 16);
+}
 } // namespace
 
 //==============================================================================
 TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, const juce::File& settingsFile)
     : ComponentComm (transport), m_transport (transport), m_skinManager (skin),
-      m_settingsLock ("Prefs Lock " + juce::SHA256 (juce::String ("Tidewell").toUTF8()).toHexString().substring (0, 16))
+      m_settingsLock (SettingsLockName (settingsFile == juce::File() ? ToolSettings::DefaultFile() : settingsFile))
 {
     m_settings = ToolSettings::Open (settingsFile == juce::File() ? ToolSettings::DefaultFile() : settingsFile,
                                      &m_settingsLock);
@@ -85,6 +92,7 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
             window->ModalPanel (panel, entering);
     };
     setOpaque (true);
+    addChildComponent (m_bubble);
     setSize (windowWidth, windowHeight);
     m_backupPollTimer.callback = [this] {
         const auto running = [this] { return m_connected && ! m_sendMode && m_backupRequest != nullptr; };
