@@ -932,6 +932,7 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
 
     if (firmware)
     {
+        // Every box of the outcome is modal: a second check waits for the first box.
         auto& dialogs = DialogService::Get();
         if (result == ORNFirmwareUpdate::newerInstallable)
         {
@@ -949,7 +950,7 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
         }
         else if (result == ORNFirmwareUpdate::newerManual && ! quiet)
         {
-            dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+            dialogs.ShowAlertModal (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
                                     "The available firmware update must be installed manually.\n\n"
                                     "Please contact the support team at "
                                         + GetUpdateEndpoints().supportPageUrl + " to download the latest version.");
@@ -958,10 +959,10 @@ void MainAppWindow::CheckForFirmwareUpdate (bool firmware, bool quiet)
         {
             // A check that could not be made is not "nothing newer".
             if (failure.Failed())
-                dialogs.ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
+                dialogs.ShowAlertModal (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
                                         UpdateNet::CheckFailedMessage ("firmware updates", failure));
             else
-                dialogs.ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+                dialogs.ShowAlertModal (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
                                         "No firmware updates available.");
         }
         if (! m_firmwareToolLaunched)
@@ -1025,12 +1026,12 @@ void MainAppWindow::CheckForFactoryPresets (bool quiet, const UpdateNet::ReadFai
     {
         // This read failed: what an earlier one left offers nothing, but that
         // is no answer for now.
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
+        DialogService::Get().ShowAlertModal (juce::MessageBoxIconType::WarningIcon, "Firmware Update",
                                              UpdateNet::CheckFailedMessage ("factory presets", failure));
     }
     else if (! quiet)
     {
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
+        DialogService::Get().ShowAlertModal (juce::MessageBoxIconType::InfoIcon, "Firmware Update",
                                              "No factory preset updates available.");
     }
 }

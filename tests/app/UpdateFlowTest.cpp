@@ -204,11 +204,16 @@ TEST (UpdateFlow, ACheckThatCouldNotBeMadeSaysWhyAndAFeedWithNothingNewSaysSo)
         window.m_uiTask = 2;
         window.CheckForSoftwareUpdate();
         expect ("Software Update", "updates", "No update available.");
+        // The firmware check's boxes are modal: a second check waits for the first box.
         window.m_uiTask = 3;
         window.CheckForFirmwareUpdate (true, false);
+        ASSERT_EQ (dialogs.alerts.size(), 1u);
+        EXPECT_TRUE (dialogs.alerts[0].modal);
         expect ("Firmware Update", "firmware updates", "No firmware updates available.");
         window.m_uiTask = 4;
         window.CheckForFirmwareUpdate (false, false);
+        ASSERT_EQ (dialogs.alerts.size(), 1u);
+        EXPECT_TRUE (dialogs.alerts[0].modal);
         expect ("Firmware Update", "factory presets", "No factory preset updates available.");
         // The quiet checks stay quiet either way.
         window.m_uiTask = 6;
@@ -434,6 +439,10 @@ TEST (UpdateFlow, FirmwarePromptsByResultAndQuiet)
         {
             EXPECT_EQ (dialogs.alerts[0].title, "Firmware Update");
             EXPECT_TRUE (dialogs.alerts[0].message.startsWith (c.alert));
+            if (! c.eol) // the final release's notice is the firmware-update object's own
+            {
+                EXPECT_TRUE (dialogs.alerts[0].modal);
+            }
         }
     }
 
@@ -508,6 +517,7 @@ TEST (UpdateFlow, FactoryPresetsAreOfferedUntilIgnored)
             if (! c.quiet)
             {
                 EXPECT_EQ (dialogs.alerts[0].message, "No factory preset updates available.");
+                EXPECT_TRUE (dialogs.alerts[0].modal);
             }
         }
         EXPECT_EQ (config.m_presetsVersionMajor, c.storedMajor);

@@ -12,7 +12,9 @@
 #include "sim/DumpBuilders.h"
 #include "sim/SimReleases.h"
 #include "sim/SimUpdates.h"
+#include "support/FrameworkMenus.h"
 #include "support/MessageLoop.h"
+#include "support/Screenshot.h"
 #include "tool/window/TidewellDialog.h"
 #include "tool/panels/twMultiFirmwarePanel.h"
 #include "tool/panels/twSheet.h"
@@ -522,4 +524,170 @@ TEST_F (ToolEndToEnd, TidewellStopsAReleaseAtAFileThatFailsItsChecksAndSendsNoth
     EXPECT_EQ (streamAfterRow1, tooltest::Messages (firmware.data(), firmware.size()).size());
     EXPECT_TRUE (StreamLog (unit) == tooltest::Messages (firmware.data(), firmware.size()));
     EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.updates.firmwareInstalls * 10 + s.updates.dataUpdates; }), 10);
+}
+
+namespace
+{
+/** The first descendant of that class, depth first. */
+template <typename T>
+T* FindDescendant (juce::Component& c)
+{
+    for (auto* child : c.getChildren())
+    {
+        if (auto* t = dynamic_cast<T*> (child))
+            return t;
+        if (auto* deeper = FindDescendant<T> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F (ToolEndToEnd, TidewellsWindowItsMenusAndItsTipsAreDrawnInItsOwnLook)
+{
+    ASSERT_TRUE (tk7test::WriteAppSettings (linkPath, { { "SHOW_TOOLTIPS", "1" } })); // the player shows tips
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    ASSERT_NE (app->m_tooltipWindow, nullptr);
+    // The look as the tool's skin gives it, to draw what the screen must show.
+    TidewellLookAndFeel look (&tooltest::ToolSkin());
+    look.LoadSkin();
+    ASSERT_NE (look.m_closeDrawable, nullptr);
+    const juce::Colour bar (0xff161616);
+
+    auto& content = *Window().m_content;
+    juce::Image windowPicture, tipPicture, menuPicture;
+    juce::Rectangle<int> titleArea, closeArea, menuArea;
+    juce::String closeTip;
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.isShowing(); },
+        [&] (TidewellDialog& t) {
+            auto* window = t.findParentComponentOfClass<juce::DialogWindow>();
+            if (window == nullptr || window->getCloseButton() == nullptr)
+                return false;
+            titleArea = window->getTitleBarArea();
+            closeArea = window->getCloseButton()->getBounds();
+            closeTip = window->getCloseButton()->getTooltip();
+            windowPicture = tk7test::SaveScreenshot (*window, "tool-window-title-bar");
+            return true;
+        },
+        [&] (TidewellDialog& t) {
+            // The tip of the close button, where the pointer would rest.
+            auto* window = t.findParentComponentOfClass<juce::DialogWindow>();
+            auto& tips = *app->m_tooltipWindow;
+            tips.displayTip (window->getCloseButton()->getScreenBounds().getCentre(), closeTip);
+            if (! tips.isVisible())
+                return false;
+            tipPicture = tk7test::SaveScreenshot (tips, "tool-window-tooltip");
+            tips.hideTip();
+            return true;
+        },
+        [] (TidewellDialog& t) { t.GetDeviceDropDown()->triggerClick(); return true; },
+        [&] (TidewellDialog&) { return ! dialogs.menus.empty(); },
+        [&] (TidewellDialog&) {
+            // The menu as the framework opens it, here inside the editor's
+            // window, whose look it would take unless it carries its own.
+            auto& editor = Window();
+            const auto before = tk7test::ChildrenOf (editor);
+            juce::PopupMenu shown (dialogs.lastMenu);
+            shown.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&editor).withTargetScreenArea (
+                editor.getScreenBounds().withSize (200, 20).translated (40, 80)));
+            auto* menu = tk7test::WaitForMenuWindow (editor, before);
+            if (menu == nullptr)
+                return false;
+            menuArea = menu->getBounds();
+            menuPicture = tk7test::Photograph (editor).getClippedImage (menuArea).createCopy();
+            tk7test::SaveScreenshot (*menu, "tool-window-device-menu-window");
+            juce::PopupMenu::dismissAllActiveMenus();
+            return true;
+        },
+    };
+    content.OpenFirmwareTool ({});
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return script.next == script.steps.size() && content.m_firmwareTool == nullptr; }, 120000))
+        << script.failed << " (step " << (int) script.next << ")";
+    ASSERT_TRUE (script.failed.isEmpty()) << script.failed;
+
+    // The title bar: the tool's dark bar, its name centred in the title font,
+    // and the skin's close picture 26 px from the right edge.
+    ASSERT_TRUE (windowPicture.isValid());
+    EXPECT_EQ (closeArea, juce::Rectangle<int> (titleArea.getRight() - 26, titleArea.getY() + 2, 20, 20));
+    EXPECT_EQ (closeTip, "Close");
+    EXPECT_GT (tk7test::ShareNear (windowPicture, titleArea, bar, 2), 0.8f);
+    const auto nameArea = titleArea.withSizeKeepingCentre (200, titleArea.getHeight());
+    EXPECT_LE (tooltest::DifferenceFromDrawn (windowPicture, nameArea, bar, [&] (juce::Graphics& g) {
+                   g.setColour (look.m_titleTextColour);
+                   g.setFont (look.m_titleFont);
+                   g.drawText ("Tidewell", 0, 0, nameArea.getWidth(), nameArea.getHeight(), juce::Justification::centred, true);
+               }), 8);
+    EXPECT_LE (tooltest::DifferenceFromDrawn (windowPicture, closeArea, bar, [&] (juce::Graphics& g) {
+                   look.m_closeDrawable->drawWithin (g, { 0.0f, 0.0f, 20.0f, 20.0f }, juce::RectanglePlacement::stretchToFit,
+                                                    look.m_closeOpacityNormal);
+               }), 8);
+
+    // The tip: the tool's black rounded box, 22 px high, its text in the tool's font.
+    ASSERT_TRUE (tipPicture.isValid());
+    EXPECT_EQ (tipPicture.getHeight(), 22);
+    EXPECT_LE (tooltest::DifferenceFromDrawn (tipPicture, tipPicture.getBounds(), juce::Colour (0xFF1E1F22), [&] (juce::Graphics& g) {
+                   look.drawTooltip (g, "Close", tipPicture.getWidth(), tipPicture.getHeight());
+               }), 8);
+    // Back in the editor, its tips take the editor's look again.
+    auto& tips = *app->m_tooltipWindow;
+    tips.displayTip (Window().getScreenBounds().getCentre(), "Close");
+    const auto editorTip = tk7test::Photograph (tips);
+    tips.hideTip();
+    EXPECT_GT (tooltest::DifferenceFromDrawn (editorTip, editorTip.getBounds(), juce::Colour (0xFF1E1F22), [&] (juce::Graphics& g) {
+                   look.drawTooltip (g, "Close", editorTip.getWidth(), editorTip.getHeight());
+               }), 32);
+
+    // The device menu: the tool's near-black ground inside its grey border.
+    ASSERT_TRUE (menuPicture.isValid());
+    EXPECT_GT (tk7test::ShareNear (menuPicture, { 6, 6, menuArea.getWidth() - 12, 2 }, juce::Colour (0xff0c0c0c), 2), 0.9f);
+    EXPECT_GT (tk7test::ShareNear (menuPicture, { 8, 0, menuArea.getWidth() - 16, 1 }, juce::Colour (0xff444444), 24), 0.8f);
+}
+
+TEST_F (ToolEndToEnd, TidewellSendsNothingAndSaysSoWhenTheUnitGoesDuringTheBankSheet)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 120000));
+    const auto bankFile = temp.dir.getChildFile ("bank.syx");
+    const auto bank = tooltest::PresetFile (3, 17, 0, 400);
+    bankFile.replaceWithData (bank.data(), bank.size());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.streamLog.clear(); return 0; });
+
+    auto& content = *Window().m_content;
+    // The tool's own bank sheet: while it waits for the player the cable
+    // comes out; the player then picks bank C and clicks Send.
+    SheetRecorder sheets;
+    bool emptied = false;
+    sheets.onSheet = [&] (twSheet& sheet, const juce::String& text) {
+        if (! text.contains ("SEND BANK FILE"))
+            return;
+        endpoint->Unplug();
+        emptied = tk7test::RunMessageLoopUntil ([&] {
+            auto* tool = dynamic_cast<TidewellDialog*> (content.m_firmwareTool.get());
+            return tool != nullptr && tool->GetFileData().isEmpty();
+        }, 60000);
+        if (auto* box = FindDescendant<juce::ComboBox> (sheet))
+            box->setSelectedItemIndex (2, juce::sendNotificationSync);
+    };
+    ToolScript script (content);
+    script.steps = {
+        [] (TidewellDialog& t) { return t.IsIdentityMatched() && t.IsSystemInfoValid(); },
+        [&] (TidewellDialog& t) { t.OpenFile (bankFile.getFullPathName()); return t.GetFileKind() == twDevice::FT_PRESET_BANK; },
+        [] (TidewellDialog& t) { return t.GetBeginButton()->isEnabled(); },
+        [] (TidewellDialog& t) { t.GetBeginButton()->triggerClick(); return true; },
+        [&] (TidewellDialog&) { return sheets.texts.size() >= 2; },
+    };
+    content.OpenFirmwareTool ({});
+    // With the unit gone the editor closes the tool once the player has been told.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return (script.next + 1 >= script.steps.size() && sheets.texts.size() >= 2) && content.m_firmwareTool == nullptr; }, 120000))
+        << script.failed << " (step " << (int) script.next << ", " << (int) sheets.texts.size() << " sheets)";
+    EXPECT_TRUE (emptied);
+    ASSERT_EQ (sheets.texts.size(), 2u);
+    EXPECT_TRUE (sheets.texts[1].contains ("Nothing was sent: the TK7 was disconnected while the send waited for your answer."))
+        << sheets.texts[1];
+    EXPECT_TRUE (sheets.texts[1].contains ("Connect it again, then choose the file again.")) << sheets.texts[1];
+    EXPECT_TRUE (unit.WithState ([] (tk7sim::UnitState& s) { return s.streamLog.empty(); }));
 }

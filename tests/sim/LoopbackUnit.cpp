@@ -40,6 +40,12 @@ void LoopbackUnit::Unplug()
     LoopbackPort::Unregister (name);
 }
 
+void LoopbackUnit::PullCable()
+{
+    Wire()->HangUp();
+    LoopbackPort::Unregister (name);
+}
+
 void LoopbackUnit::WriteMessage (const Bytes& message)
 {
     Wire()->DeliverToHost (message.data(), (int) message.size());

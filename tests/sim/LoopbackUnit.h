@@ -24,6 +24,9 @@ public:
     /** The port leaves the registry (it is gone from the next port lists);
         a host still attached keeps its end of the wire. */
     void Unplug();
+    /** The cable comes out: the host's port is dead, as a serial device's
+        after a hang-up, and the port leaves the registry. */
+    void PullCable();
 
 protected:
     void WriteMessage (const Bytes& message) override;

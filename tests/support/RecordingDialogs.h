@@ -146,12 +146,16 @@ struct RecordingDialogs : DialogService
                            juce::File& result) override
     {
         saveChoosers.push_back ({ title, initial, patterns });
+        if (onSaveChooser)
+            onSaveChooser();
         if (saveAnswers.empty())
             return false;
         result = saveAnswers.front();
         saveAnswers.pop_front();
         return true;
     }
+
+    std::function<void()> onSaveChooser; // runs while the save chooser is "open" (before it returns)
 
     /** Records the open chooser like the save chooser; answers from its own
         script (cancelled once it is used up). */

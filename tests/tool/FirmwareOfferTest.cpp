@@ -570,6 +570,44 @@ TEST_F (FirmwareOffer, CommandClickOnTheDoneNoticeSavesTheDownloadedFirmware)
     EXPECT_FALSE (folder.getChildFile ("taken.syx.syx").exists());
 }
 
+TEST_F (FirmwareOffer, TheSaveChooserKeepsTheDownloadWhenTheUnitGoesMeanwhile)
+{
+    ShowWindow(); // the download's page cancels itself when it is not on screen
+    SheetRecorder sheets;
+    ASSERT_TRUE (Handled());
+    ASSERT_TRUE (DownloadFromTheNotice());
+    ASSERT_TRUE (window->IsFileFromDownload());
+    const auto firmware = Block (Firmware());
+    ASSERT_EQ (window->GetFileData(), firmware);
+
+    // The player's own file, which the save is to replace.
+    const auto target = temp.dir.getChildFile ("mine.syx");
+    ASSERT_TRUE (target.replaceWithText ("the player's own file"));
+    dialogs.saveAnswers = { target };
+    bool emptied = false;
+    dialogs.onSaveChooser = [&] {
+        // The cable comes out while the chooser waits for the player; the
+        // poll goes on and lets go of the loaded file.
+        endpoint.PullCable();
+        emptied = tk7test::RunMessageLoopUntil ([this] { return window->GetFileData().isEmpty(); }, 20000);
+    };
+    commandHeld = true;
+    auto& notice = *window->GetUpdateNotice();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return notice.GetState() == twUpdateNotice::kDone; }));
+    notice.mouseDown (tooltest::MouseAt (notice, { 10.0f, 10.0f }, juce::ModifierKeys::commandModifier));
+    notice.mouseUp (tooltest::MouseAt (notice, { 10.0f, 10.0f }, juce::ModifierKeys::commandModifier));
+    ASSERT_EQ (dialogs.saveChoosers.size(), 1u);
+    ASSERT_TRUE (emptied);
+
+    // The download clicked is the one written, whole; no error was told.
+    juce::MemoryBlock written;
+    ASSERT_TRUE (target.loadFileAsData (written));
+    EXPECT_EQ (written, firmware);
+    EXPECT_TRUE (dialogs.alerts.empty());
+    EXPECT_TRUE (sheets.texts.empty()) << (sheets.texts.empty() ? juce::String() : sheets.texts.front());
+    EXPECT_EQ (window->GetReceiveFolder(), temp.dir.getFullPathName());
+}
+
 TEST_F (FirmwareOffer, PicturesOfTheNoticeThePanelAndTheDownload)
 {
     ASSERT_TRUE (Handled());

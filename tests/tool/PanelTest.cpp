@@ -163,6 +163,53 @@ TEST_F (Fixture, FirmwarePanelTextsKeysAndPicture)
     EXPECT_FALSE (bare.keyPressed (escape));
 }
 
+TEST_F (Fixture, APanelTakesTheLastWidgetOfEachName)
+{
+    // The tool's skin with a second Widget of some names, placed elsewhere.
+    auto root = std::make_unique<juce::XmlElement> (*ToolSkin().GetSkinRoot());
+    const auto addSecond = [] (juce::XmlElement* section, const char* name, const char* bounds) {
+        ASSERT_NE (section, nullptr);
+        for (auto* w : section->getChildIterator())
+            if (w->getStringAttribute ("name") == name)
+            {
+                auto* second = new juce::XmlElement (*w);
+                second->setAttribute ("bounds", bounds);
+                section->addChildElement (second);
+                return;
+            }
+        FAIL() << name;
+    };
+    addSecond (root->getChildByName ("twFirmwarePanel"), "editorReleaseNotes", "30,150,500,200");
+    addSecond (root->getChildByName ("twFirmwarePanel"), "btnSkip", "100,456,80,26");
+    addSecond (root->getChildByName ("twFirmwarePanel"), "checkSkip", "25,430,0,22");
+    addSecond (root->getChildByName ("twMultiFirmwarePanel"), "btnClose", "300,456,80,26");
+    SkinManager skin;
+    ASSERT_TRUE (skin.LoadFromXmlRoot (std::move (root)).isEmpty());
+    TidewellHost::Register (&window, &skin);
+
+    const auto count = [] (juce::Component& c, const std::function<bool (juce::Component*)>& is) {
+        int n = 0;
+        for (auto* child : c.getChildren())
+            n += is (child) ? 1 : 0;
+        return n;
+    };
+    twFirmwarePanel panel;
+    ASSERT_TRUE (panel.m_releaseNotes && panel.m_skip && panel.m_skipBox);
+    EXPECT_EQ (panel.m_releaseNotes->getBounds(), juce::Rectangle<int> (30, 150, 500, 200));
+    EXPECT_EQ (panel.m_skip->getBounds().getCentre(), juce::Point<int> (140, 469));
+    EXPECT_EQ (panel.m_skipBox->getPosition(), juce::Point<int> (25, 430));
+    EXPECT_EQ (count (panel, [] (juce::Component* c) { return dynamic_cast<juce::TextEditor*> (c) != nullptr; }), 1);
+    EXPECT_EQ (count (panel, [] (juce::Component* c) { return dynamic_cast<juce::ToggleButton*> (c) != nullptr; }), 1);
+    EXPECT_EQ (count (panel, [] (juce::Component* c) { return dynamic_cast<RectTextButton*> (c) != nullptr; }), 2);
+
+    twMultiFirmwarePanel files;
+    files.InitializeSkin (&skin);
+    ASSERT_NE (files.GetCloseButton(), nullptr);
+    EXPECT_EQ (files.GetCloseButton()->getBounds().getCentre(), juce::Point<int> (340, 469));
+    EXPECT_EQ (count (files, [] (juce::Component* c) { return dynamic_cast<RectTextButton*> (c) != nullptr; }), 1);
+    TidewellHost::Register (&window, &ToolSkin());
+}
+
 TEST_F (Fixture, DownloadPopupReplacesItsPredecessorAndKeepsTheContent)
 {
     auto firstPage = ProgressPage(), secondPage = ProgressPage();

@@ -6,6 +6,8 @@
 
 #include "app/AboutBoxOverlay.h"
 #include "skin/DesktopOpener.h"
+#include "support/PeerMouse.h"
+#include "tool/panels/twMenuHeading.h"
 #include "support/Screenshot.h"
 #include "widgets/ORNProgressBar.h"
 #include "widgets/RectTextButton.h"
@@ -85,7 +87,23 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
     EXPECT_EQ (items[2].text, "Orbis Neo");
     EXPECT_EQ (items[3].text, "Other Device");
 
+    // The heading is the tool's own row, 20 px high, in the heading's grey.
+    twMenuHeading* heading = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* h = dynamic_cast<twMenuHeading*> (child))
+                heading = h;
+            find (*child);
+        }
+    };
+    find (*menu);
+    ASSERT_NE (heading, nullptr);
+    EXPECT_EQ (heading->getHeight(), twMenuHeading::headingHeight);
+
     const auto picture = tk7test::SaveScreenshot (*window, "tool-window-device-menu");
+    const auto headingArea = tk7test::AreaIn (*window, *heading);
+    EXPECT_GT (tk7test::ShareNear (picture, headingArea, juce::Colour (0xff8c8c8c), 40), 0.02f) << headingArea.toString();
     // The menu opens under the device drop-down, at least as wide, inside the window.
     const auto area = menu->getBounds();
     EXPECT_TRUE (window->getLocalBounds().contains (area)) << area.toString();
@@ -120,6 +138,57 @@ TEST_F (ToolExtras, TheArtworkColumnAndTheDeviceMenu)
     juce::PopupMenu::dismissAllActiveMenus();
     tk7test::RunMessageLoopUntil ([&] { return ! window->getChildren().contains (menu); }, 3000);
     dialogs.parent = nullptr;
+}
+
+TEST_F (ToolExtras, TheTabsShowTheModeWhateverTabIsClicked)
+{
+    OnDesktop shown (*window);
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto* send = window->GetSendTab();
+    auto* receive = window->GetReceiveTab();
+    ASSERT_NE (send, nullptr);
+    ASSERT_NE (receive, nullptr);
+    const auto tabs = send->getBounds().getUnion (receive->getBounds());
+    const auto tabsShown = [&] (bool sendMode) {
+        return send->getToggleState() == sendMode && receive->getToggleState() == ! sendMode;
+    };
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return tabsShown (true); }));
+
+    // A press and a release through the window, as the player clicks.
+    const auto click = [&] (juce::Component* tab) {
+        const auto at = tab->getBounds().getCentre().toFloat();
+        tk7test::SendPeerMouse (*peer, at, juce::ModifierKeys::leftButtonModifier);
+        tk7test::SendPeerMouse (*peer, at, {});
+    };
+    struct Case
+    {
+        const char* what;
+        bool sendTab;   // the tab clicked
+        bool sendMode;  // the mode after the click
+    };
+    const Case cases[] = {
+        { "the current mode's tab", true, true },
+        { "the other tab", false, false },
+        { "the current mode's tab again", false, false },
+        { "back", true, true },
+    };
+    std::vector<juce::Image> pictures;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        click (c.sendTab ? send : receive);
+        EXPECT_EQ (window->IsSendMode(), c.sendMode);
+        // Each tick shows the mode on the tabs again.
+        EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return tabsShown (c.sendMode); }, 5000))
+            << "send tab " << (int) send->getToggleState() << ", receive tab " << (int) receive->getToggleState();
+        pictures.push_back (tk7test::Photograph (*window).getClippedImage (tabs).createCopy());
+    }
+    // The tabs look as they do after a change of mode, with the pointer on the same tab.
+    EXPECT_EQ (tk7test::LargestDifference (pictures[0], pictures[3]), 0);
+    EXPECT_EQ (tk7test::LargestDifference (pictures[1], pictures[2]), 0);
+    EXPECT_GT (tk7test::LargestDifference (pictures[0], pictures[1]), 32);
+    tk7test::SaveScreenshot (*window, "tool-window-send-tab-clicked");
 }
 
 TEST_F (ToolExtras, TheLogoOpensTheAboutBox)

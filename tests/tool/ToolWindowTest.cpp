@@ -1,6 +1,7 @@
 // The tool window on a real transport and the simulated unit: identification,
 // intake, sends and how each ends, byte for byte at the unit.
 #include "ToolSendSupport.h"
+#include "ToolTestSupport.h"
 
 #include "sim/LoopbackUnit.h"
 #include "sim/SimulatedUnit.h"
@@ -242,4 +243,43 @@ TEST_F (ToolWindow, TheDeviceMenuListsLegacyModelsApartAndReopensTheLaunchPorts)
     EXPECT_TRUE (link.IsInputOpen() && link.IsOutputOpen());
     ASSERT_TRUE (Identified());
     EXPECT_GT (unit.ReceivedCount (0x08), asked);
+}
+
+TEST_F (ToolWindow, TheConnectionLineKeepsItsOwnColoursWhereTheSkinGivesNone)
+{
+    // The tool's skin with a connection line that names no colours.
+    auto root = std::make_unique<juce::XmlElement> (*ToolSkin().GetSkinRoot());
+    auto* section = root->getChildByName ("TidewellDialog");
+    ASSERT_NE (section, nullptr);
+    juce::XmlElement* line = nullptr;
+    for (auto* w : section->getChildIterator())
+        if (w->getStringAttribute ("name") == "labelConnected")
+            line = w;
+    ASSERT_NE (line, nullptr);
+    line->removeAttribute ("fontColor");
+    line->removeAttribute ("fontColorAlert");
+    SkinManager skin;
+    ASSERT_TRUE (skin.LoadFromXmlRoot (std::move (root)).isEmpty());
+
+    window.reset();
+    window = std::make_unique<TidewellDialog> (&link, &skin, temp.dir.getChildFile ("Other.settings"));
+    window->AddDevice (device);
+    juce::String in, out;
+    link.GetPortHardwareId (true, in);
+    link.GetPortHardwareId (false, out);
+    window->ResetConnection (true);
+    window->SetEditorPortNames (portName, portName);
+    window->SelectDeviceByHardwareId (kTK7ModelId, in, out, false);
+    auto* label = window->GetConnectedLabel();
+    ASSERT_NE (label, nullptr);
+    const auto shows = [&] (const juce::String& text, juce::uint32 colour) {
+        return tk7test::RunMessageLoopUntil ([&] {
+            return label->getText() == text && label->findColour (juce::Label::textColourId) == juce::Colour (colour);
+        });
+    };
+    EXPECT_TRUE (shows (juce::String::fromUTF8 ("Connected \xe2\x80\x94 Firmware 12.00"), 0xffaaaaaa))
+        << label->getText() << " in " << label->findColour (juce::Label::textColourId).toDisplayString (true);
+    endpoint.PullCable();
+    EXPECT_TRUE (shows ("Check ports.", 0xfff47125))
+        << label->getText() << " in " << label->findColour (juce::Label::textColourId).toDisplayString (true);
 }

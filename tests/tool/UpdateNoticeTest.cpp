@@ -128,3 +128,35 @@ TEST_F (Fixture, NoticePicturesOfBothStatesAndTheGlow)
     // No glow in the done state.
     EXPECT_GT (tk7test::ShareNear (picture, { b.getX() + 60, b.getY() - 6, 100, 4 }, juce::Colour (kWindowGround), 2), 0.99f);
 }
+
+TEST_F (Fixture, NoticeGlowTakesTheGlowColoursOwnOpacityTimesItsAlpha)
+{
+    // The strongest light just above the pressed notice, for a glow colour of
+    // that opacity; the box itself is left out.
+    const auto glowPeak = [] (const char* glowColour) {
+        auto element = NoticeElement();
+        element->setAttribute ("glowColor", glowColour);
+        twUpdateNotice notice;
+        notice.ReadSkin (&ToolSkin(), element.get());
+        juce::Component host;
+        host.setSize (kWindowWidth, kWindowHeight);
+        host.addAndMakeVisible (notice);
+        notice.mouseDown (At (notice, 10, 10));
+        juce::Image light (juce::Image::ARGB, kWindowWidth, kWindowHeight, true);
+        {
+            juce::Graphics g (light);
+            notice.DrawGlow (g);
+        }
+        const auto b = notice.getBounds();
+        int peak = 0;
+        for (int y = b.getY() - 12; y < b.getY(); ++y)
+            for (int x = b.getX() + 20; x < b.getRight() - 20; ++x)
+                peak = juce::jmax (peak, (int) light.getPixelAt (x, y).getAlpha());
+        return peak;
+    };
+    const int opaque = glowPeak ("ff33ffff");
+    const int half = glowPeak ("8033ffff");
+    ASSERT_GT (opaque, 40);
+    EXPECT_NEAR ((double) half / opaque, 128.0 / 255.0, 0.06) << half << " of " << opaque;
+    EXPECT_EQ (glowPeak ("0033ffff"), 0);
+}

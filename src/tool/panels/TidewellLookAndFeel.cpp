@@ -84,7 +84,8 @@ void TidewellLookAndFeel::LoadSkin()
     if (m_skin == nullptr)
         return;
     const auto section = [this] (const char* tag) { return m_skin->FindSection (tag, false); };
-    const bool parsed = m_skin->GetSkinRoot() != nullptr;
+    // The menu and alert colours only from a skin that parsed without error.
+    const bool parsed = m_skin->IsLoaded() && m_skin->GetSkinRoot() != nullptr;
 
     if (auto* fonts = section ("FontsSkin"))
     {

@@ -17,33 +17,39 @@ twFirmwarePanel::twFirmwarePanel()
     if (section == nullptr)
         return;
 
-    for (auto [name, slot] : { std::pair { "btnDownload", &m_download }, std::pair { "btnSkip", &m_skip } })
-        if (auto* widget = TidewellHost::FindWidget (section, name))
+    // In document order: a second Widget of a name replaces the first.
+    for (auto* widget : section->getChildIterator())
+    {
+        if (! SkinAttributes::IsWidget (*widget))
+            continue;
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "btnDownload" || name == "btnSkip")
         {
-            *slot = twCreateSkinnedButton (skin, widget);
-            (*slot)->setWantsKeyboardFocus (false);
-            (*slot)->addListener (this);
-            addAndMakeVisible (slot->get());
+            auto& slot = name == "btnDownload" ? m_download : m_skip;
+            slot = twCreateSkinnedButton (skin, widget);
+            slot->setWantsKeyboardFocus (false);
+            slot->addListener (this);
+            addAndMakeVisible (slot.get());
         }
-
-    if (auto* widget = TidewellHost::FindWidget (section, "editorReleaseNotes"))
-    {
-        m_releaseNotes = std::make_unique<juce::TextEditor>();
-        twPanelStyle::StyleNotesEditor (*m_releaseNotes, m_typefaces[0]);
-        m_releaseNotes->setBounds (ParseRectangle (widget->getStringAttribute ("bounds")));
-        addAndMakeVisible (*m_releaseNotes);
-    }
-
-    if (auto* widget = TidewellHost::FindWidget (section, "checkSkip"))
-    {
-        const auto text = widget->getStringAttribute ("text");
-        m_skipBox = std::make_unique<juce::ToggleButton> (text);
-        m_skipBox->setColour (juce::ToggleButton::textColourId, juce::Colour (twPanelStyle::kTextColour));
-        m_skipBox->setWantsKeyboardFocus (false);
-        const auto b = ParseRectangle (widget->getStringAttribute ("bounds"));
-        const int width = (int) std::ceil (GetFont (0, twPanelStyle::kTextHeight).getStringWidthFloat (text)) + 24;
-        m_skipBox->setBounds (b.getX(), b.getY(), width, b.getHeight());
-        addAndMakeVisible (*m_skipBox);
+        else if (name == "editorReleaseNotes")
+        {
+            m_releaseNotes = std::make_unique<juce::TextEditor>();
+            twPanelStyle::StyleNotesEditor (*m_releaseNotes, m_typefaces[0]);
+            m_releaseNotes->setBorder ({}); // the text sits at its indents from the field's edge
+            m_releaseNotes->setBounds (ParseRectangle (widget->getStringAttribute ("bounds")));
+            addAndMakeVisible (*m_releaseNotes);
+        }
+        else if (name == "checkSkip")
+        {
+            const auto text = widget->getStringAttribute ("text");
+            m_skipBox = std::make_unique<juce::ToggleButton> (text);
+            m_skipBox->setColour (juce::ToggleButton::textColourId, juce::Colour (twPanelStyle::kTextColour));
+            m_skipBox->setWantsKeyboardFocus (false);
+            const auto b = ParseRectangle (widget->getStringAttribute ("bounds"));
+            const int width = (int) std::ceil (GetFont (0, twPanelStyle::kTextHeight).getStringWidthFloat (text)) + 24;
+            m_skipBox->setBounds (b.getX(), b.getY(), width, b.getHeight());
+            addAndMakeVisible (*m_skipBox);
+        }
     }
 }
 

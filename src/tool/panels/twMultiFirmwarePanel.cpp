@@ -129,19 +129,26 @@ void twMultiFirmwarePanel::InitializeSkin (SkinManager* skin)
     if (section == nullptr)
         return;
 
-    if (auto* close = TidewellHost::FindWidget (section, "btnClose"))
+    // In document order: a later Widget of a name replaces an earlier one.
+    for (auto* widget : section->getChildIterator())
     {
-        m_close = twCreateSkinnedButton (skin, close);
-        m_close->setWantsKeyboardFocus (false);
-        m_close->addListener (this);
-        addAndMakeVisible (m_close.get());
+        if (! SkinAttributes::IsWidget (*widget))
+            continue;
+        const auto name = widget->getStringAttribute ("name");
+        if (name == "btnClose")
+        {
+            m_close = twCreateSkinnedButton (skin, widget);
+            m_close->setWantsKeyboardFocus (false);
+            m_close->addListener (this);
+            addAndMakeVisible (m_close.get());
+        }
+        else if (name == "btnBegin")
+            m_beginTemplate = std::make_unique<juce::XmlElement> (*widget);
+        else if (name == "btnCancel")
+            m_cancelTemplate = std::make_unique<juce::XmlElement> (*widget);
+        else if (name == "checkDone" && widget->getStringAttribute ("image").isNotEmpty())
+            m_doneMark = skin->GetDrawable (widget->getStringAttribute ("image"), false);
     }
-    if (auto* begin = TidewellHost::FindWidget (section, "btnBegin"))
-        m_beginTemplate = std::make_unique<juce::XmlElement> (*begin);
-    if (auto* cancel = TidewellHost::FindWidget (section, "btnCancel"))
-        m_cancelTemplate = std::make_unique<juce::XmlElement> (*cancel);
-    if (auto* done = TidewellHost::FindWidget (section, "checkDone"))
-        m_doneMark = skin->GetDrawable (done->getStringAttribute ("image"), false);
 }
 
 juce::Font twMultiFirmwarePanel::GetFont (int typefaceIndex, float height) const

@@ -91,7 +91,8 @@ void twUpdateNotice::DrawGlow (juce::Graphics& g) const
                                                                          : (juce::uint8) juce::roundToInt (alpha * 255.0f);
     juce::Path outline;
     outline.addRoundedRectangle (getBounds().toFloat(), m_radius);
-    juce::DropShadow (m_glow.withAlpha (opacity), radius, {}).drawForPath (g, outline);
+    // The glow colour's own opacity times the glow's.
+    juce::DropShadow (m_glow.withMultipliedAlpha ((float) opacity / 255.0f), radius, {}).drawForPath (g, outline);
 }
 
 void twUpdateNotice::mouseEnter (const juce::MouseEvent&) { RepaintWithGlow(); }

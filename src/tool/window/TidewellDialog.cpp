@@ -50,12 +50,19 @@ void SetMaster (RectTextButton* b, const juce::String& text)
     if (b != nullptr)
         b->SetMasterLabel (text); // repaints only when the text differs
 }
+/** "Prefs Lock", told apart per settings file: on this platform the
+    framework keeps every user's locks in one shared folder, where one name
+    for all would let one user's tool hold another's settings. */
+juce::String SettingsLockName (const juce::File& settings)
+{
+    return "Prefs Lock " + juce::SHA256 (settings.getFullPathName().toUTF8()).toHexString().substring (0, 16);
+}
 } // namespace
 
 //==============================================================================
 TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, const juce::File& settingsFile)
     : ComponentComm (transport), m_transport (transport), m_skinManager (skin),
-      m_settingsLock ("Prefs Lock " + juce::SHA256 (juce::String ("Tidewell").toUTF8()).toHexString().substring (0, 16))
+      m_settingsLock (SettingsLockName (settingsFile == juce::File() ? ToolSettings::DefaultFile() : settingsFile))
 {
     m_settings = ToolSettings::Open (settingsFile == juce::File() ? ToolSettings::DefaultFile() : settingsFile,
                                      &m_settingsLock);
@@ -85,6 +92,7 @@ TidewellDialog::TidewellDialog (MidiProcessing* transport, SkinManager* skin, co
             window->ModalPanel (panel, entering);
     };
     setOpaque (true);
+    addChildComponent (m_bubble);
     setSize (windowWidth, windowHeight);
     m_backupPollTimer.callback = [this] {
         const auto running = [this] { return m_connected && ! m_sendMode && m_backupRequest != nullptr; };
@@ -430,6 +438,7 @@ void TidewellDialog::Poll()
         // they are kept and copied only for a refresh.
         const bool unchanged = ! IsBusy() && m_controlsShown && shown.SameFlags (m_shownState) && SameShownTexts();
         BlinkEyes (now);
+        ShowModeOnTabs();
         if (! unchanged)
         {
             shown.fileName = m_fileName;
@@ -508,6 +517,16 @@ void TidewellDialog::Poll()
     ProcessReplies();
 }
 
+void TidewellDialog::ShowModeOnTabs()
+{
+    // Every tick: a click on the current mode's tab changes no state the
+    // refresh compares, yet toggles that tab off.
+    if (btnTabSend != nullptr)
+        btnTabSend->setToggleState (m_sendMode, juce::dontSendNotification);
+    if (btnTabRecv != nullptr)
+        btnTabRecv->setToggleState (! m_sendMode, juce::dontSendNotification);
+}
+
 bool TidewellDialog::SameShownTexts() const
 {
     // A text the controls took is mostly still the same string: its
@@ -527,16 +546,8 @@ void TidewellDialog::RefreshControls (bool inputOpen, bool outputOpen, bool need
     const bool panel = IsPanelShown();
     const bool chosen = m_device != nullptr && m_selectedModelId != kNoDeviceModelId;
 
-    if (btnTabSend != nullptr)
-    {
-        btnTabSend->setToggleState (m_sendMode, juce::dontSendNotification);
-        SetEnabled (btnTabSend.get(), ! busy);
-    }
-    if (btnTabRecv != nullptr)
-    {
-        btnTabRecv->setToggleState (! m_sendMode, juce::dontSendNotification);
-        SetEnabled (btnTabRecv.get(), ! busy && m_firmwarePanel == nullptr);
-    }
+    SetEnabled (btnTabSend.get(), ! busy);
+    SetEnabled (btnTabRecv.get(), ! busy && m_firmwarePanel == nullptr);
     SetLabel (labelModeDescription.get(), m_sendMode ? "Send files from your computer." : "Receive files on your computer.");
     // Step 2's title follows the mode; step 1 stays the set-up.
     SetLabel (labelDescription2.get(), m_sendMode ? "CHOOSE A FILE TO SEND" : "CHOOSE WHERE TO SAVE FILES");
@@ -1078,10 +1089,29 @@ void TidewellDialog::BeginTransfer()
         ShowBackupChooser();
         return;
     }
+    // Begin can be clicked in the tick between the loss of the unit and the
+    // controls that follow it: there is then no file to send.
+    if (m_fileData.isEmpty())
+        return;
     m_device->SetDeviceInfo (m_selectedModelId, m_deviceInfo, m_systemInfo);
     m_device->SetTransferDetail (m_fileFromPanel && m_panelFileName.isNotEmpty() ? m_panelFileName : m_fileName);
+    // The confirmation's sheets run modal loops, in which the poll goes on and
+    // a lost unit empties the loaded file: the device works on bytes of its
+    // own, and nothing goes out when the file did not stay loaded.
+    const juce::MemoryBlock bytes (m_fileData);
+    const juce::String fileName (m_fileName);
     SEND_REQUEST request;
-    if (! m_device->ConfirmSendFile (m_fileName, m_fileData, request) || IsBusy() || m_transport == nullptr)
+    const bool confirmed = m_device->ConfirmSendFile (fileName, bytes, request);
+    if (confirmed && m_fileData != bytes)
+    {
+        ShowIntakeMessage (juce::MessageBoxIconType::WarningIcon,
+                           m_fileData.isEmpty()
+                               ? "Nothing was sent: the " + m_deviceName
+                                     + " was disconnected while the send waited for your answer.\n\nConnect it again, then choose the file again."
+                               : juce::String ("Nothing was sent: another file was loaded while the send waited for your answer."));
+        return;
+    }
+    if (! confirmed || IsBusy() || m_transport == nullptr)
         return;
     if (SEND_REQUEST::IsMessage (request.preMessage))
     {
@@ -1232,9 +1262,10 @@ void TidewellDialog::ShowDeviceMenu()
             {
                 if (any)
                     menu.addSeparator();
+                // A disabled row that draws itself: the framework would put
+                // its own component in the place of a section header's.
                 juce::PopupMenu::Item heading ("LEGACY");
                 heading.setEnabled (false);
-                heading.isSectionHeader = true; // a row that is never a choice
                 heading.setCustomComponent (new twMenuHeading ("LEGACY"));
                 menu.addItem (std::move (heading));
                 headingAdded = true;
@@ -1248,6 +1279,8 @@ void TidewellDialog::ShowDeviceMenu()
         menu.addSeparator();
         menu.addItem (255, m_deviceChoices[lastEntry].name, true, ticked == 255);
     }
+    // A menu opens in a window of its own, which would take the editor's look.
+    menu.setLookAndFeel (&getLookAndFeel());
     auto options = juce::PopupMenu::Options().withMaximumNumColumns (1);
     if (ddDevice != nullptr)
         options = options.withTargetComponent (ddDevice.get()).withMinimumWidth (ddDevice->getWidth());
@@ -1299,6 +1332,7 @@ void TidewellDialog::ShowPortMenu (bool input)
     const bool open = m_transport->GetPortHardwareId (input, openId) && openId.isNotEmpty();
     for (int i = 0; i < ports.size(); ++i)
         menu.addItem (i + 1, ports[i].description, true, open && ports[i].hardwareId == openId);
+    menu.setLookAndFeel (&getLookAndFeel());
     auto* target = input ? ddInput.get() : ddOutput.get();
     auto options = juce::PopupMenu::Options();
     if (target != nullptr)

@@ -26,6 +26,7 @@
 #include "updates/UpdateFeeds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 class SkinManager;
 class RectTextButton;
@@ -551,7 +552,7 @@ private:
         "TidewellDialog" (once, from the constructor). */
     void InitializeSkinComponents (SkinManager* skin);
     void StyleDropDown (RectTextButton& button);
-    juce::Colour m_connectedColour { 0xffd2d2d2 }, m_alertColour { 0xffff5a5a };
+    juce::Colour m_connectedColour { 0xffaaaaaa }, m_alertColour { 0xfff47125 };
 
     /** Clock of the poll (tests drive it). */
     std::function<juce::uint32()> m_clock = [] { return juce::Time::getMillisecondCounter(); };
@@ -568,6 +569,8 @@ private:
     juce::Image m_logoImage;
     std::unique_ptr<juce::Button> m_aboutButton;
     std::unique_ptr<AboutBoxOverlay> m_aboutBox;
+    /** The window's bubble, a hidden child until a message is shown in it. */
+    juce::BubbleMessageComponent m_bubble;
     juce::Rectangle<int> m_footerSeparatorArea;
     std::unique_ptr<twTextPanel> m_releaseNotes;
     /** Panels that run their own modal loop inside the window (ModalStateHook). */
@@ -583,6 +586,8 @@ private:
     void FitLinkButton (RectTextButton& button, int x, int width);
 
     void RefreshControls (bool inputOpen, bool outputOpen, bool needsInput, bool needsOutput);
+    /** The tabs' toggle states set from the mode. */
+    void ShowModeOnTabs();
     void RefreshProgress();
     void SendModeStep (juce::uint32 now, bool ready);
     /** The text of the sheet that ends a send; false when none shows. */

@@ -353,6 +353,12 @@ void TidewellDialog::ShowDownloadMessage (juce::MessageBoxIconType icon, const j
 //==============================================================================
 void TidewellDialog::SaveDownloadedFirmware()
 {
+    // The chooser and the question run modal loops, in which the poll goes on
+    // and a lost unit empties the loaded file: the download clicked is the one
+    // written, whole.
+    const juce::MemoryBlock firmware (m_fileData);
+    if (firmware.isEmpty())
+        return;
     juce::String folder;
     GetFolder (false, folder);
     // The address's last segment, made a legal name: it comes from the feed.
@@ -374,7 +380,7 @@ void TidewellDialog::SaveDownloadedFirmware()
                                            "Replace", "Cancel", this))
             return;
     }
-    const auto error = WriteFileData (chosen, m_fileData);
+    const auto error = WriteFileData (chosen, firmware);
     if (error.isNotEmpty())
     {
         twSheet::ShowWarningAsync (saveTitle, error, {}, this);

@@ -37,6 +37,29 @@ void HandBack (const TidewellDialog& tool, OstraDeviceManager* dm)
     if (tool.GetChanges().namModels && dm->SupportsNamModels())
         dm->QueueRefreshNamModels();
 }
+/** While the tool runs, the editor's tooltip window (the one that shows the
+    tips of the tool's controls: everything else is behind the modal tool)
+    draws them in the tool's look; the editor's look comes back after. */
+struct ToolTooltips
+{
+    explicit ToolTooltips (juce::LookAndFeel& look)
+    {
+        if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_tooltipWindow != nullptr)
+        {
+            window = app->m_tooltipWindow.get();
+            window->setLookAndFeel (&look);
+        }
+    }
+    ~ToolTooltips()
+    {
+        if (window != nullptr)
+        {
+            window->hideTip();
+            window->setLookAndFeel (nullptr);
+        }
+    }
+    juce::Component::SafePointer<juce::TooltipWindow> window;
+};
 } // namespace
 
 namespace ToolLauncher
@@ -107,7 +130,16 @@ void Launch (MainContentComponent& content)
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;
-    options.runModal();
+    {
+        // The window itself takes the tool's look: its title bar and close
+        // button are drawn by the window, not by the content. It is ours to
+        // delete, before the look it uses goes.
+        std::unique_ptr<juce::DialogWindow> window (options.create());
+        window->setLookAndFeel (&lookAndFeel);
+        ToolTooltips tooltips (lookAndFeel);
+        window->enterModalState (true, nullptr, false);
+        window->runModalLoop();
+    }
 
     HandBack (*tool, content.m_deviceManager);
     tool->setLookAndFeel (nullptr);
