@@ -75,10 +75,8 @@ void Z7KorChangeDlg::ResumeAfterClose()
     // Closed while the unit took an audition, the dialog heard no end of it:
     // it waits again for a paste or import still under way, and otherwise the
     // unit has finished and the controls come back.
-    if (m_deviceManager != nullptr && m_deviceManager->opPastePreset.active)
-        m_waitingForPresetPaste = true;
-    if (m_deviceManager == nullptr || ! m_deviceManager->opImportUserCab.active)
-        m_waitingForCabImport = false;
+    m_waitingForPresetPaste = m_deviceManager != nullptr && m_deviceManager->opPastePreset.active;
+    m_waitingForCabImport = m_waitingForCabImport && m_deviceManager != nullptr && m_deviceManager->opImportUserCab.active;
     if (! m_waitingForPresetPaste && ! m_waitingForCabImport)
         SetControlsEnabled (true);
 }
