@@ -136,7 +136,12 @@ void KorChange::InitializeSkinComponents()
         {
             auto editor = CreateSkinTextEditor (m_skin, e, name);
             if (editor != nullptr)
+            {
                 editor->addListener (this);
+                // Return and Escape end the typing here; Escape passed on
+                // would close the whole window.
+                editor->setEscapeAndReturnKeysConsumed (true);
+            }
             Add (name, std::move (editor), false);
         }
         else if (name.startsWith ("label"))
@@ -407,6 +412,27 @@ void KorChange::Close()
 void KorChange::ResetSearch (bool reset)
 {
     m_search.ResetSearch (reset);
+    if (reset)
+        ShowResetState();
+}
+
+void KorChange::ShowResetState()
+{
+    // The values alone would leave the cabs tab showing over a presets state:
+    // the details, the audition and the saves would then take preset rows for
+    // the cab rows on screen.
+    ShowTab (false);
+    SetText (Widget ("labelSearchFields"), kSearchFieldItems[0].text);
+    SetText (Widget ("labelSearchSetups"), kSetupItems[0].text);
+    // Every search reads the filter field: a filter left in it would come back.
+    if (auto* editor = WidgetAs<juce::TextEditor> ("editFilterTerms"))
+        editor->setText ({}, false);
+    for (const auto kind : { kindPresets, kindCabs })
+        SetText (Widget (kind == kindCabs ? "labelTabNumCabs" : "labelTabNumPresets"),
+                 "(" + juce::String (m_search.Total (kind)) + ")");
+    RestoreTabState();
+    UpdatePositionLabel();
+    ShowSelectedDetails();
 }
 
 void KorChange::SetActive (bool active)
@@ -679,6 +705,7 @@ void KorChange::SaveSelectedToDisk()
 
 void KorChange::SetControlsEnabled (bool enabled)
 {
+    m_controlsEnabled = enabled;
     for (auto& [name, widget] : m_widgets)
         if (name != "labelTableListBoxHeaderOverlay" && name != "closeSmallX")
             widget->setEnabled (enabled);
@@ -699,6 +726,13 @@ void KorChange::SwitchTab (juce::Component* clicked)
         return;
     m_search.m_currentTab = cabs ? kTabCabs : kTabPresets;
     RestoreTabState();
+    ShowTab (cabs);
+    UpdatePositionLabel();
+    ShowSelectedDetails();
+}
+
+void KorChange::ShowTab (bool cabs)
+{
     const auto show = [this] (const char* name, bool visible) {
         if (auto* c = Widget (name))
             c->setVisible (visible);
@@ -716,8 +750,6 @@ void KorChange::SwitchTab (juce::Component* clicked)
     m_activeTable = cabs ? m_tableCabs.get() : m_tablePresets.get();
     show ("searchProductsBackground", ! cabs);
     show ("labelSearchProducts", ! cabs);
-    UpdatePositionLabel();
-    ShowSelectedDetails();
 }
 
 void KorChange::RestoreTabState()

@@ -73,6 +73,8 @@ public:
     void LayoutBelowSplitter (KorChangeTableListBox* table);
     bool AuditionSelected (int kind);
     void SetControlsEnabled (bool enabled);
+    /** False from SetControlsEnabled (false) until SetControlsEnabled (true). */
+    bool ControlsEnabled() const noexcept { return m_controlsEnabled; }
     void SwitchTab (juce::Component* clicked);
     void RestoreTabState();
     void SetFilterLabel (const juce::String& text);
@@ -114,6 +116,10 @@ private:
     juce::String Terms() const;
     juce::String* FilterText();
     void ShowSelectedDetails();
+    /** Lays out the shared widgets for a tab: its images, table, audition target and product row. */
+    void ShowTab (bool cabs);
+    /** Puts the widgets in line with a search state just reset. */
+    void ShowResetState();
     /** Puts the kind's results into its table and its count label. */
     void InstallResults (int kind, bool selectFirst);
     void SetupPagination (int total, int pageSize, bool keepPage);
@@ -156,5 +162,6 @@ private:
     juce::String m_placeholderText;
     juce::String m_filterText;
     bool m_inSearch = false;
+    bool m_controlsEnabled = true;
     int m_waitDepth = 0;
 };

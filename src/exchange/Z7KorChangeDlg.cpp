@@ -66,6 +66,19 @@ void Z7KorChangeDlg::SetActive (bool active)
             m_deviceManager->removeChangeListener (this);
         m_listening = active;
     }
+    if (active && ! ControlsEnabled())
+        ResumeAfterClose();
+}
+
+void Z7KorChangeDlg::ResumeAfterClose()
+{
+    // Closed while the unit took an audition, the dialog heard no end of it:
+    // it waits again for a paste or import still under way, and otherwise the
+    // unit has finished and the controls come back.
+    m_waitingForPresetPaste = m_deviceManager != nullptr && m_deviceManager->opPastePreset.active;
+    m_waitingForCabImport = m_waitingForCabImport && m_deviceManager != nullptr && m_deviceManager->opImportUserCab.active;
+    if (! m_waitingForPresetPaste && ! m_waitingForCabImport)
+        SetControlsEnabled (true);
 }
 
 void Z7KorChangeDlg::ResetSearch (bool reset)

@@ -40,6 +40,7 @@ public:
 private:
     void OpenPresetPicker();
     void OpenCabPicker();
+    void ResumeAfterClose();
 
     OstraDeviceManager* m_deviceManager;
     OstraControlManager* m_controlManager;

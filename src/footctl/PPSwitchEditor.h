@@ -184,6 +184,8 @@ public:
     DEVICE_INFO m_identity {};
     uint8_t m_modelByte = 0;
     bool m_listening = false;
+    /** A copy of switches queued by the editor has not reported its end yet. */
+    bool m_copyPending = false;
 
     FIELD_STATE m_bankSize;
     std::array<FIELD_STATE, kPbDefaultColourCount> m_defaultColours;
@@ -245,6 +247,7 @@ private:
     void StoreReply (FIELD_STATE& state, const PARAM_VALUE& reply, int32_t value);
     void ShowNote (const juce::String& text);
     void QueueSwitchOperation (PresetStateMachine OstraDeviceManager::*op, int argument, const PB_SWITCH_LIST* list);
+    void StopListening();
     void ApplyFocusOrder();
     /** How this editor fills its function fields' lists. */
     pbparts::LIST_FILLERS ListFillers();

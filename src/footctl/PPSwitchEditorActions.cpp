@@ -79,11 +79,19 @@ void PPSwitchEditor::Open()
 
 void PPSwitchEditor::Close()
 {
+    // A copy still running hands its records over on its done event: the
+    // editor hears it out before it stops listening.
+    if (! m_copyPending)
+        StopListening();
+    setVisible (false);
+    CancelRequests();
+}
+
+void PPSwitchEditor::StopListening()
+{
     if (m_listening && deviceManager != nullptr)
         deviceManager->removeChangeListener (this);
     m_listening = false;
-    setVisible (false);
-    CancelRequests();
 }
 
 //==============================================================================
@@ -217,6 +225,9 @@ void PPSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
             case DeviceEvent::copyPresetSwitchDone:
                 // The copy hands its records over on its done event.
                 m_switchClipboard = deviceManager->switchClipboard;
+                m_copyPending = false;
+                if (! isVisible())
+                    StopListening();
                 break;
             default:
                 break;
@@ -305,7 +316,9 @@ void PPSwitchEditor::QueueSwitchOperation (PresetStateMachine OstraDeviceManager
     // The device manager's one switch list is handed over just before queuing.
     if (list != nullptr)
         dm->switchClipboard = *list;
-    commands::Queue (dm, op, [argument] (PresetStateMachine& m) { m.jobArgument = argument; });
+    const bool queued = commands::Queue (dm, op, [argument] (PresetStateMachine& m) { m.jobArgument = argument; });
+    if (queued && op == &OstraDeviceManager::opCopyPresetSwitch)
+        m_copyPending = true;
 }
 
 void PPSwitchEditor::ShowSwitchMenu()

@@ -351,7 +351,10 @@ void PbSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     for (auto& b : btnShowEdits)
         if (source == b.get() && b != nullptr)
         {
-            UpdateFollowTargets();
+            // A button reports the focus too (a click on it or Tab onto it);
+            // the targets follow its press alone.
+            if (click)
+                UpdateFollowTargets();
             return;
         }
     if (source == ddShowAs.get())

@@ -12,7 +12,10 @@
 #include "sim/ExchangeCorpus.h"
 #include "support/HttpsTestService.h"
 #include "support/MessageLoop.h"
+#include "support/PeerMouse.h"
 #include "support/Screenshot.h"
+#include "widgets/ORNLabelComponent.h"
+#include "widgets/ORNPaintedButton.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,66 @@ protected:
     }
     bool ControlsOn() { return Dialog()->Widget ("btnSearch")->isEnabled(); }
     void Notice (int reason) { Dialog()->Details()->SetChangeNotice (reason); }
+
+    /** Starts the service and the editor and opens the exchange with command 1310. */
+    void OpenWithService (const tk7test::HttpsTestService& service)
+    {
+        NameTheService (service);
+        ASSERT_TRUE (Start());
+        ASSERT_TRUE (WaitFor ([&] { return Identified() && Dm().operationQueue.isEmpty(); }));
+        Reopen();
+    }
+    void Reopen()
+    {
+        app->m_singletons.m_commandTarget->Perform (Cmd::korChange);
+        ASSERT_TRUE (WaitFor ([&] { return Window().m_korChangeWindow != nullptr && Window().m_korChangeWindow->isVisible(); }));
+    }
+    bool Open() { return Window().m_korChangeWindow->isVisible(); }
+
+    /** A press and release of the left button at a point of a component, through its window. */
+    static void ClickAt (juce::Component& c, juce::Point<int> local)
+    {
+        auto* peer = c.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto at = peer->globalToLocal (c.localPointToGlobal (local).toFloat());
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+            tk7test::SendPeerMouse (*peer, at, mods);
+    }
+    static void ClickOn (juce::Component& c) { ClickAt (c, c.getLocalBounds().getCentre()); }
+    void ClickRow (int row)
+    {
+        auto& table = *Dialog()->ActiveTable();
+        ClickAt (table, table.getRowPosition (row, true).getCentre());
+    }
+    void Key (const juce::KeyPress& key)
+    {
+        auto* peer = Window().m_korChangeWindow->getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleKeyPress (key);
+    }
+    /** The third line of the details pane: the artist of a preset, the type of a cab. */
+    juce::String ThirdLine() { return Dialog()->Details()->m_labelArtist->getText(); }
+    /** The cab held in a unit slot, read from its header bytes ("" when empty). */
+    juce::String CabName (int number)
+    {
+        std::string cab;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            const auto it = s.cabData.find (number);
+            if (it == s.cabData.end())
+                return;
+            for (size_t i = 0; i < 31 && i / 4 < it->second.size(); ++i)
+                cab += (char) ((it->second[i / 4] >> (8 * (i % 4))) & 0xFF);
+        });
+        return juce::String (cab.c_str()).trim();
+    }
+    /** The name of a preset row as the edit buffer holds it (32 characters). */
+    juce::String PresetRowName (int row) { return Dialog()->SearchState().Rows (kindPresets)[(size_t) row].name.substring (0, 32).trim(); }
+    juce::String EditBufferName()
+    {
+        std::string edited;
+        unit.WithState ([&] (tk7sim::UnitState& s) { edited = s.editBufferName; });
+        return juce::String (edited).trim();
+    }
 };
 
 TEST_F (ExchangeEndToEnd, SearchPageAuditionStoreAndCabIntoScratchpad3)
@@ -121,4 +184,154 @@ TEST_F (ExchangeEndToEnd, SearchPageAuditionStoreAndCabIntoScratchpad3)
         counts += r.path == "/kor-edit/dl-count.php" ? 1 : 0;
     EXPECT_EQ (counts, 3);
     Window().m_korChangeWindow->closeButtonPressed();
+}
+
+TEST_F (ExchangeEndToEnd, ClosedDuringAnAuditionItOpensAgainWithWorkingControls)
+{
+    juce::TemporaryFile root;
+    ASSERT_TRUE (tk7sim::WriteExchangeCorpus (root.getFile()));
+    tk7test::HttpsTestService service (tk7test::ServiceCertificate::trusted, root.getFile());
+    ASSERT_TRUE (service.IsRunning()) << service.Error();
+    OpenWithService (service);
+    auto& d = *Dialog();
+    auto& window = *Window().m_korChangeWindow;
+
+    // A preset audition, and the title bar's close button while its paste runs.
+    ClickRow (3);
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "4 of 40"; }));
+    ClickOn (*d.Details()->m_btnAudition);
+    ASSERT_TRUE (WaitFor ([&] { return ! ControlsOn(); }));
+    ASSERT_TRUE (Dm().opPastePreset.active) << "the paste ended before the window could close";
+    ASSERT_NE (window.getCloseButton(), nullptr);
+    ClickOn (*window.getCloseButton());
+    ASSERT_TRUE (WaitFor ([&] { return ! Open(); }));
+    // The paste ends while the window is closed.
+    ASSERT_TRUE (WaitFor ([&] { return ! Dm().opPastePreset.active; }));
+    EXPECT_EQ (Dm().opPastePreset.result, OPERATION_DONE);
+    EXPECT_EQ (EditBufferName(), PresetRowName (3));
+
+    Reopen();
+    ASSERT_TRUE (WaitFor ([&] { return ControlsOn(); })) << "the controls stayed off after the close";
+    EXPECT_FALSE (d.Widget ("labelTableListBoxHeaderOverlay")->isVisible());
+    // They work: another row auditioned reaches the edit buffer.
+    ClickRow (5);
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "6 of 40"; }));
+    ClickOn (*d.Details()->m_btnAudition);
+    ASSERT_TRUE (WaitFor ([&] { return EditBufferName() == PresetRowName (5); }));
+    ASSERT_TRUE (WaitFor ([&] { return ControlsOn(); }));
+
+    // A cab audition, and Escape while its import runs.
+    ClickOn (*d.Widget ("labelTabOverlayCab"));
+    ASSERT_TRUE (WaitFor ([&] { return ThirdLine().startsWith ("Type: "); }));
+    ClickRow (0);
+    ClickOn (*d.Details()->m_btnAudition);
+    ASSERT_TRUE (WaitFor ([&] { return ! ControlsOn(); }));
+    ASSERT_TRUE (Dm().opImportUserCab.active) << "the import ended before the window could close";
+    // Escape goes to the dialog once it has the focus (a click on its background).
+    ClickAt (d, { 4, d.getHeight() - 4 });
+    ASSERT_TRUE (d.hasKeyboardFocus (true));
+    Key (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_TRUE (WaitFor ([&] { return ! Open(); }));
+    ASSERT_TRUE (WaitFor ([&] { return ! Dm().opImportUserCab.active; }));
+    EXPECT_EQ (Dm().opImportUserCab.result, OPERATION_DONE);
+    EXPECT_EQ (CabName (4 * 1024), juce::String ("Iron 1x12"));
+
+    Reopen();
+    ASSERT_TRUE (WaitFor ([&] { return ControlsOn(); })) << "the controls stayed off after the close";
+    // The next cab goes to the scratchpad as well.
+    ClickRow (1);
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "2 of 23"; }));
+    const auto second = d.SearchState().Rows (kindCabs)[1].name;
+    ClickOn (*d.Details()->m_btnAudition);
+    ASSERT_TRUE (WaitFor ([&] { return CabName (4 * 1024) == second.substring (0, 31).trim(); })) << second;
+    ASSERT_TRUE (WaitFor ([&] { return ControlsOn(); }));
+    window.closeButtonPressed();
+}
+
+TEST_F (ExchangeEndToEnd, AfterADisconnectOnTheCabsTabItOpensOnThePresetsTab)
+{
+    juce::TemporaryFile root;
+    ASSERT_TRUE (tk7sim::WriteExchangeCorpus (root.getFile()));
+    tk7test::HttpsTestService service (tk7test::ServiceCertificate::trusted, root.getFile());
+    ASSERT_TRUE (service.IsRunning()) << service.Error();
+    OpenWithService (service);
+    auto& d = *Dialog();
+    ClickOn (*d.Widget ("labelTabOverlayCab"));
+    ASSERT_TRUE (WaitFor ([&] { return ThirdLine().startsWith ("Type: "); }));
+    ClickRow (2);
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "3 of 23"; }));
+
+    endpoint->Unplug();
+    ASSERT_TRUE (WaitFor ([&] { return ! Window().m_connected && ! Open(); }));
+    ASSERT_TRUE (endpoint->PlugIn());
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && Dm().operationQueue.isEmpty(); }));
+    Reopen();
+
+    // The presets tab, its table and its details, as at the first opening.
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "1 of 40"; }));
+    EXPECT_TRUE (d.Widget ("tabPreset")->isVisible());
+    EXPECT_FALSE (d.Widget ("tabCab")->isVisible());
+    EXPECT_TRUE (d.Table (kindPresets)->isVisible());
+    EXPECT_FALSE (d.Table (kindCabs)->isVisible());
+    EXPECT_FALSE (d.Details()->m_btnAuditionTo->isVisible());
+    EXPECT_EQ (d.Details()->m_labelName->getText(), d.SearchState().Rows (kindPresets)[0].name);
+    EXPECT_TRUE (ThirdLine().startsWith ("Band/Artist/Player: ")) << ThirdLine();
+    tk7test::SaveScreenshot (*Window().m_korChangeWindow, "exchange-after-reconnect");
+
+    // A preset audition takes the preset shown.
+    ClickRow (1);
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "2 of 40"; }));
+    ClickOn (*d.Details()->m_btnAudition);
+    ASSERT_TRUE (WaitFor ([&] { return EditBufferName() == PresetRowName (1); }));
+    ASSERT_TRUE (WaitFor ([&] { return ControlsOn(); }));
+
+    // The cabs tab answers its click again, and its audition takes the cab shown.
+    ClickOn (*d.Widget ("labelTabOverlayCab"));
+    ASSERT_TRUE (WaitFor ([&] { return ThirdLine().startsWith ("Type: "); }));
+    EXPECT_TRUE (d.Table (kindCabs)->isVisible());
+    EXPECT_FALSE (d.Table (kindPresets)->isVisible());
+    ClickRow (1);
+    ASSERT_TRUE (WaitFor ([&] { return d.Details()->GetPositionText() == "2 of 23"; }));
+    const auto cab = d.SearchState().Rows (kindCabs)[1].name;
+    EXPECT_EQ (d.Details()->m_labelName->getText(), cab);
+    ClickOn (*d.Details()->m_btnAudition);
+    ASSERT_TRUE (WaitFor ([&] { return CabName (4 * 1024) == cab.substring (0, 31).trim(); })) << cab;
+    Window().m_korChangeWindow->closeButtonPressed();
+}
+
+TEST_F (ExchangeEndToEnd, EscapeWhileTypingASearchEndsTheTypingOnly)
+{
+    juce::TemporaryFile root;
+    ASSERT_TRUE (tk7sim::WriteExchangeCorpus (root.getFile()));
+    tk7test::HttpsTestService service (tk7test::ServiceCertificate::trusted, root.getFile());
+    ASSERT_TRUE (service.IsRunning()) << service.Error();
+    OpenWithService (service);
+    auto& d = *Dialog();
+    auto* label = d.WidgetAs<juce::Label> ("labelSearchText");
+    auto* editor = d.WidgetAs<juce::TextEditor> ("editSearchTerms");
+    ASSERT_NE (label, nullptr);
+    ASSERT_NE (editor, nullptr);
+
+    for (auto* terms : { "Iron", "Clean" })
+    {
+        ClickOn (*label);
+        ASSERT_TRUE (editor->isVisible());
+        ASSERT_TRUE (editor->hasKeyboardFocus (false));
+        editor->selectAll();
+        for (auto c : juce::String (terms))
+            Key (juce::KeyPress (juce::CharacterFunctions::toUpperCase (c), 0, c));
+        EXPECT_EQ (editor->getText(), juce::String (terms));
+        Key (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        EXPECT_TRUE (Open()) << "Escape in the search field closed the window";
+        EXPECT_FALSE (editor->isVisible());
+        EXPECT_TRUE (label->isVisible());
+        EXPECT_EQ (label->getText(), juce::String (terms));
+    }
+
+    // Escape outside the field still closes the window.
+    ClickAt (d, { 4, d.getHeight() - 4 });
+    ASSERT_TRUE (d.hasKeyboardFocus (true));
+    Key (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (WaitFor ([&] { return ! Open(); }));
 }

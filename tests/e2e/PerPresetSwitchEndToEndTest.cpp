@@ -8,6 +8,7 @@
 #include "commands/OstraCommandTarget.h"
 #include "device/FootControllerMap.h"
 #include "support/MessageLoop.h"
+#include "support/PeerMouse.h"
 
 namespace
 {
@@ -33,6 +34,23 @@ protected:
 
     MainContentComponent& Content() { return *Window().m_content; }
     OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
+
+    /** A press and release of the right button on a component, through its window. */
+    void RightClick (juce::Component& c)
+    {
+        auto* peer = c.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto at = peer->globalToLocal (c.getScreenBounds().getCentre().toFloat());
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), juce::ModifierKeys() })
+            tk7test::SendPeerMouse (*peer, at, mods);
+    }
+    bool Enabled (int id)
+    {
+        for (const auto& item : dialogs.menus.back())
+            if (item.id == id)
+                return item.enabled;
+        return false;
+    }
 };
 } // namespace
 
@@ -70,4 +88,41 @@ TEST_F (PerPresetSwitchEndToEnd, OverrideJumpOpensTheOverridingSwitch)
 
     ASSERT_TRUE (Target().Perform (2513));
     EXPECT_FALSE (perPreset.isVisible());
+}
+
+// Copy All Switches, and the editor closed before the unit has given them all:
+// the copy still fills the clipboard, and Paste All Switches after the editor
+// opened again writes them back to the unit.
+TEST_F (PerPresetSwitchEndToEnd, CopyAllSwitchesEndingAfterTheEditorClosedFillsTheClipboard)
+{
+    ASSERT_TRUE (Connect());
+    auto& perPreset = *Content().m_ppSwitchEditor;
+    ASSERT_TRUE (Target().Perform (2513));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return perPreset.isVisible() && perPreset.m_footswitches[5]->isShowing(); }, 20000));
+
+    dialogs.menuAnswers = { 4 };   // Copy All Switches
+    RightClick (*perPreset.m_footswitches[5]);
+    ASSERT_FALSE (dialogs.menus.empty());
+    ASSERT_TRUE (Dm().opCopyPresetSwitch.active);
+    ASSERT_TRUE (Target().Perform (2513));
+    EXPECT_FALSE (perPreset.isVisible());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opCopyPresetSwitch.active; }, 120000));
+    ASSERT_EQ (Dm().opCopyPresetSwitch.result, OPERATION_DONE);
+    // Its done event reaches the listeners at the start of the next tick.
+    const auto ended = Window().m_lastTickWallTime;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Window().m_lastTickWallTime != ended; }, 10000));
+
+    // The unit's PP# 6 changes meanwhile; the paste puts the copied one back.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.footController.Set (200, 5, 1); return 0; });
+    ASSERT_TRUE (Target().Perform (2513));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return perPreset.isVisible() && perPreset.m_footswitches[5]->isShowing(); }, 20000));
+    dialogs.menuAnswers = { 5 };   // Paste All Switches
+    RightClick (*perPreset.m_footswitches[5]);
+    EXPECT_TRUE (Enabled (5)) << "Paste All Switches is off: the copy's switches never reached the clipboard";
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! Dm().opPastePresetSwitch.active; }, 120000));
+    EXPECT_EQ (Dm().opPastePresetSwitch.result, OPERATION_DONE);
+    EXPECT_EQ (UnitValue (5), 3);
+    EXPECT_EQ (UnitValue (24 + 5), 0);
+    ASSERT_TRUE (Target().Perform (2513));
 }

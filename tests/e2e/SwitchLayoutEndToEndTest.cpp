@@ -8,8 +8,11 @@
 #include "commands/OstraCommandTarget.h"
 #include "device/FootControllerIds.h"
 #include "device/FootControllerMap.h"
+#include "link/GenericRequest.h"
 #include "link/MidiProcessing.h"
 #include "support/MessageLoop.h"
+#include "support/PeerMouse.h"
+#include "widgets/ORNPaintedButton.h"
 
 #include <tuple>
 
@@ -230,4 +233,70 @@ TEST_F (SwitchLayoutEndToEnd, QuittingClosesTheEditorFirstWhichTurnsEzModeOffOnT
     EXPECT_TRUE (Window().m_transport->IsCommPaused());
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return UnitEzMode() == 0; }, 10000)) << "EZ mode was left on";
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+// "Show Edits On" acts on a press alone: Tab onto its buttons writes no follow
+// target to the unit, and a press writes each target of the buttons on once.
+TEST_F (SwitchLayoutEndToEnd, ShowEditsOnWritesItsFollowTargetsOnAPressOnly)
+{
+    ASSERT_TRUE (Connect());
+    ASSERT_TRUE (Target().Perform (2406));
+    auto& editor = *Content().m_pbSwitchEditor;
+    for (size_t d = 0; d < 3; ++d)
+        ASSERT_NE (editor.btnShowEdits[d], nullptr);
+    auto& tk7 = *editor.btnShowEdits[0];
+    auto& pb1 = *editor.btnShowEdits[1];
+    auto& pb2 = *editor.btnShowEdits[2];
+    int16_t viewBase = 0;
+    const bool views = Dm().GetFootControllerParamId (viewBase);
+    const auto isTarget = [&] (uint32_t p) {
+        return (p >= PB_PARAM_CUR_LAYOUT_PB1 && p < PB_PARAM_CUR_LAYOUT_PB1 + 4)
+               || (views && p >= (uint32_t) viewBase && p < (uint32_t) viewBase + 4);
+    };
+    const auto targetWrites = [&] {
+        return unit.WithState ([&] (tk7sim::UnitState& s) {
+            std::vector<uint32_t> out;
+            for (const auto& g : s.genericLog)
+                if (g.subFunction == GENERIC_SET_PARAM && g.effect == kFootControllerEffectId && isTarget (g.parameter))
+                    out.push_back (g.parameter);
+            return out;
+        });
+    };
+    unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; return 0; });
+    // The first opening follows TK7 on the unit.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return tk7.getToggleState() && ! targetWrites().empty(); }, 20000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Window().m_transport->GetOutstandingRequestCount() == 0; }, 20000));
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); return 0; });
+
+    auto* peer = Window().getPeer();
+    ASSERT_NE (peer, nullptr);
+    tk7.grabKeyboardFocus();
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (pb1.hasKeyboardFocus (false));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (pb2.hasKeyboardFocus (false));
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    EXPECT_FALSE (pb1.getToggleState() || pb2.getToggleState());
+
+    // A press on PB1 turns it on: TK7's and PB1's targets, once each; a
+    // second press turns it off: TK7's alone. The second press's writes come
+    // after every earlier one, so nothing from the tabs or the first press is left.
+    const auto press = [&] (juce::Component& c) {
+        const auto at = peer->globalToLocal (c.getScreenBounds().getCentre().toFloat());
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+            tk7test::SendPeerMouse (*peer, at, mods);
+    };
+    std::vector<uint32_t> expected { PB_PARAM_CUR_LAYOUT_PB1, PB_PARAM_CUR_LAYOUT_PB1 + 1, PB_PARAM_CUR_LAYOUT_PB1 };
+    if (views)
+        expected = { PB_PARAM_CUR_LAYOUT_PB1, (uint32_t) viewBase, PB_PARAM_CUR_LAYOUT_PB1 + 1, (uint32_t) viewBase + 1,
+                     PB_PARAM_CUR_LAYOUT_PB1, (uint32_t) viewBase };
+    press (pb1);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return pb1.getToggleState(); }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return targetWrites().size() >= expected.size() - (views ? 2 : 1); }, 10000));
+    press (pb1);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! pb1.getToggleState(); }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return targetWrites().size() >= expected.size(); }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Window().m_transport->GetOutstandingRequestCount() == 0; }, 20000));
+    EXPECT_EQ (targetWrites(), expected);
 }

@@ -109,6 +109,49 @@ TEST (KorChangeUnit, PresetAuditionWaitsForTheEndOfItsPaste)
     EXPECT_FALSE (f.ControlsOn());
 }
 
+TEST (KorChangeUnit, ClosedDuringAnAuditionItWaitsAgainOnlyForWhatIsStillUnderWay)
+{
+    UnitFixture f;
+    ASSERT_TRUE (f.service->IsRunning());
+    // Closed and opened again while the paste is still queued: the controls
+    // stay off until the paste's end, which the dialog hears again.
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_TRUE (f.device->opPastePreset.active);
+    f.dialog->Close();
+    f.dialog->Show (nullptr, 4, 0);
+    EXPECT_FALSE (f.ControlsOn());
+    f.Event (DeviceEvent::pastePresetDone);
+    EXPECT_TRUE (f.ControlsOn());
+    f.device->opPastePreset.Finish (OPERATION_DONE);
+
+    // Closed while the paste runs, which ends unheard: open again, the controls are back.
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_FALSE (f.ControlsOn());
+    f.dialog->Close();
+    f.device->opPastePreset.Finish (OPERATION_DONE);
+    f.Event (DeviceEvent::pastePresetDone);
+    f.dialog->Show (nullptr, 4, 0);
+    EXPECT_TRUE (f.ControlsOn());
+
+    // The same for a cab's import, still under way or ended.
+    f.dialog->SwitchTab (f.dialog->Widget ("labelTabOverlayCab"));
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_TRUE (f.device->opImportUserCab.active);
+    f.dialog->Close();
+    f.dialog->Show (nullptr, 4, 0);
+    EXPECT_FALSE (f.ControlsOn());
+    f.Event (DeviceEvent::importUserCabDone);
+    EXPECT_TRUE (f.ControlsOn());
+    f.device->opImportUserCab.Finish (OPERATION_DONE);
+    f.Notice (KorChangeDetailsComponent::noticeAudition);
+    ASSERT_FALSE (f.ControlsOn());
+    f.dialog->Close();
+    f.device->opImportUserCab.Finish (OPERATION_DONE);
+    f.Event (DeviceEvent::importUserCabDone);
+    f.dialog->Show (nullptr, 4, 0);
+    EXPECT_TRUE (f.ControlsOn());
+}
+
 TEST (KorChangeUnit, CabAuditionGoesToTheChosenScratchpad)
 {
     UnitFixture f;
