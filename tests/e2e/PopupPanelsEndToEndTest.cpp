@@ -13,7 +13,10 @@
 #include "link/BlockDataTransfer.h"
 #include "model/BlockLibraryFile.h"
 #include "model/BlockLibraryTK7.h"
+#include "grid/ControlUnitContent.h"
 #include "panels/PerformCtrlsPanel.h"
+#include "panels/QuickBuildPanel.h"
+#include "support/DrawnText.h"
 #include "widgets/ORNPaintedButton.h"
 #include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
@@ -232,4 +235,71 @@ TEST_F (PopupPanelsEndToEnd, APerformanceSetIsSavedToTheLibraryThroughTheNameDia
     ASSERT_EQ (files.size(), 1);
     EXPECT_EQ (SlotEffectOf (files[0], name, type), 59);
     EXPECT_EQ (name, "Live Set");
+}
+
+// Quick Build from the control bar's button: each tile writes its block's
+// instance number (Delay 1 and Delay 2 tell apart, an input block none), and
+// of the tiles pressed one after another only the last stays marked.
+TEST_F (PopupPanelsEndToEnd, QuickBuildTilesNameTheirInstanceAndOneTileStaysMarked)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.grid.fill (0);
+        s.grid[0] = 37; // Input 1 alone: every delay tile can be taken
+    });
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& palette = *content.m_quickBuild;
+    ASSERT_NE (Window().m_controlUnit, nullptr);
+    ASSERT_NE (Window().m_controlUnit->btnQuickBuild, nullptr);
+    auto& button = *Window().m_controlUnit->btnQuickBuild;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return button.isEnabled() && button.isShowing(); }, 20000));
+    ClickOn (button);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return palette.isShowing(); }, 10000));
+
+    auto tileOf = [&] (uint16_t effectId) -> Z7BlockComponent* {
+        for (auto& cell : palette.m_cells)
+            if (cell.button->GetEffectId() == effectId)
+                return cell.button.get();
+        return nullptr;
+    };
+    const struct
+    {
+        uint16_t effectId;
+        const char* caption;
+    } tiles[] = { { 70, "1" }, { 71, "2" }, { 58, "1" }, { 37, "" } };
+    for (const auto& t : tiles)
+    {
+        auto* tile = tileOf (t.effectId);
+        ASSERT_NE (tile, nullptr) << t.effectId;
+        EXPECT_EQ (tk7test::DrawnText (*tile), t.caption) << t.effectId;
+    }
+    tk7test::SaveScreenshot (palette, "quick_build_instances");
+
+    auto* first = tileOf (70);
+    auto* second = tileOf (71);
+    ClickOn (*first);
+    ClickOn (*second);
+    int marked = 0;
+    for (auto& cell : palette.m_cells)
+        marked += cell.button->getToggleState() ? 1 : 0;
+    EXPECT_EQ (marked, 1);
+    EXPECT_TRUE (second->getToggleState());
+    // On the screen: only the last pressed tile wears the pressed border.
+    const auto pressedBorder = palette.m_blockStyle.borderColorDown;
+    auto border = [&] (Z7BlockComponent& tile) {
+        const auto picture = tk7test::Photograph (tile);
+        return tk7test::ShareNear (picture, { 0, tile.getHeight() / 2 - 3, 2, 6 }, pressedBorder, 24);
+    };
+    EXPECT_LT (border (*first), 0.5f);
+    EXPECT_GT (border (*second), 0.5f);
+
+    // A tile is marked as the button goes down, before any release.
+    auto& amp = *tileOf (58);
+    auto* peer = amp.getPeer();
+    const auto at = peer->globalToLocal (amp.getScreenBounds().getCentre().toFloat());
+    tk7test::SendPeerMouse (*peer, at, {});
+    tk7test::SendPeerMouse (*peer, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE (amp.getToggleState());
+    EXPECT_FALSE (second->getToggleState());
+    tk7test::SendPeerMouse (*peer, at, {});
 }
