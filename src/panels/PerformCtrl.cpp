@@ -380,6 +380,7 @@ void PerformCtrl::RebuildBoundControl()
     }
     // Binds the slot's parameter on the unit (its answer is not used).
     SetParameter ({ (uint16_t) effect, (uint16_t) param, 0, 0.0f }, false, nullptr);
+    m_boundUnread = true;
     if (m_listener != nullptr)
         m_listener->bindingAdded ((uint16_t) effect, (uint16_t) param);
 }

@@ -303,3 +303,68 @@ TEST_F (PopupPanelsEndToEnd, QuickBuildTilesNameTheirInstanceAndOneTileStaysMark
     EXPECT_FALSE (second->getToggleState());
     tk7test::SendPeerMouse (*peer, at, {});
 }
+
+// A control of the shown block dropped on an empty cell of the performance
+// panel, from a block the unit reports unchanged since the panel last looked
+// (another cell already shows one of its parameters): the new cell's value is
+// asked of the unit at once and its knob shows what the editor shows.
+TEST_F (PopupPanelsEndToEnd, AControlDroppedFromAnUnchangedBlockGetsItsValue)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.grid.fill (0);
+        s.grid[0] = 37;
+        s.grid[8] = 58; // row 0, column 2: the amp
+        s.parameters[{ 58, 2 }] = 7.5f;
+        s.panels.watched[58] = 9; // changed once, long ago
+        s.logGeneric = true;
+        return 0;
+    });
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& grid = *content.m_gridUnit;
+    auto& editor = *content.m_effectEditor;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return grid.GetCell (0, 2)->GetEffectId() == 58; }, 20000));
+    grid.GetCell (0, 2)->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_effectId == 58; }, 20000));
+
+    auto& panel = *content.m_performCtrls;
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
+    ASSERT_TRUE (panel.isVisible());
+    auto* first = panel.Cell (0, false);
+    auto* second = panel.Cell (1, false);
+    // The seeded cell of block 58 shows its value: the block is read and seen.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return first->m_bound != nullptr && first->GetAssignment().paramId == 1; }, 15000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! panel.watchCounter.entries.isEmpty()
+                                                             && panel.watchCounter.FindEntry (58) != nullptr
+                                                             && panel.watchCounter.FindEntry (58)->current == 9
+                                                             && panel.watchCounter.FindEntry (58)->seen == 9; },
+                                               15000));
+
+    // The editor's knob of parameter 2, showing the unit's value.
+    ORNEffectParam* source = nullptr;
+    for (auto& c : editor.m_controls)
+        if (c->m_effectId == 58 && c->m_paramId == 2)
+            source = c.get();
+    ASSERT_NE (source, nullptr);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return source->GetFloatValue() != 0.0f; }, 15000));
+
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); return 0; });
+    // What the framework hands the cell when the editor's control is let go over it.
+    juce::DragAndDropTarget::SourceDetails drop ("EFFECT_TO_PERFORM", dynamic_cast<juce::Component*> (source), {});
+    second->itemDropped (drop);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return second->m_bound != nullptr && second->GetAssignment().paramId == 2; }, 15000));
+
+    auto askedFor = [&] {
+        bool asked = false;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            for (auto& q : s.genericLog)
+                asked = asked || (q.subFunction == 26 && q.effect == 58 && q.parameter == 2);
+            return 0;
+        });
+        return asked;
+    };
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (askedFor, 10000)) << "the new cell's value is asked of the unit";
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        return second->m_bound != nullptr && std::abs (second->m_bound->GetFloatValue() - source->GetFloatValue()) < 0.001f;
+    }, 10000)) << (second->m_bound != nullptr ? second->m_bound->GetFloatValue() : -1.0f) << " / " << source->GetFloatValue();
+}
