@@ -368,3 +368,64 @@ TEST_F (PopupPanelsEndToEnd, AControlDroppedFromAnUnchangedBlockGetsItsValue)
         return second->m_bound != nullptr && std::abs (second->m_bound->GetFloatValue() - source->GetFloatValue()) < 0.001f;
     }, 10000)) << (second->m_bound != nullptr ? second->m_bound->GetFloatValue() : -1.0f) << " / " << source->GetFloatValue();
 }
+
+// "Save to library..." with a taken name, Save pressed with the mouse and the
+// question answered Cancel: once the question's window has given the focus
+// back, what the player types lands in the name field, not on Save.
+TEST_F (PopupPanelsEndToEnd, TypingAfterARefusedNameLandsInTheNameField)
+{
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& panel = *content.m_performCtrls;
+    auto& dialog = *content.m_libraryDialog;
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
+    ASSERT_TRUE (panel.isVisible());
+    auto saveFromMenu = [&] {
+        dialogs.menuAnswers = { Cmd::librarySave };
+        const auto menus = dialogs.menus.size();
+        ClickOn (*panel.labelPresetArrow);
+        return tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menus && dialog.isVisible(); }, 15000);
+    };
+    auto* peer = dialog.getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto typeKeys = [&] (const juce::String& keys) {
+        for (auto c : keys)
+            peer->handleKeyPress (juce::KeyPress ((int) c, 0, c));
+    };
+
+    ASSERT_TRUE (saveFromMenu());
+    dialog.m_nameEditor->selectAll();
+    dialog.m_nameEditor->insertTextAtCaret ("Taken");
+    ClickOn (*dialog.m_save);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialog.isVisible(); }, 10000));
+
+    ASSERT_TRUE (saveFromMenu());
+    dialog.m_nameEditor->selectAll();
+    dialog.m_nameEditor->insertTextAtCaret ("Taken");
+    // The question's window takes the keyboard focus while it is open; the
+    // main window gets it back later, from the window system, once it closes.
+    juce::Component::SafePointer<juce::Component> window (&Window());
+    dialogs.onQuestion = [window] {
+        if (auto* w = window.getComponent(); w != nullptr && w->getPeer() != nullptr)
+        {
+            w->getPeer()->handleFocusLoss();
+            juce::MessageManager::callAsync ([window] {
+                if (auto* again = window.getComponent(); again != nullptr && again->getPeer() != nullptr)
+                    again->getPeer()->handleFocusGain();
+            });
+        }
+    };
+    dialogs.answers = { false };
+    const auto asked = dialogs.questions.size();
+    ClickOn (*dialog.m_save);
+    ASSERT_EQ (dialogs.questions.size(), asked + 1);
+    dialogs.onQuestion = nullptr;
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_TRUE (dialog.isVisible());
+
+    typeKeys ("Encore");
+    EXPECT_EQ (dialog.GetName(), "Encore") << "focused: "
+                                           << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                                   ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                                                   : juce::String ("nothing"));
+}
