@@ -188,9 +188,9 @@ void EffectEditorContent::RenameLibraryEntry()
 void EffectEditorContent::DeleteLibraryEntry()
 {
     auto* library = m_context.blockLibrary;
-    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon,
-                                            Text (m_context.texts, 10, kDeleteTitle),
-                                            Text (m_context.texts, 11, kDeleteMessage)))
+    if (! DialogService::Get().AskYesNo (juce::MessageBoxIconType::WarningIcon, Text (m_context.texts, 10, kDeleteTitle),
+                                         Text (m_context.texts, 11, kDeleteMessage), Text (m_context.texts, 6, "Yes"),
+                                         Text (m_context.texts, 7, "No")))
         return;
     const int32_t number = SelectedEntryNumber (m_libraryDropDown.get());
     if (library != nullptr)

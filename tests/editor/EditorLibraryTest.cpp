@@ -287,6 +287,8 @@ TEST_F (EditorLibraryTest, DeleteAsksFirstAndRemovesTheEntryItsFileAndItsLinks)
     editor->DeleteLibraryEntry();
     ASSERT_EQ (devices.dialogs.questions.size(), 1u);
     EXPECT_EQ (devices.dialogs.questions[0].title, "Confirm Library Delete");
+    ASSERT_EQ (devices.dialogs.buttonTexts.size(), 1u);
+    EXPECT_EQ (devices.dialogs.buttonTexts[0], std::make_pair (juce::String ("Yes"), juce::String ("No")));
     EXPECT_EQ (library.GetEntryCount(), 1);
 
     editor->DeleteLibraryEntry();
