@@ -219,7 +219,7 @@ void OstraCommandTarget::SaveAllBlocksToLibrary()
     const auto status = CopyStatus (m_deviceManager);
     if (status.presetName.trim().isEmpty())
     {
-        DialogService::Get().ShowAlertAsync (juce::MessageBoxIconType::WarningIcon, "Library",
+        DialogService::Get().ShowAlertModal (juce::MessageBoxIconType::WarningIcon, "Library",
                                              "You must enter a valid preset name to run this command.");
         return;
     }

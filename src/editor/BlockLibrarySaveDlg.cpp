@@ -253,7 +253,13 @@ void BlockLibrarySaveDlg::buttonClicked (juce::Button* button)
     if (m_listener == nullptr || button == nullptr)
         return;
     if (button == m_save.get())
+    {
+        // A question the listener asks (a taken name) hands the keyboard focus
+        // back, when it closes, to where it was when it opened: the name, not Save.
+        if (m_nameEditor != nullptr && m_nameEditor->isShowing())
+            m_nameEditor->grabKeyboardFocus();
         m_listener->libraryNameConfirmed();
+    }
     else if (button == m_close.get() || button == m_cancel.get())
         m_listener->libraryDialogCancelled();
 }

@@ -188,9 +188,9 @@ void EffectEditorContent::RenameLibraryEntry()
 void EffectEditorContent::DeleteLibraryEntry()
 {
     auto* library = m_context.blockLibrary;
-    if (! DialogService::Get().AskOkCancel (juce::MessageBoxIconType::WarningIcon,
-                                            Text (m_context.texts, 10, kDeleteTitle),
-                                            Text (m_context.texts, 11, kDeleteMessage)))
+    if (! DialogService::Get().AskYesNo (juce::MessageBoxIconType::WarningIcon, Text (m_context.texts, 10, kDeleteTitle),
+                                         Text (m_context.texts, 11, kDeleteMessage), Text (m_context.texts, 6, "Yes"),
+                                         Text (m_context.texts, 7, "No")))
         return;
     const int32_t number = SelectedEntryNumber (m_libraryDropDown.get());
     if (library != nullptr)
@@ -208,9 +208,10 @@ void EffectEditorContent::ShowLibraryFolder()
     if (m_libraryDropDown != nullptr && m_context.blockLibrary != nullptr)
         if (auto* entry = m_context.blockLibrary->FindEntryByNumber (SelectedEntryNumber (m_libraryDropDown.get())))
             path = entry->filePath;
-    // Through the desktop's handler with the path as one argument, never a shell.
+    // The folder in the file browser, never the entry's file opened with its
+    // handler; the path goes as one argument, never through a shell.
     if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).exists())
-        DesktopOpener::OpenFile (juce::File (path));
+        DesktopOpener::RevealInFolder (juce::File (path));
 }
 
 bool EffectEditorContent::HasLibrarySelection() const
@@ -260,17 +261,22 @@ void EffectEditorContent::libraryNameConfirmed()
         if (auto* dm = m_context.deviceManager)
             dm->GetBlockChannel (m_savingEffectId, channel);
         auto& block = *m_pendingBlock;
-        block.singleChannel = currentOnly;
-        block.channel = channel;
-        if (currentOnly && channel >= 0 && (size_t) channel < block.channelData.size())
-        {
-            const auto kept = block.channelData[(size_t) channel];
-            block.SetSingleChannel (kept);
-        }
+        // Cut to the current channel only once the save goes ahead: a Cancel
+        // keeps the whole block for the next try, "Save entire block" included.
+        auto takeChannel = [&] {
+            block.singleChannel = currentOnly;
+            block.channel = channel;
+            if (currentOnly && channel >= 0 && (size_t) channel < block.channelData.size())
+            {
+                const auto kept = block.channelData[(size_t) channel];
+                block.SetSingleChannel (kept);
+            }
+        };
         const int32_t linkChannel = currentOnly ? channel : -1;
 
         if (library->IsNameFree (type, name))
         {
+            takeChannel();
             block.name = name;
             block.modified = true;
             if (block.effectType == 0)
@@ -287,6 +293,7 @@ void EffectEditorContent::libraryNameConfirmed()
                 dialog->FocusNameEditor();
                 return;
             }
+            takeChannel();
             if (auto* existing = library->FindEntry (type, name))
             {
                 {

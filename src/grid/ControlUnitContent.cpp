@@ -1223,16 +1223,20 @@ void ControlUnitContent::OnDeviceIdentified()
     const int count = PRESET_COUNT_BY_MODEL (deviceInfo.modelId, (int) (deviceInfo.firmwareMajor & ~0x40u),
                                               (int) deviceInfo.firmwareMinor, reportedPresetCount);
     highestPreset = identityValid ? count - 1 : -1;
-    if (editPresetNumber != nullptr)
-    {
-        const int offset = FirstPresetNumber (configuration);
-        editPresetNumber->m_validateNumber = true;
-        editPresetNumber->m_allowPoint = false;
-        editPresetNumber->m_allowSign = false;
-        editPresetNumber->m_clampToRange = true;
-        editPresetNumber->m_clampMin = (float) offset;
-        editPresetNumber->m_clampMax = (float) (highestPreset + offset);
-    }
+    ApplyPresetNumberRange();
+}
+
+void ControlUnitContent::ApplyPresetNumberRange()
+{
+    if (editPresetNumber == nullptr)
+        return;
+    const int offset = FirstPresetNumber (configuration);
+    editPresetNumber->m_validateNumber = true;
+    editPresetNumber->m_allowPoint = false;
+    editPresetNumber->m_allowSign = false;
+    editPresetNumber->m_clampToRange = true;
+    editPresetNumber->m_clampMin = (float) offset;
+    editPresetNumber->m_clampMax = (float) (highestPreset + offset);
 }
 
 void ControlUnitContent::OnParamValue (const PARAM_VALUE& v)
@@ -1285,8 +1289,15 @@ void ControlUnitContent::OnParamIndex (const PARAM_VALUE& v)
         return;
     if (v.paramId == 72)
     {
-        if (configuration != nullptr)
-            configuration->m_presetNumberOffset = (uint16_t) juce::jlimit (0, 0xFFFF, (int) v.valueIndex);
+        const auto offset = (uint16_t) juce::jlimit (0, 0xFFFF, (int) v.valueIndex);
+        if (configuration != nullptr && configuration->m_presetNumberOffset != offset)
+        {
+            configuration->m_presetNumberOffset = offset;
+            // The offset's answer comes after the identification that set the
+            // range: the range follows it, or the last preset cannot be typed.
+            if (highestPreset >= 0)
+                ApplyPresetNumberRange();
+        }
         watched[watchDisplayOffset].Record (v.valueIndex, {});
     }
     else if (v.paramId == 67)

@@ -109,6 +109,9 @@ public:
     virtual bool IsCpuWarning (float /*fraction*/) { return false; }
     virtual bool IsCpuOverload() { return false; }
     virtual void OnDeviceIdentified();
+    /** The preset-number field's range, [offset, highest + offset], from the
+        unit's preset count and the configuration's display offset. */
+    void ApplyPresetNumberRange();
     virtual void ShowCpuInfo() = 0;
     virtual void UpdatePresetNumber();
     virtual void UpdateCpuMeterClip() {}

@@ -262,13 +262,9 @@ void PerformCtrl::ResetLabels()
             ++n;
         top = Latin1Text (info.label, n);
         const int type = e >= 1024 ? 6 : EffectIdToTypeIndex ((uint16_t) e);
+        // The record's instance index, as the grid's cells number their blocks.
         if (HasSeveralInstances (type))
-        {
-            // The record carries no instance number this build can read: the
-            // id's place among the ids of its type stands for it.
-            const int first = GetFirstEffectIdOfType (type);
-            top << juce::String (first >= 0 ? e - first + 1 : 1);
-        }
+            top << juce::String (info.carried[0] + 1);
     }
     else
         GetEffectInstanceName (e, top);
@@ -380,6 +376,7 @@ void PerformCtrl::RebuildBoundControl()
     }
     // Binds the slot's parameter on the unit (its answer is not used).
     SetParameter ({ (uint16_t) effect, (uint16_t) param, 0, 0.0f }, false, nullptr);
+    m_boundUnread = true;
     if (m_listener != nullptr)
         m_listener->bindingAdded ((uint16_t) effect, (uint16_t) param);
 }

@@ -123,6 +123,9 @@ public:
     uint16_t m_index = 0;
     bool m_global = false;
     std::unique_ptr<ORNEffectParam> m_bound;
+    /** Set when a control is newly bound: its value is read at the next value
+        refresh even when its block's change counter has not moved. */
+    bool m_boundUnread = false;
     int32_t m_dragMode = kDragNone;
     bool m_dragging = false;
     std::unique_ptr<ORNLabelComponent> m_topLabel, m_bottomLabel;

@@ -518,8 +518,11 @@ void PerformCtrlsPanel::Refresh()
             for (auto& cell : m_cells)
             {
                 auto* bound = cell->m_bound.get();
-                if (bound == nullptr || ! watchCounter.IsUpdateAllowed (bound))
+                // A control bound since the last look is read once, whatever
+                // its block's counter says: the unit may report that block unchanged.
+                if (bound == nullptr || ! (cell->m_boundUnread || watchCounter.IsUpdateAllowed (bound)))
                     continue;
+                cell->m_boundUnread = false;
                 bound->m_valueRefresh.pending = true;
                 bound->m_valueRefresh.requestTime = now;
                 cell->RequestParamValue (bound->m_effectId, bound->m_paramId);

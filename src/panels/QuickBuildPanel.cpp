@@ -51,7 +51,10 @@ QuickBuildPanel::QuickBuildPanel (OstraDeviceManager* deviceManager, OstraGlobal
                                              m_gridBlock.getWidth(), m_gridBlock.getHeight());
             auto cell = std::make_unique<Z7BlockComponent> (juce::Point<int> (r, c), rect, depot);
             cell->ApplyProperties (m_blockStyle, m_blockStyle);
+            // One marked tile among the panel's, marked as the button goes down.
             cell->setClickingTogglesState (true);
+            cell->setRadioGroupId (2);
+            cell->setTriggeredOnMouseDown (true);
             cell->m_dragDescription = "Quick Block";
             cell->m_menuEnabled = false;
             cell->m_acceptsFileDrops = false;
@@ -105,6 +108,9 @@ void QuickBuildPanel::FillBlocks()
         record.carried[0] = first > 0 ? id - first : 0; // the instance index
         record.globalBlock = -1;
         cell.button->SetBlockRecord (record);
+        // The tile names its instance (Delay 1, Delay 2) and is never drawn bypassed.
+        cell.button->SetDisplayMode (1);
+        cell.button->SetEngaged (true, false);
         cell.effectId = id;
         cell.filled = true;
         cell.refreshNeeded = true;

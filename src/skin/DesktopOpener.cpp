@@ -113,6 +113,13 @@ bool OpenFile (const juce::File& target)
     return Launch (target.getFullPathName());
 }
 
+bool RevealInFolder (const juce::File& target)
+{
+    if (! target.exists())
+        return false;
+    return Launch ((target.isDirectory() ? target : target.getParentDirectory()).getFullPathName());
+}
+
 bool OpenUrl (const juce::String& url)
 {
     if (! IsAcceptableUrl (url))

@@ -17,6 +17,12 @@ bool IsAcceptableUrl (const juce::String& url);
     exist or the handler could not be started. */
 bool OpenFile (const juce::File& target);
 
+/** Shows an existing file or folder in the desktop's file browser: a folder
+    opens itself, a file opens the folder that holds it (xdg-open has no way to
+    select the file, and the file's own handler is never started). False when
+    it does not exist or the browser could not be started. */
+bool RevealInFolder (const juce::File& target);
+
 /** Starts the handler for an https address; false for any other address. */
 bool OpenUrl (const juce::String& url);
 

@@ -234,6 +234,7 @@ TEST (PresetCommands, ClearAsksAndSaveAllNeedsAName)
     ASSERT_EQ (f.dialogs().alerts.size(), 1u);
     EXPECT_EQ (f.dialogs().alerts[0].title, "Library");
     EXPECT_EQ (f.dialogs().alerts[0].message, "You must enter a valid preset name to run this command.");
+    EXPECT_TRUE (f.dialogs().alerts[0].modal);
     SetStatus (f, 1, "Lead");
     f.target->Perform (Cmd::saveAllBlocksToLibrary);
     EXPECT_TRUE (f.dm().opLibraryQueryCommand.active);

@@ -13,6 +13,7 @@
 #include "skin/OrnUtilities.h"
 #include "support/AppSettingsFile.h"
 #include "support/MessageLoop.h"
+#include "support/PeerMouse.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
@@ -297,4 +298,66 @@ TEST_F (ControlBarEndToEnd, APanelButtonLightsWhileWhatItOpensShows)
     EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.btnBlockInfo->getToggleState(); }, 5000));
     bar.btnBlockInfo->NotifyListeners (kNotifyActivated, true, 0);
     EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! bar.btnBlockInfo->getToggleState(); }, 5000));
+}
+
+// A unit that numbers its presets from 1: the field takes the last number,
+// typed as a player types it, and the unit loads the last preset; the wheel
+// steps up to that number and no further.
+TEST_F (ControlBarEndToEnd, WithTheDisplayOffsetOneTheLastPresetNumberCanBeTypedAndWheeled)
+{
+    Unit ([] (tk7sim::UnitState& s) {
+        s.parameters[{ 1, 72 }] = 1.0f; // presets shown from 001
+        s.presetNames[511] = "Last Stand";
+        s.presetNames[510] = "Next To Last";
+        s.logGeneric = true;
+        return 0;
+    });
+    ASSERT_TRUE (StartAndSettle());
+    auto& bar = Bar();
+    auto& field = *bar.editPresetNumber;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return field.GetShownText() == "001"; }, 20000)) << field.GetShownText();
+
+    auto* peer = field.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = peer->globalToLocal (field.getScreenBounds().getCentre().toFloat());
+    auto press = [&] {
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+            tk7test::SendPeerMouse (*peer, at, mods);
+    };
+    auto editor = [&] { return field.m_editLabel->getCurrentTextEditor(); };
+    auto typeKeys = [&] (const juce::String& keys) {
+        for (auto c : keys)
+            peer->handleKeyPress (juce::KeyPress ((int) c, 0, c));
+    };
+
+    press();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor() != nullptr && editor()->hasKeyboardFocus (false); }, 5000));
+    Unit ([] (tk7sim::UnitState& s) { s.genericLog.clear(); return 0; });
+    typeKeys ("512");
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return bar.editPresetName->GetShownText() == "Last Stand"; }, 15000))
+        << bar.editPresetName->GetShownText();
+    EXPECT_EQ (field.GetShownText(), "512");
+    std::vector<uint32_t> loads;
+    Unit ([&] (tk7sim::UnitState& s) {
+        for (auto& q : s.genericLog)
+            if (q.subFunction == 39)
+                loads.push_back (q.value);
+        return 0;
+    });
+    EXPECT_EQ (loads, std::vector<uint32_t> { 511 }) << "the unit loads its last preset, shown as 512";
+
+    // The wheel while editing: down to 511, then up twice stops at 512.
+    press();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor() != nullptr; }, 5000));
+    auto wheel = [&] (float deltaY) {
+        juce::MouseWheelDetails d { 0.0f, deltaY, false, false, false };
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, juce::Time::currentTimeMillis(), d);
+    };
+    wheel (-0.5f);
+    EXPECT_EQ (editor()->getText(), "511");
+    wheel (0.5f);
+    wheel (0.5f);
+    EXPECT_EQ (editor()->getText(), "512");
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
 }

@@ -13,7 +13,10 @@
 #include "link/BlockDataTransfer.h"
 #include "model/BlockLibraryFile.h"
 #include "model/BlockLibraryTK7.h"
+#include "grid/ControlUnitContent.h"
 #include "panels/PerformCtrlsPanel.h"
+#include "panels/QuickBuildPanel.h"
+#include "support/DrawnText.h"
 #include "widgets/ORNPaintedButton.h"
 #include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
@@ -232,4 +235,197 @@ TEST_F (PopupPanelsEndToEnd, APerformanceSetIsSavedToTheLibraryThroughTheNameDia
     ASSERT_EQ (files.size(), 1);
     EXPECT_EQ (SlotEffectOf (files[0], name, type), 59);
     EXPECT_EQ (name, "Live Set");
+}
+
+// Quick Build from the control bar's button: each tile writes its block's
+// instance number (Delay 1 and Delay 2 tell apart, an input block none), and
+// of the tiles pressed one after another only the last stays marked.
+TEST_F (PopupPanelsEndToEnd, QuickBuildTilesNameTheirInstanceAndOneTileStaysMarked)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.grid.fill (0);
+        s.grid[0] = 37; // Input 1 alone: every delay tile can be taken
+    });
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& palette = *content.m_quickBuild;
+    ASSERT_NE (Window().m_controlUnit, nullptr);
+    ASSERT_NE (Window().m_controlUnit->btnQuickBuild, nullptr);
+    auto& button = *Window().m_controlUnit->btnQuickBuild;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return button.isEnabled() && button.isShowing(); }, 20000));
+    ClickOn (button);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return palette.isShowing(); }, 10000));
+
+    auto tileOf = [&] (uint16_t effectId) -> Z7BlockComponent* {
+        for (auto& cell : palette.m_cells)
+            if (cell.button->GetEffectId() == effectId)
+                return cell.button.get();
+        return nullptr;
+    };
+    const struct
+    {
+        uint16_t effectId;
+        const char* caption;
+    } tiles[] = { { 70, "1" }, { 71, "2" }, { 58, "1" }, { 37, "" } };
+    for (const auto& t : tiles)
+    {
+        auto* tile = tileOf (t.effectId);
+        ASSERT_NE (tile, nullptr) << t.effectId;
+        EXPECT_EQ (tk7test::DrawnText (*tile), t.caption) << t.effectId;
+    }
+    tk7test::SaveScreenshot (palette, "quick_build_instances");
+
+    auto* first = tileOf (70);
+    auto* second = tileOf (71);
+    ClickOn (*first);
+    ClickOn (*second);
+    int marked = 0;
+    for (auto& cell : palette.m_cells)
+        marked += cell.button->getToggleState() ? 1 : 0;
+    EXPECT_EQ (marked, 1);
+    EXPECT_TRUE (second->getToggleState());
+    // On the screen: only the last pressed tile wears the pressed border.
+    const auto pressedBorder = palette.m_blockStyle.borderColorDown;
+    auto border = [&] (Z7BlockComponent& tile) {
+        const auto picture = tk7test::Photograph (tile);
+        return tk7test::ShareNear (picture, { 0, tile.getHeight() / 2 - 3, 2, 6 }, pressedBorder, 24);
+    };
+    EXPECT_LT (border (*first), 0.5f);
+    EXPECT_GT (border (*second), 0.5f);
+
+    // A tile is marked as the button goes down, before any release.
+    auto& amp = *tileOf (58);
+    auto* peer = amp.getPeer();
+    const auto at = peer->globalToLocal (amp.getScreenBounds().getCentre().toFloat());
+    tk7test::SendPeerMouse (*peer, at, {});
+    tk7test::SendPeerMouse (*peer, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE (amp.getToggleState());
+    EXPECT_FALSE (second->getToggleState());
+    tk7test::SendPeerMouse (*peer, at, {});
+}
+
+// A control of the shown block dropped on an empty cell of the performance
+// panel, from a block the unit reports unchanged since the panel last looked
+// (another cell already shows one of its parameters): the new cell's value is
+// asked of the unit at once and its knob shows what the editor shows.
+TEST_F (PopupPanelsEndToEnd, AControlDroppedFromAnUnchangedBlockGetsItsValue)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.grid.fill (0);
+        s.grid[0] = 37;
+        s.grid[8] = 58; // row 0, column 2: the amp
+        s.parameters[{ 58, 2 }] = 7.5f;
+        s.panels.watched[58] = 9; // changed once, long ago
+        s.logGeneric = true;
+        return 0;
+    });
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& grid = *content.m_gridUnit;
+    auto& editor = *content.m_effectEditor;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return grid.GetCell (0, 2)->GetEffectId() == 58; }, 20000));
+    grid.GetCell (0, 2)->setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_effectId == 58; }, 20000));
+
+    auto& panel = *content.m_performCtrls;
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
+    ASSERT_TRUE (panel.isVisible());
+    auto* first = panel.Cell (0, false);
+    auto* second = panel.Cell (1, false);
+    // The seeded cell of block 58 shows its value: the block is read and seen.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return first->m_bound != nullptr && first->GetAssignment().paramId == 1; }, 15000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! panel.watchCounter.entries.isEmpty()
+                                                             && panel.watchCounter.FindEntry (58) != nullptr
+                                                             && panel.watchCounter.FindEntry (58)->current == 9
+                                                             && panel.watchCounter.FindEntry (58)->seen == 9; },
+                                               15000));
+
+    // The editor's knob of parameter 2, showing the unit's value.
+    ORNEffectParam* source = nullptr;
+    for (auto& c : editor.m_controls)
+        if (c->m_effectId == 58 && c->m_paramId == 2)
+            source = c.get();
+    ASSERT_NE (source, nullptr);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return source->GetFloatValue() != 0.0f; }, 15000));
+
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); return 0; });
+    // What the framework hands the cell when the editor's control is let go over it.
+    juce::DragAndDropTarget::SourceDetails drop ("EFFECT_TO_PERFORM", dynamic_cast<juce::Component*> (source), {});
+    second->itemDropped (drop);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return second->m_bound != nullptr && second->GetAssignment().paramId == 2; }, 15000));
+
+    auto askedFor = [&] {
+        bool asked = false;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            for (auto& q : s.genericLog)
+                asked = asked || (q.subFunction == 26 && q.effect == 58 && q.parameter == 2);
+            return 0;
+        });
+        return asked;
+    };
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (askedFor, 10000)) << "the new cell's value is asked of the unit";
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] {
+        return second->m_bound != nullptr && std::abs (second->m_bound->GetFloatValue() - source->GetFloatValue()) < 0.001f;
+    }, 10000)) << (second->m_bound != nullptr ? second->m_bound->GetFloatValue() : -1.0f) << " / " << source->GetFloatValue();
+}
+
+// "Save to library..." with a taken name, Save pressed with the mouse and the
+// question answered Cancel: once the question's window has given the focus
+// back, what the player types lands in the name field, not on Save.
+TEST_F (PopupPanelsEndToEnd, TypingAfterARefusedNameLandsInTheNameField)
+{
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    auto& panel = *content.m_performCtrls;
+    auto& dialog = *content.m_libraryDialog;
+    ASSERT_TRUE (Target().Perform (Cmd::performControls));
+    ASSERT_TRUE (panel.isVisible());
+    auto saveFromMenu = [&] {
+        dialogs.menuAnswers = { Cmd::librarySave };
+        const auto menus = dialogs.menus.size();
+        ClickOn (*panel.labelPresetArrow);
+        return tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menus && dialog.isVisible(); }, 15000);
+    };
+    auto* peer = dialog.getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto typeKeys = [&] (const juce::String& keys) {
+        for (auto c : keys)
+            peer->handleKeyPress (juce::KeyPress ((int) c, 0, c));
+    };
+
+    ASSERT_TRUE (saveFromMenu());
+    dialog.m_nameEditor->selectAll();
+    dialog.m_nameEditor->insertTextAtCaret ("Taken");
+    ClickOn (*dialog.m_save);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialog.isVisible(); }, 10000));
+
+    ASSERT_TRUE (saveFromMenu());
+    dialog.m_nameEditor->selectAll();
+    dialog.m_nameEditor->insertTextAtCaret ("Taken");
+    // The question's window takes the keyboard focus while it is open; the
+    // main window gets it back later, from the window system, once it closes.
+    juce::Component::SafePointer<juce::Component> window (&Window());
+    dialogs.onQuestion = [window] {
+        if (auto* w = window.getComponent(); w != nullptr && w->getPeer() != nullptr)
+        {
+            w->getPeer()->handleFocusLoss();
+            juce::MessageManager::callAsync ([window] {
+                if (auto* again = window.getComponent(); again != nullptr && again->getPeer() != nullptr)
+                    again->getPeer()->handleFocusGain();
+            });
+        }
+    };
+    dialogs.answers = { false };
+    const auto asked = dialogs.questions.size();
+    ClickOn (*dialog.m_save);
+    ASSERT_EQ (dialogs.questions.size(), asked + 1);
+    dialogs.onQuestion = nullptr;
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_TRUE (dialog.isVisible());
+
+    typeKeys ("Encore");
+    EXPECT_EQ (dialog.GetName(), "Encore") << "focused: "
+                                           << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                                   ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                                                   : juce::String ("nothing"));
 }

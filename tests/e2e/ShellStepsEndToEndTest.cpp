@@ -17,6 +17,9 @@
 #include "grid/GridUnitContent.h"
 #include "link/GenericRequest.h"
 #include "link/MidiProcessing.h"
+#include "model/BlockLibraryFile.h"
+#include "skin/DesktopOpener.h"
+#include "widgets/ORNPaintedButton.h"
 #include "sim/PtyUnit.h"
 #include "skin/LocalizedText.h"
 #include "support/MessageLoop.h"
@@ -127,6 +130,51 @@ TEST_F (ShellStepsEndToEnd, TheLibrarySaveDialogClosesWhenAnotherDialogOpens)
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_FALSE (dialog.getWantsKeyboardFocus());
     EXPECT_EQ (dialog.GetListener(), nullptr) << "a name confirmed later would reach no one";
+}
+
+namespace
+{
+/** The channels a library file on disk holds, -1 when it cannot be read. */
+int ChannelsInFile (const juce::File& file, juce::String& name)
+{
+    juce::MemoryBlock bytes;
+    BLOCK_DATA record;
+    if (! file.loadFileAsData (bytes) || ParseBlockFileImage (bytes.getData(), bytes.getSize(), record) != 0)
+        return -1;
+    name = record.name;
+    return (int) record.channelData.size();
+}
+} // namespace
+
+// The editor's library: Show Folder with an entry selected shows the library
+// folder in the file browser, never the entry's file opened with its handler.
+TEST_F (ShellStepsEndToEnd, ShowFolderWithAnEntrySelectedShowsTheFolder)
+{
+    auto& dialog = OpenLibrarySaveDialog();
+    ASSERT_TRUE (dialog.isVisible());
+    const juce::File folder (app->m_singletons.m_configuration->m_blockLibraryFolder);
+    dialog.m_nameEditor->selectAll();
+    dialog.m_nameEditor->insertTextAtCaret ("Shown");
+    dialog.m_save->triggerClick();
+    ASSERT_TRUE (WaitFor ([&] { return ! dialog.isVisible(); }, 10000));
+    const auto files = folder.findChildFiles (juce::File::findFiles, true, "*.blk");
+    ASSERT_EQ (files.size(), 1);
+    juce::String name;
+    ASSERT_GE (ChannelsInFile (files[0], name), 1);
+    EXPECT_EQ (name, "Shown");
+
+    // The saved entry is the one the editor's library list selects.
+    ASSERT_TRUE (WaitFor ([&] { return Content().m_effectEditor->HasLibrarySelection(); }, 10000));
+    juce::StringArray opened;
+    DesktopOpener::SetLauncher ([&] (const juce::StringArray& arguments) {
+        opened.add (arguments.joinIntoString ("|"));
+        return true;
+    });
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::libraryShowFolder, false));
+    tk7test::DeliverPostedMessages();
+    DesktopOpener::SetLauncher (nullptr);
+    ASSERT_EQ (opened.size(), 1) << opened.joinIntoString ("\n");
+    EXPECT_EQ (opened[0], "xdg-open|" + files[0].getParentDirectory().getFullPathName());
 }
 
 namespace

@@ -4,7 +4,9 @@
 
 #include "device/DeviceEvents.h"
 #include "editor/BlockLibrarySaveDlg.h"
+#include "model/BlockLibraryFile.h"
 #include "model/BlockLibraryTestSupport.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "widgets/ORNCheckBox.h"
 #include "widgets/ORNPaintedButton.h"
@@ -169,6 +171,46 @@ TEST_F (EditorLibraryTest, TakenAndEmptyNamesKeepTheDialogOpen)
     EXPECT_EQ (library.GetEntryLinks()[0].channel, -1);
 }
 
+// A save of the current channel under a taken name, answered Cancel, keeps the
+// whole block: "Save entire block" next writes every channel to the file.
+TEST_F (EditorLibraryTest, ACancelledCurrentChannelSaveLeavesTheWholeBlockForTheNextSave)
+{
+    AddEntry ("Lead");
+    editor->SaveToLibrary (1);
+    CopyArrives (60);
+    ASSERT_TRUE (dialog->isVisible());
+    auto click = [] (juce::Button& b) {
+        b.triggerClick();
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    };
+
+    click (*dialog->m_currentChannel);
+    ASSERT_TRUE (dialog->IsCurrentChannelOnly());
+    dialog->m_nameEditor->setText ("Lead", false);
+    devices.dialogs.answers.push_back (false);
+    click (*dialog->m_save);
+    ASSERT_EQ (devices.dialogs.questions.size(), 1u);
+    ASSERT_TRUE (dialog->isVisible());
+
+    click (*dialog->m_entireBlock);
+    ASSERT_FALSE (dialog->IsCurrentChannelOnly());
+    dialog->m_nameEditor->setText ("Whole", false);
+    click (*dialog->m_save);
+    ASSERT_FALSE (dialog->isVisible());
+    auto* saved = library.FindEntry (10, "Whole");
+    ASSERT_NE (saved, nullptr);
+
+    // What the library file on disk holds.
+    juce::MemoryBlock bytes;
+    BLOCK_DATA onDisk;
+    ASSERT_TRUE (juce::File (saved->filePath).loadFileAsData (bytes));
+    ASSERT_EQ (ParseBlockFileImage (bytes.getData(), bytes.getSize(), onDisk), 0);
+    EXPECT_FALSE (onDisk.singleChannel);
+    ASSERT_EQ (onDisk.channelData.size(), 4u);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ (onDisk.channelData[(size_t) c], Bytes (60 + c)) << c;
+}
+
 TEST_F (EditorLibraryTest, RenameRefusesAnotherEntrysNameAndCancelForgetsThePendingSave)
 {
     auto* a = AddEntry ("Alpha");
@@ -245,6 +287,8 @@ TEST_F (EditorLibraryTest, DeleteAsksFirstAndRemovesTheEntryItsFileAndItsLinks)
     editor->DeleteLibraryEntry();
     ASSERT_EQ (devices.dialogs.questions.size(), 1u);
     EXPECT_EQ (devices.dialogs.questions[0].title, "Confirm Library Delete");
+    ASSERT_EQ (devices.dialogs.buttonTexts.size(), 1u);
+    EXPECT_EQ (devices.dialogs.buttonTexts[0], std::make_pair (juce::String ("Yes"), juce::String ("No")));
     EXPECT_EQ (library.GetEntryCount(), 1);
 
     editor->DeleteLibraryEntry();

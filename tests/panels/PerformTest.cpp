@@ -340,6 +340,11 @@ TEST (Perform, DefaultLabelsFromTheBlockNames)
     ASSERT_EQ (GetFirstEffectIdOfType (type), 70);
     f.SetStatus (0, { 38, 71 });
     f.SetBlock (1, 71, 4, "Delay");
+    {
+        // The unit numbers this delay its third: the record's index, not the id's place, gives the digit.
+        const juce::ScopedLock sl (f.dm->blockLock);
+        f.dm->blocks[1].carried[0] = 2;
+    }
     auto& input = *f.panel->Cell (0, false);
     auto& amp = *f.panel->Cell (1, false);
     f.SetSlot (false, 0, 1, 38, 1, "x", "y");
@@ -365,7 +370,7 @@ TEST (Perform, DefaultLabelsFromTheBlockNames)
         return s;
     };
     EXPECT_EQ (nameAt (30), "Input 2");
-    EXPECT_EQ (nameAt (46), "Delay2"); // the record's short name and the instance number
+    EXPECT_EQ (nameAt (46), "Delay3"); // the record's short name and its instance index + 1
 }
 
 TEST (Perform, TheBoundControlsSends)

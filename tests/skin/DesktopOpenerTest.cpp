@@ -119,3 +119,25 @@ TEST (DesktopOpener, NoHandlerOnPathIsAFailedStart)
     EXPECT_FALSE (started);
     EXPECT_FALSE (DesktopOpener::OpenUrl ("http://example.invalid/"));
 }
+
+// Showing a file in the file browser opens the folder that holds it, never
+// the file with its own handler; a folder opens itself; nothing missing opens.
+TEST (DesktopOpener, RevealShowsTheFolderThatHoldsAFile)
+{
+    tk7test::TempFolder temp;
+    const auto folder = temp.dir.getChildFile ("blocks");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Lead.blk");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    juce::StringArray launched;
+    DesktopOpener::SetLauncher ([&] (const juce::StringArray& arguments) {
+        launched.add (arguments.joinIntoString ("|"));
+        return true;
+    });
+    EXPECT_TRUE (DesktopOpener::RevealInFolder (file));
+    EXPECT_TRUE (DesktopOpener::RevealInFolder (folder));
+    EXPECT_FALSE (DesktopOpener::RevealInFolder (folder.getChildFile ("gone.blk")));
+    DesktopOpener::SetLauncher (nullptr);
+    const auto shown = "xdg-open|" + folder.getFullPathName();
+    EXPECT_EQ (launched.joinIntoString ("\n"), shown + "\n" + shown);
+}

@@ -34,6 +34,8 @@ struct RecordingDialogs : DialogService
                       const juce::String& message) override
     {
         questions.push_back ({ icon, title, message });
+        if (onQuestion)
+            onQuestion();
         if (answers.empty())
             return true;
         const bool answer = answers.front();
@@ -139,6 +141,9 @@ struct RecordingDialogs : DialogService
     std::vector<std::vector<MenuItem>> menusWithSubMenus; // the same menus, submenu items included
     std::deque<int> menuAnswers; // item ids to choose; 0 (dismissed) once the script is used up
     std::function<void()> onMenu; // runs while the menu is "open" (before it returns)
+    /** Runs while a question is "open" (before it returns): a test plays there
+        what the question's own window does, such as taking the keyboard focus. */
+    std::function<void()> onQuestion;
 
     /** Records the save chooser's title and starting file; answers from the
         script (cancelled once it is used up). */
