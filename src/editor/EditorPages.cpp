@@ -465,7 +465,9 @@ void EffectEditorContent::AddPageControls (const PageLayout* layout, const Edito
             }
             component->setHasFocusOutline (true);
             addChildComponent (*component);
-            component->setVisible (! entry->m_hasControllingParam);
+            // An empty control is a bound placeholder the factory made hidden: it stays so.
+            constexpr int emptyControlType = 115;
+            component->setVisible (! entry->m_hasControllingParam && entry->m_controlType != emptyControlType);
             if (IsMouseFedControl (component))
                 component->addMouseListener (this, true);
         }

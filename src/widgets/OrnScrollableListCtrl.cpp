@@ -144,6 +144,48 @@ OrnScrollableListCtrl::OrnScrollableListCtrl (int x, int y, int width, int heigh
     setWantsKeyboardFocus (true);
 }
 
+namespace
+{
+/** The framework's keyboard order, less the list's own descendants when the
+    move starts from the list itself. */
+class PastListTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    explicit PastListTraverser (juce::Component& list) : m_list (list) {}
+
+    juce::Component* getNextComponent (juce::Component* current) override { return Step (current, true); }
+    juce::Component* getPreviousComponent (juce::Component* current) override { return Step (current, false); }
+
+    std::vector<juce::Component*> getAllComponents (juce::Component* parent) override
+    {
+        auto all = juce::KeyboardFocusTraverser::getAllComponents (parent);
+        all.erase (std::remove_if (all.begin(), all.end(), [this] (juce::Component* c) { return m_list.isParentOf (c); }),
+                   all.end());
+        return all;
+    }
+
+private:
+    juce::Component* Step (juce::Component* current, bool forward)
+    {
+        auto* next = forward ? juce::KeyboardFocusTraverser::getNextComponent (current)
+                             : juce::KeyboardFocusTraverser::getPreviousComponent (current);
+        if (current != &m_list)
+            return next;
+        while (next != nullptr && m_list.isParentOf (next))
+            next = forward ? juce::KeyboardFocusTraverser::getNextComponent (next)
+                           : juce::KeyboardFocusTraverser::getPreviousComponent (next);
+        return next;
+    }
+
+    juce::Component& m_list;
+};
+} // namespace
+
+std::unique_ptr<juce::ComponentTraverser> OrnScrollableListCtrl::createKeyboardFocusTraverser()
+{
+    return std::make_unique<PastListTraverser> (*this);
+}
+
 OrnScrollableListCtrl::~OrnScrollableListCtrl()
 {
     m_autoScrollTimer.stopTimer();

@@ -90,6 +90,10 @@ public:
     void resized() override;
     void moved() override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    /** Tab from the list goes to the component after the whole list (Shift+Tab
+        to the one before it): its own cells come after it in the framework's
+        order and would otherwise take the focus in turn. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     //==============================================================================
     // The list's own operations, in slot order.

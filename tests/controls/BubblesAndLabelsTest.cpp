@@ -93,11 +93,24 @@ TEST (ParamValueBubble, Pictures)
     tk7test::SaveGallery ({ parts[0], parts[1] }, { "value bubble", "message bubble" }, "bubbles", 2, 2.0f);
     auto image = tk7test::SaveScreenshot (*value, "param_value_bubble", 2.0f);
     // The value sits in its strip: something light is drawn in the middle of it.
-    bool light = false;
-    for (int x = 40; x < 122 && ! light; ++x)
-        for (int y = 50; y < 74 && ! light; ++y)
-            light = image.getPixelAt (x, y).getBrightness() > 0.8f;
-    EXPECT_TRUE (light);
+    const auto lightInStrip = [] (const juce::Image& picture) {
+        for (int x = 40; x < 122; ++x)
+            for (int y = 50; y < 74; ++y)
+                if (picture.getPixelAt (x, y).getBrightness() > 0.8f)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (lightInStrip (image));
+
+    // The same section without a value size: the value's height is 0 and nothing shows.
+    juce::XmlElement unsized (*f.skin.FindSection ("ParamValueBubble"));
+    unsized.removeAttribute ("valueFontSize");
+    PARAM_VALUE_BUBBLE_PROPERTIES p;
+    ParamValueBubble::ReadProperties (&f.skin, &unsized, p);
+    auto blank = ParamValueBubble::Create (p);
+    blank->SetTexts ({}, "-6.0 dB");
+    blank->setVisible (true);
+    EXPECT_FALSE (lightInStrip (tk7test::Photograph (*blank, 2.0f)));
 }
 
 TEST (BubbleMessage, ContentSizeExpiryAndClicks)

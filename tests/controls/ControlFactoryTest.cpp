@@ -89,6 +89,15 @@ TEST (GenericControls, EmbeddedSkinHasEveryTemplateOfTheBuiltKinds)
         {
             EXPECT_FALSE (f.controls->FindReadoutCtrlStyle (name)->bounds.isEmpty()) << name;
         }
+        else if (t.kind == TemplateKind::expertSlider)
+        {
+            // A bar whose slider has no size is built 0 x 0 and can be neither seen nor set.
+            const auto* bar = f.controls->FindExpertSliderStyle (name);
+            EXPECT_FALSE (bar->bounds.isEmpty()) << name;
+            EXPECT_FALSE (bar->style.sliderBounds.isEmpty()) << name;
+            EXPECT_TRUE (bar->bounds.contains (bar->style.sliderBounds)) << name;
+            EXPECT_GT (bar->style.fontHeight, 0.0f) << name;
+        }
     }
     // The knob template's exact values: centre 41.5,60 moves the base to 12.075,30.575.
     const auto* knob = f.controls->FindKnobStyle ("knob");

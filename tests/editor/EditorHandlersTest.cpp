@@ -343,6 +343,48 @@ TEST (EditorHandlers, PreferenceAppliersReachEveryKnobOfThePage)
     }
 }
 
+// An empty control is a hidden placeholder bound to its parameter: on a page it
+// is there for the parameter and never shows (no shipped page has one, so it
+// takes the place of the first knob of each amplifier page).
+TEST (EditorHandlers, AnEmptyControlStaysHiddenOnItsPage)
+{
+    EditorFixture f;
+    auto* layout = f.layouts.GetEffectLayout (EffectIdToTypeIndex (kAmp));
+    ASSERT_NE (layout, nullptr);
+    const int knobType = 2, emptyControlType = 115;
+    std::vector<uint16_t> placeholders;
+    for (auto& variant : layout->m_variants)
+        for (auto& page : variant->m_pages)
+            for (auto& entry : page->m_parameterControls)
+                if (entry->m_controlType == knobType && ! entry->m_hasControllingParam)
+                {
+                    entry->m_controlType = emptyControlType;
+                    placeholders.push_back (entry->m_parameterId);
+                    break;
+                }
+    ASSERT_FALSE (placeholders.empty());
+    f.SetLayout ({ { 0, kAmp } });
+    f.DefineBlock (kAmp);
+    f.editor->setBounds (0, 0, 1280, 932);
+    f.editor->ShowBlock (kAmp, false);
+    int bound = 0, shownKnobs = 0;
+    for (auto& c : f.editor->m_controls)
+    {
+        auto* component = GetControlComponent (c.get());
+        if (component == nullptr)
+            continue;
+        if (std::find (placeholders.begin(), placeholders.end(), c->m_paramId) != placeholders.end()
+            && dynamic_cast<ORNRotaryKnob*> (component) == nullptr)
+        {
+            ++bound;
+            EXPECT_FALSE (component->isVisible()) << c->m_paramId;
+        }
+        shownKnobs += dynamic_cast<ORNRotaryKnob*> (component) != nullptr && component->isVisible() ? 1 : 0;
+    }
+    EXPECT_GE (bound, 1);
+    EXPECT_GT (shownKnobs, 0); // the page's other controls show
+}
+
 // The value bubble, with the pointer moved through the editor's window: the
 // shipped pages' knobs show their values in their own readouts and get no
 // bubble; a knob of the skin's template that hides its readout until a value

@@ -6,6 +6,7 @@
 // slot; the cab mute and solo buttons write the mode the press asked for and
 // dim the other cab; the cab labels follow the input mode; the amp's Zero EQ
 // resets its eight bands once; the Global page's name box renames the unit;
+// the MIDI/Remote page's initial values are bars a drag and the keys set;
 // and a button taking the focus acts on nothing.
 #include "EditorTestSupport.h"
 
@@ -20,8 +21,10 @@
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
 #include "widgets/ORNPaintedButton.h"
+#include "widgets/ORNSliderBar.h"
 #include "widgets/ScrollableListCell.h"
 #include "support/PeerMouse.h"
+#include "support/Screenshot.h"
 
 using namespace editortest;
 
@@ -581,4 +584,115 @@ TEST (ShippedEditorOnlyControls, EveryEditorOnlyButtonActsOncePerPressAndNeverOn
         EXPECT_EQ ((int) w.front().parameter, c.first);
         EXPECT_EQ ((int) w.back().parameter, c.last);
     }
+}
+
+TEST (ShippedEditorOnlyControls, TheMidiRemoteInitialValuesAreBarsThatADragAndTheKeysSetOnTheUnit)
+{
+    ShippedPages pages;
+    ASSERT_TRUE (pages.connected);
+    pages.f->DefineParams (kGlobal, 0, 1400);
+    pages.Show (kGlobal);
+    ASSERT_TRUE (pages.OpenTab ("MIDI/Remote"));
+    auto* remote = pages.f->editor->m_midiRemote.get();
+    ASSERT_NE (remote, nullptr) << "no MIDI/Remote tabs";
+
+    // The External tab, clicked.
+    auto& tabs = remote->getTabbedButtonBar();
+    ASSERT_NE (tabs.getTabButton (MidiRemotePanel::pageExternal), nullptr);
+    pages.Click (*tabs.getTabButton (MidiRemotePanel::pageExternal));
+    ASSERT_EQ (remote->getCurrentTabIndex(), (int) MidiRemotePanel::pageExternal);
+    const auto& page = remote->GetPage (MidiRemotePanel::pageExternal);
+
+    // Sixteen bars, one a row, each inside the page with a bar of its own to drag.
+    std::vector<ORNSliderBar*> bars;
+    for (auto& c : page.controls)
+        if (c->m_paramId >= 1318 && c->m_paramId <= 1333)
+            if (auto* bar = dynamic_cast<ORNSliderBar*> (GetControlComponent (c.get())))
+            {
+                EXPECT_EQ ((int) c->m_paramId, 1318 + (int) bars.size());
+                bars.push_back (bar);
+            }
+    ASSERT_EQ (bars.size(), 16u);
+    for (auto* bar : bars)
+    {
+        SCOPED_TRACE (bar->m_label != nullptr ? bar->m_label->getText() : juce::String ("?"));
+        ASSERT_NE (bar->m_slider, nullptr);
+        EXPECT_GE (bar->getWidth(), 200);
+        EXPECT_GE (bar->getHeight(), 16);
+        EXPECT_TRUE (page.content->getLocalBounds().contains (bar->getBounds()));
+        EXPECT_GE (bar->m_slider->getWidth(), 100);
+        EXPECT_TRUE (bar->getLocalBounds().contains (bar->m_slider->getBounds()));
+        ASSERT_NE (bar->m_label, nullptr);
+        EXPECT_FALSE (bar->m_label->getBounds().intersects (bar->m_slider->getBounds()));
+    }
+    EXPECT_EQ (bars[0]->m_label->getText(), "External Control 1");
+
+    // Scrolled down with the wheel until the first bar shows whole.
+    auto& viewport = *page.viewport;
+    auto* peer = pages.content.getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto* first = bars[0];
+    const auto inView = [&] (juce::Component& c) {
+        return viewport.getViewArea().contains (c.getBounds());
+    };
+    for (int i = 0; i < 60 && ! inView (*first); ++i)
+    {
+        juce::MouseWheelDetails wheel { 0.0f, -0.25f, false, false, false };
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
+                                pages.content.getLocalPoint (&viewport, viewport.getLocalBounds().getCentre()).toFloat(),
+                                juce::Time::currentTimeMillis(), wheel);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+    ASSERT_TRUE (inView (*first)) << viewport.getViewPositionY();
+    ASSERT_TRUE (first->m_slider->isShowing());
+
+    // The unit's value reaches the bar.
+    auto* binding = dynamic_cast<ORNEffectParam*> (first);
+    ASSERT_NE (binding, nullptr);
+    EXPECT_TRUE (pages.TickUntil ([&] { return binding->m_valueRefresh.replyCount > 0; }));
+    EXPECT_TRUE (tk7test::HasInk (tk7test::Photograph (*remote), tk7test::AreaIn (*remote, *first->m_label)));
+
+    // A drag along the bar, from its left edge to three quarters: the unit takes the value.
+    const auto unitValue = [&] (uint16_t param) {
+        return pages.unit.WithState ([&] (tk7sim::UnitState& s) { return s.parameters[{ kGlobal, param }]; });
+    };
+    pages.ClearLog();
+    const auto area = first->m_slider->getLocalBounds();
+    const auto from = pages.content.getLocalPoint (first->m_slider.get(), juce::Point<int> (area.getX() + 2, area.getCentreY()));
+    const auto to = pages.content.getLocalPoint (first->m_slider.get(),
+                                                 juce::Point<int> (area.getX() + area.getWidth() * 3 / 4, area.getCentreY()));
+    pages.Mouse (from, {});
+    pages.Mouse (from, juce::ModifierKeys::leftButtonModifier);
+    for (int step = 1; step <= 8; ++step)
+        pages.Mouse (from + (to - from) * step / 8, juce::ModifierKeys::leftButtonModifier);
+    pages.Mouse (to, {});
+    EXPECT_TRUE (pages.TickUntil ([&] { return std::abs (unitValue (1318) - 0.75f) < 0.02f; })) << unitValue (1318);
+    bool wrote = false;
+    for (auto& g : pages.Log())
+        wrote = wrote || (g.effect == kGlobal && g.parameter == 1318 && g.subFunction == 82);
+    EXPECT_TRUE (wrote) << "no write of 1318 on the wire";
+    // The bar shows it: filled in the track colour to three quarters, the unit's text over it.
+    ASSERT_TRUE (pages.Settle());
+    const auto picture = tk7test::SaveScreenshot (*remote, "midi_remote_external_initial_values");
+    const auto bar = tk7test::AreaIn (*remote, *first->m_slider).reduced (2);
+    const auto track = first->m_style.trackColour;
+    const auto filled = bar.withWidth (bar.getWidth() * 7 / 10), empty = bar.withLeft (bar.getX() + bar.getWidth() * 8 / 10);
+    EXPECT_GT (tk7test::ShareNear (picture, filled, track), 0.5f);
+    EXPECT_LT (tk7test::ShareNear (picture, empty, track), 0.1f);
+    EXPECT_TRUE (tk7test::HasInk (picture, bar.withSizeKeepingCentre (60, bar.getHeight()), 64, 10));
+
+    // Keys on the focused bar step the next controller's value.
+    auto* second = bars[1];
+    ASSERT_TRUE (pages.TickUntil ([&] { return dynamic_cast<ORNEffectParam*> (second)->m_valueRefresh.replyCount > 0; }));
+    const float before = unitValue (1319);
+    second->grabKeyboardFocus();
+    ASSERT_TRUE (second->hasKeyboardFocus (true));
+    pages.ClearLog();
+    for (int i = 0; i < 3; ++i)
+        pages.Key (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_TRUE (pages.TickUntil ([&] { return unitValue (1319) > before; })) << unitValue (1319);
+    bool stepped = false;
+    for (auto& g : pages.Log())
+        stepped = stepped || (g.effect == kGlobal && g.parameter == 1319);
+    EXPECT_TRUE (stepped) << "no request for 1319 on the wire";
 }

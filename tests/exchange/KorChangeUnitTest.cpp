@@ -7,10 +7,14 @@
 
 #include "device/DeviceEvents.h"
 #include "device/OstraDeviceManager.h"
+#include "controls/OstraControlManager.h"
+#include "controls/picker/PickerWindow.h"
+#include "device/CabBanks.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "model/EffectManager.h"
 #include "sim/DemoUnit.h"
 #include "sim/ExchangeCorpus.h"
+#include "skin/ImageDepot.h"
 #include "support/HttpsTestService.h"
 #include "support/InstalledIrNamConversion.h"
 #include "support/MessageLoop.h"
@@ -34,6 +38,8 @@ struct UnitFixture
     OstraGlobalConfiguration config { {}, {}, {} };
     TK7EffectManager effects;
     std::unique_ptr<TK7DeviceManager> device;
+    TK7ImageDepot depot;
+    std::unique_ptr<TK7ControlManager> controls;
     std::unique_ptr<HttpsTestService> service;
     std::unique_ptr<KorChangeClient> client;
     std::unique_ptr<Z7KorChangeDlg> dialog;
@@ -50,9 +56,20 @@ struct UnitFixture
         context.effectManager = &effects;
         context.configuration = &config;
         device = std::make_unique<TK7DeviceManager> (context);
+        // The IR type badges of the cab lists, as the main content reads them at start-up.
+        if (auto* icons = skin.skin.FindSection ("CabPickerIcons"))
+            depot.ReadCabPickerIcons (skin.skin, *icons);
+        CONTROL_MANAGER_CONTEXT services;
+        services.skinManager = &skin.skin;
+        services.effectManager = &effects;
+        services.configuration = &config;
+        services.deviceManager = device.get();
+        services.imageDepot = &depot;
+        controls = std::make_unique<TK7ControlManager> (services);
+        controls->LoadGenericControls (&skin.skin);
         service = std::make_unique<HttpsTestService> (tk7test::ServiceCertificate::trusted, root.getFile());
         client = std::make_unique<KorChangeClient> (service->Url ("/"), HttpsTestService::CaFile().getFullPathName());
-        dialog = std::make_unique<Z7KorChangeDlg> (*client, &skin.skin, &config, device.get(), nullptr);
+        dialog = std::make_unique<Z7KorChangeDlg> (*client, &skin.skin, &config, device.get(), controls.get());
         dialog->SearchState().m_productModelId = 17;
         dialog->Show (nullptr, 4, 0);
         EXPECT_TRUE (tk7test::DeliverPostedMessages());
@@ -221,6 +238,71 @@ TEST (KorChangeUnit, StoresGoWhereThePickerPoints)
     EXPECT_FALSE (f.device->opImportUserCab.active);
     f.Pick ((2 << 10) | 3);
     EXPECT_TRUE (f.device->opImportUserCab.active);
+}
+
+TEST (KorChangeUnit, TheCabSlotPickerDrawsNoBadgeItsSkinGivesNoSizeFor)
+{
+    // The user bank: Finepoint cabs in the even slots, standard ones in the odd.
+    UnitFixture f;
+    constexpr uint16_t kUserList = 0xFFF3;
+    for (int slot = 0; slot < 16; ++slot)
+    {
+        f.effects.AddParamValueName (62, kUserList, juce::String::formatted ("Cab %d", slot + 1));
+        f.effects.AddCabinetParamValue (kUserList, slot % 2 == 0 ? 1 : 0);
+    }
+    f.dialog->SwitchTab (f.dialog->Widget ("labelTabOverlayCab"));
+    f.Notice (KorChangeDetailsComponent::noticeSaveToDevice);
+    auto& window = *f.dialog->GetPicker();
+    ASSERT_TRUE (window.isVisible());
+    window.handleAsyncUpdate();
+    ASSERT_NE (window.m_list, nullptr);
+    ASSERT_GE (window.m_list->GetCellCount(), 16);
+    const auto picture = tk7test::SaveScreenshot (*f.dialog, "exchange-cab-slot-picker");
+
+    // The badges are the only coloured ink of a row: the palette's grounds and texts are grey,
+    // and the first row, the chosen one, carries the accent bar, so it is left out.
+    const auto colouredPixels = [] (const juce::Image& image, juce::Rectangle<int> area) {
+        int count = 0;
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        for (int y = juce::jmax (0, area.getY()); y < juce::jmin (image.getHeight(), area.getBottom()); ++y)
+            for (int x = juce::jmax (0, area.getX()); x < juce::jmin (image.getWidth(), area.getRight()); ++x)
+            {
+                const auto c = data.getPixelColour (x, y);
+                const int high = juce::jmax (c.getRed(), c.getGreen(), c.getBlue());
+                const int low = juce::jmin (c.getRed(), c.getGreen(), c.getBlue());
+                count += high - low > 30 ? 1 : 0;
+            }
+        return count;
+    };
+
+    // What the rows show: the number whole and no mark of the cab's type, in or beside the row.
+    for (int i = 1; i < 16; ++i)
+    {
+        const auto* cell = window.m_list->GetCell (i);
+        ASSERT_TRUE (cell->isVisible()) << i;
+        EXPECT_EQ (cell->m_item.name, juce::String::formatted ("Cab %d", i + 1));
+        const auto row = tk7test::AreaIn (*f.dialog, *cell);
+        EXPECT_EQ (colouredPixels (picture, row.withLeft (row.getX() - 12)), 0) << "a badge drawn on row " << i;
+        EXPECT_GE (cell->m_numberRect.getX(), 0) << i;
+        EXPECT_TRUE (tk7test::HasInk (picture, cell->m_numberRect + row.getPosition())) << "number of row " << i;
+    }
+
+    // The editor's picker section gives the badges their size: the same slots show their
+    // type's mark inside each of their rows.
+    PickerWindow editorPicker (1280, 932, "PickerWindow", &f.skin.skin, &f.config, &f.depot);
+    juce::Array<SLC_ITEM*> same;
+    for (auto* item : window.m_items)
+        same.add (item);
+    editorPicker.ShowItems (nullptr, same, {}, same[0]->id, false, {});
+    editorPicker.handleAsyncUpdate();
+    const auto badged = tk7test::SaveScreenshot (editorPicker, "exchange-cab-slots-in-the-editor-picker");
+    for (int i = 1; i < 16; ++i)
+    {
+        const auto* cell = editorPicker.m_list->GetCell (i);
+        const auto row = tk7test::AreaIn (editorPicker, *cell);
+        EXPECT_GT (colouredPixels (badged, row), 0) << "no badge on row " << i;
+        EXPECT_TRUE (row.contains (cell->m_badgeRect + row.getPosition())) << i;
+    }
 }
 
 TEST (KorChangeUnit, WindowKeepsTheDialogsSizeAndSavesItsPlace)

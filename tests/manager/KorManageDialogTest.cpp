@@ -2408,3 +2408,63 @@ TEST_F (ManagerWindow, TheSkinsEmptyNumbersTakeTheirDefaultsAndItsJumpLabelIsSpo
     window->SetMode (&listener, ManagerModeUserCabs);
     EXPECT_EQ (window->Widgets().dropdownJumpTo->getTitle(), "Go to slot: U1.0001");
 }
+
+TEST_F (ManagerWindow, TabLeavesTheSlotListForTheNextComponentAndShiftTabForThePreviousOne)
+{
+    // On the desktop, keys and clicks through the stage's peer, as the platform delivers them.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    window->SetMode (&listener, ManagerModePresets);
+    tk7test::RunMessageLoopUntil ([] { return false; }, 50);
+    auto* peer = stage.getPeer();
+    ASSERT_NE (peer, nullptr);
+    auto& list = List();
+    const auto inList = [&] (const juce::Component* c) { return c != nullptr && (c == &list || list.isParentOf (c)); };
+    const auto describe = [] (const juce::Component* c) {
+        return c == nullptr ? juce::String ("nothing") : c->getTitle() + " " + c->getName() + " " + c->getBounds().toString();
+    };
+    const auto key = [&] (juce::ModifierKeys mods) {
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey, mods, 0));
+        tk7test::RunMessageLoopUntil ([] { return false; }, 20);
+    };
+    const auto clickCell = [&] (int index) {
+        auto* cell = list.GetCell (index);
+        const auto at = stage.getLocalPoint (cell, cell->getLocalBounds().getCentre()).toFloat();
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        {
+            juce::ModifierKeys::currentModifiers = mods;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f,
+                                    juce::Time::currentTimeMillis());
+        }
+        tk7test::RunMessageLoopUntil ([] { return false; }, 20);
+    };
+    stage.toFront (true);
+    tk7test::RunMessageLoopUntil ([] { return false; }, 20);
+    // The framework hands the keyboard focus to the window's first stop once, when the server's
+    // focus event for the new window comes in; a step it lands in is made again.
+    const auto step = [&] (int cell, juce::ModifierKeys mods, juce::Component* expected) {
+        juce::Component* focused = nullptr;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickCell (cell);
+            if (! list.GetCell (cell)->hasKeyboardFocus (false))
+                continue;
+            key (mods);
+            focused = juce::Component::getCurrentlyFocusedComponent();
+            if (focused == expected || focused != juce::KeyboardFocusTraverser().getDefaultComponent (&stage))
+                break;
+        }
+        return focused;
+    };
+
+    // Tab: past the slots to the browser pane's list, the component after the slot list.
+    auto* after = step (4, {}, window->GetBrowser());
+    EXPECT_FALSE (inList (after)) << describe (after);
+    EXPECT_EQ (after, (juce::Component*) window->GetBrowser()) << describe (after);
+
+    // Shift+Tab from a slot: the Refresh button above the list.
+    auto* before = step (6, juce::ModifierKeys::shiftModifier, window->Widgets().btnRefresh);
+    EXPECT_FALSE (inList (before)) << describe (before);
+    EXPECT_EQ (before, (juce::Component*) window->Widgets().btnRefresh) << describe (before);
+    stage.removeFromDesktop();
+}

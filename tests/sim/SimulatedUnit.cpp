@@ -36,6 +36,14 @@ std::string ValueText (float v)
     return text;
 }
 
+/** The text of a value kept as written. The Global block's external controller
+    initial values (1318 to 1333) are shown in hundredths, the only place their
+    value reaches the editor. */
+std::string PlainValueText (uint16_t effect, uint16_t param, float v)
+{
+    return ValueText (effect == 1 && param >= 1318 && param <= 1333 ? v * 100.0f : v);
+}
+
 void PutInt32 (Bytes& b, size_t offset, int32_t v)
 {
     std::memcpy (b.data() + offset, &v, 4); // the unit's records are little-endian
@@ -811,7 +819,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             if (q.effect != globalBlock)
                 s.edited = true;
             r.value = FloatBits (scaled ? NormalisedValue (d, v) : v);
-            const auto text = scaled ? ScaledValueText (d, v) : ValueText (v);
+            const auto text = scaled ? ScaledValueText (d, v) : PlainValueText (q.effect, q.parameter, v);
             r.data.assign (text.begin(), text.end());
             return true;
         }
@@ -851,7 +859,7 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             // (its write echo is a fraction, as every list's is).
             if (scaled && d.type == ampType && q.parameter == ampSpeakerModel && (s.model == 0x10 || s.model == 0x11))
                 r.value = FloatBits (IndexValue (d, v));
-            auto text = unitName ? s.name : scaled ? ScaledValueText (d, v) : ValueText (v);
+            auto text = unitName ? s.name : scaled ? ScaledValueText (d, v) : PlainValueText (q.effect, q.parameter, v);
             if ((q.effect == 58 || q.effect == 59) && q.parameter == 6)
                 text = AmpModelName ((int) v);
             r.data = TextBlock (text, std::min<size_t> (text.size() + 1, 32));

@@ -189,7 +189,8 @@ void PickerWindow::CreateList (const juce::XmlElement& s)
     list.m_underlineCurrentItem = Bool (s, "underlineCurrentItem", true);
     list.m_badgeAreaWidth = juce::jmax (0, Int (s, "badgeAreaWidth"));
     const auto badgeSize = (float) Real (s, "badgeFontSize");
-    if (badgeSize > 0.0f)
+    m_showBadges = badgeSize > 0.0f;
+    if (m_showBadges)
     {
         list.m_useBadgeFont = true;
         list.m_badgeFont = font ("fontBadge", badgeSize);

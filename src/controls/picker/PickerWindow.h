@@ -171,6 +171,8 @@ public:
     juce::String m_emptyStatusText { "Nothing selected" };
     juce::String m_colorFilterTextAny;
     bool m_hideClearWhenEmpty = false;
+    /** The section gives the badges a size; without one no badge is drawn. */
+    bool m_showBadges = false;
     juce::Rectangle<int> m_statusBounds;
     RECT_SHAPE m_fieldSearch;
     ROUND_RECT m_slotJump, m_slotManage, m_slotSave, m_slotCancel;

@@ -126,7 +126,13 @@ void PickerWindow::FillList (const juce::String& searchText, juce::uint32 colorF
 
     juce::Array<SLC_ITEM*> listed;
     for (auto* c : copies)
+    {
+        // A badge without the section's size would be drawn in the list's stand-in
+        // font, half outside its cell: the cell shows no badge and keeps no room for one.
+        if (! m_showBadges)
+            c->showBadge = false;
         listed.add (c);
+    }
     ApplyBankGrouping (listed, naturalOrder && listed.size() == m_items.size());
 
     if (m_list != nullptr)

@@ -47,8 +47,9 @@ std::unique_ptr<ParamValueBubble> ParamValueBubble::Create (const PARAM_VALUE_BU
 {
     auto b = std::make_unique<ParamValueBubble>();
     b->setBounds (p.bounds);
-    b->m_nameFont = p.nameFont.withHeight (p.nameFontSize > 0.0f ? p.nameFontSize : p.nameFont.getHeight());
-    b->m_valueFont = p.valueFont.withHeight (p.valueFontSize > 0.0f ? p.valueFontSize : p.valueFont.getHeight());
+    // The sizes are the heights, 0 included: a skin that gives a text no size shows none of it.
+    b->m_nameFont = p.nameFont.withHeight (p.nameFontSize);
+    b->m_valueFont = p.valueFont.withHeight (p.valueFontSize);
     b->m_nameColour = p.nameColour;
     b->m_valueColour = p.valueColour;
     b->m_nameJustification = p.nameJustification;
