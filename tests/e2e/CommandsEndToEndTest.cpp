@@ -210,6 +210,9 @@ TEST_F (CommandsEndToEnd, SceneBypassAndChannelCommandsSendTheUnitTheirArguments
         { Cmd::bypassEngage, { 18, 20 }, "20 70 0:", false },
         { Cmd::copyChannelAToB, { 78 }, "78 70 0: 0 1", false },
         { Cmd::selectScene5, { 36 }, "36 0 1 4:" },
+        { Cmd::resetCurrentChannel, { 52 }, "52 70 0:", false },
+        // Asked first (answered OK): the selected cell, then column right by one.
+        { Cmd::moveColumnRight, { 48, 54 }, "48 0 0 17:, 54 0 0 261:" },
     };
     for (const auto& c : cases)
     {
@@ -221,6 +224,16 @@ TEST_F (CommandsEndToEnd, SceneBypassAndChannelCommandsSendTheUnitTheirArguments
     int scene = -1;
     unit.WithState ([&] (tk7sim::UnitState& s) { scene = s.currentScene; });
     EXPECT_EQ (scene, 4);
+    EXPECT_EQ (UnitCell (1, 5), 70u) << "the delay moved one column right";
+
+    // Delete Block of the moved delay: its cell, then the delete.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+    ASSERT_TRUE (WaitFor ([&] { return Grid().GetCell (1, 5)->GetEffectId() == 70; }));
+    Select (1, 5);
+    ASSERT_TRUE (Target().Perform (Cmd::deleteBlock));
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (sent ({ 48, 51 }, true).upToFirstOccurrenceOf (",", false, false), "48 0 0 21:");
+    EXPECT_EQ (UnitCell (1, 5), 0u);
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }
 
