@@ -61,6 +61,26 @@ struct SceneFixture : PanelFixture
         tk7test::DeliverPostedMessages();
     }
 
+    /** A press on a drop-down's value, as the pointer gives it: the texts of
+        the list it opened (nothing when none opened). */
+    juce::StringArray OpenList (Z7DropDownCtrl& dd)
+    {
+        const auto shown = dialogs.menus.size();
+        auto& label = *dd.m_valueLabel;
+        const auto at = label.getLocalBounds().getCentre().toFloat();
+        const auto when = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &label, &label, when, at, when, 1, false);
+        dd.mouseDown (e);
+        dd.mouseUp (e);
+        juce::StringArray texts;
+        if (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > shown; }, 5000))
+            for (auto& item : dialogs.menus.back())
+                texts.add (item.text);
+        return texts;
+    }
+
     /** Plays the device tick (the waiting event, the queue, the replies) until
         every queued operation has run. */
     bool RunQueued (int limitMs = 20000)
@@ -153,6 +173,40 @@ TEST (SceneManager, ColumnsTakeTheDefaultsAndRowsPollTheirSceneWithinTheQueueLim
     f.Tick (0);
     for (int k = 0; k < 8; ++k)
         EXPECT_NE (f.Row (k).m_columns[0].modifier.value, 0) << "row " << k;
+}
+
+TEST (SceneManager, TheColumnsShowTheirBlocksByNameAndTheRowsTheirChannelsByLetter)
+{
+    SceneFixture f;
+    f.Tick();
+    auto name = [] (int id) {
+        juce::String n;
+        GetEffectInstanceName (id, n);
+        return n;
+    };
+    // Each column shows its default block's name.
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ (f.panel->ddBlock[(size_t) c]->m_valueLabel->getText(), name (SceneManagerPanel::kDefaultColumnIds[c])) << c;
+
+    // Opened, a column lists the grid's blocks by name (no shunt) and the controllers block.
+    const auto blocks = f.OpenList (*f.panel->ddBlock[0]);
+    juce::String controllers;
+    GetEffectTypeName (EffectIdToTypeIndex (2), controllers);
+    ASSERT_EQ (blocks.size(), 7) << blocks.joinIntoString ("|");
+    for (int id : { (int) kAmp, (int) kCab, (int) kDrive, (int) kDelay, (int) kReverb, (int) kMixer })
+        EXPECT_TRUE (blocks.contains (name (id))) << name (id) << " in " << blocks.joinIntoString ("|");
+    EXPECT_TRUE (blocks.contains (controllers));
+    auto sorted = blocks;
+    sorted.sortNatural();
+    EXPECT_EQ (blocks, sorted) << "by name";
+
+    // A row's channel list reads A to D for a four-channel block, A and B for the two-channel Drive.
+    f.Settle();
+    f.Tick();
+    f.Settle();
+    f.Tick();
+    EXPECT_EQ (f.OpenList (*f.Row (4).ddChannel[0]).joinIntoString ("|"), "A|B|C|D");
+    EXPECT_EQ (f.OpenList (*f.Row (4).ddChannel[2]).joinIntoString ("|"), "A|B");
 }
 
 TEST (SceneManager, RepliesReachEveryColumnOfTheirBlock)
