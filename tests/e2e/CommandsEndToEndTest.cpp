@@ -234,6 +234,15 @@ TEST_F (CommandsEndToEnd, SceneBypassAndChannelCommandsSendTheUnitTheirArguments
     ASSERT_TRUE (Settled());
     EXPECT_EQ (sent ({ 48, 51 }, true).upToFirstOccurrenceOf (",", false, false), "48 0 0 21:");
     EXPECT_EQ (UnitCell (1, 5), 0u);
+
+    // Insert from the Block menu, the block in the command's upper half, at the selected empty cell.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+    ASSERT_TRUE (WaitFor ([&] { return Grid().GetCell (1, 5)->GetEffectId() == 0; }));
+    Select (2, 2);
+    ASSERT_TRUE (Target().Perform (Cmd::WithArgument (Cmd::insertBlock, 70)));
+    ASSERT_TRUE (Settled());
+    EXPECT_TRUE (sent ({ 50 }, false).startsWith ("50 70 0:")) << sent ({ 48, 50 }, true);
+    EXPECT_EQ (UnitCell (2, 2), 70u);
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }
 
