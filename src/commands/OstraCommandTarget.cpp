@@ -259,8 +259,9 @@ void OstraCommandTarget::getAllCommands (juce::Array<juce::CommandID>& commands)
         Cmd::selectScene7, Cmd::selectScene8, Cmd::insertShunt, Cmd::reopenMidiInput, Cmd::reopenMidiOutput,
         Cmd::tooltipStatus, Cmd::manageLongformCabs, Cmd::softResetAmpChannel,
     };
+    // 1109-1116 stand in the Scene table too: each id is registered once.
     for (int id : others)
-        commands.add (id);
+        commands.addIfNotAlreadyThere (id);
 }
 
 bool OstraCommandTarget::IsCommandSupported (int commandId)

@@ -240,16 +240,13 @@ void OstraCommandTarget::SwapScene (int scene)
                                                     "Scene swapping is available in firmware 8.00 or greater.");
     if (model != 16 && model != 17 && model != 18)
         return;
-    const int current = CopyStatus (dm).scene;
-    Queue (dm, &OstraDeviceManager::opSwapScenes,
-           [&] (PresetStateMachine& m) { m.jobArgument = (int32_t) (((uint32_t) (scene - 1) << 16) | (uint32_t) current); });
+    dm->SwapScenes (CopyStatus (dm).scene, scene - 1);
 }
 
 void OstraCommandTarget::CopyScene (uint32_t mask)
 {
-    const int current = CopyStatus (m_deviceManager).scene;
-    Queue (m_deviceManager, &OstraDeviceManager::opCopyScene,
-           [&] (PresetStateMachine& m) { m.jobArgument = (int32_t) ((mask << 16) | (uint32_t) current); });
+    if (m_deviceManager != nullptr)
+        m_deviceManager->CopyScene (mask, CopyStatus (m_deviceManager).scene);
 }
 
 void OstraCommandTarget::CopySceneToEnd()

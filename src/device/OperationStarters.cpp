@@ -146,6 +146,24 @@ void OstraDeviceManager::SetSceneName (int32_t scene, const juce::String& name)
     opSetSceneName.textArgument = name;
 }
 
+bool OstraDeviceManager::CopyScene (uint32_t destinations, int32_t source)
+{
+    if (opCopyScene.active)
+        return false;
+    PushOperation (&opCopyScene);
+    opCopyScene.jobArgument = (int32_t) (((destinations & 0xFFFF) << 16) | ((uint32_t) source & 0xFFFF));
+    return true;
+}
+
+bool OstraDeviceManager::SwapScenes (int32_t scene, int32_t other)
+{
+    if (opSwapScenes.active)
+        return false;
+    PushOperation (&opSwapScenes);
+    opSwapScenes.jobArgument = (int32_t) ((((uint32_t) other & 0xFFFF) << 16) | ((uint32_t) scene & 0xFFFF));
+    return true;
+}
+
 void OstraDeviceManager::SetBlockChannel (uint16_t effectId, int32_t channel, bool allScenes)
 {
     if (! IsBlockId (effectId))

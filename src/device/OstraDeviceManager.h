@@ -280,6 +280,11 @@ public:
     /** Sends a preset dump to a location (Paste Preset); false when the data is empty. */
     bool ImportPreset (uint8_t bank, uint8_t slot, const juce::MemoryBlock& data);
     void SetSceneName (int32_t scene, const juce::String& name);
+    /** Copy Scene: the scene `source` (0-7) onto every scene whose bit is set
+        in `destinations` (bit k = scene k). False when one is already pending. */
+    bool CopyScene (uint32_t destinations, int32_t source);
+    /** Swap Scenes: the scenes `scene` and `other` (0-7). False when one is already pending. */
+    bool SwapScenes (int32_t scene, int32_t other);
     /** Nothing for effect id 0 and shunts. */
     void SetBlockChannel (uint16_t effectId, int32_t channel, bool allScenes);
     bool InsertBlock (int32_t cell, uint16_t effectId);

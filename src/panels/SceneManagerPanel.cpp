@@ -479,17 +479,11 @@ void SceneControl::ShowRowMenu()
         else
             for (int k = s + 1; k <= 7; ++k)
                 mask |= 1u << k;
-        if (dm.opCopyScene.active)
-            return;
-        dm.PushOperation (&dm.opCopyScene);
-        dm.opCopyScene.intArgument = (int32_t) ((mask << 16) | (uint32_t) s);
+        dm.CopyScene (mask, s);
     }
     else if (id >= 101 && id <= 108)
     {
-        if (dm.opSwapScenes.active)
-            return;
-        dm.PushOperation (&dm.opSwapScenes);
-        dm.opSwapScenes.intArgument = (int32_t) (((uint32_t) (id - 101) << 16) | (uint32_t) s);
+        dm.SwapScenes (s, id - 101);
     }
     else if (id >= 201 && id <= 206)
     {

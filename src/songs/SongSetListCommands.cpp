@@ -266,13 +266,14 @@ void SongSetListDlg::RefreshSectionPresetLists()
     juce::StringArray numbers;
     FillNumberList (start, count, {}, "  ", numbers);
 
-    juce::StringArray itemNames { "None" }, texts { "" };
+    // The picker shows an item's number column from its name and its name column from its text.
+    juce::StringArray itemNumbers { "" }, texts { "None" };
     juce::Array<juce::int32> ids { 0 };
     juce::Array<bool> flags { false };
     for (int i = 0; i < count; ++i)
     {
-        itemNames.add (names[i]);
-        texts.add (numbers[i]);
+        itemNumbers.add (numbers[i]);
+        texts.add (names[i]);
         ids.add (i + 1);
         flags.add (false);
     }
@@ -283,7 +284,7 @@ void SongSetListDlg::RefreshSectionPresetLists()
             dd->ClosePicker();
             dd->ClearItems();
             dd->m_numericMode = 0;
-            dd->SetPickerItems (picker, itemNames, texts, ids, flags, -1);
+            dd->SetPickerItems (picker, itemNumbers, texts, ids, flags, -1);
         }
     // The new lists select nothing and show no text: every section's preset is
     // shown again now, not only once another reply or a song change comes.

@@ -265,8 +265,9 @@ public:
     /** A group's frame, behind the widgets made before it. */
     std::unique_ptr<ORNControlField> MakeField (const juce::XmlElement& e);
     std::unique_ptr<KorFxReadout> MakeReadout (const juce::XmlElement& e, int maxLength, const juce::String& allowed);
+    /** `bounds` from the skin are moved by the panel's origin; fixed ones (moved false) are the window's. */
     std::unique_ptr<ORNPaintedButton> MakePaintedButton (const juce::XmlElement& e, juce::Rectangle<int> bounds,
-                                                         const juce::String& text);
+                                                         const juce::String& text, bool moved = true);
     /** A drawn button on top, out of the focus order; its caller places it. */
     std::unique_ptr<ORNDrawableButton> MakeDrawableButton (const juce::XmlElement& e);
 

@@ -376,14 +376,15 @@ void SongSetListDlg::dropDownAboutToShow (Z7DropDownCtrl& dropDown)
     {
         auto* item = owned.add (new DROPDOWN_ITEM());
         item->id = n;
-        item->name = "S" + juce::String (n) + (named ? ": " + m_summaries[(size_t) preset - 1].SceneName (n) : juce::String());
+        // The list opens as the drop-down's own pop-up, which shows each item's text.
+        item->text = "S" + juce::String (n) + (named ? ": " + m_summaries[(size_t) preset - 1].SceneName (n) : juce::String());
         items.add (item);
         if (scene == n)
             selected = n - 1;
     }
     auto* fallback = owned.add (new DROPDOWN_ITEM());
     fallback->id = 0;
-    fallback->name = "Default";
+    fallback->text = "Default";
     items.add (fallback);
     dropDown.SetPickerItemList (nullptr, items, selected);
 }

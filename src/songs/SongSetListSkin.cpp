@@ -180,7 +180,7 @@ void SongSetListDlg::CreateSetListsWidget (const juce::XmlElement& e, const juce
         for (int i = 0; i < kSetListCount; ++i)
             btnActiveSetList[(size_t) i] = MakePaintedButton (
                 e, { kActiveSetButtons[i].x, kActiveSetButtons[i].y, kActiveSetButtonWidth, kActiveSetButtonHeight },
-                juce::String (i + 1));
+                juce::String (i + 1), false);
 }
 
 void SongSetListDlg::CreateSlotNumbers (const juce::XmlElement* style)
@@ -415,7 +415,7 @@ std::unique_ptr<KorFxReadout> SongSetListDlg::MakeReadout (const juce::XmlElemen
 
 std::unique_ptr<ORNPaintedButton> SongSetListDlg::MakePaintedButton (const juce::XmlElement& e,
                                                                      juce::Rectangle<int> bounds,
-                                                                     const juce::String& text)
+                                                                     const juce::String& text, bool moved)
 {
     PAINTED_BUTTON_PROPERTIES p;
     ORNPaintedButton::ReadProperties (m_services.skin, &e, &p);
@@ -424,7 +424,7 @@ std::unique_ptr<ORNPaintedButton> SongSetListDlg::MakePaintedButton (const juce:
     b->setName (e.getStringAttribute ("name"));
     b->SetParamName (text);
     b->addChangeListener (this);
-    PlaceWidget (*b, bounds);
+    PlaceWidget (*b, bounds, moved);
     return b;
 }
 

@@ -325,7 +325,10 @@ void SongSetListDlg::ShowSongPicker()
         item->id = i;
         item->numberText = juce::String (i + 1).paddedLeft ('0', 3) + "  ";
         item->name = m_songNames[(size_t) i].text1.trimEnd();
-        item->backgroundColour = i % 2 != 0 ? kOddRow : kEvenRow;
+        // The rows alternate as the tables' rows do. The picker drops an item's own
+        // background (its colour-assign marks own that) but paints its stripe.
+        item->useStripe = true;
+        item->stripeColour = i % 2 != 0 ? kOddRow : kEvenRow;
         items.add (item);
     }
     m_songPicker->ShowItems (this, items, {}, current, false, {});

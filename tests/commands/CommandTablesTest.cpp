@@ -63,6 +63,7 @@ TEST (CommandTables, TheRegisteredSetHoldsEachIdOnce)
     target.getAllCommands (all);
     const std::set<int> distinct (all.begin(), all.end());
     EXPECT_EQ (distinct.size(), 226u);
+    EXPECT_EQ (all.size(), 226) << "an id registered twice";
     for (int id : { Cmd::insertBlock, Cmd::moveBlocks, Cmd::selectEffect, Cmd::insertLibraryBlock, Cmd::loadSnapshot, Cmd::renamePreset, Cmd::renameScene, Cmd::editSceneNumber, Cmd::editPresetNumber, Cmd::nextPreset, Cmd::previousPreset, Cmd::nextPage, Cmd::previousPage, Cmd::showPresetList, Cmd::focusGrid, Cmd::insertShunt, Cmd::reopenMidiInput,
                     Cmd::reopenMidiOutput, Cmd::tooltipStatus, Cmd::manageLongformCabs, Cmd::softResetAmpChannel })
         EXPECT_EQ (distinct.count (id), 1u) << id;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 class CommandsEndToEnd : public tk7test::ApplicationEndToEnd
 {
 protected:
@@ -133,6 +135,114 @@ TEST_F (CommandsEndToEnd, BlockAndChannelCommandsReachTheUnit)
             copies += q.subFunction == 79 ? 1 : 0;
     });
     EXPECT_EQ (copies, 7);
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+// What each scene, bypass and channel command sends the unit, read from the
+// unit's request log: the arguments its operation carried, as they arrive
+// (the dispatch tests read them off the operations).
+TEST_F (CommandsEndToEnd, SceneBypassAndChannelCommandsSendTheUnitTheirArguments)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.grid.fill (0);
+        s.grid[1] = 46;         // row 1, column 0: Compressor 1
+        s.grid[4 * 4 + 1] = 70; // row 1, column 4: Delay 1
+        s.grid[4 * 9 + 0] = 58; // row 0, column 9: Amp
+        s.channels[70] = 0;
+        s.currentScene = 0;
+        s.logGeneric = true;
+    });
+    ASSERT_TRUE (Start());
+    Window().setVisible (false);
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && Grid().GetCell (1, 4)->GetEffectId() == 70; }));
+    ASSERT_TRUE (Settled());
+    Select (1, 4);
+
+    // "sub-function effect parameter value: data" of every request of the given sub-functions.
+    auto sent = [&] (std::initializer_list<uint32_t> subFunctions, bool withValue) {
+        juce::StringArray got;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            for (auto& q : s.genericLog)
+                if (std::find (subFunctions.begin(), subFunctions.end(), q.subFunction) != subFunctions.end())
+                {
+                    juce::String line;
+                    line << (int) q.subFunction << " " << (int) q.effect << " " << (int) q.parameter;
+                    if (withValue)
+                        line << " " << (int) q.value;
+                    line << ":";
+                    for (auto b : q.data)
+                        line << " " << (int) b;
+                    got.add (line);
+                }
+        });
+        return got.joinIntoString (", ");
+    };
+    auto repeat = [] (const juce::String& line, int times) {
+        juce::StringArray lines;
+        for (int i = 0; i < times; ++i)
+            lines.add (line);
+        return lines.joinIntoString (", ");
+    };
+    juce::StringArray toAll, sceneSteps;
+    for (int d = 0; d < 8; ++d)
+    {
+        toAll.add ("79 0 0 0: " + juce::String (d) + " 0");
+        sceneSteps.add ("36 0 1 " + juce::String (d) + ":");
+    }
+    sceneSteps.add ("36 0 1 0:"); // back to the scene it was in
+
+    struct Case
+    {
+        int command;
+        std::initializer_list<uint32_t> subFunctions;
+        juce::String expected;
+        bool withValue = true; // a toggle and a channel copy carry no value of theirs
+    };
+    const Case cases[] = {
+        { Cmd::copySceneTo5, { 79 }, "79 0 0 0: 4 0" },
+        { Cmd::copySceneToAll, { 79 }, toAll.joinIntoString (", ") },
+        { Cmd::swapWithScene5, { 156 }, "156 0 0 0: 4 0" },
+        { Cmd::bypassAllBlocks, { 18 }, "18 46 0 1:, 18 70 0 1:, 18 58 0 1:" },
+        { Cmd::channelC, { 22, 87 }, "22 70 0 2:" },
+        { Cmd::allScenesChannelB, { 22 }, repeat ("22 70 0 1:", 8) },
+        { Cmd::allScenesChannelB, { 36 }, sceneSteps.joinIntoString (", ") },
+        { Cmd::bypassInAllScenes, { 18 }, repeat ("18 70 0 1:", 8) },
+        { Cmd::bypassEngage, { 18, 20 }, "20 70 0:", false },
+        { Cmd::copyChannelAToB, { 78 }, "78 70 0: 0 1", false },
+        { Cmd::selectScene5, { 36 }, "36 0 1 4:" },
+        { Cmd::resetCurrentChannel, { 52 }, "52 70 0:", false },
+        // Asked first (answered OK): the selected cell, then column right by one.
+        { Cmd::moveColumnRight, { 48, 54 }, "48 0 0 17:, 54 0 0 261:" },
+    };
+    for (const auto& c : cases)
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+        ASSERT_TRUE (Target().Perform (c.command)) << c.command;
+        ASSERT_TRUE (Settled()) << c.command;
+        EXPECT_EQ (sent (c.subFunctions, c.withValue), c.expected) << "command " << c.command;
+    }
+    int scene = -1;
+    unit.WithState ([&] (tk7sim::UnitState& s) { scene = s.currentScene; });
+    EXPECT_EQ (scene, 4);
+    EXPECT_EQ (UnitCell (1, 5), 70u) << "the delay moved one column right";
+
+    // Delete Block of the moved delay: its cell, then the delete.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+    ASSERT_TRUE (WaitFor ([&] { return Grid().GetCell (1, 5)->GetEffectId() == 70; }));
+    Select (1, 5);
+    ASSERT_TRUE (Target().Perform (Cmd::deleteBlock));
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (sent ({ 48, 51 }, true).upToFirstOccurrenceOf (",", false, false), "48 0 0 21:");
+    EXPECT_EQ (UnitCell (1, 5), 0u);
+
+    // Insert from the Block menu, the block in the command's upper half, at the selected empty cell.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+    ASSERT_TRUE (WaitFor ([&] { return Grid().GetCell (1, 5)->GetEffectId() == 0; }));
+    Select (2, 2);
+    ASSERT_TRUE (Target().Perform (Cmd::WithArgument (Cmd::insertBlock, 70)));
+    ASSERT_TRUE (Settled());
+    EXPECT_TRUE (sent ({ 50 }, false).startsWith ("50 70 0:")) << sent ({ 48, 50 }, true);
+    EXPECT_EQ (UnitCell (2, 2), 70u);
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }
 

@@ -156,6 +156,63 @@ TEST_F (PopupPanelsEndToEnd, EachPanelOpensThroughItsCommandAndShowsTheUnit)
 // the content's name dialog names it, and its OK writes the set to the library
 // folder, linked to block 201; a taken name asks first, and Cancel keeps the
 // dialog open with the name selected for another try.
+TEST_F (PopupPanelsEndToEnd, TheSceneManagersRowMenuCopiesAndSwapsScenesOnTheUnit)
+{
+    ASSERT_TRUE (Connect());
+    auto& content = Content();
+    ASSERT_TRUE (Target().Perform (Cmd::sceneManager));
+    auto& panel = *content.m_sceneManager;
+    ASSERT_TRUE (panel.isVisible()) << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    auto& row = *panel.m_rows[2]; // scene 3
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return row.labelSceneArrow->isShowing() && row.labelSceneArrow->isEnabled(); },
+                                               10000));
+
+    // The copy and swap requests the unit got: sub-function, then the data bytes (destination, source).
+    auto sceneRequests = [&] {
+        std::vector<std::vector<int>> got;
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            for (auto& q : s.genericLog)
+                if (q.subFunction == 79 || q.subFunction == 156)
+                {
+                    std::vector<int> r { (int) q.subFunction };
+                    r.insert (r.end(), q.data.begin(), q.data.end());
+                    got.push_back (r);
+                }
+        });
+        return got;
+    };
+    struct Case
+    {
+        int item;
+        std::vector<std::vector<int>> expected;
+    };
+    std::vector<std::vector<int>> toEnd;
+    for (int d = 3; d < 8; ++d)
+        toEnd.push_back ({ 79, d, 2 });
+    const Case cases[] = {
+        { 5, { { 79, 4, 2 } } },    // "Copy to Scene 5"
+        { 105, { { 156, 4, 2 } } }, // "Swap with Scene 5"
+        { 10, toEnd },              // "Copy to END": scenes 4 to 8
+    };
+    for (const auto& c : cases)
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            s.genericLog.clear();
+            s.logGeneric = true;
+        });
+        dialogs.menuAnswers = { c.item };
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return row.labelSceneArrow->isEnabled(); }, 30000));
+        ClickOn (*row.labelSceneArrow);
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.menuAnswers.empty(); }, 10000)) << "no menu at the arrow";
+        auto& op = c.item > 100 ? Dm().opSwapScenes : Dm().opCopyScene;
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! op.active && ! Dm().operationQueue.contains (&op); }, 60000))
+            << c.item;
+        EXPECT_EQ (op.result, OPERATION_DONE) << c.item;
+        EXPECT_EQ (sceneRequests(), c.expected) << "item " << c.item;
+    }
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
 TEST_F (PopupPanelsEndToEnd, APerformanceSetIsSavedToTheLibraryThroughTheNameDialog)
 {
     ASSERT_TRUE (Connect());

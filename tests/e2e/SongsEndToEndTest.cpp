@@ -14,6 +14,13 @@
 #include "widgets/ORNLabelComponent.h"
 #include "ApplicationFixture.h"
 #include "support/MessageLoop.h"
+#include "support/PeerMouse.h"
+#include "controls/picker/PickerWindow.h"
+#include "sim/UnitSongs.h"
+#include "skin/OrnUtilities.h"
+#include "widgets/KorFxReadout.h"
+#include "widgets/OrnScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +30,17 @@ class SongsEndToEnd : public tk7test::ApplicationEndToEnd
 {
 protected:
     tk7sim::SongsState Songs() { return unit.WithState ([] (tk7sim::UnitState& s) { return s.songs; }); }
+
+    /** A press and release of the left button on the middle of a component,
+        through its window as the pointer gives them. */
+    static void ClickOn (juce::Component& c)
+    {
+        auto* peer = c.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto at = peer->globalToLocal (c.getScreenBounds().getCentre().toFloat());
+        for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+            tk7test::SendPeerMouse (*peer, at, mods);
+    }
 
     /** Waits until the window has collected its job (and written what it exports). */
     bool JobCollected (SongSetListDlg& window, int limitMs = 240000)
@@ -143,4 +161,67 @@ TEST_F (SongsEndToEnd, ANamesRefreshEndingWithTheWindowOpenLeavesEverySectionsPr
     ASSERT_TRUE (tk7test::DeliverPostedMessages());
     for (int k = 0; k < kSongSections; ++k)
         EXPECT_EQ (look (k), expected[k]) << "section " << k + 1;
+}
+
+TEST_F (SongsEndToEnd, ASectionsPresetAndSceneListsShowNumbersNamesAndSceneNames)
+{
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+    ASSERT_TRUE (Window().m_commandTarget->Perform (Cmd::pbSetsSongs));
+    auto& content = *Window().m_content;
+    auto& window = *content.m_songSetList;
+    ASSERT_TRUE (window.isVisible());
+    const int presets = Dm().GetPresetCount();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window.ddPreset[0]->m_items.size() == presets + 1; }, 120000));
+    juce::StringArray names;
+    Dm().GetPresetNames (names, true);
+    ASSERT_EQ (names.size(), presets);
+    juce::StringArray numbers;
+    FillNumberList (FirstPresetNumber (window.configuration), presets, {}, "  ", numbers);
+
+    // The first section's preset list opens in the application's picker: the
+    // numbers in the number column, the names in the name column, "None" first.
+    ASSERT_NE (content.m_pickerWindow, nullptr);
+    auto& picker = *content.m_pickerWindow;
+    ClickOn (*window.ddPreset[0]->m_valueLabel);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker.isVisible() && picker.m_list->GetCellCount() > 3; }, 10000));
+    auto row = [&] (int i) {
+        const auto* cell = picker.m_list->GetCell (i);
+        return cell == nullptr ? juce::String ("-") : cell->m_item.numberText.trim() + "|" + cell->m_item.name.trim();
+    };
+    EXPECT_EQ (row (0), "|None");
+    for (int i : { 1, 2, 12, presets })
+        EXPECT_EQ (row (i), numbers[i - 1].trim() + "|" + names[i - 1].trim()) << "preset " << i;
+
+    // A search by name finds the preset by its name, shown with its number.
+    const int wanted = 12;
+    const auto name = names[wanted - 1].trim();
+    ASSERT_TRUE (name.isNotEmpty());
+    picker.m_search->SetValueText (name);
+    picker.m_search->NotifyListeners (kNotifyValueTyped, true, 0);
+    juce::StringArray found;
+    for (int i = 0; i < picker.m_list->GetCellCount(); ++i)
+        if (picker.m_list->GetCell (i)->HasText())
+            found.add (row (i));
+    EXPECT_TRUE (found.contains (numbers[wanted - 1].trim() + "|" + name)) << found.joinIntoString (", ");
+    for (auto& entry : found)
+        EXPECT_TRUE (entry.fromFirstOccurrenceOf ("|", false, false).containsIgnoreCase (name)) << entry;
+    picker.Close();
+
+    // The first section's scene list: its preset's scene names as the unit holds them, then "Default".
+    const auto songs = Songs();
+    const int song = window.GetSelectedSong();
+    const int preset = songs.Value (songparams::SectionPreset (song, 0));
+    ASSERT_GT (preset, 0);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window.m_summaries[(size_t) preset - 1].valid; }, 60000));
+    const auto menus = dialogs.menus.size();
+    ClickOn (*window.ddScene[0]->m_valueLabel);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menus; }, 10000));
+    juce::StringArray listed, expected;
+    for (auto& item : dialogs.menus.back())
+        listed.add (item.text);
+    for (int n = 1; n <= 8; ++n)
+        expected.add ("S" + juce::String (n) + ": " + juce::String (tk7sim::SummarySceneName (preset - 1, n - 1)));
+    expected.add ("Default");
+    EXPECT_EQ (listed.joinIntoString ("|"), expected.joinIntoString ("|"));
 }

@@ -3,9 +3,11 @@
 #include "PanelsTestSupport.h"
 #include "device/DeviceEvents.h"
 #include "panels/SceneManagerPanel.h"
+#include "support/MessageLoop.h"
 #include "widgets/CommandIds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -32,6 +34,7 @@ struct SceneFixture : PanelFixture
         for (auto& row : panel->m_rows)
             row->SetClock ([this] { return now; });
         panel->Show (nullptr, 17);
+        dm->codec.m_modelId = 17; // as the identification leaves it
     }
 
     /** One tick with the poll period passed. */
@@ -42,6 +45,58 @@ struct SceneFixture : PanelFixture
     }
 
     SceneControl& Row (int k) { return *panel->m_rows[(size_t) k]; }
+
+    /** A press on a row's menu arrow, as the pointer gives it; the menu opens
+        from the arrow's notification. */
+    void PressArrow (SceneControl& row)
+    {
+        auto& arrow = *row.labelSceneArrow;
+        const auto at = arrow.getLocalBounds().getCentre().toFloat();
+        const auto when = juce::Time::getCurrentTime();
+        const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier);
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at, held, 1.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &arrow, &arrow, when, at, when, 1, false);
+        arrow.mouseDown (e);
+        arrow.mouseUp (e.withNewPosition (at));
+        tk7test::DeliverPostedMessages();
+    }
+
+    /** A press on a drop-down's value, as the pointer gives it: the texts of
+        the list it opened (nothing when none opened). */
+    juce::StringArray OpenList (Z7DropDownCtrl& dd)
+    {
+        const auto shown = dialogs.menus.size();
+        auto& label = *dd.m_valueLabel;
+        const auto at = label.getLocalBounds().getCentre().toFloat();
+        const auto when = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &label, &label, when, at, when, 1, false);
+        dd.mouseDown (e);
+        dd.mouseUp (e);
+        juce::StringArray texts;
+        if (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > shown; }, 5000))
+            for (auto& item : dialogs.menus.back())
+                texts.add (item.text);
+        return texts;
+    }
+
+    /** Plays the device tick (the waiting event, the queue, the replies) until
+        every queued operation has run. */
+    bool RunQueued (int limitMs = 20000)
+    {
+        return tk7sim::Eventually (
+            [this] {
+                dm->DeliverEvent();
+                dm->ProcessOperationQueue (true);
+                dm->ProcessReplies();
+                if (! dm->operationQueue.isEmpty())
+                    return false;
+                dm->DeliverEvent(); // the last operation's end
+                return true;
+            },
+            limitMs);
+    }
 
     std::unique_ptr<SceneManagerPanel> panel;
 };
@@ -118,6 +173,40 @@ TEST (SceneManager, ColumnsTakeTheDefaultsAndRowsPollTheirSceneWithinTheQueueLim
     f.Tick (0);
     for (int k = 0; k < 8; ++k)
         EXPECT_NE (f.Row (k).m_columns[0].modifier.value, 0) << "row " << k;
+}
+
+TEST (SceneManager, TheColumnsShowTheirBlocksByNameAndTheRowsTheirChannelsByLetter)
+{
+    SceneFixture f;
+    f.Tick();
+    auto name = [] (int id) {
+        juce::String n;
+        GetEffectInstanceName (id, n);
+        return n;
+    };
+    // Each column shows its default block's name.
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ (f.panel->ddBlock[(size_t) c]->m_valueLabel->getText(), name (SceneManagerPanel::kDefaultColumnIds[c])) << c;
+
+    // Opened, a column lists the grid's blocks by name (no shunt) and the controllers block.
+    const auto blocks = f.OpenList (*f.panel->ddBlock[0]);
+    juce::String controllers;
+    GetEffectTypeName (EffectIdToTypeIndex (2), controllers);
+    ASSERT_EQ (blocks.size(), 7) << blocks.joinIntoString ("|");
+    for (int id : { (int) kAmp, (int) kCab, (int) kDrive, (int) kDelay, (int) kReverb, (int) kMixer })
+        EXPECT_TRUE (blocks.contains (name (id))) << name (id) << " in " << blocks.joinIntoString ("|");
+    EXPECT_TRUE (blocks.contains (controllers));
+    auto sorted = blocks;
+    sorted.sortNatural();
+    EXPECT_EQ (blocks, sorted) << "by name";
+
+    // A row's channel list reads A to D for a four-channel block, A and B for the two-channel Drive.
+    f.Settle();
+    f.Tick();
+    f.Settle();
+    f.Tick();
+    EXPECT_EQ (f.OpenList (*f.Row (4).ddChannel[0]).joinIntoString ("|"), "A|B|C|D");
+    EXPECT_EQ (f.OpenList (*f.Row (4).ddChannel[2]).joinIntoString ("|"), "A|B");
 }
 
 TEST (SceneManager, RepliesReachEveryColumnOfTheirBlock)
@@ -277,37 +366,70 @@ TEST (SceneManager, NamesFollowTheStatusButNeverAnOpenEditor)
     EXPECT_EQ (f.dm->opSetSceneName.textArgument, "Verse");
     f.Row (2).labelName->setText ("Chorus", juce::sendNotificationSync);
     EXPECT_EQ (f.dm->opSetSceneName.intArgument, 1);
+
+    // What reaches the unit: the one rename, of scene 2, its name padded to the field.
+    f.ClearLog();
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.dm->opSetSceneName.result, OPERATION_DONE);
+    auto names = f.Requests (43);
+    ASSERT_EQ (names.size(), 1u);
+    EXPECT_EQ (names[0].parameter, 1u);
+    auto verse = tk7sim::Bytes (32, ' ');
+    std::memcpy (verse.data(), "Verse", 5);
+    EXPECT_EQ (names[0].data, verse);
 }
 
-TEST (SceneManager, RowMenuItemsAndWhatTheyQueue)
+TEST (SceneManager, RowMenuCopiesAndSwapsReachTheUnit)
 {
     SceneFixture f;
     f.Tick();
+    f.Settle();
     f.dm->deviceInfo.firmwareMajor = 2;
 
     struct Case
     {
-        int row, item, argument;
+        int row, item;
+        uint32_t subFunction;
+        std::vector<std::vector<uint8_t>> data; // of each copy or swap request, in order
     };
-    // Scene 3 (row 2): "Copy to Scene 5"; "Swap with Scene 5"; scene 1: "Copy to END" and "Copy to ALL".
-    const Case cases[] = { { 2, 5, (0x10 << 16) | 2 }, { 2, 105, (4 << 16) | 2 }, { 0, 10, (0xFE << 16) | 0 },
-                           { 5, 9, (0xFF << 16) | 5 }, { 6, 10, (0x80 << 16) | 6 } };
+    // Scene 3 (row 2): "Copy to Scene 5" and "Swap with Scene 5"; scene 1 "Copy to END";
+    // scene 6 "Copy to ALL"; scene 7 "Copy to END". Each request carries the destination, then the source.
+    std::vector<std::vector<uint8_t>> toEnd, toAll;
+    for (uint8_t d = 1; d < 8; ++d)
+        toEnd.push_back ({ d, 0 });
+    for (uint8_t d = 0; d < 8; ++d)
+        toAll.push_back ({ d, 5 });
+    const Case cases[] = { { 2, 5, 79, { { 4, 2 } } },
+                           { 2, 105, 156, { { 4, 2 } } },
+                           { 0, 10, 79, toEnd },
+                           { 5, 9, 79, toAll },
+                           { 6, 10, 79, { { 7, 6 } } } };
     for (auto& c : cases)
     {
-        for (auto* op : f.dm->operationQueue)
-            op->active = false;
-        f.dm->operationQueue.clear();
+        f.ClearLog();
         f.dialogs.menuAnswers = { c.item };
-        f.Row (c.row).ShowRowMenu();
+        f.PressArrow (f.Row (c.row));
         auto& op = c.item > 100 ? f.dm->opSwapScenes : f.dm->opCopyScene;
-        EXPECT_TRUE (op.active) << c.item;
-        EXPECT_EQ (op.intArgument, c.argument) << c.row << " " << c.item;
+        ASSERT_TRUE (f.RunQueued()) << c.row << " " << c.item;
+        EXPECT_EQ (op.result, OPERATION_DONE) << c.row << " " << c.item;
+        std::vector<std::vector<uint8_t>> sent;
+        for (auto& q : f.Requests (c.subFunction))
+            sent.emplace_back (q.data.begin(), q.data.end());
+        EXPECT_EQ (sent, c.data) << "row " << c.row << ", item " << c.item;
+        // A copy is no swap and a swap no copy.
+        EXPECT_TRUE (f.Requests (c.subFunction == 79 ? 156 : 79).empty()) << c.row << " " << c.item;
     }
 
-    // A copy asked while one is pending is dropped.
-    f.dialogs.menuAnswers = { 1 };
-    f.Row (4).ShowRowMenu();
-    EXPECT_EQ (f.dm->opCopyScene.intArgument, (0x80 << 16) | 6);
+    // A copy asked while one is pending is dropped: only the first reaches the unit.
+    f.ClearLog();
+    f.dialogs.menuAnswers = { 2, 1 };
+    f.PressArrow (f.Row (4));
+    f.PressArrow (f.Row (4));
+    ASSERT_TRUE (f.RunQueued());
+    std::vector<std::vector<uint8_t>> sent;
+    for (auto& q : f.Requests (79))
+        sent.emplace_back (q.data.begin(), q.data.end());
+    EXPECT_EQ (sent, (std::vector<std::vector<uint8_t>> { { 1, 4 } }));
 
     // The menu itself: scene 8 has "Copy to END" disabled and its own scene greyed.
     f.dialogs.menus.clear();

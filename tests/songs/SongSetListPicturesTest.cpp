@@ -12,6 +12,8 @@
 #include "widgets/ORNControlField.h"
 #include "widgets/ORNProgressBar.h"
 
+#include <algorithm>
+
 using namespace songparams;
 using namespace songstest;
 
@@ -34,6 +36,28 @@ protected:
     }
 
     juce::Rectangle<int> Area (const juce::Component* part) const { return tk7test::AreaIn (*window, *part); }
+
+    /** A press on a drop-down's value, as the pointer gives it; the list opens
+        once the press has been handled. The texts of the menu it opened, or
+        nothing when none opened. */
+    juce::StringArray OpenList (Z7DropDownCtrl& dd)
+    {
+        const auto shown = dialogs.menus.size();
+        auto& label = *dd.m_valueLabel;
+        const auto at = label.getLocalBounds().getCentre().toFloat();
+        const auto when = juce::Time::getCurrentTime();
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                  0.0f, &label, &label, when, at, when, 1, false);
+        dd.mouseDown (e);
+        dd.mouseUp (e);
+        juce::StringArray texts;
+        if (! tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > shown; }, 5000))
+            return texts;
+        for (auto& item : dialogs.menus.back())
+            texts.add (item.text);
+        return texts;
+    }
 };
 
 const juce::Colour kPanel { 0xffd5d5d5 };
@@ -100,17 +124,64 @@ TEST_F (SongsPictures, RebuiltPresetListsShowEverySectionsPresetAtOnce)
         const auto& dd = *window->ddPreset[(size_t) k];
         EXPECT_EQ (dd.m_numericMode, 0) << k;
         ASSERT_EQ (dd.m_items.size(), kPresets + 1) << k;
-        EXPECT_EQ (dd.m_items[0]->name, "None");
         ASSERT_NE (dd.m_items[dd.m_selectedIndex], nullptr) << k;
         EXPECT_EQ (dd.m_items[dd.m_selectedIndex]->id, preset) << k;
         EXPECT_EQ (dd.m_valueLabel->getText(), juce::String (preset - 1)) << k;
         EXPECT_EQ (window->labelPresetName[(size_t) k]->getText(), "Tone " + juce::String (preset)) << k;
     }
+    // Opened, a list reads "None" and then the presets by name, in their order.
+    const auto listed = OpenList (*window->ddPreset[0]);
+    ASSERT_EQ (listed.size(), kPresets + 1);
+    EXPECT_EQ (listed[0], "None");
+    for (int p = 0; p < kPresets; ++p)
+        EXPECT_EQ (listed[p + 1], "Tone " + juce::String (p + 1)) << p;
+
     const auto picture = tk7test::SaveScreenshot (*window, "songs-preset-lists-rebuilt");
     for (int k = 0; k < kSongSections; ++k)
     {
         EXPECT_TRUE (tk7test::HasInk (picture, Area (window->ddPreset[(size_t) k]->m_valueLabel.get()))) << k;
         EXPECT_TRUE (tk7test::HasInk (picture, Area (window->labelPresetName[(size_t) k].get()))) << k;
+    }
+}
+
+TEST_F (SongsPictures, ASectionsSceneListReadsItsPresetsSceneNames)
+{
+    const auto song = SongOnUnit (9);
+    for (int k = 0; k < kSongSections; ++k)
+    {
+        const auto& section = song.sections[(size_t) k];
+        ASSERT_GT (section.preset, 0) << k;
+        const auto listed = OpenList (*window->ddScene[(size_t) k]);
+        juce::StringArray expected;
+        for (int n = 1; n <= 8; ++n)
+            expected.add ("S" + juce::String (n) + ": " + juce::String (tk7sim::SummarySceneName (section.preset - 1, n - 1)));
+        expected.add ("Default");
+        EXPECT_EQ (listed.joinIntoString ("|"), expected.joinIntoString ("|")) << "section " << k + 1;
+        // The section's own scene is the ticked one.
+        const auto& items = dialogs.menus.back();
+        const int ticked = (int) (std::find_if (items.begin(), items.end(), [] (auto& i) { return i.ticked; }) - items.begin());
+        EXPECT_EQ (ticked, section.scene == 0 ? 8 : section.scene - 1) << "section " << k + 1;
+    }
+
+    // A section whose preset's scenes are not known yet lists S1 to S8 and "Default".
+    window->m_summaries[(size_t) song.sections[0].preset - 1].valid = false;
+    EXPECT_EQ (OpenList (*window->ddScene[0]).joinIntoString ("|"), "S1|S2|S3|S4|S5|S6|S7|S8|Default");
+}
+
+TEST_F (SongsPictures, TheActiveSetButtonsSitInsideTheirFrame)
+{
+    ASSERT_NE (window->groupActiveSet, nullptr);
+    const auto frame = window->groupActiveSet->getBounds();
+    const juce::Point<int> places[] { { 38, 91 }, { 71, 91 }, { 38, 123 }, { 71, 123 } };
+    const auto picture = tk7test::Photograph (*window);
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& button = window->btnActiveSetList[(size_t) i];
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (places[i].x, places[i].y, 27, 26)) << i;
+        EXPECT_TRUE (frame.contains (button->getBounds())) << "button " << i + 1 << " at " << button->getBounds().toString()
+                                                           << ", frame " << frame.toString();
+        EXPECT_TRUE (tk7test::HasInk (picture, Area (button.get()))) << "button " << i + 1 << " drawn";
     }
 }
 
@@ -141,6 +212,19 @@ TEST_F (SongsPictures, ThePickerListsTheSongsForTheSelectedSlot)
     const auto picture = tk7test::SaveScreenshot (*window, "songs-picker");
     const auto area = Area (window->m_songPicker.get());
     EXPECT_TRUE (tk7test::HasInk (picture, area.reduced (100), 32, 200));
+    // The song rows alternate as the tables' rows do: song 1 light, song 2 darker, song 3 light again.
+    auto& list = *window->m_songPicker->m_list;
+    for (int i : { 0, 1, 2, 5 })
+    {
+        const auto* cell = list.GetCell (i);
+        ASSERT_NE (cell, nullptr);
+        ASSERT_TRUE (cell->isVisible() && picture.getBounds().contains (Area (cell))) << i;
+        const auto cellArea = Area (cell);
+        // The cell's far end, beyond its short name.
+        const juce::Rectangle<int> ground (cellArea.getRight() - 40, cellArea.getY() + 4, 30, cellArea.getHeight() - 8);
+        EXPECT_GT (tk7test::ShareNear (picture, ground, juce::Colour (i % 2 != 0 ? 0xffd5d5d5 : 0xffe2e2e2), 4), 0.9f)
+            << "song " << i + 1;
+    }
     // Choosing writes the picked song into the selected slot of the active list.
     window->m_songPicker->SetResult (PickerWindow::resultChosen, { 41 });
     window->m_songPicker->sendSynchronousChangeMessage();
