@@ -441,9 +441,13 @@ public:
 
         const int64_t deadline = NowMs() + (int64_t) timeout.writeTimeoutConstant
                                + (int64_t) timeout.writeTimeoutMultiplier * (int64_t) length;
-        // Each pass waits for room before it writes, the first one too (a
-        // zero time-out still gives it one look).
+        // A message normally fits the line's buffer whole: one write, and a
+        // wait for room only for what did not fit.
         size_t written = 0;
+        if (const ssize_t n = ::write (fd, data, length); n > 0)
+            written = (size_t) n;
+        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            throw IOException (__FILE__, __LINE__, errno);
         bool first = true;
         while (written < length)
         {
