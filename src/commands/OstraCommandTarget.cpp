@@ -567,6 +567,9 @@ void OstraCommandTarget::OnDevicePickerEvent()
                 juce::String inName, outName;
                 int32_t inIndex = -1, outIndex = -1;
                 m_shell->GetDevicePickerSelection (inName, inIndex, outName, outIndex);
+                // Another unit's presets and cabs are not the ones the names describe.
+                if (inName != m_configuration->m_midiInPort || outName != m_configuration->m_midiOutPort)
+                    m_configuration->m_deviceChanged = true;
                 m_configuration->m_midiInPort = inName;
                 m_configuration->m_midiOutPort = outName;
                 m_configuration->m_pendingPortChoice = { true, inIndex, outIndex };

@@ -4,9 +4,10 @@
 // Where the unit does not answer, a definition or name is asked for three
 // times in all. A value name that still cannot be read, unanswered or refused
 // each time, is listed as "<UNKNOWN>" at its index, so the names after it keep
-// their places; the definitions read then stay out of the cache (their changed
-// flags are cleared), so that the next connection reads them again instead of
-// keeping the gap for good.
+// their places; the set is then marked incomplete and stays out of the cache
+// for as long as it is in use, so that the next connection reads it again
+// instead of keeping the gap for good. The full read still ends done: a gap
+// must not cost the operation's later steps (the cab and preset names).
 #include "device/JobsInternal.h"
 
 #include "model/EffectManager.h"
@@ -171,10 +172,15 @@ bool ReadAllDefinitions (DeviceManagerThread& t, juce::uint32)
     }
 
     // A partial read is never written to the cache.
-    if (t.threadShouldExit() || ! state.complete)
+    if (t.threadShouldExit())
     {
         manager->ClearChangedFlags();
         return false;
+    }
+    if (! state.complete)
+    {
+        manager->ClearChangedFlags();
+        manager->MarkIncomplete();
     }
     return true;
 }
@@ -206,10 +212,14 @@ bool ReadOneDefinition (DeviceManagerThread& t, juce::uint32 argument)
 
     if (! state.complete)
     {
-        // Keeps the old, complete copy in the cache file.
-        const juce::ScopedLock sl (manager->GetDefinitionsLock());
-        if (auto* definition = manager->FindParamDefinition (effectId, paramId))
-            definition->changed = false;
+        // Keeps the old, complete copy in the cache file, also when another
+        // definition changes later.
+        {
+            const juce::ScopedLock sl (manager->GetDefinitionsLock());
+            if (auto* definition = manager->FindParamDefinition (effectId, paramId))
+                definition->changed = false;
+        }
+        manager->MarkIncomplete();
         return false;
     }
     return true;

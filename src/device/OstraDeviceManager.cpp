@@ -252,11 +252,17 @@ void OstraDeviceManager::CancelOperation (int queueIndex)
 {
     auto& machine = *operationQueue.getUnchecked (queueIndex);
     machine.Finish (OPERATION_CANCELLED);
+    RemoveEndedOperation (queueIndex);
+    PostEvent (DeviceEvent::operationAborted, 0, 0);
+}
+
+void OstraDeviceManager::RemoveEndedOperation (int queueIndex)
+{
+    auto& machine = *operationQueue.getUnchecked (queueIndex);
     operationQueue.remove (queueIndex);
     if (machine.countsBusy)
         LowerPendingSends();
     EndOperationDisplay (machine);
-    PostEvent (DeviceEvent::operationAborted, 0, 0);
 }
 
 namespace
@@ -362,9 +368,14 @@ void OstraDeviceManager::ProcessOperationQueue (bool isConnected)
             }
             else if (currentRequest != nullptr)
             {
-                // Its request must finish first; the executor then ends it.
+                // Its request must finish first; the executor then ends it
+                // (result 3), and it leaves the queue at once: left there, a
+                // caller queueing it again after the reconnect would find it
+                // twice, run it twice and report its failure twice.
                 if (operationStepRunner)
                     operationStepRunner (*machine);
+                if (! machine->active && operationQueue.indexOf (machine) == i)
+                    RemoveEndedOperation (i);
                 continue;
             }
         }

@@ -630,6 +630,9 @@ private:
     void StoreParamValue (const PARAM_VALUE& record);
 
     void CancelOperation (int queueIndex);
+    /** Takes an operation that has ended off the queue, with the pending-send
+        count and its progress display. */
+    void RemoveEndedOperation (int queueIndex);
     void LowerPendingSends();
     void EndOperationDisplay (const PresetStateMachine& machine);
     void DrainOutstandingRequests();

@@ -181,6 +181,11 @@ void OstraDeviceManager::HandleEffectAvailReply (const juce::MidiMessage& reply)
 }
 
 //==============================================================================
+namespace
+{
+constexpr uint16_t kEditBufferBank = 127;
+}
+
 DeviceMessage* OstraDeviceManager::RequestPresetDump (uint16_t bank, uint16_t slot)
 {
     // Whatever was read before must not be taken for the answer to this one.
@@ -189,7 +194,10 @@ DeviceMessage* OstraDeviceManager::RequestPresetDump (uint16_t bank, uint16_t sl
         return nullptr;
 
     auto* request = new DeviceMessage (3000);
-    const PRESET_LOCATION location { bank, slot, 0 };
+    // The edit buffer, which a destination names as bank 127 slot 127, is
+    // asked for as the dump request gives the current preset: 127, 0.
+    const PRESET_LOCATION location = bank == kEditBufferBank ? PRESET_LOCATION::currentPreset()
+                                                             : PRESET_LOCATION { bank, slot, 0 };
     BuildPresetDumpRequest (request, &location);
     return SendKept (*transport, outstandingRequests, request);
 }

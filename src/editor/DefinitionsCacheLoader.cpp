@@ -47,6 +47,9 @@ void EffectEditorContent::LoadBlockDefinitionsCache()
     codec.m_modelId = m_modelId;
 
     auto* effects = effectManager;
+    // The preset and cab names in the definitions describe one unit: the one
+    // whose name the definitions carry, and only while no other was picked.
+    bool foreignNames = false;
     const uint32_t major = m_deviceInfo.firmwareMajor, minor = m_deviceInfo.firmwareMinor;
     if (effects != nullptr)
     {
@@ -87,6 +90,7 @@ void EffectEditorContent::LoadBlockDefinitionsCache()
         int16_t refreshEffect = 0, refreshParam = 0;
         const auto& stored = effects->GetDeviceIdentity();
         const bool sameName = std::memcmp (stored.data(), m_deviceInfo.deviceName, 32) == 0;
+        foreignNames = ! sameName;
         if (! sameName)
         {
             effects->SetDeviceIdentity (m_deviceInfo.deviceName);
@@ -109,6 +113,10 @@ void EffectEditorContent::LoadBlockDefinitionsCache()
     if (configuration != nullptr && configuration->m_deviceChanged)
     {
         configuration->m_deviceChanged = false;
+        foreignNames = true;
+    }
+    if (foreignNames)
+    {
         if (effects != nullptr)
         {
             if (auto* presets = effects->FindParamDefinition (1, 0xFFFF))
@@ -118,11 +126,13 @@ void EffectEditorContent::LoadBlockDefinitionsCache()
         }
     }
 
+    // Names of a unit the definitions are not known to belong to are read as
+    // at a first connection (whose full read reads them when not accepted).
     if (accepted && configuration != nullptr)
     {
-        if (configuration->m_readPresetsAtStartup && ! dm->opRefreshPresetNames.active)
+        if ((configuration->m_readPresetsAtStartup || foreignNames) && ! dm->opRefreshPresetNames.active)
             dm->PushOperation (&dm->opRefreshPresetNames);
-        if (configuration->m_readCabsAtStartup && ! dm->opRefreshCabinetNames.active)
+        if ((configuration->m_readCabsAtStartup || foreignNames) && ! dm->opRefreshCabinetNames.active)
         {
             dm->PushOperation (&dm->opRefreshCabinetNames);
             dm->opRefreshCabinetNames.jobArgument = -1;

@@ -59,7 +59,8 @@ GlobalScale::Host EffectEditorContent::MakeScaleHost()
     };
     host.sendValue = [this] (int id, float value) { SetParameter ({ 1, (uint16_t) id, 9, value }, false, nullptr); };
     host.deviceId = m_modelId != 0 ? m_modelId : 17;
-    host.firmwareMajor = (int) (m_deviceInfo.firmwareMajor & ~0x40u);
+    // The major as the unit reports it, the beta bit with it.
+    host.firmwareMajor = (int) m_deviceInfo.firmwareMajor;
     host.firmwareMinor = (int) m_deviceInfo.firmwareMinor;
     host.configuration = configuration;
     return host;

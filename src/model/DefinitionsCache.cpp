@@ -216,6 +216,10 @@ bool EffectManager::ParseDefinitionsCacheData (const void* data, size_t size, DE
 
 void EffectManager::WriteDefinitionsCache (const juce::String& folder, uint8_t modelId, uint32_t deviceMajor, uint32_t deviceMinor)
 {
+    // A set with gaps would hold them for good: the next connection would take
+    // the file and never ask the unit again.
+    if (m_incomplete)
+        return;
     auto folderPath = folder;
     if (! folderPath.endsWith (juce::File::getSeparatorString()))
         folderPath << juce::File::getSeparatorString();

@@ -169,6 +169,7 @@ void EffectManager::ReplaceDefinitions (std::vector<std::unique_ptr<EFFECT_DEFIN
         const juce::ScopedLock sl (m_definitionsLock);
         std::swap (*retired, m_definitions);
         m_definitions = std::move (newDefinitions);
+        m_incomplete = false;
     }
 
     // A message-thread caller may be between a lookup and the use of its

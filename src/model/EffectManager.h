@@ -204,7 +204,8 @@ public:
     void GetParamDisplayName (uint16_t effectId, uint16_t paramId, bool useLongLabel,
                               EffectLayoutManager* layouts, juce::String& out);
 
-    /** Writes the definitions cache file into the folder (temporary file, then rename). */
+    /** Writes the definitions cache file into the folder (temporary file, then
+        rename); a set marked incomplete is not written. */
     void WriteDefinitionsCache (const juce::String& folder, uint8_t modelId, uint32_t deviceMajor, uint32_t deviceMinor);
 
     /** Loads the cache file of an identified unit. A missing, truncated, corrupt
@@ -223,6 +224,11 @@ public:
     bool CopyParamDefinition (uint16_t effectId, uint16_t paramId, PARAM_DEFINITION_SNAPSHOT& out);
     bool HasChangedDefinitions() const;
     void ClearChangedFlags();
+    /** Marks the set as holding gaps (a definition or value name the unit never
+        gave): such a set is never written to the cache, whatever changes later,
+        until it is replaced whole (ClearDefinitions, a cache load). */
+    void MarkIncomplete() { m_incomplete = true; }
+    bool IsIncomplete() const { return m_incomplete; }
     int GetDefinitionCount() const;
     int GetValueStoreCount() const;
     const juce::CriticalSection& GetDefinitionsLock() const { return m_definitionsLock; }
@@ -252,6 +258,7 @@ private:
     uint32_t m_firmwareMajor = 0;
     uint32_t m_firmwareMinor = 0;
     std::array<uint8_t, 32> m_deviceIdentity {};
+    std::atomic<bool> m_incomplete { false };
     int32_t m_modifierBaseId = 3;
     int32_t m_modifierCount = 32;
     std::vector<std::unique_ptr<EFFECT_DEFINITION>> m_definitions;

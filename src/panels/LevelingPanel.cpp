@@ -97,7 +97,8 @@ ORNEffectParam* LevelingPanel::FindControl (juce::uint32 effectId, juce::uint32 
             continue;
         if (c->m_paramId == paramId)
             return c.get();
-        if (c->m_altParamId == paramId && c->m_altParamId != 0xFFFF)
+        // The secondary parameter (m_altValue), not the modifier's (m_altParamId).
+        if (c->m_altValue >= 0 && (uint16_t) c->m_altValue == paramId)
         {
             secondary = true;
             return c.get();

@@ -232,8 +232,17 @@ void FillNumberList (int start, int count, const juce::String& prefix, const juc
 
 void GetExistingFolderOrDocuments (juce::String& path)
 {
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).exists())
+    if (path.isEmpty())
+    {
         path = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName();
+        return;
+    }
+    // A relative path names what it names from the working folder; it is kept
+    // when that exists, in its full form, which every file operation takes.
+    const auto named = juce::File::isAbsolutePath (path) ? juce::File (path)
+                                                         : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    path = named.exists() ? named.getFullPathName()
+                          : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName();
 }
 
 bool TIMED_FLAG::IsActive (juce::uint32 now) noexcept

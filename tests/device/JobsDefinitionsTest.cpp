@@ -173,6 +173,13 @@ TEST_F (JobsFixture, OneParameterIsReadAgainWithItsNamesAndAGapStaysInItsPlace)
         EXPECT_EQ (Run (DEVICE_JOB_PARAM_INFO, (juce::uint32) c.effect | ((juce::uint32) c.param << 16)), c.result) << c.what;
         EXPECT_EQ (Requests (GENERIC_GET_VALUE_NAME) - before, c.nameRequests) << c.what;
         EXPECT_EQ (effects.HasChangedDefinitions(), c.cachable) << c.what;
+        {
+            // A later change elsewhere writes the set only when this read left no gap.
+            effects.AddParamValueName (1, 0xFFFF, "Later Name");
+            tk7test::TempFolder folder;
+            effects.WriteDefinitionsCache (folder.dir.getFullPathName(), tk7sim::unitModel, 12, 0);
+            EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFiles), c.cachable ? 1 : 0) << c.what;
+        }
 
         auto read = NamesOf (effects, c.effect, c.param);
         if (c.kind2)
@@ -204,10 +211,18 @@ TEST_F (JobsFixture, AFullReadWithANameMissingOrStoppedHalfWayIsNotCached)
             unit.refused.clear();
             (*missing)[{ 31, id, (uint32_t) param, 2 }] = -1;
         });
-        EXPECT_EQ (Run (DEVICE_JOB_PARAM_INFO_ALL, 0), JOB_RESULT_FAILED);
+        // The read goes on to its end, so the operation's later steps run.
+        EXPECT_EQ (Run (DEVICE_JOB_PARAM_INFO_ALL, 0), JOB_RESULT_DONE);
         EXPECT_EQ (NamesOf (effects, (int32_t) id, param)[2], "<UNKNOWN>");
         EXPECT_EQ (NamesOf (effects, (int32_t) id, param)[3], juce::String (tk7sim::SyntheticValueName (type, param, 3)));
         EXPECT_FALSE (effects.HasChangedDefinitions());
+
+        // Another list changing later (a preset name read) does not let the set into the cache.
+        effects.AddParamValueName (1, 0xFFFF, "Later Name");
+        ASSERT_TRUE (effects.HasChangedDefinitions());
+        tk7test::TempFolder folder;
+        effects.WriteDefinitionsCache (folder.dir.getFullPathName(), tk7sim::unitModel, 12, 0);
+        EXPECT_EQ (folder.dir.getNumberOfChildFiles (juce::File::findFiles), 0);
     }
     State ([&] (tk7sim::UnitState&) { unit.refused.clear(); });
 

@@ -242,8 +242,8 @@ TEST (OperationQueue, SecondPostBeforeDeliveryReplacesTheFirst)
 
 TEST (OperationQueue, LostConnectionWindsDownAStartedOperation)
 {
-    // A request still outstanding: the executor gets one more step to end it;
-    // the ended operation leaves the queue once the head runs again.
+    // A request still outstanding: the executor gets one more step to end it,
+    // and the ended operation leaves the queue at once.
     {
         DeviceManagerFixture f;
         LocalStepper stepper (*f.dm);
@@ -258,16 +258,37 @@ TEST (OperationQueue, LostConnectionWindsDownAStartedOperation)
         tick (*f.dm, false);
         EXPECT_EQ (stepper.calls, 1);
         EXPECT_EQ (m.result, OPERATION_NOT_CONNECTED);
-        EXPECT_EQ (f.dm->operationQueue.size(), 1);
-        tick (*f.dm, false); // an ended entry is left alone
-        EXPECT_EQ (stepper.calls, 1);
-        EXPECT_EQ (f.config.m_pendingSends, 1);
-
-        tick (*f.dm, true);
         EXPECT_TRUE (f.dm->operationQueue.isEmpty());
         EXPECT_EQ (f.config.m_pendingSends, 0);
+        tick (*f.dm, false);
+        EXPECT_EQ (stepper.calls, 1);
+
+        tick (*f.dm, true);
         EXPECT_TRUE (events.codes.empty());
         EXPECT_TRUE (f.dialogs.alerts.empty());
+    }
+    // Queued again after the reconnect, it runs once, and its failure is told once.
+    {
+        DeviceManagerFixture f;
+        LocalStepper stepper (*f.dm);
+        auto& m = f.dm->opSetTempo;
+        f.dm->PushOperation (&m);
+        m.currentStep = 1;
+        f.dm->currentRequest = f.dm->SendRequest (sysInfoRequest(), REQUEST_KEEP, 3000);
+        stepper.endOn = STEP_SET_TEMPO;
+        stepper.endResult = OPERATION_NOT_CONNECTED;
+        tick (*f.dm, false);
+        ASSERT_EQ (m.result, OPERATION_NOT_CONNECTED);
+
+        m.reportFailure = true;
+        stepper.endResult = OPERATION_FAILED;
+        f.dm->PushOperation (&m);
+        EXPECT_EQ (f.dm->operationQueue.size(), 1);
+        for (int i = 0; i < 10; ++i)
+            tick (*f.dm, true);
+        EXPECT_TRUE (f.dm->operationQueue.isEmpty());
+        EXPECT_EQ (f.dialogs.alerts.size(), 1u);
+        EXPECT_EQ (f.config.m_pendingSends, 0);
     }
     // A worker running for it: stopped, deleted, and the operation cancelled.
     {

@@ -259,6 +259,16 @@ TEST (StepExecutor, ADumpStepSucceedsOnlyWithADumpThatPassesItsChecks)
         ASSERT_TRUE (run()); // a good dump first: a later bad one must not leave it behind
         ASSERT_EQ (op.result, OPERATION_DONE);
         ASSERT_FALSE (dump.isEmpty());
+        if (c.preset)
+        {
+            // The edited preset is asked for as the dump request gives it: 7F 00, third value 0.
+            std::vector<uint8_t> request;
+            for (auto& m : d.unit.ReceivedMessages())
+                if (m.size() > 9 && m[5] == 0x03)
+                    request = m;
+            ASSERT_FALSE (request.empty());
+            EXPECT_EQ (std::vector<uint8_t> (request.begin() + 6, request.begin() + 9), (std::vector<uint8_t> { 0x7F, 0x00, 0x00 }));
+        }
 
         d.unit.WithState ([&] (tk7sim::UnitState& s) { s.badDumpChecksums = c.badChecksum ? 1 : 0; });
         ASSERT_TRUE (run());

@@ -2,13 +2,15 @@
 // pseudo-terminal: the block-library save dialog counts in every rule that
 // lists the content's dialogs, the device picker finds a unit plugged in after
 // the first connection, and the first connection's definitions read leaves
-// the factory cab names alone.
+// the factory cab names alone, goes on past a name the unit never gives, and
+// another unit connected from the picker shows its own names.
 #include "ApplicationFixture.h"
 #include "app/MainAppWindow.h"
 #include "app/MainContentComponent.h"
 #include "app/TK7RazeApplication.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
+#include "controls/picker/PickerWindow.h"
 #include "controls/widgets/Z7BubbleMessage.h"
 #include "device/CabBanks.h"
 #include "device/OstraDeviceManager.h"
@@ -18,9 +20,12 @@
 #include "link/GenericRequest.h"
 #include "link/MidiProcessing.h"
 #include "model/BlockLibraryFile.h"
+#include "model/EffectManager.h"
+#include "model/EffectTypes.h"
 #include "skin/DesktopOpener.h"
 #include "widgets/ORNPaintedButton.h"
 #include "sim/PtyUnit.h"
+#include "sim/UnitContent.h"
 #include "skin/LocalizedText.h"
 #include "support/MessageLoop.h"
 
@@ -293,4 +298,135 @@ TEST_F (ShellStepsEndToEnd, QuittingClosesTheDesktopWindowsAsTheirCloseButtonsDo
     // Their places are kept for the next start.
     EXPECT_TRUE (configuration.m_metersWindowState.isNotEmpty());
     EXPECT_TRUE (configuration.m_levelingWindowState.isNotEmpty());
+}
+
+namespace
+{
+/** How many generic requests of a sub-function a unit logged, and for a cab bank. */
+int Logged (tk7sim::SimulatedUnit& unit, uint32_t subFunction, int cabBank = -1)
+{
+    return unit.WithState ([&] (tk7sim::UnitState& s) {
+        int n = 0;
+        for (auto& g : s.genericLog)
+            if (g.subFunction == subFunction && (cabBank < 0 || CabAddress::FromPacked ((int32_t) g.value).bank == cabBank))
+                ++n;
+        return n;
+    });
+}
+
+/** Names a unit's preset 1 and its first user cab. */
+void NameUnit (tk7sim::UnitState& s, const std::string& preset, const std::string& cab)
+{
+    s.logGeneric = true;
+    s.presetNames[1] = preset;
+    tk7sim::SeedCabResolutions (s);
+    tk7sim::SetCabHeaderName (s.cabData[CabBankUser * kCabSlotsPerBank], cab);
+}
+
+/** The value names every cab list shows for the user bank. */
+juce::StringArray UserCabNames (OstraDeviceManager& dm)
+{
+    juce::StringArray names;
+    if (auto* list = dm.GetCabListHandle (CabBankUser))
+        for (int i = 0; i < 3; ++i)
+        {
+            juce::String name;
+            list->GetValueName (i, name);
+            names.add (name.trim());
+        }
+    return names;
+}
+} // namespace
+
+TEST_F (TwoUnitsEndToEnd, AnotherUnitConnectedFromThePickerShowsItsOwnPresetAndCabNames)
+{
+    // Two units of one model and firmware and one name (so the definitions kept
+    // for the first also serve the second), with presets and cabs of their own.
+    unit.WithState ([] (tk7sim::UnitState& s) { NameUnit (s, "clean", "Green Back 412"); });
+    secondUnit.WithState ([] (tk7sim::UnitState& s) { NameUnit (s, "Crunch Rhythm", "Crunch Cab 212"); });
+    ASSERT_TRUE (Start());
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && DefinitionsRead(); }, 240000));
+    ASSERT_TRUE (Settled());
+    auto& picker = *Content().m_pickerWindow;
+    Target().Perform (Cmd::showPresetList);
+    ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() > 1; }));
+    EXPECT_EQ (picker.m_items[1]->name, "clean");
+    picker.SetResult (PickerWindow::resultClosed, {});
+    ASSERT_TRUE (WaitFor ([&] { return ! picker.isVisible(); }));
+
+    secondEndpoint = std::make_unique<tk7sim::PtyUnit> (secondUnit, secondPath);
+    ASSERT_TRUE (secondEndpoint->IsOpen());
+    ASSERT_TRUE (WaitFor ([&] { return Listed (secondPath); }, 20000));
+
+    // Ctrl+K, the second unit's row, Connect.
+    auto& devices = *Content().m_deviceEnumerator;
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::showAvailableDevices, false));
+    ASSERT_TRUE (WaitFor ([&] { return devices.m_thread == nullptr && devices.m_model.rows.size() == 2; }));
+    int row = -1;
+    for (int i = 0; i < devices.m_model.rows.size(); ++i)
+        if (devices.m_model.rows[i]->inputName == secondPath)
+            row = i;
+    ASSERT_GE (row, 0);
+    devices.m_list->selectRow (row);
+    ASSERT_NE (devices.m_connect, nullptr);
+    devices.m_connect->triggerClick();
+
+    // The second unit is asked for its preset and user-cab names, and they are what the player sees.
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && Logged (secondUnit, GENERIC_GET_PRESET_NAME) >= Dm().GetPresetCount(); },
+                          240000))
+        << "preset names asked of the second unit: " << Logged (secondUnit, GENERIC_GET_PRESET_NAME);
+    ASSERT_TRUE (Settled());
+    EXPECT_GT (Logged (secondUnit, GENERIC_GET_CAB_NAME, CabBankUser), 0);
+    EXPECT_EQ (UserCabNames (Dm())[0], "Crunch Cab 212");
+    Target().Perform (Cmd::showPresetList);
+    ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() > 1; }));
+    EXPECT_EQ (picker.m_items[1]->name, "Crunch Rhythm");
+}
+
+TEST_F (ShellStepsEndToEnd, AValueNameTheUnitNeverGivesCostsNoOtherNameAndKeepsTheSetOutOfTheCache)
+{
+    // The first list parameter of the amp with at least three names: its third name refused every time.
+    const int32_t ampType = FindEffectIdType (58);
+    int32_t param = -1;
+    tk7sim::ParamDescription d;
+    for (int32_t p = 0; param < 0 && tk7sim::DescribeParam (ampType, p, d); ++p)
+        if (d.hasNames && (d.displayKind == 1 || d.displayKind == 10) && d.maximum - d.minimum >= 2)
+            param = p;
+    ASSERT_GE (param, 0);
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        NameUnit (s, "clean", "Green Back 412");
+        s.failValue[{ GENERIC_GET_VALUE_NAME, 58, (uint32_t) param, (uint32_t) d.minimum + 2 }] = -1;
+    });
+    ASSERT_TRUE (Start());
+    auto& read = Dm().opQueryAllParamDefinitions;
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && read.result != OPERATION_IDLE && ! read.active; }, 240000));
+    ASSERT_EQ (read.result, OPERATION_DONE);
+    ASSERT_TRUE (Settled());
+
+    // The refused name was asked three times; the read went on to the cab and preset names.
+    const int refusedAsked = unit.WithState ([&] (tk7sim::UnitState& s) {
+        int n = 0;
+        for (auto& g : s.genericLog)
+            n += g.subFunction == GENERIC_GET_VALUE_NAME && g.effect == 58 && g.parameter == (uint32_t) param
+                         && g.value == (uint32_t) d.minimum + 2
+                     ? 1
+                     : 0;
+        return n;
+    });
+    EXPECT_EQ (refusedAsked, 3);
+    EXPECT_EQ (Logged (unit, GENERIC_GET_PRESET_NAME), Dm().GetPresetCount());
+    EXPECT_GT (Logged (unit, GENERIC_GET_CAB_NAME, CabBankUser), 0);
+    for (auto& alert : dialogs.alerts)
+        ADD_FAILURE() << "alert: " << alert.title << ": " << alert.message;
+    EXPECT_EQ (UserCabNames (Dm())[0], "Green Back 412");
+    auto& picker = *Content().m_pickerWindow;
+    Target().Perform (Cmd::showPresetList);
+    ASSERT_TRUE (WaitFor ([&] { return picker.isVisible() && picker.m_items.size() > 1; }));
+    EXPECT_EQ (picker.m_items[1]->name, "clean");
+
+    // Nothing is written for this model and firmware, also at the quit after the names changed the set.
+    const auto folder = juce::File (app->m_singletons.m_configuration->m_effectDefinitionsFolder);
+    app->shutdownApp();
+    started = false;
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "effectDefinitions*").isEmpty());
 }

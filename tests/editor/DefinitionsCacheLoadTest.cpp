@@ -114,8 +114,16 @@ TEST (DefinitionsCacheLoad, EveryFormatLoadsWithItsOwnFieldsAndIsAccepted)
         EXPECT_EQ (def->attributes, version >= 2 ? 0x1234 : 0) << version;
         EXPECT_EQ (def->GetIntegers().size(), version >= 3 ? 2 : 0) << version;
         EXPECT_EQ (def->GetValueNames(), juce::StringArray { "aaaa" }) << version;
-        EXPECT_FALSE (f.effects.HasChangedDefinitions()) << version;
         EXPECT_TRUE (f.host.tasks.empty()) << version; // accepted: no full query
+        // A file before version 4 does not say whose names it holds: the unit's
+        // own cab and preset names are read (the kept ones emptied meanwhile).
+        const bool foreign = version < 4;
+        EXPECT_EQ (f.effects.HasChangedDefinitions(), foreign) << version;
+        PARAM_DEFINITION_SNAPSHOT cabs;
+        ASSERT_TRUE (f.effects.CopyParamDefinition (62, 0xFFF3, cabs)) << version;
+        EXPECT_EQ (cabs.valueNames.isEmpty(), foreign) << version;
+        EXPECT_EQ (f.dm().opRefreshPresetNames.active, foreign) << version;
+        EXPECT_EQ (f.dm().opRefreshCabinetNames.active, foreign) << version;
         EXPECT_EQ (f.editor->codec.m_modelId, 0x11);
     }
 }

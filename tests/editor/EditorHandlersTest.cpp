@@ -8,6 +8,7 @@
 #include "widgets/ORNRotaryKnob.h"
 #include "support/PeerMouse.h"
 #include "support/MessageLoop.h"
+#include "support/TestSupport.h"
 
 using namespace editortest;
 
@@ -468,4 +469,17 @@ TEST (EditorHandlers, TheValueBubbleShowsOnlyOverAKnobWhoseReadoutIsHidden)
     ASSERT_TRUE (settled());
     EXPECT_FALSE (bubble.isVisible()) << "entering another knob hides it";
     f.editor->removeFromDesktop();
+}
+
+TEST (EditorHandlers, AGlobalScaleExportNamesTheFirmwareAsTheUnitReportsItBetaBitIncluded)
+{
+    EditorFixture f (0x40 | 12, 3);
+    f.editor->LoadBlockDefinitionsCache(); // as the connection's Initialization ends
+    tk7test::TempFolder temp;
+    const auto file = temp.dir.getChildFile ("scale.glblscale");
+    f.devices.dialogs.saveAnswers.push_back (file);
+    f.editor->ImportExportGlobalScale (true);
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.contains ("deviceMajor=\"76\" deviceMinor=\"3\"")) << text;
 }

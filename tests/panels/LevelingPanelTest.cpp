@@ -174,6 +174,38 @@ TEST (LevelingPanel, AHeldKnobIsNotMovedByTheUnitsEcho)
     f.window->closeButtonPressed();
 }
 
+TEST (LevelingPanel, RepliesReachAKnobByItsOwnOrItsSecondaryParameterNotItsModifiers)
+{
+    constexpr uint16_t kOther = 99;
+    struct Case
+    {
+        const char* what;
+        uint16_t modifierParam;
+        int16_t secondaryParam;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "the modifier's parameter", kOther, -1, false },
+        { "the secondary parameter", 0xFFFF, (int16_t) kOther, true },
+    };
+    for (auto& c : cases)
+    {
+        LevelingFixture f;
+        f.Open();
+        auto* knob = dynamic_cast<ORNRotaryKnob*> (f.Find (58, kAmpLevel));
+        ASSERT_NE (knob, nullptr);
+        ASSERT_EQ (knob->GetAttachedParam(), nullptr);
+        // As a page's plan binds them.
+        knob->m_altParamId = c.modifierParam;
+        knob->m_altValue = c.secondaryParam;
+        f.Panel().UpdateControl (LevelingFixture::Reply (58, kAmpLevel, 0.5f, "5.0"));
+        const float middle = knob->m_angle;
+        f.Panel().UpdateControl (LevelingFixture::Reply (58, kOther, 1.0f, "10.0"));
+        EXPECT_EQ (knob->m_angle != middle, c.moves) << c.what;
+        f.window->closeButtonPressed();
+    }
+}
+
 TEST (LevelingPanel, Keys)
 {
     LevelingFixture f;

@@ -719,6 +719,14 @@ bool SimulatedUnit::AnswerGeneric (const Generic& q, Generic& r)
             --silent->second;
         return false;
     }
+    if (auto fail = s.failValue.find ({ q.subFunction, q.effect, q.parameter, q.value });
+        fail != s.failValue.end() && fail->second != 0)
+    {
+        if (fail->second > 0)
+            --fail->second;
+        r.extra = statusFailed;
+        return true;
+    }
     if (auto fail = s.failNext.find (q.subFunction); fail != s.failNext.end() && fail->second > 0)
     {
         --fail->second;

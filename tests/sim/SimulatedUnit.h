@@ -118,6 +118,9 @@ struct UnitState
     /** By (sub-function, effect id, parameter): how many of the next requests
         of that one parameter go unanswered (negative: every one). */
     std::map<std::tuple<uint32_t, uint32_t, uint32_t>, int> silentParam;
+    /** By (sub-function, effect id, parameter, value word): how many of the
+        next such requests get a failure status (negative: every one). */
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>, int> failValue;
     /** The sub-function the status reply (46) carries; 0: 46 itself. */
     uint32_t statusReplySubFunction = 0;
     /** The blocks whose current channel a soft reset (sub-function 165) returned to its defaults. */

@@ -243,12 +243,18 @@ TEST (GetExistingFolderOrDocuments, FallsBackOnlyWhenNothingExists)
     ASSERT_TRUE (file.replaceWithText ("x"));
     auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName();
 
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+
     struct Case { juce::String path; juce::String expected; };
     const Case cases[] = {
         { temp.dir.getFullPathName(), temp.dir.getFullPathName() },
         { file.getFullPathName(), file.getFullPathName() },
         { temp.dir.getChildFile ("missing").getFullPathName(), documents },
         { {}, documents },
+        // Relative paths, from the working folder: one that exists is kept (in full).
+        { temp.dir.getRelativePathFrom (cwd), temp.dir.getFullPathName() },
+        { file.getRelativePathFrom (cwd), file.getFullPathName() },
+        { temp.dir.getChildFile ("missing").getRelativePathFrom (cwd), documents },
     };
     for (auto& c : cases)
     {
