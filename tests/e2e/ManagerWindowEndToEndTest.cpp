@@ -7,6 +7,7 @@
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
 #include "link/GenericRequest.h"
@@ -681,4 +682,42 @@ TEST_F (ManagerWindowEndToEnd, ABrowsedFlagshipPresetThatDoesNotTranslateIsRefus
         }
         ++slot;
     }
+}
+
+TEST_F (ManagerWindowEndToEnd, ClosingDuringSaveAllBlocksToLibraryStillLoadsTheLibraryAgain)
+{
+    auto& manager = Open (ManagerModePresets);
+    struct Events : juce::ChangeListener
+    {
+        explicit Events (OstraDeviceManager& d) : dm (d) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back ((uint32_t) dm.GetEvent()); }
+        OstraDeviceManager& dm;
+        std::vector<uint32_t> codes;
+    } events (Dm());
+    Dm().addChangeListener (&events);
+
+    auto& list = *manager.GetDeviceList();
+    for (int i = 0; i < list.GetCellCount(); ++i)
+        list.SetItemSelected (i, i < 24, false, false);
+    manager.RunSlotCommand (Cmd::manageSaveAllBlocksToLibrary);
+    ASSERT_NE (manager.GetThread(), nullptr);
+    // Some presets saved, then the player closes the window and confirms the stop.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] {
+            double fraction = 0.0;
+            juce::String text;
+            if (manager.GetThread() != nullptr)
+                manager.GetThread()->GetProgress (fraction, text);
+            return fraction > 0.1;
+        },
+        60000));
+    ASSERT_NE (manager.GetThread(), nullptr) << "the job ended before the close";
+    events.codes.clear();
+    const auto asked = dialogs.questions.size();
+    EXPECT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_EQ (dialogs.questions.size(), asked + 1);
+    EXPECT_FALSE (manager.isVisible());
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Contains (events.codes, (uint32_t) DeviceEvent::libraryLoadDone); }, 30000));
+    Dm().removeChangeListener (&events);
 }
