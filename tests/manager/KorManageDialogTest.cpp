@@ -798,6 +798,16 @@ TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefuse
         ASSERT_TRUE (dm->GetCabName (CabBankUser, slot, name, format));
         EXPECT_EQ (name.trim(), expected);
     }
+
+    // Ctrl+I on one slot offers the mode's file kinds and takes a WAV as a drop there does.
+    Select ({ 8 });
+    dialogs.openAnswers = { a };
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_FALSE (dialogs.openChoosers.empty());
+    EXPECT_TRUE (dialogs.openChoosers.back().patterns.contains ("*.wav"));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->GetIrImportThread() == nullptr && Flags (8) != 0; }, 30000));
+    EXPECT_EQ (Flags (8), (uint32_t) SLOT_CHANGED);
+    EXPECT_EQ (Shown (8), "Room A");
 }
 
 TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
