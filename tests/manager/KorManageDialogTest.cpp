@@ -1731,7 +1731,7 @@ TEST_F (ManagerWindow, ImportThroughTheChooserFillsTheSelectedSlotOrChangesNothi
         ASSERT_EQ (dialogs.openChoosers.size(), choosers + 1);
         const auto& chooser = dialogs.openChoosers.back();
         EXPECT_EQ (chooser.title, c.title);
-        EXPECT_EQ (chooser.patterns, "*.syx");
+        EXPECT_EQ (chooser.patterns, c.mode == ManagerModePresets ? "*.syx" : "*.syx;*.wav;*.ir"); // the mode's file kinds
         // The documents while the kept folder is gone; once a file was chosen, its folder.
         EXPECT_EQ (chooser.initial, start);
         if (c.answer != juce::File())
