@@ -104,7 +104,8 @@ std::vector<PB_PARAM_STEP> MakeWrites (const PB_FUNCTION& record, const PB_FUNCT
     {
         for (int j = 0; j < kPbLinkCount; ++j)
         {
-            AddStep (steps, map, PB_FIELD_LAYOUT_LINK, j, subFunction, record.layoutLinks[j], true);
+            if (record.layoutLinks[j] != kPbUnreadLayoutLink)
+                AddStep (steps, map, PB_FIELD_LAYOUT_LINK, j, subFunction, record.layoutLinks[j], true);
             if (links == PB_LINKS_LAYOUT_AND_VIEW)
                 AddStep (steps, map, PB_FIELD_VIEW_LINK, j, subFunction, record.viewLinks[j], true);
         }
@@ -286,7 +287,7 @@ std::vector<PB_PARAM_STEP> GetFunctionReadSteps (const PB_FUNCTION_MAP& map, PB_
     {
         for (int j = 0; j < kPbLinkCount; ++j)
         {
-            AddStep (steps, map, PB_FIELD_LAYOUT_LINK, j, GENERIC_GET_VALUE_INDEX, -1, false);
+            AddStep (steps, map, PB_FIELD_LAYOUT_LINK, j, GENERIC_GET_VALUE_INDEX, kPbUnreadLayoutLink, false);
             if (links == PB_LINKS_LAYOUT_AND_VIEW)
                 AddStep (steps, map, PB_FIELD_VIEW_LINK, j, GENERIC_GET_VALUE_INDEX, 0, false);
         }

@@ -142,8 +142,8 @@ std::vector<PB_PARAM_STEP> GetFunctionReadSteps (const PB_FUNCTION_MAP& map, PB_
 
 /** The writes of one function in job order: category, function, display
     mode, the 11 text characters, the six values, the ring colour (tap only),
-    then for each link j the layout link and, with view links, the view link.
-    Empty for an invalid record. */
+    then for each link j the layout link (none for a link the copy could not
+    read) and, with view links, the view link. Empty for an invalid record. */
 std::vector<PB_PARAM_STEP> GetFunctionWriteSteps (const PB_FUNCTION& record, const PB_FUNCTION_MAP& map, PB_LINKS links);
 
 /** The writes that reset one function's fields on the unit: 0 with

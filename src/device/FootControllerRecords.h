@@ -18,6 +18,9 @@ constexpr int kPbValueCount = 6;            ///< parameter values of a function
 constexpr int kPbLinkCount = 3;             ///< layout links (and view links) of a function
 constexpr int kPbCustomTextLength = 11;     ///< characters of a custom display text that travel
 constexpr int kPbLayoutNameLength = 32;     ///< characters of a layout name that travel
+/** A layout link the copy could not read. It is never written back: the
+    unit keeps the link it has. */
+constexpr int32_t kPbUnreadLayoutLink = -1;
 
 /** One tap or hold function of a switch. A cleared record has every number 0,
     an empty text and is not valid. */

@@ -93,9 +93,8 @@ juce::String ReadArchive (const void* data, size_t size, PRESET_BUNDLE& bundle)
 
     if (auto map = ParseMap (bytes))
     {
-        const int version = ReadInt (*map, "version");
-        bundle.version = (uint16_t) version;
-        if (version != 1 && version != 2)
+        bundle.version = (uint16_t) ReadInt (*map, "version"); // kept in 16 bits, and judged so
+        if (bundle.version != 1 && bundle.version != 2)
             return "Bundle map contains invalid version number";
 
         bool deviceSeen = false;

@@ -8,6 +8,7 @@
 #include "device/OstraGlobalConfiguration.h"
 #include "files/BundleDialogWidgets.h"
 #include "link/DeviceIdentity.h"
+#include "media/IrSysex.h"
 #include "model/EffectTypes.h"
 #include "skin/DialogService.h"
 #include "skin/OrnUtilities.h"
@@ -87,20 +88,6 @@ bool IsPresetModelAccepted (int unit, int file)
         case 18: return file == 16 || file == 17;
         default: return false;
     }
-}
-
-bool IsLongformIrData (const juce::MemoryBlock& data)
-{
-    const auto* d = static_cast<const uint8_t*> (data.getData());
-    const auto size = data.getSize();
-    if (size < 6)
-        return false;
-    if (d[0] == 0xF0 && d[1] == 0x00 && d[2] == 0x01 && d[3] == 0x74)
-        return d[5] == 0x5A;
-    if (size < 68)
-        return false;
-    const uint32_t words = (uint32_t) d[64] | ((uint32_t) d[65] << 8) | ((uint32_t) d[66] << 16) | ((uint32_t) d[67] << 24);
-    return words == 65536;
 }
 
 //==============================================================================
@@ -280,7 +267,7 @@ void PresetCabBundleImport::SetBundle (const PRESET_BUNDLE& given)
         int standardNumber = 0, longformNumber = 0;
         for (auto* item : bundle.cabItems)
         {
-            const bool longform = IsLongformIrData (item->data);
+            const bool longform = IsLongformIr (item->data);
             auto& banks = longform ? longformBanks : standardBanks;
             if (banks.isEmpty())
                 continue;
@@ -377,7 +364,7 @@ void PresetCabBundleImport::AutoPickCabs (bool longform)
         if (row.isPreset || row.cabIndex < 0)
             continue;
         auto* item = m_model.m_bundle.cabItems[row.cabIndex];
-        if (item == nullptr || IsLongformIrData (item->data) != longform)
+        if (item == nullptr || IsLongformIr (item->data) != longform)
             continue;
         for (;;)
         {
@@ -748,7 +735,7 @@ int PresetCabBundleImport::BundleModel::ListCabSlots (const BUNDLE_IMPORT_ROW& r
     if (dm == nullptr || first == nullptr)
         return -1;
     juce::Array<int32_t> banks;
-    CabBanksOfKind (*dm, IsLongformIrData (first->data), banks);
+    CabBanksOfKind (*dm, IsLongformIr (first->data), banks);
     // The picker's items are numbered bank x 1024 + slot, so the current value is too.
     const int current = dm->IsWritableCabBank (first->bank) ? CabIdOf (first->bank, first->number) : -1;
     for (auto bank : banks)

@@ -36,10 +36,6 @@ struct BUNDLE_IMPORT_ROW
     model, or one of the family's compatible pairs. */
 bool IsPresetModelAccepted (int unitModel, int fileModel);
 
-/** Whether an IR block is of the long form: a SysEx stream of the long-form
-    function, or a raw block whose header counts 65536 words. */
-bool IsLongformIrData (const juce::MemoryBlock& data);
-
 class PresetCabBundleImport : public juce::Component,
                               public juce::Button::Listener,
                               public ORNResizableComponent,

@@ -216,7 +216,8 @@ juce::String CheckFunction (const PB_FUNCTION& f)
             return "value " + juce::String (k + 1) + " = " + juce::String (f.values[k]);
     for (int j = 0; j < kPbLinkCount; ++j)
     {
-        if (f.layoutLinks[j] < 0 || f.layoutLinks[j] > kMaxLayoutLink)
+        // -1 is the copy's mark of a link it could not read: an export writes it, and the paste leaves the unit's link.
+        if ((f.layoutLinks[j] < 0 && f.layoutLinks[j] != kPbUnreadLayoutLink) || f.layoutLinks[j] > kMaxLayoutLink)
             return "layout link " + juce::String (j + 1) + " = " + juce::String (f.layoutLinks[j]);
         if (f.viewLinks[j] < 0 || f.viewLinks[j] > kMaxViewLink)
             return "view " + juce::String (j + 1) + " = " + juce::String (f.viewLinks[j]);

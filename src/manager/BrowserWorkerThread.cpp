@@ -6,11 +6,10 @@
 #include "link/PresetDump.h"
 #include "link/SysExFileKinds.h"
 #include "link/SysExFraming.h"
+#include "media/IrConverter.h"
 #include "media/IrSysex.h"
 #include "media/NamModel.h"
 #include "media/NamSysex.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
 
@@ -261,23 +260,17 @@ void BrowserWorkerThread::ReadIrFile (const juce::File& file)
 
 void BrowserWorkerThread::ReadWavFile (const juce::File& file)
 {
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-        return;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
-    if (reader == nullptr)
+    const int channels = ReadableWavChannels (file);
+    if (channels == 0)
         return;
     const auto path = file.getFullPathName();
     const auto fileName = file.getFileName();
     const auto baseName = file.getFileNameWithoutExtension();
-    if (reader->numChannels == 1)
+    if (channels == 1)
     {
         AddEntry (path, fileName, baseName, BrowserKindMonoWav, nullptr, false);
         return;
     }
-    if (reader->numChannels != 2)
-        return;
     int32_t choice;
     {
         const juce::ScopedLock lock (m_stereoLock);

@@ -576,6 +576,9 @@ private:
     bool ReadSysexImport (const juce::File& file, bool several);
     /** The read items into the slots from `row` on: cabs through the IR import thread, the rest at once. */
     void PlaceImportItems (int32_t row);
+    /** One preset or NAM item converted into a slot, which is selected when it
+        took the data; a preset whose translation failed is refused with a message. */
+    void PlaceConvertedItem (BROWSER_DATA& item, int32_t slot);
 
     MANAGER_MODE_STATE m_modes[ManagerModeCount];
     MANAGER_MODE_STATE* m_current = &m_modes[ManagerModePresets];

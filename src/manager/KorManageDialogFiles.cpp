@@ -48,8 +48,6 @@
 #include "widgets/SkinButtonFactory.h"
 #include "widgets/WidgetProperties.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -58,17 +56,10 @@ using namespace ManagerWindow;
 
 namespace
 {
-constexpr int kFunctionByte = 5;
-constexpr uint8_t kLongIrFunction = 0x5A;
 constexpr int kRawIrSampleCountEnd = 68;
 constexpr uint8_t kDefaultNamModelByte = 16;
 
 juce::String Quoted (const juce::File& file) { return "\"" + file.getFileName() + "\""; }
-
-bool IsLongIrStream (const juce::MemoryBlock& data)
-{
-    return HasFamilyHeader (data) && static_cast<const uint8_t*> (data.getData())[kFunctionByte] == kLongIrFunction;
-}
 } // namespace
 
 void KorManageDialog::WriteExports()
@@ -198,12 +189,7 @@ void KorManageDialog::ImportBrowserEntries (int32_t t)
     for (int i = 0; m_deviceList != nullptr && i < m_deviceList->GetCellCount(); ++i)
         m_deviceList->SetItemSelected (i, false, false, false);
     for (int j = 0; j < entries.size(); ++j)
-    {
-        juce::MemoryBlock out;
-        ConvertNamImportItem (*entries[j], out);
-        if (SetSlotData (out, t + j))
-            m_deviceList->SetItemSelected (t + j, true, false, false);
-    }
+        PlaceConvertedItem (*entries[j], t + j);
 }
 
 //==============================================================================
@@ -242,10 +228,10 @@ bool KorManageDialog::CheckSysexImport (const juce::File& file, const juce::Memo
     }
     const int kind = ClassifySysExFile (data.getData(), data.getSize());
     const int fileModel = FileModel (data);
-    const bool longIr = IsLongIrStream (data);
+    const bool longIr = IsLongformIr (data);
+    const bool rightResolution = (m_mode == ManagerModeUserCabs && ! longIr) || (m_mode == ManagerModeLongformCabs && longIr);
     bool translate = false;
-    if (kind == SysExFileCab && ((m_mode == ManagerModeUserCabs && ! longIr) || (m_mode == ManagerModeLongformCabs && longIr))
-        && CanTranslateModels (m_modelId, fileModel, translate))
+    if (kind == SysExFileCab && rightResolution && CanTranslateModels (m_modelId, fileModel, translate))
         return true;
     if (kind == SysExFilePreset && m_mode == ManagerModePresets && PresetCabBundleThread::AcceptsPresetFrom (m_modelId, fileModel))
         return true;
@@ -268,7 +254,7 @@ bool KorManageDialog::CheckSysexImport (const juce::File& file, const juce::Memo
             use (textBundleIntoOthers, "Preset bundles can not be imported here.");
         else if (nam)
             use (textNamIntoCabs, "NAM models can not be imported here.");
-        else if (kind == SysExFileCab)
+        else if (kind == SysExFileCab && ! rightResolution)
             text = m_mode == ManagerModeLongformCabs
                        ? "Standard resolution IR files can not be loaded into the Longform(tm) Cab bank."
                        : "Longform(tm) IR files can not be loaded into the standard resolution User Cab bank.";
@@ -520,7 +506,7 @@ bool KorManageDialog::ReadIrImport (const juce::File& file)
     bool ok = file.loadFileAsData (item->data) && ReadIrFileName (item->data.getData(), item->data.getSize(), name)
               && item->data.getSize() >= 6;
     if (ok && HasFamilyHeader (item->data))
-        item->kind = IsLongIrStream (item->data) ? BrowserKindLongIrFile : BrowserKindIrFile;
+        item->kind = IsLongformIr (item->data) ? BrowserKindLongIrFile : BrowserKindIrFile;
     else if (ok)
     {
         // Full length by the header's sample count.
@@ -537,16 +523,14 @@ bool KorManageDialog::ReadIrImport (const juce::File& file)
 bool KorManageDialog::ReadWavImport (const juce::File& file)
 {
     const auto base = file.getFileNameWithoutExtension();
-    juce::WavAudioFormat wav;
-    auto stream = file.createInputStream();
-    std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? wav.createReaderFor (stream.release(), true)
-                                                                       : nullptr);
-    if (reader == nullptr || (reader->numChannels != 1 && reader->numChannels != 2))
+    // The converter's check of the chunk table comes before the framework's reader sees the file.
+    const int channels = ReadableWavChannels (file);
+    if (channels == 0)
     {
         Warn (Quoted (file) + " is not a mono or stereo WAV file.");
         return false;
     }
-    if (reader->numChannels == 1)
+    if (channels == 1)
         AddImportItem (file, base, BrowserKindMonoWav);
     else
     {
@@ -587,18 +571,21 @@ void KorManageDialog::PlaceImportItems (int32_t row)
     for (int i = 0; i < m_deviceList->GetCellCount(); ++i)
         m_deviceList->SetItemSelected (i, false, false, false);
     for (int i = 0; i < m_importItems.size(); ++i)
+        PlaceConvertedItem (*m_importItems[i], row + i);
+}
+
+void KorManageDialog::PlaceConvertedItem (BROWSER_DATA& item, int32_t slot)
+{
+    juce::MemoryBlock out;
+    const bool converted = ConvertNamImportItem (item, out);
+    // A preset whose translation failed is refused, not stored foreign.
+    if (m_mode == ManagerModePresets && ! converted && FileModel (item.data) != m_modelId)
     {
-        juce::MemoryBlock out;
-        const bool converted = ConvertNamImportItem (*m_importItems[i], out);
-        // A preset whose translation failed is refused, not stored foreign.
-        if (m_mode == ManagerModePresets && ! converted && FileModel (m_importItems[i]->data) != m_modelId)
-        {
-            WarnText (textBadFile, "Unable to read the file.");
-            continue;
-        }
-        if (SetSlotData (out, row + i))
-            m_deviceList->SetItemSelected (row + i, true, false, false);
+        WarnText (textBadFile, "Unable to read the file.");
+        return;
     }
+    if (SetSlotData (out, slot) && m_deviceList != nullptr)
+        m_deviceList->SetItemSelected (slot, true, false, false);
 }
 
 //==============================================================================

@@ -110,7 +110,12 @@ bool KorManageDialog::CloseManager (bool ask)
             return false;
     }
 
+    // The worker is joined here rather than collected by a later tick: what a
+    // stopped "Save All Blocks to Library" wrote must still reach the library.
+    const bool savedBlocks = m_thread != nullptr && m_thread->GetJobNumber() == MANAGE_JOB_EXPORT_PRESET_BLOCKS;
     StopWorkers();
+    if (savedBlocks && m_listener != nullptr)
+        m_listener->manageDialogRequest (3);
     EnableControls (true);
     if (m_progressBar != nullptr)
         m_progressBar->setVisible (false);

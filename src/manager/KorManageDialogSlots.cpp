@@ -348,10 +348,27 @@ void KorManageDialog::ImportIntoSelected()
                        : IsCabMode (m_mode)         ? CatalogueText (textImportCab, "Import User Cab")
                                                     : CatalogueText (textImportNam, "Import NAM Model");
     juce::File file;
-    if (! DialogService::Get().ChooseFileToOpen (title, start, "*.syx", file))
+    // The mode's own file kinds, as its folder scan takes them.
+    if (! DialogService::Get().ChooseFileToOpen (title, start, BrowserWorkerThread::GetModePatterns (m_mode), file))
         return;
     if (settings != nullptr)
         settings->m_lastImportFolder = file.getParentDirectory().getFullPathName();
+    const auto ext = file.getFileExtension().toLowerCase();
+    if ((IsCabMode (m_mode) && (ext == ".wav" || ext == ".ir")) || (m_mode == ManagerModeNamModels && ext == ".nam"))
+    {
+        // WAV, raw IR and NAM files go through the readers of a drop on the selected slot.
+        m_importItems.clear();
+        if (ReadImportFile (file.getFullPathName(), false))
+        {
+            if (r + m_importItems.size() > m_current->slotStates.slotCount)
+                WarnText (textDropTooLong, "Unable to complete the drop operation.\nThe number of dragged items is "
+                                           "greater than the available target items.");
+            else
+                PlaceImportItems (r);
+        }
+        m_importItems.clear();
+        return;
+    }
     juce::MemoryBlock data;
     if (! file.loadFileAsData (data) || data.getSize() == 0)
         WarnText (textBadFile, "Unable to read the file.");

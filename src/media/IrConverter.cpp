@@ -109,6 +109,20 @@ WavLayout CheckWavLayout (juce::InputStream& in)
     return WavLayout::usable;
 }
 
+/** The framework's reader of the file, opened only once its chunk table
+    passed the check; null otherwise, with the check's verdict. */
+std::unique_ptr<juce::AudioFormatReader> OpenCheckedWav (const juce::File& file, WavLayout& layout)
+{
+    layout = WavLayout::unreadable;
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return nullptr;
+    layout = CheckWavLayout (*stream);
+    if (layout != WavLayout::usable || ! stream->setPosition (0))
+        return nullptr;
+    return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (stream.release(), true));
+}
+
 /** The modified Bessel function of the first kind, order 0, by its series. */
 double BesselI0 (double x) noexcept
 {
@@ -129,6 +143,15 @@ double Sinc (double x) noexcept
     return x == 0.0 ? 1.0 : std::sin (kPi * x) / (kPi * x);
 }
 } // namespace
+
+//==============================================================================
+int ReadableWavChannels (const juce::File& file)
+{
+    WavLayout layout;
+    const auto reader = OpenCheckedWav (file, layout);
+    const int channels = reader != nullptr ? (int) reader->numChannels : 0;
+    return channels == 1 || channels == 2 ? channels : 0;
+}
 
 //==============================================================================
 void IR_ITEM::Reset()
@@ -381,15 +404,10 @@ void IrConverter::LoadWavFile (const juce::File& file, IR_ITEM* item)
         finish();
     };
 
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    if (auto stream = file.createInputStream())
-    {
-        const auto layout = CheckWavLayout (*stream);
-        if (layout == WavLayout::channelCount)
-            return refuse (IrErrorChannelCount);
-        if (layout == WavLayout::usable && stream->setPosition (0))
-            reader.reset (juce::WavAudioFormat().createReaderFor (stream.release(), true));
-    }
+    WavLayout layout;
+    auto reader = OpenCheckedWav (file, layout);
+    if (layout == WavLayout::channelCount)
+        return refuse (IrErrorChannelCount);
     if (reader == nullptr)
         return refuse (IrErrorUnreadable);
 

@@ -90,6 +90,11 @@ struct IR_ITEM
 bool LoadIrFile (const juce::MemoryBlock& data, juce::MemoryBlock& samples, int32_t& count, uint8_t& skipProcessing,
                  juce::String& name);
 
+/** The channel count (1 or 2) of a WAV file the converter can read: its
+    chunk table is checked as the converter checks it before the framework's
+    reader sees the file. 0 for any other file, more channels included. */
+int ReadableWavChannels (const juce::File& file);
+
 /** Windowed-sinc resampling to 48 kHz: x = 1 - source rate / 48000; the read
     position advances by 1 - x per output sample. `table` is 2048 phases of 64
     taps. */

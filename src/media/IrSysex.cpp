@@ -360,6 +360,12 @@ bool IsLongIrData (const void* data, size_t size, bool& isLong)
     return true;
 }
 
+bool IsLongformIr (const juce::MemoryBlock& data)
+{
+    bool isLong = false;
+    return IsLongIrData (data.getData(), data.getSize(), isLong) && isLong;
+}
+
 bool GetIrHeaderName (const void* block, size_t size, juce::String& out)
 {
     if (block == nullptr || size < kIrHeaderBytes)

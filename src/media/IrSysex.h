@@ -81,6 +81,11 @@ bool RetargetIrSysex (const void* data, size_t size, int32_t kind, uint16_t loca
     form leaves it. False when the data is too short to tell. */
 bool IsLongIrData (const void* data, size_t size, bool& isLong);
 
+/** The one test of a Longform IR that every importer asks: `IsLongIrData`'s
+    answer, false when the data cannot tell. The flagship sends its normal IRs
+    banked from firmware 22 on, so a banked stream's function byte says nothing. */
+bool IsLongformIr (const juce::MemoryBlock& data);
+
 /** The block's name: bytes 0-30 up to the first zero, trimmed; empty when byte
     0 is not printable ASCII. False only without a whole header. */
 bool GetIrHeaderName (const void* block, size_t size, juce::String& out);

@@ -8,6 +8,9 @@
 #include "commands/OstraCommandTarget.h"
 #include "device/CabBanks.h"
 #include "files/PresetBundleFile.h"
+#include "media/IrSysex.h"
+#include "sim/SimulatedUnit.h"
+#include "support/FamilyPresets.h"
 #include "sim/UnitContent.h"
 #include "support/MessageLoop.h"
 #include "support/Screenshot.h"
@@ -48,6 +51,17 @@ protected:
     MainContentComponent& Content() { return *Window().m_content; }
     OstraCommandTarget& Target() { return *app->m_singletons.m_commandTarget; }
 };
+
+/** A normal 2048-word IR as the flagship on firmware 22 or later sends it: banked
+    (0x5A header, 0x5B data, 0x5C end) under its own model byte. */
+juce::MemoryBlock FlagshipBankedIr (const std::string& name, int slot)
+{
+    auto words = tk7sim::SyntheticCab (CabIdOf (5, slot));
+    tk7sim::SetCabHeaderName (words, name);
+    juce::MemoryBlock stream;
+    EXPECT_TRUE (BuildBankedIrSysex (words.data(), words.size() * 4, 16, 5, slot, stream));
+    return stream;
+}
 } // namespace
 
 TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlots)
@@ -141,5 +155,87 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
     int32_t format = 0;
     ASSERT_TRUE (Dm().GetCabName (2, 10, name, format));
     EXPECT_EQ (name, "Cab 5");
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (BundleDialogsEndToEnd, AFlagshipBundleOfBankedNormalIrsIsPlacedByAutoPickIntoTheUserBank)
+{
+    // From firmware 22 on the flagship sends every IR banked: these two are normal IRs all the same.
+    PRESET_BUNDLE bundle;
+    bundle.deviceId = 16;
+    bundle.presetName = "Flagship Lead";
+    bundle.presetFile = "Flagship Lead.syx";
+    bundle.presetLocation = 3;
+    auto preset = tk7test::FamilyPreset (16, "Flagship Lead", 328);
+    preset.grid[0] = tk7test::Cell (tk7sim::cabBlockId);
+    preset.records = { tk7test::Record ((uint16_t) tk7sim::cabBlockId, 106, 4) };
+    bundle.presetData = tk7test::DumpOf (tk7sim::EncodeSimPreset (preset), 16);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* item = bundle.cabItems.add (new BUNDLE_CAB_ITEM());
+        item->cabId = tk7sim::cabBlockId;
+        item->channel = i;
+        item->slotIndex = 0;
+        item->bank = 5; // the flagship's user bank
+        item->number = 40 + i;
+        item->name = i == 0 ? "Flagship Room" : "Flagship Hall";
+        item->file = "cabs/" + item->name + ".syx";
+        item->data = FlagshipBankedIr (item->name.toStdString(), 40 + i);
+        ASSERT_EQ (static_cast<const uint8_t*> (item->data.getData())[5], 0x5A);
+    }
+    const auto file = temp.dir.getChildFile ("Flagship.ornBundle");
+    ASSERT_EQ (WritePresetBundle (bundle, file), "");
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.presetNames[20] = "<EMPTY>";
+        auto words = tk7sim::SyntheticCab (CabIdOf (2, 0));
+        tk7sim::SetCabHeaderName (words, "Cab 0");
+        s.cabData[CabIdOf (2, 0)] = words;
+    });
+
+    ASSERT_TRUE (Connect());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().operationQueue.isEmpty() && Window().m_commandTarget->m_commandsEnabled; }, 120000));
+    // Preset > Import Preset..., the bundle chosen.
+    auto& importer = *Content().m_bundleImport;
+    dialogs.openAnswers = { file };
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::importPreset, false));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return importer.isVisible(); }, 10000))
+        << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    auto& model = importer.m_model;
+    ASSERT_EQ (model.m_rows.size(), 3);
+    // Not this unit's bank: the IRs get default places in the user bank, slots 1 and 2.
+    EXPECT_EQ (model.GetCellText (1, 4), "U:0001");
+    EXPECT_EQ (model.GetCellText (2, 4), "U:0002");
+
+    // Auto Pick: the preset to the empty preset, each IR to the next empty user slot (0, 5 and 6 hold cabs).
+    importer.m_btnAutoPick->NotifyListeners (kNotifyActivated, true, 0);
+    EXPECT_EQ (model.GetCellText (0, 4), "0020");
+    EXPECT_EQ (model.GetCellText (1, 4), "U:0002");
+    EXPECT_EQ (model.GetCellText (2, 4), "U:0003");
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE (model.m_rows[r].picked) << r;
+
+    // The IR's picker lists the user bank.
+    model.OpenPicker (1);
+    ASSERT_TRUE (Content().m_pickerWindow->isVisible());
+    EXPECT_FALSE (Content().m_pickerWindow->m_items.isEmpty());
+    Content().m_pickerWindow->SetResult (PickerWindow::resultClosed, {});
+    Content().m_pickerWindow->sendSynchronousChangeMessage();
+
+    unit.WithState ([] (tk7sim::UnitState& s) { s.writtenCabs.clear(); });
+    importer.m_btnImport->NotifyListeners (kNotifyActivated, true, 0);
+    EXPECT_TRUE (dialogs.questions.empty()); // every row picked: nothing to ask
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! importer.isVisible(); }, 60000))
+        << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.writtenCabs, (std::vector<int> { CabIdOf (2, 1), CabIdOf (2, 2) }));
+        for (int slot : { 1, 2 })
+        {
+            ASSERT_EQ (s.cabData[CabIdOf (2, slot)].size(), 2048u) << slot; // a normal IR, not a Longform one
+            EXPECT_EQ (HeaderName (s.cabData[CabIdOf (2, slot)]), slot == 1 ? "Flagship Room" : "Flagship Hall");
+        }
+        EXPECT_EQ (HeaderName (s.cabData[CabIdOf (2, 0)]), "Cab 0");
+        EXPECT_EQ (s.storedPresets.count (20), 1u);
+    });
     EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }

@@ -7,10 +7,12 @@
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/CabBanks.h"
+#include "device/DeviceEvents.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "link/MidiProcessing.h"
 #include "link/GenericRequest.h"
 #include "manager/KorManageDialog.h"
+#include "media/IrSysex.h"
 #include "manager/Z7BrowserList.h"
 #include "sim/DumpBuilders.h"
 #include "sim/SimulatedUnit.h"
@@ -590,4 +592,132 @@ TEST_F (ManagerWindowEndToEnd, QuittingWhileTheManagerShowsIsRefusedAndKeepsItsP
     EXPECT_TRUE (quitRequested);
     EXPECT_TRUE (Window().m_transport->IsCommPaused());
     dialogs.lastMenu = {};
+}
+
+TEST_F (ManagerWindowEndToEnd, TheFlagshipsBankedNormalIrIsTakenByADropAndByImportAndSaved)
+{
+    // From firmware 22 on the flagship sends its normal IRs banked (0x5A, 0x5B, 0x5C): only the
+    // header's word count says they are not Longform, and the user-cab list takes them.
+    auto& manager = Open (ManagerModeUserCabs);
+    tk7test::TempFolder folder;
+    auto bankedIr = [&] (const std::string& name, int slot) {
+        auto words = tk7sim::SyntheticCab (CabIdOf (5, slot));
+        tk7sim::SetCabHeaderName (words, name);
+        juce::MemoryBlock stream;
+        EXPECT_TRUE (BuildBankedIrSysex (words.data(), words.size() * 4, 16, 5, slot, stream));
+        const auto file = folder.dir.getChildFile (juce::String (name) + ".syx");
+        EXPECT_TRUE (file.replaceWithData (stream.getData(), stream.getSize()));
+        return file;
+    };
+    const auto dropped = bankedIr ("Flagship Room", 40);
+    const auto chosen = bankedIr ("Flagship Hall", 41);
+
+    // Dropped on slot 4 of the list.
+    auto* cell = manager.GetDeviceList()->GetCell (4);
+    ASSERT_NE (cell, nullptr);
+    cell->filesDropped ({ dropped.getFullPathName() }, 1, 1);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetModeState().slotStates.GetSlot (4)->IsPending(); }, 30000))
+        << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.AreControlsEnabled(); }, 30000));
+
+    // Ctrl+I on slot 6, the file chosen.
+    SelectSlot (manager, 6);
+    dialogs.openAnswers = { chosen };
+    EXPECT_TRUE (manager.keyPressed (juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE (manager.GetModeState().slotStates.GetSlot (6)->IsPending());
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+
+    unit.WithState ([] (tk7sim::UnitState& s) { s.writtenCabs.clear(); });
+    manager.Widgets().btnSave->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return manager.GetThread() != nullptr; }, 10000));
+    ASSERT_TRUE (JobCollected (manager));
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.writtenCabs, (std::vector<int> { CabIdOf (2, 4), CabIdOf (2, 6) }));
+    });
+    EXPECT_EQ (CabWords (2, 4).size(), 2048u); // a normal IR
+    EXPECT_EQ (CabName (CabWords (2, 4)), "Flagship Room");
+    EXPECT_EQ (CabName (CabWords (2, 6)), "Flagship Hall");
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+}
+
+TEST_F (ManagerWindowEndToEnd, ABrowsedFlagshipPresetThatDoesNotTranslateIsRefusedWithItsMessage)
+{
+    auto& manager = Open (ManagerModePresets);
+    auto& browser = *manager.GetBrowser();
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock data;
+        bool taken;
+    } entries[] = {
+        { "Broken Flagship", tk7test::DumpOf (std::vector<uint8_t> (64, 0x11), 16), false },
+        { "Flagship Lead", tk7test::DumpOf (tk7sim::EncodeSimPreset (tk7test::FamilyPreset (16, "Flagship Lead", 328)), 16), true },
+    };
+    int slot = 9;
+    for (const auto& e : entries)
+    {
+        SCOPED_TRACE (e.name);
+        auto* entry = browser.GetEntries (ManagerModePresets).add (new BROWSER_DATA());
+        entry->kind = BrowserKindPreset;
+        entry->name = e.name;
+        CopyData (entry->data, e.data);
+        entry->sequenceId = 2000 + slot;
+        browser.RebuildList (0);
+        ASSERT_TRUE (browser.GetList()->SelectItemById (entry->sequenceId, true));
+        auto* source = browser.GetList()->GetCell (0);
+        for (int i = 0; i < browser.GetList()->GetCellCount(); ++i)
+            if (browser.GetList()->GetCell (i)->m_item.id == entry->sequenceId)
+                source = browser.GetList()->GetCell (i);
+        dialogs.alerts.clear();
+        manager.GetDeviceList()->GetCell (slot)->itemDropped ({ BrowserListComponent::kBrowserRowsDrag, source, {} });
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+            [&] { return manager.GetModeState().slotStates.GetSlot (slot)->IsPending() || ! dialogs.alerts.empty(); }, 10000));
+        EXPECT_EQ (manager.GetModeState().slotStates.GetSlot (slot)->IsPending(), e.taken);
+        if (e.taken)
+            EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+        else
+        {
+            ASSERT_EQ (dialogs.alerts.size(), 1u);
+            EXPECT_EQ (dialogs.alerts[0].message, "Unable to import file.\nThe selected file format is not supported.");
+        }
+        ++slot;
+    }
+}
+
+TEST_F (ManagerWindowEndToEnd, ClosingDuringSaveAllBlocksToLibraryStillLoadsTheLibraryAgain)
+{
+    auto& manager = Open (ManagerModePresets);
+    struct Events : juce::ChangeListener
+    {
+        explicit Events (OstraDeviceManager& d) : dm (d) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { codes.push_back ((uint32_t) dm.GetEvent()); }
+        OstraDeviceManager& dm;
+        std::vector<uint32_t> codes;
+    } events (Dm());
+    Dm().addChangeListener (&events);
+
+    auto& list = *manager.GetDeviceList();
+    for (int i = 0; i < list.GetCellCount(); ++i)
+        list.SetItemSelected (i, i < 24, false, false);
+    manager.RunSlotCommand (Cmd::manageSaveAllBlocksToLibrary);
+    ASSERT_NE (manager.GetThread(), nullptr);
+    // Some presets saved, then the player closes the window and confirms the stop.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] {
+            double fraction = 0.0;
+            juce::String text;
+            if (manager.GetThread() != nullptr)
+                manager.GetThread()->GetProgress (fraction, text);
+            return fraction > 0.1;
+        },
+        60000));
+    ASSERT_NE (manager.GetThread(), nullptr) << "the job ended before the close";
+    events.codes.clear();
+    const auto asked = dialogs.questions.size();
+    EXPECT_TRUE (manager.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_EQ (dialogs.questions.size(), asked + 1);
+    EXPECT_FALSE (manager.isVisible());
+    EXPECT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Contains (events.codes, (uint32_t) DeviceEvent::libraryLoadDone); }, 30000));
+    Dm().removeChangeListener (&events);
 }

@@ -300,3 +300,57 @@ TEST_F (SwitchLayoutEndToEnd, ShowEditsOnWritesItsFollowTargetsOnAPressOnly)
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Window().m_transport->GetOutstandingRequestCount() == 0; }, 20000));
     EXPECT_EQ (targetWrites(), expected);
 }
+
+// A layout link the unit does not give during Export Layout... is written as the
+// copy's -1; the file still imports through Import Layout..., and the unit keeps
+// its own value of that link while every other field of the file reaches it.
+TEST_F (SwitchLayoutEndToEnd, AnExportWithAnUnreadLinkImportsBackAndLeavesThatLinkOnTheUnit)
+{
+    PB_FUNCTION_MAP drive;
+    ASSERT_TRUE (GetLayoutSwitchMap (0, 0, false, drive));
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        s.footController.Set (199, (uint32_t) drive.layoutLinks[0], 3);
+        s.footController.Set (199, (uint32_t) drive.layoutLinks[1], 5);
+        return 0;
+    });
+    ASSERT_TRUE (Connect());
+    ASSERT_TRUE (Target().Perform (2406));
+    auto& editor = *Content().m_pbSwitchEditor;
+    ASSERT_TRUE (editor.isVisible());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_layout == 0; }, 20000));
+    const auto firstLink = std::make_tuple ((uint32_t) GENERIC_GET_VALUE_INDEX, (uint32_t) kFootControllerEffectId,
+                                            (uint32_t) drive.layoutLinks[0]);
+    unit.WithState ([&] (tk7sim::UnitState& s) { return s.silentParam[firstLink] = -1; });
+
+    juce::TemporaryFile file (".pblayout");
+    dialogs.saveAnswers.push_back (file.getFile());
+    dialogs.menuAnswers.push_back (6); // Export Layout...
+    editor.btnLayoutEditMenu->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return ! dialogs.saveChoosers.empty() && ! editor.m_exportPending && ! Dm().opCopyLayout.active; }, 180000));
+    ASSERT_TRUE (file.getFile().existsAsFile());
+    const auto text = file.getFile().loadFileAsString();
+    EXPECT_TRUE (text.contains ("link1=\"-1\"")) << text.substring (0, 1200);
+    EXPECT_TRUE (text.contains ("link2=\"5\""));
+
+    // Meanwhile the player changes that switch on the unit: another function and other links.
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        s.silentParam.clear();
+        s.footController.Set (199, (uint32_t) drive.category, 0);
+        s.footController.Set (199, (uint32_t) drive.layoutLinks[0], 7);
+        s.footController.Set (199, (uint32_t) drive.layoutLinks[1], 0);
+        return 0;
+    });
+    dialogs.openAnswers.push_back (file.getFile());
+    dialogs.menuAnswers.push_back (5); // Import Layout...
+    editor.btnLayoutEditMenu->triggerClick();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.openChoosers.empty(); }, 20000));
+    ASSERT_TRUE (Dm().opPasteLayout.active) << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    ASSERT_TRUE (Idle (Dm().opPasteLayout, 180000));
+    EXPECT_EQ (UnitValue ((uint32_t) drive.category), 4);
+    EXPECT_EQ (UnitValue ((uint32_t) drive.layoutLinks[1]), 5);
+    EXPECT_EQ (UnitValue ((uint32_t) drive.layoutLinks[0]), 7); // never read, so never written
+    EXPECT_EQ (UnitValue (1), 3);                                 // switch 2: Scene 2 as it was
+    for (auto& alert : dialogs.alerts)
+        ADD_FAILURE() << alert.message;
+}

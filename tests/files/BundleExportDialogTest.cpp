@@ -90,7 +90,7 @@ TEST (BundleExportDialog, TheShippedSectionBuildsOneCabRowCentredInTheWindow)
     EXPECT_EQ (dialog.m_title->getBounds(), juce::Rectangle<int> (150, 221, 980, 28));
     EXPECT_EQ (dialog.m_title->getText(), "Export Preset Bundle");
     ASSERT_NE (dialog.m_close, nullptr);
-    EXPECT_EQ (dialog.m_close->getPosition(), juce::Point<int> (1100, 224));
+    EXPECT_EQ (dialog.m_close->getPosition(), juce::Point<int> (1100, 227));
     EXPECT_EQ (dialog.getIndexOfChildComponent (dialog.m_close.get()), dialog.getNumChildComponents() - 1);
     ASSERT_NE (dialog.m_cancel, nullptr);
     ASSERT_NE (dialog.m_export, nullptr);
@@ -313,6 +313,12 @@ TEST (BundleExportDialog, Screenshot)
     for (auto* part : std::initializer_list<juce::Component*> { row.checkBoxes[0], d.dialog.m_export.get(),
                                                                d.dialog.m_cancel.get(), d.dialog.m_description.get() })
         EXPECT_TRUE (HasInk (picture, AreaIn (d.dialog, *part))) << part->getName();
+    // The close button stands 6 pixels down in the 28-pixel title bar; the texts stay inside the frame.
+    const auto close = AreaIn (d.dialog, *d.dialog.m_close);
+    EXPECT_EQ (close.getY() - box.getY(), 6);
+    EXPECT_LE (close.getBottom() - box.getY(), 28);
+    for (auto* label : { d.dialog.m_description.get(), d.dialog.m_presetName.get(), d.dialog.m_cabsInfo.get() })
+        EXPECT_TRUE (box.contains (AreaIn (d.dialog, *label))) << label->getName();
 }
 
 TEST (BundleExportDialog, TwoUntickedBoxesOfOnePositionRemoveTwoItems)

@@ -395,6 +395,10 @@ TEST (BundleImportDialog, Screenshots)
                                                                d.dialog.m_labelDescription.get(),
                                                                d.dialog.m_btnImport.get(), d.dialog.m_btnCancel.get() })
         EXPECT_TRUE (HasInk (picture, AreaIn (d.dialog, *part))) << part->getName();
+    // The close button stands 6 pixels down in the 28-pixel title bar.
+    const auto close = AreaIn (d.dialog, *d.dialog.m_btnClose);
+    EXPECT_EQ (close.getY() - box.getY(), 6);
+    EXPECT_LE (close.getBottom() - box.getY(), 28);
 
     juce::Component window;
     window.setSize (1280, 932);

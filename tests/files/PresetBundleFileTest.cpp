@@ -280,6 +280,11 @@ TEST (BundleReader, EveryRefusalHasItsText)
           "Bundle map contains invalid version number" },
         { "no version", { { ".bundle", Bytes (Map (kPresetElement, "VERSION=\"2\"")) } },
           "Bundle map contains invalid version number" },
+        // The version is kept in 16 bits: 65538 reads as 2, 65539 as 3.
+        { "version 2 in 16 bits", { { ".bundle", Bytes (Map (kPresetElement, "version=\"65538\"")) } },
+          "Preset file not found" },
+        { "version 3 in 16 bits", { { ".bundle", Bytes (Map (kPresetElement, "version=\"65539\"")) } },
+          "Bundle map contains invalid version number" },
         { "not XML", { { ".bundle", Bytes ("not < xml") } }, "Preset file not found" },
         { "document type declared",
           { { ".bundle", Bytes ("<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY a \"x\">]><m version=\"2\">"

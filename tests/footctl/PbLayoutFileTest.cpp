@@ -269,6 +269,7 @@ TEST (PbLayoutFile, ValuesTheUnitCannotHoldRefuseTheFileNamingTheSwitch)
         { [] (PB_LAYOUT& l) { l.switches[11].presetOverride = 24; }, 8, "Layout 9, switch 12 (override): per-preset switch 24" },
         { [] (PB_LAYOUT& l) { l.switches[2].tap.values[5] = 40000; }, 0, "Layout 1, switch 3 (tap): value 6 = 40000" },
         { [] (PB_LAYOUT& l) { l.switches[2].hold.layoutLinks[0] = 10; }, 0, "Layout 1, switch 3 (hold): layout link 1 = 10" },
+        { [] (PB_LAYOUT& l) { l.switches[2].hold.layoutLinks[2] = -2; }, 0, "Layout 1, switch 3 (hold): layout link 3 = -2" },
         { [] (PB_LAYOUT& l) { l.switches[2].tap.viewLinks[1] = 5; }, 0, "Layout 1, switch 3 (tap): view 2 = 5" },
         { [] (PB_LAYOUT& l) { l.switches[2].tap.function = 70000; }, 0, "Layout 1, switch 3 (tap): function 70000" },
     };
@@ -286,6 +287,9 @@ TEST (PbLayoutFile, ValuesTheUnitCannotHoldRefuseTheFileNamingTheSwitch)
     }
     PB_LAYOUT_LIST fine;
     fine.Add (SampleLayout ("x", 0));
+    EXPECT_EQ (CheckValues (fine, 0), juce::String());
+    // A link the export could not read comes back as the copy's mark, which the paste skips.
+    fine.Get (0)->switches[3].tap.layoutLinks[1] = kPbUnreadLayoutLink;
     EXPECT_EQ (CheckValues (fine, 0), juce::String());
 }
 

@@ -513,6 +513,7 @@ TEST_F (ManagerWindow, ImportChecksRefuseForeignFilesWithTheirText)
         const char* file;
         juce::MemoryBlock data;
         bool accepted;
+        const char* text = nullptr;
     };
     const Case cases[] = {
         { ManagerModePresets, "a.syx", browsertest::PresetDump (17, "Mine"), true },
@@ -521,6 +522,13 @@ TEST_F (ManagerWindow, ImportChecksRefuseForeignFilesWithTheirText)
         { ManagerModeUserCabs, "d.syx", browsertest::CabStream ("Cab"), true },
         { ManagerModeUserCabs, "e.syx", browsertest::PresetDump (17, "Mine"), false },
         { ManagerModeUserCabs, "f.ornBundle", browsertest::PresetDump (17, "Mine"), false },
+        // A standard IR sent banked (the flagship from firmware 22 on) is a standard IR.
+        { ManagerModeUserCabs, "h.syx", browsertest::BankedStream ("Banked", 2048, 16), true },
+        { ManagerModeUserCabs, "i.syx", browsertest::BankedStream ("Long", 65536), false,
+          "Longform(tm) IR files can not be loaded into the standard resolution User Cab bank." },
+        // The right resolution from a model that cannot be translated: the catch-all text.
+        { ManagerModeUserCabs, "j.syx", browsertest::CabStream ("Foreign", 5), false,
+          "Unable to import file.\nThe selected file format is not supported." },
     };
     for (const auto& c : cases)
     {
@@ -528,7 +536,9 @@ TEST_F (ManagerWindow, ImportChecksRefuseForeignFilesWithTheirText)
         const auto before = dialogs.alerts.size();
         const auto file = temp.dir.getChildFile (c.file);
         EXPECT_EQ (window->CheckSysexImport (file, c.data, false), c.accepted) << c.file;
-        EXPECT_EQ (dialogs.alerts.size(), before + (c.accepted ? 0 : 1)) << c.file;
+        ASSERT_EQ (dialogs.alerts.size(), before + (c.accepted ? 0 : 1)) << c.file;
+        if (c.text != nullptr)
+            EXPECT_EQ (dialogs.alerts.back().message, c.text) << c.file;
     }
     // Several cab files at once are refused with their own text.
     window->SetMode (&listener, ManagerModeUserCabs);
@@ -748,6 +758,16 @@ TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefuse
     EXPECT_EQ (dialogs.alerts.back().message, "\"junk.wav\" is not a mono or stereo WAV file.");
     EXPECT_EQ (window->GetIrImportThread(), nullptr);
     EXPECT_EQ (Flags (5), 0u);
+    // So does a WAV whose chunk table the converter refuses: a chunk declaring 4 GiB, 300 channels.
+    for (const char* finding : { "wav-file-oom-0.wav", "wav-file-enum-0.wav" })
+    {
+        const auto hostile = temp.dir.getChildFile (finding);
+        ASSERT_TRUE (tk7test::sourceDir().getChildFile ("tests/fixtures/fuzz/wav_file").getChildFile (finding).copyFileTo (hostile));
+        drop ({ hostile.getFullPathName() }, 5);
+        EXPECT_EQ (dialogs.alerts.back().message, "\"" + juce::String (finding) + "\" is not a mono or stereo WAV file.");
+        EXPECT_EQ (window->GetIrImportThread(), nullptr);
+        EXPECT_EQ (Flags (5), 0u);
+    }
 
     // Two WAVs (in natural order) go to slots 5 and 6 through the import thread.
     drop ({ b.getFullPathName(), a.getFullPathName() }, 5);
@@ -778,6 +798,16 @@ TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefuse
         ASSERT_TRUE (dm->GetCabName (CabBankUser, slot, name, format));
         EXPECT_EQ (name.trim(), expected);
     }
+
+    // Ctrl+I on one slot offers the mode's file kinds and takes a WAV as a drop there does.
+    Select ({ 8 });
+    dialogs.openAnswers = { a };
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0)));
+    ASSERT_FALSE (dialogs.openChoosers.empty());
+    EXPECT_TRUE (dialogs.openChoosers.back().patterns.contains ("*.wav"));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([this] { return window->GetIrImportThread() == nullptr && Flags (8) != 0; }, 30000));
+    EXPECT_EQ (Flags (8), (uint32_t) SLOT_CHANGED);
+    EXPECT_EQ (Shown (8), "Room A");
 }
 
 TEST_F (ManagerWindow, BrowserCommandsFollowThePane)
@@ -1701,7 +1731,7 @@ TEST_F (ManagerWindow, ImportThroughTheChooserFillsTheSelectedSlotOrChangesNothi
         ASSERT_EQ (dialogs.openChoosers.size(), choosers + 1);
         const auto& chooser = dialogs.openChoosers.back();
         EXPECT_EQ (chooser.title, c.title);
-        EXPECT_EQ (chooser.patterns, "*.syx");
+        EXPECT_EQ (chooser.patterns, c.mode == ManagerModePresets ? "*.syx" : "*.syx;*.wav;*.ir"); // the mode's file kinds
         // The documents while the kept folder is gone; once a file was chosen, its folder.
         EXPECT_EQ (chooser.initial, start);
         if (c.answer != juce::File())

@@ -349,15 +349,16 @@ TEST (IrSysex, LongformIsToldByTheWordCountTheDataAnnounces)
         Bytes data;
         bool result;
         bool flagBefore, flagAfter;
+        bool longform; // what every importer is told
     } cases[] = {
-        { "too short", { 0xF0, 0, 1, 0x74, 17 }, false, true, true },
-        { "classic", Header7A (1, 2048), true, true, false },
-        { "banked Longform", Header5A (65536), true, false, true },
-        { "banked normal block", Header5A (2048), true, true, false },
-        { "float form", Frame (17, 0x67, { 0, 0, 0x40 }), true, true, true },
-        { "raw file too short", rawFile (65536, 67), false, false, false },
-        { "raw Longform file", rawFile (65536, 68), true, false, true },
-        { "raw normal file", rawFile (2040, 200), true, true, false },
+        { "too short", { 0xF0, 0, 1, 0x74, 17 }, false, true, true, false },
+        { "classic", Header7A (1, 2048), true, true, false, false },
+        { "banked Longform", Header5A (65536), true, false, true, true },
+        { "banked normal block", Header5A (2048), true, true, false, false },
+        { "float form", Frame (17, 0x67, { 0, 0, 0x40 }), true, true, true, false },
+        { "raw file too short", rawFile (65536, 67), false, false, false, false },
+        { "raw Longform file", rawFile (65536, 68), true, false, true, true },
+        { "raw normal file", rawFile (2040, 200), true, true, false, false },
     };
     for (const auto& c : cases)
     {
@@ -365,6 +366,7 @@ TEST (IrSysex, LongformIsToldByTheWordCountTheDataAnnounces)
         bool flag = c.flagBefore;
         EXPECT_EQ (IsLongIrData (c.data.data(), c.data.size(), flag), c.result);
         EXPECT_EQ (flag, c.flagAfter);
+        EXPECT_EQ (IsLongformIr (juce::MemoryBlock (c.data.data(), c.data.size())), c.longform);
     }
 }
 
