@@ -70,13 +70,11 @@ AboutBoxOverlay::AboutBoxOverlay (int width, int height)
     m_okButton->onClick = [this] { setVisible (false); };
     addAndMakeVisible (*m_okButton);
 
-    // A flat text button stands in for the framework's hyperlink so that the
-    // address goes through the desktop opener rather than a shell.
-    m_link = std::make_unique<juce::TextButton>();
-    m_link->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    m_link->setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
-    m_link->setColour (juce::TextButton::textColourOffId, juce::Colour (kLink));
-    m_link->setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    // The framework's hyperlink is given no address of its own, so that a
+    // click reaches the desktop opener rather than the framework's launcher.
+    m_link = std::make_unique<juce::HyperlinkButton>();
+    m_link->setFont (MakeAboutFont (false, 14), false, juce::Justification::centred);
+    m_link->setColour (juce::HyperlinkButton::textColourId, juce::Colour (kLink));
     m_link->setWantsKeyboardFocus (false);
     m_link->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     m_link->onClick = [this] { OpenLink(); };

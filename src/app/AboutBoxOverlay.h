@@ -69,7 +69,7 @@ public:
     int m_logoWidth = 0, m_logoHeight = 0;
     juce::Array<std::pair<juce::String, juce::String>> m_lines;
     std::unique_ptr<OkButton> m_okButton;
-    std::unique_ptr<juce::TextButton> m_link;
+    std::unique_ptr<juce::HyperlinkButton> m_link;
     juce::Rectangle<int> m_panelRect, m_titleRect, m_logoRect, m_versionRect, m_subtitleRect, m_linesRect,
         m_copyrightRect;
 };

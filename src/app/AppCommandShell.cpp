@@ -93,12 +93,12 @@ void AppCommandShell::ShowDevicePicker (const juce::String& inputName, const juc
     auto& picker = m_content.m_deviceEnumerator;
     if (picker == nullptr)
         return;
-    m_content.HideAllDialogs (true, false);
-    if (m_window != nullptr)
-        m_window->m_deviceSearchHold = true;
     auto* transport = m_window != nullptr ? m_window->m_transport : nullptr;
     picker->m_transport = transport;
     picker->Open (inputName, outputName, transport);
+    // The command target holds the device search when the picker says it is
+    // open; told at once, so that no heartbeat opens the ports the picker let go.
+    picker->sendSynchronousChangeMessage();
 }
 
 void AppCommandShell::HidePanels (bool alsoPerformControls)

@@ -178,14 +178,17 @@ void MainAppWindow::AddControlBarSteps()
     // acts on a change only; its reply pump runs by itself while disconnected
     // (connected, the refresh ends with it).
     m_connectionSteps.erase (std::remove_if (m_connectionSteps.begin(), m_connectionSteps.end(),
-                                             [] (auto& s) { return s.target_type() == typeid (ControlBarConnectionStep); }),
+                                             [] (auto& s) { return s.order == stepControlBar; }),
                              m_connectionSteps.end());
     m_panelSteps.erase (std::remove_if (m_panelSteps.begin(), m_panelSteps.end(),
                                         [] (auto& s) { return s.name == "controlBar"; }),
                         m_panelSteps.end());
     if (auto* bar = m_controlUnit)
     {
-        m_connectionSteps.insert (m_connectionSteps.begin(), ControlBarConnectionStep { bar });
+        AddConnectionStep (stepControlBar, [bar] (bool connected) {
+            if (bar->connected != connected)
+                bar->SetConnected (connected);
+        });
         m_panelSteps.insert (m_panelSteps.begin(),
                              PanelStep { "controlBar", [bar] (juce::uint32, int) { bar->UpdateFromDevice(); },
                                          [this, bar] {
@@ -208,7 +211,7 @@ void MainAppWindow::AddGridSteps()
                                       m_gridUnit->RefreshFromDevice (juce::ModifierKeys::currentModifiers);
                               },
                               {} });
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepGrid, [this] (bool connected) {
         if (m_gridUnit != nullptr)
             m_gridUnit->SetConnected (connected);
     });
@@ -220,7 +223,7 @@ void MainAppWindow::AddKorChangeStep()
     if (m_content == nullptr || m_korChangeStepAdded)
         return;
     m_korChangeStepAdded = true;
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepExchange, [this] (bool connected) {
         if (m_korChangeWindow != nullptr && m_korChangeConnected && ! connected)
         {
             if (auto* dialog = m_korChangeWindow->GetDialog())
@@ -236,12 +239,28 @@ void MainAppWindow::AddPreferencesAndManagerSteps()
     if (m_content == nullptr || m_preferencesStepAdded)
         return;
     m_preferencesStepAdded = true;
-    m_followPortsStep = [this] {
-        if (m_content != nullptr && m_content->m_preferences != nullptr)
-            m_content->m_preferences->FollowPortChanges();
-    };
+    // The ports can change under an unchanged connection: the preferences
+    // follow when they do (and take the ports afresh whenever they open).
+    AddConnectionStep (
+        stepPreferences,
+        [this] (bool) {
+            const int ports = m_transport == nullptr
+                                  ? -1
+                                  : (m_transport->IsInputOpen() ? 1 : 0) | (m_transport->IsOutputOpen() ? 2 : 0);
+            if (ports >= 0 && ports == m_followedPortBits)
+                return;
+            m_followedPortBits = ports;
+            if (m_content != nullptr && m_content->m_preferences != nullptr)
+                m_content->m_preferences->FollowPortChanges();
+        },
+        true);
+    // The paused layer resumes by its own command when the unit goes away.
+    AddConnectionStep (stepPausedComm, [this] (bool connected) {
+        if (! connected && m_pausedComm != nullptr && m_pausedComm->isVisible() && m_pausedComm->m_commandManager != nullptr)
+            m_pausedComm->m_commandManager->invokeDirectly (m_pausedComm->m_commandId, true);
+    });
     // The manager shows the unit's slots: it closes when the link drops.
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepManager, [this] (bool connected) {
         if (! connected && m_content != nullptr && m_content->m_manager != nullptr && m_content->m_manager->isVisible())
             m_content->m_manager->CloseManager (false);
     });
@@ -254,7 +273,7 @@ void MainAppWindow::AddToolStep()
     if (m_content == nullptr || m_toolStepAdded)
         return;
     m_toolStepAdded = true;
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepFirmwareTool, [this] (bool connected) {
         if (! connected && m_content != nullptr)
             CloseFirmwareToolWithoutPanel (m_content->m_firmwareTool.get());
     });
@@ -267,14 +286,17 @@ void MainAppWindow::AddPopupConnectionSteps()
     if (m_content == nullptr || m_popupConnectionStepsAdded)
         return;
     m_popupConnectionStepsAdded = true;
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepPicker, [this] (bool connected) {
+        if (! connected && m_content != nullptr)
+            m_content->ClosePicker();
+    });
+    AddConnectionStep (stepAmpInfo, [this] (bool connected) {
         if (connected || m_content == nullptr)
             return;
-        m_content->ClosePicker();
         if (auto* popup = m_content->m_ampInfoPopup.get(); popup != nullptr && popup->isVisible())
             popup->setVisible (false);
     });
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepMeters, [this] (bool connected) {
         auto* meters = m_content != nullptr ? m_content->m_metersWindow.get() : nullptr;
         if (meters != nullptr && m_metersConnected && ! connected && meters->isVisible())
             meters->closeButtonPressed();
@@ -538,16 +560,17 @@ void MainAppWindow::AddEditorSteps()
                                   if (m_effectEditor != nullptr && ! m_connected)
                                       m_effectEditor->ProcessReplies();
                               } });
-    m_connectionSteps.push_back ([this] (bool connected) {
+    AddConnectionStep (stepEditor, [this] (bool connected) {
         if (m_effectEditor != nullptr && m_effectEditor->m_connected != connected)
             m_effectEditor->SetConnected (connected);
     });
 }
 
-void MainAppWindow::ControlBarConnectionStep::operator() (bool connected) const
+void MainAppWindow::AddConnectionStep (int order, std::function<void (bool connected)> run, bool everyCall)
 {
-    if (bar->connected != connected)
-        bar->SetConnected (connected);
+    auto at = std::find_if (m_connectionSteps.begin(), m_connectionSteps.end(),
+                            [order] (const ConnectionStep& step) { return step.order > order; });
+    m_connectionSteps.insert (at, ConnectionStep { order, std::move (run), everyCall });
 }
 
 //==============================================================================
@@ -1106,30 +1129,14 @@ void MainAppWindow::SetConnected (bool connected)
     }
 
     // Every connection step acts when the connection comes or goes, or on each
-    // tick while the unit is away: connected and unchanged, they are left out.
+    // tick while the unit is away: connected and unchanged, only the steps
+    // that find their own changes run.
     const int stepsState = connected ? 1 : 0;
-    if (! connected || m_connectionStepsRanWith != stepsState)
-    {
-        m_connectionStepsRanWith = stepsState;
-        for (auto& step : m_connectionSteps)
-            step (connected);
-    }
-    // The ports can change under an unchanged connection: the preferences
-    // follow when they do (and take the ports afresh whenever they open).
-    if (m_followPortsStep)
-    {
-        const int ports = m_transport == nullptr ? -1
-                                                 : (m_transport->IsInputOpen() ? 1 : 0) | (m_transport->IsOutputOpen() ? 2 : 0);
-        if (ports < 0 || ports != m_followedPortBits)
-        {
-            m_followedPortBits = ports;
-            m_followPortsStep();
-        }
-    }
-
-    // The paused layer resumes by its own command when the unit goes away.
-    if (! connected && m_pausedComm != nullptr && m_pausedComm->isVisible() && m_pausedComm->m_commandManager != nullptr)
-        m_pausedComm->m_commandManager->invokeDirectly (m_pausedComm->m_commandId, true);
+    const bool all = ! connected || m_connectionStepsRanWith != stepsState;
+    m_connectionStepsRanWith = stepsState;
+    for (size_t i = 0; i < m_connectionSteps.size(); ++i)
+        if (all || m_connectionSteps[i].everyCall)
+            m_connectionSteps[i].run (connected);
 }
 
 void MainAppWindow::ProcessDeviceTick()

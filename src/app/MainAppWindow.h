@@ -281,20 +281,37 @@ public:
     std::vector<int> m_stepSlots;
     static constexpr int kStepWithoutWake = -2;
     void MakeStepSlots();
-    /** What each panel does when the connection changes, in the schedule's order. */
-    std::vector<std::function<void (bool connected)>> m_connectionSteps;
+    /** The places of the panels' connection steps, in the order they run. */
+    enum ConnectionStepOrder
+    {
+        stepGrid = 2,
+        stepEditor,
+        stepControlBar,
+        stepPicker,
+        stepPreferences,
+        stepPausedComm,
+        stepManager,
+        stepAmpInfo,
+        stepExchange,
+        stepMeters,
+        stepFirmwareTool
+    };
+    /** What one panel does when the connection changes. */
+    struct ConnectionStep
+    {
+        int order = 0;
+        std::function<void (bool connected)> run;
+        /** Runs on every call, also connected and unchanged (it finds its own changes). */
+        bool everyCall = false;
+    };
+    /** Puts a step at its place: after the steps of its order and the ones before. */
+    void AddConnectionStep (int order, std::function<void (bool connected)> run, bool everyCall = false);
+    /** The panels' connection steps, in their order. */
+    std::vector<ConnectionStep> m_connectionSteps;
     /** The connection the steps last ran with (-1: not yet, or the steps changed). */
     int m_connectionStepsRanWith = -1;
-    /** The preferences' open-port marks, followed when the open ports change. */
-    std::function<void()> m_followPortsStep;
     /** The open ports (1 input, 2 output) the preferences last followed; -1 none yet. */
     int m_followedPortBits = -1;
-    /** The control bar's connection step. */
-    struct ControlBarConnectionStep
-    {
-        TK7ControlUnitContent* bar;
-        void operator() (bool connected) const;
-    };
 
     /** The icon the title bar shows beside the connection text. */
     juce::Image m_titleBarIcon;

@@ -33,6 +33,7 @@
 #include "skin/ProductName.h"
 #include "skin/SkinManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -761,23 +762,45 @@ juce::ApplicationCommandManager* MainContentComponent::FindCommandManager() cons
 
 void MainContentComponent::CreateChildComponents()
 {
+    // Each Create step builds its objects; AddChildrenInOrder then attaches
+    // them, so the z-order is one list: the bar, the editor, the grid, the
+    // docked panels, then the dialogs and overlays above them.
     CreateBubbleMessage();
-    // The control bar, the editor and the grid are the shown panels; the
-    // quick-build palette and the other docked panels and dialogs follow, each
-    // at its place, when they exist.
     CreateControlBar();
-    CreateGrid();
     CreateEditor();
+    CreateGrid();
     CreateDockedPanels();
     CreateOverlays();
     CreatePopupPanels();
-    // The modifier dialog opens above the sequencer and the scene manager that open it,
-    // the picker above the dialogs that use it.
-    if (m_modifierDialog != nullptr)
-        addChildComponent (*m_modifierDialog, -1);
-    m_pickerWindow->toFront (false);
     CreateProgressBar();
+    AddChildrenInOrder();
     ConnectChangeListeners();
+}
+
+void MainContentComponent::AddChildrenInOrder()
+{
+    // Bottom to top; each added above the ones before it. The shown three are
+    // made visible as they join.
+    juce::Component* const shown[] = { m_controlUnit.get(), m_effectEditor.get(), m_gridUnit.get() };
+    juce::Component* const order[] = {
+        m_bubbleMessage.get(),  m_controlUnit.get(),    m_effectEditor.get(),   m_gridUnit.get(),
+        m_quickBuild.get(),     m_sceneManager.get(),   m_pbSwitchEditor.get(), m_ppSwitchEditor.get(),
+        m_performCtrls.get(),   m_ampInfoPopup.get(),   m_preferences.get(),    m_tuner.get(),
+        m_manager.get(),        m_browserDialog.get(),  m_pausedComm.get(),     m_sequencer.get(),
+        m_libraryDialog.get(),  m_deviceEnumerator.get(), m_pbDevices.get(),    m_pbConfig.get(),
+        m_pbCsMidi.get(),       m_pbLayoutLinks.get(),  m_bundleExport.get(),   m_bundleImport.get(),
+        m_songSetList.get(),    m_modifierDialog.get(), m_pickerWindow.get(),   m_aboutBox.get(),
+        m_progressBar.get(),
+    };
+    for (auto* child : order)
+    {
+        if (child == nullptr)
+            continue;
+        if (std::find (std::begin (shown), std::end (shown), child) != std::end (shown))
+            addAndMakeVisible (*child, -1);
+        else
+            addChildComponent (*child, -1);
+    }
 }
 
 void MainContentComponent::CreateBubbleMessage()
@@ -785,7 +808,6 @@ void MainContentComponent::CreateBubbleMessage()
     m_bubbleMessage = std::make_unique<Z7BubbleMessage>();
     m_bubbleMessage->m_fadeOutTime = 150;
     m_bubbleMessage->m_maximumTextWidth = 640;
-    addChildComponent (*m_bubbleMessage, -1);
 }
 
 void MainContentComponent::CreateControlBar()
@@ -815,7 +837,6 @@ void MainContentComponent::CreateControlBar()
         m_controlUnit->pauseNoticeSource = m_mainWindow;
         m_mainWindow->addChangeListener (m_controlUnit.get());
     }
-    addAndMakeVisible (*m_controlUnit);
 }
 
 void MainContentComponent::CreateGrid()
@@ -831,13 +852,13 @@ void MainContentComponent::CreateGrid()
     if (auto* app = OstraApplication::GetInstance(); app != nullptr && app->m_container != nullptr)
         grid.blockLibrary = app->m_container->m_blockLibraryManager;
     m_gridUnit = std::make_unique<GridUnitContent> (grid);
-    addAndMakeVisible (*m_gridUnit, -1);
+    m_gridHost->m_effectEditor = m_effectEditor.get();
 }
 
 void MainContentComponent::CreateEditor()
 {
     // The picker is made here for the editor and the modifier dialog; it
-    // joins the children among the overlays.
+    // joins the children above the dialogs that use it.
     m_pickerWindow = std::make_unique<PickerWindow> (m_designWidth, m_designHeight, "PickerWindow", m_skinManager, m_configuration,
                                                      m_imageDepot);
     EFFECT_EDITOR_CONTEXT editor;
@@ -881,8 +902,6 @@ void MainContentComponent::CreateEditor()
         if (m_modifierDialog != nullptr)
             m_modifierDialog->OpenForParameter (model, effect, param, title);
     };
-    addAndMakeVisible (*m_effectEditor, -1);
-    m_gridHost->m_effectEditor = m_effectEditor.get();
 }
 
 void MainContentComponent::CreateDockedPanels()
@@ -905,10 +924,8 @@ void MainContentComponent::CreateDockedPanels()
     m_panelCommands = std::make_unique<PanelCommands> (m_deviceManager, m_configuration);
     m_panelCommands->SetMainContent (this);
     m_quickBuild = std::make_unique<QuickBuildPanel> (m_deviceManager, m_configuration, m_skinManager, m_imageDepot);
-    addChildComponent (*m_quickBuild, -1);
     m_ampInfoPopup = std::make_unique<AmpInfoPopup> (comm);
     m_ampInfoPopup->ReadSkin (m_skinManager);
-    addChildComponent (*m_ampInfoPopup, -1);
 
     PREFERENCES_CONTEXT preferences;
     preferences.deviceManager = m_deviceManager;
@@ -918,7 +935,6 @@ void MainContentComponent::CreateDockedPanels()
     preferences.localizedText = m_localizedText;
     preferences.commandTarget = m_commandTarget;
     m_preferences = std::make_unique<TK7PreferencesDialog> (preferences);
-    addChildComponent (*m_preferences, -1);
 
     CreateLevelingAndMeters (comm, controlManager);
     CreateExchange (controlManager);
@@ -971,32 +987,23 @@ void MainContentComponent::CreateOverlays()
     m_pausedComm = std::make_unique<PausedCommContent> (m_skinManager, text (103), text (104));
     m_pausedComm->setBounds (m_pausedComm->m_backgroundBounds);
     m_pausedComm->m_commandManager = FindCommandManager();
-    addChildComponent (*m_pausedComm, -1);
 
     m_deviceEnumerator = std::make_unique<OstraDeviceEnumerator> (m_skinManager);
-    addChildComponent (*m_deviceEnumerator, -1);
 
     m_aboutBox = std::make_unique<AboutBoxOverlay> (m_designWidth, m_designHeight);
-    addChildComponent (*m_aboutBox, -1);
-    addChildComponent (*m_pickerWindow, -1);
-    if (m_libraryDialog != nullptr)
-        addChildComponent (*m_libraryDialog, -1);
 
     m_bundleExport = std::make_unique<PresetCabBundleExport> (m_skinManager, m_deviceManager, m_configuration,
                                                               m_localizedText, m_imageDepot);
     m_bundleExport->InitializeSkinComponents ("PresetCabBundleExport");
     m_bundleExportAccess = std::make_unique<BundleExportAccess> (*m_bundleExport);
-    addChildComponent (*m_bundleExport, -1);
 
     m_bundleImport = std::make_unique<PresetCabBundleImport> (m_skinManager, m_deviceManager, m_configuration,
                                                               m_localizedText);
     m_bundleImport->m_sharedPicker = m_pickerWindow.get();
     m_bundleImport->m_controlManager = m_levelingControls;
-    addChildComponent (*m_bundleImport, -1);
 
     // The browser's folder scan covers the content; it stays hidden until a scan is asked for.
     m_browserDialog = std::make_unique<BrowserChooserDlg> (m_localizedText, m_configuration, m_skinManager);
-    addChildComponent (*m_browserDialog, -1);
 }
 
 void MainContentComponent::CreateProgressBar()
@@ -1010,7 +1017,6 @@ void MainContentComponent::CreateProgressBar()
     // Above every overlay, also one brought to the front after it was made
     // (the songs window, the picker opened from it).
     m_progressBar->setAlwaysOnTop (true);
-    addChildComponent (*m_progressBar, -1);
     if (m_deviceManager != nullptr)
         m_deviceManager->SetProgressDisplay (m_progressBar.get());
 }
@@ -1059,18 +1065,13 @@ void MainContentComponent::CreatePopupPanels()
     services.imageDepot = m_imageDepot;
     services.host = m_panelHost.get();
 
-    // Docked panels over the editor first, the overlays above them.
     m_sceneManager = std::make_unique<SceneManagerPanel> (services);
     m_sceneManager->setVisible (false);
-    addChildComponent (*m_sceneManager, -1);
     m_performCtrls = std::make_unique<PerformCtrlsPanel> (services);
-    addChildComponent (*m_performCtrls, -1);
     m_pbSwitchEditor = std::make_unique<TK7PbSwitchEditor> (services);
     m_pbSwitchEditor->setVisible (false);
-    addChildComponent (*m_pbSwitchEditor, -1);
     m_ppSwitchEditor = std::make_unique<PPSwitchEditor> (services);
     m_ppSwitchEditor->setVisible (false);
-    addChildComponent (*m_ppSwitchEditor, -1);
 
     // The manager covers the content; it stays hidden until a mode is chosen.
     m_managerHost = std::make_unique<ShellManagerHost> (*this);
@@ -1086,22 +1087,15 @@ void MainContentComponent::CreatePopupPanels()
         managerServices.controlManager = app->m_container->m_controlManager;
     }
     m_manager = std::make_unique<TK7KorManageDialog> (managerServices);
-    addChildComponent (*m_manager, -1);
     m_sequencer = std::make_unique<SequencerDialog> (services);
     m_sequencer->setVisible (false);
-    addChildComponent (*m_sequencer, -1);
     m_tuner = std::make_unique<TunerContent> (services);
-    addChildComponent (*m_tuner, -1);
 
     // The foot-controller overlays, which the switch-layout editor opens.
     m_pbConfig = std::make_unique<PbConfigDlg> (services);
-    addChildComponent (*m_pbConfig, -1);
     m_pbDevices = std::make_unique<PbDevicesDlg> (services);
-    addChildComponent (*m_pbDevices, -1);
     m_pbCsMidi = std::make_unique<PbCsMidiDlg> (services);
-    addChildComponent (*m_pbCsMidi, -1);
     m_pbLayoutLinks = std::make_unique<PbLayoutLinksDlg> (services);
-    addChildComponent (*m_pbLayoutLinks, -1);
     m_pbSwitchEditor->m_dialogs = { m_pbConfig.get(), m_pbCsMidi.get(), m_pbDevices.get(), m_pbLayoutLinks.get() };
     m_pbSwitchEditor->m_perPresetEditor = m_ppSwitchEditor.get();
     m_ppSwitchEditor->m_linksDialog = m_pbLayoutLinks.get();
@@ -1116,7 +1110,6 @@ void MainContentComponent::CreatePopupPanels()
     songs.threads.deviceManager = services.comm.deviceManager;
     songs.threads.configuration = services.comm.configuration;
     m_songSetList = std::make_unique<SongSetListDlg> (songs);
-    addChildComponent (*m_songSetList, -1);
 
     if (m_effectEditor != nullptr)
         m_effectEditor->m_openSequencer = [this] (const EffectPage& page, const PageLayout* layout) {

@@ -223,17 +223,18 @@ private:
     bool EditorStillShowsSelectedCell() const;
     void ReadSkinSettings();
     void CreateChildComponents();
-    // The steps of CreateChildComponents, in the order the children stack.
+    // The steps of CreateChildComponents; AddChildrenInOrder stacks what they built.
     void CreateBubbleMessage();
     void CreateControlBar();
-    void CreateGrid();
     void CreateEditor();
+    void CreateGrid();
     void CreateDockedPanels();
     void CreateLevelingAndMeters (const ComponentCommContext& comm, OstraControlManager* controlManager);
     void CreateExchange (OstraControlManager* controlManager);
     void CreateOverlays();
     void CreatePopupPanels();
     void CreateProgressBar();
+    void AddChildrenInOrder();
     void ConnectChangeListeners();
     /** The application's command manager, when the running application is the editor's. */
     juce::ApplicationCommandManager* FindCommandManager() const;

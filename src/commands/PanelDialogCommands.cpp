@@ -158,13 +158,10 @@ void OstraCommandTarget::FocusGrid()
         return;
     if (auto* bar = m_shell->GetControlBar())
         bar->EndFieldEditing();
-    auto* grid = m_shell->GetGrid();
-    if (grid == nullptr)
-        return;
-    grid->GiveEditorBack();
-    if (grid->isShowing())
-        grid->grabKeyboardFocus();
-    grid->repaint();
+    // The grid takes the keys in keyboard mode: arrows move the selection
+    // without opening the editor, Return opens the cell, Escape goes back.
+    if (auto* grid = m_shell->GetGrid())
+        grid->EnterKeyboardMode();
 }
 
 void OstraCommandTarget::OpenBrowserFolder()

@@ -77,9 +77,14 @@ bool TakePolledResults (DeviceManagerThread& poller, OstraDeviceManager& manager
         }
     }
 
+    // A status the poller could not read (a lost or refused reply) is zeroed:
+    // taking it would empty the grid and every panel until the next good
+    // one, so the last good status and its blocks stay.
+    if (! valid)
+        return false;
     {
         const juce::ScopedLock sl (manager.statusLock);
-        manager.statusValid = valid;
+        manager.statusValid = true;
         manager.status = status;
     }
     const juce::ScopedLock bl (manager.blockLock);

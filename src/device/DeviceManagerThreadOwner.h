@@ -24,9 +24,10 @@ std::unique_ptr<DeviceManagerThread> CreateTK7JobThread (OstraDeviceManager& man
 void RestartPollingWorker (OstraDeviceManager& manager);
 
 /** Takes over what a polling thread has published, never waiting: nothing
-    (false) while its hand-over lock is busy. The status and its valid flag go
-    into the manager's snapshot; the manager's block table is cleared and each
-    record placed by its effect id (PlacePolledBlocks). */
+    (false) while its hand-over lock is busy or when the published status is
+    not valid, which leaves the manager's last good status and blocks. A valid
+    status goes into the manager's snapshot; the manager's block table is
+    cleared and each record placed by its effect id (PlacePolledBlocks). */
 bool TakePolledResults (DeviceManagerThread& poller, OstraDeviceManager& manager);
 
 /** The main window's intake on its tick: only while the manager's connected

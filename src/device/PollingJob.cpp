@@ -92,7 +92,15 @@ void DeviceManagerThread::RunPollingJob()
             m_publishedStatusValid = m_statusValid;
         }
 
-        if (! blockPaused && blockPeriod != 0 && (changed || ! blocksRead || now - m_lastBlockRead > blockPeriod))
+        // Blocks are read for a status the unit gave: after a lost or refused
+        // status reply the cells are unknown, and the records published before
+        // stay with the status the consumer keeps.
+        bool statusKnown;
+        {
+            const juce::ScopedLock sl (m_statusLock);
+            statusKnown = m_statusValid;
+        }
+        if (statusKnown && ! blockPaused && blockPeriod != 0 && (changed || ! blocksRead || now - m_lastBlockRead > blockPeriod))
         {
             SetProgressText ({});
             // The cells' blocks in cell order, then the fixed blocks, read as

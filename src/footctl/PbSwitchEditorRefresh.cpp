@@ -106,9 +106,15 @@ void PbSwitchEditor::RefreshPass (juce::uint32 now)
             RequestState (states.function, fc, map.function, false, true);
             RequestState (states.display, fc, map.displayMode, false, true);
             RequestState (states.customText, fc, map.textStart, true, true);
+            // The hold side's values are read also while hidden when the
+            // pass reads everything, but never past a pending request.
             for (int k = 0; k < kPbValueCount; ++k)
-                if (auto* dd = controls.values[(size_t) k].get(); dd != nullptr && dd->isVisible())
-                    RequestState (states.values[(size_t) k], fc, map.valueStart + k, false, true);
+            {
+                auto* dd = controls.values[(size_t) k].get();
+                const bool shown = dd != nullptr && dd->isVisible();
+                if (shown || (hold && m_reread))
+                    RequestState (states.values[(size_t) k], fc, map.valueStart + k, false, ! hold);
+            }
         }
 
     for (int k = 0; k < kPbLayoutCount; ++k)
@@ -176,10 +182,17 @@ void PbSwitchEditor::RefreshPass (juce::uint32 now)
             RequestState (m_ez.unitSwitch, fc, PB_PARAM_EZ_SWITCH, false, true);
     }
     else if (m_follow)
-        for (auto* targets : { &m_followLayouts, &m_followViews })
-            for (auto& t : *targets)
-                if (t.paramId >= 0)
-                    RequestState (t.state, t.effectId, t.paramId, false, true);
+        // Layout and view, controller by controller, up to the first
+        // controller that follows: the editor follows that one.
+        for (int d = 0; d < kPbFollowTargetCount; ++d)
+        {
+            auto& layout = m_followLayouts[(size_t) d];
+            for (auto* t : { &layout, &m_followViews[(size_t) d] })
+                if (t->paramId >= 0)
+                    RequestState (t->state, t->effectId, t->paramId, false, true);
+            if (layout.paramId >= 0)
+                break;
+        }
 
     m_reread = false;
     watchCounter.MarkAllSeen();

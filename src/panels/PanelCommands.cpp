@@ -71,8 +71,9 @@ void PanelCommands::ShowReleaseNotes()
         return;
     }
     view.setSize (800, 500);
-    // Read and laid out once per run, an archive without notes included.
-    if (! view.m_loaded)
+    // Read and laid out once per run; an archive without notes leaves the
+    // page empty, and the next opening looks again.
+    if (view.m_text.m_notes.isEmpty())
         view.SetNotes (m_readReleaseNotes ? m_readReleaseNotes() : juce::String());
 
     auto& o = m_releaseNotesOptions;

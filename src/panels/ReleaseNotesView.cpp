@@ -152,8 +152,7 @@ void ReleaseNotesView::SetNotes (const juce::String& notes)
     const int total = lines.isEmpty() ? 8 : y + 4;
     m_text.setBounds (m_text.getX(), m_text.getY(), T, total);
     m_text.repaint();
-    m_viewport.setViewPosition (m_viewport.getViewPosition());
-    m_loaded = true;
+    m_viewport.setViewPosition (0, 0);
 }
 
 void ReleaseNotesView::paint (juce::Graphics& g)

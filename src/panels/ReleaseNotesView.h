@@ -42,8 +42,7 @@ public:
     ReleaseNotesView();
     ~ReleaseNotesView() override;
 
-    /** Replaces the text and lays it out for the current width, the view
-        staying where it was. */
+    /** Replaces the text, lays it out for the current width and shows its top. */
     void SetNotes (const juce::String& notes);
 
     void paint (juce::Graphics& g) override;
@@ -51,6 +50,4 @@ public:
 
     juce::Viewport m_viewport;
     ReleaseNotesText m_text;
-    /** The notes were laid out once (an empty text counts): they are not read again. */
-    bool m_loaded = false;
 };

@@ -1,6 +1,7 @@
 #include "app/ShellTestSupport.h"
 #include "commands/CommandTables.h"
 #include "editor/ModifierDialog.h"
+#include "exchange/KorChangeWindow.h"
 #include "footctl/PbConfigDlg.h"
 #include "footctl/PbCsMidiDlg.h"
 #include "footctl/PbDevicesDlg.h"
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <vector>
 
 using tk7test::ShellFixture;
 using tk7test::SkinnedShell;
@@ -111,7 +114,7 @@ TEST (DeviceTick, ConnectionStepsRunOnAChangeAndWhileTheUnitIsAway)
 {
     ShellFixture s;
     std::vector<bool> runs;
-    s.window->m_connectionSteps.push_back ([&] (bool connected) { runs.push_back (connected); });
+    s.window->AddConnectionStep (99, [&] (bool connected) { runs.push_back (connected); });
     const struct
     {
         const char* what;
@@ -134,6 +137,59 @@ TEST (DeviceTick, ConnectionStepsRunOnAChangeAndWhileTheUnitIsAway)
     // The control bar and the editor still followed every change.
     EXPECT_TRUE (s.content->m_controlUnit->connected);
     EXPECT_TRUE (s.content->m_effectEditor->m_connected);
+}
+
+// A lost unit reaches the panels in their order: the grid, the editor and the
+// control bar let go first; the amp pop-up hides before the exchange closes,
+// the exchange before the meters window.
+TEST (DeviceTick, ALostUnitReachesThePanelsInTheirOrder)
+{
+    SkinnedShell shell;
+    auto& s = shell.s;
+    auto& content = *shell.content;
+    std::vector<juce::String> seen;
+    struct Watch : juce::ComponentListener
+    {
+        Watch (std::vector<juce::String>& s, juce::String n, juce::Component& c) : seen (s), name (std::move (n)), watched (c)
+        {
+            watched.addComponentListener (this);
+        }
+        ~Watch() override { watched.removeComponentListener (this); }
+        void componentEnablementChanged (juce::Component& c) override
+        {
+            if (! c.isEnabled())
+                Add();
+        }
+        void componentVisibilityChanged (juce::Component& c) override
+        {
+            if (! c.isVisible())
+                Add();
+        }
+        void Add()
+        {
+            if (std::find (seen.begin(), seen.end(), name) == seen.end())
+                seen.push_back (name);
+        }
+        std::vector<juce::String>& seen;
+        juce::String name;
+        juce::Component& watched;
+    };
+
+    s.window->SetConnected (true);
+    auto& cell = *content.m_gridUnit->GetCell (0, 0);
+    ASSERT_NE (content.m_controlUnit->editPresetNumber, nullptr);
+    auto& presetNumber = *content.m_controlUnit->editPresetNumber;
+    cell.setEnabled (true);
+    presetNumber.setEnabled (true);
+    content.m_ampInfoPopup->setVisible (true);
+    content.m_korChangeWindow->setVisible (true);
+    content.m_metersWindow->setVisible (true);
+    Watch grid (seen, "grid", cell), bar (seen, "control bar", presetNumber), amp (seen, "amp", *content.m_ampInfoPopup),
+        exchange (seen, "exchange", *content.m_korChangeWindow), meters (seen, "meters", *content.m_metersWindow);
+
+    s.window->SetConnected (false);
+    const std::vector<juce::String> expected { "grid", "control bar", "amp", "exchange", "meters" };
+    EXPECT_EQ (seen, expected);
 }
 
 // What shows the unit's readings goes with the unit: the amp pop-up hides and

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using tk7test::ShellFixture;
 using tk7test::SkinnedShell;
 
@@ -65,11 +67,23 @@ TEST (MainContent, ChildrenAreBuiltHiddenWithTheProgressBarOnTopAndHandedToTheDe
 {
     ShellFixture s;
     auto& content = *s.content;
-    // The bar, the grid, the editor, the picker window, the quick-build palette, the amp pop-up, the
-    // preferences, the shell's four, the modifier dialog, the bundle dialogs, the browser's scan dialog, the
-    // tuner, the sequencer, the scene manager, the performance controls, the two switch editors, the
-    // manager, the four foot-controller overlays, the songs window and the progress bar.
+    // Bottom to top: the bubble, the bar, the editor and the grid, the docked panels, then every
+    // dialog and overlay above them, the picker and the About box over those, the progress bar on
+    // top (the library's name dialog is made only with a block library, which this content lacks).
+    const std::vector<juce::Component*> stacked {
+        content.m_bubbleMessage.get(),    content.m_controlUnit.get(),    content.m_effectEditor.get(),
+        content.m_gridUnit.get(),         content.m_quickBuild.get(),     content.m_sceneManager.get(),
+        content.m_pbSwitchEditor.get(),   content.m_ppSwitchEditor.get(), content.m_performCtrls.get(),
+        content.m_ampInfoPopup.get(),     content.m_preferences.get(),    content.m_tuner.get(),
+        content.m_manager.get(),          content.m_browserDialog.get(),  content.m_pausedComm.get(),
+        content.m_sequencer.get(),        content.m_deviceEnumerator.get(), content.m_pbDevices.get(),
+        content.m_pbConfig.get(),         content.m_pbCsMidi.get(),       content.m_pbLayoutLinks.get(),
+        content.m_bundleExport.get(),     content.m_bundleImport.get(),   content.m_songSetList.get(),
+        content.m_modifierDialog.get(),   content.m_pickerWindow.get(),   content.m_aboutBox.get(),
+        content.m_progressBar.get(),
+    };
     EXPECT_EQ (content.getNumChildComponents(), 28);
+    EXPECT_EQ (std::vector<juce::Component*> (content.getChildren().begin(), content.getChildren().end()), stacked);
     // The control bar, the grid and the editor are the panels shown from the start, each at its design place.
     ASSERT_NE (content.m_gridUnit, nullptr);
     ASSERT_NE (content.m_effectEditor, nullptr);

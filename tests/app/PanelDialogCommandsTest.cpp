@@ -287,9 +287,12 @@ TEST (PanelDialogCommands, EachCommandDoesWhatItsRowSays)
               EXPECT_TRUE (f.s.f.dm->opRefreshPresetNames.active);
               EXPECT_FALSE (f.c.m_korChangeWindow->isVisible());
           } },
-        { Cmd::focusGrid, "the focus move selects the cell again (the bar's fields: ControlBar tests)",
-          [] (F& f) { EXPECT_TRUE (f.GivenBack()); }, 5, 4,
-          [] (F& f) { f.c.m_effectEditor->ShowBlock (0, false); } },
+        { Cmd::focusGrid, "the focus move: the grid's keyboard mode on the selected cell (the bar's fields: ControlBar tests)",
+          [] (F& f) {
+              EXPECT_TRUE (f.c.m_gridUnit->IsKeyboardMode());
+              EXPECT_TRUE (tk7test::RunMessageLoopUntil ([&] { return f.Selected() == kRow * 100 + kColumn; }));
+              EXPECT_EQ (f.Shown(), 0) << "the editor lets go of the block until Return";
+          } },
         { Cmd::focusGrid, "the focus move with a dialog open: nothing",
           [] (F& f) { EXPECT_TRUE (f.c.m_preferences->isVisible()); }, 5, 4,
           [] (F& f) { f.target.Perform (Cmd::preferences); } },

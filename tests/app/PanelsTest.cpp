@@ -182,6 +182,26 @@ TEST (AboutBox, RowsShapeThePanelAndKeysOrOutsideClicksCloseIt)
     }
 }
 
+TEST (AboutBox, TheLinkIsDrawnInTheAboutBoxsFourteenPointFont)
+{
+    AboutBoxOverlay box (1280, 932);
+    ABOUT_INFO info;
+    info.updateLinkText = "Visit the product page";
+    info.updateLinkUrl = "https://tk7-raze.example.invalid/";
+    box.SetAboutInfo (info);
+    ASSERT_TRUE (box.m_link->isVisible());
+    // The ink of the link's colour spans the text's width in that font.
+    const auto image = box.m_link->createComponentSnapshot (box.m_link->getLocalBounds(), true, 1.0f);
+    int left = image.getWidth(), right = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 100 && c.getBlue() > c.getRed() + 60)
+                left = juce::jmin (left, x), right = juce::jmax (right, x);
+    ASSERT_GE (right, left);
+    const float expected = MakeAboutFont (false, 14).getStringWidthFloat (info.updateLinkText);
+    EXPECT_NEAR ((float) (right - left + 1), expected, expected * 0.1f);
+}
+
 TEST (AboutBox, TheLinkOpensOnlyHttpsAddressesWithoutAShell)
 {
     juce::Array<juce::StringArray> launched;

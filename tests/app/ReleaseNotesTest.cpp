@@ -133,7 +133,7 @@ struct HelpMenu
 TEST (ReleaseNotes, TheHelpCommandReadsThemOncePerRunOneLineForEachLineOfTheText)
 {
     {
-        // An archive without notes: an empty page, and the archive is not read again.
+        // An archive without notes: an empty page, and the next opening looks again.
         HelpMenu help;
         int reads = 0;
         juce::String notes;
@@ -143,8 +143,13 @@ TEST (ReleaseNotes, TheHelpCommandReadsThemOncePerRunOneLineForEachLineOfTheText
         ASSERT_TRUE (help.Close());
         notes = "Written later\n";
         ASSERT_TRUE (help.Open());
-        EXPECT_EQ (reads, 1);
-        EXPECT_TRUE (help.View().m_text.m_lineTops.empty());
+        EXPECT_EQ (reads, 2);
+        EXPECT_EQ (help.View().m_text.m_lineTops.size(), 1u);
+        EXPECT_EQ (help.View().m_text.m_notes, notes);
+        // Found, they are not read again.
+        ASSERT_TRUE (help.Close());
+        ASSERT_TRUE (help.Open());
+        EXPECT_EQ (reads, 2);
     }
 
     // A text ending in a line break ends with its last line; CR, LF and CR LF each end one.

@@ -52,8 +52,12 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
     target.SetShell (s.content->m_commandShell.get());
     auto& picker = *s.content->m_deviceEnumerator;
 
+    // Opened over the preferences, which stay under it.
+    EXPECT_TRUE (target.Perform (Cmd::preferences));
     EXPECT_TRUE (target.Perform (Cmd::showAvailableDevices));
     EXPECT_TRUE (picker.isVisible());
+    EXPECT_TRUE (s.content->m_preferences->isVisible());
+    EXPECT_GT (s.content->getIndexOfChildComponent (&picker), s.content->getIndexOfChildComponent (s.content->m_preferences.get()));
     EXPECT_TRUE (s.window->m_deviceSearchHold);
     // While the picker is shown the window opens no port.
     const auto stamp = s.window->m_lastConnectAttempt;

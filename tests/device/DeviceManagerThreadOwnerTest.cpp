@@ -121,11 +121,15 @@ TEST_F (DeviceManagerWorkers, PolledBlocksLandInTheManagersTableByEffectId)
 
 TEST_F (DeviceManagerWorkers, IntakeNeverWaitsForABusyPoller)
 {
-    SetPeriods (0, 0);
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.currentPreset = 42;
+        s.grid.fill (0);
+    });
     RestartPollingWorker (*manager);
     auto* poller = Poller();
     ASSERT_NE (poller, nullptr);
     manager->statusValid = true;
+    manager->status.presetNumber = 7;
     manager->blocks[5].effectId = 37;
 
     juce::WaitableEvent held, done;
@@ -137,19 +141,57 @@ TEST_F (DeviceManagerWorkers, IntakeNeverWaitsForABusyPoller)
     ASSERT_TRUE (held.wait (5000));
     EXPECT_FALSE (TakePolledResults (*poller, *manager));
     EXPECT_TRUE (manager->statusValid); // untouched
+    EXPECT_EQ (manager->status.presetNumber, 7);
     EXPECT_EQ (manager->blocks[5].effectId, 37);
     done.signal();
     holder.join();
 
     // The poller itself takes the lock now and then: the intake succeeds at
-    // the first moment the lock is free.
-    bool taken = false;
-    for (int attempt = 0; attempt < 500 && ! taken; ++attempt)
-        if (! (taken = TakePolledResults (*poller, *manager)))
-            juce::Thread::sleep (1);
-    EXPECT_TRUE (taken);
-    EXPECT_FALSE (manager->statusValid);
+    // the first moment the lock is free and the poller has the unit's status.
+    EXPECT_TRUE (Eventually ([&] { return TakePolledResults (*poller, *manager); }));
+    EXPECT_TRUE (manager->statusValid);
+    EXPECT_EQ (manager->status.presetNumber, 42);
     EXPECT_EQ (manager->blocks[5].effectId, 0);
+}
+
+TEST_F (DeviceManagerWorkers, AStatusTheUnitDidNotGiveLeavesTheLastGoodStatusAndItsBlocks)
+{
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.currentPreset = 42;
+        s.grid.fill (0);
+        s.grid[3] = 58;
+        s.grid[10] = 37;
+    });
+    SetPeriods (200, 1000000);
+    RestartPollingWorker (*manager);
+    ASSERT_TRUE (Eventually ([&] { return Published (*Poller()).ids.size() == 5; }));
+    manager->SetConnectedFlag (true);
+    ASSERT_TRUE (TakePolledResults (*Poller(), *manager));
+    ASSERT_EQ (manager->blocks[10].effectId, 37);
+
+    // Refused status replies and ones never answered: each is published as a
+    // zeroed, invalid status, which the intake leaves where it is.
+    struct Fault
+    {
+        const char* what;
+        void (*set) (tk7sim::UnitState&);
+    };
+    for (auto fault : { Fault { "refused", [] (tk7sim::UnitState& s) { s.failNext[GENERIC_GET_STATUS] = 3; } },
+                        Fault { "unanswered", [] (tk7sim::UnitState& s) { s.silentNext[GENERIC_GET_STATUS] = 2; } } })
+    {
+        SCOPED_TRACE (fault.what);
+        unit.WithState ([&] (tk7sim::UnitState& s) { fault.set (s); });
+        ASSERT_TRUE (Eventually ([&] { return ! Published (*Poller()).valid; }, 20000));
+        EXPECT_FALSE (TakePolledResults (*Poller(), *manager));
+        EXPECT_TRUE (manager->statusValid);
+        EXPECT_EQ (manager->status.presetNumber, 42);
+        EXPECT_EQ (GetCellEffectId (manager->status, 10), 37);
+        EXPECT_EQ (manager->blocks[3].effectId, 58);
+        EXPECT_EQ (manager->blocks[10].effectId, 37);
+        EXPECT_EQ (manager->fixedBlocks[0].effectId, kFixedPolledEffectIds[0]);
+        // The next status the unit gives is taken again.
+        ASSERT_TRUE (Eventually ([&] { return Published (*Poller()).valid; }, 20000));
+    }
 }
 
 TEST_F (DeviceManagerWorkers, RestartingReplacesThePoller)

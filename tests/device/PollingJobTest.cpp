@@ -132,6 +132,28 @@ TEST_F (PollingJob, OnlyARealStatusChangeStartsABlockScanBeforeTheBlockPeriod)
     EXPECT_EQ (Published (*thread).status.scene, 5);
 }
 
+TEST_F (PollingJob, AStatusTheUnitDidNotGiveStartsNoBlockScanAndKeepsThePublishedRecords)
+{
+    PlaceThreeBlocks (unit);
+    SetPeriods (200, 1000000);
+    ASSERT_TRUE (thread->StartJob (DEVICE_JOB_POLLING, 0));
+    ASSERT_TRUE (Eventually ([&] { return Published (*thread).ids.size() == 6; }));
+    const int blockReads = Requests (GENERIC_GET_BLOCK_INFO);
+
+    // The zeroed status differs from the one published before, which would
+    // start a scan of no grid cells at all.
+    unit.WithState ([] (tk7sim::UnitState& s) { s.failNext[GENERIC_GET_STATUS] = 10; });
+    ASSERT_TRUE (Eventually ([&] { return ! Published (*thread).valid; }));
+    ASSERT_TRUE (PassesGoBy (*thread));
+    EXPECT_EQ (Requests (GENERIC_GET_BLOCK_INFO), blockReads);
+    EXPECT_EQ (Published (*thread).ids, kSixRecords);
+
+    // The status back: it differs from the zeroed one, and the blocks are read again.
+    ASSERT_TRUE (Eventually ([&] { return Published (*thread).valid; }, 20000));
+    ASSERT_TRUE (Eventually ([&] { return Requests (GENERIC_GET_BLOCK_INFO) >= blockReads + 6; }));
+    EXPECT_EQ (Published (*thread).ids, kSixRecords);
+}
+
 TEST_F (PollingJob, BetweenRequestsTheLoopSleepsUntilTheNextIsDue)
 {
     PlaceThreeBlocks (unit);

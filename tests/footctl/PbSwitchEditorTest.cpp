@@ -7,6 +7,8 @@
 #include "sim/SimFootController.h"
 #include "support/TestSupport.h"
 
+#include <map>
+
 using namespace pbtest;
 
 namespace
@@ -287,6 +289,76 @@ TEST (PbSwitchEditor, FollowEchoesAreSkippedTwice)
     }
     e.OnParamIndex (echo);
     EXPECT_EQ (e.m_layout, 5); // the controller moved: the editor follows
+}
+
+TEST (PbSwitchEditor, ThePassReadsTheFirstFollowingControllersLayoutAndViewOnly)
+{
+    EditorFixture f;
+    f.Open();
+    auto& e = *f.editor;
+    ASSERT_TRUE (e.btnShowEdits[0]->getToggleState()); // the first opening's TK7
+    e.btnShowEdits[1]->setToggleState (true, juce::dontSendNotification);
+    e.UpdateFollowTargets();
+    int16_t viewBase = 0;
+    const bool views = f.dm->GetFootControllerParamId (viewBase);
+    f.SetPreset (3);
+    f.Passes (2);
+    f.ClearLog();
+    f.SetPreset (4); // the pass reads everything again
+    f.Passes (1);
+    std::map<uint32_t, int> asked;
+    for (auto& q : f.Requests (27))
+        if (q.effect == 199)
+            ++asked[q.parameter];
+    EXPECT_EQ (asked[2237], 1) << "TK7's layout";
+    EXPECT_EQ (asked[2238], 0) << "PB1 follows, but the editor follows the first";
+    if (views)
+    {
+        EXPECT_EQ (asked[(uint32_t) viewBase], 1) << "TK7's view";
+        EXPECT_EQ (asked[(uint32_t) viewBase + 1], 0);
+    }
+}
+
+TEST (PbSwitchEditor, HiddenHoldValuesAreReadWhenThePassReadsEverythingButNotPastTheirPendingRead)
+{
+    // Firmware that counts no changes: a read is sent whenever none is pending.
+    EditorFixture f;
+    f.dm->deviceInfo.firmwareMajor = 1;
+    f.dm->deviceInfo.firmwareMinor = 0;
+    f.SetPreset (3);
+    f.Open();
+    ASSERT_FALSE (f.editor->watchCounter.IsCountingOn());
+    f.Passes (3);
+    auto& e = *f.editor;
+    PB_FUNCTION_MAP map;
+    ASSERT_TRUE (GetLayoutSwitchMap (e.m_layout, e.m_switch, true, map));
+    int hidden = -1;
+    for (int k = 0; k < kPbValueCount && hidden < 0; ++k)
+        if (auto* dd = e.m_holdControls.values[(size_t) k].get(); dd != nullptr && ! dd->isVisible())
+            hidden = k;
+    ASSERT_GE (hidden, 0);
+    const auto param = (uint32_t) (map.valueStart + hidden);
+    auto askedFor = [&] {
+        int n = 0;
+        for (auto& q : f.Requests (27))
+            n += q.effect == 199 && q.parameter == param ? 1 : 0;
+        return n;
+    };
+
+    f.ClearLog();
+    f.Passes (1);
+    EXPECT_EQ (askedFor(), 0) << "hidden, nothing new";
+
+    // A preset change: read once, and its reply never comes.
+    f.unit.WithState ([&] (tk7sim::UnitState& s) { return s.silentParam[{ 27u, 199u, param }] = -1; });
+    f.ClearLog();
+    f.SetPreset (4);
+    f.Passes (1);
+    EXPECT_EQ (askedFor(), 1) << "the pass reads everything";
+    f.ClearLog();
+    f.SetPreset (5);
+    f.Passes (1);
+    EXPECT_EQ (askedFor(), 0) << "its read is still pending";
 }
 
 TEST (PbSwitchEditor, MasterLayoutQuestion)

@@ -150,6 +150,12 @@ TEST (ReleaseNotes, EmptyNarrowAndLongTexts)
                 (y >= top && y < top + 20 ? inked : outside) = true;
     EXPECT_TRUE (inked);
     EXPECT_FALSE (outside);
+
+    // New notes show from their top, wherever the old ones were scrolled to.
+    view.m_viewport.setViewPosition (0, top);
+    ASSERT_GT (view.m_viewport.getViewPositionY(), 0);
+    view.SetNotes (many + "One more line\n");
+    EXPECT_EQ (view.m_viewport.getViewPosition(), juce::Point<int> (0, 0));
 }
 
 TEST (ReleaseNotes, TheShippedNotesPicture)
