@@ -462,8 +462,10 @@ void EffectEditorContent::SetBlock (uint16_t effectId)
         }
         else
         {
-            // The overlay waits, hidden with the icon, for the same drawing to come back.
             m_blockIcon->setVisible (false);
+            m_blockIcon->removeAllChildren();
+            m_blockIconOverlay.reset();
+            m_blockIconOverlaySource = nullptr;
         }
     }
 

@@ -482,7 +482,7 @@ void KorManageDialog::BuildSkinWidget (const ManagerSkinPlacer& placer, const ju
         { "labelSearchStatus", &KorManageDialog::m_labelSearchStatus, none },
         { "labelSearchIcon", &KorManageDialog::m_labelSearchIcon, ignoresMouse | notAccessible },
         { "cab_AuditionLabel", &KorManageDialog::m_cabAuditionLabel, none },
-        { "labelTitleBarTabCover", &KorManageDialog::m_labelTitleBarTabCover, alwaysOnTop | ignoresMouse },
+        { "labelTitleBarTabCover", &KorManageDialog::m_labelTitleBarTabCover, alwaysOnTop },
     };
     static const ShapeRow shapes[] = {
         { "fieldSearch", &KorManageDialog::m_searchPill, &KorManageDialog::m_hasSearchPill },
@@ -648,6 +648,7 @@ void KorManageDialog::BuildScratchpadArrow (const ManagerSkinPlacer& placer, con
 {
     m_cabArrowScratchpad = placer.Label (e);
     m_cabArrowScratchpad->setText (juce::String::charToString (kArrowMark), juce::dontSendNotification);
+    m_cabArrowScratchpad->FitWidthToText();
     m_cabArrowScratchpad->setAlwaysOnTop (true);
     m_cabArrowScratchpad->m_notifyListeners = true; // a press reports, as a click on the choice does
     m_cabArrowScratchpad->addChangeListener (this);
@@ -664,7 +665,7 @@ void KorManageDialog::BuildJumpTo (const ManagerSkinPlacer& placer, const juce::
     m_dropdownJumpTo->SetDisplayName (p.accessibilityLabel.isNotEmpty() ? p.accessibilityLabel : juce::String ("Jump to"));
     m_dropdownJumpTo->m_notifySynchronously = true;
     m_dropdownJumpTo->addChangeListener (this);
-    addChildComponent (*m_dropdownJumpTo);
+    addAndMakeVisible (*m_dropdownJumpTo);
 }
 
 void KorManageDialog::BuildProgressBar (const ManagerSkinPlacer& placer, const juce::XmlElement& e)

@@ -258,7 +258,7 @@ void LevelingPanel::Update (int outstandingRequests)
     }
 
     const int modifierPeriod = timing (OstraGlobalConfiguration::refreshPeriodC);
-    if (modifierPeriod != 0 && (juce::uint32) (now - m_lastModifierPoll) > (juce::uint32) modifierPeriod
+    if (showing && modifierPeriod != 0 && (juce::uint32) (now - m_lastModifierPoll) > (juce::uint32) modifierPeriod
         && outstandingRequests <= requestLimit)
     {
         for (size_t i = 0; i < m_controls.size(); ++i)
@@ -284,7 +284,7 @@ void LevelingPanel::Update (int outstandingRequests)
     }
 
     const int meterPeriod = timing (OstraGlobalConfiguration::refreshPeriodA);
-    if (meterPeriod != 0 && (juce::uint32) (now - m_lastMeterPoll) > (juce::uint32) meterPeriod)
+    if (showing && meterPeriod != 0 && (juce::uint32) (now - m_lastMeterPoll) > (juce::uint32) meterPeriod)
     {
         m_lastMeterPoll = now;
         for (size_t i = 0; i < m_controls.size(); ++i)
@@ -300,7 +300,7 @@ void LevelingPanel::Update (int outstandingRequests)
         }
     }
 
-    if (m_statusValid && m_ledSave != nullptr && m_ledSave->isEnabled() != (m_status.presetEdited != 0))
+    if (showing && m_statusValid && m_ledSave != nullptr && m_ledSave->isEnabled() != (m_status.presetEdited != 0))
         m_ledSave->setEnabled (m_status.presetEdited != 0);
 
     ProcessReplies();
@@ -464,6 +464,9 @@ void PresetLevelingWindow::Toggle (uint8_t modelId, EffectLayoutManager* layouts
     }
     auto& panel = m_content->panel;
     panel.codec.m_modelId = modelId;
+    // The lamp shows what the unit reports from now, not what it last said before the close.
+    if (panel.m_ledSave != nullptr)
+        panel.m_ledSave->setEnabled (false);
     panel.setVisible (true);
     panel.setWantsKeyboardFocus (true);
     panel.watchCounter.Clear();

@@ -158,7 +158,11 @@ TEST (EditorHeader, TheBlockIconShowsTheBlockShownThroughOtherBlocksAndBack)
         EXPECT_EQ (e.m_blockName->isVisible(), step.id != 0);
         EXPECT_EQ (e.m_labelInstructions->isVisible(), step.id == 0);
         if (step.images == nullptr)
+        {
+            // Without a picture the icon carries nothing that a later block could show.
+            EXPECT_EQ (e.m_blockIcon->getNumChildComponents(), 0);
             continue;
+        }
         EXPECT_EQ (e.m_blockName->getText(), step.name);
         EXPECT_TRUE (e.m_blockIcon->getImage() == step.images->bgNormal);
         ASSERT_NE (e.m_blockIconOverlay, nullptr);

@@ -2392,6 +2392,39 @@ TEST_F (ManagerWindow, BankMarksStripeEveryOtherBankAndKeepWholeBanksInAColumn)
     }
 }
 
+TEST_F (ManagerWindow, TheTabCoverTakesTheClicksOnTheTabsLowerEdgeAndTheArrowIsAsWideAsItsMark)
+{
+    window->SetMode (&listener, ManagerModeUserCabs);
+    ASSERT_TRUE (window->isVisible());
+    const auto& w = window->Widgets();
+    ASSERT_NE (w.labelTitleBarTabCover, nullptr);
+    ASSERT_NE (w.tabPresets, nullptr);
+
+    // A press on the strip the cover hides lands on the cover, not on the tab drawn under it.
+    const auto cover = w.labelTitleBarTabCover->getBounds();
+    const auto tab = w.tabPresets->getBounds();
+    ASSERT_TRUE (cover.intersects (tab));
+    const juce::Point<int> onCover (tab.getCentreX(), cover.getCentreY());
+    EXPECT_EQ (window->getComponentAt (onCover), static_cast<juce::Component*> (w.labelTitleBarTabCover));
+    const juce::Point<int> aboveCover (tab.getCentreX(), cover.getY() - 4);
+    auto* hit = window->getComponentAt (aboveCover);
+    EXPECT_TRUE (hit == w.tabPresets || w.tabPresets->isParentOf (hit));
+
+    // The arrow beside the scratchpad choice is as wide as its mark in its own font, not the skin's box.
+    auto& arrow = *w.cabArrowScratchpad;
+    EXPECT_EQ (arrow.getText(), juce::String::charToString (0x00D6));
+    EXPECT_EQ (arrow.getWidth(), (int) std::ceil (arrow.getFont().getStringWidthFloat (arrow.getText() + "   ")));
+    const auto mark = juce::Point<int> (arrow.getRight() - 1, arrow.getBounds().getCentreY());
+    EXPECT_EQ (window->getComponentAt (mark), static_cast<juce::Component*> (&arrow));
+
+    // The jump-to list is shown from the start; a mode without entries hides it.
+    BuildWindow();
+    ASSERT_NE (window->Widgets().dropdownJumpTo, nullptr);
+    EXPECT_TRUE (window->Widgets().dropdownJumpTo->isVisible());
+    window->SetMode (&listener, ManagerModePresets);
+    EXPECT_FALSE (window->Widgets().dropdownJumpTo->isVisible());
+}
+
 TEST_F (ManagerWindow, TheSkinsEmptyNumbersTakeTheirDefaultsAndItsJumpLabelIsSpoken)
 {
     // The shipped window speaks its jump-to entries under the label its skin gives.

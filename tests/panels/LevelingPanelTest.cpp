@@ -145,6 +145,36 @@ TEST (LevelingPanel, AnOutputOffTheGridDisablesItsControlsAndReadsSilence)
     f.window->closeButtonPressed();
 }
 
+TEST (LevelingPanel, TheSaveLampOpensDarkAndIsLeftAloneWhileTheWindowIsClosed)
+{
+    LevelingFixture f;
+    f.SetGrid ({ { 4, 58 }, { 44, 42 } }, true);
+    f.Open();
+    f.now += 1000;
+    f.Panel().Update (0);
+    ASSERT_TRUE (f.Panel().m_ledSave->isEnabled());
+    ASSERT_TRUE (f.SettleOf (f.Panel()));
+
+    // Closed, the window follows no status and asks the unit for nothing.
+    f.window->closeButtonPressed();
+    const auto asked = f.Requests().size();
+    f.SetGrid ({ { 4, 58 }, { 44, 42 } }, false);
+    f.now += 10000;
+    f.Panel().Update (0);
+    EXPECT_TRUE (f.Panel().outstandingRequests.isEmpty());
+    ASSERT_TRUE (f.SettleOf (f.Panel()));
+    EXPECT_EQ (f.Requests().size(), asked);
+
+    // Opened again, the lamp is dark until the unit's status says otherwise.
+    f.SetGrid ({ { 4, 58 }, { 44, 42 } }, true);
+    f.Open();
+    EXPECT_FALSE (f.Panel().m_ledSave->isEnabled());
+    f.now += 1000;
+    f.Panel().Update (0);
+    EXPECT_TRUE (f.Panel().m_ledSave->isEnabled());
+    f.window->closeButtonPressed();
+}
+
 TEST (LevelingPanel, AHeldKnobIsNotMovedByTheUnitsEcho)
 {
     LevelingFixture f;
