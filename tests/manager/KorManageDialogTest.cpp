@@ -538,7 +538,9 @@ TEST_F (ManagerWindow, ImportChecksRefuseForeignFilesWithTheirText)
         EXPECT_EQ (window->CheckSysexImport (file, c.data, false), c.accepted) << c.file;
         ASSERT_EQ (dialogs.alerts.size(), before + (c.accepted ? 0 : 1)) << c.file;
         if (c.text != nullptr)
+        {
             EXPECT_EQ (dialogs.alerts.back().message, c.text) << c.file;
+        }
     }
     // Several cab files at once are refused with their own text.
     window->SetMode (&listener, ManagerModeUserCabs);
