@@ -479,6 +479,9 @@ void PresetLevelingWindow::Toggle (uint8_t modelId, EffectLayoutManager* layouts
     if (! HasPlace())
         CentrePlace (nullptr);
     ShowOwnWindow (*this);
+    // The panel's own keys (Command-S) work from the opening, not only after a click in it.
+    if (panel.isShowing())
+        panel.grabKeyboardFocus();
 }
 
 bool PresetLevelingWindow::keyPressed (const juce::KeyPress& key)
