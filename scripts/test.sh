@@ -36,7 +36,8 @@ if [ "$TSAN" = 1 ]; then
   # other end-to-end tests already run here; under the thread checker it
   # outlasts the test time limit, so it runs in the sanitizer suite only. So
   # does the backup's sweep of dropped links (a whole backup per drop), and the
-  # player's walks through the built program (its windows, file choosers, cab page):
+  # player's walks through the built program (its windows, file choosers, cab page,
+  # a second unit; a start with two ports is as quick as with one, the walk is slow):
   # their threads are the ones the in-process tests here already run.
   EXCLUDE=(-E "^PanelCommandsEndToEnd\.|^ToolFaultSweep\.ADroppedLinkEndsABackup|^PlayerWindows\.|^PlayerSwitches\.|^PlayerTool\.|^ToolChooser\.|^PlayerCab\.|PlayerManagerEndToEnd\.|^PlayerSecondUnit\.")
 else
