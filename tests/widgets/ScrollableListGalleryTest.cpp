@@ -304,6 +304,10 @@ TEST (ScrollableListWindow, DraggingACellOntoAnotherInARealWindowReportsTheDrop)
         EXPECT_TRUE (list.GetCell (4)->m_dropHighlight) << c.what;
         EXPECT_EQ (list.GetCell (4)->m_insertPosition, c.position) << c.what;
         recorder.Take();
+        // The hand rests on the target and lets go: the last move and the release come
+        // together, with no turn of the message loop between them in which the framework's
+        // own pointer check could move the drag elsewhere.
+        tk7test::SendPeerMouse (*peer, to.toFloat(), held);
         send (to, keys);
 
         EXPECT_EQ (recorder.Take(), std::vector<int> { c.reason }) << c.what;
@@ -313,7 +317,8 @@ TEST (ScrollableListWindow, DraggingACellOntoAnotherInARealWindowReportsTheDrop)
         EXPECT_EQ (list.m_draggedIndexes, juce::Array<int> ({ 1 })) << c.what;
         EXPECT_FALSE (list.GetCell (4)->m_dropHighlight) << c.what;
         EXPECT_FALSE (list.GetCell (1)->m_dragging) << c.what;
-        tk7test::RunMessageLoopUntil ([&] { return ! list.isDragAndDropActive(); }, 2000);
+        // The drag's picture fades out before the next drag can start; on a loaded machine that takes a while.
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! list.isDragAndDropActive(); }, 30000)) << c.what;
     }
     juce::ModifierKeys::currentModifiers = {};
 }
