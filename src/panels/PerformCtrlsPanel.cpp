@@ -125,10 +125,19 @@ void PerformCtrlsPanel::InitializeSkinComponents()
         else if (name == "labelGlobal") label (labelGlobal, false);
         else if (name == "labelTitleArrow")
         {
+            // The same arrow the editor's block menu shows, in this line's colour:
+            // the text points at it, so it must be that glyph, not a look-alike.
             WIDGET_PROPERTIES p;
             ORNLabelComponent::ReadProperties (skin, e, &p);
-            labelTitleArrow = ORNLabelComponent::Create (p);
-            labelTitleArrow->setInterceptsMouseClicks (false, false);
+            if (m_services.controlManager != nullptr)
+                labelTitleArrow = m_services.controlManager->CreateMenuArrowLabel (&p);
+            else
+            {
+                labelTitleArrow = ORNLabelComponent::Create (p);
+                labelTitleArrow->setText (OstraControlManager::MenuArrowGlyph(), juce::dontSendNotification);
+            }
+            labelTitleArrow->setName (name);
+            labelTitleArrow->setInterceptsMouseClicks (false, false); // decorative: nothing listens to it
             addAndMakeVisible (*labelTitleArrow);
         }
         else if (name == "labelPresetArrow")

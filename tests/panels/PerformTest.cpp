@@ -6,6 +6,7 @@
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "model/BlockLibraryTK7.h"
 #include "panels/PerformCtrlsPanel.h"
+#include "support/Screenshot.h"
 #include "widgets/ORNPaintedDropDown.h"
 #include "widgets/ORNRotaryKnob.h"
 
@@ -119,6 +120,94 @@ TEST (Perform, CellsArePlacedInTwoGroupsFromTheSkin)
     }
     ASSERT_NE (p.labelTitle1, nullptr);
     EXPECT_EQ (p.labelTitle1->getX(), (1280 - p.labelTitle1->getWidth()) / 2);
+}
+
+namespace
+{
+/** The pixels of the area drawn at least half in the ink over the ground, judged by the green channel. */
+std::vector<juce::Point<int>> InkOf (const juce::Image& image, juce::Rectangle<int> area, juce::Colour ink,
+                                     juce::Colour ground, bool (*hue) (juce::Colour))
+{
+    std::vector<juce::Point<int>> out;
+    const float span = (float) ink.getGreen() - (float) ground.getGreen();
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (hue (c) && ((float) c.getGreen() - (float) ground.getGreen()) / span >= 0.5f)
+                out.emplace_back (x, y);
+        }
+    return out;
+}
+
+juce::Rectangle<int> BoxOf (const std::vector<juce::Point<int>>& points)
+{
+    if (points.empty())
+        return {};
+    juce::Rectangle<int> box (points.front().x, points.front().y, 1, 1);
+    for (auto p : points)
+        box = box.getUnion ({ p.x, p.y, 1, 1 });
+    return box;
+}
+
+bool Cyan (juce::Colour c)
+{
+    return c.getRed() < 0x40 && std::abs ((int) c.getGreen() - (int) c.getBlue()) < 0x20;
+}
+bool Grey (juce::Colour c)
+{
+    return std::abs ((int) c.getRed() - (int) c.getGreen()) < 0x10
+           && std::abs ((int) c.getGreen() - (int) c.getBlue()) < 0x10;
+}
+} // namespace
+
+TEST (Perform, TheSecondTitleLinePointsAtTheMenuArrowDrawnInCyanInItsGap)
+{
+    // The line tells the player to use the blue triangle of the editor's block
+    // menu and shows it between its parentheses: the picture there must be that
+    // menu arrow (the glyph every menu arrow draws, at its size), in cyan.
+    PerformFixture f;
+    auto& p = *f.panel;
+    ASSERT_NE (p.labelTitleArrow, nullptr);
+    ASSERT_NE (p.labelPresetArrow, nullptr);
+    const auto image = tk7test::Photograph (p);
+    const juce::Colour ground (0xFF191919);
+
+    const auto arrowArea = tk7test::AreaIn (p, *p.labelTitleArrow);
+    EXPECT_EQ (arrowArea.getY(), 36);
+    EXPECT_EQ (arrowArea.getHeight(), 20);
+    const auto cyan = InkOf (image, arrowArea, juce::Colour (0xFF00FFFF), ground, Cyan);
+    ASSERT_GE (cyan.size(), 20u) << "no cyan arrow in " << arrowArea.toString();
+
+    // The shape of the library menu's arrow beside "Per-Preset Performance Controls",
+    // which the control manager draws with its own menu-arrow style (grey, same face and size).
+    const auto menu = InkOf (image, tk7test::AreaIn (p, *p.labelPresetArrow), juce::Colour (0xFF888888), ground, Grey);
+    ASSERT_GE (menu.size(), 20u);
+    const auto cyanBox = BoxOf (cyan), menuBox = BoxOf (menu);
+    EXPECT_NEAR (cyanBox.getWidth(), menuBox.getWidth(), 1) << cyanBox.toString() << " vs " << menuBox.toString();
+    EXPECT_NEAR (cyanBox.getHeight(), menuBox.getHeight(), 1) << cyanBox.toString() << " vs " << menuBox.toString();
+    int shared = 0;
+    for (auto c : cyan)
+        for (auto m : menu)
+            if (c - cyanBox.getPosition() == m - menuBox.getPosition())
+                ++shared;
+    EXPECT_GE ((float) shared, 0.8f * (float) juce::jmax (cyan.size(), menu.size())) << shared << " of " << cyan.size();
+
+    // In the gap: the grey parentheses of the line close in on the arrow from
+    // both sides on its own rows, within a few pixels.
+    auto titleInk = [&] (int x) {
+        for (int y = cyanBox.getY(); y < cyanBox.getBottom(); ++y)
+            if (auto c = image.getPixelAt (x, y); Grey (c) && c.getGreen() > 0x50)
+                return true;
+        return false;
+    };
+    int left = cyanBox.getX() - 1, right = cyanBox.getRight();
+    while (left > cyanBox.getX() - 40 && ! titleInk (left))
+        --left;
+    while (right < cyanBox.getRight() + 40 && ! titleInk (right))
+        ++right;
+    EXPECT_GT (left, cyanBox.getX() - 40) << "no text to the arrow's left";
+    EXPECT_LT (right, cyanBox.getRight() + 40) << "no text to the arrow's right";
 }
 
 TEST (Perform, SlotWritesInTheirOrderWithNamesOfFifteenAndSixteen)
