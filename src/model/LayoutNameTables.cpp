@@ -142,8 +142,7 @@ const ID_STRING kPageLayoutNames[] =
 bool IsParameterFreeControlType (int32_t controlType)
 {
     return controlType == 1 || controlType == 14 || controlType == 73 || controlType == 74
-        || controlType == 77 || (controlType >= 81 && controlType <= 103)
-        || controlType == 116; // an attributed label shows its own text only
+        || controlType == 77 || (controlType >= 81 && controlType <= 103);
 }
 
 int32_t FindIdByName (const ID_STRING* table, const juce::String& name)

@@ -52,7 +52,8 @@ void ReadLabelCommon (const SkinManager& skin, const juce::XmlElement& e, juce::
                        : bounds;
     label.colour = ColourFromSkinName (e.getStringAttribute ("color"));
     label.justification = JustificationFromSkinName (e.getStringAttribute ("textJustify")).getFlags();
-    label.font = Font (skin, e.getStringAttribute ("font"), label.font);
+    if (Has (e, "font")) // without one the label keeps the default font
+        label.font = Font (skin, e.getStringAttribute ("font"), label.font);
     label.fontSize = (float) Real (e, "fontSize", 12.0);
     label.font.setHeight (label.fontSize);
 }

@@ -18,7 +18,10 @@ void ReadTextEditorProperties (const SkinManager& skin, const juce::XmlElement& 
     p.outlineColour = e.getStringAttribute ("colorBoxOutline");
     p.focusedOutlineColour = e.getStringAttribute ("colorFocusOutline");
     p.shadowColour = e.getStringAttribute ("colorBoxShadow");
-    p.font = Font (skin, e.getStringAttribute ("font"), p.font);
+    // No typeface named keeps the default font; a name the skin does not hold
+    // takes the skin manager's fallback typeface.
+    if (Has (e, "font"))
+        p.font = Font (skin, e.getStringAttribute ("font"), p.font);
     p.fontSize = (float) e.getStringAttribute ("fontSize").getDoubleValue();
     p.font.setHeight (p.fontSize);
 

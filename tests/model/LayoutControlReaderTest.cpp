@@ -40,6 +40,10 @@ TEST (ControlReader, KeepsOnlyControlsItCanBind)
         { "<EditorControl type=\"labelBold\" name=\"TK7\"/>", true },
         { "<EditorControl type=\"graph_modifier\" graphIndex=\"0\"/>", true },
         { "<EditorControl type=\"toggle\" parameterName=\"GLOBAL_USETUNEOFFSETS\"/>", true },
+        // An attributed label is a bound control like the other labels of its kind.
+        { "<EditorControl type=\"labelAttributed\" attributedText=\"Note\"/>", false },
+        { "<EditorControl type=\"labelAttributed\" parameterName=\"NO_SUCH_PARAM\" attributedText=\"Note\"/>", false },
+        { "<EditorControl type=\"labelAttributed\" parameterName=\"GLOBAL_REVERBMIX\" attributedText=\"Note\"/>", true },
     };
 
     for (auto& c : cases)
@@ -164,12 +168,25 @@ TEST (ControlReader, ReadsEveryAttributeOfTheFamilyRecord)
     EXPECT_FALSE (plain->m_hasOffsetX);
     EXPECT_EQ (plain->m_graphMarkerX, -1);
 }
+TEST (ControlReader, EmptyPiecesOfNumberAndLockListsAreSkipped)
+{
+    // Type 44 has no name table: every name, the empty one too, resolves, so an
+    // empty lock piece kept would lock a parameter that is not there.
+    auto c = Read (44, "<EditorControl type=\"knob\" parameterName=\"IN\" controllingParamName=\"TYPE\""
+                       " controllingParamValue=\"3,, 4,\" controllingParamStrValue=\"a,,b\" lock=\"A,,B, \" graphIndex=\",1,,2\"/>");
+    ASSERT_NE (c, nullptr);
+    EXPECT_EQ (c->m_controllingValues, (std::vector<int16_t> { 3, 4 }));
+    EXPECT_EQ (c->m_lockParamIds, (std::vector<int16_t> { 666, 666 }));
+    EXPECT_EQ (c->m_graphIndices, (std::vector<int32_t> { 1, 2 }));
+    // The controlling texts are split as they stand: an empty text is one of them.
+    EXPECT_EQ (c->m_controllingTexts, juce::StringArray ({ "a", "", "b" }));
+}
 } // namespace
 
 TEST (ControlReader, AttributedLabelTextAndSize)
 {
-    auto c = Read (10, "<EditorControl name=\"Note\" type=\"labelAttributed\" attributedText=\"Low [font_size=20]High\\nnext\""
-                       " attributedWidth=\"300\" positionExact=\"10,20\"/>");
+    auto c = Read (10, "<EditorControl name=\"Note\" type=\"labelAttributed\" parameterName=\"DISTORT_DRIVE\""
+                       " attributedText=\"Low [font_size=20]High\\nnext\" attributedWidth=\"300\" positionExact=\"10,20\"/>");
     ASSERT_NE (c, nullptr);
     EXPECT_EQ (c->m_controlType, 116);
     EXPECT_EQ (c->m_attributedText, "Low [font_size=20]High\\nnext");

@@ -255,6 +255,37 @@ TEST (CreateSkinButton, ChildrenGoToTheLooksTheirStateNames)
     EXPECT_EQ (CreateSkinButton (&s.skin, nullptr), nullptr);
 }
 
+TEST (CreateSkinButton, LabelsWithoutATypefaceAreDrawnInTheDefaultFont)
+{
+    widgettest::BlockFallbackSkin s;
+    struct Case
+    {
+        const char* what;
+        const char* font;
+        bool fallback;
+    };
+    const Case cases[] = {
+        { "no font attribute", "", false },
+        { "an empty font", "font=\"\"", false },
+        { "a typeface of the skin", "font=\"w/face.stf\"", false },
+        { "a typeface the skin does not hold", "font=\"w/absent.stf\"", true },
+    };
+    for (const auto& c : cases)
+        for (const char* tag : { "label", "master_label" })
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", " + tag);
+            auto e = widgettest::Widget ("bounds=\"0,0,120,30\"",
+                                         juce::String ("<shape bounds=\"0,0,120,30\" color=\"ff000000\"/><") + tag
+                                             + " text=\"HELLO\" color=\"ffffffff\" fontSize=\"20\" textJustify=\"centred\" "
+                                             + c.font + "/>");
+            auto b = CreateSkinButton (&s.skin, e.get());
+            ASSERT_NE (b, nullptr);
+            const auto fill = widgettest::BrightFill (widgettest::Render (*b));
+            ASSERT_GT (fill, 0.0);
+            EXPECT_EQ (fill > 0.7, c.fallback) << fill;
+        }
+}
+
 TEST (CreateSkinButton, SkinAccessibilityLabelSurvivesThePaint)
 {
     widgettest::TestSkin s;

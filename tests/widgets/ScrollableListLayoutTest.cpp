@@ -414,6 +414,56 @@ TEST (ScrollableListLayout, TheEmptyListTextStaysInItsAreaAsTheListIsResized)
     EXPECT_TRUE (tk7test::HasInk (designed, list.m_emptyTextArea, 32, 20));
     EXPECT_FALSE (tk7test::HasInk (designed, { 182, 0, 400, 200 }, 32, 1));
 }
+TEST (ScrollableListLayout, AnEmptyListShowsItsTextWithNothingDrawnOverIt)
+{
+    // Columns wider than the list, in every layout mode, built empty or emptied
+    // after rows: an empty list has nothing to scroll, so no scroll bar covers
+    // the foot of its text.
+    struct Case
+    {
+        const char* what;
+        int mode, layoutCount, rowsBefore;
+    };
+    const Case cases[] = {
+        { "mode 0", 0, 0, 0 },
+        { "mode 1, three columns", 1, 3, 0 },
+        { "mode 1, one column", 1, 1, 0 },
+        { "mode 2, two rows", 2, 2, 0 },
+        { "mode 0, emptied", 0, 0, 30 },
+        { "mode 1, emptied", 1, 3, 30 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        OrnScrollableListCtrl list (0, 0, 300, 200);
+        list.SetScrollBarThickness();
+        list.m_layoutMode = c.mode;
+        list.m_layoutCount = c.layoutCount;
+        list.m_minColumnWidth = 500;
+        list.m_minRowHeight = 20;
+        list.m_fillBackground = true;
+        list.m_backgroundColour = 0xFF202020;
+        list.m_emptyText = "Drop presets here or press Import.";
+        list.m_emptyTextColour = 0xFFFFFFFF;
+        list.m_emptyTextFont = juce::Font (16.0f);
+        list.m_emptyTextJustification = juce::Justification::centredBottom;
+        list.m_emptyTextArea = { 10, 10, 280, 188 };
+        auto rows = MakeItems (c.rowsBefore);
+        if (c.rowsBefore > 0)
+            list.SetItems (Ptrs (rows));
+        list.SetItems ({});
+        ASSERT_EQ (list.GetCellCount(), 0);
+
+        const auto shown = list.createComponentSnapshot (list.getLocalBounds(), true, 1.0f);
+        juce::Image ownPaint (juce::Image::ARGB, 300, 200, true);
+        {
+            juce::Graphics g (ownPaint);
+            list.paint (g);
+        }
+        EXPECT_TRUE (tk7test::HasInk (shown, { 10, 176, 280, 22 }, 32, 20)); // the text at the foot of its area
+        EXPECT_EQ (tk7test::LargestDifference (shown, ownPaint), 0);          // and nothing over it
+    }
+}
 } // namespace
 
 namespace

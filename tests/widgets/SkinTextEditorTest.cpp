@@ -57,6 +57,38 @@ TEST (CreateSkinTextEditor, ColoursJustificationAndFlagsComeFromTheSkinOnly)
     EXPECT_EQ (CreateSkinTextEditor (nullptr, widgettest::Widget ("").get(), "x"), nullptr);
 }
 
+TEST (CreateSkinTextEditor, WithoutATypefaceTheTextIsDrawnInTheDefaultFont)
+{
+    widgettest::BlockFallbackSkin s;
+    struct Case
+    {
+        const char* what;
+        const char* font;
+        bool fallback;
+    };
+    const Case cases[] = {
+        { "no font attribute", "", false },
+        { "an empty font", "font=\"\"", false },
+        { "a typeface of the skin", "font=\"w/face.stf\"", false },
+        { "a typeface the skin does not hold", "font=\"w/absent.stf\"", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto editor = CreateSkinTextEditor (
+            &s.skin,
+            widgettest::Widget (juce::String ("bounds=\"0,0,200,30\" fontSize=\"20\" colorBackground=\"ff000000\" "
+                                              "colorText=\"ffffffff\" colorBoxOutline=\"ff000000\" ")
+                                + c.font).get(),
+            "e");
+        ASSERT_NE (editor, nullptr);
+        editor->setText ("HELLO");
+        const auto fill = widgettest::BrightFill (widgettest::Render (*editor));
+        ASSERT_GT (fill, 0.0); // the text is drawn
+        EXPECT_EQ (fill > 0.7, c.fallback) << fill;
+    }
+}
+
 TEST (CreateSkinTextEditor, ReturnAndEscapeReachTheDialog)
 {
     widgettest::TestSkin s;

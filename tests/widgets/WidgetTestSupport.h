@@ -28,6 +28,52 @@ struct TestSkin
     SkinManager skin;
 };
 
+/** A serialised typeface whose every printable character is a solid block. */
+inline juce::MemoryBlock BlockFaceStf()
+{
+    juce::CustomTypeface face;
+    face.setCharacteristics ("Blocks", "Regular", 0.8f, L' ');
+    for (juce::juce_wchar c = '!'; c <= '~'; ++c)
+    {
+        juce::Path block;
+        block.addRectangle (0.0f, -0.8f, 0.9f, 1.0f);
+        face.addGlyph (c, block, 1.0f);
+    }
+    juce::MemoryOutputStream out;
+    face.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+/** A skin whose missing-font typeface draws blocks, beside one typeface of
+    letters: text drawn in the fallback is told from text in any real face. */
+struct BlockFallbackSkin
+{
+    BlockFallbackSkin()
+    {
+        archive.add (SkinManager::missingFontName, BlockFaceStf()).add ("w/face.stf", skintest::stfFrom ("DejaVuSans.ttf"));
+        skin.LoadArchive (archive.zip());
+    }
+
+    skintest::Archive archive;
+    SkinManager skin;
+};
+
+/** The share of bright pixels in the box around all bright pixels: near 1 for
+    text in the block face, far lower for letters. 0 without any. */
+inline double BrightFill (const juce::Image& image)
+{
+    juce::Rectangle<int> box;
+    int bright = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+            {
+                ++bright;
+                box = bright == 1 ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+            }
+    return bright == 0 ? 0.0 : (double) bright / (double) (box.getWidth() * box.getHeight());
+}
+
 inline std::unique_ptr<juce::XmlElement> Widget (const juce::String& attributes, const juce::String& children = {})
 {
     return juce::parseXML ("<Widget name=\"w\" " + attributes + ">" + children + "</Widget>");
