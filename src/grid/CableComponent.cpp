@@ -196,24 +196,6 @@ void JackComponent::mouseEnter (const juce::MouseEvent& e)
         SetCellHighlight (true);
 }
 
-void JackComponent::mouseUp (const juce::MouseEvent& e)
-{
-    juce::Button::mouseUp (e);
-    // A drag from this jack that ends on another one makes the pair at once,
-    // as a click on the second jack would.
-    auto* parent = getParentComponent();
-    if (parent == nullptr || ! e.mouseWasDraggedSinceMouseDown())
-        return;
-    const auto at = e.getEventRelativeTo (parent).getPosition();
-    for (auto* child : parent->getChildren())
-        if (auto* other = dynamic_cast<JackComponent*> (child);
-            other != nullptr && other != this && other->isShowing() && other->isEnabled() && other->getBounds().contains (at))
-        {
-            other->triggerClick();
-            return;
-        }
-}
-
 void JackComponent::mouseExit (const juce::MouseEvent& e)
 {
     juce::Button::mouseExit (e);

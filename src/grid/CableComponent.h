@@ -72,7 +72,6 @@ public:
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
     void paintButton (juce::Graphics& g, bool hovered, bool pressed) override;
     void ApplyScale (bool setTransform) override;
 

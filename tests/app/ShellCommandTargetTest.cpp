@@ -2,6 +2,9 @@
 #include "support/MessageLoop.h"
 #include "commands/OstraCommandTarget.h"
 #include "app/ShellTestSupport.h"
+#include "support/FrameworkMenus.h"
+#include "support/PeerMouse.h"
+#include "widgets/ORNLabelComponent.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
 #include "device/DeviceEvents.h"
@@ -160,6 +163,83 @@ TEST (ShellCommands, TheEditorsMenusComeFromTheCommandTables)
     ASSERT_EQ (dialogs.menus.size(), 3u);
     EXPECT_EQ (dialogs.menus[2][0].id, Cmd::librarySave);
     s.content->m_commandTarget = nullptr;
+    target.SetShell (nullptr);
+}
+
+// The block arrow of the editor's header, clicked as a player clicks it: the
+// menu shows the preset's blocks by name with the edited one disabled and
+// none ticked, and a choice moves the editor to that block.
+TEST (ShellCommands, TheBlockArrowsMenuShowsThePresetsBlocksWithTheEditedOneDisabled)
+{
+    tk7test::SkinnedShell shell;
+    auto& s = shell.s;
+    auto& content = *shell.content;
+    tk7test::FrameworkMenus dialogs;
+    OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
+    target.SetShell (content.m_commandShell.get());
+    content.m_commandTarget = &target;
+    auto& dm = *s.f.dm;
+    s.f.Identify (12, 0);
+    dm.SetConnectedFlag (true);
+    {
+        const juce::ScopedLock lock (dm.statusLock);
+        dm.statusValid = true;
+        dm.status.cells[4] = 70; // Delay 1 at row 0, column 1
+        dm.status.cells[8] = 46; // Compressor 1 at row 0, column 2
+        const juce::ScopedLock blocks (dm.blockLock);
+        dm.blocks[4].effectId = 70;
+        dm.blocks[8].effectId = 46;
+    }
+    content.setBounds (0, 0, 1280, 932);
+    content.addToDesktop (0);
+    content.setVisible (true);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return content.getPeer() != nullptr && content.isShowing(); }));
+    s.window->SetConnected (true);
+    shell.Tick();
+    auto& peer = *content.getPeer();
+    auto& editor = *content.m_effectEditor;
+    auto click = [&] (juce::Component& c) {
+        const auto at = peer.globalToLocal (c.getScreenBounds().getCentre().toFloat());
+        tk7test::SendPeerMouse (peer, at, juce::ModifierKeys::leftButtonModifier);
+        tk7test::SendPeerMouse (peer, at, {});
+    };
+    auto openMenu = [&] {
+        const auto shown = dialogs.menus.size();
+        ASSERT_NE (editor.m_labelBlockArrow, nullptr);
+        ASSERT_TRUE (editor.m_labelBlockArrow->isShowing());
+        click (*editor.m_labelBlockArrow);
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > shown; }));
+    };
+    auto shownItems = [&] {
+        juce::StringArray out;
+        for (auto& item : dialogs.menus.back())
+            out.add (item.text + (item.ticked ? " ticked" : "") + (item.enabled ? "" : " disabled"));
+        return out;
+    };
+
+    // The Delay's cell clicked, then the arrow: the framework's menu window opens with the blocks.
+    click (*content.m_gridUnit->GetCell (0, 1));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_effectId == 70; }));
+    dialogs.parent = &content;
+    const auto before = tk7test::ChildrenOf (content);
+    openMenu();
+    juce::Component::SafePointer<juce::Component> window (tk7test::WaitForMenuWindow (content, before));
+    EXPECT_NE (window, nullptr);
+    EXPECT_EQ (shownItems(), (juce::StringArray { "Compressor 1", "Delay 1 disabled", "", "Controllers", "Global" }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window == nullptr || ! window->isVisible(); }));
+
+    // Choosing the Compressor moves the editor there; the menu then disables it instead.
+    dialogs.parent = nullptr;
+    dialogs.menuAnswers = { Cmd::WithArgument (Cmd::selectEffect, 46) };
+    openMenu();
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return editor.m_effectId == 46; }));
+    openMenu();
+    EXPECT_EQ (shownItems(), (juce::StringArray { "Compressor 1 disabled", "Delay 1", "", "Controllers", "Global" }));
+    EXPECT_TRUE (target.m_unhandled.isEmpty());
+
+    content.removeFromDesktop();
+    content.m_commandTarget = nullptr;
     target.SetShell (nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include "device/CableWord.h"
 #include "device/DeviceEvents.h"
 #include "grid/GridTestSupport.h"
+#include "support/MessageLoop.h"
+#include "support/PeerMouse.h"
 #include "widgets/CommandIds.h"
 
 using namespace gridtest;
@@ -78,7 +80,7 @@ TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
     }
 }
 
-TEST (GridEditing, ADragFromAJackReleasedOnAnotherMakesThePairAtOnce)
+TEST (GridEditing, AJackPressDraggedOntoAnotherJackOnlySelectsTheFirstAndAClickThenMakesThePair)
 {
     GridFixture f;
     f.SetLayout ({ { Cell (0, 3), Word (46) } });
@@ -87,35 +89,40 @@ TEST (GridEditing, ADragFromAJackReleasedOnAnotherMakesThePairAtOnce)
     auto* to = f.grid->GetJack (0, 4, true); // the empty cell's input, its "+"
     ASSERT_NE (from, nullptr);
     ASSERT_NE (to, nullptr);
-    f.grid->setVisible (true);
     f.grid->addToDesktop (0);
+    f.grid->setVisible (true);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return f.grid->getPeer() != nullptr && f.grid->isShowing(); }));
+    auto& peer = *f.grid->getPeer();
+    auto at = [&] (JackComponent* jack) { return peer.globalToLocal (jack->getScreenBounds().getCentre().toFloat()); };
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
 
-    // Pressed (the jack triggers on the press), dragged, released over the other jack.
-    from->setToggleState (true, juce::sendNotificationSync);
-    ASSERT_FALSE (f.dm().opBlockConnect.active);
-    const auto release = to->getBounds().getCentre().toFloat();
-    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent up (mouse, release - from->getPosition().toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, from, from, now,
-                               from->getLocalBounds().getCentre().toFloat(), now, 1, true);
-    from->mouseUp (up);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_TRUE (f.dm().opBlockConnect.active || f.dm().opInsertBlock.active) << "the release made no pair";
+    // Pressed on the output jack, dragged across to the offered input jack and let go there.
+    tk7test::SendPeerMouse (peer, at (from), {});
+    tk7test::SendPeerMouse (peer, at (from), left);
+    ASSERT_EQ (f.grid->GetSelectedJack(), from) << "the press reached the jack";
+    for (int step = 1; step <= 8; ++step)
+        tk7test::SendPeerMouse (peer, at (from) + (at (to) - at (from)) * ((float) step / 8.0f), left);
+    tk7test::SendPeerMouse (peer, at (to), {});
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
 
-    // A release back on the pressed jack itself, or a plain click, makes none.
-    GridFixture g;
-    g.SetLayout ({ { Cell (0, 3), Word (46) } });
-    g.Refresh();
-    auto* alone = g.grid->GetJack (0, 3, false);
-    g.grid->setVisible (true);
-    g.grid->addToDesktop (0);
-    alone->setToggleState (true, juce::sendNotificationSync);
-    const juce::MouseEvent back (mouse, alone->getLocalBounds().getCentre().toFloat(), {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, alone, alone, now,
-                                 alone->getLocalBounds().getCentre().toFloat(), now, 1, true);
-    alone->mouseUp (back);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    EXPECT_FALSE (g.dm().opBlockConnect.active || g.dm().opInsertBlock.active);
-    g.grid->removeFromDesktop();
+    // The grid still offers the partners of the pressed jack, which stays selected; nothing goes to the unit.
+    EXPECT_EQ (f.grid->GetSelectedJack(), from);
+    EXPECT_TRUE (from->getToggleState());
+    EXPECT_GT (from->GetPaintColour (false, false).getAlpha(), 0) << "drawn as the selected jack";
+    EXPECT_FALSE (to->getToggleState());
+    EXPECT_TRUE (to->IsCableTarget() && to->isVisible() && ! to->IsBreakMode()) << "still offered to make a cable";
+    EXPECT_TRUE (f.dm().operationQueue.isEmpty()) << "the release made a pair";
+
+    // A click on the offered jack makes the pair: a shunt for the empty cell, then the cable.
+    tk7test::SendPeerMouse (peer, at (to), left);
+    tk7test::SendPeerMouse (peer, at (to), {});
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_TRUE (f.dm().opInsertBlock.active);
+    ASSERT_EQ (f.dm().opInsertBlock.insertList.size(), 1);
+    EXPECT_EQ (f.dm().opInsertBlock.insertList[0] & 0xFF, Cell (0, 4));
+    ASSERT_TRUE (f.dm().opBlockConnect.active);
+    EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(), f.dm().opBlockConnect.connectionList.end()),
+               std::vector<int64_t> { Connect (Cell (0, 3), Cell (0, 4)) });
     f.grid->removeFromDesktop();
 }
 
