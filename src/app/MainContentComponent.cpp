@@ -444,9 +444,15 @@ public:
             options = juce::PopupMenu::Options().withMousePosition();
         const int result = DialogService::Get().ShowMenu (menu, options);
         // Command items run through the command manager; the block items are plain.
-        if (which == blockMenu)
+        // The preset may have changed while the menu was open: the chosen block
+        // runs only when it is still placed now.
+        if (which == blockMenu && result != 0)
+        {
+            cells.clearQuick();
+            dm->GetGridCells (cells);
             if (const int command = GetEditorBlockMenuCommand (result, cells); command != 0)
                 target->Perform (command);
+        }
     }
 
 private:

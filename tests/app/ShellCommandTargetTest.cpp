@@ -238,6 +238,20 @@ TEST (ShellCommands, TheBlockArrowsMenuShowsThePresetsBlocksWithTheEditedOneDisa
     EXPECT_EQ (shownItems(), (juce::StringArray { "Compressor 1 disabled", "Delay 1", "", "Controllers", "Global" }));
     EXPECT_TRUE (target.m_unhandled.isEmpty());
 
+    // A block that leaves the preset while the menu is open is not selected when chosen:
+    // the choice is judged once the menu has closed (the menu's call returns only then,
+    // so the grid's selection has been decided once the menu is recorded).
+    dialogs.menuAnswers = { Cmd::WithArgument (Cmd::selectEffect, 70) };
+    dialogs.onMenu = [&] {
+        const juce::ScopedLock lock (dm.statusLock);
+        dm.status.cells[4] = 0; // the Delay removed on the unit
+    };
+    openMenu();
+    dialogs.onMenu = nullptr;
+    EXPECT_FALSE (content.m_gridUnit->GetCell (0, 1)->getToggleState());
+    EXPECT_TRUE (content.m_gridUnit->GetCell (0, 2)->getToggleState());
+    EXPECT_EQ (editor.m_effectId, 46);
+
     content.removeFromDesktop();
     content.m_commandTarget = nullptr;
     target.SetShell (nullptr);
