@@ -738,6 +738,78 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_FALSE (window->Widgets().cabScratchpad->isVisible());
 }
 
+namespace
+{
+/** The areas a component asks to have painted again. */
+struct RepaintAreas : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        all = true;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+    bool all = false;
+    juce::RectangleList<int> areas;
+};
+} // namespace
+
+TEST_F (ManagerWindow, TheListPanelHasARoundedFootAndTheButtonFramesShowOnlyWithTheirButtons)
+{
+    config.m_browserSplitterPreset = 0.3; // the browser open, its pane two pixels inside the panel
+    window->SetMode (&listener, ManagerModePresets);
+    const auto area = window->Geometry().deviceListBounds;
+    auto image = tk7test::Photograph (*window);
+    auto at = [&image] (int x, int y) { return image.getPixelAt (x, y).getARGB(); };
+    const auto ground = at (area.getX() - 1, area.getBottom() - 1);
+    const auto panel = at (area.getX(), area.getBottom() - 20);
+    ASSERT_NE (panel, ground);
+    // The foot's corners are rounded: their corner pixels show the ground; the edges beside them the panel.
+    EXPECT_EQ (at (area.getX(), area.getBottom() - 1), ground);
+    EXPECT_EQ (at (area.getRight() - 1, area.getBottom() - 1), ground);
+    EXPECT_EQ (at (area.getX() + 20, area.getBottom() - 1), panel);
+    EXPECT_EQ (at (area.getRight() - 1, area.getBottom() - 20), panel);
+    // The top runs square into the title strip above it.
+    EXPECT_EQ (at (area.getX(), area.getY()), panel);
+    EXPECT_NE (at (area.getX(), area.getY() - 1), ground);
+
+    // Each frame lies around its button while the button shows, and goes with it.
+    const auto w = window->Widgets();
+    ASSERT_NE (w.btnSave, nullptr);
+    ASSERT_NE (w.btnCancel, nullptr);
+    auto frameEdge = [&] (juce::Component& button) {
+        return at (button.getX() - 1, button.getBounds().getCentreY());
+    };
+    for (auto* button : { w.btnSave, w.btnCancel })
+    {
+        SCOPED_TRACE (button->getName());
+        EXPECT_NE (frameEdge (*button), ground);
+        button->setVisible (false);
+        image = tk7test::Photograph (*window);
+        EXPECT_EQ (frameEdge (*button), ground);
+        const auto centre = button->getBounds().getCentre();
+        EXPECT_EQ (at (centre.x, centre.y), ground);
+        button->setVisible (true);
+        image = tk7test::Photograph (*window);
+        EXPECT_NE (frameEdge (*button), ground);
+    }
+
+    // Hiding a button asks for the whole frame to be painted again, not only the button's area.
+    auto* spy = new RepaintAreas();
+    window->setCachedComponentImage (spy);
+    spy->all = false; // taking the image repaints the whole window once
+    w.btnSave->setVisible (false);
+    EXPECT_TRUE (spy->all || spy->areas.containsRectangle (w.btnSave->getBounds().expanded (2)));
+    window->setCachedComponentImage (nullptr);
+    w.btnSave->setVisible (true);
+}
+
 TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefusesTheDrop)
 {
     tk7test::TempFolder temp;
@@ -2533,3 +2605,4 @@ TEST_F (ManagerWindow, TabLeavesTheSlotListForTheNextComponentAndShiftTabForTheP
     EXPECT_EQ (before, (juce::Component*) window->Widgets().btnRefresh) << describe (before);
     stage.removeFromDesktop();
 }
+
