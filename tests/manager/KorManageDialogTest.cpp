@@ -1195,6 +1195,53 @@ TEST_F (ManagerWindow, TheStatusLineDescribesTheSelectionOfTheListHoldingTheFocu
     EXPECT_EQ (shown(), "2 items selected");
 }
 
+TEST_F (ManagerWindow, TheBrowserNumbersItsEntriesFromTheFirstNumberOfTheMode)
+{
+    // Presets count from the unit's first preset number, as the device list does; the other
+    // modes from 1. The status line shows the number the row shows.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    const struct
+    {
+        int32_t mode;
+        uint16_t offset;
+        const char* browserFirst;
+        const char* deviceFirst;
+    } cases[] = {
+        { ManagerModePresets, 0, "0", "000" },
+        { ManagerModePresets, 1, "1", "001" },
+        { ManagerModeUserCabs, 0, "1", "U1.0001" },
+        { ManagerModeUserCabs, 1, "1", "U1.0001" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mode) + " from " + juce::String (c.offset));
+        auto& entries = window->GetBrowser()->GetEntries (c.mode);
+        entries.clear();
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* e = entries.add (new BROWSER_DATA());
+            e->name = "Entry " + juce::String (i);
+            e->kind = c.mode == ManagerModePresets ? BrowserKindPreset : BrowserKindCab;
+            e->sequenceId = i + 1;
+        }
+        config.m_presetNumberOffset = c.offset;
+        window->SetMode (&listener, c.mode);
+        auto& browserList = *window->GetBrowser()->GetList();
+        ASSERT_EQ (browserList.GetCellCount(), 3);
+        EXPECT_EQ (browserList.GetCell (0)->m_item.numberText.trim(), c.browserFirst);
+        EXPECT_EQ (Number (0).trim(), c.deviceFirst);
+
+        browserList.grabKeyboardFocus();
+        ASSERT_TRUE (window->GetBrowser()->hasKeyboardFocus (true));
+        browserList.SetItemSelected (1, true, true, false);
+        window->UpdateSelectionStatus();
+        EXPECT_EQ (window->Widgets().statusLine->m_leftText, juce::String (juce::String (c.browserFirst).getIntValue() + 1));
+        EXPECT_EQ (window->Widgets().statusLine->m_middleText, "Entry 1");
+    }
+    stage.removeFromDesktop();
+}
+
 TEST_F (ManagerWindow, ANamRowShowsTheGearTypeOfWhatItNowHolds)
 {
     tk7test::InstalledIrNamConversion conversion;
