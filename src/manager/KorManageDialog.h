@@ -135,6 +135,7 @@ public:
     static constexpr int kNamePanelMinHeight = 59;
     static constexpr int kMaxNameLength = 31;
     static constexpr int kListHeight = 694;
+    static constexpr float kPanelCornerSize = 6.0f;
     static constexpr int kScratchpadCount = 16;
     static constexpr int kLargeOperation = 10;
     static constexpr int kSaveKeyCode = 'S'; // with command
@@ -476,9 +477,21 @@ private:
     bool m_namShownValid = false;
     int32_t m_namSource = namSourceDeviceList;
 
-    // Rectangles the window paints.
-    RECT_SHAPE m_searchPill, m_saveSlot, m_cancelSlot;
+    // Rectangles the window paints: the search pill, and the frames behind Save
+    // and Cancel, each drawn only while its button shows.
+    RECT_SHAPE m_searchPill;
+    ROUND_RECT m_saveSlot, m_cancelSlot;
     bool m_hasSearchPill = false, m_hasSaveSlot = false, m_hasCancelSlot = false;
+    /** Repaints a button's frame when the button shows or hides: the frame is wider
+        than the button, whose own repaint would leave its edges behind. Declared
+        before the buttons, which tell it when they go. */
+    struct FrameFollower : juce::ComponentListener
+    {
+        explicit FrameFollower (KorManageDialog& w) : window (w) {}
+        void componentVisibilityChanged (juce::Component& button) override;
+        KorManageDialog& window;
+    };
+    FrameFollower m_frameFollower { *this };
 
     // Widgets (absent when the skin lacks them).
     std::unique_ptr<OrnScrollableListCtrl> m_deviceList;

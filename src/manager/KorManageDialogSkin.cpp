@@ -159,9 +159,22 @@ struct ManagerSkinPlacer
     void Shape (const juce::XmlElement& e, RECT_SHAPE& r, bool& has) const
     {
         ReadRectShapeProperties (&e, &r);
-        r.bounds = r.bounds.withPosition (std::round (r.bounds.getX()), std::round (r.bounds.getY()))
-                       .translated ((float) origin.x, (float) origin.y);
+        r.bounds = Placed (r.bounds);
         has = true;
+    }
+
+    void Frame (const juce::XmlElement& e, ROUND_RECT& r, bool& has) const
+    {
+        r = ROUND_RECT(); // a later element of the same name replaces the earlier one whole
+        ReadRoundRectProperties (&e, &r);
+        r.bounds = Placed (r.bounds);
+        has = true;
+    }
+
+    /** A skin rectangle in the window: its corner on whole pixels, moved by the origin. */
+    juce::Rectangle<float> Placed (juce::Rectangle<float> r) const
+    {
+        return r.withPosition (std::round (r.getX()), std::round (r.getY())).translated ((float) origin.x, (float) origin.y);
     }
 
     std::unique_ptr<juce::ArrowButton> Arrow (const juce::XmlElement& e, const char* name, float direction,
@@ -330,8 +343,9 @@ void KorManageDialog::BuildDeviceList (const MANAGER_LIST_LOOK& look)
     list.m_leadingWidth = m_columnSpacer;
     list.m_dividerColour = look.dividerColour;
     list.m_dividerWidth = look.dividerWidth;
-    list.m_fillBackground = true;
-    list.m_backgroundColour = m_viewportColor;
+    // The window's panel is the list's ground: a fill of its own would square off
+    // the panel's rounded foot.
+    list.m_fillBackground = false;
     list.SetCellFont (&look.numberFont, m_numbersColor, look.numbersSize);
     list.SetCellFonts (&look.nameFonts[0], &look.nameFonts[1], &look.nameFonts[2], &look.nameFonts[3], m_namesColor,
                        look.namesSize, m_namesColorSelected != 0 ? m_namesColorSelected : m_namesColor);
@@ -448,6 +462,12 @@ void KorManageDialog::BuildSkinWidget (const ManagerSkinPlacer& placer, const ju
         RECT_SHAPE KorManageDialog::*shape;
         bool KorManageDialog::*has;
     };
+    struct FrameRow
+    {
+        const char* name;
+        ROUND_RECT KorManageDialog::*frame;
+        bool KorManageDialog::*has;
+    };
     struct ArrowRow
     {
         const char* name;
@@ -486,6 +506,8 @@ void KorManageDialog::BuildSkinWidget (const ManagerSkinPlacer& placer, const ju
     };
     static const ShapeRow shapes[] = {
         { "fieldSearch", &KorManageDialog::m_searchPill, &KorManageDialog::m_hasSearchPill },
+    };
+    static const FrameRow frames[] = {
         { "slotSaveButton", &KorManageDialog::m_saveSlot, &KorManageDialog::m_hasSaveSlot },
         { "slotCancelButton", &KorManageDialog::m_cancelSlot, &KorManageDialog::m_hasCancelSlot },
     };
@@ -525,6 +547,8 @@ void KorManageDialog::BuildSkinWidget (const ManagerSkinPlacer& placer, const ju
             button->setClickingTogglesState (true);
         if ((row->options & tooltipIsTitle) != 0)
             button->setTooltip (row->accessibility);
+        if (&button == &m_btnSave || &button == &m_btnCancel)
+            button->addComponentListener (&m_frameFollower);
     }
     else if (auto* buttonRow = find (skinButtons))
     {
@@ -546,6 +570,8 @@ void KorManageDialog::BuildSkinWidget (const ManagerSkinPlacer& placer, const ju
     }
     else if (auto* shapeRow = find (shapes))
         placer.Shape (e, this->*(shapeRow->shape), this->*(shapeRow->has));
+    else if (auto* frameRow = find (frames))
+        placer.Frame (e, this->*(frameRow->frame), this->*(frameRow->has));
     else if (auto* arrowRow = find (arrows))
         this->*(arrowRow->member) = placer.Arrow (e, arrowRow->buttonName, arrowRow->direction, arrowRow->accessibility);
     else if (auto* step = find (steps))
@@ -720,16 +746,27 @@ void KorManageDialog::BuildTabMarks (const SkinManager& skin, const juce::XmlEle
 void KorManageDialog::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (m_overlayColor));
-    // Title strip above the lists, then the list area.
-    g.setColour (juce::Colour (m_titleBarColor));
-    g.fillRect (juce::Rectangle<int> (m_deviceListBounds.getX(), m_contentOrigin.y, m_deviceListBounds.getWidth(),
-                                      m_deviceListBounds.getY() - m_contentOrigin.y));
+    // The panel runs from the title strip to the foot of the lists with rounded
+    // corners; the strip is drawn square over its top, so only the foot is rounded.
+    const juce::Rectangle<int> strip (m_deviceListBounds.getX(), m_contentOrigin.y, m_deviceListBounds.getWidth(),
+                                      m_deviceListBounds.getY() - m_contentOrigin.y);
     g.setColour (juce::Colour (m_viewportColor));
-    g.fillRect (m_deviceListBounds);
+    g.fillRoundedRectangle (strip.getUnion (m_deviceListBounds).toFloat(), kPanelCornerSize);
+    g.setColour (juce::Colour (m_titleBarColor));
+    g.fillRect (strip);
     if (m_hasSearchPill)
         DrawRectShape (g, m_searchPill);
-    if (m_hasSaveSlot)
-        DrawRectShape (g, m_saveSlot);
-    if (m_hasCancelSlot)
-        DrawRectShape (g, m_cancelSlot);
+    if (m_hasSaveSlot && m_btnSave != nullptr && m_btnSave->isVisible())
+        DrawRoundRect (g, m_saveSlot);
+    if (m_hasCancelSlot && m_btnCancel != nullptr && m_btnCancel->isVisible())
+        DrawRoundRect (g, m_cancelSlot);
+}
+
+void KorManageDialog::FrameFollower::componentVisibilityChanged (juce::Component& button)
+{
+    const bool save = &button == window.m_btnSave.get();
+    if (! save && &button != window.m_btnCancel.get())
+        return;
+    const auto& frame = save ? window.m_saveSlot : window.m_cancelSlot;
+    window.repaint (frame.bounds.getSmallestIntegerContainer());
 }

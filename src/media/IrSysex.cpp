@@ -4,6 +4,7 @@
 #include "link/CabTransfer.h"
 #include "link/SysExFileKinds.h"
 #include "link/SysExFraming.h"
+#include "link/TransferWords.h"
 #include "media/CipherKeys.h"
 
 #include <cstring>
@@ -53,11 +54,8 @@ struct Message
     const uint8_t* bytes;
     int size;
     int function() const noexcept { return bytes[5]; }
-    /** Septets at `offset`, 0 for any that lie in the checksum, F7 or beyond. */
-    uint32_t septets (int offset, int count) const noexcept
-    {
-        return offset + count <= size - 2 ? ReadSeptets (bytes, size, offset, count) : 0;
-    }
+    /** The septet word at byte 6 of an end message: 0 unless all five bytes are in the message. */
+    uint32_t endWord() const noexcept { return ReadSeptets (bytes, size, 6, 5); }
     juce::MidiMessage midi() const { return juce::MidiMessage (bytes, size); }
 };
 
@@ -81,30 +79,34 @@ bool ForEachMessage (const void* data, size_t size, Handle&& handle)
     return true;
 }
 
-/** Appends the n septet words of a data message, 0 for those beyond it; false
-    when the join would grow past a Longform block. */
+/** Appends the words a data message carries. False for a message that does not
+    hold every word it counts (its words would be made up), and for a join that
+    would grow past `maxWords`. */
 bool AppendWords (const Message& m, juce::MemoryBlock& out, size_t maxWords)
 {
-    const auto n = (size_t) m.septets (6, 2);
-    const size_t have = out.getSize() / 4;
-    if (have + n > maxWords)
+    juce::MemoryBlock words;
+    int n = 0;
+    const bool read = m.function() == CabDataFunction      ? ParseCabData (m.midi(), n, words)
+                      : m.function() == HiResCabDataFunction ? ParseHiResCabData (m.midi(), words)
+                                                             : transferwords::readDataWords (m.bytes, m.size, m.function(),
+                                                                                             transferwords::septetsPerWord32, 4,
+                                                                                             n, words, false);
+    if (! read || out.getSize() + words.getSize() > maxWords * 4)
         return false;
-    out.setSize ((have + n) * 4, false);
-    auto* p = static_cast<uint8_t*> (out.getData()) + have * 4;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto w = m.septets (8 + 5 * (int) i, 5);
-        p[4 * i] = (uint8_t) w;
-        p[4 * i + 1] = (uint8_t) (w >> 8);
-        p[4 * i + 2] = (uint8_t) (w >> 16);
-        p[4 * i + 3] = (uint8_t) (w >> 24);
-    }
+    out.append (words.getData(), words.getSize());
     return true;
 }
 
 uint32_t JoinedXor (const juce::MemoryBlock& out) noexcept
 {
     return XorOfBytes (static_cast<const uint8_t*> (out.getData()), out.getSize() / 4);
+}
+
+/** Only these lengths are IR blocks: a join of any other is a broken stream,
+    whose samples and format byte would be read past what it holds. */
+bool IsIrBlockLength (size_t bytes) noexcept
+{
+    return bytes == kIrBlockWords * 4 || bytes == kLongIrBlockWords * 4;
 }
 } // namespace
 
@@ -249,7 +251,8 @@ bool ParseIrSysex (const void* data, size_t size, juce::MemoryBlock& out)
             }
             case kData7B:
             case kData5B:
-                return AppendWords (m, out, kLongIrBlockWords);
+                // The end message closes the block it checked.
+                return ! haveEnd && AppendWords (m, out, kLongIrBlockWords);
             case kEnd7C:
             case kEnd5C:
             {
@@ -258,13 +261,15 @@ bool ParseIrSysex (const void* data, size_t size, juce::MemoryBlock& out)
                 haveEnd = true;
                 const int matchingHeader = m.function() == kEnd7C ? kHeader7A : kHeader5A;
                 const int expected = headerFunction == matchingHeader ? headerWords : 0;
-                return (size_t) expected == out.getSize() / 4 && m.septets (6, 5) == JoinedXor (out);
+                return (size_t) expected == out.getSize() / 4 && m.endWord() == JoinedXor (out);
             }
             default: return false;
         }
     });
-    // A join shorter than the header is no block: nothing may read its format byte.
-    return ok && out.getSize() >= kIrHeaderBytes;
+    // A stream that stops short of the count its header gives is cut off, end message or not.
+    if (! ok || (haveHeader && (size_t) headerWords != out.getSize() / 4))
+        return false;
+    return IsIrBlockLength (out.getSize());
 }
 
 bool ParseFloatIrSysex (const void* data, size_t size, juce::MemoryBlock& out)
@@ -290,19 +295,19 @@ bool ParseFloatIrSysex (const void* data, size_t size, juce::MemoryBlock& out)
                 headerWords = header.size;
                 return true;
             }
-            case kData68: return AppendWords (m, out, kFloatIrWords);
+            case kData68: return ! haveEnd && AppendWords (m, out, kFloatIrWords);
             case kEnd69:
             {
                 if (haveEnd)
                     return false;
                 haveEnd = true;
-                return (size_t) headerWords == out.getSize() / 4 && m.septets (6, 5) == JoinedXor (out);
+                return (size_t) headerWords == out.getSize() / 4 && m.endWord() == JoinedXor (out);
             }
             default: return false;
         }
     });
     // The cipher covers exactly 8192 words; any other join is not the unit's form.
-    if (! ok || out.getSize() != kFloatIrWords * 4)
+    if (! ok || (haveHeader && (size_t) headerWords != out.getSize() / 4) || out.getSize() != kFloatIrWords * 4)
         return false;
 
     auto* words = static_cast<uint32_t*> (out.getData());

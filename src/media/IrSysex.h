@@ -59,13 +59,14 @@ bool BuildBankedIrSysex (const void* block, size_t bytes, uint8_t modelByte, int
                          juce::MemoryBlock& out);
 
 /** Joins a classic or banked stream into the block. One header and one end
-    message at most; the end's word count and XOR must match what was joined.
-    A stream of data messages alone joins. Fails for a join shorter than the
-    32-byte header or longer than a Longform block. */
+    message at most, no data after the end; the end's word count and XOR must
+    match what was joined, and with a header the join must hold the header's
+    count. Every data message must carry the words it counts. A stream of data
+    messages alone joins. Only a whole block joins: 2048 or 65536 words. */
 bool ParseIrSysex (const void* data, size_t size, juce::MemoryBlock& out);
 
-/** Joins a float-form stream and deciphers it: 8192 words in `out`. A join of
-    any other length is refused. */
+/** Joins a float-form stream and deciphers it: 8192 words in `out`, by the
+    rules of ParseIrSysex. A join of any other length is refused. */
 bool ParseFloatIrSysex (const void* data, size_t size, juce::MemoryBlock& out);
 
 /** The IR of a classic or banked stream written again for another unit and

@@ -18,6 +18,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/FrameworkMenus.h"
 #include "support/Screenshot.h"
+#include "sim/SimWire.h"
 #include "support/SoxFiles.h"
 #include "support/FakeIrNamConversion.h"
 #include "support/InstalledIrNamConversion.h"
@@ -738,6 +739,78 @@ TEST_F (ManagerWindow, Pictures)
     EXPECT_FALSE (window->Widgets().cabScratchpad->isVisible());
 }
 
+namespace
+{
+/** The areas a component asks to have painted again. */
+struct RepaintAreas : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        all = true;
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+    bool all = false;
+    juce::RectangleList<int> areas;
+};
+} // namespace
+
+TEST_F (ManagerWindow, TheListPanelHasARoundedFootAndTheButtonFramesShowOnlyWithTheirButtons)
+{
+    config.m_browserSplitterPreset = 0.3; // the browser open, its pane two pixels inside the panel
+    window->SetMode (&listener, ManagerModePresets);
+    const auto area = window->Geometry().deviceListBounds;
+    auto image = tk7test::Photograph (*window);
+    auto at = [&image] (int x, int y) { return image.getPixelAt (x, y).getARGB(); };
+    const auto ground = at (area.getX() - 1, area.getBottom() - 1);
+    const auto panel = at (area.getX(), area.getBottom() - 20);
+    ASSERT_NE (panel, ground);
+    // The foot's corners are rounded: their corner pixels show the ground; the edges beside them the panel.
+    EXPECT_EQ (at (area.getX(), area.getBottom() - 1), ground);
+    EXPECT_EQ (at (area.getRight() - 1, area.getBottom() - 1), ground);
+    EXPECT_EQ (at (area.getX() + 20, area.getBottom() - 1), panel);
+    EXPECT_EQ (at (area.getRight() - 1, area.getBottom() - 20), panel);
+    // The top runs square into the title strip above it.
+    EXPECT_EQ (at (area.getX(), area.getY()), panel);
+    EXPECT_NE (at (area.getX(), area.getY() - 1), ground);
+
+    // Each frame lies around its button while the button shows, and goes with it.
+    const auto w = window->Widgets();
+    ASSERT_NE (w.btnSave, nullptr);
+    ASSERT_NE (w.btnCancel, nullptr);
+    auto frameEdge = [&] (juce::Component& button) {
+        return at (button.getX() - 1, button.getBounds().getCentreY());
+    };
+    for (auto* button : { w.btnSave, w.btnCancel })
+    {
+        SCOPED_TRACE (button->getName());
+        EXPECT_NE (frameEdge (*button), ground);
+        button->setVisible (false);
+        image = tk7test::Photograph (*window);
+        EXPECT_EQ (frameEdge (*button), ground);
+        const auto centre = button->getBounds().getCentre();
+        EXPECT_EQ (at (centre.x, centre.y), ground);
+        button->setVisible (true);
+        image = tk7test::Photograph (*window);
+        EXPECT_NE (frameEdge (*button), ground);
+    }
+
+    // Hiding a button asks for the whole frame to be painted again, not only the button's area.
+    auto* spy = new RepaintAreas();
+    window->setCachedComponentImage (spy);
+    spy->all = false; // taking the image repaints the whole window once
+    w.btnSave->setVisible (false);
+    EXPECT_TRUE (spy->all || spy->areas.containsRectangle (w.btnSave->getBounds().expanded (2)));
+    window->setCachedComponentImage (nullptr);
+    w.btnSave->setVisible (true);
+}
+
 TEST_F (ManagerWindow, TwoWavsDroppedAreConvertedIntoPendingCabsAndABadOneRefusesTheDrop)
 {
     tk7test::TempFolder temp;
@@ -1120,6 +1193,53 @@ TEST_F (ManagerWindow, TheStatusLineDescribesTheSelectionOfTheListHoldingTheFocu
     EXPECT_EQ (shown(), "3 items selected");
     List().grabKeyboardFocus();
     EXPECT_EQ (shown(), "2 items selected");
+}
+
+TEST_F (ManagerWindow, TheBrowserNumbersItsEntriesFromTheFirstNumberOfTheMode)
+{
+    // Presets count from the unit's first preset number, as the device list does; the other
+    // modes from 1. The status line shows the number the row shows.
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    const struct
+    {
+        int32_t mode;
+        uint16_t offset;
+        const char* browserFirst;
+        const char* deviceFirst;
+    } cases[] = {
+        { ManagerModePresets, 0, "0", "000" },
+        { ManagerModePresets, 1, "1", "001" },
+        { ManagerModeUserCabs, 0, "1", "U1.0001" },
+        { ManagerModeUserCabs, 1, "1", "U1.0001" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.mode) + " from " + juce::String (c.offset));
+        auto& entries = window->GetBrowser()->GetEntries (c.mode);
+        entries.clear();
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* e = entries.add (new BROWSER_DATA());
+            e->name = "Entry " + juce::String (i);
+            e->kind = c.mode == ManagerModePresets ? BrowserKindPreset : BrowserKindCab;
+            e->sequenceId = i + 1;
+        }
+        config.m_presetNumberOffset = c.offset;
+        window->SetMode (&listener, c.mode);
+        auto& browserList = *window->GetBrowser()->GetList();
+        ASSERT_EQ (browserList.GetCellCount(), 3);
+        EXPECT_EQ (browserList.GetCell (0)->m_item.numberText.trim(), c.browserFirst);
+        EXPECT_EQ (Number (0).trim(), c.deviceFirst);
+
+        browserList.grabKeyboardFocus();
+        ASSERT_TRUE (window->GetBrowser()->hasKeyboardFocus (true));
+        browserList.SetItemSelected (1, true, true, false);
+        window->UpdateSelectionStatus();
+        EXPECT_EQ (window->Widgets().statusLine->m_leftText, juce::String (juce::String (c.browserFirst).getIntValue() + 1));
+        EXPECT_EQ (window->Widgets().statusLine->m_middleText, "Entry 1");
+    }
+    stage.removeFromDesktop();
 }
 
 TEST_F (ManagerWindow, ANamRowShowsTheGearTypeOfWhatItNowHolds)
@@ -1795,6 +1915,123 @@ TEST_F (ManagerWindow, ACabImportThatDoesNotConvertLeavesTheSlotAndNamesTheFile)
     // Nothing to write: the unit's cab stays.
     window->SaveChanges();
     EXPECT_EQ (dialogs.alerts.back().message, "Nothing to save.");
+}
+
+TEST_F (ManagerWindow, OnlyAWholeIrStreamImportsIntoACabSlotAndTheUnitGetsItsSamples)
+{
+    // An IR of real samples, and the messages a file of it is made of.
+    std::vector<uint32_t> words (kIrBlockWords, 0);
+    {
+        juce::MemoryBlock header (kIrHeaderBytes, true);
+        SetIrHeaderName (header.getData(), header.getSize(), "Room");
+        static_cast<uint8_t*> (header.getData())[31] = kIrFormatNormal;
+        std::memcpy (words.data(), header.getData(), kIrHeaderBytes);
+        for (size_t i = 8; i < words.size(); ++i)
+        {
+            const float sample = std::sin ((float) i * 0.05f) * std::exp (-(float) i / 400.0f);
+            std::memcpy (&words[i], &sample, 4);
+        }
+    }
+    using Bytes = tk7sim::Bytes;
+    auto frame = [] (uint8_t function, std::initializer_list<std::pair<uint32_t, int>> fields, const uint32_t* w = nullptr,
+                     size_t n = 0) {
+        Bytes p;
+        for (auto [value, septets] : fields)
+            tk7sim::PutSeptets (p, value, septets);
+        for (size_t i = 0; i < n; ++i)
+            tk7sim::PutSeptets (p, w[i], 5);
+        return tk7sim::Frame (tk7sim::unitModel, function, p);
+    };
+    auto xorOf = [] (const uint32_t* w, size_t n) {
+        uint32_t x = 0;
+        for (size_t i = 0; i < n; ++i)
+            x ^= w[i];
+        return x;
+    };
+    // Header, data messages of up to 256 words (counting `counted` in the last), end.
+    auto stream = [&] (uint8_t header, uint32_t headerWords, size_t joined, size_t counted, uint32_t endXor) {
+        std::vector<Bytes> m;
+        m.push_back (header == 0x7A ? frame (0x7A, { { 2048, 2 }, { headerWords, 2 } })
+                                    : frame (0x5A, { { 2, 1 }, { 0, 2 }, { headerWords, 3 } }));
+        for (size_t first = 0; first < joined; first += 256)
+        {
+            const size_t n = juce::jmin ((size_t) 256, joined - first);
+            const bool last = first + n >= joined;
+            m.push_back (frame (header + 1, { { (uint32_t) (last ? counted - first : n), 2 } }, words.data() + first, n));
+        }
+        m.push_back (frame (header + 2, { { endXor, 5 } }));
+        return m;
+    };
+    const auto x = xorOf (words.data(), words.size());
+    auto trailing = stream (0x7A, 2048, 2048, 2048, x);
+    trailing.push_back (frame (0x7B, { { 1, 2 } }, words.data(), 1));
+
+    const struct
+    {
+        const char* file;
+        std::vector<Bytes> messages;
+        int slot;
+        bool taken;
+    } cases[] = {
+        { "Whole.syx", stream (0x7A, 2048, 2048, 2048, x), 4, true },
+        { "Banked.syx", stream (0x5A, 2048, 2048, 2048, x), 5, true },
+        // Header and end agree on a quarter of a block: no IR is that short.
+        { "Quarter.syx", stream (0x7A, 512, 512, 512, xorOf (words.data(), 512)), 6, false },
+        // The last message counts a word it does not carry; the end's XOR is that of a zero there.
+        { "Holed.syx", stream (0x7A, 2048, 2047, 2048, x ^ words.back()), 7, false },
+        // A message after the end the block was checked by.
+        { "Trailing.syx", trailing, 8, false },
+    };
+    config.m_irOutputFormat = IrOutputNormal;
+    window->SetMode (&listener, ManagerModeUserCabs);
+    tk7test::TempFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto file = folder.dir.getChildFile (c.file);
+        juce::MemoryBlock bytes;
+        for (const auto& m : c.messages)
+            bytes.append (m.data(), m.size());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        const auto before = Shown (c.slot);
+        Select ({ c.slot });
+        dialogs.alerts.clear();
+        dialogs.openAnswers = { file };
+        EXPECT_TRUE (window->keyPressed (juce::KeyPress ('i', juce::ModifierKeys::commandModifier, 0)));
+        if (c.taken)
+        {
+            EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
+            EXPECT_EQ (Shown (c.slot), "Room");
+            EXPECT_EQ (Flags (c.slot), (uint32_t) SLOT_CHANGED);
+        }
+        else
+        {
+            EXPECT_EQ (dialogs.alerts.size(), 1u);
+            if (! dialogs.alerts.empty())
+            {
+                EXPECT_EQ (dialogs.alerts[0].message, "Unable to convert:\n" + juce::String (c.file));
+            }
+            EXPECT_EQ (Shown (c.slot), before);
+            EXPECT_EQ (Flags (c.slot), 0u);
+        }
+    }
+
+    // Saved: the unit holds the whole IRs' samples as they came, and nothing where the rest were refused.
+    tk7test::InstalledIrNamConversion conversion;
+    config.m_promptManagerSave = false;
+    window->SaveChanges();
+    ASSERT_TRUE (WaitForJob());
+    State ([&] (tk7sim::UnitState& s) {
+        for (const auto& c : cases)
+        {
+            const auto stored = s.cabData.find (CabIdOf (CabBankUser, c.slot));
+            EXPECT_EQ (stored != s.cabData.end(), c.taken) << c.file;
+            if (c.taken && stored != s.cabData.end())
+            {
+                EXPECT_TRUE (stored->second == words) << c.file;
+            }
+        }
+    });
 }
 
 namespace
@@ -2533,3 +2770,4 @@ TEST_F (ManagerWindow, TabLeavesTheSlotListForTheNextComponentAndShiftTabForTheP
     EXPECT_EQ (before, (juce::Component*) window->Widgets().btnRefresh) << describe (before);
     stage.removeFromDesktop();
 }
+

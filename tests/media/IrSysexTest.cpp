@@ -195,16 +195,50 @@ uint32_t Xor (const std::vector<uint32_t>& w)
         x ^= v;
     return x;
 }
+
+/** A data message whose count says `count` words, carrying only `words`. */
+Bytes DataCounting (uint8_t function, const std::vector<uint32_t>& words, uint32_t count, uint8_t model = 17)
+{
+    Bytes p;
+    PutSeptets (p, count, 2);
+    for (auto w : words)
+        PutSeptets (p, w, 5);
+    return Frame (model, function, p);
+}
+
+/** The data messages of `words`, 256 words each. */
+std::vector<Bytes> Chunks (uint8_t function, const std::vector<uint32_t>& words)
+{
+    std::vector<Bytes> out;
+    for (size_t first = 0; first < words.size(); first += 256)
+        out.push_back (Data (function, std::vector<uint32_t> (words.begin() + (long) first,
+                                                             words.begin() + (long) juce::jmin (words.size(), first + 256))));
+    return out;
+}
+
+std::vector<Bytes> Cat (std::initializer_list<std::vector<Bytes>> parts)
+{
+    std::vector<Bytes> out;
+    for (const auto& part : parts)
+        out.insert (out.end(), part.begin(), part.end());
+    return out;
+}
 } // namespace
 
 TEST (IrSysex, JoinersAcceptWholeStreamsAndRefuseBrokenOnes)
 {
-    const auto a = Words (256, 1), b = Words (256, 2);
-    auto all = a;
-    all.insert (all.end(), b.begin(), b.end());
+    const auto all = Words (2048, 1), extra = Words (256, 2), brief = Words (512, 3);
     const auto x = Xor (all);
-    auto badChecksum = Data (0x7B, b);
+    const auto classic = Chunks (0x7B, all), banked = Chunks (0x5B, all);
+    auto badChecksum = classic[3];
     badChecksum[badChecksum.size() - 2] ^= 0x01;
+    // The last message counts its 256 words but carries 255: its last word would be made up.
+    auto shortLast = classic;
+    shortLast.back() = DataCounting (0x7B, std::vector<uint32_t> (all.end() - 256, all.end() - 1), 256);
+    auto withoutLastWord = all;
+    withoutLastWord.back() = 0;
+    auto withBadChecksum = classic;
+    withBadChecksum[3] = badChecksum;
 
     const struct
     {
@@ -212,20 +246,33 @@ TEST (IrSysex, JoinersAcceptWholeStreamsAndRefuseBrokenOnes)
         std::vector<Bytes> messages;
         bool joins;
     } cases[] = {
-        { "classic", { Header7A (2053, 512), Data (0x7B, a), Data (0x7B, b), End (0x7C, x) }, true },
-        { "banked", { Header5A (512), Data (0x5B, a), Data (0x5B, b), End (0x5C, x) }, true },
-        { "data alone", { Data (0x7B, a), Data (0x7B, b) }, true },
-        { "two classic headers", { Header7A (1, 512), Header7A (1, 512), Data (0x7B, a), Data (0x7B, b) }, false },
-        { "a classic and a banked header", { Header7A (1, 512), Header5A (512), Data (0x7B, a) }, false },
-        { "end counts other than joined", { Header7A (1, 768), Data (0x7B, a), Data (0x7B, b), End (0x7C, x) }, false },
-        { "end without its header", { Data (0x7B, a), End (0x7C, Xor (a)) }, false },
-        { "end of the other form", { Header7A (1, 256), Data (0x7B, a), End (0x5C, Xor (a)) }, false },
-        { "wrong XOR", { Header7A (1, 512), Data (0x7B, a), Data (0x7B, b), End (0x7C, x ^ 1) }, false },
-        { "two ends", { Header7A (1, 256), Data (0x7B, a), End (0x7C, Xor (a)), End (0x7C, Xor (a)) }, false },
-        { "bad checksum", { Header7A (1, 512), Data (0x7B, a), badChecksum, End (0x7C, x) }, false },
-        { "another function", { Data (0x7B, a), Frame (17, 0x77, { 1, 2 }) }, false },
+        { "classic", Cat ({ { Header7A (2053, 2048) }, classic, { End (0x7C, x) } }), true },
+        { "banked", Cat ({ { Header5A (2048) }, banked, { End (0x5C, x) } }), true },
+        { "data alone", classic, true },
+        { "two classic headers", Cat ({ { Header7A (1, 2048), Header7A (1, 2048) }, classic }), false },
+        { "a classic and a banked header", Cat ({ { Header7A (1, 2048), Header5A (2048) }, classic }), false },
+        { "end counts other than joined", Cat ({ { Header7A (1, 2304) }, classic, { End (0x7C, x) } }), false },
+        { "end without its header", Cat ({ classic, { End (0x7C, x) } }), false },
+        { "end of the other form", Cat ({ { Header7A (1, 2048) }, classic, { End (0x5C, x) } }), false },
+        { "wrong XOR", Cat ({ { Header7A (1, 2048) }, classic, { End (0x7C, x ^ 1) } }), false },
+        { "two ends", Cat ({ { Header7A (1, 2048) }, classic, { End (0x7C, x), End (0x7C, x) } }), false },
+        { "bad checksum", Cat ({ { Header7A (1, 2048) }, withBadChecksum, { End (0x7C, x) } }), false },
+        { "another function", Cat ({ classic, { Frame (17, 0x77, { 1, 2 }) } }), false },
+        // Only a whole block joins: 2048 or 65536 words.
+        { "one data message", { Data (0x7B, extra) }, false },
+        { "header and end agreeing on a count no block has",
+          Cat ({ { Header7A (1, 512) }, Chunks (0x7B, brief), { End (0x7C, Xor (brief)) } }), false },
+        { "more data than a block", Cat ({ classic, { Data (0x7B, extra) } }), false },
         { "shorter than a header", { Data (0x7B, { 1, 2, 3, 4, 5, 6, 7 }) }, false },
         { "nothing joined", { Header7A (1, 0), End (0x7C, 0) }, false },
+        // The end message closes the block it checked.
+        { "data after the end", Cat ({ { Header7A (1, 2048) }, classic, { End (0x7C, x), Data (0x7B, { 5 }) } }), false },
+        // A stream cut off before its header's count is reached, end message or not.
+        { "a Longform header over a standard block's words", Cat ({ { Header5A (65536) }, banked }), false },
+        // Every data message carries the words it counts.
+        { "a message counting a word it does not carry",
+          Cat ({ { Header7A (1, 2048) }, shortLast, { End (0x7C, Xor (withoutLastWord)) } }), false },
+        { "a count far past the message", { Header7A (1, 2048), DataCounting (0x7B, { 1, 2 }, 2048), End (0x7C, 3) }, false },
     };
     for (const auto& c : cases)
     {
@@ -244,7 +291,7 @@ TEST (IrSysex, JoinersAcceptWholeStreamsAndRefuseBrokenOnes)
     EXPECT_FALSE (ParseIrSysex (nullptr, 10, out));
     EXPECT_FALSE (ParseIrSysex ("", 0, out));
 
-    // What the writers make, the joiner gives back for every model.
+    // What the writers make, the joiner gives back for every model and both block lengths.
     for (const uint8_t model : { 3, 8, 17 })
     {
         const auto block = Block ("Round", 0x80, 2048, model);
@@ -253,6 +300,11 @@ TEST (IrSysex, JoinersAcceptWholeStreamsAndRefuseBrokenOnes)
         ASSERT_TRUE (ParseIrSysex (stream.getData(), stream.getSize(), joined)) << (int) model;
         EXPECT_EQ (joined, block);
     }
+    const auto longform = Block ("Hall", 0xB0, 65536);
+    juce::MemoryBlock stream, joined;
+    ASSERT_TRUE (BuildBankedIrSysex (longform.getData(), longform.getSize(), 17, 2, 4, stream));
+    ASSERT_TRUE (ParseIrSysex (stream.getData(), stream.getSize(), joined));
+    EXPECT_EQ (joined, longform);
 }
 
 TEST (IrSysex, TheFloatFormIsJoinedAndDeciphered)
@@ -269,6 +321,57 @@ TEST (IrSysex, TheFloatFormIsJoinedAndDeciphered)
         ASSERT_EQ (out.getSize(), 8192u * 4);
         for (size_t i = 0; i < samples.size(); ++i)
             ASSERT_EQ (FloatAt (out, i), samples[i]) << i;
+    }
+
+    // The float form's messages follow the joiner's rules too. Each broken stream below still
+    // joins 8192 words whose XOR its end message carries, so only those rules refuse it.
+    const auto whole = tk7sim::MakeFloatFormStream (samples);
+    const auto messages = Split (juce::MemoryBlock (whole.data(), whole.size()));
+    ASSERT_GE (messages.size(), 4u);
+    const auto lastData = messages.size() - 2;
+    const auto& tail = messages[lastData];
+    const auto tailCount = GetSeptets (tail.data(), tail.size(), 6, 2);
+    const auto x = GetSeptets (messages.back().data(), messages.back().size(), 6, 5);
+    std::vector<uint32_t> tailWords;
+    for (uint32_t j = 0; j < tailCount; ++j)
+        tailWords.push_back (GetSeptets (tail.data(), tail.size(), 8 + 5 * j, 5));
+    const auto dropped = tailWords.back();
+    const std::vector<uint32_t> tailButOne (tailWords.begin(), tailWords.end() - 1);
+    auto header67 = [] (uint32_t count) {
+        return Frame (17, 0x67, { (uint8_t) ((count >> 14) & 0x7F), (uint8_t) (count & 0x7F), (uint8_t) ((count >> 7) & 0x7F) });
+    };
+    auto with = [&] (std::vector<std::pair<size_t, Bytes>> changes, std::vector<Bytes> appended, bool end = true) {
+        std::vector<Bytes> out (messages.begin(), messages.end() - 1);
+        for (auto& [at, m] : changes)
+            out[at] = m;
+        if (end)
+            out.push_back (messages.back());
+        for (auto& m : appended)
+            out.push_back (m);
+        return out;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Bytes> messages;
+        bool joins;
+    } cases[] = {
+        { "whole", messages, true },
+        { "without its end", with ({}, {}, false), true },
+        { "a message counting a word it does not carry",
+          with ({ { lastData, DataCounting (0x68, tailButOne, tailCount) } }, { End (0x69, x ^ dropped) }, false), false },
+        { "a header counting more than the stream holds, without its end", with ({ { 0, header67 (8448) } }, {}, false), false },
+        { "data after the end",
+          with ({ { 0, header67 (8191) }, { lastData, Data (0x68, tailButOne) } }, { End (0x69, x ^ dropped), Data (0x68, { dropped }) },
+                false),
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto stream = Join (c.messages);
+        juce::MemoryBlock out;
+        EXPECT_EQ (ParseFloatIrSysex (stream.getData(), stream.getSize(), out), c.joins);
     }
 
     // A join of any other length is not the unit's form.

@@ -8,12 +8,16 @@
 
 void tk7fuzz::Run (const uint8_t* data, size_t size)
 {
+    // Whatever the bytes, a join that succeeds is a whole block: readers after it take
+    // the format byte and the samples a block of that length has.
     juce::MemoryBlock block;
-    (void) ParseIrSysex (data, size, block);
+    if (ParseIrSysex (data, size, block) && block.getSize() != kIrBlockWords * 4 && block.getSize() != kLongIrBlockWords * 4)
+        std::abort();
     juce::String name;
     (void) GetIrHeaderName (block.getData(), block.getSize(), name);
     (void) GetIrHeaderName (data, size, name);
-    (void) ParseFloatIrSysex (data, size, block);
+    if (ParseFloatIrSysex (data, size, block) && block.getSize() != kFloatIrWords * 4)
+        std::abort();
     bool isLong = false;
     (void) IsLongIrData (data, size, isLong);
     (void) ReadIrFileName (data, size, name);
@@ -59,5 +63,26 @@ std::vector<juce::MemoryBlock> tk7fuzz::Seeds()
         samples[i] = std::exp (-(float) i / 300.0f) * ((i & 1) ? -0.5f : 0.5f);
     const auto floatForm = tk7sim::MakeFloatFormStream (samples);
     seeds.emplace_back (floatForm.data(), floatForm.size());
+
+    // Near misses the joiners refuse: a message after the end, a last message counting
+    // a word it does not carry, a quarter of a block with its own header and end.
+    if (BuildIrSysex (normal.getData(), normal.getSize(), IrLocationDirect, 5, device, {}, out))
+    {
+        auto trailing = out;
+        trailing.append (static_cast<const uint8_t*> (out.getData()) + 12, 1290); // the first data message again
+        seeds.push_back (trailing);
+        auto holed = out;
+        auto* last = static_cast<uint8_t*> (holed.getData()) + holed.getSize() - 13 - 1290;
+        last[6] = 0x01; // 257 words in a message that carries 256
+        last[7] = 0x02;
+        last[1288] = 0;
+        for (int i = 0; i < 1288; ++i)
+            last[1288] ^= last[i];
+        last[1288] &= 0x7F;
+        seeds.push_back (holed);
+    }
+    const auto quarter = makeBlock ("Quarter", kIrFormatNormal, kIrBlockWords / 4);
+    if (BuildIrSysex (quarter.getData(), quarter.getSize(), IrLocationDirect, 5, device, {}, out))
+        seeds.push_back (out);
     return seeds;
 }
