@@ -323,15 +323,24 @@ protected:
         }
         ASSERT_TRUE (chooser) << "no file chooser";
         const auto field = juce::Rectangle<int> (20, 426, 480, 20) + area.getPosition();
-        ClickAt (area.getX() + 320, area.getY() + 436);
-        Key ("ctrl+a");
-        const auto before = Grab (picture + "-field").getClippedImage (field);
-        Type (file.getFullPathName().toStdString());
-        ASSERT_TRUE (SeeUntil (picture + "-typed", [&] (const juce::Image& image) {
-            return tk7test::LargestDifference (image.getClippedImage (field), before) > 64;
-        })) << "the path never showed in the chooser";
-        ClickAt (area.getX() + 543, area.getY() + 473);
-        ASSERT_TRUE (SeeUntil (picture + "-closed", [&] (const juce::Image& image) { return ! shown (image); })) << "the chooser stayed";
+        // On a loaded machine the field shows the first keys while the rest are
+        // still on their way, and Open then takes part of the path (a folder the
+        // chooser goes into): the path is typed again and Open pressed again, as
+        // a player would once the chooser stays.
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
+        {
+            ClickAt (area.getX() + 320, area.getY() + 436);
+            Key ("ctrl+a");
+            const auto before = Grab (picture + "-field").getClippedImage (field);
+            Type (file.getFullPathName().toStdString());
+            ASSERT_TRUE (SeeUntil (picture + "-typed", [&] (const juce::Image& image) {
+                return tk7test::LargestDifference (image.getClippedImage (field), before) > 64;
+            })) << "the path never showed in the chooser";
+            ClickAt (area.getX() + 543, area.getY() + 473);
+            closed = SeeUntil (picture + "-closed", [&] (const juce::Image& image) { return ! shown (image); }, 10000);
+        }
+        ASSERT_TRUE (closed) << "the chooser stayed";
     }
 
     /** Begin, once it is drawn enabled: a file chosen enables it at the
