@@ -91,15 +91,14 @@ void OstraDeviceManager::RevertPreset()
     if (opRevertPreset.active)
         return;
 
-    int32_t preset;
+    // Its job loads again the preset the status names when it runs; without
+    // a status there is no preset to go back to.
     {
         const juce::ScopedLock sl (statusLock);
         if (! statusValid)
             return;
-        preset = status.presetNumber;
     }
     PushOperation (&opRevertPreset);
-    opRevertPreset.intArgument = preset;
 }
 
 void OstraDeviceManager::SetPresetName (const juce::String& name)

@@ -9,6 +9,9 @@
 #include "commands/OstraCommandTarget.h"
 #include "device/DeviceEvents.h"
 #include "editor/EffectEditorContent.h"
+#include "sim/LoopbackUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "sim/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +85,19 @@ TEST (ShellCommands, ThePickerHoldsThePortsWhileShownAndHandsTheChosenPairOver)
     EXPECT_EQ (s.f.config.m_pendingPortChoice.outputIndex, 4);
 }
 
+// The shell's command target on the grid, its device manager on the simulated
+// unit: what an insert, a delete and a move leave in the unit's grid.
 TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
 {
     ShellFixture s;
+    tk7sim::SimulatedUnit unit;
+    tk7sim::LoopbackUnit endpoint (unit, "TK7 Shell Grid");
+    s.f.transport.RefreshDeviceLists (false, false);
+    ASSERT_TRUE (s.f.transport.ConnectByNames ("TK7 Shell Grid", "TK7 Shell Grid", false));
     OstraCommandTarget target (&s.f.transport, &s.f.config, s.f.dm.get());
     target.SetShell (s.content->m_commandShell.get());
     auto& dm = *s.f.dm;
+    dm.codec.m_modelId = 17; // as the identification leaves it
     auto& grid = *s.content->m_gridUnit;
     {
         const juce::ScopedLock lock (dm.statusLock);
@@ -95,25 +105,47 @@ TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
         dm.status.cells[4] = 1024; // row 0, column 1: a shunt
         dm.status.cells[8] = 46;
     }
+    unit.WithState ([] (tk7sim::UnitState& st) {
+        st.grid.fill (0);
+        st.grid[4] = 1024;
+        st.grid[8] = 46;
+    });
+    auto unitCell = [&] (int cell) { return unit.WithState ([cell] (tk7sim::UnitState& st) { return st.grid[(size_t) cell] & 0xFFFF; }); };
+    auto runQueued = [&] {
+        return tk7sim::Eventually (
+            [&] {
+                dm.DeliverEvent();
+                dm.ProcessOperationQueue (true);
+                dm.ProcessReplies();
+                if (! dm.operationQueue.isEmpty())
+                    return false;
+                dm.DeliverEvent();
+                return true;
+            },
+            20000);
+    };
     dm.SetConnectedFlag (true);
     grid.RefreshFromDevice ({});
     grid.GetCell (0, 2)->setToggleState (true, juce::sendNotificationSync);
 
-    // A shunt asks for the first free shunt id; other ids outside the blocks insert nothing.
+    // A shunt takes the first free shunt id at the selected cell; other ids outside the blocks insert nothing.
     target.InsertBlock (5);
     EXPECT_FALSE (dm.opInsertBlock.active);
     target.InsertBlock (1024);
     ASSERT_TRUE (dm.opInsertBlock.active);
-    EXPECT_EQ (dm.opInsertBlock.insertList[0], (1025 << 16) | 8);
+    ASSERT_TRUE (runQueued());
+    EXPECT_EQ (unitCell (8), 1025u);
 
     EXPECT_TRUE (target.Perform (Cmd::deleteBlock));
     EXPECT_TRUE (dm.opDeleteBlock.active);
-    EXPECT_EQ (dm.opDeleteBlock.cell, 8);
+    ASSERT_TRUE (runQueued());
+    EXPECT_EQ (unitCell (8), 0u);
 
     EXPECT_TRUE (target.Perform (Cmd::WithArgument (Cmd::moveBlocks, 4 | 1 << 8 | 1 << 14))); // column 1 one to the left
     EXPECT_TRUE (dm.opMoveBlock.active);
-    EXPECT_EQ (dm.opMoveBlock.cell, 4);
-    EXPECT_EQ (dm.opMoveBlock.intArgument, 4 | 1 << 8);
+    ASSERT_TRUE (runQueued());
+    EXPECT_EQ (unitCell (0), 1024u);
+    EXPECT_EQ (unitCell (4), 0u);
 
     EXPECT_TRUE (target.Perform (Cmd::blockInformation));
     EXPECT_TRUE (grid.IsShowingBlockInfo());
@@ -122,6 +154,7 @@ TEST (ShellCommands, TheGridsCommandsReachTheGridAndTheDeviceManager)
     // The command toggles the badges; its menu item carries no tick.
     EXPECT_TRUE ((info.flags & juce::ApplicationCommandInfo::isTicked) == 0);
     EXPECT_TRUE (target.m_unhandled.isEmpty());
+    s.f.transport.Stop();
 }
 
 TEST (ShellCommands, TheEditorsMenusComeFromTheCommandTables)

@@ -1,16 +1,17 @@
 // The operation starters: each queues the operation the operation table
-// names for it, with the call's arguments, and drops a second call while
-// that operation is still active.
+// names for it, its call's arguments reach the unit, and a second call while
+// that operation is still active is dropped.
+#include "OperationBench.h"
 #include "device/DeviceManagerTestSupport.h"
 #include "device/CabBanks.h"
 #include "device/OperationTable.h"
-#include "link/SysExFileKinds.h"
 #include "model/EffectManager.h"
+#include "model/EffectTypes.h"
 #include "support/FakeIrNamConversion.h"
-#include "support/InstalledIrNamConversion.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -25,14 +26,6 @@ const PresetStateMachine* MachineNamed (const OstraDeviceManager& dm, const char
     return nullptr;
 }
 
-juce::MemoryBlock Bytes (std::initializer_list<int> list)
-{
-    juce::MemoryBlock block;
-    for (int b : list)
-        block.append (&b, 1); // little-endian host: the low byte
-    return block;
-}
-
 void SetStatus (OstraDeviceManager& dm, int32_t preset, bool edited, const char* name)
 {
     dm.statusValid = true;
@@ -42,131 +35,274 @@ void SetStatus (OstraDeviceManager& dm, int32_t preset, bool edited, const char*
     std::memcpy (dm.status.presetName, name, std::strlen (name));
 }
 
-int64_t ChannelEntry (uint16_t id, int32_t channel)
+std::vector<uint32_t> WordsOf (const juce::MemoryBlock& block)
 {
-    return (int64_t) id | ((int64_t) channel << 32);
+    std::vector<uint32_t> words (block.getSize() / 4);
+    std::memcpy (words.data(), block.getData(), words.size() * 4); // little-endian host
+    return words;
 }
+
+/** The device manager on a loopback port to the simulated unit, identified,
+    with the unit logging every generic request. */
+struct StarterBench : OperationBench
+{
+    StarterBench()
+    {
+        ready = connected && Identify();
+        unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; });
+    }
+
+    void ClearLog()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); });
+    }
+
+    /** The value of every request of one sub-function, in order. */
+    std::vector<uint32_t> Values (uint32_t subFunction)
+    {
+        std::vector<uint32_t> out;
+        for (const auto& q : unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog; }))
+            if (q.subFunction == subFunction)
+                out.push_back (q.value);
+        return out;
+    }
+
+    /** "effect:parameter=value" of every request of one sub-function, in order. */
+    std::vector<std::string> Described (uint32_t subFunction)
+    {
+        std::vector<std::string> out;
+        for (const auto& q : unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog; }))
+            if (q.subFunction == subFunction)
+                out.push_back (std::to_string (q.effect) + ":" + std::to_string (q.parameter) + "=" + std::to_string (q.value));
+        return out;
+    }
+
+    void ClearGrid()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { s.grid.fill (0); });
+    }
+
+    /** The effect ids of the unit's grid, cell by cell. */
+    std::vector<uint32_t> Grid()
+    {
+        const auto grid = unit.WithState ([] (tk7sim::UnitState& s) { return s.grid; });
+        std::vector<uint32_t> ids;
+        for (auto w : grid)
+            ids.push_back (w & 0xFFFF);
+        return ids;
+    }
+
+    /** Every preset's content made up, the current one loaded. */
+    void Seed()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { tk7sim::SeedPresets (s); });
+    }
+
+    std::vector<uint16_t> BlockWords (int id)
+    {
+        return unit.WithState ([id] (tk7sim::UnitState& s) {
+            auto it = s.blockData.find (id);
+            return it != s.blockData.end() ? it->second : tk7sim::SyntheticBlock (id);
+        });
+    }
+
+    /** A block copied from the unit into the block clipboard, as Copy Block does. */
+    BLOCK_DATA Copy (uint16_t effectId)
+    {
+        auto& op = dm().opBlockCopy;
+        dm().PushOperation (&op);
+        op.effectId = effectId;
+        EXPECT_TRUE (RunToEnd (op));
+        EXPECT_EQ (op.result, OPERATION_DONE);
+        EXPECT_EQ (dm().blockClipboard.effectId, effectId);
+        return dm().blockClipboard;
+    }
+
+    /** One channel of a block copied into the channel clipboard, as Copy Channel does. */
+    void CopyChannel (uint16_t effectId, uint32_t channel)
+    {
+        auto& op = dm().opChannelCopy;
+        dm().PushOperation (&op);
+        op.effectId = effectId;
+        op.channel = channel;
+        EXPECT_TRUE (RunToEnd (op));
+        EXPECT_EQ (op.result, OPERATION_DONE);
+    }
+
+    /** Ticks until nothing is queued or running. */
+    bool RunQueue (int limitMs = 60000)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        while (! dm().operationQueue.isEmpty())
+        {
+            if ((int) (juce::Time::getMillisecondCounter() - start) > limitMs)
+                return false;
+            Tick();
+        }
+        Tick();
+        return true;
+    }
+
+    bool ready = false;
+    BLOCK_DATA given; // a block a case hands its starter
+};
 } // namespace
 
-TEST (OperationStarters, QueueTheirOperationWithTheCallsArguments)
+// Each starter against the simulated unit: what the unit was sent (or what it
+// now holds) is what the call asked for, so a starter that fills an argument
+// its operation's steps do not read fails here. A second call while the
+// operation is active is dropped: the unit gets the first call only.
+TEST (OperationStarters, QueueTheirOperationAndTheUnitGetsTheCallsArguments)
 {
-    BLOCK_DATA given;
-    given.effectId = 46;
-    given.modified = true;
-    const auto preset = Bytes ({ 0xF0, 0x00, 0x01, 0x74, 0x11, 0x77, 0xF7 });
-    tk7test::InstalledIrNamConversion conversion;
-    const auto irBlock = tk7test::MakeIrBlock ("Room", 0x80);
+    const auto preset = PresetStream (0, 3);
+    const auto download = PresetStream (1, 5);
+    const int userCab = CabIdOf (CabBankUser, 5), scratchCab = CabIdOf (CabBankScratchpad, 3);
+    const auto userCabWords = WordsOf (tk7test::MakeIrBlock ("Exported", 0x80, 2048, (uint32_t) userCab));
+    const auto irBlock = tk7test::MakeIrBlock ("Room", 0x80, 2048, 7);
+    const int delayParams = GetEffectTypeInfo (13)->paramCount;
 
     const struct
     {
         const char* operation;
-        std::function<bool (OstraDeviceManager&)> start; // the starter's result; true for those without one
-        std::function<void (const OstraDeviceManager&, const PresetStateMachine&)> check;
+        std::function<void (StarterBench&)> setup;
+        std::function<bool (StarterBench&)> start; // the starter's result; true for those without one
+        std::function<void (StarterBench&)> check;
         bool hasResult = false;
     } cases[] = {
-        { "Change Preset", [] (auto& dm) { dm.ChangePreset (300, false); return true; },
-          [] (auto&, auto& m) { EXPECT_EQ (m.intArgument, 300); } },
-        { "Revert Preset", [] (auto& dm) { SetStatus (dm, 42, true, "Lead"); dm.RevertPreset(); return true; },
-          [] (auto&, auto& m) { EXPECT_EQ (m.intArgument, 42); } },
-        { "Set Preset Name", [] (auto& dm) { dm.SetPresetName ("Clean Sky"); return true; },
-          [] (auto&, auto& m) { EXPECT_EQ (m.textArgument, "Clean Sky"); } },
-        { "Save Preset", [] (auto& dm) { dm.SavePreset (17); return true; },
-          [] (auto&, auto& m) { EXPECT_EQ (m.intArgument, 17); } },
-        { "Paste Preset", [&] (auto& dm) { return dm.ImportPreset (2, 44, preset); },
-          [&] (auto&, auto& m) {
-              EXPECT_EQ (m.destinationBank, 2);
-              EXPECT_EQ (m.destinationSlot, 44);
-              EXPECT_EQ (m.data, preset);
-              EXPECT_FALSE (m.progressComplete); // follows the sender
+        { "Change Preset", nullptr, [] (auto& b) { b.dm().ChangePreset (300, false); return true; },
+          [] (auto& b) {
+              EXPECT_EQ (b.Values (39), (std::vector<uint32_t> { 300 }));
+              EXPECT_EQ (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.currentPreset; }), 300);
+          } },
+        { "Revert Preset",
+          [] (auto& b) {
+              b.unit.WithState ([] (tk7sim::UnitState& s) { s.currentPreset = 42; s.edited = true; });
+              SetStatus (b.dm(), 42, true, "Lead");
+          },
+          [] (auto& b) { b.dm().RevertPreset(); return true; },
+          [] (auto& b) {
+              EXPECT_EQ (b.Values (39), (std::vector<uint32_t> { 42 })) << "the status's preset loaded again";
+              EXPECT_FALSE (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.edited; }));
+          } },
+        { "Set Preset Name", nullptr, [] (auto& b) { b.dm().SetPresetName ("Clean Sky"); return true; },
+          [] (auto& b) { EXPECT_EQ (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.presetNames[0]; }), "Clean Sky"); } },
+        { "Save Preset", nullptr, [] (auto& b) { b.dm().SavePreset (17); return true; },
+          [] (auto& b) { EXPECT_EQ (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.storedNumbers; }), std::vector<int> { 17 }); } },
+        { "Paste Preset", nullptr, [&] (auto& b) { return b.dm().ImportPreset (2, 44, preset); },
+          [] (auto& b) {
+              EXPECT_EQ (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.writtenPresets; }), std::vector<int> { 2 * 128 + 44 })
+                  << "the stream retargeted to bank 2, slot 44";
           }, true },
-        { "Set Scene Name", [] (auto& dm) { dm.SetSceneName (3, "Verse"); return true; },
-          [] (auto&, auto& m) {
-              EXPECT_EQ (m.intArgument, 3);
-              EXPECT_EQ (m.textArgument, "Verse");
+        { "Set Scene Name", nullptr, [] (auto& b) { b.dm().SetSceneName (3, "Verse"); return true; },
+          [] (auto& b) {
+              const auto names = b.unit.WithState ([] (tk7sim::UnitState& s) { return s.sceneNames; });
+              EXPECT_EQ (names[3], "Verse");
+              EXPECT_EQ (names[2], "Scene 3") << "no other scene renamed";
           } },
-        { "Set Channel", [] (auto& dm) { dm.SetBlockChannel (46, 2, false); return true; },
-          [] (auto&, auto& m) { EXPECT_EQ (m.channelList, juce::Array<int64_t> ({ ChannelEntry (46, 2) })); } },
-        { "Set Channel in all scenes", [] (auto& dm) { dm.SetBlockChannel (46, 3, true); return true; },
-          [] (auto&, auto& m) {
-              EXPECT_EQ (m.jobArgument, 46 | 3 << 16);
-              EXPECT_TRUE (m.channelList.isEmpty());
-          } },
-        { "Insert Block", [] (auto& dm) { return dm.InsertBlock (5, 46); },
-          [] (auto&, auto& m) {
-              EXPECT_EQ (m.insertList, juce::Array<int32_t> ({ (46 << 16) | 5 }));
-              EXPECT_EQ (m.loopLimit, 1);
-              EXPECT_EQ (m.cell, 5);
-              EXPECT_EQ (m.effectId, 46);
+        { "Set Channel", nullptr, [] (auto& b) { b.dm().SetBlockChannel (46, 2, false); return true; },
+          [] (auto& b) { EXPECT_EQ (b.Described (22), (std::vector<std::string> { "46:0=2" })); } },
+        { "Set Channel in all scenes", nullptr, [] (auto& b) { b.dm().SetBlockChannel (46, 3, true); return true; },
+          [] (auto& b) { EXPECT_EQ (b.Described (22), std::vector<std::string> (8, "46:0=3")) << "once in every scene"; } },
+        { "Insert Block", [] (auto& b) { b.ClearGrid(); }, [] (auto& b) { return b.dm().InsertBlock (5, 46); },
+          [] (auto& b) {
+              const auto grid = b.Grid();
+              EXPECT_EQ (grid[5], 46u);
+              EXPECT_EQ (std::count (grid.begin(), grid.end(), 0u), 47);
           }, true },
-        { "Insert Block",
-          [] (auto& dm) { return dm.InsertBlocks ({ (50 << 16) | 0x10D, (61 << 16) | 7 }); },
-          [] (auto&, auto& m) {
-              EXPECT_EQ (m.insertList.size(), 2);
-              EXPECT_EQ (m.loopLimit, 2);
-              EXPECT_EQ (m.cell, 0x0D); // the low byte of the first entry
-              EXPECT_EQ (m.effectId, 50);
+        { "Insert Block", [] (auto& b) { b.ClearGrid(); },
+          [] (auto& b) { return b.dm().InsertBlocks ({ (50 << 16) | 0x10D, (61 << 16) | 7 }); },
+          [] (auto& b) {
+              const auto grid = b.Grid();
+              EXPECT_EQ (grid[0x0D], 50u) << "the cell is the entry's low byte";
+              EXPECT_EQ (grid[7], 61u);
+              EXPECT_EQ (std::count (grid.begin(), grid.end(), 0u), 46);
           }, true },
-        { "Swap Blocks", [] (auto& dm) { dm.SwapBlocks (46, 3, 9, true); return true; },
-          [] (auto&, auto& m) {
-              EXPECT_EQ (m.effectId, 46);
-              EXPECT_EQ (m.cellList, juce::Array<int32_t> ({ 3, 9 }));
-              EXPECT_TRUE (m.flagArgument);
+        { "Swap Blocks",
+          [] (auto& b) {
+              b.ClearGrid();
+              b.unit.WithState ([] (tk7sim::UnitState& s) { s.grid[3] = 46; s.grid[9] = 62; });
+          },
+          [] (auto& b) { b.dm().SwapBlocks (46, 3, 9, true); return true; },
+          [] (auto& b) {
+              const auto grid = b.Grid();
+              EXPECT_EQ (grid[9], 46u);
+              EXPECT_EQ (grid[3], 0u) << "mode 1 moves the block rather than exchanging the two";
           } },
-        { "Block Paste", [&] (auto& dm) { dm.PasteBlock (46, &given, true); return true; },
-          [] (auto& dm, auto& m) {
-              EXPECT_EQ (m.effectId, 46);
-              EXPECT_TRUE (m.pasteFlag);
-              EXPECT_EQ (dm.pasteBuffer.effectId, 46);
-              EXPECT_TRUE (dm.pasteBuffer.modified);
+        { "Block Paste",
+          [] (auto& b) {
+              b.Seed();
+              b.given = b.Copy (70);
+              b.Copy (46); // the clipboard holds another block: the given one is pasted
+          },
+          [] (auto& b) { b.dm().PasteBlock (71, &b.given, true); return true; },
+          [] (auto& b) { EXPECT_EQ (b.BlockWords (71), b.BlockWords (70)); } },
+        { "Block Paste", [] (auto& b) { b.Seed(); b.Copy (70); },
+          [] (auto& b) { b.dm().PasteBlock (71, nullptr, false); return true; },
+          [] (auto& b) { EXPECT_EQ (b.BlockWords (71), b.BlockWords (70)) << "the clipboard's block"; } },
+        { "Channel Paste", [] (auto& b) { b.Seed(); b.CopyChannel (70, 1); },
+          [] (auto& b) { b.dm().PasteChannel (71, 3, nullptr, true); return true; },
+          [&] (auto& b) {
+              const auto source = b.BlockWords (70), after = b.BlockWords (71);
+              ASSERT_GE ((int) source.size(), 4 * delayParams);
+              ASSERT_GE ((int) after.size(), 4 * delayParams);
+              auto slice = [&] (const std::vector<uint16_t>& w, int k) {
+                  return std::vector<uint16_t> (w.begin() + k * delayParams, w.begin() + (k + 1) * delayParams);
+              };
+              EXPECT_EQ (slice (after, 3), slice (source, 1)) << "channel B of 70 onto channel D of 71";
+              EXPECT_NE (slice (after, 0), slice (source, 1));
           } },
-        { "Block Paste", [] (auto& dm) { dm.blockClipboard.effectId = 77; dm.PasteBlock (46, nullptr, false); return true; },
-          [] (auto& dm, auto& m) {
-              EXPECT_FALSE (m.pasteFlag);
-              EXPECT_EQ (dm.pasteBuffer.effectId, 77); // the clipboard
-          } },
-        { "Channel Paste", [] (auto& dm) { dm.channelClipboard.effectId = 88; dm.PasteChannel (46, 2, nullptr, true); return true; },
-          [] (auto& dm, auto& m) {
-              EXPECT_EQ (m.jobArgument, 46 | 2 << 16);
-              EXPECT_TRUE (m.pasteFlag);
-              EXPECT_EQ (dm.pasteBuffer.effectId, 88);
-          } },
-        { "Download", [&] (auto& dm) { return dm.QueueSysexDownload (preset); },
-          [&] (auto&, auto& m) {
-              EXPECT_EQ (m.data, preset);
-              EXPECT_FALSE (m.progressComplete);
+        { "Download", nullptr, [&] (auto& b) { return b.dm().QueueSysexDownload (download); },
+          [] (auto& b) {
+              EXPECT_EQ (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.writtenPresets; }), std::vector<int> { 1 * 128 + 5 });
           }, true },
-        { "Refresh NAM Models", [] (auto& dm) { dm.identified = true; return dm.QueueRefreshNamModels(); },
-          [] (auto&, auto&) {}, true },
-        { "Export User Cab", [] (auto& dm) { return dm.ExportUserCab (CabBankUser, 5); },
-          [] (auto&, auto& m) { EXPECT_EQ (m.intArgument, 2053); }, true },
-        { "Import User Cab", [&] (auto& dm) { return dm.QueueImportUserCab (CabBankScratchpad, 3, irBlock); },
-          [&] (auto&, auto& m) {
-              EXPECT_EQ (ClassifySysExFile (m.data.getData(), m.data.getSize()), SysExFileCab);
-              EXPECT_TRUE (m.progressComplete);
+        { "Refresh NAM Models", nullptr, [] (auto& b) { b.dm().identified = true; return b.dm().QueueRefreshNamModels(); },
+          [] (auto&) {}, true },
+        { "Export User Cab",
+          [&] (auto& b) { b.unit.WithState ([&] (tk7sim::UnitState& s) { s.cabData[userCab] = userCabWords; }); },
+          [] (auto& b) { return b.dm().ExportUserCab (CabBankUser, 5); },
+          [&] (auto& b) {
+              tk7test::TempFolder temp;
+              const auto file = temp.dir.getChildFile ("U0005.syx");
+              ASSERT_EQ (b.dm().WriteExportedUserCab (file), "");
+              juce::MemoryBlock written;
+              ASSERT_TRUE (file.loadFileAsData (written));
+              EXPECT_EQ (WordsOf (tk7test::IrBlockOfCabFile (written)), userCabWords) << "the dump of user slot 5";
+          }, true },
+        { "Import User Cab", nullptr, [&] (auto& b) { return b.dm().QueueImportUserCab (CabBankScratchpad, 3, irBlock); },
+          [&] (auto& b) {
+              EXPECT_EQ (b.unit.WithState ([] (tk7sim::UnitState& s) { return s.writtenCabs; }), std::vector<int> { scratchCab });
+              EXPECT_EQ (b.unit.WithState ([&] (tk7sim::UnitState& s) { return s.cabData[scratchCab]; }), WordsOf (irBlock));
           }, true },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.operation);
-        DeviceManagerFixture f;
-        const auto* expected = MachineNamed (*f.dm, c.operation);
+        StarterBench b;
+        ASSERT_TRUE (b.ready);
+        if (c.setup)
+            c.setup (b);
+        b.ClearLog();
+        auto& dm = b.dm();
+        const auto* expected = MachineNamed (dm, c.operation);
         ASSERT_NE (expected, nullptr);
 
-        EXPECT_TRUE (c.start (*f.dm));
-        ASSERT_EQ (f.dm->operationQueue.size(), 1);
-        const auto& queued = *f.dm->operationQueue[0];
+        EXPECT_TRUE (c.start (b));
+        ASSERT_EQ (dm.operationQueue.size(), 1);
+        const auto& queued = *dm.operationQueue[0];
         EXPECT_EQ (&queued, expected);
         EXPECT_TRUE (queued.active);
         EXPECT_EQ (queued.result, OPERATION_RUNNING);
-        c.check (*f.dm, queued);
 
-        // While it is active the same call is dropped, arguments and all.
-        const auto intArgument = queued.intArgument;
-        const bool again = c.start (*f.dm);
+        // While it is active the same call is dropped.
+        const bool again = c.start (b);
         EXPECT_TRUE (! c.hasResult || ! again);
-        EXPECT_EQ (f.dm->operationQueue.size(), 1);
-        EXPECT_EQ (queued.intArgument, intArgument);
+        EXPECT_EQ (dm.operationQueue.size(), 1);
+
+        ASSERT_TRUE (b.RunQueue());
+        EXPECT_EQ (expected->result, OPERATION_DONE);
+        EXPECT_TRUE (b.bench->dialogs.alerts.empty()) << b.bench->dialogs.alerts.front().message;
+        c.check (b);
     }
 }
 
@@ -196,10 +332,14 @@ TEST (OperationStarters, CallsThatQueueNothing)
         EXPECT_EQ (f.config.m_pendingSends, 0) << c.what;
     }
 
-    DeviceManagerFixture f;
-    f.dm->SetBlockChannel (46, 1, false);
-    f.dm->SetBlockChannel (47, 2, false); // Set Channel is running: dropped
-    EXPECT_EQ (f.dm->opSetChannel.channelList, juce::Array<int64_t> ({ ChannelEntry (46, 1) }));
+    // A second block's channel asked while Set Channel runs is dropped: the unit gets the first only.
+    StarterBench b;
+    ASSERT_TRUE (b.ready);
+    b.ClearLog();
+    b.dm().SetBlockChannel (46, 1, false);
+    b.dm().SetBlockChannel (47, 2, false);
+    ASSERT_TRUE (b.RunQueue());
+    EXPECT_EQ (b.Described (22), (std::vector<std::string> { "46:0=1" }));
 }
 
 TEST (OperationStarters, ChangePresetAsksOnlyAboutAnEditedPresetWhenTheSettingsSaySo)

@@ -11,7 +11,10 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/GridUnitContent.h"
+#include "model/EffectTypes.h"
 #include "sim/PtyUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "sim/UnitContent.h"
 #include "skin/ColoredMenuItem.h"
 #include "skin/ImageDepot.h"
 #include "support/MessageLoop.h"
@@ -400,4 +403,79 @@ TEST_F (CommandsEndToEnd, ThePresetPickerKeepsEachNamesOwnMarkAndSaveACopyShowsT
     EXPECT_EQ (status.m_leftText, "005");
     EXPECT_EQ (status.m_middleText, "Clean");
     ASSERT_TRUE (close());
+}
+
+// Revert Preset from its menu item loads the stored preset again over the
+// edits, and a channel copied from one delay and pasted onto the current
+// channel of another lands there: each checked in what the unit holds.
+TEST_F (CommandsEndToEnd, RevertPresetAndChannelPasteReachTheUnit)
+{
+    static constexpr int preset = 3;
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.currentPreset = preset;
+        tk7sim::SeedPresets (s);
+        for (auto* grid : { &s.grid, &s.storedPresets[preset].grid })
+        {
+            grid->fill (0);
+            (*grid)[4 * 4 + 1] = 70; // row 1, column 4: Delay 1
+            (*grid)[4 * 6 + 1] = 71; // row 1, column 6: Delay 2
+        }
+        for (auto* channels : { &s.channels, &s.storedPresets[preset].channels })
+        {
+            (*channels)[70] = 1;
+            (*channels)[71] = 2;
+        }
+        s.logGeneric = true;
+    });
+    ASSERT_TRUE (Start());
+    Window().setVisible (false);
+    ASSERT_TRUE (WaitFor ([&] { return Identified() && Grid().GetCell (1, 6)->GetEffectId() == 71; }));
+    ASSERT_TRUE (Settled());
+
+    // An edit on the unit, then Revert Preset.
+    const auto stored = unit.WithState ([] (tk7sim::UnitState& s) { return s.storedPresets[preset].parameters[{ 70, 5 }]; });
+    unit.WithState ([] (tk7sim::UnitState& s) { tk7sim::FrontPanelEdit (s, 70, 5, 0.77f); s.genericLog.clear(); });
+    ASSERT_TRUE (WaitFor ([&] { return Dm().statusValid && Dm().status.presetEdited != 0; }));
+    ASSERT_TRUE (app->m_commandManager.invokeDirectly (Cmd::revertPreset, false));
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (Dm().opRevertPreset.result, OPERATION_DONE);
+    unit.WithState ([&] (tk7sim::UnitState& s) {
+        std::vector<uint32_t> changes;
+        for (auto& q : s.genericLog)
+            if (q.subFunction == 39)
+                changes.push_back (q.value);
+        EXPECT_EQ (changes, std::vector<uint32_t> { (uint32_t) preset }) << "the preset it was on, loaded again";
+        EXPECT_FALSE (s.edited);
+        EXPECT_EQ ((s.parameters[{ 70, 5 }]), stored) << "the edit is gone";
+    });
+
+    // Channel B of Delay 1 copied, pasted onto Delay 2's current channel, C.
+    const int p = GetEffectTypeInfo (13)->paramCount;
+    auto words = [&] (int id) {
+        return unit.WithState ([id] (tk7sim::UnitState& s) {
+            auto it = s.blockData.find (id);
+            return it != s.blockData.end() ? it->second : tk7sim::SyntheticBlock (id);
+        });
+    };
+    auto slice = [p] (const std::vector<uint16_t>& w, int k) {
+        return std::vector<uint16_t> (w.begin() + k * p, w.begin() + (k + 1) * p);
+    };
+    const auto source = words (70), before = words (71);
+    ASSERT_GE ((int) source.size(), 4 * p);
+    ASSERT_GE ((int) before.size(), 4 * p);
+    ASSERT_TRUE (WaitFor ([&] { int32_t c = -1; return Dm().GetBlockChannel (71, c) && c == 2; }));
+    Select (1, 4);
+    ASSERT_TRUE (Target().Perform (Cmd::copyChannelToClipboard));
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (Dm().opChannelCopy.result, OPERATION_DONE);
+    Select (1, 6);
+    ASSERT_TRUE (Target().Perform (Cmd::pasteChannelClipboard));
+    ASSERT_TRUE (Settled());
+    EXPECT_EQ (Dm().opChannelPaste.result, OPERATION_DONE);
+    const auto after = words (71);
+    ASSERT_GE ((int) after.size(), 4 * p);
+    EXPECT_EQ (slice (after, 2), slice (source, 1));
+    for (int k : { 0, 1, 3 })
+        EXPECT_EQ (slice (after, k), slice (before, k)) << "channel " << k;
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }

@@ -8,10 +8,13 @@
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
 #include "grid/ControlUnitContent.h"
+#include "link/PresetDump.h"
 #include "sim/PtyUnit.h"
+#include "sim/SimPackedPreset.h"
 #include "skin/DesktopOpener.h"
 #include "skin/OrnUtilities.h"
 #include "support/AppSettingsFile.h"
+#include "support/FamilyPresets.h"
 #include "support/MessageLoop.h"
 #include "support/PeerMouse.h"
 #include "support/RecordingDialogs.h"
@@ -101,6 +104,20 @@ protected:
         return unit.WithState (std::forward<F> (f));
     }
 
+    /** Dump requests the unit received for the edited preset (7F 00 00), and no other dump. */
+    int EditedPresetDumpsAsked()
+    {
+        int edited = 0;
+        for (const auto& m : unit.ReceivedMessages())
+            if (m.size() > 9 && m[5] == 0x03)
+            {
+                EXPECT_EQ (std::vector<uint8_t> (m.begin() + 6, m.begin() + 9), (std::vector<uint8_t> { 0x7F, 0x00, 0x00 }))
+                    << "a dump of a stored preset";
+                ++edited;
+            }
+        return edited;
+    }
+
     static void Type (KorFxReadout* readout, const juce::String& text)
     {
         ASSERT_NE (readout, nullptr);
@@ -175,11 +192,10 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     EXPECT_EQ (Unit ([] (tk7sim::UnitState& s) { return s.parameters[{ 2, 32 }]; }), 150.0f);
     EXPECT_EQ (bar.beatPeriod, 400u);
 
-    // File Snapshot writes the unit's dump.
+    // The bar's snapshot button writes the unit's dump of the edited preset.
     app->m_singletons.m_configuration->m_snapshotsFolder = snapshots.getFullPathName();
-    Dm().PushOperation (&Dm().opFileSnapshot); // as the Save Snapshot command does: the edited preset
-    Dm().opFileSnapshot.destinationBank = 0x7F;
-    Dm().opFileSnapshot.destinationSlot = 0;
+    const auto dumpsBefore = EditedPresetDumpsAsked();
+    bar.btnSnapshot->NotifyListeners (kNotifyActivated, true, 0);
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return snapshots.getNumberOfChildFiles (juce::File::findFiles) == 1; }, 20000))
         << "snapshot operation result " << (int) Dm().opFileSnapshot.result << ", alert " << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
     const auto file = snapshots.findChildFiles (juce::File::findFiles, false)[0];
@@ -189,6 +205,7 @@ TEST_F (ControlBarEndToEnd, TheUserDrivesTheUnitAndTheBarFollows)
     EXPECT_GT (written.getSize(), 0u);
     EXPECT_EQ (written, Dm().lastPresetDump);
     EXPECT_EQ ((uint8_t) written[0], 0xF0);
+    EXPECT_EQ (EditedPresetDumpsAsked(), dumpsBefore + 1) << "the unit was asked for the edited preset";
 
     // A load over the threshold, then an overload.
     Unit ([] (tk7sim::UnitState& s) { return s.statusLoad = 93.0f; });
@@ -360,4 +377,46 @@ TEST_F (ControlBarEndToEnd, WithTheDisplayOffsetOneTheLastPresetNumberCanBeTyped
     wheel (0.5f);
     EXPECT_EQ (editor()->getText(), "512");
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+}
+
+// A preset file imported from the Preset menu goes into the edit buffer and no
+// stored preset; Export Preset and Save as Template write the edited preset the
+// unit gives for its dump, each where the player chose.
+TEST_F (ControlBarEndToEnd, APresetFileGoesIntoTheEditBufferAndTheExportsWriteIt)
+{
+    ASSERT_TRUE (StartAndSettle());
+    auto& commands = app->m_commandManager;
+    const auto file = temp.dir.getChildFile ("Imported.syx");
+    const auto preset = tk7test::FamilyPreset (tk7sim::unitModel, "Imported Tone", 327);
+    const auto dump = tk7test::DumpOf (tk7sim::EncodeSimPreset (preset), tk7sim::unitModel, 0, 9);
+    ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+
+    dialogs.openAnswers = { file };
+    ASSERT_TRUE (commands.invokeDirectly (Cmd::importPreset, false));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Unit ([] (tk7sim::UnitState& s) { return s.editBufferName; }) == "Imported Tone"; }, 30000))
+        << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+    EXPECT_TRUE (Unit ([] (tk7sim::UnitState& s) { return s.writtenPresets; }).empty()) << "no stored preset written";
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Bar().editPresetName->GetShownText() == "Imported Tone"; }, 20000));
+
+    const auto editBuffer = Unit ([] (tk7sim::UnitState& s) { return s.editBuffer; });
+    for (auto [command, name] : { std::pair { (int) Cmd::exportPreset, "exported.syx" }, std::pair { (int) Cmd::saveAsTemplate, "template.syx" } })
+    {
+        SCOPED_TRACE (name);
+        const auto chosen = temp.dir.getChildFile (name);
+        dialogs.saveAnswers = { chosen };
+        const auto asked = EditedPresetDumpsAsked();
+        ASSERT_TRUE (commands.invokeDirectly (command, false));
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return chosen.existsAsFile(); }, 30000))
+            << (dialogs.alerts.empty() ? juce::String() : dialogs.alerts.back().message);
+        EXPECT_EQ (EditedPresetDumpsAsked(), asked + 1);
+        juce::MemoryBlock written;
+        ASSERT_TRUE (chosen.loadFileAsData (written));
+        PRESET_DUMP read;
+        ASSERT_TRUE (ParsePresetDumpStream (written.getData(), written.getSize(), read));
+        std::vector<uint16_t> words (read.data.getSize() / 2);
+        std::memcpy (words.data(), read.data.getData(), words.size() * 2); // little-endian host
+        EXPECT_EQ (words, editBuffer) << "the imported preset, as the edit buffer holds it";
+    }
+    EXPECT_TRUE (dialogs.alerts.empty()) << dialogs.alerts.front().message;
 }

@@ -140,16 +140,17 @@ TEST_F (ExchangeEndToEnd, SearchPageAuditionStoreAndCabIntoScratchpad3)
     unit.WithState ([&] (tk7sim::UnitState& s) { edited = s.editBufferName; });
     EXPECT_EQ (juce::String (edited).trim(), tk7sim::ExchangePresetName (15).substring (0, juce::jmin (32, (int) edited.size())).trim());
 
-    // Store: the picker takes slot 5 and the unit holds the preset there.
+    // Store: the picker takes preset 130 (bank 1, slot 2) and the unit holds the preset there.
     Notice (KorChangeDetailsComponent::noticeSaveToDevice);
     ASSERT_TRUE (WaitFor ([&] { return d.GetPicker()->isVisible(); }));
-    d.GetPicker()->SetResult (PickerWindow::resultChosen, { 5 });
+    const auto audition = unit.WithState ([] (tk7sim::UnitState& s) { return s.editBuffer; });
+    d.GetPicker()->SetResult (PickerWindow::resultChosen, { 130 });
     d.changeListenerCallback (d.GetPicker());
     ASSERT_TRUE (WaitFor ([&] {
         bool stored = false;
         unit.WithState ([&] (tk7sim::UnitState& s) {
-            stored = std::find (s.writtenPresets.begin(), s.writtenPresets.end(), 5) != s.writtenPresets.end()
-                     && s.presetData[5] == s.editBuffer;   // the same file as the audition's
+            stored = std::find (s.writtenPresets.begin(), s.writtenPresets.end(), 130) != s.writtenPresets.end()
+                     && s.presetData[130] == audition;   // the same file as the audition's
         });
         return stored;
     }));

@@ -201,16 +201,35 @@ TEST_F (ToolBackupEndToEnd, ABackupRestoredThroughTheToolGivesTheUnitBackItsStat
         });
     }
     RunTool (restore);
+    const auto after = Snapshot();
     // Closing the tool asked the editor for its names once, every cab slot.
     EXPECT_EQ (std::count (Dm().operationQueue.begin(), Dm().operationQueue.end(), &Dm().opRefreshPresetNames), 1);
     EXPECT_EQ (std::count (Dm().operationQueue.begin(), Dm().operationQueue.end(), &Dm().opRefreshCabinetNames), 1);
-    EXPECT_EQ (Dm().opRefreshCabinetNames.jobArgument, -1);
+    // The cab names the refresh reads are the unit's now, the user bank's and the scratchpad's:
+    // renamed on the unit before the refresh runs, the editor shows the new names.
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        for (int cab : { 2048 + 3, 4096 + 1 })
+        {
+            auto& words = s.cabData[cab];
+            if (words.empty())
+                words = tk7sim::SyntheticCab (cab);
+            tk7sim::SetCabHeaderName (words, cab < 4096 ? "Renamed User" : "Renamed Scratch");
+        }
+    });
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return Dm().opRefreshCabinetNames.result == OPERATION_DONE && ! Dm().opRefreshCabinetNames.active; }, 120000));
+    for (auto [bank, slot, name] : { std::tuple { 2, 3, "Renamed User" }, std::tuple { 4, 1, "Renamed Scratch" } })
+    {
+        juce::String shown;
+        int32_t form = -1;
+        ASSERT_TRUE (Dm().GetCabName (bank, slot, shown, form));
+        EXPECT_EQ (shown, name) << "bank " << bank;
+    }
     EXPECT_EQ (sendDialogs.systemDialogs.size(), 1);
     EXPECT_TRUE (sendDialogs.messages.isEmpty()) << sendDialogs.messages.joinIntoString ("\n");
     for (size_t i = 1; i < sheets.texts.size(); ++i)
         EXPECT_TRUE (sheets.texts[i].contains ("TRANSFER COMPLETE")) << sheets.texts[i];
 
-    const auto after = Snapshot();
     for (int p = 0; p < 512; ++p)
         ASSERT_EQ (after.presets.at (p), before.presets.at (p)) << "preset " << p;
     for (int c = 0; c < userCabs; ++c)

@@ -10,6 +10,8 @@
 #include "device/CabBanks.h"
 #include "device/DeviceEvents.h"
 #include "sim/SimulatedUnit.h"
+#include "support/DrawnText.h"
+#include "support/MessageLoop.h"
 #include "widgets/CommandIds.h"
 #include "widgets/KorFxReadout.h"
 #include "widgets/ORNLabelComponent.h"
@@ -312,6 +314,54 @@ TEST_F (CabEditorTest, RefreshWhileDisconnectedQueuesNothing)
     picker->SetResult (PickerWindow::resultRefresh, {});
     picker->dispatchPendingMessages();
     EXPECT_FALSE (dm().opRefreshCabinetNames.active);
+}
+
+/** The cab editor with its device manager on the simulated unit. */
+struct CabEditorOnUnit : CabEditorTest
+{
+    editortest::DeviceOnUnit link { devices, unit, "TK7 Cab Picker" };
+
+    /** What the list cell of a cab id draws (its glyphs, the spaces left out); empty when no cell shows it. */
+    juce::String DrawnCab (int id)
+    {
+        for (int i = 0; i < picker->m_list->GetCellCount(); ++i)
+            if (auto* cell = picker->m_list->GetCell (i); cell != nullptr && cell->m_item.id == id)
+                return tk7test::DrawnText (*cell);
+        return {};
+    }
+};
+
+// Refresh in the open cab picker: the unit's names are read again, the user
+// bank's and the scratchpad's, and the picker, open again, shows them.
+TEST_F (CabEditorOnUnit, RefreshInThePickerShowsTheNamesTheUnitHasNow)
+{
+    ASSERT_TRUE (link.connected);
+    FillNames();
+    Show (kCab);
+    Store (0, 4); // the scratchpad
+    editor->ShowCabPicker (0xFF00);
+    ASSERT_TRUE (picker->isVisible());
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return DrawnCab (CabIdOf (4, 0)).isNotEmpty(); }, 20000));
+    EXPECT_TRUE (DrawnCab (CabIdOf (4, 0)).contains ("ScratchFine")) << DrawnCab (CabIdOf (4, 0)); // drawn without the spaces
+
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.cabNames[CabIdOf (2, 0)] = "Renamed User";
+        s.cabNames[CabIdOf (4, 0)] = "Renamed Scratch";
+        return 0;
+    });
+    picker->m_refresh->triggerClick();
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_TRUE (link.RunQueued());
+    EXPECT_EQ (dm().opRefreshCabinetNames.result, OPERATION_DONE);
+    ASSERT_TRUE (tk7test::DeliverPostedMessages());
+    ASSERT_TRUE (picker->isVisible()) << "open again after the names came";
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return DrawnCab (CabIdOf (4, 0)).contains ("RenamedScratch"); }, 20000))
+        << DrawnCab (CabIdOf (4, 0));
+    // The user bank was read in the same refresh.
+    juce::String name;
+    int32_t form = -1;
+    ASSERT_TRUE (dm().GetCabName (2, 0, name, form));
+    EXPECT_EQ (name, "Renamed User");
 }
 
 TEST_F (CabEditorTest, NameRefreshReopensThePickerAsItWasAndAnImportStartsItAfresh)

@@ -236,6 +236,15 @@ TEST (DefinitionsCacheLoad, AnotherFirmwareOrUnitOrEditorVersionRejectsTheCache)
 TEST (DefinitionsCacheLoad, FollowUpReadsAreQueuedAsTheSettingsAndTheLibraryAsk)
 {
     CacheFixture f;
+    tk7sim::SimulatedUnit unit;
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        s.presetNames[7] = "Seventh Heaven";
+        s.cabNames[CabIdOf (CabBankUser, 3)] = "User Three";
+        s.cabNames[CabIdOf (CabBankScratchpad, 1)] = "Scratch Two";
+        return 0;
+    });
+    DeviceOnUnit link (f.devices, unit, "TK7 Cache Load");
+    ASSERT_TRUE (link.connected);
     f.devices.config.m_readPresetsAtStartup = true;
     f.devices.config.m_readCabsAtStartup = true;
     f.devices.config.m_deviceChanged = true;
@@ -245,7 +254,6 @@ TEST (DefinitionsCacheLoad, FollowUpReadsAreQueuedAsTheSettingsAndTheLibraryAsk)
     auto& dm = f.dm();
     EXPECT_TRUE (dm.opRefreshPresetNames.active);
     EXPECT_TRUE (dm.opRefreshCabinetNames.active);
-    EXPECT_EQ (dm.opRefreshCabinetNames.jobArgument, -1);
     EXPECT_TRUE (dm.opLibraryLoad.active);
     EXPECT_EQ (f.library.GetDeviceModel(), 0x11);
     EXPECT_EQ (f.library.GetDeviceMajor(), 12);
@@ -255,6 +263,23 @@ TEST (DefinitionsCacheLoad, FollowUpReadsAreQueuedAsTheSettingsAndTheLibraryAsk)
     ASSERT_NE (cabs, nullptr);
     EXPECT_EQ (cabs->GetValueNameCount(), 0);
     EXPECT_TRUE (cabs->GetIntegers().isEmpty());
+
+    // The reads reach the unit: its preset names, and the names of the user bank and the scratchpad.
+    ASSERT_TRUE (link.RunQueued());
+    EXPECT_EQ (dm.opRefreshPresetNames.result, OPERATION_DONE);
+    EXPECT_EQ (dm.opRefreshCabinetNames.result, OPERATION_DONE);
+    juce::StringArray presets;
+    dm.GetPresetNames (presets, false);
+    ASSERT_GT (presets.size(), 7);
+    EXPECT_EQ (presets[7], "Seventh Heaven");
+    for (auto [bank, slot, name] : { std::tuple { (int) CabBankUser, 3, "User Three" },
+                                     std::tuple { (int) CabBankScratchpad, 1, "Scratch Two" } })
+    {
+        juce::String shown;
+        int32_t form = -1;
+        ASSERT_TRUE (dm.GetCabName (bank, slot, shown, form)) << bank;
+        EXPECT_EQ (shown, name);
+    }
 
     // The same unit again: the library is not loaded a second time.
     dm.opLibraryLoad.active = false;

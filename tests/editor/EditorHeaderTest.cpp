@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "support/MessageLoop.h"
 #include "support/RepaintSpy.h"
 
 #include "controls/widgets/Z7DropDownCtrl.h"
@@ -323,23 +324,44 @@ TEST (EditorHeader, TheHeaderFollowsEachChangeOnTheNextTickAndAQuietTickRedrawsN
     EXPECT_EQ (e.m_labelPresetName->getText(), "Solo");
 }
 
+// Names typed into the header as the player types them (the label's editor,
+// then Return) reach the unit; a second name typed while the first is still
+// on its way is lost.
 TEST (EditorHeader, NameEditsQueueTheirOperationOnceAndAreLimitedToTheNameSet)
 {
     EditorFixture f;
+    tk7sim::SimulatedUnit unit;
+    editortest::DeviceOnUnit link (f.devices, unit, "TK7 Editor Header");
+    ASSERT_TRUE (link.connected);
     f.SetLayout ({});
     f.editor->SetConnected (true);
+    auto type = [] (juce::Label& l, const juce::String& text) {
+        l.showEditor();
+        auto* typing = l.getCurrentTextEditor();
+        ASSERT_NE (typing, nullptr);
+        typing->setText (text, true);
+        typing->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (tk7test::DeliverPostedMessages()); // the editor hands its Return on through a message
+        EXPECT_FALSE (l.isBeingEdited());
+    };
     auto& label = *f.editor->m_labelPresetName;
-    label.setText ("New Name", juce::dontSendNotification);
-    f.editor->labelTextChanged (&label);
+    type (label, "New Name");
     EXPECT_TRUE (f.dm().opSetPresetName.active);
-    EXPECT_EQ (f.dm().opSetPresetName.textArgument, "New Name");
-    label.setText ("Second", juce::dontSendNotification);
-    f.editor->labelTextChanged (&label);
-    EXPECT_EQ (f.dm().opSetPresetName.textArgument, "New Name"); // the second text is lost
+    type (label, "Second");
     EXPECT_EQ (f.dm().operationQueue.size(), 1);
-
-    f.editor->labelTextChanged (f.editor->m_sceneNames[3].get());
+    type (*f.editor->m_sceneNames[3], "Bridge");
     EXPECT_TRUE (f.dm().opSetSceneName.active);
+    ASSERT_TRUE (link.RunQueued());
+    unit.WithState ([] (tk7sim::UnitState& s) {
+        EXPECT_EQ (s.presetNames[(size_t) s.currentPreset], "New Name") << "the second text is lost";
+        EXPECT_EQ (s.sceneNames[3], "Bridge");
+        EXPECT_EQ (std::count (s.sceneNames.begin(), s.sceneNames.end(), "Bridge"), 1);
+        int renames = 0;
+        for (auto& q : s.genericLog)
+            renames += q.subFunction == 40 ? 1 : 0;
+        EXPECT_EQ (renames, 1);
+        return 0;
+    });
 
     label.showEditor();
     auto* editor = label.getCurrentTextEditor();

@@ -4,6 +4,7 @@
 
 #include "device/DeviceEvents.h"
 #include "editor/BlockLibrarySaveDlg.h"
+#include "link/BlockDataTransfer.h"
 #include "model/BlockLibraryFile.h"
 #include "model/BlockLibraryTestSupport.h"
 #include "support/MessageLoop.h"
@@ -325,5 +326,60 @@ TEST (EditorPageStepping, NextAndPreviousWrapOverTheShownTabsAndWaitForOpenDialo
     f.host.dialog = &dialog;
     e.SelectAdjacentPage (true);
     EXPECT_EQ (e.m_selectedTab, shown - 2);
+}
+} // namespace
+
+namespace
+{
+/** The library fixture with its device manager on the simulated unit. */
+struct EditorLibraryOnUnit : EditorLibraryTest
+{
+    EditorLibraryOnUnit()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            tk7sim::SeedPresets (s);
+            s.grid.fill (0);
+            s.grid[3] = 58;
+            s.grid[4] = 62;
+            return 0;
+        });
+    }
+
+    tk7sim::SimulatedUnit unit;
+    editortest::DeviceOnUnit link { devices, unit, "TK7 Editor Library" };
+};
+
+// A save onto the entry the block is linked to copies the block from the unit:
+// the entry then holds the unit's words of the block, written to its file.
+TEST_F (EditorLibraryOnUnit, ALinkedSaveTakesTheUnitsBlock)
+{
+    ASSERT_TRUE (link.connected);
+    auto* entry = AddEntry ("Lead");
+    library.SetEntryLink (58, 1, entry->entryNumber);
+    editor->SaveToLibrary (1);
+    editor->m_effectId = 62;
+    editor->SaveToLibrary (2); // while the copy is on its way: nothing more
+    editor->m_effectId = 58;
+    ASSERT_TRUE (link.RunQueued());
+    EXPECT_EQ (dm().opLibraryQuery.result, OPERATION_DONE);
+    EXPECT_FALSE (dialog->isVisible());
+
+    const auto words = unit.WithState ([] (tk7sim::UnitState& s) {
+        auto it = s.blockData.find (58);
+        return it != s.blockData.end() ? it->second : tk7sim::SyntheticBlock (58);
+    });
+    std::vector<uint16_t> held;
+    for (const auto& channel : entry->channelData)
+    {
+        BLOCK_DUMP dump;
+        ASSERT_TRUE (ParseBlockDataStream (channel.getData(), channel.getSize(), dump));
+        EXPECT_EQ (dump.blockId, 58);
+        for (auto w : dump.words)
+            held.push_back ((uint16_t) w);
+    }
+    EXPECT_EQ (held, words) << entry->channelData.size() << " channel records";
+    EXPECT_FALSE (entry->modified); // written
+    EXPECT_TRUE (juce::File (entry->filePath).existsAsFile());
+    EXPECT_TRUE (devices.dialogs.alerts.empty());
 }
 } // namespace

@@ -4,6 +4,11 @@
 
 #include "controls/widgets/Z7ToggleCtrl.h"
 #include "editor/ParamBatchSetter.h"
+#include "support/MessageLoop.h"
+#include "widgets/ORNPaintedButton.h"
+#include "widgets/ScrollableListTestSupport.h"
+
+#include <map>
 
 namespace
 {
@@ -160,5 +165,97 @@ TEST_F (EditorPopupTest, AnEditedPresetAsksFirstAndAnUnknownValueIsRefused)
     EXPECT_EQ (editor->m_batchSetter, nullptr);
     ASSERT_FALSE (host.bubbles.empty());
     EXPECT_EQ (host.bubbles.back().first, "The value of this parameter is not known yet.");
+}
+
+/** The pop-up's fixture with the device manager on the simulated unit. */
+struct EditorPopupOnUnit : EditorPopupTest
+{
+    EditorPopupOnUnit()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            s.grid[3] = 58;
+            s.grid[4] = 62;
+            return 0;
+        });
+    }
+
+    tk7sim::SimulatedUnit unit;
+    editortest::DeviceOnUnit link { devices, unit, "TK7 Editor Popup" };
+};
+
+// Shift and the menu on a control, a channel item, three presets chosen in the
+// picker and Save: each chosen preset is loaded, given the control's value in
+// the channels asked for and stored, and the unit goes back to its preset.
+TEST_F (EditorPopupOnUnit, SetInMultiplePresetsWritesTheValueIntoEveryChosenPreset)
+{
+    ASSERT_TRUE (link.connected);
+    StoreNames (512);
+    juce::uint32 clock = 1000;
+    picker->m_clock = [&] { return clock; };
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        uint16_t param;
+        float value;
+        int index;
+        int item;              // of the menu
+        uint32_t subFunction;  // of the writes
+        float written;         // the value they carry
+        std::vector<uint32_t> channels;
+    };
+    const Case cases[] = {
+        { "a knob, channel C", "knob", 1, 0.25f, 0, 3, 82, 0.25f, { 2 } },
+        { "a list, all channels", "dropdown1", 2, 0.4f, 3, 101, 9, 3.0f, { 0, 1, 2, 3 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto* control = AddControl (58, c.type, c.param);
+        ASSERT_NE (control, nullptr);
+        Store (58, c.param, c.value, c.index);
+        unit.WithState ([] (tk7sim::UnitState& s) {
+            s.genericLog.clear();
+            s.storedNumbers.clear();
+            s.currentPreset = 9;
+            return 0;
+        });
+        devices.dialogs.menuAnswers.push_back (c.item);
+        editor->ShowParameterMenu (control);
+        ASSERT_TRUE (picker->isVisible());
+        ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker->m_list->GetCellCount() >= 512; }, 20000))
+            << picker->m_list->GetCellCount() << " cells";
+
+        // Presets 2 to 4, a moment after the picker opened: a click, then a shift-click; then Save.
+        clock += 1000;
+        listtest::Click (*picker->m_list->GetCell (2));
+        listtest::Click (*picker->m_list->GetCell (4), listtest::With (juce::ModifierKeys::shiftModifier));
+        ASSERT_EQ (picker->m_list->GetSelectedCount(), 3);
+        picker->m_save->NotifyListeners (kNotifyActivated, true, 0);
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        EXPECT_FALSE (picker->isVisible());
+        ASSERT_TRUE (link.RunQueued());
+        EXPECT_EQ (dm().opBatchSetParameter.result, OPERATION_DONE);
+
+        const auto log = unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog; });
+        // Per preset: the channel each write went to, and the value it carried.
+        std::map<uint32_t, std::vector<std::pair<uint32_t, float>>> writes;
+        uint32_t preset = 0, channel = 99;
+        for (auto& q : log)
+        {
+            if (q.subFunction == 39)
+                preset = q.value;
+            else if (q.subFunction == 22 && q.effect == 58)
+                channel = q.value;
+            else if (q.subFunction == c.subFunction && q.effect == 58 && q.parameter == c.param)
+                writes[preset].emplace_back (channel, tk7sim::BitsFloat (q.value));
+        }
+        std::vector<std::pair<uint32_t, float>> each;
+        for (auto k : c.channels)
+            each.emplace_back (k, c.written);
+        EXPECT_EQ (writes, (std::map<uint32_t, std::vector<std::pair<uint32_t, float>>> { { 2, each }, { 3, each }, { 4, each } }));
+        EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.storedNumbers; }), (std::vector<int> { 2, 3, 4 }));
+        EXPECT_EQ (unit.WithState ([] (tk7sim::UnitState& s) { return s.currentPreset; }), 9) << "back to the preset it was in";
+    }
 }
 } // namespace

@@ -15,9 +15,11 @@
 #include "model/EffectTypes.h"
 #include "model/LayoutManagerTK7.h"
 #include "model/LayoutNameTables.h"
+#include "sim/LoopbackUnit.h"
 #include "sim/SimWire.h"
 #include "sim/SimulatedUnit.h"
 #include "sim/UnitContent.h"
+#include "sim/Waiting.h"
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
@@ -292,5 +294,47 @@ struct EditorFixture
     juce::uint32 now = 1000000;
     std::vector<std::unique_ptr<EditorControl>> entries;
     std::unique_ptr<TK7EffectEditorContent> editor;
+};
+
+/** Puts a device manager's transport on a loopback port of the simulated
+    unit, the model and the user bank's size set as an identification leaves
+    them; the operations it queues then run against the unit. */
+struct DeviceOnUnit
+{
+    DeviceOnUnit (DeviceManagerFixture& d, tk7sim::SimulatedUnit& u, const juce::String& port)
+        : devices (d), unit (u), endpoint (u, port)
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; return 0; });
+        devices.transport.RefreshDeviceLists (false, false);
+        connected = devices.transport.ConnectByNames (port, port, false);
+        devices.dm->codec.m_modelId = 17;
+        // The identification's system information: the user bank's slot count.
+        devices.dm->sysInfo.values[2] = unit.WithState ([] (tk7sim::UnitState& s) { return s.systemInfo[2]; });
+    }
+
+    ~DeviceOnUnit() { devices.transport.Stop(); }
+
+    /** Plays the device tick (the waiting event, the queue, the replies)
+        until every queued operation has run. */
+    bool RunQueued (int limitMs = 30000)
+    {
+        auto& dm = *devices.dm;
+        return tk7sim::Eventually (
+            [&] {
+                dm.DeliverEvent();
+                dm.ProcessOperationQueue (true);
+                dm.ProcessReplies();
+                if (! dm.operationQueue.isEmpty())
+                    return false;
+                dm.DeliverEvent(); // the last operation's end
+                return true;
+            },
+            limitMs);
+    }
+
+    DeviceManagerFixture& devices;
+    tk7sim::SimulatedUnit& unit;
+    tk7sim::LoopbackUnit endpoint;
+    bool connected = false;
 };
 } // namespace editortest

@@ -441,6 +441,48 @@ TEST (PPSwitchEditor, SwitchMenu)
     }
 }
 
+// The switch menu, opened with a right click on a switch as the player opens
+// it: a switch copied and pasted onto another, one reset, then all, as the
+// unit's per-preset switches have them after.
+TEST (PPSwitchEditor, SwitchMenuCopiesPastesAndResetsOnTheUnit)
+{
+    PerPresetFixture f;
+    auto& e = *f.editor;
+    f.SetPerPresetSwitch (4, false, 3, 0, 4); // scene 4
+    f.SetPerPresetSwitch (6, false, 5, 1, 0);
+    const auto untouched = f.UnitPerPresetSwitch (10);
+    f.Open();
+    auto menu = [&] (int sw, int item, bool answer = true) {
+        auto& button = *e.m_footswitches[(size_t) sw];
+        button.triggerClick();
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
+        ASSERT_EQ (e.m_selected, sw);
+        f.dialogs.menuAnswers.push_back (item);
+        f.dialogs.answers = { answer };
+        const auto at = button.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        e.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                       juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                       0.0f, &button, &button, now, at, now, 1, false));
+        ASSERT_TRUE (f.RunQueued());
+    };
+
+    menu (4, 1); // Copy Switch
+    menu (6, 2); // Paste Switch
+    EXPECT_EQ (f.UnitPerPresetSwitch (6), (std::array<int32_t, 3> { 3, 0, 4 }));
+    EXPECT_EQ (f.UnitPerPresetSwitch (4), (std::array<int32_t, 3> { 3, 0, 4 }));
+
+    menu (4, 3); // Reset Switch
+    EXPECT_EQ (f.UnitPerPresetSwitch (4), untouched);
+    EXPECT_EQ (f.UnitPerPresetSwitch (6), (std::array<int32_t, 3> { 3, 0, 4 })) << "only the selected switch";
+
+    menu (6, 6, false); // Reset All Switches, cancelled
+    EXPECT_EQ (f.UnitPerPresetSwitch (6), (std::array<int32_t, 3> { 3, 0, 4 }));
+    menu (6, 6); // Reset All Switches
+    EXPECT_EQ (f.UnitPerPresetSwitch (6), untouched);
+    EXPECT_TRUE (f.dialogs.alerts.empty()) << f.dialogs.alerts.front().message;
+}
+
 TEST (PPSwitchEditor, CopyDoneFillsTheSwitchClipboard)
 {
     PerPresetFixture f;

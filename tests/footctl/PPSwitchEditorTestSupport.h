@@ -7,6 +7,8 @@
 #include "sim/UnitContent.h"
 #include "support/MessageLoop.h"
 
+#include <array>
+
 namespace pptest
 {
 struct PerPresetFixture : panelstest::PanelFixture
@@ -91,6 +93,31 @@ struct PerPresetFixture : panelstest::PanelFixture
         SetValue (200, (uint32_t) ((hold ? PP_PARAM_HOLD_CATEGORY : PP_PARAM_TAP_CATEGORY) + p), category);
         SetValue (200, (uint32_t) ((hold ? PP_PARAM_HOLD_FUNCTION : PP_PARAM_TAP_FUNCTION) + p), function);
         SetValue (200, (uint32_t) ((hold ? PP_PARAM_HOLD_VALUES : PP_PARAM_TAP_VALUES) + kPbValueCount * p), value1);
+    }
+
+    /** Per-preset switch p's tap (or hold) category, function and value 1 as the unit holds them. */
+    std::array<int32_t, 3> UnitPerPresetSwitch (int p, bool hold = false)
+    {
+        return { UnitValue (200, (uint32_t) ((hold ? PP_PARAM_HOLD_CATEGORY : PP_PARAM_TAP_CATEGORY) + p)),
+                 UnitValue (200, (uint32_t) ((hold ? PP_PARAM_HOLD_FUNCTION : PP_PARAM_TAP_FUNCTION) + p)),
+                 UnitValue (200, (uint32_t) ((hold ? PP_PARAM_HOLD_VALUES : PP_PARAM_TAP_VALUES) + kPbValueCount * p)) };
+    }
+
+    /** Plays the device tick (the waiting event, the queue, the replies)
+        until every queued operation has run against the unit. */
+    bool RunQueued (int limitMs = 120000)
+    {
+        return tk7sim::Eventually (
+            [this] {
+                dm->DeliverEvent();
+                dm->ProcessOperationQueue (true);
+                dm->ProcessReplies();
+                if (! dm->operationQueue.isEmpty())
+                    return false;
+                dm->DeliverEvent(); // the last operation's end
+                return true;
+            },
+            limitMs);
     }
 
     /** The status the polling thread would leave for a current preset. */

@@ -8,6 +8,8 @@
 #include "sim/UnitContent.h"
 #include "support/MessageLoop.h"
 
+#include <array>
+
 namespace pbtest
 {
 struct EditorFixture : panelstest::PanelFixture
@@ -76,6 +78,44 @@ struct EditorFixture : panelstest::PanelFixture
         SetValue (199, (uint32_t) map.category, category);
         SetValue (199, (uint32_t) map.function, function);
         SetValue (199, (uint32_t) map.valueStart, value1);
+    }
+
+    /** A switch's category, function and first value as the unit holds them. */
+    std::array<int32_t, 3> UnitSwitch (int layout, int sw, bool hold = false)
+    {
+        PB_FUNCTION_MAP map;
+        EXPECT_TRUE (GetLayoutSwitchMap (layout, sw, hold, map));
+        return unit.WithState ([&] (tk7sim::UnitState& s) {
+            return std::array<int32_t, 3> { s.footController.Get (199, (uint32_t) map.category),
+                                            s.footController.Get (199, (uint32_t) map.function),
+                                            s.footController.Get (199, (uint32_t) map.valueStart) };
+        });
+    }
+
+    /** Plays the device tick (the waiting event, the queue, the replies)
+        until every queued operation has run against the unit. */
+    bool RunQueued (int limitMs = 120000)
+    {
+        dm->codec.m_modelId = 17; // as the identification leaves it
+        return tk7sim::Eventually (
+            [this] {
+                dm->DeliverEvent();
+                dm->ProcessOperationQueue (true);
+                dm->ProcessReplies();
+                if (! dm->operationQueue.isEmpty())
+                    return false;
+                dm->DeliverEvent(); // the last operation's end
+                return true;
+            },
+            limitMs);
+    }
+
+    /** A click on one of the editor's buttons, as the pointer gives it. */
+    static void Click (juce::Button* button)
+    {
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+        ASSERT_TRUE (tk7test::DeliverPostedMessages());
     }
 
     /** The status the polling thread would leave for a current preset. */

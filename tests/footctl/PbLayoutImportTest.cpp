@@ -1,5 +1,5 @@
 // Layout files through the editor: the import's checks and what reaches the
-// device manager's paste, and the export after the layout copy is done.
+// unit's layouts, and the export after the layout copy is done.
 #include "PbEditorTestSupport.h"
 
 using namespace pbtest;
@@ -63,6 +63,7 @@ TEST (PbLayoutImport, ChecksComeBeforeAnythingReachesTheUnit)
         f.dialogs.answers.push_back (c.answer);
         if (c.busy)
             f.dm->opPasteLayout.active = true;
+        const auto untouched = f.UnitSwitch (3, 0);
         f.editor->ImportLayouts (c.allLayouts);
         if (c.alert == nullptr)
         {
@@ -81,7 +82,23 @@ TEST (PbLayoutImport, ChecksComeBeforeAnythingReachesTheUnit)
         {
             EXPECT_TRUE (f.dm->opPasteLayout.active) << c.what;
             EXPECT_EQ (f.dm->layoutClipboard.GetCount(), c.pasted) << c.what;
-            EXPECT_EQ (f.dm->opPasteLayout.jobArgument, c.allLayouts ? -1 : 2) << c.what;
+            // The file's switches (tap: category 4, function 1) stand in the layout
+            // chosen, or in every layout, on the unit.
+            ASSERT_TRUE (f.RunQueued()) << c.what;
+            for (int layout = 0; layout < 9; ++layout)
+            {
+                const auto sw = f.UnitSwitch (layout, 5);
+                const bool written = c.allLayouts || layout == 2;
+                if (written)
+                {
+                    EXPECT_EQ (sw[0], 4) << c.what << ", layout " << layout + 1;
+                    EXPECT_EQ (sw[1], 1) << c.what << ", layout " << layout + 1;
+                }
+            }
+            if (! c.allLayouts)
+            {
+                EXPECT_EQ (f.UnitSwitch (3, 0), untouched) << c.what << ": the next layout is left alone";
+            }
         }
         EXPECT_EQ (f.config.m_lastImportFolder, temp.getFile().getParentDirectory().getFullPathName()) << c.what;
     }

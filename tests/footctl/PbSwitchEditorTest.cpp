@@ -481,38 +481,84 @@ TEST (PbSwitchEditor, TheHelpButtonsShowTheCataloguesNotes)
     }
 }
 
+// Each item of the layout menu on layout 5, as the player chooses it: what
+// the unit's layouts hold after, or the file it wrote.
 TEST (PbSwitchEditor, LayoutMenuQueuesOperationsAndCancelQueuesNothing)
 {
-    const struct { int item; bool answer; PresetStateMachine OstraDeviceManager::*op; int argument; const char* note; } cases[] = {
-        { 1, true, &OstraDeviceManager::opCopyLayout, 4, nullptr },
-        { 2, true, nullptr, 0, "Layout clipboard has no data." },
-        { 3, false, nullptr, 0, nullptr },
-        { 3, true, &OstraDeviceManager::opClearLayout, 4, nullptr },
-        { 4, true, &OstraDeviceManager::opClearLayout, -1, nullptr },
-        { 6, true, &OstraDeviceManager::opCopyLayout, 4, nullptr },
-        { 8, true, &OstraDeviceManager::opCopyLayout, -1, nullptr },
-        { 7, false, nullptr, 0, nullptr },
+    using Switch = std::array<int32_t, 3>;
+    const Switch seeded { 4, 0, 9 }, other { 3, 0, 2 }, reset { 0, 0, 0 };
+    struct Case
+    {
+        int item;
+        bool answer;
+        bool queues;
+        const char* note;
+        std::function<void (EditorFixture&, const juce::File&)> check;
+    };
+    const Case cases[] = {
+        { 1, true, true, nullptr, // Copy Layout, then Paste Layout onto layout 7
+          [&] (EditorFixture& f, const juce::File&) {
+              f.editor->SelectLayout (6, false);
+              f.dialogs.menuAnswers.push_back (2);
+              EditorFixture::Click (f.editor->btnLayoutEditMenu.get());
+              ASSERT_TRUE (f.RunQueued());
+              EXPECT_EQ (f.UnitSwitch (6, 2), seeded) << "layout 5 pasted onto layout 7";
+              EXPECT_EQ (f.UnitSwitch (0, 0), other);
+          } },
+        { 2, true, false, "Layout clipboard has no data.", nullptr },
+        { 3, false, false, nullptr, nullptr },
+        { 3, true, true, nullptr, // Clear Layout: this one only
+          [&] (EditorFixture& f, const juce::File&) {
+              EXPECT_EQ (f.UnitSwitch (4, 2), reset);
+              EXPECT_EQ (f.UnitSwitch (0, 0), other);
+          } },
+        { 4, true, true, nullptr, // Clear All Layouts
+          [&] (EditorFixture& f, const juce::File&) {
+              EXPECT_EQ (f.UnitSwitch (4, 2), reset);
+              EXPECT_EQ (f.UnitSwitch (0, 0), reset);
+          } },
+        { 6, true, true, nullptr, // Export Layout: this one
+          [&] (EditorFixture&, const juce::File& file) {
+              PbLayoutFile::CONTENT written;
+              ASSERT_EQ (PbLayoutFile::Read (file, written), juce::String());
+              ASSERT_EQ (written.layouts.GetCount(), 1);
+              EXPECT_EQ (written.layouts.Get (0)->switches[2].tap.category, seeded[0]);
+          } },
+        { 8, true, true, nullptr, // Export All Layouts
+          [&] (EditorFixture&, const juce::File& file) {
+              PbLayoutFile::CONTENT written;
+              ASSERT_EQ (PbLayoutFile::Read (file, written), juce::String());
+              ASSERT_EQ (written.layouts.GetCount(), 9);
+              EXPECT_EQ (written.layouts.Get (4)->switches[2].tap.category, seeded[0]);
+              EXPECT_EQ (written.layouts.Get (0)->switches[0].tap.category, other[0]);
+          } },
+        { 7, false, false, nullptr, nullptr },
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE ("item " + std::to_string (c.item));
         EditorFixture f;
+        f.SetSwitch (4, 2, false, seeded[0], seeded[1], seeded[2]);
+        f.SetSwitch (0, 0, false, other[0], other[1], other[2]);
+        tk7test::TempFolder temp;
+        const auto file = temp.dir.getChildFile ("layout.pblayout");
+        f.dialogs.saveAnswers.push_back (file);
         f.Open();
         f.editor->SelectLayout (4, false);
         f.dialogs.answers.push_back (c.answer);
         f.dialogs.menuAnswers.push_back (c.item);
         const int queued = f.dm->operationQueue.size();
-        f.editor->ShowLayoutMenu();
-        EXPECT_EQ (f.dm->operationQueue.size() - queued, c.op != nullptr ? 1 : 0) << "item " << c.item;
-        if (c.op != nullptr)
-        {
-            EXPECT_EQ (((*f.dm).*(c.op)).jobArgument, c.argument) << "item " << c.item;
-        }
-        EXPECT_EQ (f.dialogs.alerts.empty(), c.note == nullptr) << "item " << c.item;
+        EditorFixture::Click (f.editor->btnLayoutEditMenu.get());
+        EXPECT_EQ (f.dm->operationQueue.size() - queued, c.queues ? 1 : 0);
+        EXPECT_EQ (f.dialogs.alerts.empty(), c.note == nullptr);
         if (c.note != nullptr && ! f.dialogs.alerts.empty())
         {
             EXPECT_EQ (f.dialogs.alerts[0].message, juce::String (c.note));
         }
-        EXPECT_EQ (f.editor->m_exportPending, c.item == 6 || c.item == 8);
+        ASSERT_TRUE (f.RunQueued());
+        if (c.check)
+            c.check (f, file);
+        EXPECT_EQ (file.existsAsFile(), c.item == 6 || c.item == 8);
     }
 }
 
@@ -554,18 +600,46 @@ TEST (PbSwitchEditor, SwitchMenuEnablingAndClipboards)
     EXPECT_EQ (e.m_overrideClipboard, 7);
 }
 
-TEST (PbSwitchEditor, DropsQueueASwap)
+// On layout 4: a switch copied from its menu and pasted onto another, one
+// reset, and a drop of one switch onto another, each as the unit has them after.
+TEST (PbSwitchEditor, SwitchMenuAndDropsReachTheUnitsLayout)
 {
+    using Switch = std::array<int32_t, 3>;
+    const Switch fifth { 4, 0, 9 }, second { 3, 0, 2 }, reset { 0, 0, 0 };
     EditorFixture f;
+    f.SetSwitch (3, 5, false, fifth[0], fifth[1], fifth[2]);
+    f.SetSwitch (3, 1, false, second[0], second[1], second[2]);
     f.Open();
     auto& e = *f.editor;
     e.SelectLayout (3, false);
-    const int queued = f.dm->operationQueue.size();
+    auto menu = [&] (int sw, int item) {
+        EditorFixture::Click (e.FindFootswitch (sw));
+        ASSERT_EQ (e.m_switch, sw);
+        f.dialogs.menuAnswers.push_back (item);
+        f.dialogs.answers.push_back (true);
+        EditorFixture::Click (e.btnSwitchEditMenu.get());
+        ASSERT_TRUE (f.RunQueued());
+    };
+
+    menu (5, 1); // Copy Switch
+    menu (6, 2); // Paste Switch
+    EXPECT_EQ (f.UnitSwitch (3, 6), fifth);
+    EXPECT_EQ (f.UnitSwitch (3, 5), fifth);
+    EXPECT_EQ (f.UnitSwitch (6, 3), reset) << "the switch of another layout is left alone";
+
+    menu (5, 3); // Reset Switch
+    EXPECT_EQ (f.UnitSwitch (3, 5), reset);
+    EXPECT_EQ (f.UnitSwitch (3, 6), fifth);
+
+    // A drop copies switch 2 onto switch 11; one without a source queues nothing.
     e.footswitchDropped (e.FindFootswitch (1), e.FindFootswitch (10), DROP_COPY);
     EXPECT_TRUE (f.dm->opSwapSwitch.active);
-    EXPECT_EQ (f.dm->opSwapSwitch.jobArgument, (3 << 24) | (1 << 16) | (10 << 8) | DROP_COPY);
+    const int queued = f.dm->operationQueue.size();
     e.footswitchDropped (nullptr, e.FindFootswitch (10), DROP_MOVE);
-    EXPECT_EQ (f.dm->operationQueue.size(), queued + 1);
+    EXPECT_EQ (f.dm->operationQueue.size(), queued);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitSwitch (3, 10), second);
+    EXPECT_EQ (f.UnitSwitch (3, 1), second) << "a copy keeps its source";
 }
 
 TEST (PbSwitchEditor, BankPositionsEndAtTheBankSizeNeverPastTheFieldsNames)

@@ -149,6 +149,7 @@ TEST (BlockCell, BlockInformationTextsAndTheInstanceNumber)
     EXPECT_EQ (fallback.getPixelAt (33, 30), icon.getPixelAt (33, 30));
 }
 
+// A block dragged from cell (1, 4) and dropped: what the unit's grid holds after.
 TEST (BlockCell, GridDropsSwapMoveOrShiftAsTheTargetAndCommandSay)
 {
     struct Case
@@ -156,21 +157,19 @@ TEST (BlockCell, GridDropsSwapMoveOrShiftAsTheTargetAndCommandSay)
         const char* what;
         int targetRow, targetColumn;
         bool targetHoldsBlock, command;
-        bool swap;           // Swap Blocks queued (else Move Block)
-        bool swapMode;       // its mode byte
-        int direction, distance;
+        uint32_t sourceAfter; // what the unit holds in the source cell after the drop
         bool selectsLater;
     };
     const std::vector<Case> cases = {
-        { "onto a block", 1, 6, true, false, true, false, 0, 0, false },
-        { "onto a block with Command", 1, 6, true, true, true, true, 0, 0, true },
-        { "two columns right, empty", 1, 6, false, false, false, false, 1, 2, true },
-        { "one row up, empty", 0, 4, false, false, false, false, 2, 1, true },
-        { "elsewhere, empty", 3, 7, false, false, true, true, 0, 0, true },
+        { "onto a block: the two exchange", 1, 6, true, false, 62, false },
+        { "onto a block with Command: it replaces the other", 1, 6, true, true, 0, true },
+        { "two columns right, empty: it shifts there", 1, 6, false, false, 0, true },
+        { "one row up, empty: it shifts there", 0, 4, false, false, 0, true },
+        { "elsewhere, empty: it moves there", 3, 7, false, false, 0, true },
     };
     for (const auto& c : cases)
     {
-        GridFixture f;
+        GridUnitFixture f;
         std::vector<std::pair<int, uint32_t>> layout { { Cell (1, 4), Word (46) } };
         if (c.targetHoldsBlock)
             layout.push_back ({ Cell (c.targetRow, c.targetColumn), Word (62) });
@@ -186,24 +185,18 @@ TEST (BlockCell, GridDropsSwapMoveOrShiftAsTheTargetAndCommandSay)
         target.itemDragEnter (details);
         EXPECT_EQ (f.grid->GetDragTargetBlock(), c.targetHoldsBlock ? 62 : 0);
         target.itemDropped (details);
-
-        auto& dm = f.dm();
-        EXPECT_EQ (dm.opSwapBlocks.active, c.swap) << c.what;
-        EXPECT_EQ (dm.opMoveBlock.active, ! c.swap) << c.what;
-        if (c.swap)
-        {
-            EXPECT_EQ (dm.opSwapBlocks.effectId, 46) << c.what;
-            EXPECT_EQ (dm.opSwapBlocks.cellList, (juce::Array<int32_t> { Cell (1, 4), Cell (c.targetRow, c.targetColumn) }));
-            EXPECT_EQ (dm.opSwapBlocks.flagArgument, c.swapMode) << c.what;
-        }
-        else
-        {
-            EXPECT_EQ (dm.opMoveBlock.cell, Cell (1, 4)) << c.what;
-            EXPECT_EQ (dm.opMoveBlock.intArgument, c.direction | c.distance << 8) << c.what;
-        }
         EXPECT_FALSE (target.m_dragOver);
 
+        ASSERT_TRUE (f.RunQueued()) << c.what;
+        EXPECT_EQ (f.UnitCell (c.targetRow, c.targetColumn), 46u) << c.what;
+        EXPECT_EQ (f.UnitCell (1, 4), c.sourceAfter) << c.what;
+        int blocks = 0;
+        for (int i = 0; i < 48; ++i)
+            blocks += f.UnitCell (i % 4, i / 4) != 0 ? 1 : 0;
+        EXPECT_EQ (blocks, c.sourceAfter != 0 ? 2 : 1) << c.what << ": nothing else moved";
+
         // The remembered cell is selected at the next rebuild.
+        auto& dm = f.dm();
         {
             const juce::ScopedLock lock (dm.statusLock);
             dm.status.presetNumber = 5;
@@ -215,7 +208,7 @@ TEST (BlockCell, GridDropsSwapMoveOrShiftAsTheTargetAndCommandSay)
 
 TEST (BlockCell, QuickTilesInsertAtTheirCellAndAreNotDropTargets)
 {
-    GridFixture f;
+    GridUnitFixture f;
     f.SetLayout ({ { Cell (2, 2), Word (62) } });
     f.Refresh();
     Z7BlockComponent tile ({ 0, 0 }, { 0, 0, 66, 49 }, &f.depot);
@@ -228,8 +221,8 @@ TEST (BlockCell, QuickTilesInsertAtTheirCellAndAreNotDropTargets)
     target.itemDropped (details);
     EXPECT_TRUE (target.getToggleState());
     EXPECT_EQ (f.host.inserts, (std::vector<uint16_t> { 70 }));
-    ASSERT_TRUE (f.dm().opInsertBlock.active);
-    EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (70 << 16) | Cell (2, 2));
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitCell (2, 2), 70u) << "the tile's block at the cell it was dropped on";
 
     Z7BlockComponent otherTile ({ 0, 1 }, { 0, 0, 66, 49 }, &f.depot);
     EXPECT_FALSE (otherTile.isInterestedInDragSource (details));

@@ -191,33 +191,43 @@ TEST (ControlBar, GuardedButtonsLookDisabledWhileTheBarIsDisabled)
 
 TEST (ControlBar, TypedPresetNumbersHonourTheDisplayOffset)
 {
-    BarFixture f;
+    BarFixture f (true);
     const std::tuple<int, const char*, int> cases[] = { { 1, "001", 0 }, { 1, "0", 0 }, { 0, "127", 127 }, { 1, "128", 127 } };
     for (auto& [offset, text, preset] : cases)
     {
-        f.ClearOperations();
+        f.ClearLog();
         f.config.m_presetNumberOffset = (uint16_t) offset;
         BarFixture::Type (f.bar->editPresetNumber.get(), text);
         EXPECT_TRUE (f.dm->opChangePreset.active) << text;
-        EXPECT_EQ (f.dm->opChangePreset.intArgument, preset) << text << " offset " << offset;
+        ASSERT_TRUE (f.RunQueued()) << text;
+        std::vector<uint32_t> changes;
+        for (auto& q : f.Requests (39))
+            changes.push_back (q.value);
+        EXPECT_EQ (changes, std::vector<uint32_t> { (uint32_t) preset }) << text << " offset " << offset;
+        EXPECT_EQ (f.Unit ([] (tk7sim::UnitState& s) { return s.currentPreset; }), preset) << text;
     }
 }
 
 TEST (ControlBar, TypedNamesAndScenes)
 {
-    BarFixture f;
+    BarFixture f (true);
     auto& b = *f.bar;
     f.SetStatus (3, 2, "Lead");
+    f.Unit ([] (tk7sim::UnitState& s) { s.currentPreset = 3; tk7sim::SelectScene (s, 2); return 0; });
     b.UpdateFromDevice();
     EXPECT_EQ (b.editSceneNumber->GetShownText(), "S03");
 
     BarFixture::Type (b.editPresetName.get(), "Crunch Rhythm");
     EXPECT_TRUE (f.dm->opSetPresetName.active);
-    EXPECT_EQ (f.dm->opSetPresetName.textArgument, "Crunch Rhythm");
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.Unit ([] (tk7sim::UnitState& s) { return s.presetNames[3]; }), "Crunch Rhythm");
 
     BarFixture::Type (b.editSceneName.get(), "Solo");
     EXPECT_TRUE (f.dm->opSetSceneName.active);
-    EXPECT_EQ (f.dm->opSetSceneName.intArgument, 2);
+    ASSERT_TRUE (f.RunQueued());
+    const auto scenes = f.Unit ([] (tk7sim::UnitState& s) { return s.sceneNames; });
+    EXPECT_EQ (scenes[2], "Solo") << "the current scene's name";
+    EXPECT_EQ (std::count (scenes.begin(), scenes.end(), "Solo"), 1);
 
     // A scene number that is not 1 to 8 sends nothing and shows the real scene again.
     for (auto* bad : { "9", "0", "s", "" })
@@ -230,12 +240,13 @@ TEST (ControlBar, TypedNamesAndScenes)
     }
     BarFixture::Type (b.editSceneNumber.get(), "s5");
     EXPECT_TRUE (f.dm->opChangeScene.active);
-    EXPECT_EQ (f.dm->opChangeScene.intArgument, 4);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.Unit ([] (tk7sim::UnitState& s) { return s.currentScene; }), 4);
 }
 
 TEST (ControlBar, SceneSteppingWrapsAndWaitsForTheRunningChange)
 {
-    BarFixture f;
+    BarFixture f (true);
     auto& b = *f.bar;
     b.buttonClicked (b.btnSceneUp.get());
     EXPECT_FALSE (f.dm->opChangeScene.active) << "no status yet";
@@ -245,36 +256,45 @@ TEST (ControlBar, SceneSteppingWrapsAndWaitsForTheRunningChange)
     };
     for (auto& [scene, button, expected] : cases)
     {
-        f.ClearOperations();
         f.SetStatus (0, scene, "x");
+        f.Unit ([scene = scene] (tk7sim::UnitState& s) { tk7sim::SelectScene (s, scene); return 0; });
+        f.ClearLog();
         b.UpdateFromDevice();
         b.buttonClicked (button);
         ASSERT_TRUE (f.dm->opChangeScene.active);
-        EXPECT_EQ (f.dm->opChangeScene.intArgument, expected) << "from " << scene;
         b.buttonClicked (button); // still running: nothing more
         EXPECT_EQ (f.dm->operationQueue.size(), 1);
-        EXPECT_EQ (f.dm->opChangeScene.intArgument, expected);
+        ASSERT_TRUE (f.RunQueued());
+        std::vector<uint32_t> sent;
+        for (auto& q : f.Requests (36))
+            sent.push_back (q.value);
+        EXPECT_EQ (sent, std::vector<uint32_t> { (uint32_t) expected }) << "from " << scene;
+        EXPECT_EQ (f.Unit ([] (tk7sim::UnitState& s) { return s.currentScene; }), expected) << "from " << scene;
     }
 }
 
 TEST (ControlBar, TappedTempoIsSentOnceAndClampedToTheParameter)
 {
-    BarFixture f;
+    BarFixture f (true);
     auto& b = *f.bar;
     b.SetControlsEnabled (true);
+    auto unitTempo = [&] { return f.Unit ([] (tk7sim::UnitState& s) { return s.parameters[{ 2, 32 }]; }); };
+    f.Unit ([] (tk7sim::UnitState& s) { return s.parameters[{ 2, 32 }] = 90.0f; });
 
     f.now = 1000;
     BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
     f.now = 1500;
     BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
     ASSERT_TRUE (f.dm->opSetTempo.active);
-    EXPECT_EQ (f.dm->opSetTempo.tempo, 120.0f);
 
     f.now = 1600;
     BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
     f.now = 1700;
     BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
     EXPECT_EQ (f.dm->operationQueue.size(), 1) << "Set Tempo still runs";
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (unitTempo(), 120.0f) << "two taps 500 ms apart";
+    EXPECT_EQ (f.Requests (9).size(), 1u) << "the taps while it ran sent nothing";
 
     // Two taps 2 ms apart would ask for 30000 BPM; the definition says 24 to 250.
     tk7sim::ParamDescription d;
@@ -282,14 +302,14 @@ TEST (ControlBar, TappedTempoIsSentOnceAndClampedToTheParameter)
     d.maximum = 250.0f;
     const auto data = tk7sim::DefinitionData (d, 32);
     ASSERT_TRUE (f.effects.SetParamDefinition (2, 32, juce::MemoryBlock (data.data(), data.size())));
-    f.ClearOperations();
     b.tap = {};
     f.now = 5000;
     BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
     f.now = 5002;
     BarFixture::Notify (b.btnTap.get(), kNotifyActivated);
     ASSERT_TRUE (f.dm->opSetTempo.active);
-    EXPECT_EQ (f.dm->opSetTempo.tempo, 250.0f);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (unitTempo(), 250.0f);
 }
 
 TEST (ControlBar, ShowsPresetSceneEditedMarkAndAmps)
@@ -538,7 +558,7 @@ struct MenuCommands
 
 TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
 {
-    BarFixture f;
+    BarFixture f (true);
     auto& b = *f.bar;
     // The scene items have no table text: the command manager gives each its scene's name.
     MenuCommands m (f);
@@ -602,7 +622,8 @@ TEST (ControlBar, MenusListTheirItemsAndPerformTheChoice)
     b.buttonClicked (b.btnPresetPicker.get());
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     EXPECT_TRUE (f.dm->opChangePreset.active);
-    EXPECT_EQ (f.dm->opChangePreset.intArgument, 12);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.Unit ([] (tk7sim::UnitState& s) { return s.currentPreset; }), 12);
 }
 
 TEST (ControlBar, EveryItemOfTheSceneSaveAndSnapshotMenusRunsOnce)

@@ -90,6 +90,7 @@ struct BarFixture
         dm->identified = dm->sysInfoValid = true;
         dm->deviceInfo.modelId = 17;
         dm->deviceInfo.firmwareMajor = 12;
+        dm->codec.m_modelId = 17; // as the identification leaves it
 
         ComponentCommContext comm;
         comm.transport = withUnit ? &transport : nullptr;
@@ -172,6 +173,34 @@ struct BarFixture
             if (q.subFunction == subFunction)
                 out.push_back (q);
         return out;
+    }
+
+    void ClearLog()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); return 0; });
+    }
+
+    /** Plays the device tick (the waiting event, the queue, the replies)
+        until every queued operation has run against the unit. */
+    bool RunQueued (int limitMs = 20000)
+    {
+        return tk7sim::Eventually (
+            [this] {
+                dm->DeliverEvent();
+                dm->ProcessOperationQueue (true);
+                dm->ProcessReplies();
+                if (! dm->operationQueue.isEmpty())
+                    return false;
+                dm->DeliverEvent(); // the last operation's end
+                return true;
+            },
+            limitMs);
+    }
+
+    template <typename F>
+    auto Unit (F&& f)
+    {
+        return unit.WithState (std::forward<F> (f));
     }
 
     /** Runs ticks of the bar `stepMs` apart until the condition holds (at most `ticks`). */

@@ -7,6 +7,8 @@
 #include "support/PeerMouse.h"
 #include "widgets/CommandIds.h"
 
+#include <set>
+
 using namespace gridtest;
 
 namespace
@@ -20,12 +22,9 @@ void ClickJacks (GridUnitContent& grid, JackComponent* first, JackComponent* sec
     second->setToggleState (true, juce::sendNotificationSync);
 }
 
-int64_t Connect (int src, int dst, uint32_t action = CableWord::connect)
-{
-    return CableWord { (uint8_t) src, (uint8_t) dst, action }.Packed();
-}
 } // namespace
 
+// A jack pair clicked: the shunts and cables the unit gets.
 TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
 {
     struct Case
@@ -36,46 +35,54 @@ TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
         bool fromInput;
         int toRow, toColumn;
         std::vector<int> shuntCells; // cells the inserted shunts go to
-        std::vector<int64_t> words;
+        std::vector<std::string> cables;
     };
     const std::vector<Case> cases = {
         { "same row across three empty cells", { { Cell (1, 2), Word (46) }, { Cell (1, 6), Word (62) } }, 1, 2, false, 1, 6,
-          { 13, 17, 21 }, { Connect (9, 13), Connect (13, 17), Connect (17, 21), Connect (21, 25) } },
+          { 13, 17, 21 }, { Cable (9, 13), Cable (13, 17), Cable (17, 21), Cable (21, 25) } },
         { "next column, another row, both blocks", { { Cell (0, 3), Word (46) }, { Cell (2, 4), Word (62) } }, 0, 3, false, 2, 4,
-          {}, { Connect (12, 18) } },
+          {}, { Cable (12, 18) } },
         { "from an input jack: source and destination swap", { { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62) } }, 0, 1,
-          true, 0, 0, {}, { Connect (0, 4) } },
+          true, 0, 0, {}, { Cable (0, 4) } },
         { "an empty destination gets a shunt", { { Cell (3, 5), Word (46) } }, 3, 5, false, 0, 6, { Cell (0, 6) },
-          { Connect (Cell (3, 5), Cell (0, 6)) } },
+          { Cable (Cell (3, 5), Cell (0, 6)) } },
     };
     for (const auto& c : cases)
     {
-        GridFixture f;
+        GridUnitFixture f;
         f.SetLayout (c.layout);
         f.Refresh();
         ClickJacks (*f.grid, f.grid->GetJack (c.fromRow, c.fromColumn, c.fromInput),
                     f.grid->GetJack (c.toRow, c.toColumn, ! c.fromInput));
+        ASSERT_TRUE (f.RunQueued()) << c.what;
 
-        auto& insert = f.dm().opInsertBlock;
-        std::vector<int> cells;
-        juce::Array<int> ids;
-        if (insert.active)
-            for (auto e : insert.insertList)
-                cells.push_back (e & 0xFF), ids.addIfNotAlreadyThere ((int) ((uint32_t) e >> 16));
-        EXPECT_EQ (cells, c.shuntCells) << c.what;
-        EXPECT_EQ (ids.size(), (int) c.shuntCells.size()) << c.what << ": each shunt its own id";
-        for (auto id : ids)
-            EXPECT_TRUE (id >= 1024 && id <= 1087) << c.what;
+        std::set<uint32_t> shunts;
+        for (int cell : c.shuntCells)
+        {
+            const auto id = f.UnitCell (cell % 4, cell / 4);
+            EXPECT_TRUE (id >= 1024 && id <= 1087) << c.what << ": cell " << cell << " holds " << id;
+            shunts.insert (id);
+        }
+        EXPECT_EQ (shunts.size(), c.shuntCells.size()) << c.what << ": each shunt its own id";
+        int placed = 0;
+        for (int i = 0; i < 48; ++i)
+            placed += f.UnitCell (i % 4, i / 4) != 0 ? 1 : 0;
+        EXPECT_EQ (placed, (int) (c.layout.size() + c.shuntCells.size())) << c.what;
 
-        ASSERT_TRUE (f.dm().opBlockConnect.active) << c.what;
-        EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(),
-                                         f.dm().opBlockConnect.connectionList.end()),
-                   c.words)
-            << c.what;
-        // The shunts are queued before the cables.
+        EXPECT_EQ (f.UnitConnections(), c.cables) << c.what;
+        // The shunts reach the unit before the cables.
         if (! c.shuntCells.empty())
         {
-            EXPECT_LT (f.dm().operationQueue.indexOf (&insert), f.dm().operationQueue.indexOf (&f.dm().opBlockConnect));
+            const auto log = f.unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog; });
+            size_t lastInsert = 0, firstCable = log.size();
+            for (size_t i = 0; i < log.size(); ++i)
+            {
+                if (log[i].subFunction == 50)
+                    lastInsert = i;
+                if (log[i].subFunction == 53 && firstCable == log.size())
+                    firstCable = i;
+            }
+            EXPECT_LT (lastInsert, firstCable) << c.what;
         }
     }
 }
@@ -129,14 +136,15 @@ TEST (GridEditing, AJackPressDraggedOntoAnotherJackOnlySelectsTheFirstAndAClickT
 TEST (GridEditing, AJoinedPairRemovesItsCable)
 {
     {
-        GridFixture f;
+        GridUnitFixture f;
         f.SetLayout ({ { Cell (0, 3), Word (46) }, { Cell (2, 4), Word (62, 1u << 0) } });
         f.Refresh();
         ASSERT_EQ (f.grid->GetCables().size(), 1);
         ClickJacks (*f.grid, f.grid->GetJack (0, 3, false), f.grid->GetJack (2, 4, true));
         EXPECT_FALSE (f.dm().opInsertBlock.active);
-        ASSERT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
-        EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (12, 18, CableWord::disconnect));
+        ASSERT_TRUE (f.RunQueued());
+        EXPECT_EQ (f.UnitConnections(), (std::vector<std::string> { Cable (12, 18, CableWord::disconnect) }));
+        EXPECT_EQ (f.UnitInputs (2, 4), 0u) << "the cable is gone on the unit";
     }
 }
 
@@ -233,17 +241,20 @@ TEST (GridEditing, SelectorDragsPerformTheLineMoveOrRebuild)
 
 TEST (GridEditing, MoveCommandQueuesMoveBlockWithCellModeAndDistance)
 {
-    GridFixture f;
-    f.host.PerformCommand (Cmd::WithArgument (Cmd::moveBlocks, 17172)); // column 5 two to the left
-    auto& op = f.dm().opMoveBlock;
-    ASSERT_TRUE (op.active);
-    EXPECT_EQ (op.cell, 20);
-    EXPECT_EQ (op.intArgument, 4 | 3 << 8);
+    GridUnitFixture f;
+    f.SetLayout ({ { Cell (1, 5), Word (46) }, { Cell (0, 3), Word (62) }, { Cell (2, 1), Word (70) } });
+    f.host.PerformCommand (Cmd::WithArgument (Cmd::moveBlocks, 17172)); // column 5 to column 2
+    ASSERT_TRUE (f.dm().opMoveBlock.active);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitCell (1, 2), 46u) << "column 5 is now column 2";
+    EXPECT_EQ (f.UnitCell (1, 5), 0u);
+    EXPECT_EQ (f.UnitCell (0, 4), 62u) << "the columns between shift one to the right";
+    EXPECT_EQ (f.UnitCell (2, 1), 70u) << "the columns before stay";
 }
 
 TEST (GridEditing, KeysSelectDeleteAndAreLeftAlone)
 {
-    GridFixture f;
+    GridUnitFixture f;
     f.SetLayout ({ { Cell (1, 0), Word (46) }, { Cell (1, 1), Word (62, 2) } });
     f.Refresh();
     using K = juce::KeyPress;
@@ -276,14 +287,16 @@ TEST (GridEditing, KeysSelectDeleteAndAreLeftAlone)
     EXPECT_TRUE (f.grid->keyPressed (K (K::downKey)));
     EXPECT_TRUE (f.grid->keyPressed (K (K::backspaceKey)));
     ASSERT_TRUE (f.dm().opDeleteBlock.active);
-    EXPECT_EQ (f.dm().opDeleteBlock.cell, Cell (1, 1));
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitCell (1, 1), 0u) << "the selected block is deleted on the unit";
+    EXPECT_EQ (f.UnitCell (1, 0), 46u);
 
     // Delete with no cell but a selected cable removes the cable.
     f.grid->ClearSelection();
     f.grid->GetCables()[0]->setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (f.grid->keyPressed (K (K::deleteKey)));
-    ASSERT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
-    EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], Connect (Cell (1, 0), Cell (1, 1), CableWord::disconnect));
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitConnections(), (std::vector<std::string> { Cable (Cell (1, 0), Cell (1, 1), CableWord::disconnect) }));
 
     // Nothing selected at all: not consumed.
     f.grid->ClearSelection();
@@ -313,7 +326,7 @@ TEST (GridEditing, KeyboardModeEscapeReturnsToThePreviousSelection)
 
 TEST (GridEditing, InsertDisconnectBypassAndTheAddBlockAlerts)
 {
-    GridFixture f;
+    GridUnitFixture f;
     f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) }, { Cell (1, 2), Word (70, 1) } });
     {
         const juce::ScopedLock lock (f.dm().blockLock);
@@ -327,21 +340,24 @@ TEST (GridEditing, InsertDisconnectBypassAndTheAddBlockAlerts)
     f.CellAt (0, 1).setToggleState (true, juce::sendNotificationSync);
     f.host.PerformCommand (Cmd::WithArgument (Cmd::insertBlock, 58));
     ASSERT_TRUE (f.dm().opInsertBlock.active);
-    EXPECT_EQ (f.dm().opInsertBlock.insertList[0], (58 << 16) | Cell (0, 1));
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitCell (0, 1), 58u);
 
     // Disconnect All: feeders first, then the cells it feeds, all with action 2.
     f.host.PerformCommand (Cmd::disconnectAll);
     ASSERT_TRUE (f.dm().opBlockConnect.active);
-    EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(), f.dm().opBlockConnect.connectionList.end()),
-               (std::vector<int64_t> { Connect (Cell (0, 0), Cell (0, 1), CableWord::disconnect),
-                                        Connect (Cell (0, 1), Cell (1, 2), CableWord::disconnect) }));
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitConnections(), (std::vector<std::string> { Cable (Cell (0, 0), Cell (0, 1), CableWord::disconnect),
+                                                                 Cable (Cell (0, 1), Cell (1, 2), CableWord::disconnect) }));
 
     // A double click on a cell performs Bypass/Engage on the selected block (toggle).
+    f.unit.WithState ([] (tk7sim::UnitState& s) { s.genericLog.clear(); s.bypass[62] = 0; });
+    f.CellAt (0, 1).setToggleState (true, juce::sendNotificationSync); // the double click's first click
     f.grid->mouseDoubleClick (Mouse (f.CellAt (0, 1)));
     EXPECT_EQ (f.host.commands.back(), Cmd::bypassEngage);
-    ASSERT_TRUE (f.dm().opBypassBlock.active);
-    EXPECT_EQ (f.dm().opBypassBlock.effectId, 62);
-    EXPECT_EQ (f.dm().opBypassBlock.intArgument, 2);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.unit.WithState ([] (tk7sim::UnitState& s) { return s.bypass[62]; }), 1u) << "the block's bypass toggled on the unit";
+    EXPECT_EQ (f.unit.WithState ([] (tk7sim::UnitState& s) { return s.genericLog.size(); }), 1u) << "one toggle, nothing else";
     // On the background it performs nothing.
     const auto count = f.host.commands.size();
     f.grid->mouseDoubleClick (Mouse (*f.grid));

@@ -224,7 +224,7 @@ TEST (GridRefresh, LosingTheUnitEmptiesAndDisablesTheGrid)
 
 TEST (GridRefresh, ADoubleClickedCableIsRemovedOnceAndAQuietOneIsLeftAlone)
 {
-    GridFixture f;
+    GridUnitFixture f;
     f.SetLayout ({ { Cell (0, 0), Word (46) }, { Cell (0, 1), Word (62, 1) } });
     f.Refresh();
     auto* cable = f.grid->GetCables()[0];
@@ -239,6 +239,7 @@ TEST (GridRefresh, ADoubleClickedCableIsRemovedOnceAndAQuietOneIsLeftAlone)
     EXPECT_EQ (cable->GetCableState(), 1);
     cable->dispatchPendingMessages();
     ASSERT_TRUE (f.dm().opBlockConnect.active);
-    EXPECT_EQ (f.dm().opBlockConnect.connectionList.size(), 1);
-    EXPECT_EQ (f.dm().opBlockConnect.connectionList[0], (int64_t) 0 | 4 << 8 | (int64_t) 2 << 32);
+    ASSERT_TRUE (f.RunQueued());
+    EXPECT_EQ (f.UnitConnections(), (std::vector<std::string> { Cable (Cell (0, 0), Cell (0, 1), 2) })) << "one disconnect";
+    EXPECT_EQ (f.UnitInputs (0, 1), 0u);
 }

@@ -10,6 +10,9 @@
 #include "skin/ImageDepot.h"
 #include "skin/ResourceArchive.h"
 #include "skin/SkinManager.h"
+#include "sim/LoopbackUnit.h"
+#include "sim/SimulatedUnit.h"
+#include "sim/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +165,78 @@ struct GridFixture
     juce::ChangeBroadcaster pauseBroadcaster;
     std::unique_ptr<GridUnitContent> grid;
 };
+
+/** The grid fixture with the simulated unit behind the device manager's
+    transport on a loopback port: the layout the test sets is the unit's too,
+    and the operations the grid queues run against it. */
+struct GridUnitFixture : GridFixture
+{
+    GridUnitFixture()
+    {
+        unit.WithState ([] (tk7sim::UnitState& s) { s.logGeneric = true; s.grid.fill (0); });
+        devices.transport.RefreshDeviceLists (false, false);
+        EXPECT_TRUE (devices.transport.ConnectByNames ("TK7 Grid", "TK7 Grid", false));
+        dm().codec.m_modelId = 17; // as the identification leaves it
+    }
+
+    ~GridUnitFixture() { devices.transport.Stop(); }
+
+    /** The layout in the device manager's status and on the unit. */
+    void SetLayout (const std::vector<std::pair<int, uint32_t>>& words, int preset = 0, int scene = 0)
+    {
+        GridFixture::SetLayout (words, preset, scene);
+        unit.WithState ([&] (tk7sim::UnitState& s) {
+            s.grid.fill (0);
+            for (auto& [cell, word] : words)
+                s.grid[(size_t) cell] = word;
+        });
+    }
+
+    /** Plays the device tick (the waiting event, the queue, the replies)
+        until every queued operation has run. */
+    bool RunQueued (int limitMs = 20000)
+    {
+        return tk7sim::Eventually (
+            [this] {
+                dm().DeliverEvent();
+                dm().ProcessOperationQueue (true);
+                dm().ProcessReplies();
+                if (! dm().operationQueue.isEmpty())
+                    return false;
+                dm().DeliverEvent(); // the last operation's end
+                return true;
+            },
+            limitMs);
+    }
+
+    /** The effect id the unit holds in a cell. */
+    uint32_t UnitCell (int row, int column)
+    {
+        return unit.WithState ([&] (tk7sim::UnitState& s) { return s.grid[(size_t) Cell (row, column)] & 0xFFFF; });
+    }
+
+    /** The unit's input-row mask of a cell. */
+    uint32_t UnitInputs (int row, int column)
+    {
+        return unit.WithState ([&] (tk7sim::UnitState& s) { return s.grid[(size_t) Cell (row, column)] >> 16; });
+    }
+
+    /** "action:from>to" of every connection request the unit received, in order. */
+    std::vector<std::string> UnitConnections()
+    {
+        std::vector<std::string> out;
+        for (auto& c : unit.WithState ([] (tk7sim::UnitState& s) { return s.connections; }))
+            out.push_back (std::to_string (c.value) + ":" + std::to_string (c.from) + ">" + std::to_string (c.to));
+        return out;
+    }
+
+    tk7sim::SimulatedUnit unit;
+    tk7sim::LoopbackUnit endpoint { unit, "TK7 Grid" };
+};
+
+/** "action:from>to" of a cable word, as GridUnitFixture::UnitConnections gives them. */
+inline std::string Cable (int from, int to, int action = 1)
+{
+    return std::to_string (action) + ":" + std::to_string (from) + ">" + std::to_string (to);
+}
 } // namespace gridtest

@@ -168,9 +168,6 @@ TEST_F (ManagerTick, APresetIsAuditionedInTheEditBufferAfterThePasteBeforeIt)
     window->RefreshFromMainTick();
     EXPECT_FALSE (list.GetCell (4)->m_current);
     ASSERT_TRUE (dm->opPastePreset.active);
-    EXPECT_EQ (dm->opPastePreset.destinationBank, 127);
-    EXPECT_EQ (dm->opPastePreset.destinationSlot, 127);
-    EXPECT_EQ (dm->opPastePreset.data, first);
     EXPECT_FALSE (window->IsAuditionRequested());
 
     // While A is on its way, B waits; then it follows.
@@ -188,6 +185,8 @@ TEST_F (ManagerTick, APresetIsAuditionedInTheEditBufferAfterThePasteBeforeIt)
     ASSERT_TRUE (TickUntil ([&] { return ! window->IsAuditionRequested() && ! dm->opPastePreset.active; }));
     shown.erase (std::remove (shown.begin(), shown.end(), std::string()), shown.end());
     EXPECT_EQ (shown, (std::vector<std::string> { "Audition A", "Audition B" }));
+    // Both went to the edit buffer: no stored preset was written.
+    EXPECT_TRUE (State ([] (tk7sim::UnitState& s) { return s.writtenPresets; }).empty());
 
     // An entry without data stays pending and sends nothing.
     Activate (unread);

@@ -1,6 +1,10 @@
 // The Workspace, Refresh, Options and Cabinet Import pages.
 #include "PrefsTestSupport.h"
 
+#include "device/CabBanks.h"
+#include "model/EffectManager.h"
+#include "sim/Waiting.h"
+
 #include "skin/DesktopOpener.h"
 #include "support/TestSupport.h"
 #include "widgets/ORNCheckBox.h"
@@ -97,26 +101,45 @@ TEST (WorkspacePage, TheSettingsFolderOpensOnlyWhenItExistsAndChoosersHaveATitle
 }
 
 //==============================================================================
+// Each button of the Refresh page against the first simulated unit: a double
+// click reads once, the names only from an identified unit, and what is read
+// is what the unit has (the preset names; the user bank's and the
+// scratchpad's cab names; every definition, then the cab names).
 TEST (RefreshPage, EachButtonQueuesItsReadOnceAndTheNamesWaitForAnIdentifiedUnit)
 {
+    enum class Read { presetNames, cabNames, definitions };
     struct Case
     {
         std::unique_ptr<ORNPaintedButton> PrefsCacheContent::* button;
         PresetStateMachine OstraDeviceManager::* operation;
         bool identified;
         bool queued;
-        int argument;
+        Read read;
     };
     const Case cases[] = {
-        { &PrefsCacheContent::m_presetNamesRefreshBtn, &OstraDeviceManager::opRefreshPresetNames, true, true, 0 },
-        { &PrefsCacheContent::m_presetNamesRefreshBtn, &OstraDeviceManager::opRefreshPresetNames, false, false, 0 },
-        { &PrefsCacheContent::m_cabNamesRefreshBtn, &OstraDeviceManager::opRefreshCabinetNames, true, true, -1 },
-        { &PrefsCacheContent::m_cabNamesRefreshBtn, &OstraDeviceManager::opRefreshCabinetNames, false, false, 0 },
-        { &PrefsCacheContent::m_blockDefsRefreshBtn, &OstraDeviceManager::opQueryAllParamDefinitions, false, true, -1 },
+        { &PrefsCacheContent::m_presetNamesRefreshBtn, &OstraDeviceManager::opRefreshPresetNames, true, true, Read::presetNames },
+        { &PrefsCacheContent::m_presetNamesRefreshBtn, &OstraDeviceManager::opRefreshPresetNames, false, false, Read::presetNames },
+        { &PrefsCacheContent::m_cabNamesRefreshBtn, &OstraDeviceManager::opRefreshCabinetNames, true, true, Read::cabNames },
+        { &PrefsCacheContent::m_cabNamesRefreshBtn, &OstraDeviceManager::opRefreshCabinetNames, false, false, Read::cabNames },
+        { &PrefsCacheContent::m_blockDefsRefreshBtn, &OstraDeviceManager::opQueryAllParamDefinitions, false, true, Read::definitions },
     };
     for (const auto& c : cases)
     {
+        TK7EffectManager effects; // outlives the device manager that points to it
         PrefsFixture f;
+        f.dm->effectManager = &effects;
+        f.unitA.WithState ([] (tk7sim::UnitState& s) {
+            s.presetNames[7] = "Seventh Heaven";
+            s.cabNames[CabIdOf (CabBankUser, 3)] = "User Three";
+            s.cabNames[CabIdOf (CabBankScratchpad, 1)] = "Scratch Two";
+            return 0;
+        });
+        ASSERT_TRUE (f.transport.ConnectByNames ("TK7 Unit A", "TK7 Unit A", false));
+        f.dm->codec.m_modelId = 17; // as the identification leaves it
+        f.dm->deviceInfo.modelId = 17;
+        f.dm->deviceInfo.firmwareMajor = 12;
+        f.dm->sysInfo.values[2] = 16; // the user bank's slots
+        f.dm->SetConnectedFlag (true);
         f.dm->identified = c.identified;
         f.Open();
         auto& button = *(f.Cache().*c.button);
@@ -126,10 +149,40 @@ TEST (RefreshPage, EachButtonQueuesItsReadOnceAndTheNamesWaitForAnIdentifiedUnit
         auto& operation = (*f.dm).*c.operation;
         EXPECT_EQ (operation.active, c.queued);
         EXPECT_EQ (f.dm->operationQueue.size(), c.queued ? 1 : 0);
-        if (c.queued)
+        if (! c.queued)
+            continue;
+        ASSERT_TRUE (tk7sim::Eventually (
+            [&] {
+                f.dm->DeliverEvent();
+                f.dm->ProcessOperationQueue (true);
+                f.dm->ProcessReplies();
+                return f.dm->operationQueue.isEmpty();
+            },
+            240000));
+        EXPECT_EQ (operation.result, OPERATION_DONE);
+        juce::StringArray presets;
+        f.dm->GetPresetNames (presets, false);
+        if (c.read != Read::cabNames)
         {
-            EXPECT_EQ (operation.jobArgument, c.argument);
+            ASSERT_GT (presets.size(), 7);
+            EXPECT_EQ (presets[7], "Seventh Heaven");
         }
+        if (c.read != Read::presetNames)
+        {
+            for (auto [bank, slot, name] : { std::tuple { (int) CabBankUser, 3, "User Three" },
+                                             std::tuple { (int) CabBankScratchpad, 1, "Scratch Two" } })
+            {
+                juce::String shown;
+                int32_t form = -1;
+                ASSERT_TRUE (f.dm->GetCabName (bank, slot, shown, form)) << bank;
+                EXPECT_EQ (shown, name);
+            }
+        }
+        if (c.read == Read::definitions)
+        {
+            EXPECT_NE (effects.FindParamDefinition (58, 6), nullptr) << "the amp's model definition";
+        }
+        f.transport.Stop();
     }
 }
 
