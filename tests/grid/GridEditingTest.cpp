@@ -89,7 +89,7 @@ TEST (GridEditing, JackPairsQueueShuntsAndCableWords)
 
 TEST (GridEditing, AJackPressDraggedOntoAnotherJackOnlySelectsTheFirstAndAClickThenMakesThePair)
 {
-    GridFixture f;
+    GridUnitFixture f;
     f.SetLayout ({ { Cell (0, 3), Word (46) } });
     f.Refresh();
     auto* from = f.grid->GetJack (0, 3, false);
@@ -124,13 +124,11 @@ TEST (GridEditing, AJackPressDraggedOntoAnotherJackOnlySelectsTheFirstAndAClickT
     tk7test::SendPeerMouse (peer, at (to), left);
     tk7test::SendPeerMouse (peer, at (to), {});
     ASSERT_TRUE (tk7test::DeliverPostedMessages());
-    ASSERT_TRUE (f.dm().opInsertBlock.active);
-    ASSERT_EQ (f.dm().opInsertBlock.insertList.size(), 1);
-    EXPECT_EQ (f.dm().opInsertBlock.insertList[0] & 0xFF, Cell (0, 4));
-    ASSERT_TRUE (f.dm().opBlockConnect.active);
-    EXPECT_EQ (std::vector<int64_t> (f.dm().opBlockConnect.connectionList.begin(), f.dm().opBlockConnect.connectionList.end()),
-               std::vector<int64_t> { Connect (Cell (0, 3), Cell (0, 4)) });
     f.grid->removeFromDesktop();
+    ASSERT_TRUE (f.RunQueued());
+    const auto shunt = f.UnitCell (0, 4);
+    EXPECT_TRUE (shunt >= 1024 && shunt <= 1087) << "the empty cell holds a shunt on the unit, not " << shunt;
+    EXPECT_EQ (f.UnitConnections(), (std::vector<std::string> { Cable (Cell (0, 3), Cell (0, 4)) }));
 }
 
 TEST (GridEditing, AJoinedPairRemovesItsCable)
