@@ -18,9 +18,13 @@
 
 namespace tk7test
 {
-inline void WriteSettings (const juce::String& port)
+/** `definitions`: the folder of the definitions caches, the test's own, so
+    that every test starts as a first start does (in one process the tests
+    share a home folder, where an earlier test's cache would be found). */
+inline void WriteSettings (const juce::String& port, const juce::File& definitions)
 {
-    ASSERT_TRUE (WriteAppSettings (port, { { "SHOW_TOOLTIPS", "0" } }));
+    ASSERT_TRUE (WriteAppSettings (port, { { "SHOW_TOOLTIPS", "0" },
+                                           { "EFFECT_DEFS_DIR", definitions.getFullPathName() + juce::File::getSeparatorString() } }));
 }
 
 class ApplicationEndToEnd : public ::testing::Test
@@ -31,7 +35,7 @@ protected:
         ::setenv ("TK7_EXTRA_SERIAL_PORTS", linkPath.toRawUTF8(), 1);
         endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
         ASSERT_TRUE (endpoint->IsOpen());
-        WriteSettings (linkPath);
+        WriteSettings (linkPath, temp.dir.getChildFile ("definitions"));
     }
 
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "app/MainContentComponent.h"
 #include "commands/CommandTables.h"
 #include "commands/OstraCommandTarget.h"
+#include "device/DeviceEvents.h"
 #include "device/PresetNumbers.h"
 #include "sim/SimulatedUnit.h"
 #include "songs/SongParams.h"
@@ -24,8 +25,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace
 {
+/** Runs a step when the device manager reports an event, as the windows hear
+    it: a loaded machine's message loop may come back to the test only
+    seconds later, long after a state that lasts a tick. Listeners hear an
+    event in the reverse order of their registering: this one before the
+    windows made with the application, after the songs window, which
+    registers when it opens. */
+struct DeviceEventHook : juce::ChangeListener
+{
+    explicit DeviceEventHook (OstraDeviceManager& d) : dm (d) { dm.addChangeListener (this); }
+    ~DeviceEventHook() override { dm.removeChangeListener (this); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        if (auto step = on.find (dm.GetEvent()); step != on.end())
+            step->second();
+    }
+    OstraDeviceManager& dm;
+    std::map<int, std::function<void()>> on;
+};
+
 class SongsEndToEnd : public tk7test::ApplicationEndToEnd
 {
 protected:
@@ -105,21 +128,8 @@ TEST_F (SongsEndToEnd, ExportClearAndImportGiveTheUnitBackItsSongs)
 TEST_F (SongsEndToEnd, ANamesRefreshEndingWithTheWindowOpenLeavesEverySectionsPresetShown)
 {
     ASSERT_TRUE (Start());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
-    juce::StringArray names;
-    Dm().GetPresetNames (names, false);
-    const int presets = Dm().GetPresetCount();
-    ASSERT_NE (names.size(), presets) << "the names are to be read by the songs command";
-
-    // Opened before the names are read, the songs command has them read; the
-    // section lists are built when that is done.
     auto& op = Dm().opRefreshPresetNames;
-    ASSERT_TRUE (Window().m_commandTarget->Perform (Cmd::pbSetsSongs));
     auto& window = *Window().m_content->m_songSetList;
-    ASSERT_TRUE (window.isVisible());
-    ASSERT_TRUE (op.active || Dm().operationQueue.contains (&op));
-    ASSERT_TRUE (window.ddPreset[0]->m_items.isEmpty());
-
     // What each preset drop-down and name label shows: its selected item's id, its text, the name.
     auto look = [&] (int k) {
         const auto& dd = *window.ddPreset[(size_t) k];
@@ -127,21 +137,50 @@ TEST_F (SongsEndToEnd, ANamesRefreshEndingWithTheWindowOpenLeavesEverySectionsPr
         return juce::String (item != nullptr ? item->id : -1) + " \"" + dd.m_valueLabel->getText() + "\" \""
                + window.labelPresetName[(size_t) k]->getText() + "\"";
     };
-    // The sections' replies are in before the names (the names are read one by
-    // one); the moment the lists are rebuilt, what the drop-downs show.
-    bool sectionsFirst = false;
-    juce::StringArray atRebuild;
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] {
-        if (window.ddPreset[0]->m_items.size() != presets + 1)
-            return false;
+
+    // The songs command as the unit's initialisation is reported, as a click
+    // between the tick that ends it and the next: the start-up's own reads are
+    // queued on that next tick (and while any is queued the window does not
+    // refresh), so only then does the window's first refresh read the sections
+    // before the names read that the command asks for ends.
+    DeviceEventHook events (Dm());
+    juce::StringArray namesAtOpen, names, atRebuild;
+    int presets = 0;
+    bool initialised = false, performed = false, shown = false, namesAsked = false, listsEmpty = false;
+    bool rebuilt = false, listsBuilt = false, sectionsFirst = false;
+    events.on[DeviceEvent::initializationDone] = [&] {
+        if (initialised)
+            return;
+        initialised = true;
+        presets = Dm().GetPresetCount();
+        Dm().GetPresetNames (namesAtOpen, false);
+        performed = Window().m_commandTarget->Perform (Cmd::pbSetsSongs);
+        shown = window.isVisible();
+        namesAsked = op.active || Dm().operationQueue.contains (&op);
+        listsEmpty = window.ddPreset[0]->m_items.isEmpty();
+    };
+    // The names read done: the window, which hears the event first, has just
+    // rebuilt its lists; what they show then.
+    events.on[DeviceEvent::refreshPresetNamesDone] = [&] {
+        if (rebuilt)
+            return;
+        rebuilt = true;
+        listsBuilt = window.ddPreset[0]->m_items.size() == presets + 1;
         sectionsFirst = window.SectionsAreCurrent();
         for (int k = 0; k < kSongSections; ++k)
             atRebuild.add (look (k));
-        return true;
-    }, 120000));
+        Dm().GetPresetNames (names, false);
+    };
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return initialised; }, 60000));
+    ASSERT_TRUE (performed);
+    ASSERT_TRUE (shown);
+    ASSERT_NE (namesAtOpen.size(), presets) << "the names are to be read by the songs command";
+    ASSERT_TRUE (namesAsked);
+    ASSERT_TRUE (listsEmpty);
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return rebuilt; }, 120000));
+    ASSERT_TRUE (listsBuilt);
     ASSERT_TRUE (sectionsFirst) << "the names came in before the sections: this test shows nothing";
     ASSERT_EQ (op.result, OPERATION_DONE);
-    Dm().GetPresetNames (names, false);
     ASSERT_EQ (names.size(), presets);
 
     // Every drop-down selects and shows its section's preset at once, with the name beside it.
@@ -157,7 +196,12 @@ TEST_F (SongsEndToEnd, ANamesRefreshEndingWithTheWindowOpenLeavesEverySectionsPr
                       + "\" \"" + names[preset - 1].trim() + "\"");
     }
     EXPECT_EQ (atRebuild.joinIntoString (", "), expected.joinIntoString (", "));
-    // And they keep showing it while the window goes on refreshing.
+    // And they keep showing it while the window goes on refreshing, through
+    // the start-up's reads that follow (the definitions read empties the names
+    // and reads them again).
+    auto& definitions = Dm().opQueryAllParamDefinitions;
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil (
+        [&] { return definitions.result == OPERATION_DONE && ! definitions.active && Dm().operationQueue.isEmpty(); }, 240000));
     ASSERT_TRUE (tk7test::DeliverPostedMessages());
     for (int k = 0; k < kSongSections; ++k)
         EXPECT_EQ (look (k), expected[k]) << "section " << k + 1;
@@ -165,8 +209,9 @@ TEST_F (SongsEndToEnd, ANamesRefreshEndingWithTheWindowOpenLeavesEverySectionsPr
 
 TEST_F (SongsEndToEnd, ASectionsPresetAndSceneListsShowNumbersNamesAndSceneNames)
 {
-    ASSERT_TRUE (Start());
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return Identified(); }, 60000));
+    // After the start-up's reads: the definitions read of a first start empties
+    // the preset names before it reads them again.
+    ASSERT_TRUE (Connect());
     ASSERT_TRUE (Window().m_commandTarget->Perform (Cmd::pbSetsSongs));
     auto& content = *Window().m_content;
     auto& window = *content.m_songSetList;
