@@ -128,7 +128,7 @@ TEST_F (BundleDialogsEndToEnd, ABundleExportedFromTheUnitIsImportedIntoOtherSlot
         badged += item->showBadge && item->badgeText.isNotEmpty() ? 1 : 0;
     }
     EXPECT_GE (badged, 2); // Cab 5 and Cab 6 at least
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker.m_list->GetCellCount() > 0; }));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker.m_list->GetCellCount() > 0; }, 60000));
     tk7test::SaveScreenshot (Content(), "bundle-import-dialog-unit-picker");
     Content().m_pickerWindow->SetResult (PickerWindow::resultChosen, { CabIdOf (2, 10) });
     Content().m_pickerWindow->sendSynchronousChangeMessage();

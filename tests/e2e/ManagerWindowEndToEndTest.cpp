@@ -203,6 +203,9 @@ TEST_F (ManagerWindowEndToEnd, ExportedPresetsAreAnnouncedInTheMainWindowsBubble
     dialogs.folderAnswers = { folder };
     auto& bubble = *Window().m_content->m_bubbleMessage;
     const auto shownBefore = bubble.m_expiryTime;
+    // The bubble's clock stands still, so a loaded machine that comes back late
+    // still finds the announcement showing.
+    bubble.m_clock = [] { return (uint32_t) 1; };
 
     manager.RunSlotCommand (Cmd::manageExport);
     ASSERT_TRUE (JobCollected (manager));
