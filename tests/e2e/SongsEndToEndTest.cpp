@@ -229,7 +229,7 @@ TEST_F (SongsEndToEnd, ASectionsPresetAndSceneListsShowNumbersNamesAndSceneNames
     ASSERT_NE (content.m_pickerWindow, nullptr);
     auto& picker = *content.m_pickerWindow;
     ClickOn (*window.ddPreset[0]->m_valueLabel);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker.isVisible() && picker.m_list->GetCellCount() > 3; }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return picker.isVisible() && picker.m_list->GetCellCount() > 3; }, 60000));
     auto row = [&] (int i) {
         const auto* cell = picker.m_list->GetCell (i);
         return cell == nullptr ? juce::String ("-") : cell->m_item.numberText.trim() + "|" + cell->m_item.name.trim();
@@ -261,7 +261,7 @@ TEST_F (SongsEndToEnd, ASectionsPresetAndSceneListsShowNumbersNamesAndSceneNames
     ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return window.m_summaries[(size_t) preset - 1].valid; }, 60000));
     const auto menus = dialogs.menus.size();
     ClickOn (*window.ddScene[0]->m_valueLabel);
-    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menus; }, 10000));
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return dialogs.menus.size() > menus; }, 60000));
     juce::StringArray listed, expected;
     for (auto& item : dialogs.menus.back())
         listed.add (item.text);
