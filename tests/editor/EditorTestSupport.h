@@ -4,6 +4,7 @@
 // started (what the editor sends stays queued, readable by the test), a host
 // and a command target that record what the editor asks of the shell, and a
 // fake clock.
+#include "support/DeviceTickHarness.h"
 #include "controls/OstraControlManager.h"
 #include "controls/picker/PickerWindow.h"
 #include "device/CabBanks.h"
@@ -319,17 +320,7 @@ struct DeviceOnUnit
     bool RunQueued (int limitMs = 30000)
     {
         auto& dm = *devices.dm;
-        return tk7sim::Eventually (
-            [&] {
-                dm.DeliverEvent();
-                dm.ProcessOperationQueue (true);
-                dm.ProcessReplies();
-                if (! dm.operationQueue.isEmpty())
-                    return false;
-                dm.DeliverEvent(); // the last operation's end
-                return true;
-            },
-            limitMs);
+        return tk7test::RunQueuedOperations (dm, limitMs);
     }
 
     DeviceManagerFixture& devices;

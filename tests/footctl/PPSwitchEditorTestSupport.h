@@ -1,6 +1,7 @@
 #pragma once
 // The per-preset switch editor on the panel tests' fixture: the shipped skin,
 // the simulated unit on the loopback port and a clock the test moves.
+#include "support/DeviceTickHarness.h"
 #include "footctl/PPSwitchEditor.h"
 #include "panels/PanelsTestSupport.h"
 #include "sim/SimFootController.h"
@@ -107,17 +108,7 @@ struct PerPresetFixture : panelstest::PanelFixture
         until every queued operation has run against the unit. */
     bool RunQueued (int limitMs = 120000)
     {
-        return tk7sim::Eventually (
-            [this] {
-                dm->DeliverEvent();
-                dm->ProcessOperationQueue (true);
-                dm->ProcessReplies();
-                if (! dm->operationQueue.isEmpty())
-                    return false;
-                dm->DeliverEvent(); // the last operation's end
-                return true;
-            },
-            limitMs);
+        return tk7test::RunQueuedOperations (*dm, limitMs);
     }
 
     /** The status the polling thread would leave for a current preset. */

@@ -2,6 +2,7 @@
 // The switch-layout editor on the panel tests' fixture: the shipped skin, the
 // simulated unit on the loopback port and a clock the test moves; the unit's
 // category names stand in the effect manager as initialisation leaves them.
+#include "support/DeviceTickHarness.h"
 #include "footctl/PbSwitchEditor.h"
 #include "panels/PanelsTestSupport.h"
 #include "sim/SimFootController.h"
@@ -97,17 +98,7 @@ struct EditorFixture : panelstest::PanelFixture
     bool RunQueued (int limitMs = 120000)
     {
         dm->codec.m_modelId = 17; // as the identification leaves it
-        return tk7sim::Eventually (
-            [this] {
-                dm->DeliverEvent();
-                dm->ProcessOperationQueue (true);
-                dm->ProcessReplies();
-                if (! dm->operationQueue.isEmpty())
-                    return false;
-                dm->DeliverEvent(); // the last operation's end
-                return true;
-            },
-            limitMs);
+        return tk7test::RunQueuedOperations (*dm, limitMs);
     }
 
     /** A click on one of the editor's buttons, as the pointer gives it. */

@@ -3,6 +3,7 @@
 // a host that records the commands and imports it is asked for, a device
 // manager of the edited model, and (when asked) the simulated unit on a
 // loopback port behind the real transport.
+#include "support/DeviceTickHarness.h"
 #include "commands/CommandTables.h"
 #include "device/OstraDeviceManager.h"
 #include "device/OstraGlobalConfiguration.h"
@@ -184,17 +185,7 @@ struct BarFixture
         until every queued operation has run against the unit. */
     bool RunQueued (int limitMs = 20000)
     {
-        return tk7sim::Eventually (
-            [this] {
-                dm->DeliverEvent();
-                dm->ProcessOperationQueue (true);
-                dm->ProcessReplies();
-                if (! dm->operationQueue.isEmpty())
-                    return false;
-                dm->DeliverEvent(); // the last operation's end
-                return true;
-            },
-            limitMs);
+        return tk7test::RunQueuedOperations (*dm, limitMs);
     }
 
     template <typename F>

@@ -1,5 +1,6 @@
 // The scene manager against the simulated unit: what each row asks and
 // sends, the block columns, tracking and the three menus.
+#include "support/DeviceTickHarness.h"
 #include "PanelsTestSupport.h"
 #include "device/DeviceEvents.h"
 #include "panels/SceneManagerPanel.h"
@@ -85,17 +86,7 @@ struct SceneFixture : PanelFixture
         every queued operation has run. */
     bool RunQueued (int limitMs = 20000)
     {
-        return tk7sim::Eventually (
-            [this] {
-                dm->DeliverEvent();
-                dm->ProcessOperationQueue (true);
-                dm->ProcessReplies();
-                if (! dm->operationQueue.isEmpty())
-                    return false;
-                dm->DeliverEvent(); // the last operation's end
-                return true;
-            },
-            limitMs);
+        return tk7test::RunQueuedOperations (*dm, limitMs);
     }
 
     std::unique_ptr<SceneManagerPanel> panel;

@@ -13,6 +13,28 @@
 
 namespace tk7test
 {
+/** Plays the device tick (the waiting event, the queue, the replies) until
+    every queued operation has run against the unit, then delivers the last
+    operation's end; false when `limitMs` ran out first. */
+inline bool RunQueuedOperations (OstraDeviceManager& dm, int limitMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    for (;;)
+    {
+        dm.DeliverEvent();
+        dm.ProcessOperationQueue (true);
+        dm.ProcessReplies();
+        if (dm.operationQueue.isEmpty())
+        {
+            dm.DeliverEvent();
+            return true;
+        }
+        if ((int) (juce::Time::getMillisecondCounter() - end) > 0)
+            return false;
+        juce::Thread::sleep (5);
+    }
+}
+
 class DeviceTickHarness
 {
 public:
