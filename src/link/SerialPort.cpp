@@ -441,13 +441,10 @@ public:
 
         const int64_t deadline = NowMs() + (int64_t) timeout.writeTimeoutConstant
                                + (int64_t) timeout.writeTimeoutMultiplier * (int64_t) length;
-        // A message normally fits the line's buffer whole: one write, and a
-        // wait for room only for what did not fit.
+        // Every pass waits for room before it writes, the first one too, and
+        // no wait outlasts the deadline (a zero time-out gives one look): a
+        // line that takes nothing ends the write with what went out.
         size_t written = 0;
-        if (const ssize_t n = ::write (fd, data, length); n > 0)
-            written = (size_t) n;
-        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            throw IOException (__FILE__, __LINE__, errno);
         bool first = true;
         while (written < length)
         {

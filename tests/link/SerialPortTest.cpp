@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <termios.h>
 #include <thread>
+#include <vector>
 
 using namespace serial;
 
@@ -196,6 +197,55 @@ TEST (SerialPort, WriteWithoutTimeOutStillMakesOneAttempt)
     uint8_t got[16] = {};
     EXPECT_EQ (pty.Read (got, sizeof (got), 500), (int) sizeof (bytes));
     EXPECT_EQ (got[3], 0x74);
+}
+
+TEST (SerialPort, AWriteWaitsForRoomUntilItsDeadlineAndReportsWhatWentOut)
+{
+    // The far end of the line never reads: the terminal's buffer fills.
+    tk7sim::PseudoTerminal pty;
+    Serial s (Slave (pty), 9600, SerialTimeout::Simple (100));
+    const std::vector<uint8_t> block (4096, 0x55);
+    auto elapsedOf = [] (auto&& f) {
+        const auto start = juce::Time::getMillisecondCounter();
+        f();
+        return juce::Time::getMillisecondCounter() - start;
+    };
+    size_t total = 0, last = block.size();
+    for (int i = 0; i < 4096 && last == block.size(); ++i)
+        total += last = s.Write (block.data(), block.size());
+    ASSERT_LT (last, block.size()) << "the line never filled";
+
+    // Full: each write, the first pass too, waits for room until its deadline
+    // and comes back with nothing written; without a time-out it looks once.
+    size_t more = 1;
+    EXPECT_GE (elapsedOf ([&] { more = s.Write (block.data(), block.size()); }), 90u);
+    EXPECT_EQ (more, 0u);
+    Serial impatient (Slave (pty), 9600, SerialTimeout {});
+    EXPECT_LT (elapsedOf ([&] { more = impatient.Write (block.data(), block.size()); }), 3000u);
+    EXPECT_EQ (more, 0u);
+
+    // The far end reads everything: exactly what the writes reported, no more.
+    std::vector<uint8_t> got (65536);
+    size_t read = 0;
+    for (int n; (n = pty.Read (got.data(), got.size(), 200)) > 0;)
+        read += (size_t) n;
+    EXPECT_EQ (read, total);
+
+    // Room that comes while a write waits is taken: the far end reads again a
+    // moment after the line filled, and the write goes out whole.
+    for (last = block.size(); last == block.size();)
+        last = s.Write (block.data(), block.size());
+    Serial patient (Slave (pty), 9600, SerialTimeout::Simple (20000));
+    std::thread reader ([&] {
+        juce::Thread::sleep (50);
+        for (int idle = 0; idle < 10;)
+            idle = pty.Read (got.data(), got.size(), 100) > 0 ? 0 : idle + 1;
+    });
+    const auto took = elapsedOf ([&] { more = patient.Write (block.data(), block.size()); });
+    reader.join();
+    EXPECT_EQ (more, block.size());
+    EXPECT_GE (took, 40u);
+    EXPECT_LT (took, 20000u);
 }
 
 TEST (SerialPort, AClosedPortRefusesInputAndOutput)
