@@ -286,7 +286,9 @@ public:
 
         options.c_cc[VMIN] = 0;
         options.c_cc[VTIME] = 0;
-        ::tcsetattr (fd, TCSANOW, &options);
+        // A line that takes none of the settings is a failed open.
+        if (::tcsetattr (fd, TCSANOW, &options) == -1)
+            throw IOException (__FILE__, __LINE__, errno);
 
         if (custom)
             SetAnySpeed();
