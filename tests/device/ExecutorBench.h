@@ -8,14 +8,19 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct DeviceBench
 {
-    /** `prepare` may add to the context before the device manager is made from it. */
-    explicit DeviceBench (MidiProcessing& link, const std::function<void (OstraDeviceContext&)>& prepare = {})
+    using MakeManager = std::function<std::unique_ptr<TK7DeviceManager> (const OstraDeviceContext&)>;
+
+    /** `prepare` may add to the context before the device manager is made from it;
+        `make`, when given, makes it (a family member that differs from the edited model). */
+    explicit DeviceBench (MidiProcessing& link, const std::function<void (OstraDeviceContext&)>& prepare = {},
+                          const MakeManager& make = {})
         : transport (link)
     {
         OstraDeviceContext context;
@@ -23,7 +28,7 @@ struct DeviceBench
         context.configuration = &config;
         if (prepare)
             prepare (context);
-        dm = std::make_unique<TK7DeviceManager> (context);
+        dm = make ? make (context) : std::make_unique<TK7DeviceManager> (context);
         dm->SetOperationHost (&host);
         dm->SetProgressDisplay (&progress);
         // The one model the application registers at start-up.

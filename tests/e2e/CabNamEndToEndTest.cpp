@@ -2,7 +2,9 @@
 // a sox-made WAV converted to the normal and the Finepoint form, imported
 // into a user and a scratchpad slot, named by Refresh Cabinet Names and read
 // back byte for byte; a .nam file sent by the download operation and read
-// back equal.
+// back equal; a .nam file dropped on the NAM model drop-down through a
+// window's peer, confirmed, and read back from the slot the drop-down shows.
+#include "controls/OstraControlManager.h"
 #include "controls/cab/CabNameLabel.h"
 #include "device/ExecutorBench.h"
 #include "device/FootControllerJobs.h"
@@ -14,10 +16,13 @@
 #include "media/NamModel.h"
 #include "media/NamSysex.h"
 #include "model/EffectManager.h"
+#include "model/LayoutNameTables.h"
+#include "model/LayoutRecords.h"
 #include "sim/PtyUnit.h"
 #include "sim/Waiting.h"
 #include "sim/IrFixtures.h"
 #include "support/InstalledIrNamConversion.h"
+#include "support/MessageLoop.h"
 #include "support/RecordingDialogs.h"
 #include "support/SoxFiles.h"
 #include "support/TestSupport.h"
@@ -26,13 +31,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
 /** The device manager, ticked as the main window ticks it, on the serial path to the unit. */
 struct PtyBench
 {
-    PtyBench()
+    explicit PtyBench (const DeviceBench::MakeManager& make = {})
     {
         RegisterFootControllerJobs();
         RegisterStandardDeviceJobs();
@@ -41,7 +49,7 @@ struct PtyBench
         endpoint = std::make_unique<tk7sim::PtyUnit> (unit, linkPath);
         transport.RefreshDeviceLists (true, false);
         connected = transport.ConnectByNames (linkPath, linkPath, false);
-        bench = std::make_unique<DeviceBench> (transport);
+        bench = std::make_unique<DeviceBench> (transport, nullptr, make);
         bench->dm->effectManager = &effects;
     }
 
@@ -97,6 +105,90 @@ struct PtyBench
     TK7EffectManager effects;
     std::unique_ptr<DeviceBench> bench;
 };
+
+/** A member of the family that takes NAM models (the edited model does not):
+    everything else is the edited model's device manager. */
+struct NamTakingManager : TK7DeviceManager
+{
+    using TK7DeviceManager::TK7DeviceManager;
+    bool IsNamSupported() override { return true; }
+};
+
+std::unique_ptr<TK7DeviceManager> MakeNamTakingManager (const OstraDeviceContext& context)
+{
+    return std::make_unique<NamTakingManager> (context);
+}
+
+/** The NAM model drop-down as the control factory makes it for a page entry of
+    its type, in a window of its own on the desktop. The embedded skin has no
+    template of the type, so the drop-down gets the size a page would give it. */
+struct NamDropWindow
+{
+    explicit NamDropWindow (OstraDeviceManager& dm)
+    {
+        CONTROL_MANAGER_CONTEXT services;
+        services.deviceManager = &dm;
+        controls = std::make_unique<TK7ControlManager> (services);
+        Z7EditorControl entry;
+        for (const ID_STRING* row = kControlTypeNames; row->id != -1; ++row)
+            if (juce::String ("dropdownNamType") == row->text)
+                entry.m_controlType = row->id;
+        entry.m_hasParameter = true;
+        entry.m_label = "Model";
+        control = controls->CreateParameterCtrl (0, &entry, nullptr, false, nullptr);
+        dropDown = dynamic_cast<NamModelDropdown*> (GetControlComponent (control.get()));
+        if (dropDown == nullptr)
+            return;
+        // Eight slots; the block plays slot 6.
+        dropDown->SetPickerItems (nullptr, {}, { "A", "B", "C", "D", "E", "F", "G", "H" }, { 0, 1, 2, 3, 4, 5, 6, 7 }, {}, 5);
+        dropDown->setBounds (40, 30, 220, 24);
+        window.setSize (300, 90);
+        window.addChildComponent (*dropDown);
+        dropDown->setVisible (true);
+        window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible (true);
+    }
+
+    ~NamDropWindow()
+    {
+        window.removeFromDesktop();
+        window.removeAllChildren();
+    }
+
+    /** The drag over the drop-down and the drop, as the platform layer hands an
+        external file drop to the window's peer; the drop's answer. */
+    bool Drop (const juce::File& file)
+    {
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return false;
+        juce::ComponentPeer::DragInfo info;
+        info.files = { file.getFullPathName() };
+        info.position = dropDown->getBounds().getCentre();
+        peer->handleDragMove (info);
+        return peer->handleDragDrop (info);
+    }
+
+    std::unique_ptr<TK7ControlManager> controls;
+    std::unique_ptr<ORNEffectParam> control;
+    NamModelDropdown* dropDown = nullptr;
+    juce::Component window;
+};
+
+std::map<std::pair<int, int>, std::vector<uint32_t>> NamBlocksOf (tk7sim::SimulatedUnit& unit)
+{
+    return unit.WithState ([] (tk7sim::UnitState& s) { return s.namBlocks; });
+}
+
+/** How many NAM write messages (start, data, end) the unit received. */
+size_t NamWritesTo (const tk7sim::SimulatedUnit& unit)
+{
+    size_t n = 0;
+    for (const auto& m : unit.ReceivedMessages())
+        if (m.size() > 5 && m[5] >= 0x54 && m[5] <= 0x56)
+            ++n;
+    return n;
+}
 } // namespace
 
 TEST (CabNamEndToEnd, ASoxWavBecomesNormalAndFinepointCabsOnTheUnit)
@@ -275,4 +367,111 @@ TEST (CabNamEndToEnd, TheCabNameLabelImportsADroppedFileAndExportsTheUnitsBytes)
     EXPECT_FALSE (label->IsWaitingForExport());
     EXPECT_EQ (dialogs.saveChoosers.size(), 1u);
     EXPECT_FALSE (d.temp.dir.getChildFile ("half.syx").exists());
+}
+
+TEST (CabNamEndToEnd, ANamFileDroppedOnTheModelDropDownLandsInItsSlot)
+{
+    PtyBench d (MakeNamTakingManager);
+    ASSERT_TRUE (d.connected);
+    ASSERT_TRUE (d.Identify());
+    auto& dialogs = d.bench->dialogs;
+    NamDropWindow w (d.dm());
+    ASSERT_NE (w.dropDown, nullptr);
+
+    const auto file = d.temp.dir.getChildFile ("Crunch.nam");
+    ASSERT_TRUE (file.replaceWithText (namtest::FullModel()));
+    dialogs.answers = { true };
+    ASSERT_TRUE (w.Drop (file));
+
+    // The question comes once the drop is delivered; OK starts the transfer.
+    ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.questions.empty(); }, 60000));
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].title, "Install NAM Model?");
+    EXPECT_EQ (dialogs.questions[0].message, "Model: Clean\nInstall to slot 6?");
+    EXPECT_TRUE (dialogs.alerts.empty());
+    ASSERT_TRUE (d.RunToEnd (d.dm().opDownload));
+    ASSERT_EQ (d.dm().opDownload.result, OPERATION_DONE);
+
+    // The unit holds the model in that slot of the first bank, and only there.
+    const auto blocks = NamBlocksOf (d.unit);
+    ASSERT_EQ (blocks.size(), 1u);
+    EXPECT_EQ (blocks.begin()->first, std::make_pair (0, 5));
+
+    DeviceMessage read (kNamReadTimeoutMs);
+    BuildNamReadRequest (&read, 0, 5, d.dm().GetModelId());
+    d.transport.SendMessage (&read);
+    ASSERT_EQ (tk7sim::WaitForEnd (read), MESSAGE_COMPLETE);
+    juce::MemoryBlock replies;
+    read.GetAllReplies (replies);
+    auto back = std::make_unique<NAM_MODEL>();
+    uint8_t bank = 9;
+    uint16_t slot = 9;
+    ASSERT_TRUE (ParseNamSysex (replies.getData(), replies.getSize(), *back, bank, slot));
+    EXPECT_EQ (bank, 0);
+    EXPECT_EQ (slot, 5);
+    auto sent = std::make_unique<NAM_MODEL>();
+    ASSERT_TRUE (ReadNamModel (file.loadFileAsString(), *sent));
+    juce::MemoryBlock a, b;
+    sent->Serialise (a);
+    back->Serialise (b);
+    EXPECT_EQ (a, b);
+    juce::String name;
+    ASSERT_TRUE (GetNamSysexName (replies.getData(), replies.getSize(), name));
+    EXPECT_EQ (name, "Clean");
+}
+
+TEST (CabNamEndToEnd, AFileTheModelDropDownRefusesSendsNothing)
+{
+    tk7test::TempFolder temp;
+    const auto json = temp.dir.getChildFile ("Crunch.json");
+    const auto good = temp.dir.getChildFile ("Crunch.nam");
+    const auto notA2 = temp.dir.getChildFile ("Plain.nam");
+    ASSERT_TRUE (json.replaceWithText (namtest::FullModel()));
+    ASSERT_TRUE (good.replaceWithText (namtest::FullModel()));
+    ASSERT_TRUE (notA2.replaceWithText (
+        namtest::NamText ({ { "1", namtest::Weights (12146, 1) } }, "{\"loudness\": 1}", "\"WaveNet\"")));
+
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        bool namTaking;   // false: the edited model, which takes no NAM models
+        bool dropTaken;   // the peer hands the drop to the drop-down
+        juce::String alert; // the message shown, none when empty
+    } cases[] = {
+        { "another kind of file", json, true, false, {} },
+        { "a model file that is not A2", notA2, true, true, MakeNotNamA2Message (notA2) },
+        { "a model for a unit that takes none", good, false, false, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PtyBench d (c.namTaking ? DeviceBench::MakeManager (MakeNamTakingManager) : DeviceBench::MakeManager());
+        ASSERT_TRUE (d.connected);
+        ASSERT_TRUE (d.Identify());
+        auto& dialogs = d.bench->dialogs;
+        NamDropWindow w (d.dm());
+        ASSERT_NE (w.dropDown, nullptr);
+
+        EXPECT_EQ (w.Drop (c.file), c.dropTaken);
+        if (c.alert.isNotEmpty())
+        {
+            ASSERT_TRUE (tk7test::RunMessageLoopUntil ([&] { return ! dialogs.alerts.empty(); }, 60000));
+        }
+        ASSERT_TRUE (tk7test::DeliverPostedMessages (60000));
+        d.Tick();
+        if (c.alert.isNotEmpty())
+        {
+            ASSERT_EQ (dialogs.alerts.size(), 1u);
+            EXPECT_EQ (dialogs.alerts[0].message, c.alert);
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs.alerts.empty());
+        }
+        EXPECT_TRUE (dialogs.questions.empty());
+        EXPECT_FALSE (d.dm().IsDownloadActive());
+        EXPECT_EQ (NamWritesTo (d.unit), 0u);
+        EXPECT_TRUE (NamBlocksOf (d.unit).empty());
+    }
 }
