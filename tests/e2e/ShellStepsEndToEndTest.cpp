@@ -158,11 +158,15 @@ TEST_F (ShellStepsEndToEnd, ShowFolderWithAnEntrySelectedShowsTheFolder)
     auto& dialog = OpenLibrarySaveDialog();
     ASSERT_TRUE (dialog.isVisible());
     const juce::File folder (app->m_singletons.m_configuration->m_blockLibraryFolder);
+    // Earlier tests of the same process may have saved to this folder: the
+    // save is the one file that was not there before.
+    const auto before = folder.findChildFiles (juce::File::findFiles, true, "*.blk");
     dialog.m_nameEditor->selectAll();
     dialog.m_nameEditor->insertTextAtCaret ("Shown");
     dialog.m_save->triggerClick();
     ASSERT_TRUE (WaitFor ([&] { return ! dialog.isVisible(); }, 10000));
-    const auto files = folder.findChildFiles (juce::File::findFiles, true, "*.blk");
+    auto files = folder.findChildFiles (juce::File::findFiles, true, "*.blk");
+    files.removeIf ([&] (const juce::File& f) { return before.contains (f); });
     ASSERT_EQ (files.size(), 1);
     juce::String name;
     ASSERT_GE (ChannelsInFile (files[0], name), 1);
