@@ -87,6 +87,18 @@ struct PtyBench
         return RunToEnd (dm().opQueryDeviceVersion) && dm().opQueryDeviceVersion.result == OPERATION_DONE;
     }
 
+    /** The replies to a NAM read of one slot, straight from the unit. */
+    bool ReadNamSlot (int bank, int slot, uint8_t modelId, juce::MemoryBlock& replies)
+    {
+        DeviceMessage read (kNamReadTimeoutMs);
+        BuildNamReadRequest (&read, bank, slot, modelId);
+        transport.SendMessage (&read);
+        if (tk7sim::WaitForEnd (read) != MESSAGE_COMPLETE)
+            return false;
+        read.GetAllReplies (replies);
+        return true;
+    }
+
     bool RefreshCabNames()
     {
         auto& op = dm().opRefreshCabinetNames;
@@ -264,12 +276,8 @@ TEST (CabNamEndToEnd, ANamModelSentByTheDownloadReadsBackEqual)
     ASSERT_TRUE (d.RunToEnd (d.dm().opDownload));
     ASSERT_EQ (d.dm().opDownload.result, OPERATION_DONE);
 
-    DeviceMessage read (kNamReadTimeoutMs);
-    BuildNamReadRequest (&read, 3, 0, 0x11);
-    d.transport.SendMessage (&read);
-    ASSERT_EQ (tk7sim::WaitForEnd (read), MESSAGE_COMPLETE);
     juce::MemoryBlock replies;
-    read.GetAllReplies (replies);
+    ASSERT_TRUE (d.ReadNamSlot (3, 0, 0x11, replies));
 
     auto back = std::make_unique<NAM_MODEL>();
     uint8_t bank = 0;
@@ -284,12 +292,8 @@ TEST (CabNamEndToEnd, ANamModelSentByTheDownloadReadsBackEqual)
     EXPECT_EQ (a, b);
 
     // A slot nothing was written to reads as an empty one.
-    DeviceMessage empty (kNamReadTimeoutMs);
-    BuildNamReadRequest (&empty, 3, 1, 0x11);
-    d.transport.SendMessage (&empty);
-    ASSERT_EQ (tk7sim::WaitForEnd (empty), MESSAGE_COMPLETE);
     replies.reset();
-    empty.GetAllReplies (replies);
+    ASSERT_TRUE (d.ReadNamSlot (3, 1, 0x11, replies));
     juce::String name;
     ASSERT_TRUE (GetNamSysexName (replies.getData(), replies.getSize(), name));
     EXPECT_EQ (name, "<EMPTY>");
@@ -397,12 +401,8 @@ TEST (CabNamEndToEnd, ANamFileDroppedOnTheModelDropDownLandsInItsSlot)
     ASSERT_EQ (blocks.size(), 1u);
     EXPECT_EQ (blocks.begin()->first, std::make_pair (0, 5));
 
-    DeviceMessage read (kNamReadTimeoutMs);
-    BuildNamReadRequest (&read, 0, 5, d.dm().GetModelId());
-    d.transport.SendMessage (&read);
-    ASSERT_EQ (tk7sim::WaitForEnd (read), MESSAGE_COMPLETE);
     juce::MemoryBlock replies;
-    read.GetAllReplies (replies);
+    ASSERT_TRUE (d.ReadNamSlot (0, 5, d.dm().GetModelId(), replies));
     auto back = std::make_unique<NAM_MODEL>();
     uint8_t bank = 9;
     uint16_t slot = 9;
